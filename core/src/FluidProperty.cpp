@@ -192,7 +192,7 @@ double TFluidProperties::GetGasFormationFactor(int gasKind, double p) {
         return Doc.Base(PvtBase::GasFvf);
     }
     const double z = GetGasZFactor(gasKind, p);
-    return PvtGasBg(Dm, GasTypeWord(gasKind), "Define", z, TemperatureK(), p);
+    return PvtGasBg(Dm, GasTypeWord(gasKind), "Define", z, TemperatureK(), p, Doc.Standard);
 }
 
 double TFluidProperties::GetGasFormationFactorDerivative(int gasKind, double p) {
@@ -201,7 +201,8 @@ double TFluidProperties::GetGasFormationFactorDerivative(int gasKind, double p) 
     }
     const double z = GetGasZFactor(gasKind, p);
     const double dzdp = GetGasZDerivative(gasKind, p);
-    return PvtGasDBgdP(Dm, GasTypeWord(gasKind), "Define", z, dzdp, TemperatureK(), p);
+    return PvtGasDBgdP(Dm, GasTypeWord(gasKind), "Define", z, dzdp, TemperatureK(), p,
+                       Doc.Standard);
 }
 
 double TFluidProperties::GetSaturationPressure(int oilKind, int gasKind) {

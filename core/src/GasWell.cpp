@@ -11,19 +11,20 @@ double GasWellBottomholePressure(bool condensate, int maxIterations, double& z,
                                  double topTemperatureK, double bottomTemperatureK, double gamma,
                                  double waterDensity, double bottomDepth, double topDepth,
                                  double diameter, double waterRate, double gasRate,
-                                 double topPressure, double yN2, double yCO2, double yH2S) {
+                                 double topPressure, double yN2, double yCO2, double yH2S,
+                                 const TStandardConditions& standard) {
     double ppc = 0.0;
     double tpc = 0.0;
     GasPseudoCritical(condensate, ppc, tpc, gamma, yN2, yCO2, yH2S);
     const double tpcK = tpc + 273.15;
 
-    // Mass factor: total mass rate over gas mass rate (water density g/cm3, air
-    // density at standard conditions 1.2046 kg/m3). A shut-in well holds a static
-    // gas column, whose weight is that of the gas alone.
+    // Mass factor: total mass rate over gas mass rate (water density g/cm3, the
+    // air density at the standard conditions of the rates). A shut-in well holds
+    // a static gas column, whose weight is that of the gas alone.
     double massFactor = 1.0;
     if (gasRate != 0.0) {
         const double waterMass = waterRate * waterDensity * 1000.0 / 86400.0;
-        const double gasMass = std::fabs(gasRate) * gamma * 1.2046 / 86400.0;
+        const double gasMass = std::fabs(gasRate) * gamma * AirStandardDensity(standard) / 86400.0;
         massFactor = 1.0 + waterMass / gasMass;
     }
 
@@ -71,7 +72,8 @@ void GasPressureProfile(const std::vector<double>& wellheadPressures,
                         const std::vector<double>& gasRates, const std::vector<double>& waterRates,
                         double bottomTemperature, double bottomDepth, double topDepth,
                         double diameter, double gamma, double yN2, double yCO2, double yH2S,
-                        int depthPoints, bool condensate, TGasPressureConRecord& result) {
+                        int depthPoints, bool condensate, TGasPressureConRecord& result,
+                        const TStandardConditions& standard) {
     if (depthPoints < 2) {
         throw ETavixError("The gas-well pressure profile needs at least 2 depth points.");
     }
@@ -118,9 +120,9 @@ void GasPressureProfile(const std::vector<double>& wellheadPressures,
         rho[0] = GasDensity(gamma, t[0] - 273.15, p[0], zHead);
         for (std::size_t k = 1; k < n; ++k) {
             double z = 1.0;
-            p[k] = GasWellBottomholePressure(condensate, 100, z, t[k - 1], t[k], gamma, 1.0,
-                                             out.Depths[k], out.Depths[k - 1], diameter,
-                                             waterRates[j], gasRates[j], p[k - 1], yN2, yCO2, yH2S);
+            p[k] = GasWellBottomholePressure(
+                condensate, 100, z, t[k - 1], t[k], gamma, 1.0, out.Depths[k], out.Depths[k - 1],
+                diameter, waterRates[j], gasRates[j], p[k - 1], yN2, yCO2, yH2S, standard);
             rho[k] = GasDensity(gamma, t[k] - 273.15, p[k], z);
         }
     }

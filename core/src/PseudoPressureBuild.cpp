@@ -6,6 +6,7 @@
 #include "tavix/core/PythonRequests.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <string>
@@ -219,16 +220,55 @@ void BuildWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPDa
     });
 }
 
+namespace {
+
+// A value typed at the initial pressure against the correlation's there.
+void CheckTypedAtInitial(const char* name, double typed, double correlation) {
+    if (!(typed >= 0.5 * correlation && typed <= 2.0 * correlation)) {
+        char value[96];
+        std::snprintf(value, sizeof value, "%s %.6g, %.6g", name, typed, correlation);
+        throw EPseudoPressureInputFault("message5604", value);
+    }
+}
+
+} // namespace
+
 void BuildGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gasKind,
                             TMPDataRecord& table, double initialPressure) {
     Guarded([&] {
         CheckGrid(grid);
+        // The same gas with every property from its correlation.
+        TPvtDocumentData own = f.Doc;
+        for (int setting : {PvtSetting::GasZ, PvtSetting::GasViscosity, PvtSetting::GasFvf}) {
+            own.ArrPVTParams[static_cast<std::size_t>(setting)] = 0;
+        }
+        TFluidProperties correlations(f.Dm, own);
+        correlations.Stopped = f.Stopped;
+        const double pi = initialPressure;
+        const struct {
+            int Setting, Position;
+            const char* Name;
+            std::function<double()> AtInitial;
+        } typed[] = {
+            {PvtSetting::GasZ, PvtBase::GasZ, "z",
+             [&] { return correlations.GetGasZFactor(gasKind, pi); }},
+            {PvtSetting::GasViscosity, PvtBase::GasViscosity, "μg",
+             [&] { return correlations.GetGasViscosity(gasKind, pi); }},
+            {PvtSetting::GasFvf, PvtBase::GasFvf, "Bg",
+             [&] { return correlations.GetGasFormationFactor(gasKind, pi); }},
+        };
+        for (const auto& property : typed) {
+            if (f.Doc.Setting(property.Setting)) {
+                CheckTypedAtInitial(property.Name, f.Doc.Base(property.Position),
+                                    property.AtInitial());
+            }
+        }
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
             StopPoint(f);
-            t.miug.push_back(f.GetGasViscosity(gasKind, p));
-            t.Bg.push_back(f.GetGasFormationFactor(gasKind, p));
+            t.miug.push_back(correlations.GetGasViscosity(gasKind, p));
+            t.Bg.push_back(correlations.GetGasFormationFactor(gasKind, p));
         }
         StressLists(f.Doc, grid.size(), t.fung, t.Cf_Cfinitial);
         Finish(grid, PvtPseudoPressureGas(f.Dm, initialPressure, t), table);
@@ -475,6 +515,18 @@ void BuildDocumentPseudoPressure(TFluidProperties& f, int fluidType, const TaryD
                                  TMPDataRecord& table) {
     const int gasKind = f.Doc.ArrPVTParams[PvtSetting::GasKind];
     const double pi = f.Doc.Base(PvtBase::InitialPressure);
+    // Below its pseudo-critical temperature a gas is none of the correlations'
+    // (the deviation factor has no root there): refused with both named.
+    if (fluidType != 0 && fluidType != 1 && fluidType != 4) {
+        double tpc = 0;
+        Guarded([&] { tpc = f.PseudoCriticalTemperature(gasKind); });
+        const double t = f.Doc.Base(PvtBase::Temperature);
+        if (!(t > tpc)) {
+            char value[64];
+            std::snprintf(value, sizeof value, "%.3g °C, %.3g °C", t, tpc);
+            throw EPseudoPressureInputFault("message5601", value);
+        }
+    }
     switch (fluidType) {
     case 0:
         BuildOilPseudoPressure(f, grid, table, pi);

@@ -43,6 +43,64 @@ void CheckTable(const TMPDataRecord& table) {
     }
 }
 
+// The slope at knot k of the curve through the knots lo..hi (strictly
+// ascending x): the parabola's through k and its neighbours (at an end, the
+// parabola's through the end and its two neighbours), held to 0 where the
+// values turn and to three times the smaller neighbouring secant, so that a
+// monotone table reads monotone.
+double KnotSlope(const TaryDouble& x, const TaryDouble& y, std::size_t lo, std::size_t hi,
+                 std::size_t k) {
+    const auto secant = [&](std::size_t a) { return (y[a + 1] - y[a]) / (x[a + 1] - x[a]); };
+    if (hi - lo < 2) {
+        return secant(lo);
+    }
+    double d = 0, s0 = 0, s1 = 0;
+    if (k == lo || k == hi) {
+        const std::size_t a = k == lo ? lo : hi - 2; // the end's two intervals
+        const double h0 = x[a + 1] - x[a], h1 = x[a + 2] - x[a + 1];
+        s0 = secant(a);
+        s1 = secant(a + 1);
+        d = k == lo ? ((2 * h0 + h1) * s0 - h0 * s1) / (h0 + h1)
+                    : ((2 * h1 + h0) * s1 - h1 * s0) / (h0 + h1);
+        const double s = k == lo ? s0 : s1;
+        return d * s <= 0 ? 0.0 : (std::fabs(d) > 3 * std::fabs(s) ? 3 * s : d);
+    }
+    const double h0 = x[k] - x[k - 1], h1 = x[k + 1] - x[k];
+    s0 = secant(k - 1);
+    s1 = secant(k);
+    if (s0 * s1 <= 0) {
+        return 0.0;
+    }
+    d = (h1 * s0 + h0 * s1) / (h0 + h1);
+    const double bound = 3 * std::min(std::fabs(s0), std::fabs(s1));
+    return std::fabs(d) > bound ? std::copysign(bound, d) : d;
+}
+
+// The cubic Hermite curve through the knots lo..hi with the slopes above, at x
+// in [x[j], x[j + 1]]: continuous in its slope across the knots, exact for a
+// quadratic, so that a curve read between knots 1.34 MPa apart keeps its
+// slope (a straight line between the knots of a convex pseudo-pressure gives
+// slopes off by up to a tenth).
+double HermiteAt(const TaryDouble& x, const TaryDouble& y, std::size_t lo, std::size_t hi,
+                 std::size_t j, double t) {
+    const double h = x[j + 1] - x[j];
+    const double u = (t - x[j]) / h;
+    const double d0 = KnotSlope(x, y, lo, hi, j), d1 = KnotSlope(x, y, lo, hi, j + 1);
+    const double u2 = u * u, u3 = u2 * u;
+    return (2 * u3 - 3 * u2 + 1) * y[j] + (u3 - 2 * u2 + u) * h * d0 +
+           (-2 * u3 + 3 * u2) * y[j + 1] + (u3 - u2) * h * d1;
+}
+
+// Whether x[lo..hi] strictly ascends.
+bool StrictlyAscending(const TaryDouble& x, std::size_t lo, std::size_t hi) {
+    for (std::size_t i = lo + 1; i <= hi; ++i) {
+        if (!(x[i] > x[i - 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads ys at x over the ascending xs (origin at index 0, points from 1).
 double TableLookup(const TaryDouble& xs, const TaryDouble& ys, double x) {
     const int n = static_cast<int>(xs.size()) - 1;
@@ -58,6 +116,19 @@ double TableLookup(const TaryDouble& xs, const TaryDouble& ys, double x) {
     }
     if (i >= 1 && x == xs[i]) {
         return ys[i];
+    }
+    // Inside the table: on the slope-continuous curve of InterpolateTableSmooth
+    // (from the first of repeated leading knots, the inverse table's zeros).
+    std::size_t first = 0;
+    while (first + 1 < xs.size() && xs[first + 1] == xs[first]) {
+        ++first;
+    }
+    const auto last = static_cast<std::size_t>(n);
+    if (last >= first + 3 && x >= xs[first] && x < xs[last] && StrictlyAscending(xs, first, last)) {
+        const auto j = static_cast<std::size_t>(
+            std::upper_bound(xs.begin() + static_cast<std::ptrdiff_t>(first), xs.end(), x) -
+            xs.begin() - 1);
+        return HermiteAt(xs, ys, first, last, j, x);
     }
     const int q = std::min(i, n - 2); // first of the three points of the parabola
     if (xs[q] < xs[q + 1] && xs[q + 1] < xs[q + 2]) {
@@ -281,6 +352,34 @@ void InterpolateTable(const TaryDouble& Xs, const TaryDouble& Ys, const TaryDoub
                              : Ys[j] + (Ys[j + 1] - Ys[j]) / (Xs[j + 1] - Xs[j]) * (t - Xs[j]);
                 break;
             }
+        }
+    }
+    result = std::move(out);
+}
+
+void InterpolateTableSmooth(const TaryDouble& Xs, const TaryDouble& Ys, const TaryDouble& targets,
+                            TaryDouble& result) {
+    const std::size_t count = Xs.size();
+    if (Ys.size() != count) {
+        throw ETavixError("The interpolation table has lists of different lengths.");
+    }
+    if (count < 4 || !StrictlyAscending(Xs, 1, count - 1)) {
+        InterpolateTable(Xs, Ys, targets, result);
+        return;
+    }
+    TaryDouble out(targets.size(), 0.0);
+    for (std::size_t i = 1; i < targets.size(); ++i) {
+        const double t = targets[i];
+        if (std::isnan(t)) {
+            out[i] = t;
+        } else if (t <= Xs[1]) {
+            out[i] = Ys[1];
+        } else if (t >= Xs[count - 1]) {
+            out[i] = Ys[count - 1];
+        } else {
+            const auto j = static_cast<std::size_t>(std::upper_bound(Xs.begin() + 1, Xs.end(), t) -
+                                                    Xs.begin() - 1);
+            out[i] = HermiteAt(Xs, Ys, 1, count - 1, j, t);
         }
     }
     result = std::move(out);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace tavix {
 
@@ -193,266 +195,227 @@ Tary2Double PvtReadLists(std::string_view IFModelID, std::string_view answer, st
     return out;
 }
 
-// ---- Oil.
-
-double PvtOilMo(TdmModel& dm, std::string_view OilType, std::string_view Mo_method, double ro) {
-    return Number(dm, "Oil_PVT.Mo",
-                  TPar().Text("OilType", OilType).Text("Mo_method", Mo_method).Num("ro", ro));
-}
-
-double PvtOilPb(TdmModel& dm, std::string_view OilType, std::string_view Pb_method, double ro,
-                double rg, double RsoSat, double T) {
-    return Number(dm, "Oil_PVT.Pb",
-                  TPar()
-                      .Text("OilType", OilType)
-                      .Text("Pb_method", Pb_method)
-                      .Num("ro", ro)
-                      .Num("rg", rg)
-                      .Num("RsoSat", RsoSat)
-                      .Num("T", T));
-}
-
-double PvtOilPbByType(TdmModel& dm, std::string_view OilType) {
-    return Number(dm, "Oil_PVT.Pb", TPar().Text("OilType", OilType));
-}
+// ---- The single-value requests as data.
+//
+// Every request below sends the same shape: an identifier and named inputs, and
+// reads the number "R". Each is one row: its identifier and its inputs in the
+// order they are sent, each a key and what it holds (a text, a number, an
+// integer, a list, or a list cut to the length of an earlier input); requests
+// that take the same inputs share their list. The functions give their
+// arguments in the row's order; Ask checks the count and the kinds.
 
 namespace {
-TPar RsoPar(std::string_view OilType, std::string_view Rso_method, double ro, double rg,
-            double RsoSat, double T, double P) {
-    TPar p;
-    p.Text("OilType", OilType)
-        .Text("Rso_method", Rso_method)
-        .Num("ro", ro)
-        .Num("rg", rg)
-        .Num("RsoSat", RsoSat)
-        .Num("T", T)
-        .Num("P", P);
-    return p;
+
+struct TPvtInput {
+    enum TKind { Text, Number, Integer, List, ListAsLongAs } Kind;
+    const char* Key;
+    int LengthOf = -1; // ListAsLongAs: the index of the input whose length it takes
+};
+using TPvtInputs = std::vector<TPvtInput>;
+struct TPvtRow {
+    const char* Id;
+    const TPvtInputs& Inputs;
+};
+using TPvtArg = std::variant<std::string_view, double, int, const TaryDouble*>;
+
+TPvtInput Tx(const char* key) {
+    return {TPvtInput::Text, key};
+}
+TPvtInput Nu(const char* key) {
+    return {TPvtInput::Number, key};
+}
+TPvtInput In(const char* key) {
+    return {TPvtInput::Integer, key};
+}
+TPvtInput Li(const char* key) {
+    return {TPvtInput::List, key};
+}
+TPvtInput LiAsLongAs(const char* key, int of) {
+    return {TPvtInput::ListAsLongAs, key, of};
 }
 
-TPar DeadOilPar(std::string_view OilType, const char* methodKey, std::string_view method, double ro,
-                double rg, double RsoSat, double T, double P, double T_sep1, double P_sep1) {
-    TPar p;
-    p.Text("OilType", OilType)
-        .Text(methodKey, method)
-        .Num("ro", ro)
-        .Num("rg", rg)
-        .Num("RsoSat", RsoSat)
-        .Num("T", T)
-        .Num("P", P)
-        .Num("T_sep1", T_sep1)
-        .Num("P_sep1", P_sep1);
-    return p;
-}
-} // namespace
-
-double PvtOilRso(TdmModel& dm, std::string_view OilType, std::string_view Rso_method, double ro,
-                 double rg, double RsoSat, double T, double P) {
-    return Number(dm, "Oil_PVT.Rso", RsoPar(OilType, Rso_method, ro, rg, RsoSat, T, P));
-}
-
-double PvtOilRsoByType(TdmModel& dm, std::string_view OilType) {
-    return Number(dm, "Oil_PVT.Rso", TPar().Text("OilType", OilType));
-}
-
-double PvtOilDRsodP(TdmModel& dm, std::string_view OilType, std::string_view Rso_method, double ro,
-                    double rg, double RsoSat, double T, double P) {
-    return Number(dm, "Oil_PVT.dRsodP", RsoPar(OilType, Rso_method, ro, rg, RsoSat, T, P));
-}
-
-double PvtOilDRsodPByType(TdmModel& dm, std::string_view OilType) {
-    return Number(dm, "Oil_PVT.dRsodP", TPar().Text("OilType", OilType));
-}
-
-double PvtOilBoSaturated(TdmModel& dm, std::string_view OilType, std::string_view Bo_method,
-                         double ro, double rg, double RsoSat, double Rso, double T, double P,
-                         double PSat, double T_sep1, double P_sep1) {
-    return Number(dm, "Oil_PVT.Bo",
-                  TPar()
-                      .Text("OilType", OilType)
-                      .Text("Bo_method", Bo_method)
-                      .Num("ro", ro)
-                      .Num("rg", rg)
-                      .Num("RsoSat", RsoSat)
-                      .Num("Rso", Rso)
-                      .Num("T", T)
-                      .Num("P", P)
-                      .Num("PSat", PSat)
-                      .Num("T_sep1", T_sep1)
-                      .Num("P_sep1", P_sep1));
-}
-
-double PvtOilBoDead(TdmModel& dm, std::string_view OilType, std::string_view Bo_method, double ro,
-                    double rg, double RsoSat, double T, double P, double T_sep1, double P_sep1) {
-    return Number(
-        dm, "Oil_PVT.Bo",
-        DeadOilPar(OilType, "Bo_method", Bo_method, ro, rg, RsoSat, T, P, T_sep1, P_sep1));
+TPar Fill(const TPvtRow& row, std::initializer_list<TPvtArg> args) {
+    if (args.size() != row.Inputs.size()) {
+        throw ETavixError(std::string("The request ") + row.Id + " takes " +
+                          std::to_string(row.Inputs.size()) + " inputs, not " +
+                          std::to_string(args.size()) + ".");
+    }
+    const std::vector<TPvtArg> values(args);
+    TPar par;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const TPvtInput& input = row.Inputs[i];
+        const TPvtArg& v = values[i];
+        const auto wrong = [&] {
+            return ETavixError(std::string("The request ") + row.Id + " got the wrong kind of \"" +
+                               input.Key + "\".");
+        };
+        switch (input.Kind) {
+        case TPvtInput::Text:
+            if (!std::holds_alternative<std::string_view>(v)) {
+                throw wrong();
+            }
+            par.Text(input.Key, std::get<std::string_view>(v));
+            break;
+        case TPvtInput::Number:
+            if (!std::holds_alternative<double>(v)) {
+                throw wrong();
+            }
+            par.Num(input.Key, std::get<double>(v));
+            break;
+        case TPvtInput::Integer:
+            if (!std::holds_alternative<int>(v)) {
+                throw wrong();
+            }
+            par.Int(input.Key, std::get<int>(v));
+            break;
+        case TPvtInput::List:
+        case TPvtInput::ListAsLongAs: {
+            if (!std::holds_alternative<const TaryDouble*>(v)) {
+                throw wrong();
+            }
+            const TaryDouble& list = *std::get<const TaryDouble*>(v);
+            if (input.Kind == TPvtInput::List) {
+                par.List(input.Key, list);
+            } else {
+                const auto& other = values.at(static_cast<std::size_t>(input.LengthOf));
+                par.List(input.Key, list, std::get<const TaryDouble*>(other)->size());
+            }
+            break;
+        }
+        }
+    }
+    return par;
 }
 
-double PvtOilDBodPSaturated(TdmModel& dm, std::string_view OilType, std::string_view Bo_method,
-                            double ro, double rg, double RsoSat, double Rso, double dRsodP,
-                            double T, double P, double PSat, double T_sep1, double P_sep1) {
-    return Number(dm, "Oil_PVT.dBodP",
-                  TPar()
-                      .Text("OilType", OilType)
-                      .Text("Bo_method", Bo_method)
-                      .Num("ro", ro)
-                      .Num("rg", rg)
-                      .Num("RsoSat", RsoSat)
-                      .Num("Rso", Rso)
-                      .Num("dRsodP", dRsodP)
-                      .Num("T", T)
-                      .Num("P", P)
-                      .Num("PSat", PSat)
-                      .Num("T_sep1", T_sep1)
-                      .Num("P_sep1", P_sep1));
+double Ask(TdmModel& dm, const TPvtRow& row, std::initializer_list<TPvtArg> args) {
+    return Number(dm, row.Id, Fill(row, args));
 }
 
-double PvtOilDBodPDead(TdmModel& dm, std::string_view OilType, std::string_view Bo_method,
-                       double ro, double rg, double RsoSat, double T, double P, double T_sep1,
-                       double P_sep1) {
-    return Number(
-        dm, "Oil_PVT.dBodP",
-        DeadOilPar(OilType, "Bo_method", Bo_method, ro, rg, RsoSat, T, P, T_sep1, P_sep1));
-}
+// The inputs, by the shapes the requests share.
+const TPvtInputs OilByType = {Tx("OilType")};
+const TPvtInputs GasByType = {Tx("GasType")};
+const TPvtInputs WaterByType = {Tx("WaterType")};
+const TPvtInputs OilMoInputs = {Tx("OilType"), Tx("Mo_method"), Nu("ro")};
+const TPvtInputs OilPbInputs = {Tx("OilType"), Tx("Pb_method"), Nu("ro"),
+                                Nu("rg"),      Nu("RsoSat"),    Nu("T")};
+const TPvtInputs OilRsoInputs = {Tx("OilType"), Tx("Rso_method"), Nu("ro"), Nu("rg"),
+                                 Nu("RsoSat"),  Nu("T"),          Nu("P")};
+const TPvtInputs OilBoSaturatedInputs = {Tx("OilType"), Tx("Bo_method"), Nu("ro"),    Nu("rg"),
+                                         Nu("RsoSat"),  Nu("Rso"),       Nu("T"),     Nu("P"),
+                                         Nu("PSat"),    Nu("T_sep1"),    Nu("P_sep1")};
+const TPvtInputs OilDBodPSaturatedInputs = {
+    Tx("OilType"), Tx("Bo_method"), Nu("ro"), Nu("rg"),   Nu("RsoSat"), Nu("Rso"),
+    Nu("dRsodP"),  Nu("T"),         Nu("P"),  Nu("PSat"), Nu("T_sep1"), Nu("P_sep1")};
+const TPvtInputs OilBoDeadInputs = {Tx("OilType"), Tx("Bo_method"), Nu("ro"),
+                                    Nu("rg"),      Nu("RsoSat"),    Nu("T"),
+                                    Nu("P"),       Nu("T_sep1"),    Nu("P_sep1")};
+const TPvtInputs OilCoSaturatedInputs = {Tx("OilType"), Tx("Co_method"), Nu("ro"), Nu("rg"),
+                                         Nu("RsoSat"),  Nu("T"),         Nu("P"),  Nu("PSat"),
+                                         Nu("T_sep1"),  Nu("P_sep1")};
+const TPvtInputs OilCoDeadInputs = {Tx("OilType"), Tx("Co_method"), Nu("ro"),
+                                    Nu("rg"),      Nu("RsoSat"),    Nu("T"),
+                                    Nu("P"),       Nu("T_sep1"),    Nu("P_sep1")};
+const TPvtInputs OilMiuoSaturatedInputs = {Tx("OilType"), Tx("miuo_method"), Nu("ro"), Nu("RsoSat"),
+                                           Nu("Rso"),     Nu("T"),           Nu("P"),  Nu("PSat")};
+const TPvtInputs OilMiuoDeadInputs = {Tx("OilType"), Tx("miuo_method"), Nu("ro"), Nu("T"), Nu("P")};
+const TPvtInputs GasPdInputs = {Tx("GasType"), Tx("Pd_method"), Nu("T"), Li("yi"),
+                                LiAsLongAs("Mi", 3)};
+const TPvtInputs GasRgSeparatorInputs = {Tx("GasType"), Tx("rg_method"), Nu("ro"),
+                                         Nu("Mo"),      Nu("GOR_sep1"),  Nu("rg_sep1"),
+                                         Nu("P_sep1"),  Nu("T_sep1")};
+const TPvtInputs GasRgRecombinationInputs = {Tx("GasType"), Tx("rg_method"), Nu("ro"),
+                                             Nu("Mo"),      Nu("GOR_sep1"),  Nu("rg_sep1")};
+const TPvtInputs GasRgCompositionInputs = {Tx("GasType"), Tx("rg_method"), Li("yi"),
+                                           LiAsLongAs("Mi", 2)};
+const TPvtInputs GasCgrSeparatorInputs = {Tx("GasType"),  Tx("rg_method"), Nu("ro"),    Nu("Mo"),
+                                          Nu("GOR_sep1"), Nu("P_sep1"),    Nu("T_sep1")};
+const TPvtInputs GasCgrRecombinationInputs = {Tx("GasType"), Tx("rg_method"), Nu("GOR_sep1")};
+const TPvtInputs GasPseudoCriticalInputs = {Tx("GasType"), Tx("PpcTpc_method"), Tx("PCTA_method"),
+                                            Nu("yCO2"),    Nu("yH2S"),          Nu("yN2"),
+                                            Nu("rg")};
+const TPvtInputs GasPpcCompositionInputs = {Tx("GasType"), Tx("PpcTpc_method"), Li("yi"),
+                                            Li("Pci")};
+const TPvtInputs GasTpcCompositionInputs = {Tx("GasType"), Tx("PpcTpc_method"), Li("yi"),
+                                            Li("Tci")};
+const TPvtInputs GasZInputs = {Tx("GasType"), Tx("Z_method"), Nu("Ppc"),     Nu("Tpc"),
+                               Nu("T"),       Nu("P"),        In("MaxIter"), Nu("Tol")};
+const TPvtInputs GasBgInputs = {Tx("GasType"), Tx("Bg_method"), Nu("Z"),  Nu("T"),
+                                Nu("P"),       Nu("Tsc"),       Nu("Psc")};
+const TPvtInputs GasDBgdPInputs = {Tx("GasType"), Tx("Bg_method"), Nu("Z"),   Nu("dZdP"),
+                                   Nu("T"),       Nu("P"),         Nu("Tsc"), Nu("Psc")};
+const TPvtInputs GasMiugInputs = {Tx("GasType"), Tx("miug_method"), Nu("Z"),
+                                  Nu("rg"),      Nu("T"),           Nu("P")};
+const TPvtInputs GasRvInputs = {Tx("GasType"), Tx("Rv_method"), Nu("ro"), Nu("PSat"),
+                                Nu("CGR"),     Nu("T"),         Nu("P")};
+const TPvtInputs GasCgCondensateInputs = {Tx("GasType"), Tx("Cg_method"), Nu("P"),    Nu("Bg"),
+                                          Nu("dBgdP"),   Nu("Bo"),        Nu("dRvdP")};
+const TPvtInputs GasCgInputs = {Tx("GasType"), Tx("Cg_method"), Nu("P"), Nu("Z"), Nu("dZdP")};
+const TPvtInputs WaterRwInputs = {Tx("WaterType"), Tx("rw_method"), Nu("Ws")};
+const TPvtInputs WaterBwInputs = {Tx("WaterType"), Tx("Bw_method"), Nu("T"), Nu("P")};
+const TPvtInputs WaterMiuwInputs = {Tx("WaterType"), Tx("miuw_method"), Nu("Ws"),
+                                    Nu("T"),         Nu("P"),           Nu("Pinitial")};
+const TPvtInputs WaterRswInputs = {Tx("WaterType"), Tx("Rsw_method"), Nu("Ws"), Nu("T"), Nu("P")};
+const TPvtInputs WaterCwWithGasInputs = {Tx("WaterType"), Tx("Cw_method"), Nu("dRswdP"),
+                                         Nu("Bw"),        Nu("dBwdP"),     Nu("Bg")};
+const TPvtInputs WaterCwInputs = {Tx("WaterType"), Tx("Cw_method"), Nu("Bw"), Nu("dBwdP"),
+                                  Nu("Bg")};
+const TPvtInputs RockVInputs = {Tx("V_method"), Nu("VL"), Nu("PL"), Nu("P")};
+const TPvtInputs TotalCompressibilityInputs = {
+    Tx("Ct_method"), Nu("P"),         Nu("Pinitial"),  Nu("Cfinitial"), Nu("Soinitial"),
+    Nu("Sginitial"), Nu("Swinitial"), Nu("Coinitial"), Nu("Cg"),        Nu("Cwinitial"),
+    Nu("Bg"),        Nu("V"),         Nu("dVdP"),      Nu("Vinitial"),  Nu("fai")};
 
-double PvtOilCoSaturated(TdmModel& dm, std::string_view OilType, std::string_view Co_method,
-                         double ro, double rg, double RsoSat, double T, double P, double PSat,
-                         double T_sep1, double P_sep1) {
-    return Number(dm, "Oil_PVT.Co",
-                  TPar()
-                      .Text("OilType", OilType)
-                      .Text("Co_method", Co_method)
-                      .Num("ro", ro)
-                      .Num("rg", rg)
-                      .Num("RsoSat", RsoSat)
-                      .Num("T", T)
-                      .Num("P", P)
-                      .Num("PSat", PSat)
-                      .Num("T_sep1", T_sep1)
-                      .Num("P_sep1", P_sep1));
-}
-
-double PvtOilCoDead(TdmModel& dm, std::string_view OilType, std::string_view Co_method, double ro,
-                    double rg, double RsoSat, double T, double P, double T_sep1, double P_sep1) {
-    return Number(
-        dm, "Oil_PVT.Co",
-        DeadOilPar(OilType, "Co_method", Co_method, ro, rg, RsoSat, T, P, T_sep1, P_sep1));
-}
-
-double PvtOilMiuoSaturated(TdmModel& dm, std::string_view OilType, std::string_view miuo_method,
-                           double ro, double RsoSat, double Rso, double T, double P, double PSat) {
-    return Number(dm, "Oil_PVT.miuo",
-                  TPar()
-                      .Text("OilType", OilType)
-                      .Text("miuo_method", miuo_method)
-                      .Num("ro", ro)
-                      .Num("RsoSat", RsoSat)
-                      .Num("Rso", Rso)
-                      .Num("T", T)
-                      .Num("P", P)
-                      .Num("PSat", PSat));
-}
-
-double PvtOilMiuoDead(TdmModel& dm, std::string_view OilType, std::string_view miuo_method,
-                      double ro, double T, double P) {
-    return Number(dm, "Oil_PVT.miuo",
-                  TPar()
-                      .Text("OilType", OilType)
-                      .Text("miuo_method", miuo_method)
-                      .Num("ro", ro)
-                      .Num("T", T)
-                      .Num("P", P));
-}
-
-// ---- Gas.
-
-double PvtGasPd(TdmModel& dm, std::string_view GasType, std::string_view Pd_method, double T,
-                const TaryDouble& yi, const TaryDouble& Mi) {
-    return Number(dm, "Gas_PVT.Pd",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("Pd_method", Pd_method)
-                      .Num("T", T)
-                      .List("yi", yi)
-                      .List("Mi", Mi, yi.size()));
-}
-
-double PvtGasRgSeparator(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
-                         double ro, double Mo, double GOR_sep1, double rg_sep1, double P_sep1,
-                         double T_sep1) {
-    return Number(dm, "Gas_PVT.rg",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("rg_method", rg_method)
-                      .Num("ro", ro)
-                      .Num("Mo", Mo)
-                      .Num("GOR_sep1", GOR_sep1)
-                      .Num("rg_sep1", rg_sep1)
-                      .Num("P_sep1", P_sep1)
-                      .Num("T_sep1", T_sep1));
-}
-
-double PvtGasRgRecombination(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
-                             double ro, double Mo, double GOR_sep1, double rg_sep1) {
-    return Number(dm, "Gas_PVT.rg",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("rg_method", rg_method)
-                      .Num("ro", ro)
-                      .Num("Mo", Mo)
-                      .Num("GOR_sep1", GOR_sep1)
-                      .Num("rg_sep1", rg_sep1));
-}
-
-double PvtGasRgComposition(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
-                           const TaryDouble& yi, const TaryDouble& Mi) {
-    return Number(dm, "Gas_PVT.rg",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("rg_method", rg_method)
-                      .List("yi", yi)
-                      .List("Mi", Mi, yi.size()));
-}
-
-double PvtGasCgrSeparator(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
-                          double ro, double Mo, double GOR_sep1, double P_sep1, double T_sep1) {
-    return Number(dm, "Gas_PVT.CGR",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("rg_method", rg_method)
-                      .Num("ro", ro)
-                      .Num("Mo", Mo)
-                      .Num("GOR_sep1", GOR_sep1)
-                      .Num("P_sep1", P_sep1)
-                      .Num("T_sep1", T_sep1));
-}
-
-double PvtGasCgrRecombination(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
-                              double GOR_sep1) {
-    return Number(
-        dm, "Gas_PVT.CGR",
-        TPar().Text("GasType", GasType).Text("rg_method", rg_method).Num("GOR_sep1", GOR_sep1));
-}
-
-double PvtGasCgrByType(TdmModel& dm, std::string_view GasType) {
-    return Number(dm, "Gas_PVT.CGR", TPar().Text("GasType", GasType));
-}
-
-namespace {
-TPar PseudoCriticalPar(std::string_view GasType, std::string_view PpcTpc_method,
-                       std::string_view PCTA_method, double yCO2, double yH2S, double yN2,
-                       double rg) {
-    TPar p;
-    p.Text("GasType", GasType)
-        .Text("PpcTpc_method", PpcTpc_method)
-        .Text("PCTA_method", PCTA_method)
-        .Num("yCO2", yCO2)
-        .Num("yH2S", yH2S)
-        .Num("yN2", yN2)
-        .Num("rg", rg);
-    return p;
-}
+// The requests: identifier and inputs.
+const TPvtRow OilMo{"Oil_PVT.Mo", OilMoInputs};
+const TPvtRow OilPb{"Oil_PVT.Pb", OilPbInputs};
+const TPvtRow OilPbByType{"Oil_PVT.Pb", OilByType};
+const TPvtRow OilRso{"Oil_PVT.Rso", OilRsoInputs};
+const TPvtRow OilRsoByType{"Oil_PVT.Rso", OilByType};
+const TPvtRow OilDRsodP{"Oil_PVT.dRsodP", OilRsoInputs};
+const TPvtRow OilDRsodPByType{"Oil_PVT.dRsodP", OilByType};
+const TPvtRow OilBoSaturated{"Oil_PVT.Bo", OilBoSaturatedInputs};
+const TPvtRow OilBoDead{"Oil_PVT.Bo", OilBoDeadInputs};
+const TPvtRow OilDBodPSaturated{"Oil_PVT.dBodP", OilDBodPSaturatedInputs};
+const TPvtRow OilDBodPDead{"Oil_PVT.dBodP", OilBoDeadInputs};
+const TPvtRow OilCoSaturated{"Oil_PVT.Co", OilCoSaturatedInputs};
+const TPvtRow OilCoDead{"Oil_PVT.Co", OilCoDeadInputs};
+const TPvtRow OilMiuoSaturated{"Oil_PVT.miuo", OilMiuoSaturatedInputs};
+const TPvtRow OilMiuoDead{"Oil_PVT.miuo", OilMiuoDeadInputs};
+const TPvtRow GasPd{"Gas_PVT.Pd", GasPdInputs};
+const TPvtRow GasRgSeparator{"Gas_PVT.rg", GasRgSeparatorInputs};
+const TPvtRow GasRgRecombination{"Gas_PVT.rg", GasRgRecombinationInputs};
+const TPvtRow GasRgComposition{"Gas_PVT.rg", GasRgCompositionInputs};
+const TPvtRow GasCgrSeparator{"Gas_PVT.CGR", GasCgrSeparatorInputs};
+const TPvtRow GasCgrRecombination{"Gas_PVT.CGR", GasCgrRecombinationInputs};
+const TPvtRow GasCgrByType{"Gas_PVT.CGR", GasByType};
+const TPvtRow GasPpc{"Gas_PVT.Ppc", GasPseudoCriticalInputs};
+const TPvtRow GasTpc{"Gas_PVT.Tpc", GasPseudoCriticalInputs};
+const TPvtRow GasPpcComposition{"Gas_PVT.Ppc", GasPpcCompositionInputs};
+const TPvtRow GasTpcComposition{"Gas_PVT.Tpc", GasTpcCompositionInputs};
+const TPvtRow GasZ{"Gas_PVT.Z", GasZInputs};
+const TPvtRow GasZDerivative{"Gas_PVT.dZdP", GasZInputs};
+const TPvtRow GasBg{"Gas_PVT.Bg", GasBgInputs};
+const TPvtRow GasDBgdP{"Gas_PVT.dBgdP", GasDBgdPInputs};
+const TPvtRow GasMiug{"Gas_PVT.miug", GasMiugInputs};
+const TPvtRow GasRv{"Gas_PVT.Rv", GasRvInputs};
+const TPvtRow GasRvByType{"Gas_PVT.Rv", GasByType};
+const TPvtRow GasDRvdP{"Gas_PVT.dRvdP", GasRvInputs};
+const TPvtRow GasDRvdPByType{"Gas_PVT.dRvdP", GasByType};
+const TPvtRow GasCgCondensate{"Gas_PVT.Cg", GasCgCondensateInputs};
+const TPvtRow GasCg{"Gas_PVT.Cg", GasCgInputs};
+const TPvtRow WaterRw{"Water_PVT.rw", WaterRwInputs};
+const TPvtRow WaterBw{"Water_PVT.Bw", WaterBwInputs};
+const TPvtRow WaterDBwdP{"Water_PVT.dBwdP", WaterBwInputs};
+const TPvtRow WaterMiuw{"Water_PVT.miuw", WaterMiuwInputs};
+const TPvtRow WaterRsw{"Water_PVT.Rsw", WaterRswInputs};
+const TPvtRow WaterRswByType{"Water_PVT.Rsw", WaterByType};
+const TPvtRow WaterDRswdP{"Water_PVT.dRswdP", WaterRswInputs};
+const TPvtRow WaterDRswdPByType{"Water_PVT.dRswdP", WaterByType};
+const TPvtRow WaterCwWithGas{"Water_PVT.Cw", WaterCwWithGasInputs};
+const TPvtRow WaterCw{"Water_PVT.Cw", WaterCwInputs};
+const TPvtRow RockV{"Rock_PVT.V", RockVInputs};
+const TPvtRow RockDVdP{"Rock_PVT.dVdP", RockVInputs};
+const TPvtRow TotalCompressibility{"Ct", TotalCompressibilityInputs};
 
 // "Pci" (MPa) or "Tci" (K) of the components named by yi.
 TaryDouble ComponentCriticals(const TaryDouble& yi, bool temperature) {
@@ -467,276 +430,268 @@ TaryDouble ComponentCriticals(const TaryDouble& yi, bool temperature) {
     return out;
 }
 
-TPar ZPar(std::string_view GasType, std::string_view Z_method, double Ppc, double Tpc, double T,
-          double P, int MaxIter, double Tol) {
-    TPar p;
-    p.Text("GasType", GasType)
-        .Text("Z_method", Z_method)
-        .Num("Ppc", Ppc)
-        .Num("Tpc", Tpc)
-        .Num("T", T)
-        .Num("P", P)
-        .Int("MaxIter", MaxIter)
-        .Num("Tol", Tol);
-    return p;
+} // namespace
+
+// ---- Oil.
+
+double PvtOilMo(TdmModel& dm, std::string_view OilType, std::string_view Mo_method, double ro) {
+    return Ask(dm, OilMo, {OilType, Mo_method, ro});
 }
 
-TPar RvPar(std::string_view GasType, std::string_view Rv_method, double ro, double PSat, double CGR,
-           double T, double P) {
-    TPar p;
-    p.Text("GasType", GasType)
-        .Text("Rv_method", Rv_method)
-        .Num("ro", ro)
-        .Num("PSat", PSat)
-        .Num("CGR", CGR)
-        .Num("T", T)
-        .Num("P", P);
-    return p;
+double PvtOilPb(TdmModel& dm, std::string_view OilType, std::string_view Pb_method, double ro,
+                double rg, double RsoSat, double T) {
+    return Ask(dm, OilPb, {OilType, Pb_method, ro, rg, RsoSat, T});
 }
-} // namespace
+
+double PvtOilPbByType(TdmModel& dm, std::string_view OilType) {
+    return Ask(dm, OilPbByType, {OilType});
+}
+
+double PvtOilRso(TdmModel& dm, std::string_view OilType, std::string_view Rso_method, double ro,
+                 double rg, double RsoSat, double T, double P) {
+    return Ask(dm, OilRso, {OilType, Rso_method, ro, rg, RsoSat, T, P});
+}
+
+double PvtOilRsoByType(TdmModel& dm, std::string_view OilType) {
+    return Ask(dm, OilRsoByType, {OilType});
+}
+
+double PvtOilDRsodP(TdmModel& dm, std::string_view OilType, std::string_view Rso_method, double ro,
+                    double rg, double RsoSat, double T, double P) {
+    return Ask(dm, OilDRsodP, {OilType, Rso_method, ro, rg, RsoSat, T, P});
+}
+
+double PvtOilDRsodPByType(TdmModel& dm, std::string_view OilType) {
+    return Ask(dm, OilDRsodPByType, {OilType});
+}
+
+double PvtOilBoSaturated(TdmModel& dm, std::string_view OilType, std::string_view Bo_method,
+                         double ro, double rg, double RsoSat, double Rso, double T, double P,
+                         double PSat, double T_sep1, double P_sep1) {
+    return Ask(dm, OilBoSaturated,
+               {OilType, Bo_method, ro, rg, RsoSat, Rso, T, P, PSat, T_sep1, P_sep1});
+}
+
+double PvtOilBoDead(TdmModel& dm, std::string_view OilType, std::string_view Bo_method, double ro,
+                    double rg, double RsoSat, double T, double P, double T_sep1, double P_sep1) {
+    return Ask(dm, OilBoDead, {OilType, Bo_method, ro, rg, RsoSat, T, P, T_sep1, P_sep1});
+}
+
+double PvtOilDBodPSaturated(TdmModel& dm, std::string_view OilType, std::string_view Bo_method,
+                            double ro, double rg, double RsoSat, double Rso, double dRsodP,
+                            double T, double P, double PSat, double T_sep1, double P_sep1) {
+    return Ask(dm, OilDBodPSaturated,
+               {OilType, Bo_method, ro, rg, RsoSat, Rso, dRsodP, T, P, PSat, T_sep1, P_sep1});
+}
+
+double PvtOilDBodPDead(TdmModel& dm, std::string_view OilType, std::string_view Bo_method,
+                       double ro, double rg, double RsoSat, double T, double P, double T_sep1,
+                       double P_sep1) {
+    return Ask(dm, OilDBodPDead, {OilType, Bo_method, ro, rg, RsoSat, T, P, T_sep1, P_sep1});
+}
+
+double PvtOilCoSaturated(TdmModel& dm, std::string_view OilType, std::string_view Co_method,
+                         double ro, double rg, double RsoSat, double T, double P, double PSat,
+                         double T_sep1, double P_sep1) {
+    return Ask(dm, OilCoSaturated,
+               {OilType, Co_method, ro, rg, RsoSat, T, P, PSat, T_sep1, P_sep1});
+}
+
+double PvtOilCoDead(TdmModel& dm, std::string_view OilType, std::string_view Co_method, double ro,
+                    double rg, double RsoSat, double T, double P, double T_sep1, double P_sep1) {
+    return Ask(dm, OilCoDead, {OilType, Co_method, ro, rg, RsoSat, T, P, T_sep1, P_sep1});
+}
+
+double PvtOilMiuoSaturated(TdmModel& dm, std::string_view OilType, std::string_view miuo_method,
+                           double ro, double RsoSat, double Rso, double T, double P, double PSat) {
+    return Ask(dm, OilMiuoSaturated, {OilType, miuo_method, ro, RsoSat, Rso, T, P, PSat});
+}
+
+double PvtOilMiuoDead(TdmModel& dm, std::string_view OilType, std::string_view miuo_method,
+                      double ro, double T, double P) {
+    return Ask(dm, OilMiuoDead, {OilType, miuo_method, ro, T, P});
+}
+
+// ---- Gas.
+
+double PvtGasPd(TdmModel& dm, std::string_view GasType, std::string_view Pd_method, double T,
+                const TaryDouble& yi, const TaryDouble& Mi) {
+    return Ask(dm, GasPd, {GasType, Pd_method, T, &yi, &Mi});
+}
+
+double PvtGasRgSeparator(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
+                         double ro, double Mo, double GOR_sep1, double rg_sep1, double P_sep1,
+                         double T_sep1) {
+    return Ask(dm, GasRgSeparator, {GasType, rg_method, ro, Mo, GOR_sep1, rg_sep1, P_sep1, T_sep1});
+}
+
+double PvtGasRgRecombination(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
+                             double ro, double Mo, double GOR_sep1, double rg_sep1) {
+    return Ask(dm, GasRgRecombination, {GasType, rg_method, ro, Mo, GOR_sep1, rg_sep1});
+}
+
+double PvtGasRgComposition(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
+                           const TaryDouble& yi, const TaryDouble& Mi) {
+    return Ask(dm, GasRgComposition, {GasType, rg_method, &yi, &Mi});
+}
+
+double PvtGasCgrSeparator(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
+                          double ro, double Mo, double GOR_sep1, double P_sep1, double T_sep1) {
+    return Ask(dm, GasCgrSeparator, {GasType, rg_method, ro, Mo, GOR_sep1, P_sep1, T_sep1});
+}
+
+double PvtGasCgrRecombination(TdmModel& dm, std::string_view GasType, std::string_view rg_method,
+                              double GOR_sep1) {
+    return Ask(dm, GasCgrRecombination, {GasType, rg_method, GOR_sep1});
+}
+
+double PvtGasCgrByType(TdmModel& dm, std::string_view GasType) {
+    return Ask(dm, GasCgrByType, {GasType});
+}
 
 double PvtGasPpc(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc_method,
                  std::string_view PCTA_method, double yCO2, double yH2S, double yN2, double rg) {
-    return Number(dm, "Gas_PVT.Ppc",
-                  PseudoCriticalPar(GasType, PpcTpc_method, PCTA_method, yCO2, yH2S, yN2, rg));
+    return Ask(dm, GasPpc, {GasType, PpcTpc_method, PCTA_method, yCO2, yH2S, yN2, rg});
 }
 
 double PvtGasTpc(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc_method,
                  std::string_view PCTA_method, double yCO2, double yH2S, double yN2, double rg) {
-    return Number(dm, "Gas_PVT.Tpc",
-                  PseudoCriticalPar(GasType, PpcTpc_method, PCTA_method, yCO2, yH2S, yN2, rg)) -
-           273.15;
+    return Ask(dm, GasTpc, {GasType, PpcTpc_method, PCTA_method, yCO2, yH2S, yN2, rg}) - 273.15;
 }
 
 double PvtGasPpcComposition(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc_method,
                             const TaryDouble& yi) {
-    return Number(dm, "Gas_PVT.Ppc",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("PpcTpc_method", PpcTpc_method)
-                      .List("yi", yi)
-                      .List("Pci", ComponentCriticals(yi, false)));
+    const TaryDouble Pci = ComponentCriticals(yi, false);
+    return Ask(dm, GasPpcComposition, {GasType, PpcTpc_method, &yi, &Pci});
 }
 
 double PvtGasTpcComposition(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc_method,
                             const TaryDouble& yi) {
-    return Number(dm, "Gas_PVT.Tpc",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("PpcTpc_method", PpcTpc_method)
-                      .List("yi", yi)
-                      .List("Tci", ComponentCriticals(yi, true))) -
-           273.15;
+    const TaryDouble Tci = ComponentCriticals(yi, true);
+    return Ask(dm, GasTpcComposition, {GasType, PpcTpc_method, &yi, &Tci}) - 273.15;
 }
 
 double PvtGasZ(TdmModel& dm, std::string_view GasType, std::string_view Z_method, double Ppc,
                double Tpc, double T, double P, int MaxIter, double Tol) {
-    return Number(dm, "Gas_PVT.Z", ZPar(GasType, Z_method, Ppc, Tpc, T, P, MaxIter, Tol));
+    return Ask(dm, GasZ, {GasType, Z_method, Ppc, Tpc, T, P, MaxIter, Tol});
 }
 
 double PvtGasZDerivative(TdmModel& dm, std::string_view GasType, std::string_view Z_method,
                          double Ppc, double Tpc, double T, double P, int MaxIter, double Tol) {
-    return Number(dm, "Gas_PVT.dZdP", ZPar(GasType, Z_method, Ppc, Tpc, T, P, MaxIter, Tol));
+    return Ask(dm, GasZDerivative, {GasType, Z_method, Ppc, Tpc, T, P, MaxIter, Tol});
 }
 
 double PvtGasBg(TdmModel& dm, std::string_view GasType, std::string_view Bg_method, double Z,
-                double T, double P) {
-    return Number(dm, "Gas_PVT.Bg",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("Bg_method", Bg_method)
-                      .Num("Z", Z)
-                      .Num("T", T)
-                      .Num("P", P));
+                double T, double P, const TStandardConditions& standard) {
+    return Ask(dm, GasBg,
+               {GasType, Bg_method, Z, T, P, standard.TemperatureK(), standard.Pressure});
 }
 
 double PvtGasDBgdP(TdmModel& dm, std::string_view GasType, std::string_view Bg_method, double Z,
-                   double dZdP, double T, double P) {
-    return Number(dm, "Gas_PVT.dBgdP",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("Bg_method", Bg_method)
-                      .Num("Z", Z)
-                      .Num("dZdP", dZdP)
-                      .Num("T", T)
-                      .Num("P", P));
+                   double dZdP, double T, double P, const TStandardConditions& standard) {
+    return Ask(dm, GasDBgdP,
+               {GasType, Bg_method, Z, dZdP, T, P, standard.TemperatureK(), standard.Pressure});
 }
 
 double PvtGasMiug(TdmModel& dm, std::string_view GasType, std::string_view miug_method, double Z,
                   double rg, double T, double P) {
-    return Number(dm, "Gas_PVT.miug",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("miug_method", miug_method)
-                      .Num("Z", Z)
-                      .Num("rg", rg)
-                      .Num("T", T)
-                      .Num("P", P));
+    return Ask(dm, GasMiug, {GasType, miug_method, Z, rg, T, P});
 }
 
 double PvtGasRv(TdmModel& dm, std::string_view GasType, std::string_view Rv_method, double ro,
                 double PSat, double CGR, double T, double P) {
-    return Number(dm, "Gas_PVT.Rv", RvPar(GasType, Rv_method, ro, PSat, CGR, T, P));
+    return Ask(dm, GasRv, {GasType, Rv_method, ro, PSat, CGR, T, P});
 }
 
 double PvtGasRvByType(TdmModel& dm, std::string_view GasType) {
-    return Number(dm, "Gas_PVT.Rv", TPar().Text("GasType", GasType));
+    return Ask(dm, GasRvByType, {GasType});
 }
 
 double PvtGasDRvdP(TdmModel& dm, std::string_view GasType, std::string_view Rv_method, double ro,
                    double PSat, double CGR, double T, double P) {
-    return Number(dm, "Gas_PVT.dRvdP", RvPar(GasType, Rv_method, ro, PSat, CGR, T, P));
+    return Ask(dm, GasDRvdP, {GasType, Rv_method, ro, PSat, CGR, T, P});
 }
 
 double PvtGasDRvdPByType(TdmModel& dm, std::string_view GasType) {
-    return Number(dm, "Gas_PVT.dRvdP", TPar().Text("GasType", GasType));
+    return Ask(dm, GasDRvdPByType, {GasType});
 }
 
 double PvtGasCgCondensate(TdmModel& dm, std::string_view GasType, std::string_view Cg_method,
                           double P, double Bg, double dBgdP, double Bo, double dRvdP) {
-    return Number(dm, "Gas_PVT.Cg",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("Cg_method", Cg_method)
-                      .Num("P", P)
-                      .Num("Bg", Bg)
-                      .Num("dBgdP", dBgdP)
-                      .Num("Bo", Bo)
-                      .Num("dRvdP", dRvdP));
+    return Ask(dm, GasCgCondensate, {GasType, Cg_method, P, Bg, dBgdP, Bo, dRvdP});
 }
 
 double PvtGasCg(TdmModel& dm, std::string_view GasType, std::string_view Cg_method, double P,
                 double Z, double dZdP) {
-    return Number(dm, "Gas_PVT.Cg",
-                  TPar()
-                      .Text("GasType", GasType)
-                      .Text("Cg_method", Cg_method)
-                      .Num("P", P)
-                      .Num("Z", Z)
-                      .Num("dZdP", dZdP));
+    return Ask(dm, GasCg, {GasType, Cg_method, P, Z, dZdP});
 }
 
 // ---- Water.
 
 double PvtWaterRw(TdmModel& dm, std::string_view WaterType, std::string_view rw_method, double Ws) {
-    return Number(dm, "Water_PVT.rw",
-                  TPar().Text("WaterType", WaterType).Text("rw_method", rw_method).Num("Ws", Ws));
+    return Ask(dm, WaterRw, {WaterType, rw_method, Ws});
 }
 
 double PvtWaterBw(TdmModel& dm, std::string_view WaterType, std::string_view Bw_method, double T,
                   double P) {
-    return Number(
-        dm, "Water_PVT.Bw",
-        TPar().Text("WaterType", WaterType).Text("Bw_method", Bw_method).Num("T", T).Num("P", P));
+    return Ask(dm, WaterBw, {WaterType, Bw_method, T, P});
 }
 
 double PvtWaterDBwdP(TdmModel& dm, std::string_view WaterType, std::string_view Bw_method, double T,
                      double P) {
-    return Number(
-        dm, "Water_PVT.dBwdP",
-        TPar().Text("WaterType", WaterType).Text("Bw_method", Bw_method).Num("T", T).Num("P", P));
+    return Ask(dm, WaterDBwdP, {WaterType, Bw_method, T, P});
 }
 
 double PvtWaterMiuw(TdmModel& dm, std::string_view WaterType, std::string_view miuw_method,
                     double Ws, double T, double P, double Pinitial) {
-    return Number(dm, "Water_PVT.miuw",
-                  TPar()
-                      .Text("WaterType", WaterType)
-                      .Text("miuw_method", miuw_method)
-                      .Num("Ws", Ws)
-                      .Num("T", T)
-                      .Num("P", P)
-                      .Num("Pinitial", Pinitial));
+    return Ask(dm, WaterMiuw, {WaterType, miuw_method, Ws, T, P, Pinitial});
 }
-
-namespace {
-// Rsw and dRswdP take the same arguments.
-TPar RswPar(std::string_view WaterType, std::string_view Rsw_method, double Ws, double T,
-            double P) {
-    TPar p;
-    p.Text("WaterType", WaterType)
-        .Text("Rsw_method", Rsw_method)
-        .Num("Ws", Ws)
-        .Num("T", T)
-        .Num("P", P);
-    return p;
-}
-} // namespace
 
 double PvtWaterRsw(TdmModel& dm, std::string_view WaterType, std::string_view Rsw_method, double Ws,
                    double T, double P) {
-    return Number(dm, "Water_PVT.Rsw", RswPar(WaterType, Rsw_method, Ws, T, P));
+    return Ask(dm, WaterRsw, {WaterType, Rsw_method, Ws, T, P});
 }
 
 double PvtWaterRswByType(TdmModel& dm, std::string_view WaterType) {
-    return Number(dm, "Water_PVT.Rsw", TPar().Text("WaterType", WaterType));
+    return Ask(dm, WaterRswByType, {WaterType});
 }
 
 double PvtWaterDRswdP(TdmModel& dm, std::string_view WaterType, std::string_view Rsw_method,
                       double Ws, double T, double P) {
-    return Number(dm, "Water_PVT.dRswdP", RswPar(WaterType, Rsw_method, Ws, T, P));
+    return Ask(dm, WaterDRswdP, {WaterType, Rsw_method, Ws, T, P});
 }
 
 double PvtWaterDRswdPByType(TdmModel& dm, std::string_view WaterType) {
-    return Number(dm, "Water_PVT.dRswdP", TPar().Text("WaterType", WaterType));
+    return Ask(dm, WaterDRswdPByType, {WaterType});
 }
 
 double PvtWaterCwWithGas(TdmModel& dm, std::string_view WaterType, std::string_view Cw_method,
                          double dRswdP, double Bw, double dBwdP, double Bg) {
-    return Number(dm, "Water_PVT.Cw",
-                  TPar()
-                      .Text("WaterType", WaterType)
-                      .Text("Cw_method", Cw_method)
-                      .Num("dRswdP", dRswdP)
-                      .Num("Bw", Bw)
-                      .Num("dBwdP", dBwdP)
-                      .Num("Bg", Bg));
+    return Ask(dm, WaterCwWithGas, {WaterType, Cw_method, dRswdP, Bw, dBwdP, Bg});
 }
 
 double PvtWaterCw(TdmModel& dm, std::string_view WaterType, std::string_view Cw_method, double Bw,
                   double dBwdP, double Bg) {
-    return Number(dm, "Water_PVT.Cw",
-                  TPar()
-                      .Text("WaterType", WaterType)
-                      .Text("Cw_method", Cw_method)
-                      .Num("Bw", Bw)
-                      .Num("dBwdP", dBwdP)
-                      .Num("Bg", Bg));
+    return Ask(dm, WaterCw, {WaterType, Cw_method, Bw, dBwdP, Bg});
 }
 
 // ---- Rock, total compressibility, relative permeability.
 
 double PvtRockV(TdmModel& dm, std::string_view V_method, double VL, double PL, double P) {
-    return Number(dm, "Rock_PVT.V",
-                  TPar().Text("V_method", V_method).Num("VL", VL).Num("PL", PL).Num("P", P));
+    return Ask(dm, RockV, {V_method, VL, PL, P});
 }
 
 double PvtRockDVdP(TdmModel& dm, std::string_view V_method, double VL, double PL, double P) {
-    return Number(dm, "Rock_PVT.dVdP",
-                  TPar().Text("V_method", V_method).Num("VL", VL).Num("PL", PL).Num("P", P));
+    return Ask(dm, RockDVdP, {V_method, VL, PL, P});
 }
 
 double PvtTotalCompressibility(TdmModel& dm, std::string_view Ct_method, double P, double Pinitial,
                                double Cfinitial, double Soinitial, double Sginitial,
                                double Swinitial, double Coinitial, double Cg, double Cwinitial,
                                double Bg, double V, double dVdP, double Vinitial, double fai) {
-    return Number(dm, "Ct",
-                  TPar()
-                      .Text("Ct_method", Ct_method)
-                      .Num("P", P)
-                      .Num("Pinitial", Pinitial)
-                      .Num("Cfinitial", Cfinitial)
-                      .Num("Soinitial", Soinitial)
-                      .Num("Sginitial", Sginitial)
-                      .Num("Swinitial", Swinitial)
-                      .Num("Coinitial", Coinitial)
-                      .Num("Cg", Cg)
-                      .Num("Cwinitial", Cwinitial)
-                      .Num("Bg", Bg)
-                      .Num("V", V)
-                      .Num("dVdP", dVdP)
-                      .Num("Vinitial", Vinitial)
-                      .Num("fai", fai));
+    return Ask(dm, TotalCompressibility,
+               {Ct_method, P, Pinitial, Cfinitial, Soinitial, Sginitial, Swinitial, Coinitial, Cg,
+                Cwinitial, Bg, V, dVdP, Vinitial, fai});
 }
 
 namespace {

@@ -16,7 +16,7 @@ namespace {
 TGasPressureConRecord Profile(double pHead, double gasRate, int points) {
     TGasPressureConRecord r;
     GasPressureProfile({pHead}, {60.0}, {gasRate}, {0.0}, 110.0, 3000.0, 0.0, 0.062, 0.7, 0.0, 0.0,
-                       0.0, points, false, r);
+                       0.0, points, false, r, MetricStandardConditions);
     return r;
 }
 
@@ -48,8 +48,9 @@ TEST(GasWellProfile, TwoPointsIsOneStep) {
     EXPECT_DOUBLE_EQ(r.Temperatures[0][1], 110.0 + 273.15);
     EXPECT_EQ(r.Pressures[0][0], 10.0);
     double z = 0.0;
-    const double one = GasWellBottomholePressure(false, 100, z, 333.15, 383.15, 0.7, 1.0, 3000.0,
-                                                 0.0, 0.062, 0.0, 1.0e5, 10.0, 0.0, 0.0, 0.0);
+    const double one =
+        GasWellBottomholePressure(false, 100, z, 333.15, 383.15, 0.7, 1.0, 3000.0, 0.0, 0.062, 0.0,
+                                  1.0e5, 10.0, 0.0, 0.0, 0.0, MetricStandardConditions);
     EXPECT_DOUBLE_EQ(r.Pressures[0][1], one);
     EXPECT_GT(r.Densities[0][1], r.Densities[0][0]);
 }
@@ -70,23 +71,26 @@ TEST(GasWellBottomhole, IterationLimitsAndInjection) {
     double z = 0.0;
     // No iteration allowed: the top pressure is returned.
     EXPECT_EQ(GasWellBottomholePressure(false, 0, z, 330.0, 360.0, 0.7, 1.0, 2000.0, 0.0, 0.062,
-                                        0.0, 1.0e5, 12.0, 0.0, 0.0, 0.0),
+                                        0.0, 1.0e5, 12.0, 0.0, 0.0, 0.0, MetricStandardConditions),
               12.0);
     // Injection: friction works against the weight, so the bottom pressure lies
     // below that of the static column.
-    const double still = GasWellBottomholePressure(false, 100, z, 330.0, 360.0, 0.7, 1.0, 2000.0,
-                                                   0.0, 0.062, 0.0, 0.0, 12.0, 0.0, 0.0, 0.0);
+    const double still =
+        GasWellBottomholePressure(false, 100, z, 330.0, 360.0, 0.7, 1.0, 2000.0, 0.0, 0.062, 0.0,
+                                  0.0, 12.0, 0.0, 0.0, 0.0, MetricStandardConditions);
     const double injecting =
         GasWellBottomholePressure(false, 100, z, 330.0, 360.0, 0.7, 1.0, 2000.0, 0.0, 0.062, 0.0,
-                                  -2.0e5, 12.0, 0.0, 0.0, 0.0);
-    const double producing = GasWellBottomholePressure(
-        false, 100, z, 330.0, 360.0, 0.7, 1.0, 2000.0, 0.0, 0.062, 0.0, 2.0e5, 12.0, 0.0, 0.0, 0.0);
+                                  -2.0e5, 12.0, 0.0, 0.0, 0.0, MetricStandardConditions);
+    const double producing =
+        GasWellBottomholePressure(false, 100, z, 330.0, 360.0, 0.7, 1.0, 2000.0, 0.0, 0.062, 0.0,
+                                  2.0e5, 12.0, 0.0, 0.0, 0.0, MetricStandardConditions);
     EXPECT_GT(still, 12.0);
     EXPECT_LT(injecting, still);
     EXPECT_GT(producing, still);
     // Water produced with the gas makes the column heavier.
-    const double wet = GasWellBottomholePressure(false, 100, z, 330.0, 360.0, 0.7, 1.0, 2000.0, 0.0,
-                                                 0.062, 10.0, 2.0e5, 12.0, 0.0, 0.0, 0.0);
+    const double wet =
+        GasWellBottomholePressure(false, 100, z, 330.0, 360.0, 0.7, 1.0, 2000.0, 0.0, 0.062, 10.0,
+                                  2.0e5, 12.0, 0.0, 0.0, 0.0, MetricStandardConditions);
     EXPECT_GT(wet, producing);
     EXPECT_GT(z, 0.5);
     EXPECT_LT(z, 1.2);
@@ -95,12 +99,12 @@ TEST(GasWellBottomhole, IterationLimitsAndInjection) {
 TEST(GasWellProfile, BadInputIsRejected) {
     TGasPressureConRecord r;
     EXPECT_THROW(GasPressureProfile({10.0}, {60.0}, {0.0}, {0.0}, 110.0, 3000.0, 0.0, 0.062, 0.7, 0,
-                                    0, 0, 1, false, r),
+                                    0, 0, 1, false, r, MetricStandardConditions),
                  ETavixError);
     EXPECT_THROW(GasPressureProfile({10.0, 11.0}, {60.0}, {0.0}, {0.0}, 110.0, 3000.0, 0.0, 0.062,
-                                    0.7, 0, 0, 0, 5, false, r),
+                                    0.7, 0, 0, 0, 5, false, r, MetricStandardConditions),
                  ETavixError);
     EXPECT_THROW(GasPressureProfile({10.0}, {60.0}, {0.0}, {0.0}, 110.0, 0.0, 0.0, 0.062, 0.7, 0, 0,
-                                    0, 5, false, r),
+                                    0, 5, false, r, MetricStandardConditions),
                  ETavixError);
 }

@@ -230,6 +230,48 @@ TEST(PseudoPressureLookUp, SmallAndIrregularTables) {
     EXPECT_THROW(PseudoPressureAt(descending, 1.0), ETavixError);
 }
 
+// A gas's pseudo-pressure is convex: read on straight lines between knots
+// 1.34 MPa apart its slope jumps at every knot (by a fifth near 5 MPa for m
+// ~ p^2), and a semilog line through readings on both sides of a knot gives
+// the wrong permeability. The smooth read keeps the slope across the knots
+// and the value to the curve's: here m = p^2.6 (0 to 0.2 MPa flat, as the
+// program's table starts), the program's grid, knots from index 1.
+TEST(PseudoPressureLookUp, TheSmoothReadKeepsTheSlopeAcrossTheKnots) {
+    TaryDouble p = {0.0, 0.0}, m = {0.0, 0.0};
+    for (int i = 0; i < 150; ++i) {
+        p.push_back(0.2 + i * 200.0 / 149);
+        m.push_back(std::pow(p.back(), 2.6) - std::pow(0.2, 2.6));
+    }
+    const auto read = [&](double x) {
+        TaryDouble out;
+        InterpolateTableSmooth(p, m, {0.0, x}, out);
+        return out[1];
+    };
+    const double knot = p[5], e = 1e-4; // 5.569 MPa
+    const double left = (read(knot) - read(knot - e)) / e;
+    const double right = (read(knot + e) - read(knot)) / e;
+    // The same slope on both sides, within 2 % of the curve's (the knots'
+    // parabolas on 1.34 MPa); the values within half a per cent.
+    const double slope = 2.6 * std::pow(knot, 1.6);
+    EXPECT_NEAR(right, left, 1e-3 * slope);
+    EXPECT_NEAR(left, slope, 0.02 * slope);
+    for (double x : {3.3, 5.0, 6.2, 19.7, 150.0}) {
+        const double exact = std::pow(x, 2.6) - std::pow(0.2, 2.6);
+        EXPECT_NEAR(read(x), exact, 5e-3 * exact) << x;
+    }
+    // Monotone knots read monotone, the flat start included.
+    double last = -1;
+    for (double x = 0.0; x < 8.0; x += 0.05) {
+        const double v = read(x);
+        EXPECT_GE(v, last) << x;
+        last = v;
+    }
+    // Straight lines between the knots: the jump the smooth read removes.
+    TaryDouble linear;
+    InterpolateTable(p, m, {0.0, knot - e, knot, knot + e}, linear);
+    EXPECT_GT((linear[3] - linear[2]) / (linear[2] - linear[1]), 1.15);
+}
+
 TEST(PseudoPressureLookUp, MapLeavesTheTableAlone) {
     const TMPDataRecord t = SquareTable(10);
     TMPDataRecord copy = t;

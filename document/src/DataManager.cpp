@@ -144,7 +144,7 @@ bool TDataManager::PrepareAnalysisData() {
             }
             a.PressureHistory.Time = a.CurrentData.Time;
             a.PressureHistory.Count = a.CurrentData.Count;
-            InterpolateTable(pressures, pseudo, a.CurrentData.Value, a.PressureHistory.Value);
+            InterpolateTableSmooth(pressures, pseudo, a.CurrentData.Value, a.PressureHistory.Value);
             return true;
         }
         if (hasTable)
@@ -189,6 +189,7 @@ TModelContext TakeModelContext(const TDataManager& document, std::string_view bl
     const TGasBuildupRecord& g = base.GasBuildup;
     context.GasBuildup = TContextGasComposition{g.C1,  g.C2, g.C3, g.iC4, g.nC4, g.iC5,
                                                 g.nC5, g.C6, g.C7, g.N2,  g.H2S, g.CO2};
+    context.Standard = base.TestInfos.Standard();
     context.BlockShapeSetting = std::string(blockShapeSetting);
     const TTestDataRecord& points = document.AnalysisData.CurrentData;
     for (int i = 1; i <= points.Count && static_cast<std::size_t>(i) < points.Time.size(); ++i) {

@@ -414,6 +414,15 @@ double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view co
     return PressureAtPseudoPressure(base->PseudoPressureTable, x);
 }
 
+TTestDataRecord OnPressureScale(const TBaseDataManager* base, const TTestDataRecord& record) {
+    if (!base || base->TestInfos.LiquidAMethod != 0 || base->PseudoPressureTable.Count <= 0)
+        return record;
+    TTestDataRecord out = record;
+    for (size_t i = 1; i < out.Value.size(); ++i)
+        out.Value[i] = PressureAtPseudoPressure(base->PseudoPressureTable, out.Value[i]);
+    return out;
+}
+
 void GetPositiveExtents(const std::vector<TaryDouble>& series, bool yValues, double& smallest,
                         double& largest) {
     smallest = largest = -999;

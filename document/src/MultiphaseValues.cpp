@@ -139,10 +139,17 @@ std::optional<TPvtFault> CheckPseudoPressureInputs(const TPvtDocumentData& doc, 
         return TPvtFault{"message4803", ValueText(t) + " °C"};
     // The kinds that have a gas phase; oil (0), water (1), oil-water (4) do not.
     const bool gas = fluidKind != 0 && fluidKind != 1 && fluidKind != 4;
-    if (gas && doc.ArrPVTParams[PvtSetting::GasGravity] != 0) {
+    if (!gas)
+        return std::nullopt;
+    if (const std::optional<TStandardConditionsFault> f = CheckStandardConditions(doc.Standard))
+        return f->Temperature ? TPvtFault{"message5602", ValueText(f->Value) + " °C"}
+                              : TPvtFault{"message5603", ValueText(f->Value) + " MPa"};
+    if (doc.ArrPVTParams[PvtSetting::GasGravity] != 0) {
         const double rg = base(PvtBase::GasGravity);
         if (!(rg >= 0.55))
             return TPvtFault{"message4802", ValueText(rg)};
+        if (!(rg <= 1.8))
+            return TPvtFault{"message5600", ValueText(rg)};
     }
     return std::nullopt;
 }
@@ -177,6 +184,9 @@ TPseudoPressureBuild BuildPseudoPressureTable(const TPvtDocumentData& doc, int f
     } catch (const EPseudoPressureBuildStopped&) {
         result.Fault = TPvtFault{"message4950", ""};
         return result;
+    } catch (const EPseudoPressureInputFault& e) {
+        result.Fault = TPvtFault{e.Key(), e.Value()};
+        return result;
     } catch (const EPseudoPressureBuildError& e) {
         result.Fault = TPvtFault{"message4808", e.Detail()};
         return result;
@@ -197,6 +207,7 @@ TPvtDocumentData PvtDocumentDataOf(const TBaseDataManager& base) {
         d.BaseValues.push_back(p->Value);
     for (size_t i = 0; i < d.ArrPVTParams.size() && i < base.PVTCalcFlags.size(); ++i)
         d.ArrPVTParams[i] = base.PVTCalcFlags[i];
+    d.Standard = base.TestInfos.Standard();
     d.yN2 = base.GasBuildup.N2;
     d.yH2S = base.GasBuildup.H2S;
     d.yCO2 = base.GasBuildup.CO2;

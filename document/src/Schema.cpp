@@ -67,13 +67,14 @@ std::vector<TSchema> MakeBase() {
                   {"ProduceInfo_Tbl", S, 100},
                   {"LJ_ProduceInfo_Tbl", S, 100}}});
     v.push_back({"TestInfosTable",
-                 {{"TestWellType", I},      {"TestDate", S, 40},        {"StartTime", S, 40},
-                  {"ActivePressIndex", I},  {"Cs_Company", S, 40},      {"Jc_Code", S, 255},
-                  {"Zl_Opinion", S, 255},   {"Instrument_Tbl", S, 100}, {"Course_Tbl", S, 100},
-                  {"LYLWTD_Tbl", S, 100},   {"GJQLYLW_Tbl", S, 100},    {"JYJWTD_Tbl", S, 100},
-                  {"GJJYJW_Tbl", S, 100},   {"YMCsData_Tbl", S, 100},   {"LiquidAMethod", I},
-                  {"IsMultiWellModel", B},  {"IsMultiLayerModel", B},   {"IsMultiOpenModel", B},
-                  {"IsUseFinishedInfo", I}, {"IsMultiFlowRate", B},     {"IsCalc_Ct", B}}});
+                 {{"TestWellType", I},        {"TestDate", S, 40},        {"StartTime", S, 40},
+                  {"ActivePressIndex", I},    {"Cs_Company", S, 40},      {"Jc_Code", S, 255},
+                  {"Zl_Opinion", S, 255},     {"Instrument_Tbl", S, 100}, {"Course_Tbl", S, 100},
+                  {"LYLWTD_Tbl", S, 100},     {"GJQLYLW_Tbl", S, 100},    {"JYJWTD_Tbl", S, 100},
+                  {"GJJYJW_Tbl", S, 100},     {"YMCsData_Tbl", S, 100},   {"LiquidAMethod", I},
+                  {"IsMultiWellModel", B},    {"IsMultiLayerModel", B},   {"IsMultiOpenModel", B},
+                  {"IsUseFinishedInfo", I},   {"IsMultiFlowRate", B},     {"IsCalc_Ct", B},
+                  {"StandardTemperature", F}, {"StandardPressure", F}}});
     v.push_back(TimeDataSchema("FlowRateHistoryDataTable"));
     v.push_back(FlowHistorySchema("Ex_FlowRateHistoryDataTable"));
     v.push_back(TimeDataSchema("PressHistoryDataTable"));

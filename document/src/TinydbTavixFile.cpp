@@ -1124,7 +1124,9 @@ const std::vector<TBind<TTestInfosRecord>>& TestBinds() {
                                             {"IsMultiOpenModel", &R::IsMultiOpenModel},
                                             {"IsUseFinishedInfo", &R::IsUseFinishedInfo},
                                             {"IsMultiFlowRate", &R::IsMultiFlowRate},
-                                            {"IsCalc_Ct", &R::IsCalc_Ct}};
+                                            {"IsCalc_Ct", &R::IsCalc_Ct},
+                                            {"StandardTemperature", &R::StandardTemperature},
+                                            {"StandardPressure", &R::StandardPressure}};
     return b;
 }
 } // namespace
@@ -1153,6 +1155,10 @@ void TTinydbTavixFile::ReadTestInfos(TTestInfosRecord& t) {
     }
     if (!Table_->FindField("ActivePressIndex"))
         t.ActivePressIndex = -1;
+    // A row without a pair (a table of an older layout, or the empty row of a
+    // new file) stands for the default standard conditions.
+    if (!(t.StandardPressure > 0))
+        t.SetStandard(MetricStandardConditions);
 }
 
 void TTinydbTavixFile::WriteTestInfos(const TTestInfosRecord& t) {

@@ -172,6 +172,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
             UpgradeMicroInjectionParams();
         if (stored < 4)
             UpgradeMultiWellResults();
+        if (stored < 5)
+            UpgradeStandardConditions();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -451,6 +453,27 @@ void TTinydbTavixFile::UpgradeMultiWellResults() {
             });
         }
     });
+}
+
+// Layout 5: the test information gains the standard conditions of the gas
+// volumes. A document of an older layout was analysed without a stated pair;
+// it takes the default one (MetricStandardConditions), which the gas data
+// form shows and lets the user change.
+void TTinydbTavixFile::UpgradeStandardConditions() {
+    const TSchema& s = SchemaOf("TestInfosTable");
+    if (!TableExists(s.Name) || LayoutIsCurrent(s))
+        return;
+    RebuildKeepingRows(*this, s);
+    if (!OpenTable(s.Name))
+        return;
+    TTinyTable& t = Cursor();
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        PostOrCancel(t, [&] {
+            SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
+            SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
+        });
+    }
 }
 
 } // namespace tavix

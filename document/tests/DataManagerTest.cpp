@@ -429,12 +429,15 @@ TEST(PrepareAnalysisData, Cases) {
     ASSERT_EQ(env.Notifier.Messages().size(), 1u);
     EXPECT_EQ(env.Notifier.Messages()[0].Text, "计算出错，请调整PVT参数！");
 
-    // With a table: the current pressures read through it (linear between points).
+    // With a table: the current pressures read through it, on the curve
+    // continuous in its slope through its knots, here the parabola
+    // m = p^2 / 2 + 5 p they lie on (565.5 at 29; straight between the knots,
+    // 570).
     d.BaseData.PseudoPressureTable = {3, {10, 20, 30}, {100, 300, 600}};
     EXPECT_TRUE(d.PrepareAnalysisData());
     EXPECT_EQ(a.PressureHistory.Count, 2);
     EXPECT_DOUBLE_EQ(a.PressureHistory.Value[1], 600);
-    EXPECT_DOUBLE_EQ(a.PressureHistory.Value[2], 570);
+    EXPECT_DOUBLE_EQ(a.PressureHistory.Value[2], 565.5);
 }
 
 TEST(AnalysisPeriod, BoundsDeltasAndStart) {

@@ -206,8 +206,9 @@ TEST(DocFileUpgrade, OlderLayoutsAreBroughtUpToDateOnce) {
         EXPECT_EQ(t.TestWellType, 2);
         EXPECT_EQ(t.TestDate, "2001-02-03");
         EXPECT_EQ(t.Course_Tbl, "[Table]=CourseTable");
+        EXPECT_EQ(t.Standard(), MetricStandardConditions);
         f.OpenTable("TestInfosTable");
-        EXPECT_EQ(f.Cursor().FieldCount(), 21);
+        EXPECT_EQ(f.Cursor().FieldCount(), 23); // with the standard conditions
 
         // A path longer than the old directory column fits now.
         const std::string longPath = "/" + std::string(1000, 'p');
@@ -632,6 +633,57 @@ TEST(DocFileUpgrade, StoredPictureFormatFollowsTheRowThenTheSignature) {
         r.PictureFormat = c.Row;
         EXPECT_EQ(StoredPictureFormat(r), c.Expected) << c.Row << " " << c.Bytes.size();
     }
+}
+
+// A document of layout 4, whose test information has no standard conditions:
+// it opens with the default pair and keeps its other values; a pair written
+// then reads back.
+TEST(DocFileUpgrade, LayoutFourTakesTheDefaultStandardConditions) {
+    TTempDir dir;
+    const std::string file = (dir / "mark4.tavix").string();
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        f.Close();
+    }
+    {
+        TTinySession session("fixture-mark4");
+        TTinyDatabase db(&session);
+        db.SetDatabaseName(file);
+        db.SetFileName(file);
+        db.Open();
+        if (db.TableExists("TestInfosTable"))
+            db.DeleteTable("TestInfosTable");
+        CreateOldTable(db, "TestInfosTable",
+                       {{"TestWellType", ftInteger}, {"LiquidAMethod", ftInteger}},
+                       {{int64_t(1), int64_t(0)}});
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 4, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        ASSERT_EQ(f.StoredLayoutVersion(), 4);
+        f.UpgradeOldDocument();
+        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
+        TTestInfosRecord t;
+        t.StandardTemperature = t.StandardPressure = -1; // what the read must replace
+        f.ReadTestInfos(t);
+        EXPECT_EQ(t.TestWellType, 1);
+        EXPECT_EQ(t.LiquidAMethod, 0);
+        EXPECT_EQ(t.Standard(), MetricStandardConditions);
+        t.SetStandard(FieldStandardConditions);
+        f.WriteTestInfos(t);
+        f.Close();
+    }
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    TTestInfosRecord t;
+    f.ReadTestInfos(t);
+    EXPECT_EQ(t.Standard(), FieldStandardConditions);
+    EXPECT_EQ(t.TestWellType, 1);
+    f.Close();
 }
 
 } // namespace

@@ -112,7 +112,9 @@ PAGES = [
             "inputs": ["有效厚度 h（m）、孔隙度 φ、综合压缩系数 Ct（1/MPa）、原始地层压力 pi（MPa）、地层温度（℃）。",
                        "流体类型：油、气、水或多相；体积系数 B、粘度 μ（mPa·s）、气体相对密度等，可由关联式计算。"],
             "steps": ["在“数据管理”选项卡点“性质参数”。", "选择流体类型，填写或计算物性。", "点“确定”：气井同时建立拟压力表。"],
-            "results": ["文档的储层与流体参数；气井的拟压力表（MPa²/(mPa·s)）。计算失败时保留原值并说明原因。"],
+            "results": ["文档的储层与流体参数；气井的规整化拟压力表：以原始地层压力下的 μg·Bg 规整化的拟压力，单位为拟压力的 MPa，只画在拟压力坐标上。气井分析中读到或输入的每个压力（pi、p*、拟合窗口的行、标注、结果表和报告表）都是压力，单位 MPa（英制为 psi）。计算失败时保留原值并说明原因。",
+                        "“标准状况”：气体产量、Bg 和标准状况密度所依据的温度和压力（默认 20 °C、0.101325 MPa；可选 60 °F、14.696 psia）。随文档保存；接受 0 至 40 °C、0.09 至 0.11 MPa。",
+                        "未勾选“计算”的气体性质为原始地层压力下的值：分析在该压力下使用它，拟压力表沿用相关式随压力的变化。超出相关式在原始地层压力下的值的一半至两倍的输入会被拒绝。常规压力在井信息中选择。"],
         },
         "en": {
             "title": "Reservoir and fluid",
@@ -120,7 +122,9 @@ PAGES = [
             "inputs": ["Net thickness h (m), porosity φ, total compressibility Ct (1/MPa), initial pressure pi (MPa), temperature (°C).",
                        "The fluid: oil, gas, water or several phases; volume factor B, viscosity μ (mPa·s), gas gravity ..., entered or computed from correlations."],
             "steps": ["On the data tab press \"Properties\".", "Choose the fluid kind, enter or compute its properties.", "Press OK: for a gas well the pseudo-pressure table is built as well."],
-            "results": ["The document's reservoir and fluid data; for gas the pseudo-pressure table (MPa²/(mPa·s)). A failed computation keeps the values as they were and says why."],
+            "results": ["The document's reservoir and fluid data; for gas the normalised pseudo-pressure table: pseudo-pressures normalised by μg·Bg at the initial pressure, in MPa of pseudo-pressure, drawn only on the pseudo-pressure axes. Every pressure of a gas analysis that you read or type (pi, p*, the matching window's rows, notes, result and report tables) is a pressure in MPa (psi in field units). A failed computation keeps the values as they were and says why.",
+                        "\"Standard conditions\": the temperature and pressure at which the gas rates, Bg and the densities at standard conditions are stated (20 °C and 0.101325 MPa by default; 60 °F and 14.696 psia offered). The pair is stored with the document; 0 to 40 °C and 0.09 to 0.11 MPa are accepted.",
+                        "A gas property whose \"Calc.\" is not ticked is a value at the initial pressure: the analyses use it there, and the pseudo-pressure table keeps the correlations' change with pressure. A value outside half to twice the correlation's at the initial pressure is refused. Plain pressure is chosen in the well form."],
         },
     },
     {

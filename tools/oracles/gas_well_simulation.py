@@ -24,50 +24,45 @@ The gas is described by correlations written here from their publications:
     Calculations", Oil & Gas J., 1973), reduced density by Newton's method;
   - viscosity: Lee, Gonzalez and Eakin ("The Viscosity of Natural Gases",
     JPT 1966);
-  - standard conditions 0.101325 MPa and 288.15 K (the gas rate is at them).
+  - standard conditions 0.101325 MPa and 293.15 K (20 degrees C; the gas rates
+    are at them).
 
-Run as a script it writes the gauge file the program imports (date, time,
-pressure in MPa, temperature in degrees Celsius; one sample on a logarithmic
-spacing after each rate change, at whole seconds) and a JSON file with the
-inputs, the rate history and the check of convergence: the bottom-hole
-pressure at the samples on the grid and step used, against a grid with twice
-the cells and against steps half as long (the differences must stay far below
-what the tests resolve). It also gives the permeability that a semilog
-straight line through the buildup's radial flow gives on plain pressure and on
-normalised pseudo-pressure (computed here by the trapezoid rule from the same
-correlations), to show how far plain pressure is off.
+Four tests are simulated (CASES): a drawdown and buildup on a 10 MPa
+reservoir (the program's first gas test), a 35 % drawdown then a buildup on
+25 MPa, three rates then a buildup, and a 70 % drawdown from a record that
+starts at rest, where the wellbore's storage grows several fold as the gas in
+it expands. The gauge adds what a quartz gauge adds: Gaussian noise of
+0.0002 MPa and a resolution of 0.0001 MPa, from a fixed seed per test.
 
-The gauge reads the simulated pressure as a gauge does (gauges.py's add_noise,
-seed 2401): 0.3 kPa of noise and 0.02 % of the change since the period's start,
-at the file's resolution of 0.01 kPa. The same readings go, their clock times
-as hours from the start, to the scenario's gauge file
-ui/main/tests/scenarios/data/gas-buildup.txt and its rate file.
+Run as a script it writes, for each test, the record the scenarios import
+(SCENARIO_FOLDER/<name>.txt: hours and MPa; <name>-rates.txt: the rate
+history, each period's rate at its end time) and a JSON file of the inputs and
+the truth (TEST_FOLDER/<name>.json), with the check of convergence: the
+bottom-hole pressure at the samples on the grid and step used, against a grid
+with twice the cells and against steps half as long (the differences must stay
+far below what the tests resolve). The first test also gets the gauge file
+with dates (TEST_FOLDER/gas-buildup-gauge.txt) and the permeability that a
+semilog straight line through the buildup's radial flow gives on plain
+pressure and on normalised pseudo-pressure (computed here by the trapezoid
+rule from the same correlations), to show how far plain pressure is off; each
+test's JSON carries the gas's properties at the initial pressure and at nodes
+of the program's pressure grid (what a PVT report would give).
 
-    /usr/bin/python3 tools/oracles/gas_well_simulation.py OUT_FOLDER
-    (OUT_FOLDER: ui/main/tests/data)
+    /usr/bin/python3 tools/oracles/gas_well_simulation.py TEST_FOLDER SCENARIO_FOLDER
 """
 
 import datetime
 import json
 import math
-import os
 import sys
 
 import numpy as np
 from scipy.linalg import solve_banded
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import gauges  # noqa: E402
-
-SCENARIO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "main",
-                        "tests", "scenarios", "data")
-GAUGE_NOISE = {"seed": 2401, "sigma": 3e-4, "relative": 2e-4, "resolution": 1e-5}
-
 R = 8.314462618          # J/(mol K)
 M_AIR = 28.9647e-3       # kg/mol
 P_SC = 0.101325e6        # Pa
-T_SC = 288.15            # K
+T_SC = 293.15            # K (20 degrees C)
 PSI = 6894.757293168     # Pa
 MD = 9.869233e-16        # m2
 HOUR = 3600.0
@@ -272,104 +267,154 @@ def sample_times(rates, end):
     return sorted(t for t in times if 0 < t <= end)
 
 
-WELL = {
-    "k": 5.0,            # mD
-    "S": 3.0,
-    "h": 10.0,           # m
-    "phi": 0.12,
-    "cf": 4.35e-10,      # 1/Pa (3e-6 1/psi)
-    "rw": 0.1,           # m
-    "Vw": 1.0,           # m3 of gas in the wellbore
-    "pi": 10.0e6,        # Pa
-    "T": 90.0,           # degrees Celsius
-    "gamma": 0.65,
-    "q": 60000.0,        # m3/d at standard conditions
-    "drawdown_h": 24.0,
-    "buildup_h": 48.0,
+# The tests: the reservoir and well (k mD, h m, rw m, Vw m3 of gas in the
+# wellbore, pi Pa, T degrees C, cf 1/Pa) and the rate history as periods
+# (length h, rate m3/d at standard conditions); a period of rate 0 before the
+# first flow is a record at rest.
+BASE = {"phi": 0.12, "cf": 4.35e-10, "rw": 0.1}
+CASES = {
+    "gas-buildup": dict(BASE, k=5.0, S=3.0, h=10.0, Vw=1.0, pi=10.0e6, T=90.0, gamma=0.65,
+                        periods=[(24.0, 60000.0), (48.0, 0.0)], seed=11),
+    "gas-drawdown-buildup": dict(BASE, k=12.0, S=4.0, h=15.0, Vw=2.0, pi=25.0e6, T=105.0,
+                                 gamma=0.68, phi=0.10, periods=[(24.0, 650000.0), (48.0, 0.0)],
+                                 seed=12),
+    "gas-three-rate-buildup": dict(BASE, k=20.0, S=2.0, h=12.0, Vw=1.5, pi=18.0e6, T=80.0,
+                                   gamma=0.62, periods=[(8.0, 120000.0), (8.0, 240000.0),
+                                                        (8.0, 180000.0), (48.0, 0.0)], seed=13),
+    "gas-deep-drawdown": dict(BASE, k=3.0, S=6.0, h=10.0, Vw=3.0, pi=20.0e6, T=85.0,
+                              gamma=0.60, periods=[(2.0, 0.0), (48.0, 123000.0)], seed=14),
 }
+NOISE_MPA = 0.0002       # standard deviation of the gauge's noise
+RESOLUTION_MPA = 0.0001  # the gauge's last digit
 
 
-def run(out_folder):
-    w = dict(WELL)
-    gas = Gas(w["gamma"], w["T"] + 273.15)
-    q = w["q"] / 86400.0
-    w["rates"] = [(0.0, q), (w["drawdown_h"] * HOUR, 0.0)]
-    end = (w["drawdown_h"] + w["buildup_h"]) * HOUR
-    times = sample_times(w["rates"], end)
-    pw = simulate(w, gas, times)
-    fine_grid = simulate(w, gas, times, cells=600)
-    fine_step = simulate(w, gas, times, steps_per_decade=120)
-    grid_diff = float(np.max(np.abs(fine_grid - pw)))
-    step_diff = float(np.max(np.abs(fine_step - pw)))
+def rate_schedule(case):
+    """(start s, q_sc m3/s) per period and the end (s) of the record."""
+    rates, t = [], 0.0
+    for length, q in case["periods"]:
+        rates.append((t * HOUR, q / 86400.0))
+        t += length
+    return rates, t * HOUR
 
-    # Semilog slopes of the radial flow, plain pressure and pseudo-pressure, and
-    # the permeability each gives: the drawdown against log t, the buildup
-    # against Horner time.
-    tp = w["drawdown_h"] * HOUR
-    t = np.array(times)
-    pi = w["pi"]
+
+def gauge(pw, seed):
+    """Pressures (MPa) as the gauge reads them."""
+    rng = np.random.default_rng(seed)
+    read = pw / 1e6 + rng.normal(0.0, NOISE_MPA, len(pw))
+    return np.round(read / RESOLUTION_MPA) * RESOLUTION_MPA
+
+
+def semilog(case, gas, t, pw):
+    """Permeabilities (mD) of the semilog lines of the first test."""
+    tp = case["periods"][0][0] * HOUR
+    pi = case["pi"]
+    q = case["periods"][0][1] / 86400.0
     mu_i, B_i = float(gas.mu(pi)), float(gas.Bg(pi))
     qr = q * B_i
 
     def k_of(x, values):
         slope = abs(np.polyfit(x, values, 1)[0])   # Pa per log cycle
-        return 2.302585 * qr * mu_i / (4 * math.pi * slope * w["h"]) / MD
+        return 2.302585 * qr * mu_i / (4 * math.pi * slope * case["h"]) / MD
 
     dd = (t > 2 * HOUR) & (t < 20 * HOUR)
     bu = (t > tp + 2 * HOUR) & (t < tp + 20 * HOUR)
     horner = np.log10(t[bu] / (t[bu] - tp))
-    semilog = {
+    return {
         "drawdown_plain_pressure": k_of(np.log10(t[dd]), pw[dd]),
         "drawdown_pseudo_pressure": k_of(np.log10(t[dd]), pseudo_pressure(gas, pw[dd], pi)),
         "buildup_plain_pressure": k_of(horner, pw[bu]),
         "buildup_pseudo_pressure": k_of(horner, pseudo_pressure(gas, pw[bu], pi)),
     }
 
+
+def write_dated_gauge(path, case, times, read):
     start = datetime.datetime(2024, 3, 1, 8, 0, 0)
-    hours = t / HOUR
-    read = gauges.add_noise(hours, pw / 1e6, [[w["drawdown_h"], w["q"]], [end / HOUR, 0.0]],
-                            GAUGE_NOISE, pi / 1e6)
     lines = ["日期 时间 压力(MPa) 温度(℃)", start.strftime("%Y-%m-%d %H:%M:%S") +
-             " %.5f %.3f" % (pi / 1e6, w["T"])]
-    scenario = ["Time(h) Pressure(MPa)", "%.6f %.5f" % (0.0, pi / 1e6)]
+             " %.4f %.3f" % (case["pi"] / 1e6, case["T"])]
     for ti, p in zip(times, read):
         stamp = start + datetime.timedelta(seconds=ti)
-        lines.append(stamp.strftime("%Y-%m-%d %H:%M:%S") + " %.5f %.3f" % (p, w["T"]))
-        scenario.append("%.6f %.5f" % ((stamp - start).total_seconds() / HOUR, p))
-    with open(out_folder + "/gas-buildup-gauge.txt", "w", encoding="utf-8") as f:
+        lines.append(stamp.strftime("%Y-%m-%d %H:%M:%S") + " %.4f %.3f" % (p, case["T"]))
+    with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
-    with open(os.path.join(SCENARIO, "gas-buildup.txt"), "w") as f:
-        f.write("\n".join(scenario) + "\n")
-    with open(os.path.join(SCENARIO, "gas-buildup-rates.txt"), "w") as f:
-        f.write("0 0\n%g %g\n%g 0\n" % (w["drawdown_h"], w["q"], end / HOUR))
-    ct_i = float(gas.cg(pi)) + w["cf"]
+
+
+def run_case(name, case, test_folder, scenario_folder):
+    gas = Gas(case["gamma"], case["T"] + 273.15)
+    w = dict(case)
+    w["rates"], end = rate_schedule(case)
+    times = sample_times(w["rates"], end)
+    pw = simulate(w, gas, times)
+    fine_grid = simulate(w, gas, times, cells=600)
+    fine_step = simulate(w, gas, times, steps_per_decade=120)
+    t = np.array(times)
+    pi = case["pi"]
+    # The record: the reservoir at rest at time 0, then the gauge's readings.
+    read = gauge(pw, case["seed"])
+    first = np.round(pi / 1e6 / RESOLUTION_MPA) * RESOLUTION_MPA
+    with open("%s/%s.txt" % (scenario_folder, name), "w", encoding="utf-8") as f:
+        f.write("Time(h) Pressure(MPa)\n%.6f %.4f\n" % (0.0, first))
+        for ti, p in zip(times, read):
+            f.write("%.6f %.4f\n" % (ti / HOUR, p))
+    with open("%s/%s-rates.txt" % (scenario_folder, name), "w", encoding="utf-8") as f:
+        # The first row is the history's start (its rate unused); a record at
+        # rest starts it when the rate changes, its readings before it.
+        periods = case["periods"]
+        end_h = 0.0
+        if periods[0][1] == 0:
+            end_h, periods = periods[0][0], periods[1:]
+        f.write("%g 0\n" % end_h)
+        for length, q in periods:
+            end_h += length
+            f.write("%g %g\n" % (end_h, q))
+    ct_i = float(gas.cg(pi)) + case["cf"]
+    flowing = [q for _, q in case["periods"] if q > 0]
+    ends = np.cumsum([length for length, _ in case["periods"]]) * HOUR
+    lowest = float(np.min(pw))
     info = {
         "generator": "tools/oracles/gas_well_simulation.py",
-        "k_mD": w["k"], "S": w["S"], "h_m": w["h"], "phi": w["phi"], "rw_m": w["rw"],
-        "pi_MPa": pi / 1e6, "T_C": w["T"], "gamma": w["gamma"], "q_m3d": w["q"],
-        "drawdown_h": w["drawdown_h"], "buildup_h": w["buildup_h"],
-        "gauge_noise": GAUGE_NOISE,
-        "wellbore_volume_m3": w["Vw"], "cf_1_MPa": w["cf"] * 1e6,
-        "ct_initial_1_MPa": ct_i * 1e6,
-        "z_initial": float(gas.z(pi)), "mu_initial_mPas": mu_i * 1e3, "Bg_initial": B_i,
-        "pwf_at_shut_in_MPa": float(pw[t <= tp][-1] / 1e6),
-        "convergence_max_dp_MPa": {"grid_600_cells": grid_diff / 1e6,
-                                   "steps_120_per_decade": step_diff / 1e6},
-        "semilog_k_mD": semilog,
-        # The normalised pseudo-pressure (MPa, 0 at 0.2 MPa, normalised at the
-        # initial pressure) of these correlations at nodes of the program's
-        # pressure grid (0.2 + i 200/149 MPa), as pairs (p, m).
-        "pseudo_pressure_MPa": [[p, float(pseudo_pressure(gas, p * 1e6, pi) / 1e6)]
-                                for p in (0.2 + i * 200.0 / 149.0
-                                          for i in (1, 2, 3, 4, 5, 7, 10, 15, 20))],
+        "k_mD": case["k"], "S": case["S"], "h_m": case["h"], "phi": case["phi"],
+        "rw_m": case["rw"], "pi_MPa": pi / 1e6, "T_C": case["T"], "gamma": case["gamma"],
+        "standard_conditions": {"T_C": T_SC - 273.15, "p_MPa": P_SC / 1e6},
+        "periods_h_m3d": case["periods"], "q_m3d": flowing[0],
+        "wellbore_volume_m3": case["Vw"], "cf_1_MPa": case["cf"] * 1e6,
+        "noise_MPa": NOISE_MPA, "resolution_MPa": RESOLUTION_MPA, "seed": case["seed"],
+        "ct_initial_1_MPa": ct_i * 1e6, "cg_initial_1_MPa": float(gas.cg(pi)) * 1e6,
+        "z_initial": float(gas.z(pi)), "mu_initial_mPas": float(gas.mu(pi)) * 1e3,
+        "Bg_initial": float(gas.Bg(pi)),
+        # Wellbore storage of the gas-filled volume, Vw cg (m3/MPa), at the
+        # initial and at the lowest pressure of the test.
+        "C_initial_m3_MPa": case["Vw"] * float(gas.cg(pi)) * 1e6,
+        "C_lowest_m3_MPa": case["Vw"] * float(gas.cg(lowest)) * 1e6,
+        "lowest_pressure_MPa": lowest / 1e6,
+        "pressure_at_period_ends_MPa": [float(np.interp(e, t, pw)) / 1e6 for e in ends[:-1]],
+        "max_reading_above_pi_MPa": float(np.max(read) - pi / 1e6),
+        "convergence_max_dp_MPa": {
+            "grid_600_cells": float(np.max(np.abs(fine_grid - pw))) / 1e6,
+            "steps_120_per_decade": float(np.max(np.abs(fine_step - pw))) / 1e6},
+        # The gas at nodes of the program's pressure grid (0.2 + i 200/149
+        # MPa): p, z, viscosity mPa s, Bg, and the normalised pseudo-pressure
+        # (MPa, 0 at 0.2 MPa, normalised at the initial pressure).
+        "gas_table": [[p, float(gas.z(p * 1e6)), float(gas.mu(p * 1e6)) * 1e3,
+                       float(gas.Bg(p * 1e6)), float(pseudo_pressure(gas, p * 1e6, pi) / 1e6)]
+                      for p in (0.2 + i * 200.0 / 149.0
+                                for i in (1, 2, 3, 4, 5, 7, 10, 15, 20))],
     }
-    with open(out_folder + "/gas-buildup.json", "w", encoding="utf-8") as f:
+    info["pseudo_pressure_MPa"] = [[row[0], row[4]] for row in info["gas_table"]]
+    if name == "gas-buildup":
+        info["drawdown_h"], info["buildup_h"] = (p[0] for p in case["periods"])
+        info["pwf_at_shut_in_MPa"] = info["pressure_at_period_ends_MPa"][0]
+        info["semilog_k_mD"] = semilog(case, gas, t, pw)
+        write_dated_gauge(test_folder + "/gas-buildup-gauge.txt", case, times, read)
+    with open("%s/%s.json" % (test_folder, name), "w", encoding="utf-8") as f:
         json.dump(info, f, indent=1, ensure_ascii=False)
         f.write("\n")
     return info
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    print(json.dumps(run(sys.argv[1]), indent=1, ensure_ascii=False))
+    names = sys.argv[3].split(",") if len(sys.argv) == 4 else list(CASES)
+    for name in names:
+        print(name, json.dumps(run_case(name, CASES[name], sys.argv[1], sys.argv[2]),
+                               ensure_ascii=False)[:400])

@@ -396,19 +396,18 @@ def Gas_PVT_miug(par):
 
 
 def Gas_PVT_Bg(par):
-    """Gas formation volume factor, m3/m3 (standard conditions 14.6959 psi, 288.15 K)."""
+    """Gas formation volume factor, m3/m3: Psc Z T / (P Tsc), at the standard
+    conditions "Tsc" (K) and "Psc" (MPa) that the caller gives (the document's)."""
     _any_gas(par, "Bg_method", "Define", "Bg")
-    T, P, Z = (par[k] for k in ("T", "P", "Z"))
-    return (14.6959 * Z * (T * 1.8)) / ((P * PSI_PER_MPA) * 288.15 * 1.8)
+    T, P, Z, Tsc, Psc = (par[k] for k in ("T", "P", "Z", "Tsc", "Psc"))
+    return Psc * Z * T / (P * Tsc)
 
 
 def Gas_PVT_dBgdP(par):
     """Pressure derivative of Gas_PVT_Bg at constant temperature, (m3/m3)/MPa."""
     _any_gas(par, "Bg_method", "Define", "dBgdP")
-    T, P, Z, dZdP = (par[k] for k in ("T", "P", "Z", "dZdP"))
-    p = P * PSI_PER_MPA
-    zp = dZdP / PSI_PER_MPA
-    return 14.6959 * (p * zp - Z) * (T * 1.8) / (p ** 2 * 288.15 * 1.8) * PSI_PER_MPA
+    T, P, Z, dZdP, Tsc, Psc = (par[k] for k in ("T", "P", "Z", "dZdP", "Tsc", "Psc"))
+    return Psc * T / Tsc * (P * dZdP - Z) / (P * P)
 
 
 def Gas_PVT_Cg(par):

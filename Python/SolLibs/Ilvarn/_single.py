@@ -75,9 +75,9 @@ _GAS = {
                               _gas.Gas_PVT_Z, _gas.Gas_PVT_dZdP,
                               ("Ppc", "Tpc", "T", "P", "MaxIter", "Tol"),
                               ("Ppc", "Tpc", "T", "P", "MaxIter", "Tol"))),
-    "Gas_Bg": _same_for_gases(("Bg_method", "Define", ("T",), ("Z", "dZdP", "P"),
-                               _gas.Gas_PVT_Bg, _gas.Gas_PVT_dBgdP, ("Z", "T", "P"),
-                               ("Z", "dZdP", "T", "P"))),
+    "Gas_Bg": _same_for_gases(("Bg_method", "Define", ("T", "Tsc", "Psc"), ("Z", "dZdP", "P"),
+                               _gas.Gas_PVT_Bg, _gas.Gas_PVT_dBgdP, ("Z", "T", "P", "Tsc", "Psc"),
+                               ("Z", "dZdP", "T", "P", "Tsc", "Psc"))),
     "Gas_miug": _same_for_gases(("miug_method", "Lee", ("rg", "T"), ("Z", "P"), _gas.Gas_PVT_miug,
                                  None, ("Z", "rg", "T", "P"), ())),
     "Gas_Rv": {

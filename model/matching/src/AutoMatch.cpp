@@ -41,6 +41,24 @@ void CheckArray(const TaryDouble& a, std::size_t needed, const char* name) {
     }
 }
 
+double RecordNoise(std::span<const double> p) {
+    // The second differences of a smooth record are its noise's: for white
+    // noise of deviation s they have deviation s sqrt(6); the median absolute
+    // value (0.6745 deviations) keeps the record's own bends out.
+    std::vector<double> d2;
+    for (std::size_t i = 2; i < p.size(); ++i) {
+        const double v = p[i] - 2.0 * p[i - 1] + p[i - 2];
+        if (std::isfinite(v)) {
+            d2.push_back(std::fabs(v));
+        }
+    }
+    if (d2.empty()) {
+        return 0.0;
+    }
+    std::nth_element(d2.begin(), d2.begin() + static_cast<std::ptrdiff_t>(d2.size() / 2), d2.end());
+    return d2[d2.size() / 2] / 0.6745 / std::sqrt(6.0);
+}
+
 TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
     TPlan plan;
     const int count = model.ParamCount();
@@ -129,15 +147,22 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
             throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
                             " MPa, is not a positive number");
         }
-        // A well producing from the initial state stays below it.
+        // A well producing from the initial state stays below it, within the
+        // noise of its gauge: a held pi is refused only when the highest
+        // reading lies above it by more than three times the record's noise.
+        // (The periods before it, if any, at rest: rate 0.)
         const auto rateAt = static_cast<std::size_t>(in.PeriodNo) + 1;
-        if (in.InitialPressure && in.PeriodNo == 1 && rateAt < h.Value.size() &&
-            h.Value[rateAt] > 0) {
+        bool fromRest = in.PeriodNo >= 1 && rateAt < h.Value.size();
+        for (std::size_t k = 2; fromRest && k < rateAt; ++k) {
+            fromRest = h.Value[k] == 0;
+        }
+        if (in.InitialPressure && fromRest && h.Value[rateAt] > 0) {
             double highest = d.P[1];
             for (std::size_t i = 1; i < n; ++i) {
                 highest = std::max(highest, d.P[i]);
             }
-            if (*in.InitialPressure < highest) {
+            const std::vector<double> readings(d.P.begin() + 1, d.P.begin() + n);
+            if (*in.InitialPressure < highest - 3.0 * RecordNoise(readings)) {
                 throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
                                 " MPa, is below the drawdown's pressure " + Number(highest) +
                                 " MPa: a producing well's pressure stays below it");

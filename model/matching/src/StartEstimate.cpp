@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace tavix {
@@ -63,6 +64,33 @@ bool SymbolIs(const TFitParam& p, std::initializer_list<const char*> names) {
 }
 
 } // namespace
+
+// The mean of the readings of a record at rest before its first flowing
+// period, when that period is the one analysed and at least three such
+// readings exist; nothing otherwise.
+static std::optional<double> RestingPressure(const TFitInputs& in) {
+    const TTestDataRecord& q = in.RateHistory;
+    const int rates = std::min<int>(q.Count, static_cast<int>(q.Value.size()) - 1);
+    int firstFlow = 0;
+    for (int k = 2; k <= rates && firstFlow == 0; ++k) {
+        firstFlow = q.Value[static_cast<std::size_t>(k)] != 0 ? k : 0;
+    }
+    if (firstFlow == 0 || in.PeriodNo != firstFlow - 1) {
+        return std::nullopt;
+    }
+    double sum = 0;
+    int count = 0;
+    for (double p : in.RestingP) {
+        if (std::isfinite(p)) {
+            sum += p;
+            ++count;
+        }
+    }
+    if (count < 3) {
+        return std::nullopt;
+    }
+    return sum / count;
+}
 
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                                   const std::vector<int>& indexes, TObjectiveForm form,
@@ -257,9 +285,17 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                         " MPa");
     out.Notes.push_back("C " + Text(c) + " m3/MPa from the early unit slope");
     out.Notes.push_back("S " + Text(skin) + " from the pressure change on the radial level");
-    // The initial pressure: the last pressure of a buildup, else the first.
+    // The initial pressure: the last pressure of a buildup, else the first;
+    // for the first flowing period of a record that starts at rest, the mean
+    // of the readings before the rate changed.
     const bool buildup = h.Value[static_cast<std::size_t>(periods) + 1] == 0;
-    const double piRecord = buildup ? d.P[static_cast<std::size_t>(n)] : d.P[1];
+    double piRecord = buildup ? d.P[static_cast<std::size_t>(n)] : d.P[1];
+    if (const std::optional<double> rest = RestingPressure(in); rest && !buildup) {
+        piRecord = *rest;
+        out.HoldInitialPressure = true;
+        // The value itself is in the table (on the pressure scale there).
+        out.Notes.push_back("pi from the readings before the rate changed, held");
+    }
 
     // The proposal before the sweeps, each value in its bounds.
     double kCentre = k; // the permeability the sweeps refine around

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <random>
 #include <thread>
 
 using namespace tavix;
@@ -276,6 +278,43 @@ TEST(AutoMatch, PressureHistoryRefusesBadInputBeforeAnyFit) {
             EXPECT_EQ(model.Params[j].Value, before[j].Value);
         }
         EXPECT_EQ(model.Calls, callsBefore);
+    }
+}
+
+// A drawdown from rest read by a gauge: its readings scatter around the
+// pressure, and the highest may lie above the true pi by the noise. A pi held
+// within three times the record's noise of the highest reading is accepted;
+// one lower than that is refused, the record's noise named by its effect.
+TEST(AutoMatch, AHeldPiWithinTheGaugeNoiseOfTheHighestReadingIsAccepted) {
+    std::mt19937_64 random(5);
+    std::normal_distribution<double> gauge(0.0, 0.002);
+    std::vector<double> t, p;
+    for (int k = 0; k < 40; ++k) {
+        t.push_back(std::pow(10.0, -2 + k / 8.0));
+        p.push_back(20 - 0.5 * std::log10(1 + t.back()) + gauge(random));
+    }
+    const double highest = *std::max_element(p.begin(), p.end());
+    const auto fit = [&](double pi) {
+        test::TFakeFitModel model = CheapModel();
+        TFitInputs in = CheapInputs();
+        in.Data = MakeFitData(t, p, t, p);
+        in.RateHistory = {2, {0, 0, 1000}, {0, 0, 1}};
+        in.PeriodNo = 1;
+        in.InitialPressure = pi;
+        TFitOptions options;
+        options.Objective = TObjectiveKind::Pressure;
+        TFitControl control;
+        TAutoMatch_LM().Fit(model, in, options, control);
+    };
+    EXPECT_NO_THROW(fit(highest - 0.002)); // one deviation below the highest reading
+    EXPECT_NO_THROW(fit(highest + 0.1));
+    try {
+        fit(highest - 0.05);
+        ADD_FAILURE() << "no error";
+    } catch (const EFitInput& error) {
+        EXPECT_NE(std::string(error.what()).find("is below the drawdown's pressure"),
+                  std::string::npos)
+            << error.what();
     }
 }
 

@@ -415,8 +415,9 @@ double CalcGasViscosityLucas(double p, double T, double gamma, double Tpc, doubl
     return 1e-4 * LucasViscosity(gas, T / 1.8, p * BarPerPsi); // micropoise to cP
 }
 
-double CalcGasVolumeFactor(double p, double T, double z) {
-    return 14.6959 * z * T / (293.15 * 1.8 * p);
+double CalcGasVolumeFactor(double p, double T, double z, const TStandardConditions& standard) {
+    constexpr double PsiPerMPa = 145.038;
+    return standard.Pressure * PsiPerMPa * z * T / (standard.TemperatureK() * 1.8 * p);
 }
 
 double CalcGasCompressibility(double Tpr, double ppr, double ppc, double z) {
@@ -439,7 +440,8 @@ double CalcGasDensity(double p, double T, double gamma, double z) {
 
 TGasProperties CalcGasProperties(double p, double T, const TPseudoCritical& pc,
                                  const TGasComposition& composition,
-                                 const TGasPropertyMethods& methods) {
+                                 const TGasPropertyMethods& methods,
+                                 const TStandardConditions& standard) {
     TGasProperties g;
     const double tpr = T / pc.Tpc;
     const double ppr = p / pc.Ppc;
@@ -455,7 +457,7 @@ TGasProperties CalcGasProperties(double p, double T, const TPseudoCritical& pc,
     } else {
         g.Viscosity = CalcGasViscosityLee(p, T, pc.Gamma, g.Z);
     }
-    g.VolumeFactor = CalcGasVolumeFactor(p, T, g.Z);
+    g.VolumeFactor = CalcGasVolumeFactor(p, T, g.Z, standard);
     g.Compressibility = CalcGasCompressibility(tpr, ppr, pc.Ppc, g.Z);
     g.Density = CalcGasDensity(p, T, pc.Gamma, g.Z);
     return g;

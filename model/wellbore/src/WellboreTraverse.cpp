@@ -15,9 +15,6 @@ constexpr double Pi = std::numbers::pi;
 constexpr double g = TraverseGravity;
 // Rsw of the water correlations is in scf/STB; the rates are in m3/d.
 constexpr double M3PerM3PerScfPerStb = 0.178108;
-// Standard conditions of the gas rates and of Bg: 14.6959 psia and 20 degrees C.
-constexpr double StandardPressurePsia = 14.6959;
-constexpr double StandardTemperatureRankine = 293.15 * 1.8;
 // Pressures and temperatures no segment may reach.
 constexpr double MaxPressure = 200.0; // MPa
 constexpr double MinCoupledTemperature = 273.15;
@@ -315,7 +312,8 @@ public:
         Length = in.MidDepth / in.SegmentCount;
         // Mass rates (kg/d) from the standard densities.
         const double gasStandardDensity =
-            CalcGasDensity(StandardPressurePsia, StandardTemperatureRankine, Pc.Gamma, 1.0) *
+            CalcGasDensity(in.Standard.Pressure * PsiPerMPa, in.Standard.TemperatureK() * 1.8,
+                           Pc.Gamma, 1.0) *
             1000.0;
         GasMass = GasRate * gasStandardDensity;
         WaterMass = WaterRate * in.StandardWaterDensity * 1000.0;
@@ -350,7 +348,8 @@ public:
                 try {
                     c = SolveChoke(topPressure, topTemperature, GasRate, WaterRate,
                                    In.TubingInnerDiameter, In.ChokeDiameter,
-                                   In.ChokeHeatCapacityRatio, In.ChokeLiquidFactor, Pc.Gamma, Pc);
+                                   In.ChokeHeatCapacityRatio, In.ChokeLiquidFactor, Pc.Gamma, Pc,
+                                   In.Standard);
                 } catch (const ETavixError& e) {
                     Fail(depth, e.what());
                 }
@@ -385,7 +384,7 @@ private:
         TFluidState s;
         const double psia = p * PsiPerMPa;
         const double tf = Fahrenheit(t);
-        s.Gas = CalcGasProperties(psia, Rankine(t), Pc, Composition, GasMethods);
+        s.Gas = CalcGasProperties(psia, Rankine(t), Pc, Composition, GasMethods, In.Standard);
         if (!s.Gas.ZConverged) {
             Fail(depth, "the gas z factor did not converge at " + Number(p) + " MPa and " +
                             Number(t) + " K");
@@ -690,7 +689,8 @@ int FindDepthInterval(const TaryDouble& depthTable, double depth) {
 
 TChokeUpstream SolveChoke(double p2, double T2, double gasRate, double waterRate,
                           double tubingInnerDiameter, double chokeDiameter, double k,
-                          double liquidFactor, double gamma, const TPseudoCritical& pc) {
+                          double liquidFactor, double gamma, const TPseudoCritical& pc,
+                          const TStandardConditions& standard) {
     const double d = chokeDiameter;
     const double e = (k - 1.0) / k;
     const double a = std::pow(p2, 2.0 / k);
@@ -705,9 +705,10 @@ TChokeUpstream SolveChoke(double p2, double T2, double gasRate, double waterRate
         if (!z.Converged) {
             throw ETavixError("The choke's z factor did not converge at " + Number(p1) + " MPa.");
         }
-        const double rho1 = 1.205 * gamma * p1 * 293.0 / (0.101325 * t1 * z.Z);
-        const double vg1 =
-            (4.0 * gasRate / (3.14 * d * d) / 86400.0) * 0.101325 * t1 * z.Z / (p1 * 293.0);
+        // The gas's density and velocity from the rate at standard conditions.
+        const double psc = standard.Pressure, tsc = standard.TemperatureK();
+        const double rho1 = AirStandardDensity(standard) * gamma * p1 * tsc / (psc * t1 * z.Z);
+        const double vg1 = (4.0 * gasRate / (3.14 * d * d) / 86400.0) * psc * t1 * z.Z / (p1 * tsc);
         const double x = 1.0 + liquidFactor * vw / (rho1 * vg1);
         const double wRoot =
             1e-4 * gasRate * std::sqrt(gamma * t1 * z.Z * x) / (0.4068 * d * d * 1e6);

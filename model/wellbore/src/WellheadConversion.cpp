@@ -98,6 +98,7 @@ TConversionPlan PrepareConversion(std::string_view wellboreJson, const TConversi
     const bool withGas = well.FluidKind == 7;
     in.GasKind = well.GasKind + 1;
     in.GasGravity = well.GasGravity;
+    in.Standard = well.Standard;
     in.ThermalRadius = well.ThermalRadius;
     in.WaterSalinity = well.WaterSalinity;
     in.WaterWithGas = withGas;

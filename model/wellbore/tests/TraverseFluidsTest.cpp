@@ -181,13 +181,15 @@ TEST(TraverseGasProperties, CompressibilityAndVolumeFactorFollowFromZ) {
         EXPECT_LT(RelativeError(CalcGasCompressibility(r[0], r[1], ppc, z) * ppc, r[3]), 2e-4)
             << "Tpr " << r[0] << " ppr " << r[1];
     }
-    // Bg p / (z T) is the constant of the standard conditions.
-    for (double p : {50.0, 1500.0, 6000.0}) {
-        for (double t : {520.0, 700.0}) {
-            const double z = CalcZFactorDAK(t / 380.0, p / 660.0).Z;
-            EXPECT_NEAR(CalcGasVolumeFactor(p, t, z) * p / (z * t), 14.6959 / (293.15 * 1.8),
-                        1e-15);
-        }
+    // Bg at the standard conditions given: by hand, psc z T / (Tsc p) with psc
+    // 0.101325 MPa = 14.6960 psia, at 1500 psia, 700 R and z 0.85, for 15 and
+    // 20 degrees C (518.67 and 527.67 R).
+    const struct {
+        double Celsius, Bg;
+    } standards[] = {{15.0, 0.011239137708947886}, {20.0, 0.011047441687986811}};
+    for (const auto& c : standards) {
+        EXPECT_NEAR(CalcGasVolumeFactor(1500.0, 700.0, 0.85, {c.Celsius, 0.101325}), c.Bg, 1e-15)
+            << c.Celsius;
     }
     // Density: p M / (z R T) with R = 10.732 psia ft3/(lbmol R) and 62.4 lb/ft3
     // per g/cm3.
@@ -216,7 +218,8 @@ TEST(TraverseGasProperties, LeeGonzalezEakinViscosity) {
         const TPseudoCritical pc{p / r[3], t / r[2], g};
         const auto viscosity = [&](TGasViscosityMethod method) {
             return CalcGasProperties(p, t, pc, sweet,
-                                     {TPseudoCriticalMethod::Given, TZFactorMethod::DAK, method})
+                                     {TPseudoCriticalMethod::Given, TZFactorMethod::DAK, method},
+                                     MetricStandardConditions)
                 .Viscosity;
         };
         EXPECT_EQ(viscosity(TGasViscosityMethod::YJS), viscosity(TGasViscosityMethod::Lee));
@@ -258,7 +261,8 @@ TEST(TraverseGasProperties, LucasViscosityOfTheGasItself) {
         const TPseudoCritical pc{p / r[3], t / r[2], g};
         const double mu = CalcGasProperties(p, t, pc, TGasComposition{},
                                             {TPseudoCriticalMethod::Given, TZFactorMethod::DAK,
-                                             TGasViscosityMethod::Lucas})
+                                             TGasViscosityMethod::Lucas},
+                                            MetricStandardConditions)
                               .Viscosity;
         EXPECT_LT(RelativeError(mu, r[4]), 0.07) << g << " " << r[1] << " " << p;
     }

@@ -6,6 +6,7 @@
 
 #include "EmbeddedRunnerTestSupport.h"
 
+#include "tavix/core/FluidProperty.h"
 #include "tavix/core/PvtRequest.h"
 #include "tavix/core/PythonRequests.h"
 
@@ -81,7 +82,40 @@ TEST(IlvarnPvt, CoreGettersRoundTripThroughTheModule) {
     // at Pr 4.348, Tr 1.75.
     EXPECT_NEAR(PvtGasZ(dm, "DryGas", "DAK", 4.6, 200.0, 350.0, 20.0, 100, 1e-8), 0.8857969962645,
                 1e-10);
-    EXPECT_NEAR(PvtGasBg(dm, "DryGas", "Define", 0.9, 350.0, 20.0), 0.005538297996097151, 1e-15);
+}
+
+// Gas volumes at the document's standard conditions, 15 and 20 degrees C at
+// 0.101325 MPa, by hand: Bg = psc z T / (p Tsc) at z 0.9, 350 K and 20 MPa,
+// through the request and through the getter the pseudo-pressure table and
+// the fluid form use; a gas rate of 60000 m3/d at standard conditions is
+// q Bg m3/d in the reservoir.
+TEST(IlvarnPvt, GasVolumesAtTheDocumentsStandardConditions) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Ilvarn());
+    TBorrowedRunner borrowed(*runner);
+    TdmModel dm(borrowed, Ilvarn().Config().LogFileName);
+    ASSERT_TRUE(dm.PythonLoaded());
+    const struct {
+        double Celsius, Bg, ReservoirRate;
+    } cases[] = {{15.0, 0.005538326392503904, 332.2995835502342},
+                 {20.0, 0.005443864062766502, 326.6318437659901}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Celsius);
+        const TStandardConditions standard{c.Celsius, 0.101325};
+        const double bg = PvtGasBg(dm, "DryGas", "Define", 0.9, 350.0, 20.0, standard);
+        EXPECT_NEAR(bg, c.Bg, 1e-15);
+        EXPECT_NEAR(60000.0 * bg, c.ReservoirRate, 1e-10);
+        // dBg/dP at dz/dP = 0: -Bg/p.
+        EXPECT_NEAR(PvtGasDBgdP(dm, "DryGas", "Define", 0.9, 0.0, 350.0, 20.0, standard),
+                    -c.Bg / 20.0, 1e-15);
+        // The getter, with z typed (0.9) and the temperature 350 K.
+        TPvtDocumentData doc = TPvtDocumentData::NewDocument();
+        doc.BaseValues[PvtBase::Temperature] = 350.0 - 273.15;
+        doc.BaseValues[PvtBase::GasZ] = 0.9;
+        doc.ArrPVTParams[PvtSetting::GasZ] = 1;
+        doc.Standard = standard;
+        TFluidProperties f(dm, doc);
+        EXPECT_NEAR(f.GetGasFormationFactor(0, 20.0), c.Bg, 1e-14);
+    }
 }
 
 TEST(IlvarnPvt, BadInputGivesAClearErrorReply) {

@@ -3,6 +3,7 @@
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
@@ -160,6 +161,14 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
     form->Keep(fitModel);
     TAutoMatchFrm* frm = form.get();
     TAutoMatchPresenter& presenter = frm->Presenter();
+    // A document analysed on pseudo-pressure fits pi as a pseudo-pressure; its
+    // row shows and takes MPa through the document's table.
+    if (const TDataManager* document = session->DataManager();
+        document->AnalysisMethod() == 0 && document->BaseData.PseudoPressureTable.Count > 0) {
+        const TMPDataRecord table = document->BaseData.PseudoPressureTable;
+        frm->SetPressureScale([table](double m) { return PressureAtPseudoPressure(table, m); },
+                              [table](double p) { return PseudoPressureAt(table, p); });
+    }
     const std::string language = session->CurrentState.CurrentLanguageName;
     if (!language.empty()) {
         frm->ApplyLanguage(language);

@@ -297,6 +297,12 @@ void TAutoMatchFrm::ShowState() {
     }
 }
 
+void TAutoMatchFrm::SetPressureScale(std::function<double(double)> shown,
+                                     std::function<double(double)> stored) {
+    Presenter_->SetPressureScale(std::move(shown), std::move(stored));
+    ShowTable();
+}
+
 void TAutoMatchFrm::ShowTable() {
     Filling_ = true;
     Table_->clear();

@@ -1,11 +1,13 @@
 #include "tavix/ui/automatch/AutosimulateForm.h"
 
+#include "tavix/automatch/DocumentMatch.h"
 #include "tavix/automatch/FittedNote.h"
 #include "tavix/automatch/MatchedInputs.h"
 #include "tavix/automatch/PointSelection.h"
 #include "tavix/automatch/PressureReload.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/MatchedCurvePlots.h"
 #include "tavix/ui/charts/QCustomPlot.h"
@@ -184,8 +186,11 @@ void TAutosimulateFrm::RestoreFittedCurves() {
         DocumentMatchedInputs(document->AnalysisData, list.GetItem(list.CurrentIndex).Number);
     if (!in)
         return;
-    const TMatchedCurveSet set =
-        ComputeNativeMatchedCurves(*model, c.Session().AnalysisParams, in->Inputs);
+    // The curves on the clock the match ran on: a gas well on pseudo-pressure
+    // was matched on its shut-ins' pseudo-time (DocumentMatchClock), which the
+    // session's inputs carry.
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(*model, c.Session().AnalysisParams,
+                                                            DocumentMatchedInputs(c.Session()));
     DrawMatchedCurves(c, set, in->HistoryStart);
     // The dimensionless plot's range over its curves in their new coordinates.
     if (TWYCSDSTChart* dimensionless = c.DimensionlessChart())
@@ -285,9 +290,14 @@ void TAutosimulateFrm::ShowFittedParameters() {
         if (!model)
             return;
         const std::string language = Language();
+        const TDataManager* document = Borrowed_.Charts().Session().DataManager();
         const TFittedNote note = FittedParametersNote(
             model->Params, GetMessageText("message93", language), model->ModelName,
-            language == "chinese", !model->PythonModelId.empty(), SymbolsNumbered_);
+            language == "chinese", !model->PythonModelId.empty(), SymbolsNumbered_,
+            [document](const std::string& code, double value) {
+                return FromPseudoPressureValue(document ? &document->BaseData : nullptr, code,
+                                               value);
+            });
         if (note.ParamsChanged)
             Borrowed_.Charts().Session().SetModified(true);
         chart->ResultAnnotation->setText(QString::fromStdString(note.Text));

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace tavix {
@@ -154,6 +155,10 @@ TEST(GasWell, BadInputsAreRefusedWithTheValueAndChangeNothing) {
         {"2.9", -5, "地层温度不能低于 0 °C，输入值：-5 °C", "below 0 °C; the value entered: -5 °C"},
         {"2.8", 250, "原始地层压力超出拟压力表的压力范围（0.2 至 200.2 MPa），输入值：250 MPa",
          "(0.2 to 200.2 MPa); the value entered: 250 MPa"},
+        {"6.1", 1.9,
+         "气体相对密度（空气 = 1）不能高于 1.8，超出了相关式所依据的天然气范围，输入值：1.9",
+         "cannot be above 1.8, beyond the natural gases the correlations were made for; the "
+         "value entered: 1.9"},
     };
     for (const std::string language : {"chinese", "english"}) {
         g.Program.Window->LanguageMenu_Click(language);
@@ -175,6 +180,40 @@ TEST(GasWell, BadInputsAreRefusedWithTheValueAndChangeNothing) {
         }
     }
     g.Program.Window->LanguageMenu_Click("chinese");
+
+    // Inputs that are wrong together or outside the document: a heavy gas
+    // below its pseudo-critical temperature (Standing's 107 °C for 1.7), and
+    // standard conditions outside 0 to 40 °C or 0.09 to 0.11 MPa.
+    struct TDocumentCase {
+        std::function<void()> Enter;
+        const char* Chinese;
+    };
+    const TDocumentCase documentCases[] = {
+        {[&] {
+             g.Set("6.1", 1.7);
+             g.Set("2.9", 50);
+         },
+         "地层温度低于气体的拟临界温度，气体相关式在此不适用；输入的温度和拟临界温度：50 °C, 107 "
+         "°C"},
+        {[&] { g.Base().TestInfos.StandardTemperature = 45; },
+         "气体体积的标准温度须在 0 至 40 °C 之间，输入值：45 °C"},
+        {[&] { g.Base().TestInfos.StandardPressure = 0.2; },
+         "气体体积的标准压力须在 0.09 至 0.11 MPa 之间，输入值：0.2 MPa"},
+    };
+    for (const TDocumentCase& c : documentCases) {
+        SCOPED_TRACE(c.Chinese);
+        const TBaseDataManager before = g.Base();
+        c.Enter();
+        const std::vector<double> values = BaseValues(g.Base());
+        g.Program.Session().SetModified(false);
+        const std::vector<std::string> seen = g.ConfirmFluidForm();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_NE(seen[1].find(c.Chinese), std::string::npos) << seen[1];
+        EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, good.PseudoPressure);
+        EXPECT_EQ(BaseValues(g.Base()), values);
+        EXPECT_FALSE(g.Program.Session().IsModified());
+        g.Base() = before;
+    }
 
     // Tables unfit for the analyses, as the check refuses them.
     struct TTableCase {
@@ -199,6 +238,49 @@ TEST(GasWell, BadInputsAreRefusedWithTheValueAndChangeNothing) {
     g.Program.Window->OpenDocumentByName(QString::fromStdString(file.string()));
     EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, good.PseudoPressure);
     EXPECT_EQ(g.Get("6.1"), sim["gamma"].get<double>());
+}
+
+// z, the viscosity and Bg typed (their "Calc." unticked) are values at pi:
+// the table keeps the correlations' change with pressure, the very table of
+// the computed gas (a normalised pseudo-pressure does not change when mu and
+// Bg are scaled by constants), not the integral of constants (m(p) = p). A
+// typed value that is no value of
+// this gas at pi is refused with both values named.
+TEST(GasWell, PropertiesTypedAtPiKeepThePressureDependenceOfTheTable) {
+    TGasProgram g;
+    const TJson sim = Simulation();
+    EnterGasWell(g, sim);
+    g.ConfirmFluidForm();
+    const TMPDataRecord computed = g.Base().PseudoPressureTable;
+    ASSERT_EQ(computed.Count, 151);
+
+    g.Set("6.7", sim["z_initial"].get<double>());
+    g.Set("6.5", sim["mu_initial_mPas"].get<double>());
+    g.Set("6.4", sim["Bg_initial"].get<double>());
+    TaryInteger& flags = g.Base().PVTCalcFlags;
+    flags.resize(23, 0);
+    flags[10] = flags[11] = flags[12] = 1;
+    EXPECT_EQ(g.ConfirmFluidForm(), std::vector<std::string>{"TWellInformationParamFrm"});
+    const TMPDataRecord typed = g.Base().PseudoPressureTable;
+    ASSERT_EQ(typed.Count, computed.Count);
+    for (int i = 2; i < typed.Count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        ASSERT_NEAR(typed.PseudoPressure[k], computed.PseudoPressure[k],
+                    1e-9 * computed.PseudoPressure[k])
+            << typed.Pressure[k];
+    }
+    // Half the initial pressure is far below itself on a gas's pseudo-pressure.
+    const double half = PseudoPressureAt(typed, 0.2 + 4 * 200.0 / 149);
+    EXPECT_LT(half, 0.8 * (0.2 + 4 * 200.0 / 149));
+
+    g.Set("6.7", 3.0);
+    const std::vector<std::string> seen = g.ConfirmFluidForm();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].find("在原始地层压力下输入的气体性质超出其相关式在该压力下的范围"),
+              std::string::npos)
+        << seen[1];
+    EXPECT_NE(seen[1].find("z 3, 0."), std::string::npos) << seen[1];
+    EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, typed.PseudoPressure);
 }
 
 // The wait box's Stop during the table build of the fluid form's OK: the build
@@ -392,12 +474,12 @@ TEST(GasWell, AGasDrawdownIsAnalysedOnPseudoPressure) {
         }
     }
     // On pseudo-pressure the radial flow gives the simulation's permeability:
-    // 4.92 mD for 5 here, of which 0.6 % is the semilog line's own (the
-    // simulation's line on its own pseudo-pressure gives 4.97: z and viscosity
-    // change over the drawdown's 5 MPa) and the rest the program's
-    // correlations and its table's 1.34 MPa steps. On plain pressure the line
-    // gives 2.9 mD.
-    EXPECT_NEAR(kPseudo, k, 0.02 * k);
+    // 4.97 mD for 5 here, the semilog line's own 0.6 % (the simulation's line
+    // on its own pseudo-pressure gives 4.97 too: z and viscosity change over
+    // the drawdown's 5 MPa). The gauge's readings are read between the table's
+    // 1.34 MPa knots on a curve that keeps its slope; read on straight lines
+    // between the knots the line gave 4.80. On plain pressure it gives 2.9 mD.
+    EXPECT_NEAR(kPseudo, k, 0.01 * k);
     EXPECT_LT(kPlain, 0.9 * k);
 
     // The shut-in on pseudo-pressure: a buildup, its changes rising from the

@@ -465,6 +465,7 @@ TFluidLevelParams TYmzsFrm::Params() const {
     for (const TFluidBox& box : kFluidBoxes) {
         p.*box.Member = Edit(box.Field)->value();
     }
+    p.Standard = Input_.Standard;
     return p;
 }
 
@@ -590,6 +591,7 @@ void TGasPressureConFrm::CalculateClick() {
         in.YN2 = doc->BaseData.GasComposition[0];
         in.YCO2 = doc->BaseData.GasComposition[1];
         in.YH2S = doc->BaseData.GasComposition[2];
+        in.Standard = doc->BaseData.TestInfos.Standard();
     }
     if (const auto refusal = GasProfileRefusal(Series_, in)) {
         Inform(Msg(refusal->c_str()));

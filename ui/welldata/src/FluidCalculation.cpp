@@ -52,15 +52,11 @@ public:
     bool Box(B b) const { return Form.IsChecked(b); }
     int Kind() const { return Form.FluidKind; }
 
-    // The value a request receives: the unrounded one when this run calculated it.
-    double Get(F f) const {
-        const auto& exact = Exact_[static_cast<size_t>(f)];
-        return exact ? *exact : Form[f];
-    }
-    // A calculated value: shown rounded, kept unrounded for the rest of the run.
+    double Get(F f) const { return Form[f]; }
+    // A calculated value: kept (and later stored) at full precision; the form's
+    // fields show it with their own digits.
     double Show(F f, double v) {
-        Exact_[static_cast<size_t>(f)] = v;
-        Form[f] = RoundTo4(v);
+        Form[f] = v;
         return v;
     }
     [[noreturn]] void Stop(const char* key) {
@@ -82,9 +78,6 @@ public:
         }
     }
     double Ask(F f, const std::function<double()>& request) { return Ask(Name(f), request); }
-
-private:
-    std::array<std::optional<double>, FluidFieldCount> Exact_{};
 };
 
 // ---- Gas and condensate
@@ -270,8 +263,9 @@ private:
     void CondensateCompressibility() {
         const double CGR = CgrRequest();
         dZdP = DZdPRequest();
-        const double dBgdP =
-            R.Ask("dBg/dP", [&] { return PvtGasDBgdP(R.Dm, Type, "Define", Z, dZdP, R.T, R.P); });
+        const double dBgdP = R.Ask("dBg/dP", [&] {
+            return PvtGasDBgdP(R.Dm, Type, "Define", Z, dZdP, R.T, R.P, R.Form.Standard);
+        });
         const double PSat = Required(F::Pb, "message3403");
         const double dRvdP = R.Ask("dRv/dP", [&] {
             return PvtGasDRvdP(R.Dm, Type, "Ovalle", R.Get(F::Ro), PSat, CGR, R.T, R.P);
@@ -311,7 +305,8 @@ private:
     double ZRequest() { return DeviationRequest(R.Name(F::Zg), PvtGasZ); }
     double DZdPRequest() { return DeviationRequest("dZ/dP", PvtGasZDerivative); }
     double BgRequest() {
-        return R.Ask(F::Bg, [&] { return PvtGasBg(R.Dm, Type, "Define", Z, R.T, R.P); });
+        return R.Ask(F::Bg,
+                     [&] { return PvtGasBg(R.Dm, Type, "Define", Z, R.T, R.P, R.Form.Standard); });
     }
     double MiugRequest() {
         return R.Ask(F::MuG, [&] { return PvtGasMiug(R.Dm, Type, "Lee", Z, rg, R.T, R.P); });
@@ -564,7 +559,8 @@ bool TotalCompressibility(TRun& R) {
     const double dVdP =
         R.Ask("dV/dP", [&] { return PvtRockDVdP(R.Dm, "Langmuir", LangmuirVL, LangmuirPL, pF); });
     R.Show(F::Ct, R.Ask(F::Ct, [&] {
-        return PvtTotalCompressibility(R.Dm, "Simple form", pF / 2, pF, R.Get(F::Cf), R.Get(F::So),
+        // At the initial pressure: the compressibility the analyses take as ct.
+        return PvtTotalCompressibility(R.Dm, "Simple form", pF, pF, R.Get(F::Cf), R.Get(F::So),
                                        R.Get(F::Sg), R.Get(F::Sw), R.Get(F::Co), R.Get(F::Cg),
                                        R.Get(F::Cw), R.Get(F::Bg), V, dVdP, V, R.Get(F::Phi));
     }));
@@ -625,6 +621,11 @@ TFluidCalcOutcome RunFluidCalculation(const TFluidFormState& form,
         } catch (const TCalcStopped&) {
             return;
         }
+        // Bg needs the standard conditions its volumes are stated at.
+        if (std::optional<TFormMessage> m = StandardConditionsRefusal(run.Form.Standard)) {
+            run.Messages.push_back(std::move(*m));
+            return;
+        }
         // Each calculation runs to its end or its message; the next one runs
         // either way.
         const std::function<void()> calculations[] = {
@@ -665,6 +666,9 @@ TFluidConfirmation PrepareFluidConfirmation(const TFluidFormState& form, int tes
     if (SaturationsExceedOne(c.Form)) {
         c.Form.CtCalcOk = false;
         return refuse({"message340", "", TFormBox::Question}, F::Co);
+    }
+    if (std::optional<TFormMessage> m = StandardConditionsRefusal(c.Form.Standard)) {
+        return refuse(std::move(*m), std::nullopt);
     }
     if (testWellType != 2 && testWellType != 3) {
         if (c.Form.CtRelated) {

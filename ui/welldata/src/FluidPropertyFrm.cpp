@@ -182,6 +182,70 @@ QWidget* TWellInformationParamFrm::FieldRow(F field, QWidget* parent) {
     return row;
 }
 
+// The standard conditions of the gas volumes: temperature (degrees C) and
+// pressure (MPa), and the two pairs offered (the metric and the field one;
+// "other" while the pair is neither).
+QWidget* TWellInformationParamFrm::StandardConditionsRow(QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("StdCondRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* caption = new QLabel(QStringLiteral("标准状况"), row);
+    caption->setObjectName(QStringLiteral("StdCondLbl"));
+    layout->addWidget(caption);
+    const auto edit = [&](const char* name, const char* unitName, const QString& unit) {
+        auto* e = new TNumberBox(row);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setRange(-1e15, 1e15);
+        e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setFixedWidth(EditWidth * 2 / 3);
+        e->setKeyboardTracking(false);
+        e->setAccessibleName(caption->text());
+        auto* u = new QLabel(unit, row);
+        u->setObjectName(QString::fromLatin1(unitName));
+        layout->addWidget(e);
+        layout->addWidget(u);
+        return e;
+    };
+    StandardTemperature_ = edit("StdTempEdt", "StdTempUnit", QStringLiteral("°C"));
+    StandardPressure_ = edit("StdPressEdt", "StdPressUnit", QStringLiteral("MPa"));
+    StandardPreset_ = new QComboBox(row);
+    StandardPreset_->setObjectName(QStringLiteral("StdCondCbx"));
+    // The pairs offered, written from their definitions: degrees C and MPa,
+    // degrees F and psia.
+    const TStandardConditions& metric = MetricStandardConditions;
+    const TStandardConditions& field = FieldStandardConditions;
+    StandardPreset_->addItems(
+        {QStringLiteral("%1 °C, %2 MPa").arg(metric.Temperature).arg(metric.Pressure, 0, 'g', 7),
+         QStringLiteral("%1 °F, %2 psia")
+             .arg(field.Temperature * 1.8 + 32.0, 0, 'g', 4)
+             .arg(field.Pressure / 0.006894757293168361, 0, 'g', 5),
+         QStringLiteral("其他")});
+    layout->addWidget(StandardPreset_);
+    layout->addStretch(1);
+    connect(StandardTemperature_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!Refreshing_) {
+            State_.Standard.Temperature = v;
+            Refresh();
+        }
+    });
+    connect(StandardPressure_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!Refreshing_) {
+            State_.Standard.Pressure = v;
+            Refresh();
+        }
+    });
+    connect(StandardPreset_, &QComboBox::activated, this, [this](int index) {
+        if (index == 0 || index == 1) {
+            State_.Standard = index == 0 ? MetricStandardConditions : FieldStandardConditions;
+            Refresh();
+        }
+    });
+    return row;
+}
+
 void TWellInformationParamFrm::Build() {
     auto* top = new QVBoxLayout(this);
     Inputs_ = new QWidget(this);
@@ -279,6 +343,15 @@ void TWellInformationParamFrm::Build() {
     for (F f : {F::Rg, F::Pc, F::Tc, F::Zg, F::Bg, F::MuG, F::Cg, F::CGR, F::Pd}) {
         add(GasPnl_, FieldRow(f, GasPnl_));
     }
+    StandardRow_ = StandardConditionsRow(GasPnl_);
+    add(GasPnl_, StandardRow_);
+    // What a typed gas property stands for in the analyses.
+    TypedNote_ = new QLabel(QStringLiteral("未勾选“计算”的气体性质为原始地层压力下的值；"
+                                           "拟压力表沿用相关式随压力的变化。"),
+                            GasPnl_);
+    TypedNote_->setObjectName(QStringLiteral("GasTypedNoteLbl"));
+    TypedNote_->setWordWrap(true);
+    add(GasPnl_, TypedNote_);
     CompositionButton_ = new QToolButton(Rows_[F::Rg]);
     CompositionButton_->setObjectName(QStringLiteral("GasBuildBtn"));
     CompositionButton_->setText(QStringLiteral("…"));
@@ -428,6 +501,14 @@ void TWellInformationParamFrm::Refresh() {
     Edits_[F::Cg]->setStyleSheet(
         Edits_[F::Cg]->styleSheet() +
         (red.isEmpty() ? QString() : QStringLiteral("QDoubleSpinBox { color: red; }")));
+    StandardTemperature_->setValue(s.Standard.Temperature);
+    StandardPressure_->setValue(s.Standard.Pressure);
+    StandardPreset_->setCurrentIndex(s.Standard == MetricStandardConditions  ? 0
+                                     : s.Standard == FieldStandardConditions ? 1
+                                                                             : 2);
+    const bool gasShown = FieldShown(s, F::Rg);
+    StandardRow_->setVisible(gasShown);
+    TypedNote_->setVisible(gasShown);
     CtRelated_->setChecked(s.CtRelated);
     CtButton_->setVisible(s.CtRelated);
     MultiLayer_->setChecked(s.MultiLayer);
@@ -471,6 +552,8 @@ void TWellInformationParamFrm::ApplyLanguage(const std::string& language) {
     Captions_.at(F::Pb)->setText(QString::fromUtf8(FieldInfo(F::Pb).Caption));
     TLanguageFrm::ApplyLanguage(language);
     PbCaption_ = ToUtf8(Captions_.at(F::Pb)->text());
+    StandardPreset_->setItemText(2,
+                                 QString::fromStdString(GetMessageText("message5606", language)));
     Refresh();
     AlignCaptions();
 }

@@ -321,8 +321,10 @@ TFluidFormState LoadFluidForm(int fluidKind, int analysisMethod, const TParamIte
 }
 
 TFluidFormState LoadFluidForm(const TBaseDataManager& base, int fluidKind, int analysisMethod) {
-    return LoadFluidForm(fluidKind, analysisMethod, base.BaseParams, base.PVTCalcFlags,
-                         base.MultiphaseSettings.TMultJson);
+    TFluidFormState s = LoadFluidForm(fluidKind, analysisMethod, base.BaseParams, base.PVTCalcFlags,
+                                      base.MultiphaseSettings.TMultJson);
+    s.Standard = base.TestInfos.Standard();
+    return s;
 }
 
 TCalcFlags StoreCalcFlags(const TFluidFormState& s, const TCalcFlags& stored) {
@@ -650,6 +652,17 @@ void CommitFluidConfirmation(const TFluidConfirmation& c, TBaseDataManager& base
     }
     base.PVTCalcFlags.assign(c.Flags.begin(), c.Flags.end());
     base.MultiphaseSettings.TMultJson = c.Form.LayerJson;
+    base.TestInfos.SetStandard(c.Form.Standard);
+}
+
+std::optional<TFormMessage> StandardConditionsRefusal(const TStandardConditions& s) {
+    const std::optional<TStandardConditionsFault> fault = CheckStandardConditions(s);
+    if (!fault) {
+        return std::nullopt;
+    }
+    char value[40];
+    std::snprintf(value, sizeof value, fault->Temperature ? "%g °C" : "%g MPa", fault->Value);
+    return TFormMessage{fault->Temperature ? "message5602" : "message5603", value, TFormBox::Plain};
 }
 
 void CommitFluidConfirmation(const TFluidConfirmation& c, TDocumentSession& session) {

@@ -154,17 +154,19 @@ TEST(FluidCalculation, DeadAndSaturatedOilAndTheCompositionSwitch) {
     EXPECT_EQ(pseudoCriticalMethod(false), "Standing");
 }
 
-TEST(FluidCalculation, CalculatedValuesAreShownRoundedAndTravelOnUnrounded) {
+// Calculated values are kept (and stored) at full precision: a volume factor
+// of 0.0047 kept to four decimals held two significant digits, 1 % on k.
+TEST(FluidCalculation, CalculatedValuesAreKeptAtFullPrecision) {
     TFakePvt pvt;
     TTestHost host;
     TFluidFormState form = TypicalForm(1);
     form.Composition = false; // the pseudo-criticals from the gravity
     const TFluidCalcOutcome out = RunFluidCalculation(form, TypicalComposition(), pvt.Dm, host);
     ASSERT_EQ(out.Status, TCalcStatus::Done);
-    EXPECT_EQ(out.Form[F::Bw], 1.0235); // 1.0234567 shown
-    EXPECT_EQ(out.Form[F::Cw], 0.0005); // 4.56789e-4 shown
-    EXPECT_EQ(out.Form[F::Co], 0.0012); // 0.00123456
-    EXPECT_EQ(out.Form[F::Rg], 0.7123); // by recombination
+    EXPECT_EQ(out.Form[F::Bw], 1.0234567);
+    EXPECT_EQ(out.Form[F::Cw], 4.56789e-4);
+    EXPECT_EQ(out.Form[F::Co], 0.00123456);
+    EXPECT_EQ(out.Form[F::Rg], 0.712345678); // by recombination
     for (const TJson& r : pvt.Sent()) {
         if (r["IFModelID"] == "Water_PVT.Cw") {
             EXPECT_EQ(r["BasicPar"]["Bw"].get<double>(), 1.0234567);
@@ -283,8 +285,8 @@ TEST(FluidCalculation, MissingInputsStopTheirCalculationWithTheirMessage) {
         EXPECT_EQ(pvt.Runner.RequestCount(), c.Requests);
         const std::vector<std::string> ids = pvt.Ids();
         if (c.Kind == 3 && c.Keys[0] == "message3406") {
-            EXPECT_EQ(out.Form[F::Zg], 0.9123);
-            EXPECT_EQ(out.Form[F::MuG], 0.0212);
+            EXPECT_EQ(out.Form[F::Zg], 0.912345678);
+            EXPECT_EQ(out.Form[F::MuG], 0.0212345);
         }
         if (c.Kind == 8) {
             EXPECT_EQ(std::count(ids.begin(), ids.end(), "Gas_PVT.Cg"), 0);
@@ -388,7 +390,7 @@ TEST(FluidCalculation, TotalCompressibilityRefusesSaturationsAboveOne) {
         if (r.Refused) {
             EXPECT_EQ(Keys(out.Messages), std::vector<std::string>{"message340"});
         } else {
-            EXPECT_EQ(out.Form[F::Ct], 0.0012);
+            EXPECT_EQ(out.Form[F::Ct], 0.00123456789);
         }
     }
 }

@@ -174,15 +174,15 @@ TEST(FluidPropertyFrm, BoxesRadiosAndKeysDriveTheState) {
     form.hide();
 }
 
-TEST(FluidPropertyFrm, CalculationRunsOnTheWorkerAndShowsRoundedValues) {
+TEST(FluidPropertyFrm, CalculationRunsOnTheWorkerAndKeepsFullPrecision) {
     TFormFixture f(TDemoFluid::Oil);
     f.Form->Box(B::Bo)->click();
     f.Form->Calculate();
     EXPECT_TRUE(f.Form->Busy());
     EXPECT_FALSE(f.Form->findChild<QWidget*>("InputsPnl")->isEnabled());
     f.Form->WaitIdle();
-    EXPECT_EQ(f.Form->Edit(F::Bo)->value(), 1.2346);
-    EXPECT_EQ(f.Form->State()[F::Bo], 1.2346);
+    EXPECT_EQ(f.Form->Edit(F::Bo)->value(), 1.23456);
+    EXPECT_EQ(f.Form->State()[F::Bo], 1.23456);
     EXPECT_TRUE(f.Messages.empty());
     EXPECT_TRUE(f.Form->findChild<QWidget*>("InputsPnl")->isEnabled());
     // Nothing reached the document.
@@ -285,6 +285,15 @@ TEST(FluidPropertyFrm, ARefusalOrAFailedRequestLeavesTheDocumentAsItWas) {
              f.Pvt.Fail = "Miut.Oil";
          },
          "message3415"},
+        {"gas: standard temperature above 40 °C", TDemoFluid::Gas, 0,
+         [](TFormFixture& f) {
+             f.Type(F::h, 33);
+             f.Form->findChild<QDoubleSpinBox*>("StdTempEdt")->setValue(45);
+         },
+         "message5602"},
+        {"gas: standard pressure below 0.09 MPa", TDemoFluid::Gas, 0,
+         [](TFormFixture& f) { f.Form->findChild<QDoubleSpinBox*>("StdPressEdt")->setValue(0.05); },
+         "message5603"},
         {"the Ct request fails", TDemoFluid::Gas, 0,
          [](TFormFixture& f) {
              f.Type(F::h, 33);
@@ -305,6 +314,40 @@ TEST(FluidPropertyFrm, ARefusalOrAFailedRequestLeavesTheDocumentAsItWas) {
         ASSERT_EQ(f.Messages.size(), 1u);
         EXPECT_EQ(f.Messages[0].Key, c.Key) << f.Messages[0].Extra;
     }
+}
+
+// The gas panel shows the document's standard conditions, offers the metric
+// and the field pair, and OK stores the pair chosen with the document; Bg is
+// asked at it.
+TEST(FluidPropertyFrm, StandardConditionsAreShownSetAndStored) {
+    TFormFixture f(TDemoFluid::Gas);
+    auto* temperature = f.Form->findChild<QDoubleSpinBox*>("StdTempEdt");
+    auto* pressure = f.Form->findChild<QDoubleSpinBox*>("StdPressEdt");
+    auto* preset = f.Form->findChild<QComboBox*>("StdCondCbx");
+    ASSERT_TRUE(temperature && pressure && preset);
+    EXPECT_EQ(temperature->value(), 20.0);
+    EXPECT_EQ(pressure->value(), 0.101325);
+    EXPECT_EQ(preset->currentIndex(), 0);
+    preset->setCurrentIndex(1);
+    Q_EMIT preset->activated(1);
+    EXPECT_NEAR(temperature->value(), 15.5556, 1e-4); // 60 °F
+    EXPECT_NEAR(pressure->value(), 0.1013254, 1e-7);  // 14.696 psia
+    f.Form->Box(B::Bg)->setChecked(true);
+    f.Form->Calculate();
+    f.Form->WaitIdle();
+    bool asked = false;
+    for (const TJson& r : f.Pvt.Sent()) {
+        if (r["IFModelID"] == "Gas_PVT.Bg") {
+            EXPECT_NEAR(r["BasicPar"]["Tsc"].get<double>(), 288.7056, 1e-4);
+            EXPECT_NEAR(r["BasicPar"]["Psc"].get<double>(), 0.1013254, 1e-7);
+            asked = true;
+        }
+    }
+    EXPECT_TRUE(asked);
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_EQ(f.Form->result(), QDialog::Accepted) << (f.Messages.empty() ? "" : f.Messages[0].Key);
+    EXPECT_EQ(f.Document().BaseData.TestInfos.Standard(), FieldStandardConditions);
 }
 
 TEST(FluidPropertyFrm, DefaultValuesGoToTheUsersFileOnly) {
@@ -372,7 +415,7 @@ TEST(FluidPropertyFrm, TheProgramOpensTheFormForItsCommand) {
     form->Box(B::Zg)->click();
     form->Calculate();
     form->WaitIdle();
-    EXPECT_EQ(form->State()[F::Zg], 0.9123);
+    EXPECT_EQ(form->State()[F::Zg], 0.912345678);
     EXPECT_GT(f.Pvt.Runner.RequestCount(), 0u);
 }
 

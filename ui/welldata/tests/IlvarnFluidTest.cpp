@@ -123,12 +123,12 @@ TEST(IlvarnFluidForm, SaturatedOilStoresTheModulesAnswers) {
                                 {"T", T},
                                 {"P", P},
                                 {"PSat", Pb}});
-    EXPECT_EQ(Stored(base, "4.4"), RoundTo4(Rso));
-    EXPECT_EQ(Stored(base, "4.8"), RoundTo4(Pb));
-    EXPECT_EQ(Stored(base, "4.1"), RoundTo4(Bo));
-    EXPECT_EQ(Stored(base, "4.3"), RoundTo4(Co));
-    EXPECT_EQ(Stored(base, "4.2"), RoundTo4(miuo));
-    EXPECT_EQ(Stored(base, "3.2"), RoundTo4(Bo)); // the liquid's volume factor
+    EXPECT_DOUBLE_EQ(Stored(base, "4.4"), Rso);
+    EXPECT_DOUBLE_EQ(Stored(base, "4.8"), Pb);
+    EXPECT_DOUBLE_EQ(Stored(base, "4.1"), Bo);
+    EXPECT_DOUBLE_EQ(Stored(base, "4.3"), Co);
+    EXPECT_DOUBLE_EQ(Stored(base, "4.2"), miuo);
+    EXPECT_DOUBLE_EQ(Stored(base, "3.2"), Bo); // the liquid's volume factor
     EXPECT_GT(Bo, 1.0);
     EXPECT_GT(Rso, 0.0);
 }
@@ -175,19 +175,24 @@ TEST(IlvarnFluidForm, DryGasStoresTheModulesAnswers) {
                                 {"rg", rg},
                                 {"T", T},
                                 {"P", P}});
-    const double Bg =
-        Direct(*runner, "Gas_PVT.Bg",
-               {{"GasType", "DryGas"}, {"Bg_method", "Define"}, {"Z", g.Z}, {"T", T}, {"P", P}});
+    const double Bg = Direct(*runner, "Gas_PVT.Bg",
+                             {{"GasType", "DryGas"},
+                              {"Bg_method", "Define"},
+                              {"Z", g.Z},
+                              {"T", T},
+                              {"P", P},
+                              {"Tsc", 293.15},
+                              {"Psc", 0.101325}});
     const double Cg = Direct(
         *runner, "Gas_PVT.Cg",
         {{"GasType", "DryGas"}, {"Cg_method", "Define"}, {"P", P}, {"Z", g.Z}, {"dZdP", g.dZdP}});
-    EXPECT_EQ(Stored(base, "6.2"), RoundTo4(g.Ppc));
-    EXPECT_EQ(Stored(base, "6.3"), RoundTo4(g.Tpc - 273.15));
-    EXPECT_EQ(Stored(base, "6.7"), RoundTo4(g.Z));
-    EXPECT_EQ(Stored(base, "6.5"), RoundTo4(miug));
-    EXPECT_EQ(Stored(base, "6.4"), RoundTo4(Bg));
-    EXPECT_EQ(Stored(base, "6.6"), RoundTo4(Cg));
-    EXPECT_EQ(Stored(base, "3.2"), RoundTo4(Bg));
+    EXPECT_DOUBLE_EQ(Stored(base, "6.2"), g.Ppc);
+    EXPECT_DOUBLE_EQ(Stored(base, "6.3"), g.Tpc - 273.15);
+    EXPECT_DOUBLE_EQ(Stored(base, "6.7"), g.Z);
+    EXPECT_DOUBLE_EQ(Stored(base, "6.5"), miug);
+    EXPECT_DOUBLE_EQ(Stored(base, "6.4"), Bg);
+    EXPECT_DOUBLE_EQ(Stored(base, "6.6"), Cg);
+    EXPECT_DOUBLE_EQ(Stored(base, "3.2"), Bg);
     EXPECT_GT(g.Z, 0.5);
     EXPECT_LT(g.Z, 1.5);
 }
@@ -207,9 +212,14 @@ TEST(IlvarnFluidForm, CondensateCompressibilityChainStoresTheModulesAnswers) {
     const double ro = 0.85, rg = 0.7;
     const TSeparatorValues& s = DefaultSeparator;
     const TGasChain g = GasChain(*runner, type, rg);
-    const double Bg =
-        Direct(*runner, "Gas_PVT.Bg",
-               {{"GasType", type}, {"Bg_method", "Define"}, {"Z", g.Z}, {"T", T}, {"P", P}});
+    const double Bg = Direct(*runner, "Gas_PVT.Bg",
+                             {{"GasType", type},
+                              {"Bg_method", "Define"},
+                              {"Z", g.Z},
+                              {"T", T},
+                              {"P", P},
+                              {"Tsc", 293.15},
+                              {"Psc", 0.101325}});
     const double Mo = Direct(*runner, "Oil_PVT.Mo",
                              {{"OilType", "SaturatedOil"}, {"Mo_method", "Whitson"}, {"ro", ro}});
     const double CGR = Direct(*runner, "Gas_PVT.CGR",
@@ -226,7 +236,9 @@ TEST(IlvarnFluidForm, CondensateCompressibilityChainStoresTheModulesAnswers) {
                                  {"Z", g.Z},
                                  {"dZdP", g.dZdP},
                                  {"T", T},
-                                 {"P", P}});
+                                 {"P", P},
+                                 {"Tsc", 293.15},
+                                 {"Psc", 0.101325}});
     const double dRvdP = Direct(*runner, "Gas_PVT.dRvdP",
                                 {{"GasType", type},
                                  {"Rv_method", "Ovalle"},
@@ -243,9 +255,9 @@ TEST(IlvarnFluidForm, CondensateCompressibilityChainStoresTheModulesAnswers) {
                               {"dBgdP", dBgdP},
                               {"Bo", 1.5},
                               {"dRvdP", dRvdP}});
-    EXPECT_EQ(Stored(base, "6.6"), RoundTo4(Cg));
-    EXPECT_EQ(Stored(base, "6.9"), RoundTo4(CGR));
-    EXPECT_EQ(Stored(base, "6.4"), RoundTo4(Bg));
+    EXPECT_DOUBLE_EQ(Stored(base, "6.6"), Cg);
+    EXPECT_DOUBLE_EQ(Stored(base, "6.9"), CGR);
+    EXPECT_DOUBLE_EQ(Stored(base, "6.4"), Bg);
     EXPECT_EQ(Stored(base, "4.8"), 35); // the dew point as typed
     EXPECT_GT(Cg, 0.0);
 }
@@ -279,11 +291,11 @@ TEST(IlvarnFluidForm, WaterStoresTheModulesAnswers) {
                                 {"T", T},
                                 {"P", P},
                                 {"Pinitial", P}});
-    const double miut = Direct(*runner, "Miut.Water", {{"miuw", RoundTo4(miuw)}, {"funw", 1.0}});
-    EXPECT_EQ(Stored(base, "5.1"), RoundTo4(Bw));
-    EXPECT_EQ(Stored(base, "5.3"), RoundTo4(Cw));
-    EXPECT_EQ(Stored(base, "5.2"), RoundTo4(miuw));
-    EXPECT_EQ(Stored(base, "3.2"), RoundTo4(Bw));
+    const double miut = Direct(*runner, "Miut.Water", {{"miuw", miuw}, {"funw", 1.0}});
+    EXPECT_DOUBLE_EQ(Stored(base, "5.1"), Bw);
+    EXPECT_DOUBLE_EQ(Stored(base, "5.3"), Cw);
+    EXPECT_DOUBLE_EQ(Stored(base, "5.2"), miuw);
+    EXPECT_DOUBLE_EQ(Stored(base, "3.2"), Bw);
     EXPECT_EQ(Stored(base, "3.3"), miut); // the liquid viscosity of the stored μw
     EXPECT_GT(Bw, 1.0);
 }

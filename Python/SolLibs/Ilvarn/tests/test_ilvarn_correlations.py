@@ -266,9 +266,9 @@ def test_vaporized_oil_gas_ratio():
 
 def test_dry_gas_properties():
     par = dict(GasType="DryGas", roug_method="Define", miug_method="Lee", Bg_method="Define",
-               Cg_method="Define", rg=0.65, T=350.0, P=20.0, Z=0.9, dZdP=-0.01)
+               Cg_method="Define", rg=0.65, T=350.0, P=20.0, Z=0.9, dZdP=-0.01,
+               Tsc=293.15, Psc=0.101325)
     expected = {"roug": 143.8288077062434, "miug": 0.018961033864952844,
-                "Bg": 0.005538297996097151, "dBgdP": -0.000338451544205937,
                 "Cg": 0.061111111111111116}
     for name, value in expected.items():
         for kind in ("DryGas", "WetGas"):
@@ -277,6 +277,25 @@ def test_dry_gas_properties():
     cond = dict(GasType="CondensateGas", Cg_method="Define", Bg=0.005, dBgdP=-0.0002, Bo=1.2,
                 dRvdP=1e-05)
     assert Ilvarn("Gas_PVT.Cg", cond) == pytest.approx(0.0424, rel=1e-13)
+
+
+# Bg = Psc Z T / (P Tsc) and its derivative Psc T (P dZ/dP - Z) / (Tsc P^2) by
+# hand (Z 0.9, dZ/dP -0.01 1/MPa, 350 K, 20 MPa) at the standard conditions the
+# request names: 15 and 20 degrees C at 0.101325 MPa.
+@pytest.mark.parametrize("Tsc, Bg, dBgdP", [
+    (288.15, 0.005538326392503904, -0.0003384532795419053),
+    (293.15, 0.005443864062766502, -0.00033268058161350846),
+])
+def test_gas_volume_factor_at_the_standard_conditions_given(Tsc, Bg, dBgdP):
+    par = dict(GasType="DryGas", Bg_method="Define", T=350.0, P=20.0, Z=0.9, dZdP=-0.01,
+               Tsc=Tsc, Psc=0.101325)
+    assert Ilvarn("Gas_PVT.Bg", par) == pytest.approx(Bg, rel=1e-13)
+    assert Ilvarn("Gas_PVT.dBgdP", par) == pytest.approx(dBgdP, rel=1e-13)
+    # Without the pair the request is refused rather than given a default.
+    for key in ("Tsc", "Psc"):
+        reduced = {k: v for k, v in par.items() if k != key}
+        with pytest.raises(Exception):
+            Ilvarn("Gas_PVT.Bg", reduced)
 
 
 def test_lee_gonzalez_eakin_published_example():

@@ -104,7 +104,8 @@ def test_single_property_chain_oil_gas_water():
     assert Ilvarn.Ilvarn0(dict(par, IFModelID="Oil_Pb"))["Pb"] == pytest.approx(16.8898, rel=6e-6)
     assert json.dumps(dict(OIL_REQUEST), sort_keys=True) == before
 
-    gas = dict(GasType="DryGas", P=[5.0, 10.0, 20.0], Pinitial=20.0, T=350.0, Ppc=4.6,
+    gas = dict(GasType="DryGas", P=[5.0, 10.0, 20.0], Pinitial=20.0, T=350.0, Ppc=4.6, Tsc=293.15,
+               Psc=0.101325,
                Tpc=200.0, MaxIter=100, Tol=1e-8, rg=0.65, yi=[0.0] * 3 + [1.0] + [0.0] * 8)
     cp = Ilvarn.Ilvarn0(dict(gas, IFModelID="Gas_CP"))
     assert cp["Tpc"] == pytest.approx(207.76041666666666, rel=1e-13)
@@ -179,6 +180,7 @@ FULL = dict(
     P=12, T=360, PSat=15, Pinitial=30, ro=0.8, rg=0.7, RsoSat=80, Rso=50, dRsodP=5, Bo=1.2,
     T_sep1=300, P_sep1=2, Mo=150, GOR_sep1=3000, rg_sep1=0.68, yN2=0.01, yCO2=0.02,
     yH2S=0.0, Ppc=4.6, Tpc=210, MaxIter=200, Tol=1e-9, Z=0.9, dZdP=-0.01, Bg=0.008,
+    Tsc=293.15, Psc=0.101325,
     dBgdP=-0.0007, dRvdP=1e-5, CGR=0.0004, Ws=20000, rw=1.01, Bw=1.02, dBwdP=-0.0004, Rsw=2,
     dRswdP=0.1, alpha=0.7, gamma=0.02, VL=0.02, PL=4,
     yi=[0.01, 0.02, 0.0, 0.8, 0.06, 0.03, 0.01, 0.01, 0.005, 0.005, 0.01, 0.04],

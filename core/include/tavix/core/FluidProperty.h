@@ -9,6 +9,7 @@
 // would flow into the dependent properties.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StandardConditions.h"
 
 #include <array>
 #include <functional>
@@ -85,6 +86,8 @@ struct TPvtDocumentData {
     std::string TYLMGJson; // stress sensitivity: "k_kinitial", "Cf_Cfinitial"
     std::string TXFXXJson; // desorption: "DVDP"
     std::string TXSQXJson; // relative permeability: "OilWater", "OilGas", "GasWater", "OilGasWater"
+    // The standard conditions of the document's gas volumes (Bg).
+    TStandardConditions Standard;
 
     // A new document: 150 zero base values, settings 14 and 15 set.
     static TPvtDocumentData NewDocument();

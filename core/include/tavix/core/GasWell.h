@@ -3,7 +3,10 @@
 // the pressure at the top of a step (average temperature and z method), and the
 // depth profile of pressure, temperature and density built from it for every
 // sample of a wellhead record. Units: pressure MPa, depth and diameter m, rates
-// m3/d (gas at standard conditions), temperatures as the names say, density g/cm3.
+// m3/d (gas at the standard conditions given), temperatures as the names say,
+// density g/cm3.
+
+#include "tavix/core/StandardConditions.h"
 
 #include <vector>
 
@@ -29,7 +32,8 @@ double GasWellBottomholePressure(bool condensate, int maxIterations, double& z,
                                  double topTemperatureK, double bottomTemperatureK, double gamma,
                                  double waterDensity, double bottomDepth, double topDepth,
                                  double diameter, double waterRate, double gasRate,
-                                 double topPressure, double yN2, double yCO2, double yH2S);
+                                 double topPressure, double yN2, double yCO2, double yH2S,
+                                 const TStandardConditions& standard);
 
 // Depth profile from the wellhead (topDepth) to bottomDepth in depthPoints - 1
 // equal steps for each sample of the wellhead lists (pressures MPa, temperatures
@@ -42,6 +46,7 @@ void GasPressureProfile(const std::vector<double>& wellheadPressures,
                         const std::vector<double>& gasRates, const std::vector<double>& waterRates,
                         double bottomTemperature, double bottomDepth, double topDepth,
                         double diameter, double gamma, double yN2, double yCO2, double yH2S,
-                        int depthPoints, bool condensate, TGasPressureConRecord& result);
+                        int depthPoints, bool condensate, TGasPressureConRecord& result,
+                        const TStandardConditions& standard);
 
 } // namespace tavix

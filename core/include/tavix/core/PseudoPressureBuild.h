@@ -38,6 +38,20 @@ public:
     EPseudoPressureBuildStopped() : EPseudoPressureBuildError("stopped") {}
 };
 
+// An input the build refuses before it integrates: a message key of the
+// language files (its text ends where the value follows) and the value named.
+class EPseudoPressureInputFault : public EPseudoPressureBuildError {
+public:
+    EPseudoPressureInputFault(std::string key, std::string value)
+        : EPseudoPressureBuildError(key + " " + value), Key_(std::move(key)),
+          Value_(std::move(value)) {}
+    const std::string& Key() const { return Key_; }
+    const std::string& Value() const { return Value_; }
+
+private:
+    std::string Key_, Value_;
+};
+
 // The 23 saturations i/22 of every relative-permeability table.
 TaryDouble PvtSaturationGrid();
 
@@ -54,6 +68,13 @@ void BuildOilPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPData
                             double initialPressure);
 void BuildWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table,
                               double initialPressure);
+// A single-phase gas: the viscosity and volume factor of the correlations at
+// every pressure. A deviation factor, viscosity or volume factor the user typed
+// is a value at the initial pressure, which the analyses use there (the well
+// record's B and mu); the table keeps the correlations' change with pressure
+// (a normalised pseudo-pressure does not change when mu or Bg are scaled by a
+// constant). A typed value outside half to twice the correlation's at the
+// initial pressure is refused (EPseudoPressureInputFault "message5604").
 void BuildGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gasKind,
                             TMPDataRecord& table, double initialPressure);
 void BuildOilWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table,

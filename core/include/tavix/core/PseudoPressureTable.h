@@ -81,6 +81,14 @@ double QuadraticInterpolate(double x, double x1, double y1, double x2, double y2
 void InterpolateTable(const TaryDouble& Xs, const TaryDouble& Ys, const TaryDouble& targets,
                       TaryDouble& result);
 double InterpolateTableValue(const TaryDouble& Xs, const TaryDouble& Ys, double value);
+// The same on a curve continuous in its slope (cubic Hermite through the knots,
+// each knot's slope that of the parabola through it and its neighbours, held
+// so that monotone knots read monotone; exact for a quadratic): a gas's
+// pseudo-pressure read between the table's knots keeps its slope, which the
+// permeability comes from. Knots that do not strictly ascend (from index 1) are
+// read linearly as InterpolateTable does.
+void InterpolateTableSmooth(const TaryDouble& Xs, const TaryDouble& Ys, const TaryDouble& targets,
+                            TaryDouble& result);
 
 // Running trapezoid integral of y over x (from index 1): r[0] = 0,
 // r[1] = x[1] * y[1] (the rectangle from 0 to the first point), then one trapezoid

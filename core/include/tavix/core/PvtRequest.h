@@ -16,6 +16,7 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/PythonBridge.h"
+#include "tavix/core/StandardConditions.h"
 
 #include <array>
 #include <string>
@@ -144,10 +145,12 @@ double PvtGasZ(TdmModel& dm, std::string_view GasType, std::string_view Z_method
                double Tpc, double T, double P, int MaxIter, double Tol);
 double PvtGasZDerivative(TdmModel& dm, std::string_view GasType, std::string_view Z_method,
                          double Ppc, double Tpc, double T, double P, int MaxIter, double Tol);
+// Bg and its derivative at the document's standard conditions, sent as "Tsc"
+// (K) and "Psc" (MPa).
 double PvtGasBg(TdmModel& dm, std::string_view GasType, std::string_view Bg_method, double Z,
-                double T, double P);
+                double T, double P, const TStandardConditions& standard);
 double PvtGasDBgdP(TdmModel& dm, std::string_view GasType, std::string_view Bg_method, double Z,
-                   double dZdP, double T, double P);
+                   double dZdP, double T, double P, const TStandardConditions& standard);
 double PvtGasMiug(TdmModel& dm, std::string_view GasType, std::string_view miug_method, double Z,
                   double rg, double T, double P);
 double PvtGasRv(TdmModel& dm, std::string_view GasType, std::string_view Rv_method, double ro,

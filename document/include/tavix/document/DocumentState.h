@@ -132,6 +132,12 @@ double ConvertByTestKind(int periodType, double x, const TWellDataRecord& analys
 // pseudo-pressure; otherwise x unchanged.
 double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view code, double x);
 
+// A record of the document's analysis pressures on the pressure scale the user
+// reads: a document analysed on pseudo-pressure holds its pressure history as
+// pseudo-pressures, given back as the pressures they stand for (MPa) through
+// its table; any other record unchanged.
+TTestDataRecord OnPressureScale(const TBaseDataManager* base, const TTestDataRecord& record);
+
 // Smallest and largest positive value over the series (y values: smallest only
 // above 1e-100); both -999 when there is none.
 void GetPositiveExtents(const std::vector<TaryDouble>& series, bool yValues, double& smallest,

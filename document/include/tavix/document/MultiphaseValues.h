@@ -81,8 +81,11 @@ struct TPvtFault {
 
 // The inputs of the table build that leave the correlations' domain, checked
 // before any request: the initial pressure outside the pressure grid, a
-// reservoir temperature below 0 °C, and for the kinds with gas an entered gas
-// relative density below that of methane (0.55), the lightest natural gas.
+// reservoir temperature below 0 °C, and for the kinds with gas standard
+// conditions outside 0 to 40 °C or 0.09 to 0.11 MPa and an entered gas
+// relative density below that of methane (0.55), the lightest natural gas, or
+// above 1.8. (A temperature below the gas's pseudo-critical one is refused by
+// the build, which asks the correlation for it.)
 std::optional<TPvtFault> CheckPseudoPressureInputs(const TPvtDocumentData& doc, int fluidKind,
                                                    const TaryDouble& grid);
 

@@ -19,6 +19,7 @@
 
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/Errors.h"
+#include "tavix/core/StandardConditions.h"
 
 #include <cstdint>
 #include <string>
@@ -211,6 +212,15 @@ struct TTestInfosRecord {
     bool IsMultiFlowRate = false;
     bool IsCalc_Ct = false;
     int ActivePressIndex = 0;
+    // The standard conditions of the gas volumes (degrees C, MPa); a document
+    // written before they were stored reads the default pair.
+    double StandardTemperature = MetricStandardConditions.Temperature;
+    double StandardPressure = MetricStandardConditions.Pressure;
+    TStandardConditions Standard() const { return {StandardTemperature, StandardPressure}; }
+    void SetStandard(const TStandardConditions& s) {
+        StandardTemperature = s.Temperature;
+        StandardPressure = s.Pressure;
+    }
     bool operator==(const TTestInfosRecord&) const = default;
 };
 
@@ -423,7 +433,8 @@ bool IsTestTableName(std::string_view name);
 //   2  chart pictures carry their format ("png"; older rows "emf")
 //   3  the micro-injection leak-off values "a" and "Ka" are reals
 //   4  the multi-well results under the system's codes, k and kh/mu in um2
-inline constexpr int kDocumentLayoutVersion = 4;
+//   5  the test information holds the standard conditions of the gas volumes
+inline constexpr int kDocumentLayoutVersion = 5;
 
 // ---- The interface ----------------------------------------------------------------------------
 

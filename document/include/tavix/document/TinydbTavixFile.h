@@ -213,6 +213,7 @@ private:
     void UpgradePictureFormats();
     void UpgradeMicroInjectionParams();
     void UpgradeMultiWellResults();
+    void UpgradeStandardConditions();
     void RebuildExTable();
 
     IDocumentFileNotifier* Notifier_;

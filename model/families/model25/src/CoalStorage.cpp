@@ -15,17 +15,18 @@ double CoalStorageGroup(const TModelContext& context, double k, const TWellDataR
     }
     const double pc = context.BaseValueOf("6.2");
     // The temperature is held in degrees C; the group's ratio to the standard
-    // 293.15 K takes it absolute.
+    // temperature of the document's gas volumes takes it absolute.
     const double tc = context.BaseValueOf("6.3") + 273.15;
+    const TStandardConditions& standard = context.Standard;
     const double bg = context.BaseValueOf("6.4");
     const double cg = context.BaseValueOf("6.6");
     const double z = context.BaseValueOf("6.7");
     if (!(pc > 0.0) || !(bg > 0.0)) {
         return NAN;
     }
-    const double g =
-        k * tc * z * well.h() * 0.1013 / (std::abs(well.q()) * 0.001842 * 293.15 * bg * pc) +
-        well.phi() * well.mu() * cg;
+    const double g = k * tc * z * well.h() * standard.Pressure /
+                         (std::abs(well.q()) * 0.001842 * standard.TemperatureK() * bg * pc) +
+                     well.phi() * well.mu() * cg;
     return g > 0.0 && std::isfinite(g) ? g : NAN;
 }
 

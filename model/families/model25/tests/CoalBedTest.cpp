@@ -95,10 +95,18 @@ TEST(CoalBedMembers, ConversionsOnTheCoalStorageGroup) {
     fit.FindByCode("17.1")->Value = 0.3;
     fit.FindByCode("19.3")->Value = 0.004;
     fit.FindByCode("15.1")->Value = 250.0 * well.rw();
-    const double g = 0.01 * (80.0 + 273.15) * 0.9 * well.h() * 0.1013 /
-                         (std::abs(well.q()) * 0.001842 * 293.15 * 0.004 * 4.6) +
-                     well.phi() * well.mu() * 0.02;
+    // By hand at the document's standard conditions (0.101325 MPa and 293.15 K
+    // by default; 288.15 K for a document at 15 degrees C).
+    const auto group = [&](double tsc) {
+        return 0.01 * (80.0 + 273.15) * 0.9 * well.h() * 0.101325 /
+                   (std::abs(well.q()) * 0.001842 * tsc * 0.004 * 4.6) +
+               well.phi() * well.mu() * 0.02;
+    };
+    const double g = group(293.15);
     EXPECT_NEAR(model25::CoalStorageGroup(coal->Context, 0.01, well), g, 1e-12 * g);
+    TModelContext fifteen = coal->Context;
+    fifteen.Standard.Temperature = 15.0;
+    EXPECT_NEAR(model25::CoalStorageGroup(fifteen, 0.01, well), group(288.15), 1e-12 * g);
     EXPECT_NEAR(coal->TimeFactor(well), 3.6 * 0.01 / (well.rw() * well.rw() * g), 1e-9);
     coal->ToDimensionless(well);
     const double cd =

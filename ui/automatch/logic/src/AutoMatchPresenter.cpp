@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <random>
 #include <tuple>
@@ -113,8 +114,15 @@ std::string ChosenFormRefusalKey(TObjectiveKind kind, TModelBranch branch) {
 TAutoMatchPresenter::TAutoMatchPresenter(IFitModel& model, TParamItems& params, int borderId,
                                          TPost post)
     : Model_(model), Params_(params), Post_(std::move(post)),
-      Alive_(std::make_shared<TAutoMatchPresenter*>(this)) {
+      Alive_(std::make_shared<TAutoMatchPresenter*>(this)), BorderId_(borderId) {
     Table_.Fill(Params_, Model_.Code(), borderId, false);
+}
+
+void TAutoMatchPresenter::SetPressureScale(std::function<double(double)> shown,
+                                           std::function<double(double)> stored) {
+    Table_.PressureShown = std::move(shown);
+    Table_.PressureStored = std::move(stored);
+    Table_.Fill(Params_, Model_.Code(), BorderId_, false);
 }
 
 TAutoMatchPresenter::~TAutoMatchPresenter() {
@@ -235,7 +243,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     for (const TParamTableRow& row : Table_.Rows) {
         const TParam& p = Params_[row.ParamIndex];
         if (p.Symbol == "pi" && !row.Enabled) {
-            const double held = p.FromDisplay(CellNumber(row.Initial));
+            const double held = Table_.CellValue(p, row.Initial);
             if (std::isfinite(held) && held > 0) {
                 inputs.InitialPressure = held;
             }
@@ -451,8 +459,8 @@ void TAutoMatchPresenter::Finish() {
         for (int i = 0; i < Model_.ParamCount() && i < Params_.Count(); ++i) {
             if (Model_.Param(i).Symbol == "pi") {
                 const TParam& p = Params_[i];
-                const double shown = p.FromDisplay(
-                    CellNumber(FormatNumber(p.Decimals, p.ToDisplay(result.InitialPressure))));
+                const double shown =
+                    Table_.CellValue(p, Table_.CellText(p, result.InitialPressure));
                 Model_.SetValue(i, shown);
                 Model_.SetMatchValue(i, shown);
             }
@@ -536,13 +544,13 @@ void TAutoMatchPresenter::KeepStartValues() {
         }
         const TParamTableRow& row = Table_.Rows[static_cast<std::size_t>(r)];
         TParam& p = Params_[row.ParamIndex];
-        const double value = p.FromDisplay(CellNumber(row.Initial));
+        const double value = Table_.CellValue(p, row.Initial);
         if (!std::isfinite(value)) {
             continue;
         }
         p.Selected = row.Enabled;
-        p.MinValue = std::min(p.FromDisplay(CellNumber(row.Min)), value);
-        p.MaxValue = std::max(p.FromDisplay(CellNumber(row.Max)), value);
+        p.MinValue = std::min(Table_.CellValue(p, row.Min), value);
+        p.MaxValue = std::max(Table_.CellValue(p, row.Max), value);
         p.Value = value;
     }
     TypedStarts_.clear();
@@ -557,8 +565,7 @@ bool TAutoMatchPresenter::ManualTuning() {
     for (std::size_t r = 0; r < Table_.Rows.size(); ++r) {
         const TParamTableRow& row = Table_.Rows[r];
         const TParam& p = Params_[row.ParamIndex];
-        if (FormatNumber(p.Decimals, CellNumber(row.Match)) !=
-            FormatNumber(p.Decimals, p.ToDisplay(p.Value))) {
+        if (FormatNumber(p.Decimals, CellNumber(row.Match)) != Table_.CellText(p, p.Value)) {
             LastParamHandSet_ = r + 1 == Table_.Rows.size();
             break;
         }
@@ -566,19 +573,21 @@ bool TAutoMatchPresenter::ManualTuning() {
     Table_.Read(Params_);
     MergeFittedDecimals(Params_, FittedDecimals_);
     if (LastParamHandSet_ && Params_.Count() > 0) {
-        HandSetLastValue_ = Params_[Params_.Count() - 1].Value;
+        // The hand-set initial pressure in MPa, as the matched curves take it.
+        const double last = Params_[Params_.Count() - 1].Value;
+        HandSetLastValue_ = Table_.PressureShown ? Table_.PressureShown(last) : last;
     }
     if (RedrawCurves) {
         RedrawCurves();
     }
     MatchedCurvesDrawn_ = true;
-    const auto boundText = [](const TParam& p, double bound) {
-        return bound == 0 ? std::string("0") : FormatNumber(p.Decimals, p.ToDisplay(bound));
+    const auto boundText = [this](const TParam& p, double bound) {
+        return bound == 0 ? std::string("0") : Table_.CellText(p, bound);
     };
     for (TParamTableRow& row : Table_.Rows) {
         TParam& p = Params_[row.ParamIndex];
         if (&row == &Table_.Rows.back()) {
-            row.Match = FormatNumber(p.Decimals, p.ToDisplay(p.Value));
+            row.Match = Table_.CellText(p, p.Value);
         }
         if (p.Value > p.MaxValue) {
             p.MaxValue = p.Value;
@@ -605,7 +614,12 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         }
         const TParam& p = Params_[row.ParamIndex];
         const double v = proposal.Values[i];
-        row.Initial = row.Match = FormatNumber(p.Decimals, p.ToDisplay(v));
+        row.Initial = row.Match = Table_.CellText(p, v);
+        // A record at rest before the rate changed gives pi: it is held
+        // (the user may tick the row to fit it).
+        if (p.Symbol == "pi" && proposal.HoldInitialPressure) {
+            row.Enabled = false;
+        }
         // The bounds the table shows (the parameter's own until typed), a
         // factor of 1000 either side of the estimate; typed bounds are kept.
         const bool typed = std::find(TypedBounds_.begin(), TypedBounds_.end(),

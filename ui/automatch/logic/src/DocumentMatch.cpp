@@ -162,6 +162,21 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
             }
         }
     }
+    // A record that starts at rest: its readings before the first flowing
+    // period (before the rate history, or in its periods of rate 0 up to it).
+    int firstFlow = 0;
+    for (int k = 2; k <= rates && firstFlow == 0; ++k) {
+        firstFlow = q.Value[static_cast<std::size_t>(k)] != 0 ? k : 0;
+    }
+    if (firstFlow > 0) {
+        const double flowStart = q.Time[static_cast<std::size_t>(firstFlow) - 1];
+        for (int i = 1; i <= Held(h); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (h.Time[k] < flowStart && std::isfinite(h.Value[k])) {
+                r.Inputs.RestingP.push_back(h.Value[k]);
+            }
+        }
+    }
     // A gas well on pseudo-pressure is matched on its shut-ins' pseudo-time:
     // every time of the request is read on that clock.
     TGasShutInClock clock;
@@ -194,6 +209,24 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
         for (double& t : r.Inputs.HistoryT) {
             t = clock(t);
         }
+    }
+    // The models superpose the rate history from its first time as their
+    // origin: a record that begins before it (at rest) is read on a clock that
+    // starts there, as the matched curves are drawn (DocumentMatchedInputs).
+    TTestDataRecord& history = r.Inputs.RateHistory;
+    const double origin = history.Time.size() > 1 ? history.Time[1] : 0.0;
+    if (origin != 0 && std::isfinite(origin)) {
+        for (std::size_t i = 1; i < history.Time.size(); ++i) {
+            history.Time[i] -= origin;
+        }
+        TFitData& data = r.Inputs.Data;
+        for (std::size_t i = 1; i < data.T.size(); ++i) {
+            data.T[i] -= origin;
+        }
+        for (double& t : r.Inputs.HistoryT) {
+            t -= origin;
+        }
+        r.Inputs.PeriodStart -= origin;
     }
     r.FractureCount = BaseParam(*document, "41.8");
     return r;

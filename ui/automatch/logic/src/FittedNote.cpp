@@ -51,7 +51,7 @@ bool NumberRepeatedParam(TParamItems& params, int index, bool symbolsNumbered) {
 
 TFittedNote FittedParametersNote(TParamItems& params, std::string_view header,
                                  std::string_view modelName, bool chinese, bool pythonModel,
-                                 bool& symbolsNumbered) {
+                                 bool& symbolsNumbered, const TPressureScale& pressureScale) {
     TFittedNote note;
     if (params.Count() == 0) {
         return note;
@@ -72,8 +72,9 @@ TFittedNote FittedParametersNote(TParamItems& params, std::string_view header,
         note.ParamsChanged |= NumberRepeatedParam(params, i, symbolsNumbered);
         const TParam& p = params[i];
         const std::size_t length = Trimmed(p.Symbol).size();
+        const double value = pressureScale ? pressureScale(p.Code, p.Value) : p.Value;
         text += "\n" + std::string(width > length ? width - length : 0, ' ') + p.Symbol + ": " +
-                FormatNumber(p.Decimals, pythonModel ? p.Value : p.ToDisplay(p.Value)) + " " +
+                FormatNumber(p.Decimals, pythonModel ? value : p.ToDisplay(value)) + " " +
                 p.UnitLabel;
     }
     note.Text = std::string(Trimmed(text));

@@ -48,10 +48,6 @@ double CellNumber(std::string_view text) {
 
 namespace {
 
-std::string CellText(const TParam& p, double internal) {
-    return FormatNumber(p.Decimals, p.ToDisplay(internal));
-}
-
 bool HasNan(std::string_view text) {
     return text.find("NAN") != std::string_view::npos;
 }
@@ -101,6 +97,20 @@ bool DecimalsApply(const TParamItems& params, const std::vector<std::string>& te
 
 } // namespace
 
+bool TParamTable::OnPressureScale(const TParam& p) const {
+    return p.Symbol == "pi" && PressureShown && PressureStored;
+}
+
+std::string TParamTable::CellText(const TParam& p, double internal) const {
+    return FormatNumber(p.Decimals,
+                        p.ToDisplay(OnPressureScale(p) ? PressureShown(internal) : internal));
+}
+
+double TParamTable::CellValue(const TParam& p, std::string_view text) const {
+    const double v = p.FromDisplay(CellNumber(text));
+    return OnPressureScale(p) && std::isfinite(v) ? PressureStored(v) : v;
+}
+
 void TParamTable::Fill(TParamItems& params, std::string_view modelCode, int borderId,
                        bool pythonModel) {
     Rows.clear();
@@ -131,10 +141,10 @@ void TParamTable::Read(TParamItems& params) const {
     for (const TParamTableRow& row : Rows) {
         TParam& p = params[row.ParamIndex];
         p.Selected = row.Enabled;
-        p.MinValue = p.FromDisplay(CellNumber(row.Min));
-        p.MaxValue = p.FromDisplay(CellNumber(row.Max));
-        p.MatchValue = p.FromDisplay(CellNumber(row.Initial));
-        p.Value = p.FromDisplay(CellNumber(row.Match));
+        p.MinValue = CellValue(p, row.Min);
+        p.MaxValue = CellValue(p, row.Max);
+        p.MatchValue = CellValue(p, row.Initial);
+        p.Value = CellValue(p, row.Match);
     }
 }
 

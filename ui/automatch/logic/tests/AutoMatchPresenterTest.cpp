@@ -387,6 +387,33 @@ TEST(AutoMatchPresenter, ManualTuningAppliesTheTableAndWidensBounds) {
     EXPECT_EQ(rows[0].Max, "12.0000");
 }
 
+// A gas document fits pi as a pseudo-pressure: its row shows and takes MPa
+// through the document's table (here m = p^2 / 60, pseudo-pressure 3.75 at 15
+// MPa), the other rows as stored; a hand-set pi reaches the curves in MPa.
+TEST(AutoMatchPresenter, ThePiRowIsOnThePressureScale) {
+    TFixture f;
+    f.Items[2].Value = f.Items[2].MatchValue = 3.75; // the pseudo-pressure of 15 MPa
+    f.Presenter->SetPressureScale([](double m) { return std::sqrt(60 * m); },
+                                  [](double p) { return p * p / 60; });
+    auto& rows = f.Presenter->Table().Rows;
+    EXPECT_EQ(rows[2].Match, "15.0000");
+    EXPECT_EQ(rows[2].Initial, "15.0000");
+    EXPECT_EQ(rows[1].Match, "30.0000"); // not a pressure of the scale
+    ASSERT_TRUE(f.Presenter->EditCell(2, ColMatch, "24").Accepted);
+    EXPECT_TRUE(f.Presenter->ManualTuning());
+    EXPECT_TRUE(f.Presenter->LastParamHandSet());
+    EXPECT_DOUBLE_EQ(f.Items[2].Value, 9.6); // stored on the fit's scale
+    EXPECT_DOUBLE_EQ(*f.Presenter->HandSetLastValue(), 24.0);
+    EXPECT_EQ(rows[2].Match, "24.0000");
+
+    // The note of the fitted values shows it in MPa too.
+    bool numbered = true;
+    const TFittedNote note = FittedParametersNote(
+        f.Items, "Fitted", "", false, false, numbered,
+        [](const std::string& code, double v) { return code == "17.20" ? std::sqrt(60 * v) : v; });
+    EXPECT_NE(note.Text.find("pi: 24.0000"), std::string::npos) << note.Text;
+}
+
 TEST(FittedNote, ShownParametersAlignedAndRepeatsNumbered) {
     TParamItems items;
     Add(items, "1.1", "k", 0.5, 0.1, 10);

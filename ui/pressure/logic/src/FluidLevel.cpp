@@ -94,7 +94,7 @@ std::optional<double> MixtureColumn(const TFluidLevelParams& in, double p1, doub
 
 // Superficial gas velocity (m/s) at mean temperature tm (K) and pressure pm.
 double GasVelocity(const TFluidLevelParams& in, double tm, double pm) {
-    return in.V0 * 0.101325 * tm / (298 * pm) / 86400 / in.A;
+    return in.V0 * in.Standard.Pressure * tm / (in.Standard.TemperatureK() * pm) / 86400 / in.A;
 }
 
 std::optional<double> OpenWell(const TFluidLevelParams& in, double pc, double level) {

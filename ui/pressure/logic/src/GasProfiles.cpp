@@ -67,7 +67,8 @@ TGasPressureConRecord ComputeGasProfiles(const TGasProfileSeries& series,
     TGasPressureConRecord record;
     GasPressureProfile(cut(series.Pressure), cut(series.Temperature), cut(series.GasRate),
                        cut(series.WaterRate), in.Twf, in.Hz, in.H0, in.D, in.Gamma, in.YN2, in.YCO2,
-                       in.YH2S, static_cast<int>(std::trunc(in.Points)), !in.DryGas, record);
+                       in.YH2S, static_cast<int>(std::trunc(in.Points)), !in.DryGas, record,
+                       in.Standard);
     return record;
 }
 

@@ -271,11 +271,11 @@ TEST(GasProfiles, ChecksInOrderAndTheCommonLength) {
 
 TEST(GasProfiles, WetGasSetsTheCondensateFlagAndSeriesAreCut) {
     TGasProfileSeries s{{20, 19.5, 19.2, 19}, {30, 31, 32}, {5e4, 5e4, 6e4, 6e4}, {1, 1, 1, 1}};
-    TGasProfileInputs in{90, 3000, 1000, 0.062, 0.7, 0.01, 0.02, 0, 5, false};
+    TGasProfileInputs in{90, 3000, 1000, 0.062, 0.7, 0.01, 0.02, 0, 5, false, {}};
     const TGasPressureConRecord wet = ComputeGasProfiles(s, in);
     TGasPressureConRecord direct;
     GasPressureProfile({20, 19.5, 19.2}, {30, 31, 32}, {5e4, 5e4, 6e4}, {1, 1, 1}, 90, 3000, 1000,
-                       0.062, 0.7, 0.01, 0.02, 0, 5, true, direct);
+                       0.062, 0.7, 0.01, 0.02, 0, 5, true, direct, MetricStandardConditions);
     ASSERT_EQ(wet.Pressures.size(), 3u);
     EXPECT_EQ(wet.Pressures, direct.Pressures);
     in.DryGas = true;

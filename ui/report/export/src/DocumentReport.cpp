@@ -1,6 +1,7 @@
 #include "tavix/report/export/DocumentReport.h"
 
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/ConfigFiles.h"
 
 namespace tavix {
@@ -66,7 +67,8 @@ void TDocumentReport::BuildTestDataList(TDocumentSession& session, std::string_v
     history->YTitle = ReadParamName("32.2", language);
     history->TableKey = "PressHistoryDataTable";
     history->Kind = TReportTestData::PressureHistory;
-    history->Data = std::make_shared<TTestDataRecord>(document->AnalysisData.PressureHistory);
+    history->Data = std::make_shared<TTestDataRecord>(
+        OnPressureScale(&document->BaseData, document->AnalysisData.PressureHistory));
     list.Add(std::move(history));
     if (session.CurrentState.CurrentPeriodId > 0) {
         auto period = std::make_unique<TReportTestData>();

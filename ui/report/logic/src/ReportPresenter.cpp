@@ -5,6 +5,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 #include "tavix/report/ReportIds.h"
@@ -269,9 +270,10 @@ void TReportPresenter::BuildTestDataList() {
                            std::make_shared<TTestDataRecord>(set.Data), TReportTestData::Imported);
         Tables_.TestData().GetItem(at).SourceFile = set.SourceFile;
     }
+    // Pressures, also of a gas analysed on pseudo-pressure.
+    const TTestDataRecord history = OnPressureScale(&document->BaseData, a.PressureHistory);
     add("PressHistoryDataTable", time, GetMessageText("message4311", language),
-        CopyPoints(a.PressureHistory.Count, a.PressureHistory.Time, a.PressureHistory.Value),
-        TReportTestData::PressureHistory);
+        CopyPoints(history.Count, history.Time, history.Value), TReportTestData::PressureHistory);
     add("Ex_FlowRateHistoryDataTable", time, GetMessageText("message4312", language),
         CopyPoints(a.ExRateHistory.Count, a.ExRateHistory.Time, a.ExRateHistory.Q),
         TReportTestData::RateHistory);

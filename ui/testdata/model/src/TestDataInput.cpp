@@ -789,6 +789,9 @@ void TTestDataInput::RunFluidLevelConversion() {
     }
     const int rows = end > 0 ? std::min(end, RowCount()) : RowCount();
     TFluidLevelInput input;
+    if (Session_ && Session_->DataManager()) {
+        input.Standard = Session_->DataManager()->BaseData.TestInfos.Standard();
+    }
     if (!ReadNumbers(depth, rows, Columns_.GetColumn(depth).Proportion, input.Depths) ||
         !ReadNumbers(casing, rows, Columns_.GetColumn(casing).Proportion, input.CasingPressures)) {
         return;

@@ -27,6 +27,7 @@ TConversionWellData ConversionWellData(const TDataManager& doc) {
     w.GasKind = Flag(doc, 19);
     w.CompositionKnown = Flag(doc, 20) != 0;
     w.GasGravity = BaseValue(doc, "6.1");
+    w.Standard = doc.BaseData.TestInfos.Standard();
     w.ThermalRadius = BaseValue(doc, "1.1");
     w.WaterSalinity = BaseValue(doc, "5.35");
     // The document's composition: N2, CO2, H2S, then C1 ... C7+.

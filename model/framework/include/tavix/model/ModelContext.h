@@ -28,6 +28,7 @@
 // Every key is optional; an unknown key, a value of the wrong JSON type or a
 // number that is not finite is refused (EModelContextError) with its name.
 
+#include "tavix/core/StandardConditions.h"
 #include "tavix/core/StraightLineWellData.h"
 
 #include <array>
@@ -75,6 +76,8 @@ struct TModelContext {
     std::vector<double> FractureSpacings;    // field length units, as typed
     std::vector<double> FractureHalfLengths; // one per fracture
     std::optional<TContextGasComposition> GasBuildup;
+    // The standard conditions of the document's gas volumes (rates, Bg).
+    TStandardConditions Standard;
     // The transient dual-porosity block shape: "1" spheres, "2" slabs, "-1" or
     // empty for none.
     std::string BlockShapeSetting;

@@ -54,6 +54,10 @@ struct TFitInputs {
     // The initial pressure the pressure-history objective holds (MPa); none: it
     // is fitted with the other values (the least-squares level of the record).
     std::optional<double> InitialPressure;
+    // The record's readings before its first flowing period (MPa, on the
+    // analysis's scale: before the rate history or in its periods of rate 0):
+    // a record that starts at rest, from which pi is proposed for that period.
+    std::vector<double> RestingP;
     // The textbook residuals measure the data's pressure change from the
     // model's own pressure at the period start (pi at its least-squares level
     // over the pressure-history points, or held) instead of Y, which one

@@ -55,6 +55,11 @@ struct TStartProposal {
     // What was estimated and how (one line each), and what was moved into its
     // bounds.
     std::vector<std::string> Notes;
+    // The record holds the reservoir at rest before its rate history starts
+    // (at least three readings, TFitInputs::RestingP) and the first period is
+    // analysed: pi is proposed from them and is held by default (the user may
+    // free it).
+    bool HoldInitialPressure = false;
     bool Valid = false;
     std::string Reason; // why nothing could be proposed
 };

@@ -11,6 +11,8 @@
 // the Carr-Kobayashi-Burrows viscosity and the Wichert-Aziz correction are the
 // core's, called here with the units converted.
 
+#include "tavix/core/StandardConditions.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -150,9 +152,9 @@ double LucasViscosity(const TLucasGas& gas, double T, double p);
 // gas of gravity gamma (M = 28.96 gamma) with its pseudo-critical values Tpc
 // (degrees Rankine) and ppc (psia).
 double CalcGasViscosityLucas(double p, double T, double gamma, double Tpc, double ppc);
-// Formation volume factor, reservoir volume per standard volume (14.6959 psia
-// and 20 degrees Celsius).
-double CalcGasVolumeFactor(double p, double T, double z);
+// Formation volume factor, reservoir volume per standard volume at the
+// standard conditions given (the document's), p psia, T degrees Rankine.
+double CalcGasVolumeFactor(double p, double T, double z, const TStandardConditions& standard);
 // Isothermal compressibility (1/psi) from the Dranchuk-Abou-Kassem equation of
 // state at the z given (Mattar, Brar and Aziz 1975).
 double CalcGasCompressibility(double Tpr, double ppr, double ppc, double z);
@@ -178,7 +180,8 @@ struct TGasProperties {
 // values computed before (CalcPseudoCritical; they do not change with p and T).
 TGasProperties CalcGasProperties(double p, double T, const TPseudoCritical& pc,
                                  const TGasComposition& composition,
-                                 const TGasPropertyMethods& methods);
+                                 const TGasPropertyMethods& methods,
+                                 const TStandardConditions& standard);
 
 // ---- Water properties. p psia, Tf degrees Fahrenheit, salinity in weight
 // percent of dissolved solids (ppm / 10 000).

@@ -8,7 +8,7 @@
 // with a downhole choke.
 //
 // Units: pressure MPa, length and diameter m, temperature K, rates m3/d (gas at
-// standard conditions, 14.6959 psia and 20 degrees Celsius), g = 9.8 m/s2.
+// standard conditions of the input), g = 9.8 m/s2.
 //
 // Bad input is refused before any segment is computed (EWellboreInputError naming
 // the value). A segment that cannot be solved fails the whole traverse
@@ -51,7 +51,8 @@ struct TWellboreTraverseInput {
     TFlowPath FlowPath = TFlowPath::Tubing;
     double GasGravity = 0.6;       // air = 1
     double WellheadPressure = 0.0; // MPa
-    double GasRate = 0.0;          // m3/d, standard conditions
+    double GasRate = 0.0;          // m3/d, at the standard conditions below
+    TStandardConditions Standard;  // of the gas rates and volume factors
     double WaterRate = 0.0;        // m3/d
     TPressureDropModel PressureDropModel = TPressureDropModel::BeggsBrill;
     double AdditionalPressureDrop = 0.0;         // MPa, added to the traverse's result
@@ -143,6 +144,7 @@ struct TChokeUpstream {
 };
 TChokeUpstream SolveChoke(double p2, double T2, double gasRate, double waterRate,
                           double tubingInnerDiameter, double chokeDiameter, double k,
-                          double liquidFactor, double gamma, const TPseudoCritical& pc);
+                          double liquidFactor, double gamma, const TPseudoCritical& pc,
+                          const TStandardConditions& standard);
 
 } // namespace tavix

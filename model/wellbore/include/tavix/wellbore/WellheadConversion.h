@@ -33,6 +33,7 @@ struct TConversionWellData {
     double CarbonDioxideFraction = 0.0;
     double HydrogenSulfideFraction = 0.0;
     TaryDouble ComponentMolarMasses; // g/mol in DocumentComponentOrder; empty: the table's
+    TStandardConditions Standard;    // of the gas rates (the document's)
 };
 
 // Why a conversion cannot start, in the order the preparation checks.

@@ -49,6 +49,10 @@ public:
     // estimates, another objective, engine tick or record extent, or a bound
     // typed in the table, estimates them again.
     TStartProposal EstimateStart();
+    // The initial pressure's cells on the pressure scale (a gas document on
+    // pseudo-pressure: MPa through its table); the table is shown again.
+    void SetPressureScale(std::function<double(double)> shown,
+                          std::function<double(double)> stored);
     // Keeps what the model view given at construction needs until the window goes.
     void Keep(std::shared_ptr<void> owned) { Owned_.push_back(std::move(owned)); }
 

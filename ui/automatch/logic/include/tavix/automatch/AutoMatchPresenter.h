@@ -143,6 +143,10 @@ public:
     TAutoMatchState State() const { return State_; }
     bool WorkerAlive() const { return Worker_.joinable(); }
     TParamTable& Table() { return Table_; }
+    // The initial pressure's cells on the pressure scale (TParamTable's
+    // PressureShown and PressureStored); the table is filled again.
+    void SetPressureScale(std::function<double(double)> shown,
+                          std::function<double(double)> stored);
     const TParamTable& Table() const { return Table_; }
     // Whether the table, OK, manual tuning and closing are open to the user.
     bool Editable() const { return State_ == TAutoMatchState::Idle; }
@@ -265,6 +269,7 @@ private:
     std::vector<std::string> StartNotes_;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
+    int BorderId_ = 0;
 };
 
 } // namespace tavix

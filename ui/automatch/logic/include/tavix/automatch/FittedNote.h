@@ -2,6 +2,7 @@
 // The note of fitted parameters on the dimensional log-log plot of the automatic
 // simulation window, and the numbering of repeated parameters it makes.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,12 @@ struct TFittedNote {
 // to the longest trimmed symbol of the fit list, ": ", the value at the
 // parameter's decimals (in display units for a native model; a Python model's
 // as stored) and the unit label. Empty without parameters. Sets symbolsNumbered.
+// pressureScale, when given, takes a stored value (code, value) to the pressure
+// scale the user reads: a gas document's pi and the other pressures it fits on
+// normalised pseudo-pressure are shown in MPa (FromPseudoPressureValue).
+using TPressureScale = std::function<double(const std::string& code, double value)>;
 TFittedNote FittedParametersNote(TParamItems& params, std::string_view header,
                                  std::string_view modelName, bool chinese, bool pythonModel,
-                                 bool& symbolsNumbered);
+                                 bool& symbolsNumbered, const TPressureScale& pressureScale = {});
 
 } // namespace tavix

@@ -12,6 +12,7 @@
 
 #include "tavix/matching/Confidence.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,19 @@ public:
     void CopyMatchToInitial(TParamItems& params);
 
     std::vector<TParamTableRow> Rows;
+
+    // The initial pressure's cells on the pressure scale the user reads: a gas
+    // document analysed on normalised pseudo-pressure stores and fits pi as a
+    // pseudo-pressure; its cells show and take MPa through the document's
+    // table (stored -> shown, shown -> stored). Unset: the cells show the
+    // stored value.
+    std::function<double(double)> PressureShown, PressureStored;
+    // A cell's text of a stored value and the stored value of a cell's text.
+    std::string CellText(const TParam& p, double internal) const;
+    double CellValue(const TParam& p, std::string_view text) const;
+
+private:
+    bool OnPressureScale(const TParam& p) const;
 };
 
 // The fractional digits of the fitted values of every fit parameter but the last.

@@ -6,6 +6,7 @@
 // Four methods: 1 open well, 2 shut-in, 3 shut-in with foam, 4 open well with
 // foam. Pressures MPa, depths m, temperatures ℃ unless named K.
 
+#include "tavix/core/StandardConditions.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,21 +16,22 @@
 namespace tavix {
 
 struct TFluidLevelParams {
-    double H = 1252.3;    // reservoir mid-depth, m
-    double Hp = 1000;     // pump depth, m
-    double G = 3;         // temperature gradient, ℃/100 m
-    double RhoO = 0.845;  // dead-oil density at 20 ℃, g/cm3
-    double Fw = 0.319;    // water cut, fraction
-    double RhoW = 1;      // water density, g/cm3
-    double Aa = 1.00363;  // oil density's pressure fit
-    double Bb = 0.000317; // 1/MPa
-    double R = 100;       // gas-oil ratio, m3/m3
-    double T = 50;        // reservoir temperature, ℃
-    double RhoF = 800;    // foam oil density, kg/m3
-    double RhoG = 2;      // gas density, kg/m3
-    double Pb = 25;       // bubble-point pressure, MPa
-    double V0 = 100;      // daily gas rate at standard conditions, m3
-    double A = 0.0018;    // annulus flow area, m2
+    double H = 1252.3;            // reservoir mid-depth, m
+    double Hp = 1000;             // pump depth, m
+    double G = 3;                 // temperature gradient, ℃/100 m
+    double RhoO = 0.845;          // dead-oil density at 20 ℃, g/cm3
+    double Fw = 0.319;            // water cut, fraction
+    double RhoW = 1;              // water density, g/cm3
+    double Aa = 1.00363;          // oil density's pressure fit
+    double Bb = 0.000317;         // 1/MPa
+    double R = 100;               // gas-oil ratio, m3/m3
+    double T = 50;                // reservoir temperature, ℃
+    double RhoF = 800;            // foam oil density, kg/m3
+    double RhoG = 2;              // gas density, kg/m3
+    double Pb = 25;               // bubble-point pressure, MPa
+    double V0 = 100;              // daily gas rate at standard conditions, m3
+    double A = 0.0018;            // annulus flow area, m2
+    TStandardConditions Standard; // of V0
 };
 
 // The gas column from the surface to depth h (m) under the casing pressure pc.

@@ -4,6 +4,7 @@
 // the grids and axis ranges of the three colour maps (depth by time).
 
 #include "tavix/core/GasWell.h"
+#include "tavix/core/StandardConditions.h"
 
 #include <optional>
 #include <string>
@@ -28,8 +29,9 @@ struct TGasProfileInputs {
     double D = 0;     // tubing inner diameter, m
     double Gamma = 0; // gas relative density
     double YN2 = 0, YCO2 = 0, YH2S = 0;
-    double Points = 0;  // number of depth points (its fraction is cut off)
-    bool DryGas = true; // the well window's "干气"
+    double Points = 0;            // number of depth points (its fraction is cut off)
+    bool DryGas = true;           // the well window's "干气"
+    TStandardConditions Standard; // of the gas rates (the document's)
 };
 
 // The series of the document's test tables of the four codes (the last table

@@ -13,6 +13,7 @@
 // stopped; the window then changes nothing.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StandardConditions.h"
 
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ using TWellheadConversionResult = std::vector<std::optional<double>>;
 struct TFluidLevelInput {
     std::vector<double> Depths;          // m
     std::vector<double> CasingPressures; // MPa
+    TStandardConditions Standard;        // of the casing gas rate (the document's)
 };
 // One pressure (MPa) per row of the input, or nothing where none was computed.
 using TFluidLevelResult = std::vector<std::optional<double>>;

@@ -149,6 +149,13 @@ private:
     QToolButton* CompositionButton_ = nullptr;
     QPushButton* GasProfilesButton_ = nullptr;
     QPushButton* SeparatorButton_ = nullptr;
+    // The standard conditions of the gas volumes: the pair and its presets.
+    QWidget* StandardRow_ = nullptr;
+    QDoubleSpinBox* StandardTemperature_ = nullptr;
+    QDoubleSpinBox* StandardPressure_ = nullptr;
+    QComboBox* StandardPreset_ = nullptr;
+    QLabel* TypedNote_ = nullptr;
+    QWidget* StandardConditionsRow(QWidget* parent);
     QPushButton* CalculateButton_ = nullptr;
     QProgressBar* BusyBar_ = nullptr;
     QPushButton* StopButton_ = nullptr;

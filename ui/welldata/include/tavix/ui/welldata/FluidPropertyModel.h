@@ -15,6 +15,7 @@
 // viscosities mPa s, volume factors and ratios m3/m3, salinity ppm.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StandardConditions.h"
 #include "tavix/document/TavixFile.h"
 
 #include <array>
@@ -157,6 +158,9 @@ struct TFluidFormState {
     bool MultiLayer = false; // "多层配置"
     std::string LayerJson;   // the multi-layer settings, written on OK
     TSeparatorValues Separator;
+    // The standard conditions of the gas volumes (the document's test
+    // information), shown and set in the gas panel.
+    TStandardConditions Standard;
     bool CtCalcOk = false;
 
     double& operator[](TFluidField f) { return Values[static_cast<size_t>(f)]; }
@@ -274,7 +278,11 @@ void CommitFluidConfirmation(const TFluidConfirmation& c, TBaseDataManager& base
 // The same into the open document of the session, which is then marked changed.
 void CommitFluidConfirmation(const TFluidConfirmation& c, TDocumentSession& session);
 
-// Round to 4 decimals as the calculated values are shown ("0.0000").
+// Round to 4 decimals ("0.0000").
 double RoundTo4(double value);
+
+// The refusal of standard conditions outside 0 to 40 degrees C or 0.09 to
+// 0.11 MPa, with the value named; nothing for a pair inside both.
+std::optional<TFormMessage> StandardConditionsRefusal(const TStandardConditions& s);
 
 } // namespace tavix

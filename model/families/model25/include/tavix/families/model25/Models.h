@@ -27,15 +27,14 @@
 //
 // The conversions use the coal storage group of the document's base gas data
 // (values, never their limits):
-//   G = k Tc Z h 0.1013/(|q| 0.001842 293.15 Bg pc) + phi mu cg,
-// with "6.2" pc, "6.3" Tc (held in degrees C, taken in K), "6.4" Bg, "6.6" cg
-// and "6.7" Z, in place of
-// phi mu Ct: TimeFactor 3.6 k/(rw^2 G), CD = C mu/(2 pi G h rw^2) both ways (so
-// a round trip keeps C, and G = phi mu Ct gives the usual factors), the same
-// for every member. Gas data that give no positive G (pc or Bg not above 0)
-// give no factor and leave the dimensionless storage as it was, with a status.
-// The desorption time constant tau is the reciprocal of fit "19.3"; "39.3" is
-// carried and read by nothing.
+//   G = k Tc Z h psc/(|q| 0.001842 Tsc Bg pc) + phi mu cg,
+// with the document's standard conditions psc (MPa) and Tsc (K), "6.2" pc, "6.3" Tc (held in
+// degrees C, taken in K), "6.4" Bg, "6.6" cg and "6.7" Z, in place of phi mu Ct: TimeFactor 3.6
+// k/(rw^2 G), CD = C mu/(2 pi G h rw^2) both ways (so a round trip keeps C, and G = phi mu Ct gives
+// the usual factors), the same for every member. Gas data that give no positive G (pc or Bg not
+// above 0) give no factor and leave the dimensionless storage as it was, with a status. The
+// desorption time constant tau is the reciprocal of fit "19.3"; "39.3" is carried and read by
+// nothing.
 
 #include "tavix/families/common/MemberModel.h"
 
