@@ -16,6 +16,7 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/pressure/PressureDialogs.h"
 #include "tavix/ui/report/ReportWindows.h"
+#include "tavix/ui/scenario/ScenarioRun.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/wellbore/WellboreTools.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     tavix::RegisterWellboreWindows(windows);
     tavix::RegisterInterferenceWindows(windows);
     tavix::RegisterPressureWindows(windows);
-    return tavix::RunTavix(argc, argv, windows);
+    // `tavix --screenshot` and `tavix --scenario` are played by the scenario runner.
+    return tavix::RunTavix(argc, argv, windows, tavix::MakeSelfRun);
 }

@@ -13,6 +13,7 @@
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -267,6 +268,8 @@ void TPressureCalculateFrm::MakeBar() {
         PressureCalculateBar = new QToolBar(this);
         PressureCalculateBar->setObjectName("PressureCalculateBar");
         PressureCalculateBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // A narrow window clips the bar: its "»" menu holds the rest.
+        InstallOverflowMenu(*PressureCalculateBar);
         layout()->addWidget(PressureCalculateBar);
         bar = PressureCalculateBar;
     }

@@ -11,6 +11,7 @@
 #include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 
 #include <QActionGroup>
 #include <QGridLayout>
@@ -158,6 +159,8 @@ TSlugAnalysisFrm::TSlugAnalysisFrm(TDocumentSession* session, QWidget* parent)
     SlugAnalysisBar = new QToolBar(this);
     SlugAnalysisBar->setObjectName("SlugAnalysisBar");
     SlugAnalysisBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A narrow window clips the bar: its "»" menu holds the rest.
+    InstallOverflowMenu(*SlugAnalysisBar);
     auto* plots = new QActionGroup(this);
     const auto button = [&](const char* name, const char* key, int plot) {
         QAction* a = SlugAnalysisBar->addAction(ToQString(GetMessageText(key, Language_)));

@@ -9,6 +9,7 @@
 #include "tavix/ui/charts/SeriesExport.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 
 #include <QBuffer>
 #include <QGroupBox>
@@ -224,6 +225,8 @@ void TfmBaseChart::MakeToolBar() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setOrientation(Qt::Vertical);
+    // A short window clips the bar: its "»" menu holds the rest.
+    InstallOverflowMenu(*ToolBar1);
     tbGrid = MakeButton("tbGrid", "网格", QStyle::SP_FileDialogDetailedView, true);
     tbLegend = MakeButton("tbLegend", "图例", QStyle::SP_FileDialogListView, true);
     tbPoint = MakeButton("tbPoint", "坐标", QStyle::SP_FileDialogInfoView, true);

@@ -322,9 +322,9 @@ TEST_F(ChartWindows, EveryTextOfTheWindowsIsInBothLanguageFiles) {
     for (QWidget* form :
          std::initializer_list<QWidget*>{&base, &display, &semilog, &loglog, &ternary, &exporter}) {
         const std::string section = form->objectName().toStdString();
-        // The group box shows the owner's caption.
+        // The group box shows the owner's caption; the tool bar's "»" menu no title.
         std::set<std::string> keys{section + ".Caption"};
-        test::CollectCaptionKeys(form, {"gbCaption"}, keys);
+        test::CollectCaptionKeys(form, {"gbCaption", "ToolBar1Overflow"}, keys);
         for (QWidget* w : form->findChildren<QWidget*>()) {
             const std::string name = w->objectName().toStdString();
             if (!name.empty() && name.rfind("qt_", 0) != 0 &&

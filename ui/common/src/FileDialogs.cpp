@@ -35,6 +35,10 @@ void ClearFileDialogAnswers() {
     Answers().clear();
 }
 
+std::vector<fs::path> QueuedFileDialogAnswers() {
+    return {Answers().begin(), Answers().end()};
+}
+
 std::optional<fs::path> AskOpenFile(QWidget* parent, const QString& caption,
                                     const QString& filter) {
     if (auto answer = TakeAnswer()) {

@@ -1,11 +1,29 @@
 #include "tavix/ui/common/ToolBarOverflow.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace tavix {
+namespace {
+
+// Takes back every explicit disabling of the widget it filters.
+class TKeepEnabled : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::EnabledChange && widget &&
+            widget->testAttribute(Qt::WA_ForceDisabled)) {
+            widget->setEnabled(true);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void InstallOverflowMenu(QToolBar& bar) {
     auto* extension = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
@@ -16,6 +34,10 @@ void InstallOverflowMenu(QToolBar& bar) {
     menu->setObjectName(bar.objectName() + QStringLiteral("Overflow"));
     extension->setMenu(menu);
     extension->setPopupMode(QToolButton::InstantPopup);
+    // Qt's layout disables "»" when what it hides are only widgets (buttons
+    // added as widgets, lists), which Qt's own menu cannot list; this menu
+    // lists them, so "»" stays enabled (as long as the bar is).
+    extension->installEventFilter(new TKeepEnabled(extension));
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&bar, menu] {
         menu->clear();
         for (QAction* item : bar.actions()) {

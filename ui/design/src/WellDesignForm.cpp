@@ -15,6 +15,7 @@
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/ParamsEditorForm.h"
@@ -110,6 +111,8 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     auto* scheduleLayout = new QVBoxLayout(GroupBox2);
     auto* toolBar = new QToolBar(GroupBox2);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    // A narrow group box clips the bar: its "»" menu holds the rest.
+    InstallOverflowMenu(*toolBar);
     const auto tool = [this, toolBar](const char* name, const char* text) {
         auto* b = new QToolButton(toolBar);
         b->setObjectName(QString::fromLatin1(name));

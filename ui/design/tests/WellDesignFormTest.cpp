@@ -463,9 +463,11 @@ TEST(WellDesignWindow, EveryTextIsInBothLanguageFiles) {
     TResultOtherViewFrm other(&f.Session);
     TResultViewFrm results(&f.Session);
     const fs::path languages = ProgramData / "Config" / "language";
-    const std::set<std::string> units = {"R_Unit",        "Thickness_Unit", "Porosity_Unit",
-                                         "Pressure_Unit", "B_Unit",         "U_Unit",
-                                         "u2_Unit",       "Ct_Unit"};
+    // The unit labels are filled while the program runs; the rate schedule's
+    // tool bar "»" menu shows no title.
+    const std::set<std::string> runtime = {"R_Unit",        "Thickness_Unit", "Porosity_Unit",
+                                           "Pressure_Unit", "B_Unit",         "U_Unit",
+                                           "u2_Unit",       "Ct_Unit",        "ToolBar1Overflow"};
     for (const char* language : {"chinese", "english"}) {
         const TIniFile ini(languages / (std::string(language) + ".ini"));
         for (QWidget* form :
@@ -473,7 +475,7 @@ TEST(WellDesignWindow, EveryTextIsInBothLanguageFiles) {
               static_cast<QWidget*>(&other), static_cast<QWidget*>(&results)}) {
             const std::string section = form->objectName().toStdString();
             std::set<std::string> keys = {section + ".Caption"};
-            test::CollectCaptionKeys(form, units, keys);
+            test::CollectCaptionKeys(form, runtime, keys);
             for (const std::string& key : keys) {
                 EXPECT_TRUE(ini.ValueExists(section, key))
                     << language << " [" << section << "] " << key;

@@ -12,6 +12,7 @@
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/CurveShift.h"
 #include "tavix/ui/interference/HistoryChart.h"
 #include "tavix/ui/interference/JamPlateForm.h"
 
@@ -51,18 +52,6 @@ void SelectTheFirstDay(TfmJamPlate& w) {
     QTest::mouseClick(w.Button1, Qt::LeftButton);
 }
 
-// The plotted curve's log value at x (linear between its points in log-log).
-double CurveLog(const QCPGraph& curve, double x) {
-    const auto data = curve.data();
-    auto hi = data->findBegin(x, false);
-    if (hi == data->constEnd() || hi == data->constBegin()) {
-        return std::nan("");
-    }
-    auto lo = hi - 1;
-    const double f = (std::log(x) - std::log(lo->key)) / (std::log(hi->key) - std::log(lo->key));
-    return std::log(lo->value) + f * (std::log(hi->value) - std::log(lo->value));
-}
-
 TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     TJamFixture f;
     auto w = f.Open();
@@ -83,26 +72,17 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     ASSERT_GT(p.Points().size(), 200u);
 
     // The shift that lays the data (dp above 1 kPa) on the plotted curve best in
-    // log-log, found on a grid of time shifts.
-    const QCPGraph& curve = *w->CurveGraphs.at(0);
-    double bestX = 0, bestY = 0, bestMisfit = 1e300;
-    for (double lx = -4; lx <= 0; lx += 0.002) {
-        double sum = 0, sum2 = 0;
-        int n = 0;
-        for (const TCurvePoint& q : p.Points()) {
-            const double c = q.Y > 1e-3 ? CurveLog(curve, q.X * std::exp(lx)) : std::nan("");
-            if (std::isfinite(c)) {
-                sum += c - std::log(q.Y);
-                sum2 += (c - std::log(q.Y)) * (c - std::log(q.Y));
-                ++n;
-            }
-        }
-        if (n > 100 && sum2 / n - (sum / n) * (sum / n) < bestMisfit) {
-            bestMisfit = sum2 / n - (sum / n) * (sum / n);
-            bestX = lx;
-            bestY = sum / n;
+    // log-log (the search the scenarios' drag onto the curves makes too).
+    TPlotPoints data;
+    for (const TCurvePoint& q : p.Points()) {
+        if (q.Y > 1e-3) {
+            data.emplace_back(q.X, q.Y);
         }
     }
+    ASSERT_GT(data.size(), 100u);
+    const TCurveShift best = BestCurveShift({GraphPoints(*w->CurveGraphs.at(0))}, data, -4, 0);
+    ASSERT_EQ(best.Curve, 0);
+    const double bestX = best.LogX, bestY = best.LogY;
     // The mouse takes the reference point there.
     const TCurvePoint ref = *p.Reference();
     QCustomPlot& c = *w->PlateCht;
@@ -252,45 +232,19 @@ TOracleRecord ReadOracleRecord(const char* name) {
     return r;
 }
 
-// The drawn curve and the shifts in ln x and ln y that lay the data points on a
-// drawn curve best in log-log (least squares in ln pD; for each time shift the
-// best pressure shift is the mean difference), over every curve of the family.
-struct TBestShift {
-    int Curve = -1;
-    double LnX = 0, LnY = 0, Misfit = 1e300;
-};
-
-TBestShift BestShift(const std::vector<QCPGraph*>& curves, const std::vector<TCurvePoint>& points) {
-    TBestShift best;
-    const auto tryShift = [&](int c, double lx) {
-        double sum = 0, sum2 = 0;
-        std::size_t n = 0;
-        for (const TCurvePoint& q : points) {
-            const double d = CurveLog(*curves[c], q.X * std::exp(lx)) - std::log(q.Y);
-            if (std::isfinite(d)) {
-                sum += d;
-                sum2 += d * d;
-                ++n;
-            }
-        }
-        // Every point on the curve: a shift that pushes points off its ends is no fit.
-        if (n == points.size()) {
-            const double misfit = sum2 / n - (sum / n) * (sum / n);
-            if (misfit < best.Misfit) {
-                best = {c, lx, sum / n, misfit};
-            }
-        }
-    };
-    for (int c = 0; c < static_cast<int>(curves.size()); ++c) {
-        for (double lx = -4; lx <= 12; lx += 0.02) {
-            tryShift(c, lx);
-        }
+// The shifts in ln x and ln y that lay the data points on a drawn curve best
+// in log-log, over every curve of the family.
+TCurveShift BestShift(const std::vector<QCPGraph*>& curves,
+                      const std::vector<TCurvePoint>& points) {
+    std::vector<TPlotPoints> drawn;
+    for (const QCPGraph* curve : curves) {
+        drawn.push_back(GraphPoints(*curve));
     }
-    const TBestShift coarse = best;
-    for (double lx = coarse.LnX - 0.03; lx <= coarse.LnX + 0.03; lx += 0.0005) {
-        tryShift(coarse.Curve, lx);
+    TPlotPoints data;
+    for (const TCurvePoint& q : points) {
+        data.emplace_back(q.X, q.Y);
     }
-    return best;
+    return BestCurveShift(drawn, data);
 }
 
 // Drags the data by the shift with the mouse: the reference point is grabbed
@@ -331,10 +285,10 @@ TEST(JamPlateWindow, ADualPorosityInterferenceTestMatchedOnItsFamily) {
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     ASSERT_EQ(w->CurveGraphs.size(), 20u);
 
-    const TBestShift best = BestShift(w->CurveGraphs, p.Points());
+    const TCurveShift best = BestShift(w->CurveGraphs, p.Points());
     EXPECT_EQ(best.Curve, 0) << "lambda " << DualPorosityLambdas()[best.Curve];
     EXPECT_LT(std::sqrt(best.Misfit), 0.01);
-    DragBy(*w, best.LnX, best.LnY);
+    DragBy(*w, best.LogX, best.LogY);
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     EXPECT_NEAR(p.State.Params[0], oracle.Truth.at("kh/mu"), 0.03 * oracle.Truth.at("kh/mu"));
     EXPECT_NEAR(p.State.Params[1], oracle.Truth.at("k"), 0.03 * oracle.Truth.at("k"));
@@ -386,7 +340,8 @@ TEST(JamPlateWindow, TheSingleWellVerticalFamilyAgainstAnIndependentSolution) {
         ASSERT_NE(at, spacings.end());
         const QCPGraph& drawn = *w->CurveGraphs[static_cast<std::size_t>(at - spacings.begin())];
         if (c[1] > 0.01 && c[1] < 1000) {
-            EXPECT_NEAR(std::exp(CurveLog(drawn, c[1])), c[2], 1e-2 * c[2]) << c[0] << " " << c[1];
+            EXPECT_NEAR(CurveAt(GraphPoints(drawn), c[1]), c[2], 1e-2 * c[2])
+                << c[0] << " " << c[1];
         }
         ++rows;
     }
@@ -437,12 +392,12 @@ TEST(JamPlateWindow, ASingleWellVerticalTestMatchedOnItsFamily) {
         }
     }
     ASSERT_GT(clear.size(), 200u);
-    const TBestShift best = BestShift(w->CurveGraphs, clear);
+    const TCurveShift best = BestShift(w->CurveGraphs, clear);
     ASSERT_GE(best.Curve, 0);
     EXPECT_NEAR(SingleWellVerticalSpacings()[static_cast<std::size_t>(best.Curve)],
                 oracle.Truth.at("top") - oracle.Truth.at("probe"), 1e-9);
     EXPECT_LT(std::sqrt(best.Misfit), 0.01);
-    DragBy(*w, best.LnX, best.LnY);
+    DragBy(*w, best.LogX, best.LogY);
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     EXPECT_NEAR(p.State.Params[0], oracle.Truth.at("khh/mu"), 0.03 * oracle.Truth.at("khh/mu"));
     EXPECT_NEAR(p.State.Params[1], oracle.Truth.at("kh"), 0.03 * oracle.Truth.at("kh"));

@@ -14,7 +14,6 @@
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/MainWindowLogic.h"
 #include "tavix/ui/main/ProgramDocument.h"
-#include "tavix/ui/main/ScreenshotRun.h"
 #include "tavix/ui/main/Splash.h"
 
 #include <QApplication>
@@ -169,27 +168,27 @@ private:
 
 } // namespace
 
-int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
+int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfRunMaker& selfRun) {
     TStartupMarks marks;
     QApplication app(argc, argv);
     marks.Mark("application");
     // An enciphered database file asks for its password through this dialog.
     InstallDatabaseLogin();
     std::string optionError;
-    const std::optional<TScreenshotOptions> screenshot =
-        ParseScreenshotOptions(std::vector<std::string>(argv + 1, argv + argc), optionError);
+    std::unique_ptr<TSelfRun> played =
+        selfRun ? selfRun(std::vector<std::string>(argv + 1, argv + argc), optionError) : nullptr;
     if (!optionError.empty()) {
         std::fprintf(stderr, "tavix: %s\n", optionError.c_str());
-        return ScreenshotStepFailed;
+        return SelfRunRefused;
     }
     // The first argument, when not empty, names a document to open.
-    const QString document = screenshot ? screenshot->Document
+    const QString document = played     ? played->Document()
                              : argc > 1 ? QString::fromLocal8Bit(argv[1])
                                         : QString();
-    // A screenshot run keeps its runtime files to itself, so that it neither
-    // hands over to a running instance nor takes its lock.
+    // A run the program plays on itself keeps its runtime files to itself, so
+    // that it neither hands over to a running instance nor takes its lock.
     std::unique_ptr<QTemporaryDir> privateRuntime;
-    if (screenshot) {
+    if (played) {
         privateRuntime = std::make_unique<QTemporaryDir>();
         SetRuntimeFolder(ToUtf8(privateRuntime->path()));
     }
@@ -263,13 +262,12 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
         std::make_unique<TdmModel>(*runner, std::filesystem::path(), TdmModel::TStart::Background);
     marks.Mark("python");
 
-    if (screenshot) {
+    if (played) {
         const auto languages = ListLanguageNames(folders.ProgramFolder / "Config" / "language");
-        if (std::find(languages.begin(), languages.end(), screenshot->Language) ==
-            languages.end()) {
+        if (std::find(languages.begin(), languages.end(), played->Language()) == languages.end()) {
             std::fprintf(stderr, "tavix --screenshot: no language \"%s\"\n",
-                         screenshot->Language.c_str());
-            return ScreenshotStepFailed;
+                         played->Language().c_str());
+            return SelfRunRefused;
         }
     }
 
@@ -286,7 +284,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     mainWindow->show();
     // The splash shows its three ticks over the window, which works meanwhile.
     QPointer<TSplashFrm> splash;
-    if (!screenshot) {
+    if (!played) {
         splash = StartSplash();
     }
     marks.Mark("shown");
@@ -300,16 +298,11 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     if (!document.isEmpty()) {
         pending.insert(pending.begin(), QFileInfo(document).absoluteFilePath());
     }
-    std::unique_ptr<TScreenshotRun> screenshotRun;
-    if (screenshot) {
-        screenshotRun = std::make_unique<TScreenshotRun>(*mainWindow, *screenshot);
-        screenshotRun->SetDocumentSession(&programDocument->Session());
-    }
     QTimer::singleShot(0, mainWindow.get(), [&] {
         // The language first, so that the document loads in it; a box the load
         // may show is then part of the picture, not a wait.
-        if (screenshotRun) {
-            screenshotRun->Start();
+        if (played) {
+            played->Start(*mainWindow, programDocument->Session());
         }
         std::vector<QString> paths;
         paths.swap(pending);
@@ -331,7 +324,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     // recent list (it writes itself into config.ini) go first; the interpreter
     // ends before any static object goes away.
     delete splash.data();
-    screenshotRun.reset();
+    played.reset();
     mainWindow.reset();
     programDocument.reset();
     model.reset();

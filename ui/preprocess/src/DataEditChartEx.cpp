@@ -922,6 +922,11 @@ bool TDataEditChartEx::ApplyZoomPercent(const std::string& text) {
     }
     Zoom_ = *f;
     if (Zoom_ > 1) {
+        // A zoom is of the plot as 100 % shows it, filling the window's view
+        // (the size at construction is the plot's least, before the window showed).
+        if (Scroll_->widgetResizable()) {
+            InitialSize_ = Scroll_->viewport()->size();
+        }
         Scroll_->setWidgetResizable(false);
         Chart_->resize(static_cast<int>(std::lround(Zoom_ * InitialSize_.width())),
                        static_cast<int>(std::lround(Zoom_ * InitialSize_.height())));

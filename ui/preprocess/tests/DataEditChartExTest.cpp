@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -295,6 +296,10 @@ TEST(DataEditChartEx, TheToolBarFitsInEnglishAndItsOverflowOpensTheHiddenCommand
         w->SecondToolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(extension, nullptr);
     ASSERT_NE(extension->menu(), nullptr);
+    // Qt disables "»" of a row whose hidden commands are all widgets; its menu
+    // lists them, so a user's click opens it.
+    EXPECT_TRUE(extension->isVisible());
+    EXPECT_TRUE(extension->isEnabled());
     Q_EMIT extension->menu()->aboutToShow();
     std::vector<std::string> shown;
     QAction* count = nullptr;
@@ -326,8 +331,18 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
     // The first rate point shows the second one's rate.
     EXPECT_EQ(w->RateSeries()->YValues()[0], w->RateSeries()->YValues()[1]);
     EXPECT_EQ(w->Bands()->Logic().BandCount(), 2);
+    // 150 % makes the plot half as large again as the view it filled at 100 %
+    // (once it was half as large again as its least size, smaller than the view).
+    w->resize(1000, 700);
+    w->show();
+    QApplication::processEvents();
+    const QSize view = w->findChild<QScrollArea*>(QStringLiteral("pnlMain"))->viewport()->size();
     EXPECT_TRUE(w->ApplyZoomPercent("150%"));
     EXPECT_EQ(w->ZoomFactor(), 1.5);
+    EXPECT_EQ(w->Chart()->size(),
+              QSize(std::lround(1.5 * view.width()), std::lround(1.5 * view.height())));
+    EXPECT_TRUE(w->ApplyZoomPercent("200%"));
+    EXPECT_EQ(w->Chart()->width(), 2 * view.width()) << "of the 100 % view, not of the 150 % plot";
     EXPECT_FALSE(w->ApplyZoomPercent("abc"));
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -26,5 +27,7 @@ std::optional<std::filesystem::path> AskSaveFile(QWidget* parent, const QString&
 // Answers for the next file dialogs, in order; each is taken once.
 void QueueFileDialogAnswer(const std::filesystem::path& path);
 void ClearFileDialogAnswers();
+// The answers queued that no dialog has taken yet, in order.
+std::vector<std::filesystem::path> QueuedFileDialogAnswers();
 
 } // namespace tavix

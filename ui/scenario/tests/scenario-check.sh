@@ -2,14 +2,15 @@
 # The scenario runner on bad input: each scenario of tests/data/bad-scenarios
 # must fail with its exit code (2: a step that cannot act or a malformed file,
 # 3: a check that failed or cannot be evaluated) and a message that names the
-# step; none may pass. A failed check keeps the screen. Then a broken join:
+# step; none may pass. A scenario that passes (exit code 0) is expected with
+# the line it must print. A failed check keeps the screen. Then a broken join:
 # scenario 1 with the manager's Plot button left unconnected
 # (TAVIX_SCENARIO_BREAK) fails at the check after that step, and a scenario
 # run on a screen of another size fails before its first step.
 set -u
 repo=$1
 build=$2
-bad="$repo/ui/main/tests/data/bad-scenarios"
+bad="$repo/ui/scenario/tests/data/bad-scenarios"
 out="$build/scenario-check"
 rm -rf "$out"
 mkdir -p "$out"
@@ -42,6 +43,26 @@ expect "$bad/disabled-command.json" 2 'step 1 actFileSave names a disabled comma
 # The data command exists and is enabled, but its button is on the ribbon's
 # Data page while the File page is in front: a user cannot press it.
 expect "$bad/hidden-command.json" 2 'step 2 actDataManage cannot be reached: it has its button btn_actDataManage, which is not shown'
+# One case per place a user could not act, each failing with its own reason:
+# a button hidden in a dialog, a page covered by a window over it, a button off
+# the screen, the main window behind an open modal window, a drag that ends off
+# the plot's axes, a cell value the editor's validator refuses, an answer to a
+# file dialog that never came.
+expect "$bad/hidden-in-dialog.json" 2 'step 4 LWellBaseInfoBtn cannot be reached: it is not shown'
+expect "$bad/covered.json" 2 'step 4 bsRibbon1=tabData cannot be reached: it is covered by QWidget "qt_scrollarea_viewport"'
+expect "$bad/off-screen.json" 2 'step 4 Button3 cannot be reached: it lies outside the screen'
+expect "$bad/outside-modal.json" 2 'step 4 actWellInfo cannot be reached: it has its button btn_actWellInfo, which lies outside the active window'
+expect "$bad/drag-off-plot.json" 2 "step 4 TCSQTChart@10,28:1e6,28 cannot be reached: the drag's end (1e+06, 28) lies outside the plot's axes"
+expect "$bad/cell-refused.json" 2 "types \"fast\", which the cell's editor does not take"
+expect "$bad/unconsumed-answer.json" 3 'failed at its end: no file dialog took the answer'
+# A page the tab bar does not show (the productivity page stays hidden).
+expect "$bad/hidden-page.json" 2 'step 2 bsRibbon1=tabProductivity names no enabled page shown'
+# A command in a tool bar's overflow on a 1024-pixel screen: reached through the
+# bar's "»" menu, and beyond reach when the bar has no such menu.
+data="$repo/ui/scenario/tests/data"
+expect "$data/overflow-command.json" 0 'step 11 SpdBtnCnf1: through the "»" menu of the tool bar TlBrLddxz'
+expect "$data/overflow-command.json" 2 'step 11 SpdBtnCnf1 cannot be reached: it lies in the overflow of the tool bar TlBrLddxz, whose "»" opens no menu' \
+  TAVIX_SCENARIO_BREAK=TlBrLddxz.overflow
 expect "$bad/no-document.json" 3 'the check "param" cannot be evaluated: no document is open'
 expect "$bad/failing-check.json" 3 'step 2 {"check":"window","class":"TTestDataManagerFrm"} the window TTestDataManagerFrm is not open'
 [[ -f $out/failing-check/chinese/failed-step-2.png ]] || fail "a failed check kept no screen"

@@ -1,0 +1,875 @@
+// The kinds of check a scenario makes, each one function, and their table.
+
+#include "Checks.h"
+
+#include "Reach.h"
+
+#include "tavix/analyses/MicroInjection.h"
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/CurveShift.h"
+#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
+#include "tavix/ui/main/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+namespace tavix {
+
+QString TCheckContext::Cannot(const QString& why) const {
+    return QStringLiteral("the check \"%1\" cannot be evaluated: %2")
+        .arg(QString::fromStdString(Check.value("check", std::string())), why);
+}
+
+namespace {
+
+using json = nlohmann::json;
+
+// "WHAT is GOT, N % from WANTED (allowed R %)" when got is not within rel of
+// wanted; empty when it is.
+QString Within(const QString& what, double got, double wanted, double rel, int decimals = 2) {
+    const double off = std::abs(got - wanted) / std::abs(wanted);
+    if (std::isfinite(got) && off <= rel) {
+        return {};
+    }
+    return QStringLiteral("%1 is %2, %3 % from %4 (allowed %5 %)")
+        .arg(what)
+        .arg(got, 0, 'g', 6)
+        .arg(100 * off, 0, 'f', decimals)
+        .arg(wanted, 0, 'g', 6)
+        .arg(100 * rel, 0, 'f', 1);
+}
+
+// A shown window of the class (its class name or its property "WindowClass").
+QWidget* ShownWindow(const QString& wanted) {
+    for (QWidget* window : QApplication::allWidgets()) {
+        if (window->isVisible() && (ShortClassName(window) == wanted ||
+                                    window->property("WindowClass").toString() == wanted)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// ---- What the screen shows
+
+QString WindowOpen(const TCheckContext& c) {
+    const QString wanted = QString::fromStdString(c.Check["class"].get<std::string>());
+    const bool open = c.Check.value("open", true);
+    const bool found = ShownWindow(wanted) != nullptr;
+    if (found != open) {
+        return QStringLiteral("the window %1 is %2").arg(wanted, found ? "open" : "not open");
+    }
+    return {};
+}
+
+// A help viewer shows that page, in the language's folder, and the page is there.
+QString HelpShown(const TCheckContext& c) {
+    const std::string page = c.Check["page"].get<std::string>();
+    const auto file = HelpPageFile(ActiveProgramFolder(), page, c.Language);
+    if (!file) {
+        return QStringLiteral("the help page %1 is not installed")
+            .arg(QString::fromStdString(page));
+    }
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* viewer = qobject_cast<THelpViewer*>(w);
+            viewer && viewer->isVisible() && viewer->Page() == *file) {
+            return {};
+        }
+    }
+    return QStringLiteral("no help viewer shows %1").arg(QString::fromStdString(page));
+}
+
+QString CommandEnabled(const TCheckContext& c) {
+    const std::string name = c.Check["command"].get<std::string>();
+    QObject* target = c.Run.FindStepTarget(QString::fromStdString(name));
+    if (!target) {
+        return c.Cannot(QStringLiteral("no command %1").arg(QString::fromStdString(name)));
+    }
+    auto* action = qobject_cast<QAction*>(target);
+    const bool enabled = action ? action->isEnabled() : qobject_cast<QWidget*>(target)->isEnabled();
+    if (enabled != c.Check.value("value", true)) {
+        return QStringLiteral("the command %1 is %2")
+            .arg(QString::fromStdString(name), enabled ? "enabled" : "disabled");
+    }
+    return {};
+}
+
+QString MessageShown(const TCheckContext& c) {
+    QWidget* modal = QApplication::activeModalWidget();
+    const QString shown = MessageBoxText(modal);
+    if (!modal || shown.isEmpty()) {
+        return QStringLiteral("no message box is open");
+    }
+    QString wanted = c.Check.contains("key")
+                         ? ToQString(GetMessageText(c.Check["key"].get<std::string>(), c.Language))
+                         : QString::fromStdString(c.Check["text"].get<std::string>());
+    // A message with a value put in: its text up to the value.
+    if (const qsizetype hole = wanted.indexOf(QLatin1Char('%')); hole >= 0) {
+        wanted = wanted.left(hole);
+    }
+    if (wanted.isEmpty() || !shown.contains(wanted)) {
+        return QStringLiteral("the message box shows \"%1\", not \"%2\"").arg(shown, wanted);
+    }
+    return {};
+}
+
+QString PlotPoints(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
+    QCustomPlot* plot = PlotForUser(c.Run.Window(), name);
+    if (!plot) {
+        return c.Cannot(QStringLiteral("no plot %1").arg(name));
+    }
+    int points = 0;
+    if (c.Check.contains("graph")) {
+        const int index = c.Check["graph"].get<int>();
+        if (index < 0 || index >= plot->graphCount()) {
+            return c.Cannot(
+                QStringLiteral("the plot %1 has %2 graphs").arg(name).arg(plot->graphCount()));
+        }
+        points = plot->graph(index)->dataCount();
+    } else {
+        for (int i = 0; i < plot->graphCount(); ++i) {
+            if (plot->graph(i)->visible()) {
+                points = std::max(points, plot->graph(i)->dataCount());
+            }
+        }
+    }
+    if (c.Check.contains("count") && points != c.Check["count"].get<int>()) {
+        return QStringLiteral("the plot %1 holds %2 points, not %3")
+            .arg(name)
+            .arg(points)
+            .arg(c.Check["count"].get<int>());
+    }
+    if (c.Check.contains("min") && points < c.Check["min"].get<int>()) {
+        return QStringLiteral("the plot %1 holds %2 points, fewer than %3")
+            .arg(name)
+            .arg(points)
+            .arg(c.Check["min"].get<int>());
+    }
+    return {};
+}
+
+// Every note shown on a plot on the screen is drawn whole inside its plot's axis rect.
+QString NotesInside(const TCheckContext&) {
+    QStringList outside;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* plot = qobject_cast<QCustomPlot*>(widget);
+        if (!plot || !plot->isVisible()) {
+            continue;
+        }
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+        const QRectF room = plot->axisRect() ? QRectF(plot->axisRect()->rect()) : QRectF();
+        for (int i = 0; i < plot->itemCount(); ++i) {
+            auto* note = dynamic_cast<TChartNote*>(plot->item(i));
+            if (!note || !note->visible() || note->text().isEmpty()) {
+                continue;
+            }
+            const QRectF box = note->Placement().Box;
+            if (!room.contains(box)) {
+                outside << QStringLiteral("\"%1\" of %2 (%3..%4 x %5..%6 in %7..%8 x %9..%10)")
+                               .arg(QString(note->text())
+                                        .replace(QLatin1Char('\n'), QLatin1String(" / ")),
+                                    plot->objectName())
+                               .arg(box.left())
+                               .arg(box.right())
+                               .arg(box.top())
+                               .arg(box.bottom())
+                               .arg(room.left())
+                               .arg(room.right())
+                               .arg(room.top())
+                               .arg(room.bottom());
+            }
+        }
+    }
+    if (!outside.isEmpty()) {
+        return QStringLiteral("a note leaves its plot: ") + outside.join(QStringLiteral("; "));
+    }
+    return {};
+}
+
+// A result an open window shows, from the property it keeps it in.
+QString WindowValue(const TCheckContext& c) {
+    const QString wanted = QString::fromStdString(c.Check["window"].get<std::string>());
+    const std::string name = c.Check["name"].get<std::string>();
+    QWidget* window = ShownWindow(wanted);
+    if (!window) {
+        return c.Cannot(QStringLiteral("no window %1 is open").arg(wanted));
+    }
+    const QVariant kept = window->property(name.c_str());
+    if (!kept.isValid()) {
+        return c.Cannot(
+            QStringLiteral("the window %1 shows no %2").arg(wanted, QString::fromStdString(name)));
+    }
+    return Within(QStringLiteral("%1 of %2").arg(QString::fromStdString(name), wanted),
+                  kept.toDouble(), c.Check["value"].get<double>(), c.Check["rel"].get<double>(), 3);
+}
+
+// ---- Matched curves
+
+// The worst relative distance of measured points from a curve read between
+// its neighbouring points in log-log, over the points inside the curve's span.
+struct TLogLogDistance {
+    int Compared = 0;
+    double Worst = -1, At = 0, Curve = 0, Point = 0;
+};
+
+TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured) {
+    const TPlotPoints curve = LogCurve(curveXY);
+    TLogLogDistance d;
+    if (curve.size() < 2) {
+        return d;
+    }
+    for (const auto& [t, y] : measured) {
+        if (!(t > 0) || !(y > 0)) {
+            continue;
+        }
+        const double value = std::exp(LogCurveAt(curve, std::log(t)));
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        const double off = std::abs(value - y) / y;
+        ++d.Compared;
+        if (!(off <= d.Worst)) {
+            d = {d.Compared, off, t, value, y};
+        }
+    }
+    return d;
+}
+
+// "CURVE at T where the point is Y (N % apart, allowed R %)".
+QString WorstPointText(const TLogLogDistance& d, double rel) {
+    return QStringLiteral("%1 at %2 where the point is %3 (%4 % apart, allowed %5 %)")
+        .arg(d.Curve, 0, 'g', 6)
+        .arg(d.At, 0, 'g', 6)
+        .arg(d.Point, 0, 'g', 6)
+        .arg(100 * d.Worst, 0, 'f', 1)
+        .arg(100 * rel, 0, 'f', 1);
+}
+
+// The message when the measured points lie farther than rel from the curve,
+// or fewer than two of them compare; empty when they lie on it.
+QString LogLogDistance(const TPlotPoints& curve, const TPlotPoints& measured, double rel,
+                       const QString& what) {
+    if (LogCurve(curve).size() < 2) {
+        return QStringLiteral("the log-log plot shows no matched %1").arg(what);
+    }
+    const TLogLogDistance d = WorstLogLogDistance(curve, measured);
+    if (d.Compared < 2) {
+        return QStringLiteral("the matched %1 spans %2 of the measured points")
+            .arg(what)
+            .arg(d.Compared);
+    }
+    if (!(d.Worst <= rel)) {
+        return QStringLiteral("the matched %1 is %2").arg(what, WorstPointText(d, rel));
+    }
+    return {};
+}
+
+TPlotPoints PointsOf(const TBaseSeries& series) {
+    TPlotPoints points;
+    for (std::size_t i = 0; i < series.XValues().size() && i < series.YValues().size(); ++i) {
+        points.emplace_back(series.XValues()[i], series.YValues()[i]);
+    }
+    return points;
+}
+
+// The matched model's curve on the history plot lies on the measured points:
+// at every point inside the curve's time span, within "within" (the plot's
+// pressure unit) of the curve between its two neighbouring grid points.
+QString MatchedHistory(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
+    const TBaseSeries* model = charts ? charts->HistoryModel : nullptr;
+    const TBaseSeries* measured = charts ? charts->HistoryActual : nullptr;
+    if (!model || !measured) {
+        return c.Cannot(QStringLiteral("the history plot has no matched or measured curve"));
+    }
+    const std::vector<double>& mx = model->XValues();
+    const std::vector<double>& my = model->YValues();
+    if (mx.size() < 2 || my.size() != mx.size()) {
+        return QStringLiteral("the history plot shows no matched curve");
+    }
+    const double within = c.Check["within"].get<double>();
+    int compared = 0;
+    double worst = 0, worstAt = 0, worstCurve = 0, worstPoint = 0;
+    for (std::size_t i = 0; i < measured->XValues().size(); ++i) {
+        const double t = measured->XValues()[i];
+        const auto hi = std::upper_bound(mx.begin(), mx.end(), t);
+        if (hi == mx.begin() || hi == mx.end() || !(t > mx.front())) {
+            continue;
+        }
+        const std::size_t j = static_cast<std::size_t>(hi - mx.begin());
+        const double f = (t - mx[j - 1]) / (mx[j] - mx[j - 1]);
+        const double curve = my[j - 1] + f * (my[j] - my[j - 1]);
+        const double off = std::abs(curve - measured->YValues()[i]);
+        ++compared;
+        if (!(off <= worst)) {
+            worst = off;
+            worstAt = t;
+            worstCurve = curve;
+            worstPoint = measured->YValues()[i];
+        }
+    }
+    if (compared < 2) {
+        return QStringLiteral("the matched curve spans %1 of the measured points").arg(compared);
+    }
+    if (!(worst <= within)) {
+        return QStringLiteral("the matched curve is %1 at %2, the point %3 (%4 apart, allowed %5)")
+            .arg(worstCurve, 0, 'g', 6)
+            .arg(worstAt, 0, 'g', 6)
+            .arg(worstPoint, 0, 'g', 6)
+            .arg(worst, 0, 'g', 3)
+            .arg(within, 0, 'g', 3);
+    }
+    return {};
+}
+
+// The matched model's curve and its derivative on the log-log plot lie on the
+// measured points and their derivative, whatever the plot shows (the pressure
+// change, or a slug test's integral view): at every point inside the curve's
+// time span, within "rel" of the curve read between its two neighbouring grid
+// points (straight on the plot's logarithmic axes). "plot": "dimensionless"
+// checks the dimensionless log-log plot the same way.
+QString MatchedLogLog(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
+    const std::string plot = c.Check.value("plot", std::string("loglog"));
+    if (plot != "loglog" && plot != "dimensionless") {
+        return c.Cannot(QStringLiteral("\"plot\" is \"loglog\" or \"dimensionless\""));
+    }
+    const bool dimensionless = plot == "dimensionless";
+    const TBaseSeries* model = !charts         ? nullptr
+                               : dimensionless ? charts->DimensionlessModel
+                                               : charts->LogLogModel;
+    const TBaseSeries* actual = !charts         ? nullptr
+                                : dimensionless ? charts->DimensionlessActual
+                                                : charts->LogLogActual;
+    const TBaseSeries* modelDerivative =
+        !charts         ? nullptr
+        : dimensionless ? static_cast<const TBaseSeries*>(charts->DimensionlessModelDerivative)
+                        : charts->LogLogModelDerivative;
+    const TBaseSeries* actualDerivative =
+        !charts         ? nullptr
+        : dimensionless ? static_cast<const TBaseSeries*>(charts->DimensionlessActualDerivative)
+                        : charts->LogLogActualDerivative;
+    if (!model || !actual || !modelDerivative || !actualDerivative) {
+        return c.Cannot(QStringLiteral("the %1 plot has no matched or measured curves")
+                            .arg(dimensionless ? QStringLiteral("dimensionless log-log")
+                                               : QStringLiteral("log-log")));
+    }
+    const double rel = c.Check["rel"].get<double>();
+    const QString curve =
+        LogLogDistance(PointsOf(*model), PointsOf(*actual), rel, QStringLiteral("curve"));
+    if (!curve.isEmpty()) {
+        return curve;
+    }
+    return LogLogDistance(PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel,
+                          QStringLiteral("derivative"));
+}
+
+// The measured points of a type-curve plot (after a drag onto its curves) lie
+// on the curve they lie on best: every point above "above" (the plot's values)
+// inside that curve's span within "rel" of it, read straight in log-log.
+QString PointsOnCurves(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
+    QCustomPlot* plot = PlotForUser(c.Run.Window(), name);
+    if (!plot) {
+        return c.Cannot(QStringLiteral("no plot %1").arg(name));
+    }
+    const TPlotGraphs graphs = GraphsOf(*plot);
+    if (!graphs.Points || graphs.Curves.empty()) {
+        return c.Cannot(QStringLiteral("the plot %1 shows no points or no curves").arg(name));
+    }
+    const double above = c.Check.value("above", 0.0);
+    TPlotPoints points;
+    for (const auto& [x, y] : GraphPoints(*graphs.Points)) {
+        if (y > above) {
+            points.emplace_back(x, y);
+        }
+    }
+    int best = -1;
+    TLogLogDistance nearest;
+    for (std::size_t i = 0; i < graphs.Curves.size(); ++i) {
+        const TLogLogDistance d = WorstLogLogDistance(GraphPoints(*graphs.Curves[i]), points);
+        if (d.Compared * 2 > static_cast<int>(points.size()) &&
+            (best < 0 || d.Worst < nearest.Worst)) {
+            best = static_cast<int>(i);
+            nearest = d;
+        }
+    }
+    if (best < 0) {
+        return QStringLiteral("the %1 points of %2 lie along no curve")
+            .arg(points.size())
+            .arg(name);
+    }
+    const double rel = c.Check["rel"].get<double>();
+    if (!(nearest.Worst <= rel)) {
+        return QStringLiteral("the points of %1 lie off its curves: nearest curve %2, %3")
+            .arg(name)
+            .arg(best + 1)
+            .arg(WorstPointText(nearest, rel));
+    }
+    return {};
+}
+
+// ---- What the document holds
+
+QString DataSet(const TCheckContext& c) {
+    TDataManager* document = c.Document;
+    const std::string code = c.Check["param"].get<std::string>();
+    const int wanted = c.Check.value("min", 2);
+    // "source": only the sets of that source file; "at", "value", "rel": the
+    // largest one's point nearest the time "at" (h) holds "value" within
+    // the relative bound "rel".
+    const std::string source = c.Check.value("source", std::string());
+    int best = -1;
+    const TTestDataInformation* chosen = nullptr;
+    for (int i = 0; i < document->TestData.Count(); ++i) {
+        TTestDataInformation& set = document->TestData.GetItem(i);
+        if (set.ParamCode != code || (!source.empty() && set.SourceFile != source)) {
+            continue;
+        }
+        if (!set.Loaded && document->DocumentFile) {
+            document->TestData.LoadData(*document->DocumentFile, i);
+        }
+        if (set.Data.Count > best) {
+            best = set.Data.Count;
+            chosen = &set;
+        }
+    }
+    if (chosen && c.Check.contains("at") && best > 0 && chosen->Data.Time.size() > 1) {
+        const TTestDataRecord& d = chosen->Data;
+        const double at = c.Check["at"].get<double>();
+        const int n = std::min<int>(best, static_cast<int>(d.Time.size()) - 1);
+        int nearest = 1;
+        for (int i = 1; i <= n; ++i) {
+            if (std::fabs(d.Time[i] - at) < std::fabs(d.Time[nearest] - at)) {
+                nearest = i;
+            }
+        }
+        const double value = c.Check["value"].get<double>();
+        const double got = nearest < static_cast<int>(d.Value.size()) ? d.Value[nearest] : NAN;
+        if (!(std::fabs(got - value) <= c.Check.value("rel", 0.0) * std::fabs(value))) {
+            return QStringLiteral("the data set of %1 holds %2 at %3 h, not %4")
+                .arg(QString::fromStdString(code))
+                .arg(got, 0, 'g', 8)
+                .arg(d.Time[nearest], 0, 'g', 8)
+                .arg(value, 0, 'g', 8);
+        }
+    }
+    if (best < 0) {
+        return QStringLiteral("the document holds no data set of %1 (%2 sets)")
+            .arg(QString::fromStdString(code))
+            .arg(document->TestData.Count());
+    }
+    if (best < wanted) {
+        return QStringLiteral("the data set of %1 holds %2 points, fewer than %3")
+            .arg(QString::fromStdString(code))
+            .arg(best)
+            .arg(wanted);
+    }
+    return {};
+}
+
+// A count of the history against a field: "at least" (min), "at most" (max)
+// or exactly.
+QString CountAgainst(const json& check, const char* field, int count, const QString& what,
+                     const QString& units, int compare) {
+    if (!check.contains(field)) {
+        return {};
+    }
+    const int wanted = check[field].get<int>();
+    const bool holds = compare < 0   ? count >= wanted
+                       : compare > 0 ? count <= wanted
+                                     : count == wanted;
+    if (holds) {
+        return {};
+    }
+    return QStringLiteral("the %1 holds %2 %3, %4 %5")
+        .arg(what)
+        .arg(count)
+        .arg(units)
+        .arg(compare < 0   ? QStringLiteral("fewer than")
+             : compare > 0 ? QStringLiteral("more than")
+                           : QStringLiteral("not"))
+        .arg(wanted);
+}
+
+QString History(const TCheckContext& c) {
+    const TDataManager& document = *c.Document;
+    const int pressures = document.AnalysisData.PressureHistory.Count;
+    const int rates = document.AnalysisData.RateHistory.Count;
+    const QString history = QStringLiteral("pressure history");
+    const QString points = QStringLiteral("points");
+    for (const QString& differed :
+         {CountAgainst(c.Check, "pressure-min", pressures, history, points, -1),
+          CountAgainst(c.Check, "pressure-max", pressures, history, points, 1),
+          CountAgainst(c.Check, "rates", rates, QStringLiteral("rate history"),
+                       QStringLiteral("rows"), 0),
+          CountAgainst(c.Check, "pressures", pressures, history, points, 0)}) {
+        if (!differed.isEmpty()) {
+            return differed;
+        }
+    }
+    if (c.Check.contains("rate-row")) {
+        if (!c.Check.contains("rate") || !c.Check.contains("rel")) {
+            return c.Cannot(QStringLiteral("\"rate-row\" needs \"rate\" and \"rel\""));
+        }
+        const int row = c.Check["rate-row"].get<int>();
+        const TTestDataRecord& r = document.AnalysisData.RateHistory;
+        if (row < 1 || row > rates || static_cast<size_t>(row) >= r.Value.size()) {
+            return QStringLiteral("the rate history has no row %1").arg(row);
+        }
+        const double want = c.Check["rate"].get<double>();
+        const double got = r.Value[static_cast<size_t>(row)];
+        if (!(std::abs(got - want) <= c.Check["rel"].get<double>() * std::abs(want))) {
+            return QStringLiteral("the rate history's row %1 holds %2, not %3")
+                .arg(row)
+                .arg(got, 0, 'g', 10)
+                .arg(want, 0, 'g', 10);
+        }
+    }
+    return {};
+}
+
+// The pressures the analysis works on: the gauge's, or their pseudo-pressures
+// through the document's table.
+QString AnalysisOn(const TCheckContext& c) {
+    const std::string on = c.Check["on"].get<std::string>();
+    if (on != "pseudo-pressure" && on != "pressure") {
+        return c.Cannot(QStringLiteral("\"on\" is \"%1\", not \"pseudo-pressure\" or \"pressure\"")
+                            .arg(QString::fromStdString(on)));
+    }
+    const TBaseDataManager& base = c.Document->BaseData;
+    const bool pseudo = base.TestInfos.LiquidAMethod == 0;
+    if (pseudo != (on == "pseudo-pressure")) {
+        return QStringLiteral("the analysis is on %1, not on %2")
+            .arg(pseudo ? QStringLiteral("pseudo-pressure") : QStringLiteral("pressure"),
+                 QString::fromStdString(on));
+    }
+    if (pseudo && base.PseudoPressureTable.Count < 2) {
+        return QStringLiteral("the analysis is on pseudo-pressure but the document's "
+                              "pseudo-pressure table holds %1 rows")
+            .arg(base.PseudoPressureTable.Count);
+    }
+    return {};
+}
+
+// Result I (0 kh/mu, 1 k, 2 phi Ct h, or kv) of the interference type-curve
+// match the document keeps.
+QString InterferenceResult(const TCheckContext& c) {
+    const json state =
+        json::parse(c.Document->BaseData.MultiphaseSettings.TITJPJson, nullptr, false);
+    const json* results = state.is_object() && state.contains("InterferenceParams")
+                              ? &state["InterferenceParams"]
+                              : nullptr;
+    const int index = c.Check["result"].is_number_integer() ? c.Check["result"].get<int>() : -1;
+    if (!results || !results->is_array() || index < 0 ||
+        index >= static_cast<int>(results->size()) || !(*results)[index].is_number()) {
+        return c.Cannot(QStringLiteral("the document keeps no interference result %1").arg(index));
+    }
+    return Within(QStringLiteral("the interference result %1").arg(index),
+                  (*results)[index].get<double>(), c.Check["value"].get<double>(),
+                  c.Check["rel"].get<double>());
+}
+
+QString CurrentModelIs(const TCheckContext& c) {
+    const TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        return QStringLiteral("the document has no current model");
+    }
+    const std::string code = c.Check["code"].get<std::string>();
+    if (model->ModelCode != code) {
+        return QStringLiteral("the current model is %1, not %2")
+            .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(code));
+    }
+    return {};
+}
+
+// The current model's parameter of the check's "code"; nullptr with `why` set.
+const TParam* ModelParam(const TCheckContext& c, QString& why) {
+    const TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        why = QStringLiteral("the document has no current model");
+        return nullptr;
+    }
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParam* param = model->Params.FindByCode(code);
+    if (!param) {
+        why = c.Cannot(
+            QStringLiteral("the model %1 has no parameter %2")
+                .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(code)));
+    }
+    return param;
+}
+
+// A fitted parameter of the current model (internal units) within "rel" of
+// the truth.
+QString FittedParam(const TCheckContext& c) {
+    QString why;
+    const TParam* param = ModelParam(c, why);
+    if (!param) {
+        return why;
+    }
+    return Within(QStringLiteral("the parameter %1 (%2)")
+                      .arg(QString::fromStdString(param->Code), ToQString(param->Symbol)),
+                  param->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+}
+
+// A value the scenario typed and held (its box unticked in the match): the
+// current model's parameter is not chosen for fitting and is still the value
+// typed, to rounding. Never a check of a fitted result: a value the scenario
+// typed is no answer the program found; this one fails when a fit moved what
+// it was told to hold, or the value was left to the fit.
+QString KeptParam(const TCheckContext& c) {
+    QString why;
+    const TParam* param = ModelParam(c, why);
+    if (!param) {
+        return why;
+    }
+    if (param->Selected) {
+        return QStringLiteral("the parameter %1 (%2) is chosen for fitting, not held")
+            .arg(QString::fromStdString(param->Code), ToQString(param->Symbol));
+    }
+    const double typed = c.Check["value"].get<double>();
+    if (std::abs(param->Value - typed) <= 1e-9 * std::abs(typed)) {
+        return {};
+    }
+    return QStringLiteral("the held parameter %1 (%2) is %3, not the %4 typed")
+        .arg(QString::fromStdString(param->Code), ToQString(param->Symbol))
+        .arg(param->Value, 0, 'g', 12)
+        .arg(typed, 0, 'g', 12);
+}
+
+// A result the current model shows: one read off a flow segment's line
+// ("segment": the segment's id), or one the model reads off its lines together
+// (a fault's distance); only a shown (selected) result counts.
+QString ModelResult(const TCheckContext& c) {
+    TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        return QStringLiteral("the document has no current model");
+    }
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParamItems* results = &model->ResultParams;
+    QString where = QStringLiteral("the model");
+    if (c.Check.contains("segment")) {
+        const std::string id = c.Check["segment"].get<std::string>();
+        results = nullptr;
+        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+            const TFlowSegment& segment = model->FlowSegments.GetItem(i);
+            if (segment.SegmentId == id && segment.ResultParams) {
+                results = segment.ResultParams.get();
+            }
+        }
+        if (!results) {
+            return c.Cannot(
+                QStringLiteral("the model %1 has no flow segment %2")
+                    .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
+        }
+        where = QStringLiteral("the flow segment %1").arg(QString::fromStdString(id));
+    }
+    const TParam* result = results->FindByCode(code);
+    if (!result) {
+        return c.Cannot(
+            QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+    }
+    if (!result->Selected) {
+        return QStringLiteral("%1 shows no result %2 (%3)")
+            .arg(where, QString::fromStdString(code), ToQString(result->Symbol));
+    }
+    return Within(QStringLiteral("the result %1 (%2) of %3")
+                      .arg(QString::fromStdString(code), ToQString(result->Symbol), where),
+                  result->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+}
+
+// A plot's result note shows the current model's value of a parameter, as the
+// parameter lists format it.
+QString NoteShowsParam(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
+    auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(c.Run.Window(), name));
+    if (!plot || !plot->ResultAnnotation) {
+        return c.Cannot(QStringLiteral("no plot %1 with a result note").arg(name));
+    }
+    const TModel* model = c.Run.Session()->CurrentModel.get();
+    const std::string code = c.Check["param"].get<std::string>();
+    const TParam* param = model ? model->Params.FindByCode(code) : nullptr;
+    if (!param) {
+        return c.Cannot(QStringLiteral("the current model has no parameter %1")
+                            .arg(QString::fromStdString(code)));
+    }
+    const QString shown = plot->ResultAnnotation->text();
+    const QString value =
+        QString::fromStdString(FormatNumber(param->Decimals, param->ToDisplay(param->Value)));
+    if (!plot->ResultAnnotation->visible() || !shown.contains(value)) {
+        return QStringLiteral("the note of %1 shows \"%2\", not the %3 %4")
+            .arg(name, QString(shown).replace(QLatin1Char('\n'), QLatin1String(" / ")),
+                 ToQString(param->Symbol), value);
+    }
+    return {};
+}
+
+// A result of the micro-injection windows: the closure (tc in min from the
+// start of pumping, Gc, pC, pISP, pstar in MPa) or the fracture and
+// after-closure permeabilities (Lf, wf in m, Lk, Rk in mD).
+QString MicroInjectionResult(const TCheckContext& c) {
+    const TMInjectOutRecord empty;
+    const TMInjectOutRecord* held = c.Document->BaseData.MicroInjectionResults.get();
+    const TMInjectOutRecord& r = held ? *held : empty;
+    const std::string quantity = c.Check["quantity"].get<std::string>();
+    const std::map<std::string, double> values = {
+        {"Gc", r.Gc},          {"pstar", r.pstar},       {"tc", r.Closure.tc},
+        {"pC", r.Closure.pC},  {"pISP", r.Closure.pISP}, {"Lf", r.Fracture.Lf},
+        {"wf", r.Fracture.wf}, {"Lk", r.Fracture.Lk},    {"Rk", r.Fracture.Rk}};
+    const auto found = values.find(quantity);
+    if (found == values.end()) {
+        return c.Cannot(QStringLiteral("no micro-injection result \"%1\"")
+                            .arg(QString::fromStdString(quantity)));
+    }
+    if (!held) {
+        return QStringLiteral("the document holds no micro-injection results");
+    }
+    return Within(
+        QStringLiteral("the micro-injection result %1").arg(QString::fromStdString(quantity)),
+        found->second, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+}
+
+// A file the run wrote, read back by the suite's own reader.
+QString FileWritten(const TCheckContext& c) {
+    const char* reader = std::getenv("TAVIX_SCENARIO_FILES");
+    if (!reader || !*reader) {
+        return c.Cannot(
+            QStringLiteral("TAVIX_SCENARIO_FILES names no reader (run through tools/scenario)"));
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QString::fromLocal8Bit(reader), QString::fromStdString(c.Check.dump()),
+                   c.Run.Options().OutDir});
+    if (!process.waitForFinished(240000)) {
+        process.kill();
+        process.waitForFinished();
+        return c.Cannot(QStringLiteral("the reader did not end"));
+    }
+    const QString said = QString::fromUtf8(process.readAll()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return said.isEmpty() ? c.Cannot(QStringLiteral("the reader failed")) : said;
+    }
+    return {};
+}
+
+} // namespace
+
+const std::vector<TCheckKind>& CheckKinds() {
+    static const std::vector<TCheckKind> kinds = {
+        {"window", {"class"}, {"open"}, false, WindowOpen},
+        {"help", {"page"}, {}, false, HelpShown},
+        {"enabled", {"command"}, {"value"}, false, CommandEnabled},
+        {"message", {"key|text"}, {}, false, MessageShown},
+        {"points", {"plot", "min|count"}, {"graph"}, false, PlotPoints},
+        {"notes", {}, {}, false, NotesInside},
+        {"value", {"window", "name", "value", "rel"}, {}, false, WindowValue},
+        {"matched-history", {"within"}, {}, false, MatchedHistory},
+        {"matched-loglog", {"rel"}, {"plot"}, false, MatchedLogLog},
+        {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
+        {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
+        {"history",
+         {"pressure-min"},
+         {"pressure-max", "rates", "pressures", "rate-row", "rate", "rel"},
+         true,
+         History},
+        {"analysis", {"on"}, {}, true, AnalysisOn},
+        {"interference", {"result", "value", "rel"}, {}, true, InterferenceResult},
+        {"model", {"code"}, {}, true, CurrentModelIs},
+        {"param", {"code", "value", "rel"}, {}, true, FittedParam},
+        {"kept", {"code", "value"}, {}, true, KeptParam},
+        {"result", {"code", "value", "rel"}, {"segment"}, true, ModelResult},
+        {"note", {"plot", "param"}, {}, true, NoteShowsParam},
+        {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
+        {"file", {"path", "docx|pdf"}, {"keep"}, false, FileWritten},
+    };
+    return kinds;
+}
+
+namespace {
+
+const TCheckKind* FindCheckKind(const std::string& name) {
+    for (const TCheckKind& kind : CheckKinds()) {
+        if (name == kind.Name) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string CheckProblem(const json& check) {
+    if (!check.contains("check") || !check["check"].is_string()) {
+        return "\"check\" names no kind of check";
+    }
+    const std::string name = check["check"].get<std::string>();
+    const TCheckKind* kind = FindCheckKind(name);
+    if (!kind) {
+        return "no check \"" + name + "\"";
+    }
+    std::set<std::string> known = kind->May;
+    known.insert("check");
+    for (const std::string& group : kind->Needs) {
+        bool have = false;
+        size_t from = 0;
+        while (from <= group.size()) {
+            const size_t bar = std::min(group.find('|', from), group.size());
+            const std::string field = group.substr(from, bar - from);
+            known.insert(field);
+            have = have || check.contains(field);
+            from = bar + 1;
+        }
+        if (!have) {
+            return "the check \"" + name + "\" needs \"" + group + "\"";
+        }
+    }
+    for (const auto& [field, value] : check.items()) {
+        if (!known.count(field)) {
+            return "the check \"" + name + "\" has no field \"" + field + "\"";
+        }
+    }
+    return {};
+}
+
+QString EvaluateCheck(TScreenshotRun& run, const json& check) {
+    const std::string language = TdmMain::Instance() ? TdmMain::Instance()->Language : "chinese";
+    TDataManager* document = run.Session() ? run.Session()->DataManager() : nullptr;
+    const TCheckContext context{check, run, document, language};
+    const TCheckKind* kind = FindCheckKind(check.value("check", std::string()));
+    if (!kind) {
+        return context.Cannot(QStringLiteral("no such check"));
+    }
+    if (kind->ReadsDocument && !document) {
+        return context.Cannot(QStringLiteral("no document is open"));
+    }
+    try {
+        return kind->Evaluate(context);
+    } catch (const json::exception& e) {
+        return context.Cannot(QStringLiteral("a field of the wrong type: %1").arg(e.what()));
+    }
+}
+
+} // namespace tavix

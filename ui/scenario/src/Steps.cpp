@@ -1,0 +1,870 @@
+// The kinds of step a scenario takes, each acted as a user acts: where a user
+// could not act (hidden, disabled, covered, off the screen, outside the open
+// modal window, a cell value the editor refuses) the step fails and says why.
+
+#include "Steps.h"
+
+#include "Checks.h"
+#include "Reach.h"
+
+#include "tavix/ui/charts/CurveShift.h"
+#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/main/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+
+namespace tavix {
+
+QString TStepReading::Expand(const std::string& text) const {
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("${SCENARIO}"), ScenarioDir);
+    s.replace(QStringLiteral("${HOME}"), QDir::homePath());
+    s.replace(QStringLiteral("${OUT}"), OutDir);
+    return s;
+}
+
+namespace {
+
+using json = nlohmann::json;
+
+// In a scenario, why a user could not reach the widget now; empty when a user
+// could (or the run is a picture's, whose steps may reach what is hidden).
+QString Unreachable(const TScreenshotRun& run, QObject* target) {
+    return run.Options().UserReach ? UnreachableWhy(target) : QString();
+}
+
+// A widget a text step names, where a user (or a picture's step, in the
+// active window) finds it.
+template <class W>
+W* StepWidget(TScreenshotRun& run, const QString& name) {
+    return run.Options().UserReach ? ForUser<W>(run.Window(), name)
+                                   : Named<W>(run.ActiveWindow(), name);
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// ---- Commands and buttons
+
+// The bar's "»" menu closed, as a click on its item closes it.
+void CloseOverflow(QToolBar& bar) {
+    auto* more = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (more && more->menu()) {
+        more->menu()->hide();
+    }
+}
+
+// Clicks a command that lies in a tool bar's overflow: "»" opens the bar's
+// menu, then its item for the command.
+void PressInOverflow(TScreenshotRun& run, QToolBar& bar, QObject* target, const QString& label) {
+    QString why;
+    QAction* item = OverflowItem(bar, target, why);
+    if (!item) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+        return;
+    }
+    std::fprintf(stderr, "tavix --scenario: %s: through the \"»\" menu of the tool bar %s\n",
+                 label.toLocal8Bit().constData(), bar.objectName().toLocal8Bit().constData());
+    run.Next();
+    CloseOverflow(bar);
+    item->trigger();
+}
+
+// A main-window action, or a button or menu item of the active window: pressed
+// on its shown button, through the "»" menu of the tool bar whose overflow
+// holds it, or triggered in the menu that shows it.
+void PressCommand(TScreenshotRun& run, const TScenarioStep& step) {
+    QObject* target = run.FindStepTarget(step.Text);
+    if (!target) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no command or button"));
+        return;
+    }
+    auto* action = qobject_cast<QAction*>(target);
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if ((action && !action->isEnabled()) || (button && !button->isEnabled())) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names a disabled command"));
+        return;
+    }
+    if (run.Options().UserReach) {
+        if (const QString why = UnreachableWhy(target); !why.isEmpty()) {
+            if (QToolBar* bar = OverflowBarOf(target)) {
+                PressInOverflow(run, *bar, target, step.Label);
+                return;
+            }
+            run.FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+            return;
+        }
+        // A main-window action is pressed on its button, as a user presses it.
+        if (action) {
+            for (QObject* shown : action->associatedObjects()) {
+                auto* own = qobject_cast<QAbstractButton*>(shown);
+                if (own && UnreachableWhy(own).isEmpty()) {
+                    button = own;
+                    action = nullptr;
+                    break;
+                }
+            }
+        }
+    }
+    // The next step is due before this one acts: a modal window this step
+    // opens runs its own event loop, and the next step runs inside it.
+    run.Next();
+    if (action) {
+        action->trigger();
+    } else {
+        button->click();
+    }
+}
+
+// {"shortcut": KEYS}: the keys pressed on the active window, as a user presses
+// them ("F1", "Ctrl+S"); the window's shortcuts take them as they take a user's.
+std::string ReadShortcut(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 1 || !object["shortcut"].is_string() ||
+        QKeySequence(QString::fromStdString(object["shortcut"].get<std::string>())).count() != 1) {
+        return "a shortcut needs one key sequence (\"F1\", \"Ctrl+S\")";
+    }
+    step.Text = QString::fromStdString(object["shortcut"].get<std::string>());
+    return {};
+}
+
+void PressShortcut(TScreenshotRun& run, const TScenarioStep& step) {
+    const QKeyCombination keys = QKeySequence(step.Text)[0];
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) {
+        window = QApplication::activeWindow() ? QApplication::activeWindow() : &run.Window();
+    }
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+    run.Next();
+    // QTest's key click goes through the shortcut map first, as a key from the
+    // keyboard does.
+    QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+}
+
+// ---- Choices: NAME=VALUE
+
+// A tree (a catalogue): the item whose data or text of the first column is the
+// value becomes the current one; it must be shown (not hidden, nor under a
+// hidden item), enabled and selectable.
+bool ChooseTreeItem(TScreenshotRun& run, QTreeWidget& tree, const QString& value) {
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        bool matches = (*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value;
+        // A scenario may name a row by a code its window keeps in a hidden column.
+        for (int c = 1; run.Options().UserReach && !matches && c < tree.columnCount(); ++c) {
+            matches = (*it)->text(c) == value;
+        }
+        if (!matches) {
+            continue;
+        }
+        if (run.Options().UserReach) {
+            for (QTreeWidgetItem* up = *it; up; up = up->parent()) {
+                if (up->isHidden()) {
+                    run.FailStep(
+                        ScreenshotStepFailed,
+                        QStringLiteral("cannot be reached: the item \"%1\" is hidden").arg(value));
+                    return true;
+                }
+            }
+            const Qt::ItemFlags flags = (*it)->flags();
+            if (!(flags & Qt::ItemIsEnabled) || !(flags & Qt::ItemIsSelectable)) {
+                run.FailStep(ScreenshotStepFailed,
+                             QStringLiteral("cannot be reached: the item \"%1\" is %2")
+                                 .arg(value, flags & Qt::ItemIsEnabled
+                                                 ? QStringLiteral("not selectable")
+                                                 : QStringLiteral("disabled")));
+                return true;
+            }
+        }
+        tree.scrollToItem(*it);
+        tree.setCurrentItem(*it);
+        run.Next();
+        return true;
+    }
+    return false;
+}
+
+// Pages: the page whose objectName or tab text is the value comes to the
+// front; its tab must be shown and enabled.
+bool ChoosePage(TScreenshotRun& run, QTabWidget& pages, const QString& value) {
+    for (int i = 0; i < pages.count(); ++i) {
+        if ((pages.widget(i)->objectName() == value || pages.tabText(i) == value) &&
+            pages.isTabEnabled(i) && (!run.Options().UserReach || pages.isTabVisible(i))) {
+            pages.setCurrentIndex(i);
+            run.Next();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text a user types into an edit: a text its validator (an input mask,
+// a number box's range) does not take leaves it without acceptable input.
+bool TypeInto(QLineEdit& edit, const QString& value) {
+    edit.selectAll();
+    edit.insert(value);
+    return edit.text() == value && edit.hasAcceptableInput();
+}
+
+// The item of a list that lies in a tool bar's overflow, chosen as a user
+// chooses it: "»" opens the bar's menu, the list's submenu holds its items.
+void ChooseInOverflow(TScreenshotRun& run, QToolBar& bar, QComboBox& list, int index) {
+    QString why;
+    QAction* sub = OverflowItem(bar, &list, why);
+    QAction* item = nullptr;
+    if (sub && !sub->menu()) {
+        why =
+            QStringLiteral("is no list in the \"»\" menu of the tool bar %1").arg(bar.objectName());
+    } else if (sub) {
+        const QList<QAction*> items = sub->menu()->actions();
+        item = index < items.size() ? items[index] : nullptr;
+        why = item && item->isEnabled()
+                  ? QString()
+                  : QStringLiteral("has no enabled item %1 in the \"»\" menu").arg(index);
+    }
+    if (!item || !why.isEmpty()) {
+        CloseOverflow(bar);
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+        return;
+    }
+    std::fprintf(
+        stderr, "tavix --scenario: the list %s: through the \"»\" menu of the tool bar %s\n",
+        list.objectName().toLocal8Bit().constData(), bar.objectName().toLocal8Bit().constData());
+    run.Next();
+    CloseOverflow(bar);
+    item->trigger();
+}
+
+void Choose(TScreenshotRun& run, const TScenarioStep& step) {
+    const qsizetype equals = step.Text.indexOf('=');
+    const QString name = step.Text.left(equals);
+    const QString value = step.Text.mid(equals + 1);
+    const auto fail = [&](const QString& what) { run.FailStep(ScreenshotStepFailed, what); };
+    // In a scenario the widget must be one a user can reach now.
+    const auto unreachable = [&](QWidget* widget) {
+        const QString why = Unreachable(run, widget);
+        if (!why.isEmpty()) {
+            fail(QStringLiteral("cannot be reached: it %1").arg(why));
+        }
+        return !why.isEmpty();
+    };
+    if (auto* tree = StepWidget<QTreeWidget>(run, name)) {
+        if (!unreachable(tree) && !ChooseTreeItem(run, *tree, value)) {
+            fail(QStringLiteral("names no item of the tree"));
+        }
+        return;
+    }
+    if (auto* pages = StepWidget<QTabWidget>(run, name)) {
+        if (!unreachable(pages) && !ChoosePage(run, *pages, value)) {
+            fail(QStringLiteral("names no enabled page shown"));
+        }
+        return;
+    }
+    // An edit or a number box: the value is typed into it, then the edit ends;
+    // a box or an edit refuses a text its validator does not take.
+    if (auto* box = StepWidget<QAbstractSpinBox>(run, name)) {
+        if (unreachable(box)) {
+            return;
+        }
+        auto* text = box->findChild<QLineEdit*>();
+        if (!box->isEnabled() || box->isReadOnly() || !text) {
+            return fail(QStringLiteral("names a box that takes no input"));
+        }
+        if (!TypeInto(*text, value) || !box->hasAcceptableInput()) {
+            return fail(QStringLiteral("is no value of the box"));
+        }
+        box->interpretText();
+        Q_EMIT box->editingFinished();
+        return run.Next();
+    }
+    if (auto* edit = StepWidget<QLineEdit>(run, name)) {
+        if (unreachable(edit)) {
+            return;
+        }
+        if (!edit->isEnabled() || edit->isReadOnly()) {
+            return fail(QStringLiteral("names an edit that takes no input"));
+        }
+        if (!TypeInto(*edit, value)) {
+            return fail(QStringLiteral("types \"%1\", which the edit does not take").arg(value));
+        }
+        Q_EMIT edit->editingFinished();
+        return run.Next();
+    }
+    auto* list = StepWidget<QComboBox>(run, name);
+    int index = list ? list->findData(value) : -1;
+    if (list && index < 0) {
+        index = list->findText(value);
+    }
+    if (index < 0 || !list->isEnabled()) {
+        return fail(QStringLiteral("names no item of an enabled list"));
+    }
+    // A list in a tool bar's overflow: "»", then its submenu's item.
+    if (QToolBar* bar =
+            run.Options().UserReach && !list->isVisible() ? OverflowBarOf(list) : nullptr) {
+        return ChooseInOverflow(run, *bar, *list, index);
+    }
+    if (unreachable(list)) {
+        return;
+    }
+    if (!(list->model()->flags(list->model()->index(index, list->modelColumn())) &
+          Qt::ItemIsEnabled)) {
+        return fail(
+            QStringLiteral("cannot be reached: the list's item \"%1\" is disabled").arg(value));
+    }
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+    run.Next();
+}
+
+// ---- The plots
+
+// Why a user could not press the plot at the axis values (x, y): outside its
+// axes, off the screen, covered.
+QString UnreachablePlotPointWhy(QCustomPlot& plot, double x, double y, QPointF& at) {
+    at = QPointF(plot.xAxis->coordToPixel(x), plot.yAxis->coordToPixel(y));
+    if (!plot.axisRect()->rect().contains(at.toPoint())) {
+        return QStringLiteral("(%1, %2) lies outside the plot's axes").arg(x).arg(y);
+    }
+    const QString why = UnreachableAtWhy(&plot, at.toPoint());
+    return why.isEmpty() ? why : QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(why);
+}
+
+// The plot a plot step names, where a user would look for it; nullptr (the
+// step failed, saying why) when there is none or a user could not reach it.
+QCustomPlot* StepPlot(TScreenshotRun& run, const QString& name) {
+    QCustomPlot* chart = run.Options().UserReach ? PlotForUser(run.Window(), name)
+                                                 : Named<QCustomPlot>(run.ActiveWindow(), name);
+    // A plot beside the active window (the popup of the current flow segment's
+    // plot, a tool window) by its name or class, where a user would click it.
+    if (!chart) {
+        chart = PlotForUser(run.Window(), name);
+    }
+    if (!chart) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no plot"));
+        return nullptr;
+    }
+    if (const QString why = Unreachable(run, chart); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the plot %1").arg(why));
+        return nullptr;
+    }
+    return chart;
+}
+
+// The plot a step names and its measured points (and curves, when the step
+// needs them); nullptr (the step failed, saying why) without them.
+QCustomPlot* StepPlotGraphs(TScreenshotRun& run, const TScenarioStep& step, bool curves,
+                            TPlotGraphs& graphs) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return nullptr;
+    }
+    graphs = GraphsOf(*chart);
+    if (!graphs.Points || (curves && graphs.Curves.empty())) {
+        run.FailStep(ScreenshotStepFailed,
+                     curves ? QStringLiteral("the plot shows no points or no curves")
+                            : QStringLiteral("the plot shows no points"));
+        return nullptr;
+    }
+    return chart;
+}
+
+// The left button pressed at one point, carried to another and released there.
+void DragAcross(TScreenshotRun& run, QCustomPlot& chart, QPointF from, QPointF to) {
+    // As for a button: the next step is due before the drag acts (a box it opens
+    // runs its own loop).
+    run.Next();
+    SendMouse(&chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&chart, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    SendMouse(&chart, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    SendMouse(&chart, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// "PLOT@X1,Y1:X2,Y2": a drag across the plot between two points given in its
+// axis values; both ends must lie on the plot's axes, on the screen, uncovered.
+void Drag(TScreenshotRun& run, const TScenarioStep& step) {
+    const qsizetype at = step.Text.indexOf('@');
+    const std::optional<std::array<double, 4>> v = ParseChartDrag(step.Text.mid(at + 1));
+    if (!v) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no plot or no drag"));
+        return;
+    }
+    QCustomPlot* chart = StepPlot(run, step.Text.left(at));
+    if (!chart) {
+        return;
+    }
+    QPointF from, to;
+    const QString fromWhy = UnreachablePlotPointWhy(*chart, (*v)[0], (*v)[1], from);
+    const QString toWhy = UnreachablePlotPointWhy(*chart, (*v)[2], (*v)[3], to);
+    if (run.Options().UserReach && (!fromWhy.isEmpty() || !toWhy.isEmpty())) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the drag's %1 %2")
+                         .arg(fromWhy.isEmpty() ? QStringLiteral("end") : QStringLiteral("start"),
+                              fromWhy.isEmpty() ? toWhy : fromWhy));
+        return;
+    }
+    DragAcross(run, *chart, from, to);
+}
+
+std::string ReadDoubleClick(const json& object, const TStepReading&, TScenarioStep& step) {
+    const json& at = object.value("at", json());
+    if (!object["double-click"].is_string() || object.size() != 2 || !at.is_array() ||
+        at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+        return "a double click needs a plot and \"at\": [X, Y]";
+    }
+    step.Text = QString::fromStdString(object["double-click"].get<std::string>());
+    return {};
+}
+
+// {"double-click": PLOT, "at": [X, Y]}: a double click at the axis values, on
+// the plot's axes, on the screen, uncovered.
+void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return;
+    }
+    const double x = step.Fields["at"][0].get<double>(), y = step.Fields["at"][1].get<double>();
+    QPointF at;
+    if (const QString why = UnreachablePlotPointWhy(*chart, x, y, at); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the click at %1").arg(why));
+        return;
+    }
+    run.Next();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        SendMouse(chart, type, at, Qt::LeftButton, held);
+    }
+}
+
+std::string ReadDragOntoCurves(const json& object, const TStepReading&, TScenarioStep& step) {
+    for (const auto& [field, value] : object.items()) {
+        if (field != "drag-onto-curves" && field != "above") {
+            return "a drag onto the curves has no field \"" + field + "\"";
+        }
+    }
+    if (!object["drag-onto-curves"].is_string() ||
+        (object.contains("above") && !object["above"].is_number())) {
+        return "a drag onto the curves needs a plot and a number \"above\"";
+    }
+    step.Text = QString::fromStdString(object["drag-onto-curves"].get<std::string>());
+    return {};
+}
+
+// {"drag-onto-curves": PLOT[, "above": Y]}: the measured points laid on the
+// type curve they fit best, as a user lays them: the curve and the shift are
+// found on what the plot shows (the points above Y, every curve drawn), then a
+// point is pressed and dropped where the shift takes it; both ends must lie on
+// the plot's axes, on the screen, uncovered.
+void DragOntoCurves(TScreenshotRun& run, const TScenarioStep& step) {
+    TPlotGraphs graphs;
+    QCustomPlot* chart = StepPlotGraphs(run, step, true, graphs);
+    if (!chart) {
+        return;
+    }
+    const double above = step.Fields.value("above", 0.0);
+    TPlotPoints points;
+    for (const auto& [x, y] : GraphPoints(*graphs.Points)) {
+        if (y > above) {
+            points.emplace_back(x, y);
+        }
+    }
+    std::vector<TPlotPoints> curves;
+    for (const QCPGraph* curve : graphs.Curves) {
+        curves.push_back(GraphPoints(*curve));
+    }
+    const TCurveShift best = BestCurveShift(curves, points);
+    if (best.Curve < 0) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("the %1 points above %2 lie on no curve whole")
+                         .arg(points.size())
+                         .arg(above));
+        return;
+    }
+    // The point pressed: the one nearest the middle of the points (in ln x)
+    // whose both ends a user could reach.
+    QString why = QStringLiteral("no point");
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    const double middle = 0.5 * (std::log(points.front().first) + std::log(points.back().first));
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::abs(std::log(points[a].first) - middle) <
+               std::abs(std::log(points[b].first) - middle);
+    });
+    for (const std::size_t i : order) {
+        const auto [x, y] = points[i];
+        QPointF from, to;
+        const QString fromWhy = UnreachablePlotPointWhy(*chart, x, y, from);
+        const QString toWhy =
+            UnreachablePlotPointWhy(*chart, x * std::exp(best.LogX), y * std::exp(best.LogY), to);
+        if (fromWhy.isEmpty() && toWhy.isEmpty()) {
+            std::fprintf(stderr,
+                         "tavix --scenario: %s: the points onto curve %d (misfit %.3g), "
+                         "(%g, %g) dragged to (%g, %g)\n",
+                         step.Label.toLocal8Bit().constData(), best.Curve + 1,
+                         std::sqrt(best.Misfit), x, y, x * std::exp(best.LogX),
+                         y * std::exp(best.LogY));
+            DragAcross(run, *chart, from, to);
+            return;
+        }
+        why = fromWhy.isEmpty() ? toWhy : fromWhy;
+    }
+    run.FailStep(ScreenshotStepFailed,
+                 QStringLiteral("cannot be reached: no drag onto curve %1 has both ends on the "
+                                "plot (%2)")
+                     .arg(best.Curve + 1)
+                     .arg(why));
+}
+
+std::string ReadClickPoint(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (!object["click-point"].is_string() || object.size() != 2 || !object.contains("x") ||
+        !object["x"].is_number()) {
+        return "a click on a point needs a plot and \"x\": X";
+    }
+    step.Text = QString::fromStdString(object["click-point"].get<std::string>());
+    return {};
+}
+
+// {"click-point": PLOT, "x": X}: a click on the measured point the plot shows
+// nearest the time X (its graph drawn as points), where it is drawn, as a user
+// clicks what is on the screen; the point must lie on the plot's axes, on the
+// screen, uncovered.
+void ClickPoint(TScreenshotRun& run, const TScenarioStep& step) {
+    TPlotGraphs graphs;
+    QCustomPlot* chart = StepPlotGraphs(run, step, false, graphs);
+    if (!chart) {
+        return;
+    }
+    const double x = step.Fields["x"].get<double>();
+    const TPlotPoints points = GraphPoints(*graphs.Points);
+    const auto nearest =
+        std::min_element(points.begin(), points.end(), [x](const auto& a, const auto& b) {
+            return std::abs(a.first - x) < std::abs(b.first - x);
+        });
+    QPointF at;
+    if (const QString why = UnreachablePlotPointWhy(*chart, nearest->first, nearest->second, at);
+        !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the point %1").arg(why));
+        return;
+    }
+    run.Next();
+    SendMouse(chart, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// ---- Tables
+
+std::string ReadHeader(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (!object["header"].is_string() || object.size() != 2 || !object.contains("section") ||
+        !object["section"].is_number_integer()) {
+        return "a header click needs a table and \"section\": N";
+    }
+    step.Text = QString::fromStdString(object["header"].get<std::string>());
+    return {};
+}
+
+// {"header": TABLE, "section": N}: a click on the column's header.
+void ClickHeader(TScreenshotRun& run, const TScenarioStep& step) {
+    auto* view = ForUser<QAbstractItemView>(run.Window(), step.Text);
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view)) {
+        header = table->horizontalHeader();
+    } else if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        header = tree->header();
+    }
+    const int section = step.Fields["section"].get<int>();
+    if (!header || section < 0 || section >= header->count()) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no column of it"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(header); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the header %1").arg(why));
+        return;
+    }
+    const int left = header->sectionViewportPosition(section);
+    const int width = header->sectionSize(section);
+    if (header->isSectionHidden(section) || left < 0 || left + width / 2 > header->width()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the column %1 is not shown").arg(section));
+        return;
+    }
+    run.Next();
+    const QPointF at(left + width / 2.0, header->height() / 2.0);
+    SendMouse(header->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(header->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// The fields of a cell step: the table, "row" and "column" from 0, and the one
+// field of its own (a text "value", or "checked": true or false).
+std::string ReadCell(const json& object, const char* kind, const char* field, bool text,
+                     TScenarioStep& step) {
+    if (!object[kind].is_string() || object.size() != 4 || !object.contains("row") ||
+        !object["row"].is_number_integer() || !object.contains("column") ||
+        !object["column"].is_number_integer() || !object.contains(field) ||
+        !(text ? object[field].is_string() : object[field].is_boolean())) {
+        return text ? "a cell needs a table, \"row\", \"column\" and a text \"value\""
+                    : "a tick needs a table, \"row\", \"column\" and \"checked\": true or false";
+    }
+    step.Text = QString::fromStdString(object[kind].get<std::string>());
+    return {};
+}
+
+std::string ReadTypedCell(const json& object, const TStepReading&, TScenarioStep& step) {
+    return ReadCell(object, "cell", "value", true, step);
+}
+
+std::string ReadTick(const json& object, const TStepReading&, TScenarioStep& step) {
+    return ReadCell(object, "tick", "checked", false, step);
+}
+
+// The table cell a step names, made current and shown on screen where a user
+// could act on it; nullptr (the step failed, saying why) otherwise.
+QAbstractItemView* ShownCell(TScreenshotRun& run, const TScenarioStep& step, QModelIndex& index) {
+    auto* view = ForUser<QAbstractItemView>(run.Window(), step.Text);
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    index = model ? model->index(step.Fields["row"].get<int>(), step.Fields["column"].get<int>())
+                  : QModelIndex();
+    if (!index.isValid()) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no cell of it"));
+        return nullptr;
+    }
+    if (const QString why = UnreachableWhy(view); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the table %1").arg(why));
+        return nullptr;
+    }
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    if (cell.isEmpty() || !view->viewport()->rect().contains(cell.center()) ||
+        !UnreachableAtWhy(view->viewport(), cell.center()).isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the cell is not shown"));
+        return nullptr;
+    }
+    view->setCurrentIndex(index);
+    return view;
+}
+
+// {"cell": TABLE, "row": R, "column": C, "value": TEXT}: the value typed into
+// the cell's editor (the view's delegate makes it, with its validator) and
+// the edit ended with Return; a value the editor does not take fails the step
+// and leaves the cell as it was.
+void TypeIntoCell(TScreenshotRun& run, const TScenarioStep& step) {
+    QModelIndex index;
+    QAbstractItemView* view = ShownCell(run, step, index);
+    if (!view) {
+        return;
+    }
+    if (!(view->model()->flags(index) & Qt::ItemIsEditable) ||
+        view->editTriggers() == QAbstractItemView::NoEditTriggers) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names a cell that takes no input"));
+        return;
+    }
+    view->edit(index);
+    QWidget* editor = view->indexWidget(index);
+    const QString value = QString::fromStdString(step.Fields["value"].get<std::string>());
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line && editor) {
+        line = editor->findChild<QLineEdit*>();
+    }
+    auto* list = qobject_cast<QComboBox*>(editor);
+    bool taken = false;
+    if (list && !list->isEditable()) {
+        const int item = list->findText(value);
+        taken = item >= 0;
+        list->setCurrentIndex(std::max(item, list->currentIndex()));
+    } else if (line) {
+        taken = TypeInto(*line, value);
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(editor)) {
+            taken = taken && box->hasAcceptableInput();
+        }
+    } else {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("names a cell whose editor takes no typing (%1)")
+                         .arg(editor ? ShortClassName(editor) : QStringLiteral("none")));
+        return;
+    }
+    if (!taken) {
+        SendKey(editor, Qt::Key_Escape);
+        run.FailStep(
+            ScreenshotStepFailed,
+            QStringLiteral("types \"%1\", which the cell's editor does not take").arg(value));
+        return;
+    }
+    run.Next();
+    SendKey(editor, Qt::Key_Return);
+}
+
+// {"tick": TABLE, "row": R, "column": C, "checked": B}: the cell's check box
+// ticked or cleared with the space key on the current cell, as a user toggles
+// it (the view's delegate takes the key); the cell must take a tick and be
+// enabled, and a box already as the step says is left so.
+void TickCell(TScreenshotRun& run, const TScenarioStep& step) {
+    QModelIndex index;
+    QAbstractItemView* view = ShownCell(run, step, index);
+    if (!view) {
+        return;
+    }
+    QAbstractItemModel* model = view->model();
+    const Qt::ItemFlags flags = model->flags(index);
+    if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) ||
+        !model->data(index, Qt::CheckStateRole).isValid()) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names a cell without a check box"));
+        return;
+    }
+    const bool wanted = step.Fields["checked"].get<bool>();
+    if ((model->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) != wanted) {
+        SendKey(view, Qt::Key_Space);
+    }
+    if ((model->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) != wanted) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("left the check box as it was"));
+        return;
+    }
+    run.Next();
+}
+
+// ---- The run's own steps
+
+std::string ReadAnswer(const json& object, const TStepReading& reading, TScenarioStep& step) {
+    if (object.size() != 1 || !object["answer-file"].is_string()) {
+        return "an answer needs a file: {\"answer-file\": PATH}";
+    }
+    step.Text = reading.Expand(object["answer-file"].get<std::string>());
+    return {};
+}
+
+// {"answer-file": PATH}: the answer the next file dialog takes.
+void QueueAnswer(TScreenshotRun& run, const TScenarioStep& step) {
+    QueueFileDialogAnswer(ToUtf8(step.Text));
+    run.Next(0);
+}
+
+std::string ReadKill(const json& object, const TStepReading&, TScenarioStep&) {
+    return object.size() == 1 && object["kill"] == true ? std::string()
+                                                        : "a kill is {\"kill\": true}";
+}
+
+// {"kill": true}: the program ends at once by SIGKILL, as a crash or a kill
+// ends it (nothing saved, no window closed).
+void Kill(TScreenshotRun&, const TScenarioStep& step) {
+    std::fprintf(stderr, "tavix --scenario: %s: killed\n", step.Label.toLocal8Bit().constData());
+    std::fflush(stderr);
+    ::raise(SIGKILL);
+}
+
+std::string ReadPicture(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 1 || !object["picture"].is_string()) {
+        return "a picture needs a name: {\"picture\": NAME}";
+    }
+    step.Text = QString::fromStdString(object["picture"].get<std::string>());
+    return {};
+}
+
+// {"picture": NAME}: the screen kept as OUT/NAME.png.
+void KeepPicture(TScreenshotRun& run, const TScenarioStep& step) {
+    const QString file = QDir(run.Options().OutDir).filePath(step.Text + QStringLiteral(".png"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->grabWindow(0).save(file, "PNG")) {
+        run.FailStep(ScenarioCheckFailed, QStringLiteral("cannot keep the picture %1").arg(file));
+        return;
+    }
+    run.Next(0);
+}
+
+std::string ReadCheck(const json& object, const TStepReading& reading, TScenarioStep& step) {
+    if (const std::string problem = CheckProblem(object); !problem.empty()) {
+        return problem;
+    }
+    if (object.contains("path") && object["path"].is_string()) {
+        step.Fields["path"] = ToUtf8(reading.Expand(object["path"].get<std::string>()));
+    }
+    return {};
+}
+
+// {"check": KIND, ...}: a row of the check table (Checks.cpp).
+void Check(TScreenshotRun& run, const TScenarioStep& step) {
+    if (const QString differed = run.EvaluateCheck(step.Fields); !differed.isEmpty()) {
+        run.FailStep(ScenarioCheckFailed, differed);
+        return;
+    }
+    run.Next(0);
+}
+
+} // namespace
+
+const std::vector<TStepKind>& StepKinds() {
+    static const std::vector<TStepKind> kinds = {
+        // Written as texts (TextStep).
+        {"command", nullptr, PressCommand},
+        {"choose", nullptr, Choose},
+        {"drag", nullptr, Drag},
+        // Written as objects, in the order a step's key is looked for.
+        {"answer-file", ReadAnswer, QueueAnswer},
+        {"kill", ReadKill, Kill},
+        {"picture", ReadPicture, KeepPicture},
+        {"shortcut", ReadShortcut, PressShortcut},
+        {"double-click", ReadDoubleClick, DoubleClick},
+        {"click-point", ReadClickPoint, ClickPoint},
+        {"drag-onto-curves", ReadDragOntoCurves, DragOntoCurves},
+        {"header", ReadHeader, ClickHeader},
+        {"cell", ReadTypedCell, TypeIntoCell},
+        {"tick", ReadTick, TickCell},
+        {"check", ReadCheck, Check},
+    };
+    return kinds;
+}
+
+const TStepKind* FindStepKind(const std::string& name) {
+    for (const TStepKind& kind : StepKinds()) {
+        if (name == kind.Name) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace tavix
