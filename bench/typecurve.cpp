@@ -21,6 +21,10 @@
 // Without it the members that read fracture or branch data take the default
 // document's: one fracture spacing of 100 m, branch middles 100 m from the
 // junction (the fracture count is each member's "41.8=N").
+// --all [--rounds N] [--sets FILE] (bench/run-typecurve --all) times every
+// built class's curve at its defaults against 50 ms, and each member spec of
+// FILE against 200 ms, printing "<member>: R" (R = budget / time) and the list
+// under 1.0 (RunAll below).
 
 #include "tavix/core/PythonRequests.h"
 #include "tavix/families/Model42/Models.h"
@@ -34,7 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,9 +46,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -74,21 +81,28 @@ std::unique_ptr<TModel> Rectangle(double cd = 0.0) {
     return model;
 }
 
+// One 100-point curve on the model's type-curve grid, as a curve is drawn
+// afresh: a numerical member asks its solver again, a member anchors its late
+// line again and makes its table of Laplace values again. The sum of the values (NaN when one has
+// none).
+double OneCurve(TModel& model) {
+    if (auto* numerical = dynamic_cast<TNumericalMember*>(&model); numerical != nullptr) {
+        numerical->ForgetTables();
+    }
+    if (auto* member = dynamic_cast<families::TMemberModel*>(&model); member != nullptr) {
+        member->ForgetLateLine();
+        member->ForgetLaplaceTable();
+    }
+    double sum = 0.0;
+    for (int i = 1; i <= model.TimeGridCount; ++i) {
+        sum += model.DimensionlessPressure(model.TimeGrid[static_cast<std::size_t>(i)]);
+    }
+    return sum;
+}
+
 void Curve(benchmark::State& state, TModel& model) {
-    auto* numerical = dynamic_cast<TNumericalMember*>(&model);
-    auto* member = dynamic_cast<families::TMemberModel*>(&model);
     for (auto _ : state) {
-        if (numerical != nullptr) {
-            numerical->ForgetTables(); // each curve asks the solver once
-        }
-        if (member != nullptr) {
-            member->ForgetLateLine(); // and anchors its late line again
-        }
-        double sum = 0.0;
-        for (int i = 1; i <= model.TimeGridCount; ++i) {
-            sum += model.DimensionlessPressure(model.TimeGrid[static_cast<std::size_t>(i)]);
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(OneCurve(model));
     }
 }
 
@@ -266,6 +280,166 @@ void PrintMember(const std::string& spec) {
     Print("curve", *model);
 }
 
+// ---- --all: every built member against the time a drag has -------------------------------
+
+namespace {
+
+// The process's processor time (s): the work done, which waiting for a
+// processor on a loaded machine does not lengthen.
+double ProcessorSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+struct TTimedMember {
+    std::string Spec;
+    double Budget = 0; // s
+    std::unique_ptr<TModel> Model;
+    int Curves = 1;           // curves a visit draws
+    std::vector<double> Each; // s a curve, one per round
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// The member specs of a sets file: one a line, "#" to the end of a line a comment.
+std::vector<std::string> ReadSets(const std::string& fileName) {
+    std::ifstream file(fileName);
+    if (!file) {
+        throw std::invalid_argument("sets file " + fileName + " cannot be read");
+    }
+    std::vector<std::string> specs;
+    std::string line;
+    while (std::getline(file, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string spec;
+        if (words >> spec) {
+            specs.push_back(spec);
+        }
+    }
+    return specs;
+}
+
+// Prints "<spec>: R" for every timed member, R = its budget / its curve's time,
+// and the members under 1.0.
+void PrintRatios(const std::vector<TTimedMember>& members, const char* what) {
+    std::vector<std::string> under;
+    for (const TTimedMember& m : members) {
+        const double t = Median(m.Each);
+        const double r = m.Budget / t;
+        std::printf("%s: %.2f\n", m.Spec.c_str(), r);
+        std::fprintf(stderr, "%s: %.3f ms a curve\n", m.Spec.c_str(), 1e3 * t);
+        if (r < 1.0) {
+            char text[64];
+            std::snprintf(text, sizeof text, " (%.2f)", r);
+            under.push_back(m.Spec + text);
+        }
+    }
+    std::string list;
+    for (const std::string& u : under) {
+        list += (list.empty() ? "" : ", ") + u;
+    }
+    std::printf("under 1.0%s: %s\n", what, list.empty() ? "none" : list.c_str());
+}
+
+} // namespace
+
+// Every built class at its defaults on a budget of 50 ms a 100-point curve, and
+// each spec of the sets file on 200 ms. A class that makes no model or gives no
+// value at a point of its grid (it needs document data the default snapshot
+// lacks) is named on stderr and not timed. The curves are timed in processor
+// time, rounds times each, every round visiting the members in another random
+// order (so that a change of the machine's load falls on all alike), a visit
+// drawing as many curves as take about 3 ms; the median of the rounds counts.
+int RunAll(int rounds, const std::string& setsFile) {
+    std::vector<TTimedMember> members;
+    std::set<std::string_view> seen;
+    int skipped = 0;
+    const auto add = [&](const std::string& spec, double budget) {
+        TTimedMember m{spec, budget, nullptr, 1, {}};
+        try {
+            m.Model = Member(spec);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s: no model (%s)\n", spec.c_str(), error.what());
+            ++skipped;
+            return false;
+        }
+        // A member whose tD reads the permeability (the test data's times, the
+        // neighbours' start hours) draws from its fit list through the snapshot's
+        // well record, a fit value left at 0 taken as 1 (internal units).
+        if (!std::isfinite(OneCurve(*m.Model)) && gContext.CurrentWellData) {
+            for (auto& param : m.Model->Params) {
+                if (param->Value == 0.0 && param->MinValue < 1.0 && param->MaxValue > 1.0) {
+                    param->Value = 1.0;
+                }
+            }
+            m.Model->ToDimensionless(*gContext.CurrentWellData);
+        }
+        if (!std::isfinite(OneCurve(*m.Model))) {
+            std::fprintf(stderr, "%s: no curve at its defaults (%s)\n", spec.c_str(),
+                         m.Model->Status.c_str());
+            ++skipped;
+            return false;
+        }
+        members.push_back(std::move(m));
+        return true;
+    };
+    for (const TModelTableEntry& entry : ModelTable()) {
+        if (entry.Built && !entry.ClassName.empty() && seen.insert(entry.ClassName).second) {
+            add(std::string(entry.ClassName), 0.050);
+        }
+    }
+    const std::size_t classes = members.size();
+    int failedSets = 0;
+    if (!setsFile.empty()) {
+        for (const std::string& spec : ReadSets(setsFile)) {
+            failedSets += add(spec, 0.200) ? 0 : 1;
+        }
+    }
+    std::fprintf(stderr, "%zu members timed, %d without a curve\n", members.size(), skipped);
+    for (TTimedMember& m : members) {
+        const double start = ProcessorSeconds();
+        benchmark::DoNotOptimize(OneCurve(*m.Model));
+        const double one = std::max(ProcessorSeconds() - start, 1e-7);
+        m.Curves = std::clamp(static_cast<int>(std::ceil(0.003 / one)), 1, 2000);
+    }
+    std::vector<std::size_t> order(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::mt19937 random(20261228u);
+    for (int round = 0; round < rounds; ++round) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (const std::size_t i : order) {
+            TTimedMember& m = members[i];
+            const double start = ProcessorSeconds();
+            for (int k = 0; k < m.Curves; ++k) {
+                benchmark::DoNotOptimize(OneCurve(*m.Model));
+            }
+            m.Each.push_back((ProcessorSeconds() - start) / m.Curves);
+        }
+    }
+    std::vector<TTimedMember> sets;
+    for (std::size_t i = classes; i < members.size(); ++i) {
+        sets.push_back(std::move(members[i]));
+    }
+    members.resize(classes);
+    PrintRatios(members, "");
+    if (!setsFile.empty()) {
+        PrintRatios(sets, " at the tests' parameter sets (200 ms)");
+        if (failedSets > 0) {
+            std::printf("sets without a curve: %d\n", failedSets);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--print-curves") == 0) {
         Print("root", *Root());
@@ -287,6 +461,20 @@ int main(int argc, char** argv) {
         if (argc > 2 && std::strcmp(argv[1], "--print-member") == 0) {
             PrintMember(argv[2]);
             return 0;
+        }
+        if (argc > 1 && std::strcmp(argv[1], "--all") == 0) {
+            int rounds = 5;
+            std::string sets;
+            for (int i = 2; i + 1 < argc; i += 2) {
+                if (std::strcmp(argv[i], "--rounds") == 0) {
+                    rounds = std::max(1, std::atoi(argv[i + 1]));
+                } else if (std::strcmp(argv[i], "--sets") == 0) {
+                    sets = argv[i + 1];
+                } else {
+                    throw std::invalid_argument(std::string("--all: unknown option ") + argv[i]);
+                }
+            }
+            return RunAll(rounds, sets);
         }
         // --member SPEC: a benchmark of that member; the arguments go, the rest
         // stays for Google Benchmark.

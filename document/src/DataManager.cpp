@@ -173,6 +173,21 @@ double TDataManager::BaseValue(int position) const {
     return BaseData.BaseParams[position].Value;
 }
 
+namespace {
+
+// Some layer of the table has a rate that is a number other than 0.
+bool AnyLayerRate(const TaryLayerInfo_Oil& layers) {
+    return std::any_of(layers.begin(), layers.end(), [](const TLayerInfo_OilRecord& r) {
+        double rate = 0;
+        const char* first = r.Czll.data();
+        const char* last = first + r.Czll.size();
+        const auto [end, error] = std::from_chars(first, last, rate);
+        return error == std::errc() && end == last && rate != 0;
+    });
+}
+
+} // namespace
+
 TModelContext TakeModelContext(const TDataManager& document, std::string_view blockShapeSetting,
                                const TWellDataRecord* well) {
     const TBaseDataManager& base = document.BaseData;
@@ -500,6 +515,7 @@ void TDocumentSession::Open(const fs::path& fileName) {
 
     std::unique_ptr<TModel> model;
     ModelMissing = false;
+    LayerRatesAtLoad = false;
     std::vector<std::string> notRestored;
     const std::string language = state.CurrentLanguageName;
     if (!state.CurrenModelId.empty() && ModelFactory) {
@@ -562,6 +578,8 @@ void TDocumentSession::Open(const fs::path& fileName) {
             } else {
                 model->LayerIndex = -1;
             }
+            LayerRatesAtLoad = code.size() >= 7 && code[1] == 'A' && code[6] == 'R' &&
+                               AnyLayerRate(doc.BaseData.LayerInfoOil);
         }
     }
 

@@ -114,7 +114,8 @@ TEST(MatchedCurves, HistoryOfDrawdownAndBuildupIsTheLineSourceSuperposition) {
                                                              .CoordinateSystem = 1,
                                                              .T = {kShutIn, kShutIn + 1},
                                                              .P = {0, 0},
-                                                             .InitialPressure = kPi});
+                                                             .InitialPressure = kPi,
+                                                             .Clock = {}});
     EXPECT_NEAR(set.C0t, TimeFactor(), 1e-9 * TimeFactor());
     EXPECT_NEAR(set.C0p, PressureFactor(), 1e-9 * PressureFactor());
     EXPECT_DOUBLE_EQ(set.C0q, 1.0 / kRate);
@@ -156,7 +157,8 @@ TEST(MatchedCurves, AModelMatchedOnAShutInClockIsDrawnOnTheTestTime) {
                             .CoordinateSystem = 1,
                             .T = {kShutIn, kShutIn + 1},
                             .P = {0, 0},
-                            .InitialPressure = kPi};
+                            .InitialPressure = kPi,
+                            .Clock = {}};
     in.Clock = TGasShutInClock(gas, recordT, recordP, shutIns);
     const double rate = (in.Clock(kTestEnd) - kShutIn) / (kTestEnd - kShutIn);
     ASSERT_LT(rate, 0.7);
@@ -207,7 +209,12 @@ TEST(MatchedCurves, ASlugTestsHistoryRisesFromTheOpeningPressureToPi) {
     slug->Params[1].Value = 2.0;
     slug->Params[2].Value = 0.3;
     slug->Params[3].Value = pi;
-    TNativeMatchedInputs in{.Periods = {{4.0}, {rate}}, .CurrentPeriod = 1, .T = {0}, .P = {p0}};
+    TNativeMatchedInputs in{.Periods = {{4.0}, {rate}},
+                            .CurrentPeriod = 1,
+                            .T = {0},
+                            .P = {p0},
+                            .InitialPressure = std::nullopt,
+                            .Clock = {}};
     std::vector<double> t, rise;
     for (const auto& row : test::ReadTable("slug.csv")) {
         t.push_back(row.at("t_h"));

@@ -178,7 +178,7 @@ void ValidateMethods(const TWellboreTraverseInput& in) {
     RequireChoice("the water viscosity method", static_cast<int>(in.WaterViscosityMethod), 1, 2);
     RequireChoice("the pseudo-critical method", static_cast<int>(in.PseudoCriticalMethod), 0, 3);
     RequireChoice("the z-factor method", static_cast<int>(in.ZFactorMethod), 0, 3);
-    RequireChoice("the gas viscosity method", static_cast<int>(in.ViscosityMethod), 0, 2);
+    RequireChoice("the gas viscosity method", static_cast<int>(in.ViscosityMethod), 0, 3);
 }
 
 void ValidateGas(const TWellboreTraverseInput& in) {

@@ -135,6 +135,11 @@ TEST(TraverseColumns, DryGasColumnsConvergeToTheIntegratedColumns) {
     ASSERT_EQ(flowing[0][1], 5.0e4);
     const double dp = flowing[0][2] - flowing[0][0];
     EXPECT_NEAR(Bottom(CoreGasWell(flowing[0][0], flowing[0][1], 250)), flowing[0][2], 0.003 * dp);
+    // The Lucas viscosity of the gas itself changes only the friction, a small
+    // part of this column: the traverse takes it and stays on the reference.
+    TWellboreTraverseInput lucas = CoreGasWell(flowing[0][0], flowing[0][1], 250);
+    lucas.ViscosityMethod = TGasViscosityMethod::Lucas;
+    EXPECT_NEAR(Bottom(lucas), flowing[0][2], 0.003 * dp);
 }
 
 TEST(TraverseRun, ProfilesAndTheCasesWithoutFlow) {
@@ -359,6 +364,8 @@ TEST(TraverseRun, BadInputIsRefusedBeforeAnySegment) {
          [](auto& in) { in.StandardWaterDensity = 0.0; }},
         {"water salinity is negative", [](auto& in) { in.WaterSalinity = -1.0; }},
         {"water compressibility method is 2", [](auto& in) { in.WaterCompressibilityMethod = 2; }},
+        {"the gas viscosity method is 4",
+         [](auto& in) { in.ViscosityMethod = static_cast<TGasViscosityMethod>(4); }},
         {"fluid heat capacity must be positive", [](auto& in) { in.CoupledThermal = true; }},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "tavix/automatch/MatchedInputs.h"
 #include "tavix/automatch/PointSelection.h"
 #include "tavix/automatch/PressureReload.h"
+#include "tavix/core/CaughtErrors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
@@ -61,14 +62,17 @@ TAutosimulateFrm::TAutosimulateFrm(TChartSeriesManager& charts, QWidget* parent)
     try {
         RestoreFittedCurves();
     } catch (...) {
+        LogCaughtError("Restoring the fitted curves");
     }
     try {
         Preselect();
     } catch (...) {
+        LogCaughtError("Preselecting the matched points");
     }
     try {
         RebuildEarlyTimeDerivative();
     } catch (...) {
+        LogCaughtError("Rebuilding the early-time derivative");
     }
     if (TBaseChart* chart = charts.LogLogChart())
         chart->ResultAnnotation->setVisible(charts.ModelCurvesShown() &&
@@ -243,6 +247,7 @@ std::vector<int> TAutosimulateFrm::GetMatchPointIndexes() const {
         const TBaseSeries* s = Borrowed_.Charts().LogLogActual;
         return tavix::GetMatchPointIndexes(Points_.Points(), AreaPoints(), s ? s->Count() : 0);
     } catch (...) {
+        LogCaughtError("Finding the matched points");
         return {};
     }
 }
@@ -306,6 +311,7 @@ void TAutosimulateFrm::ShowFittedParameters() {
         chart->SelectorActive = true;
         chart->replot(QCustomPlot::rpQueuedReplot);
     } catch (...) {
+        LogCaughtError("Placing the matching note");
     }
 }
 
@@ -415,6 +421,7 @@ void TAutosimulateFrm::Release() {
                 area->OnCleared = nullptr;
             }
     } catch (...) {
+        LogCaughtError("Detaching the selection tools");
     }
     Marks_.reset();
     DerivativeMarks_.reset();

@@ -33,19 +33,23 @@ double TChartSeriesManager::DefaultPerforatedThickness(double formationThickness
     return bounded && formationThickness <= 10 ? formationThickness / 2 : 10;
 }
 
+void TChartSeriesManager::Refuse(const std::string& text) {
+    if (ShowRefusal) {
+        ShowRefusal(text);
+        return;
+    }
+    const std::string language = Language();
+    ShowMessageDialog(QApplication::activeWindow(), text, GetMessageText("message1", language),
+                      language, "MB_OK");
+}
+
 double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
     const std::string language = Language();
     const bool bounded = std::isfinite(formationThickness) && formationThickness > 0;
     const double fallback = DefaultPerforatedThickness(formationThickness);
     const std::string caption = GetMessageText("message407", language);
     const std::string prompt = GetMessageText("message406", language);
-    const auto refuse = [&](const std::string& text) {
-        if (ShowRefusal)
-            ShowRefusal(text);
-        else
-            ShowMessageDialog(QApplication::activeWindow(), text,
-                              GetMessageText("message1", language), language, "MB_OK");
-    };
+    const auto refuse = [this](const std::string& text) { Refuse(text); };
     std::string value = Formatted(fallback);
     for (;;) {
         std::optional<std::string> answer;

@@ -1,6 +1,7 @@
 #include "tavix/ui/charts/SeriesManager.h"
 
 #include "tavix/core/ArrayUtils.h"
+#include "tavix/core/CaughtErrors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -302,6 +303,7 @@ TChartSeriesManager::~TChartSeriesManager() {
         for (TBaseChart* chart : Charts())
             delete chart;
     } catch (...) {
+        LogCaughtError("Freeing the charts");
     }
 }
 
@@ -500,6 +502,7 @@ void TChartSeriesManager::UpdateModelCurveVisibility() {
                  DimensionlessModelDerivative, DimensionlessEarlyModel, SemilogModel, HistoryModel})
             s->SetVisible(ModelCurvesShown_);
     } catch (...) {
+        LogCaughtError("Showing or hiding the model curves");
     }
 }
 
@@ -712,12 +715,15 @@ void TChartSeriesManager::ValidateFlowSegments() {
         if (!seg.Calced)
             continue;
         const int s = seg.StartDotNum, e = seg.EndDotNum;
+        SegmentFailed_ = false;
         if (i < static_cast<int>(LogLogBands_.size()) &&
             !ApplySegmentBand(*LogLogBands_[i], i, s, e))
             ClearFlowSegment(i);
         if (i < static_cast<int>(PlotBands_.size()) && PlotBands_[i] &&
             !ApplySegmentBand(*PlotBands_[i], i, s, e))
             ClearFlowSegment(i);
+        if (SegmentFailed_)
+            seg.Calced = false;
     }
 }
 
@@ -751,11 +757,14 @@ void TChartSeriesManager::SetSegmentRange(TCustomBand& band, int segment, int st
         seg->StartDot = XAtPoint(*own, start);
         seg->EndDot = XAtPoint(*own, end);
     }
+    SegmentFailed_ = false;
     bool ok = ApplySegmentBand(band, segment, start, end);
     if (companion)
         ok = ApplySegmentBand(*companion, segment, start, end) && ok;
     if (!ok)
         ClearFlowSegment(segment);
+    else if (SegmentFailed_)
+        seg->Calced = false; // one plot's results without the other's are none
 }
 
 bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int start, int end) {
@@ -826,7 +835,19 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         seg->Calced = true;
         return true;
     } catch (...) {
-        return false;
+        // A calculation that fails keeps the segment where the user put it,
+        // without results, and says why: once, when the segment is fitted, not
+        // at every redraw of the fits already made.
+        LogCaughtError("Analysing a flow segment");
+        SegmentFailed_ = true;
+        if (TFlowSegment* seg = Segment(segment)) {
+            seg->StartDotNum = start;
+            seg->EndDotNum = end;
+            seg->Calced = false;
+        }
+        if (!Revalidating_)
+            Refuse(Message("message5750") + CaughtErrorText());
+        return true;
     }
 }
 
@@ -1204,6 +1225,7 @@ void TChartSeriesManager::DrawActualLogLog(const TaryDouble& x, const TaryDouble
         SaveSeriesLine(*LogLogActual, 92, 0, 1, 0);
         SaveSeriesLine(*LogLogActualDerivative, 92, 0, 1, 0);
     } catch (...) {
+        LogCaughtError("Drawing the log-log data");
     }
 }
 
@@ -1246,6 +1268,7 @@ void TChartSeriesManager::DrawActualDimensionless(bool integral) {
         Dimensionless_->SetAxesRange(ylow, yhigh, MinNonZero(a.X), Max(a.X));
         Dimensionless_->replot(QCustomPlot::rpQueuedReplot);
     } catch (...) {
+        LogCaughtError("Drawing the dimensionless model curves");
     }
 }
 
@@ -1266,6 +1289,7 @@ void TChartSeriesManager::DrawPressureDifferenceCurves(const TaryDouble& x, cons
         Dimensionless_->SetAxesRange(ylow, yhigh, MinNonZero(x), Max(x));
         Dimensionless_->replot(QCustomPlot::rpQueuedReplot);
     } catch (...) {
+        LogCaughtError("Drawing the pressure-difference curves");
     }
 }
 
@@ -1297,6 +1321,7 @@ void TChartSeriesManager::FitDimensionlessChartToSeries(TBaseChart& chart, int m
         if (target)
             target->SetAxesRange(y0, y1, x0, x1);
     } catch (...) {
+        LogCaughtError("Fitting the dimensionless plot to its series");
     }
 }
 
@@ -1362,6 +1387,7 @@ void TChartSeriesManager::DrawModelCurveOn(TBaseChart& chart, TAcademicCurveSeri
             y[i] = drop ? initial - dp : dp;
         }
     } catch (...) {
+        LogCaughtError("Drawing a model curve");
     }
     series.Clear();
     series.AddPoints(x, y);
@@ -1404,6 +1430,7 @@ void TChartSeriesManager::DrawModelCurveBDST(bool integral) {
             y[i] = initial - PressureChangeAt(c, PlotTime(c, x[i]), integral);
         }
     } catch (...) {
+        LogCaughtError("Drawing the semi-log model curve");
     }
     SemilogModel->Clear();
     SemilogModel->AddPoints(x, y);
@@ -1522,6 +1549,7 @@ void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool
         RescaleToActualCurves(chart);
         chart.replot(QCustomPlot::rpQueuedReplot);
     } catch (...) {
+        LogCaughtError("Drawing the early-time curves");
     }
 }
 
@@ -1552,6 +1580,7 @@ void TChartSeriesManager::RescaleToActualCurves(TBaseChart& chart) {
         if (!first)
             chart.SetLogAxesRange(y0, y1, x0, x1);
     } catch (...) {
+        LogCaughtError("Rescaling to the measured curves");
     }
 }
 

@@ -169,6 +169,13 @@ TEST(AxisRules, ProducingTimeCaptionAndRadius) {
     state.LiquidType = 0;
     state.CurrentPeriodType = 2;
     EXPECT_EQ(BottomAxisCaption("Δt, h", state), "Δt, h(tp = 12.5000)");
+    state.CurrentPeriodId = 5;
+    EXPECT_EQ(BottomAxisCaption("Δt, h", state), "Δt, h(tp = 12.5000)") << "the fifth period";
+    state.CurrentPeriodId = 3;
+    EXPECT_EQ(BottomAxisCaption("Δt, h(tp = 3.0000)", state), "Δt, h") << "the third period";
+    state.CurrentPeriodId = 2;
+    state.CurrentPeriodType = 1;
+    EXPECT_EQ(BottomAxisCaption("Δt, h", state), "Δt, h") << "a drawdown";
 
     // ri = 0.10652259378 * sqrt(10 * 0.5 / 0.2 / 1 / 0.001) = 16.84270093.
     EXPECT_NEAR(RadiusOfInvestigation(10, 0.5, 0.2, 1, 0.001), 16.84270093, 5e-9);

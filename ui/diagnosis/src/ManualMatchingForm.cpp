@@ -1,5 +1,6 @@
 #include "tavix/ui/diagnosis/ManualMatchingForm.h"
 
+#include "tavix/core/CaughtErrors.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -460,6 +461,7 @@ bool TSimulateAnalyseFrm::DrawFamily(bool best) {
         try {
             family = ComputeCurveFamily(*Matching_, Borrowed_.Charts(), Grid_, best, Stop_);
         } catch (...) {
+            LogCaughtError("The manual matching's curve family");
         }
         done = true;
     });

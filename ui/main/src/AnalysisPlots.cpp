@@ -387,19 +387,6 @@ TaryDouble NearestPeriodTimes(const TData& r, const TaryDouble& x, int n) {
     return out;
 }
 
-std::string StripProducingTimeSuffix(const std::string& text) {
-    const size_t at = text.find("(tp");
-    return at == std::string::npos ? text : text.substr(0, at);
-}
-
-std::string ProducingTimeCaption(const std::string& caption, int periodId, int periodType,
-                                 int liquidType, double producingTime) {
-    std::string text = StripProducingTimeSuffix(caption);
-    if ((periodId == 2 || periodId == 5) && (periodType == 2 || periodType == 4))
-        text += (liquidType == 2 ? "(tpn = " : "(tp = ") + FormatNumber(4, producingTime) + ")";
-    return text;
-}
-
 TChartToolReach ChartToolReach(std::string_view windowClass) {
     static const std::pair<std::string_view, TChartToolReach> table[] = {
         {"TDataEditChartEx", {true, true, true}},

@@ -68,6 +68,9 @@ void TMainFrm::RestoreOpenedDocument() {
     TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
     if (!d)
         return;
+    // A layered document that was analysed with its layers' rates is so again.
+    if (Session_->LayerRatesAtLoad)
+        Analysis_.ConsiderLayerRates = true;
     std::vector<std::string> notRestored = Session_->NotRestored;
     const TCurrentState& state = Session_->CurrentState;
     const std::string name = state.CurrentFrmName;

@@ -158,6 +158,9 @@ void TMainFrm::BuildPointSelectionBars() {
     });
     QAction* area = button(bar, "AreaDots_Btn", "区域选点", true);
     QAction* single = button(bar, "Single_DotsBtn", "单点选取", true);
+    // Single points are picked on the window's own plot; the button stays on the
+    // bar, hidden, for the state the bar keeps with the area selection.
+    single->setVisible(false);
     // The area tool follows its button after every other button of the bar.
     const auto followArea = [this, area] {
         if (IMatchPointWindow* w = MatchPointWindow())

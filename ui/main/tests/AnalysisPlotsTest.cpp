@@ -111,13 +111,6 @@ TEST(AnalysisPlots, SmallRoutines) {
     r.DT = {0, 0.1, 1, 10, 100};
     EXPECT_EQ(NearestPeriodTimes(r, {0, 0.4, 6, 1000, 0.55}, 4), (TaryDouble{0, 0.1, 10, 100, 1}));
 
-    EXPECT_EQ(StripProducingTimeSuffix("t (h)(tp = 24.0000)"), "t (h)");
-    EXPECT_EQ(StripProducingTimeSuffix("t (h)"), "t (h)");
-    EXPECT_EQ(ProducingTimeCaption("t(tp = 1.0000)", 2, 2, 0, 24), "t(tp = 24.0000)");
-    EXPECT_EQ(ProducingTimeCaption("t", 5, 4, 2, 1.5), "t(tpn = 1.5000)") << "gas";
-    EXPECT_EQ(ProducingTimeCaption("t(tp = 1.0000)", 3, 2, 0, 24), "t") << "third period";
-    EXPECT_EQ(ProducingTimeCaption("t", 2, 1, 0, 24), "t") << "a drawdown";
-
     const TNotePlace edge = NotePlaceAt(0, 37, 600, 400);
     EXPECT_EQ(edge.ArrowLeft, 0);
     EXPECT_EQ(edge.Left, 5);

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,23 @@ TEST(PerforatedThickness, TheSegmentAsksForItAndGivesTheIntervalsPermeability) {
     EXPECT_NEAR(results.FindByCode("31.3")->Value,
                 0.002121 * std::fabs(w.q()) * w.B() * w.mu() / (std::fabs(results[0].Value) * 5.0),
                 1e-9 * k);
+
+    // A calculation that fails on the way (here the question itself) keeps the
+    // segment where it was put, without results, and says why.
+    refused.clear();
+    charts.AskText = [](const std::string&, const std::string&,
+                        const std::string&) -> std::optional<std::string> {
+        throw std::runtime_error("the dialog could not be shown");
+    };
+    const int first = r.Count - 30, last = r.Count - 5;
+    plots.SegmentClick(semilog, charts.XAtPoint(semilog, first));
+    plots.SegmentClick(semilog, charts.XAtPoint(semilog, last));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0],
+              GetMessageText("message5750", language) + "the dialog could not be shown");
+    EXPECT_FALSE(segment.Calced) << "no results from the failed calculation";
+    EXPECT_GE(segment.StartDotNum, 0) << "the segment keeps its range";
+    EXPECT_GT(segment.EndDotNum, segment.StartDotNum);
 }
 
 TEST(SlugIntegralView, BothLogLogPlotsShowTheIntegralOfPiMinusP) {

@@ -247,5 +247,34 @@ TEST(DocumentLoad, LayeredModelTakesItsLayerCount) {
     EXPECT_EQ(p.Session().CurrentState.PrepareToolBool, "3");
 }
 
+// A layered document analysed with its layers' rates opens with the option
+// "考虑流量" ticked again; one whose layers have no rate leaves it as it was.
+TEST(DocumentLoad, LayerRatesAreConsideredAgainWhenTheLayersHaveThem) {
+    for (const char* rate : {"20", "0"}) {
+        SCOPED_TRACE(rate);
+        TProgram p;
+        const fs::path file = WriteDocument(
+            p.Folder.Path() / "rates.tavix", "AAAAAAAAAA", [rate](TDocumentSession& s) {
+                s.CurrentState.CurrenModelId = "AAAAAARAAA";
+                s.CurrentState.PrepareToolBool = "2";
+                TaryLayerInfo_Oil& layers = s.DataManager()->BaseData.LayerInfoOil;
+                for (const char* name : {"S1", "S2"}) {
+                    TLayerInfo_OilRecord layer;
+                    layer.LayerName = name;
+                    layer.Yxhd = "5";
+                    layer.Kxd = "0.2";
+                    layer.Zhysxs = "0.001";
+                    layer.Dcstl = "10";
+                    layer.Czll = rate;
+                    layers.push_back(layer);
+                }
+            });
+        ASSERT_TRUE(Open(p, file).empty());
+        ASSERT_TRUE(p.Session().CurrentModel);
+        EXPECT_EQ(p.Session().CurrentModel->ModelCode, "AAAAAARAAA");
+        EXPECT_EQ(p.Window->Analysis().ConsiderLayerRates, std::string(rate) != "0");
+    }
+}
+
 } // namespace
 } // namespace tavix

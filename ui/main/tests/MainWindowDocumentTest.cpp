@@ -397,6 +397,39 @@ TEST(MainWindowDocument, FirstStartCopiesTheDefaultSettingsOnly) {
     EXPECT_EQ(ini.ReadString("Unit", "Unit", ""), "StandUnit");
 }
 
+// The About box opened by its command shows the shipped contact lines, each a
+// link it can open.
+TEST(MainWindowDocument, TheAboutCommandShowsTheShippedContactLines) {
+    TProgram p;
+    QStringList shown;
+    bool opened = false;
+    QTimer::singleShot(0, p.Window.get(), [&] {
+        auto* about = qobject_cast<TAboutFrm*>(QApplication::activeModalWidget());
+        opened = about != nullptr;
+        if (!about)
+            return;
+        for (const char* name : {"Label5", "Email"}) {
+            if (auto* label = about->findChild<QLabel*>(QString::fromLatin1(name))) {
+                shown << label->text();
+            }
+        }
+        about->reject();
+    });
+    p.Window->Action("actAbout")->trigger();
+    ASSERT_TRUE(opened);
+    const TAboutContact shipped = ReadAboutContact(ProgramData);
+    ASSERT_FALSE(shipped.Web.empty()) << "Config/About.ini gives the web address";
+    ASSERT_FALSE(shipped.Email.empty()) << "Config/About.ini gives the e-mail address";
+    EXPECT_FALSE(WebLinkOf(shipped.Web).empty());
+    EXPECT_FALSE(MailLinkOf(shipped.Email).empty());
+    ASSERT_EQ(shown.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(shown[i].startsWith(QStringLiteral("<a href=")))
+            << "a link: " << shown[i].toStdString();
+    EXPECT_NE(shown[0].indexOf(QString::fromStdString(shipped.Web)), -1);
+    EXPECT_NE(shown[1].indexOf(QString::fromStdString(shipped.Email)), -1);
+}
+
 TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
     TProgram p;
     TSplashFrm splash;

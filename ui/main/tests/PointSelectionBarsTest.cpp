@@ -117,6 +117,8 @@ TEST(PointSelectionBars, ButtonsReachTheSimulationWindowAndTheAreaToolFollows) {
 
     f.Button("AreaDots_Btn")->setChecked(true);
     f.Button("SpeedButton37")->trigger();
+    EXPECT_FALSE(f.Button("Single_DotsBtn")->isVisible()) << "the bar does not show it";
+    EXPECT_TRUE(f.Button("AreaDots_Btn")->isVisible());
     f.Button("Single_DotsBtn")->setChecked(true);
     f.Button("SpeedButton41")->trigger();
     using Calls = std::vector<std::string>;

@@ -406,6 +406,9 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
         dialogs->addWidget(b);
         return b;
     };
+    // The chosen model's parameters, entered from here: the model is made
+    // current as OK makes it, then the parameter editor opens over this window.
+    ParamsEdit_ = button("ParamsEditBtn", "模型参数设置");
     Layers_ = button("Multi_layerBtn", "多层参数输入");
     LayerRates_ = new QCheckBox(QStringLiteral("考虑流量"), this);
     LayerRates_->setObjectName("rb1");
@@ -432,6 +435,7 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     }
     grid->addWidget(Caves_, row++, 0, 1, 2);
     connect(Layers_, &QPushButton::clicked, this, [this] { EditLayers(); });
+    connect(ParamsEdit_, &QPushButton::clicked, this, [this] { EditParams(); });
     connect(LayerRates_, &QCheckBox::toggled, this, [this](bool checked) {
         if (Context_.Main != nullptr) {
             Context_.Main->Analysis().ConsiderLayerRates = checked;
@@ -626,6 +630,8 @@ void TModelSelectFrm::Fill() {
     const bool layers = code.size() >= 7 && code[6] == 'R';
     Layers_->setVisible(layers);
     LayerRates_->setVisible(layers);
+    // A layered model's parameters follow its layers: entered after them.
+    ParamsEdit_->setEnabled(!layers);
     if (layers && Context_.Main != nullptr) {
         LayerRates_->setChecked(Context_.Main->Analysis().ConsiderLayerRates);
     }
@@ -685,7 +691,13 @@ void TModelSelectFrm::Run(TModelDialogFrm& dialog) {
     RunDialog(dialog);
 }
 
+void TModelSelectFrm::EditParams() {
+    if (Confirm() && Context_.Main != nullptr)
+        Context_.Main->RunModalWindow("TParamsEditorFrm");
+}
+
 void TModelSelectFrm::EditLayers() {
+    ParamsEdit_->setEnabled(true);
     if (Context_.Session == nullptr) {
         return;
     }

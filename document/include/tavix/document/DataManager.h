@@ -130,6 +130,10 @@ public:
     // After a load: the stored model code gave no model ("message54" and the
     // code are among NotRestored).
     bool ModelMissing = false;
+    // After a load: the model is layered with layer rates (2nd letter "A", 7th
+    // "R") and the oil-layer table gives some layer a non-zero rate ("Czll"); the
+    // main window then ticks its layer-rates option ("考虑流量").
+    bool LayerRatesAtLoad = false;
     // Rewrites a model code of an older scheme (the main window's
     // ConvertOldModelCode); a load tries the rewritten code when no model answers
     // the stored one, and the current state keeps the code that made the model.

@@ -364,9 +364,18 @@ constexpr TBody As(TBody body, std::string_view cls, std::string_view constant =
 constexpr auto F = TStorageKind::F;
 constexpr auto H = TStorageKind::H;
 
+// The cylinder joined by a fracture sums some hundred vertical modes at each s
+// (its weights' fraction theta 0.01 falls off slowly): its inversion reads a
+// table of its Laplace values over ln s.
+constexpr TMemberSpec Tabulated(TMemberSpec spec) {
+    spec.Kernel.Tabulated = true;
+    return spec;
+}
+
 constexpr std::array<TMemberSpec, 13> Rows = {
-    Member({"TModel41", "cylindrical cave, fracture", CylinderFractureDim, &CylinderFractureCave,
-            CylinderFractureInputs, CylinderFractureRules, "56.1", CylinderArea}),
+    Tabulated(Member({"TModel41", "cylindrical cave, fracture", CylinderFractureDim,
+                      &CylinderFractureCave, CylinderFractureInputs, CylinderFractureRules, "56.1",
+                      CylinderArea})),
     Member({"TModel4103", "cylindrical cave", CylinderDim, &CylinderCave, CylinderInputs,
             CylinderRules, "17.6", CylinderWell}),
     Member({"TModel4101", "spherical cave, fracture", SphereFractureDim, &SphereFractureCave,

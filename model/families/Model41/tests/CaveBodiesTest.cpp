@@ -9,9 +9,11 @@
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
+#include "tavix/model/LaplaceInversion.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -131,6 +133,38 @@ TEST(Model41Bodies, SphericalCaveIsATankLate) {
 // to 1e6 (the eight-term inversion's accuracy through the transitions).
 TEST(Model41Bodies, MembersAgainstHighPrecisionInversion) {
     ExpectCurvesOfTable("member_curves.csv", 56, 3e-3);
+}
+
+// TModel41's inversion reads a table of its Laplace values over ln s
+// (LaplaceTable.h): at its defaults and the cases of the table above, on its
+// type-curve grid (every third time), it gives the curve of the kernel's own
+// values within 1e-7: the vertical series stops at its relative tolerance, so
+// the kernel's value steps by some 1e-12 of itself where s changes its count
+// of terms, which the table smooths and the eight-term inversion of the
+// kernel's own values amplifies (the largest difference 4e-8, at tD 2000 of
+// the table's case with CD 10 and xfD 30; the high-precision curves above
+// hold the member to 3e-3).
+TEST(Model41Bodies, CylinderFractureTableGivesTheKernelsCurve) {
+    std::vector<std::string> cases = {""};
+    for (const auto& row : test::ReadCsvRows("member_curves.csv")) {
+        if (row[0] == "TModel41" && std::find(cases.begin(), cases.end(), row[1]) == cases.end()) {
+            cases.push_back(row[1]);
+        }
+    }
+    ASSERT_GE(cases.size(), 3u);
+    for (const std::string& values : cases) {
+        SCOPED_TRACE(values);
+        auto model = test::Make("TModel41");
+        ASSERT_NE(model, nullptr);
+        test::SetAll(*model, test::ParseValues(values));
+        for (int i = 1; i <= model->TimeGridCount; i += 3) {
+            const double t = model->TimeGrid[static_cast<std::size_t>(i)];
+            const double direct =
+                StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
+            EXPECT_NEAR(model->DimensionlessPressure(t), direct, 1e-7 * std::abs(direct))
+                << "tD " << t;
+        }
+    }
 }
 
 TEST(Model41Lists, FactorsAndConversions) {

@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <unordered_map>
 
 namespace tavix::families {
 
@@ -157,6 +161,24 @@ constexpr int MaxModes = 1 << 20;
 // sqrt(pi/(2x)) e^-x (1 - 0.625/x + 1.0078125/x^2 - 2.5927734375/x^3 +
 // 9.186859130859375/x^4), with e^-x carried from point to point (the same
 // values as pi/2 less the core's integral, without its cancellation).
+// 1/(k + 1/2) and its square root for the points of a fracture's segments,
+// which every mode's tail takes at its own h: sqrt(pi/(2x)) = sqrt(pi/(2h)) /
+// sqrt(k + 1/2) and 1/x = (1/h)/(k + 1/2), no root or division a point.
+struct THalfStepFactors {
+    std::array<double, 2 * SegmentsPerWing> Inverse{}, InverseRoot{};
+};
+const THalfStepFactors& HalfStepFactors() {
+    static const THalfStepFactors factors = [] {
+        THalfStepFactors f;
+        for (std::size_t k = 0; k < f.Inverse.size(); ++k) {
+            f.Inverse[k] = 1.0 / (static_cast<double>(k) + 0.5);
+            f.InverseRoot[k] = std::sqrt(f.Inverse[k]);
+        }
+        return f;
+    }();
+    return factors;
+}
+
 void TailHalfSteps(double h, int first, int count, double* out) {
     int k = first;
     for (; k < count && (k + 0.5) * h < 10.0; ++k) {
@@ -167,10 +189,16 @@ void TailHalfSteps(double h, int first, int count, double* out) {
     }
     const double step = std::exp(-h);
     double fade = std::exp(-(k + 0.5) * h);
+    const THalfStepFactors& factors = HalfStepFactors();
+    const double root = std::sqrt(0.5 * Pi / h);
+    const double inverse = 1.0 / h;
     for (; k < count; ++k) {
-        const double r = 1.0 / ((k + 0.5) * h);
+        const bool tabled = k < static_cast<int>(factors.Inverse.size());
+        const auto at = static_cast<std::size_t>(k);
+        const double r = tabled ? inverse * factors.Inverse[at] : 1.0 / ((k + 0.5) * h);
+        const double front = tabled ? root * factors.InverseRoot[at] : std::sqrt(0.5 * Pi * r);
         out[k] =
-            std::sqrt(0.5 * Pi * r) * fade *
+            front * fade *
             (1.0 + r * (-0.625 + r * (1.0078125 + r * (-2.5927734375 + r * 9.186859130859375))));
         fade *= step;
     }
@@ -333,11 +361,9 @@ struct TPartialPrimitive {
     }
 };
 
-} // namespace
-
-TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
-                                      const TFractureReservoir& reservoir,
-                                      const TOpenInterval& interval) {
+TKernelResult ComputePartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
+                                             const TFractureReservoir& reservoir,
+                                             const TOpenInterval& interval) {
     if (const TKernelResult check = CheckFracture(s, kind, cfd, reservoir); !check) {
         return check;
     }
@@ -374,6 +400,83 @@ TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
                                       0.5 * Pi * modesP);
     // The flow inside the fracture over its open height only.
     return FiniteConductivityFracture(s, b * cfd, primitive);
+}
+
+// The values this thread computed last, by every input bit for bit. A drag of
+// the storage or the skin in the matching window (and a fit's step in either)
+// asks again for the same s points with the same fracture, reservoir and
+// interval: those values are read back, the same doubles, and only the storage
+// and skin about them are computed again. Emptied when it holds MaxRemembered
+// values (some ten buildup curves, 2.5 MB).
+class TRememberedValues {
+public:
+    using TKey = std::array<double, 14>;
+
+    static TKey Key(double s, TFractureKind kind, double cfd, const TFractureReservoir& r,
+                    const TOpenInterval& iv) {
+        return {s,
+                static_cast<double>(kind),
+                cfd,
+                r.TwoZones ? 1.0 : 0.0,
+                r.ZoneRadius,
+                r.Mobility,
+                r.Diffusivity,
+                static_cast<double>(r.Outer),
+                r.OuterRadius,
+                iv.HD,
+                iv.Z1D,
+                iv.Z2D,
+                static_cast<double>(iv.Top),
+                static_cast<double>(iv.Bottom)};
+    }
+
+    const TKernelResult* Find(const TKey& key) const {
+        const auto at = Values_.find(key);
+        return at == Values_.end() ? nullptr : &at->second;
+    }
+
+    void Keep(const TKey& key, const TKernelResult& value) {
+        if (Values_.size() >= MaxRemembered) {
+            Values_.clear();
+        }
+        Values_.emplace(key, value);
+    }
+
+private:
+    static constexpr std::size_t MaxRemembered = 1 << 14;
+
+    struct TBits {
+        std::size_t operator()(const TKey& key) const {
+            std::uint64_t h = 0xcbf29ce484222325ULL;
+            for (double x : key) {
+                h = (h ^ std::bit_cast<std::uint64_t>(x)) * 0x100000001b3ULL;
+                h ^= h >> 29;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    // Equal keys bit for bit (a NaN equal to itself, -0 and 0 apart).
+    struct TSameBits {
+        bool operator()(const TKey& a, const TKey& b) const {
+            return std::memcmp(a.data(), b.data(), sizeof(TKey)) == 0;
+        }
+    };
+    std::unordered_map<TKey, TKernelResult, TBits, TSameBits> Values_;
+};
+
+} // namespace
+
+TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
+                                      const TFractureReservoir& reservoir,
+                                      const TOpenInterval& interval) {
+    thread_local TRememberedValues remembered;
+    const TRememberedValues::TKey key = TRememberedValues::Key(s, kind, cfd, reservoir, interval);
+    if (const TKernelResult* known = remembered.Find(key)) {
+        return *known;
+    }
+    const TKernelResult value = ComputePartiallyOpenedFracture(s, kind, cfd, reservoir, interval);
+    remembered.Keep(key, value);
+    return value;
 }
 
 // ---- The segmented fracture in a closed circle ------------------------------------------

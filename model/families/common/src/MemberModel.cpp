@@ -937,8 +937,27 @@ double TMemberModel::LaplaceSolution(double s) {
     return LaplaceValue(s);
 }
 
+void TMemberModel::KeepLaplaceTable(const TInputs& inputs) {
+    std::vector<double> key(inputs.Kernel.begin(),
+                            inputs.Kernel.begin() + std::ptrdiff_t(inputs.KernelCount));
+    key.insert(key.end(), inputs.Boundary.begin(),
+               inputs.Boundary.begin() + std::ptrdiff_t(BoundarySlots_.Count));
+    key.insert(key.end(), inputs.Storage.begin(),
+               inputs.Storage.begin() + std::ptrdiff_t(StorageSlots_.Count));
+    key.insert(key.end(), inputs.PerFracture.begin(),
+               inputs.PerFracture.begin() + std::ptrdiff_t(inputs.PerFractureCount));
+    key.push_back(inputs.Linear);
+    key.push_back(IdentifierVariant);
+    if (key != LaplaceTableKey_) {
+        LaplaceTable_.Clear();
+        LaplaceTableKey_ = std::move(key);
+    }
+}
+
 double TMemberModel::InversionTerm(double s) {
-    const double value = LaplaceSolution(s);
+    const double value = Spec_->Kernel.Tabulated && Held_ != nullptr && !LawOff_
+                             ? LaplaceTable_.At(s, [this](double x) { return LaplaceSolution(x); })
+                             : LaplaceSolution(s);
     if (RecordedCount_ < Recorded_.size()) {
         Recorded_[RecordedCount_++] = value;
     }
@@ -1261,6 +1280,9 @@ double TMemberModel::DimensionlessPressure(double tD) {
         const TInputs*& Held;
         ~THold() { Held = nullptr; }
     } hold{Held_ = &inputs};
+    if (Spec_->Kernel.Tabulated) {
+        KeepLaplaceTable(inputs);
+    }
     double p = NaN;
     if (LateLineOn_ && Spec_->LateLine && Spec_->Storage.Apply == nullptr &&
         Spec_->Transform.Apply == nullptr) {

@@ -16,6 +16,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace tavix;
 using namespace tavix::families;
@@ -195,6 +198,62 @@ TEST(PartiallyOpenedFracture, ThePartialOpeningAddsItsPseudoSkinAndBadIntervalsA
         EXPECT_EQ(PartiallyOpenedFracture(1.0, TFractureKind::UniformFlux, 0.0, {}, iv).Status,
                   TKernelStatus::OutOfRange);
     }
+}
+
+// A value read back from the thread's remembered ones belongs to every input
+// it was asked with: after the base case, each case differing in one input
+// gives what a thread that never saw the base computes, and differs from the
+// base (so that an input the memory left out would show).
+TEST(PartiallyOpenedFracture, AValueReadBackIsThatOfAllItsInputs) {
+    struct TCase {
+        double S = 0.3;
+        TFractureKind Kind = TFractureKind::FiniteConductivity;
+        double Cfd = 5.0;
+        TFractureReservoir Reservoir{.TwoZones = true,
+                                     .ZoneRadius = 3.0,
+                                     .Mobility = 2.0,
+                                     .Diffusivity = 0.5,
+                                     .Outer = TOuterBoundary::Closed,
+                                     .OuterRadius = 6.0};
+        TOpenInterval Interval{.HD = 2.0, .Z1D = 0.5, .Z2D = 1.5};
+    };
+    const auto ask = [](const TCase& c) {
+        return Value(PartiallyOpenedFracture(c.S, c.Kind, c.Cfd, c.Reservoir, c.Interval));
+    };
+    const auto fresh = [&ask](const TCase& c) {
+        double v = NAN;
+        std::thread([&] { v = ask(c); }).join();
+        return v;
+    };
+    const TCase base;
+    std::vector<std::pair<const char*, TCase>> cases;
+    const auto vary = [&](const char* name, auto change) {
+        TCase c;
+        change(c);
+        cases.emplace_back(name, c);
+    };
+    vary("s", [](TCase& c) { c.S = 0.31; });
+    vary("kind", [](TCase& c) { c.Kind = TFractureKind::InfiniteConductivity; });
+    vary("conductivity", [](TCase& c) { c.Cfd = 6.0; });
+    vary("one zone", [](TCase& c) { c.Reservoir.TwoZones = false; });
+    vary("zone radius", [](TCase& c) { c.Reservoir.ZoneRadius = 3.5; });
+    vary("mobility", [](TCase& c) { c.Reservoir.Mobility = 3.0; });
+    vary("diffusivity", [](TCase& c) { c.Reservoir.Diffusivity = 0.4; });
+    vary("outer kind", [](TCase& c) { c.Reservoir.Outer = TOuterBoundary::ConstantPressure; });
+    vary("outer radius", [](TCase& c) { c.Reservoir.OuterRadius = 5.0; });
+    vary("thickness", [](TCase& c) { c.Interval.HD = 2.5; });
+    vary("top of opening", [](TCase& c) { c.Interval.Z1D = 0.4; });
+    vary("bottom of opening", [](TCase& c) { c.Interval.Z2D = 1.6; });
+    vary("top face", [](TCase& c) { c.Interval.Top = TFace::ConstantPressure; });
+    vary("bottom face", [](TCase& c) { c.Interval.Bottom = TFace::ConstantPressure; });
+    const double first = ask(base);
+    for (const auto& [name, c] : cases) {
+        ASSERT_EQ(ask(base), first) << name;
+        const double v = ask(c);
+        EXPECT_EQ(v, fresh(c)) << name;
+        EXPECT_NE(v, first) << name;
+    }
+    EXPECT_EQ(fresh(base), first);
 }
 
 // The four-segment fracture's row, as the closed-circle members without a Python

@@ -342,6 +342,11 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
     spec.Second.Parts[1] = WedgeSecond;
     spec.Results = WedgeResults;
     spec.Estimate = &EstimateTwoZoneWedge;
+    // The wedges whose images do not close (the 120-degree ones, the mixed
+    // 60-degree one) evaluate the wedge's regular part between every pair of
+    // interface points at each s: their inversion reads a table over ln s.
+    const bool mixed = sides[0] != sides[1];
+    spec.Kernel.Tabulated = 180 % degrees != 0 || (mixed && (180 / degrees) % 2 != 0);
     if (degrees == 120) {
         spec.Note = "the well on the bisector, the first distance from each side";
     }

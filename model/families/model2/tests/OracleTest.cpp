@@ -8,6 +8,7 @@
 // (tools/oracles/twozone_wedge.py).
 
 #include "CsvRows.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,40 @@ TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
 // 10, storage 0 to 1000, skins -1 to 2. The families' limits, as above.
 TEST(TwoZoneOracle, OpenWedgesAgainstTheBoundaryIntegral) {
     ExpectMembersWithinTheLimits("open_wedges.csv");
+}
+
+// The open wedges' inversion reads a table of their Laplace values over ln s
+// (LaplaceTable.h): at every case of the table above and the defaults, on the
+// type-curve grid (every fourth time), it gives the curve of the kernel's own
+// values, inverted with the same terms, within 5e-7: the twelve terms of the
+// members with a constant-pressure side weigh the kernel's values by up to
+// 8e6, and the table's values differ from the kernel's by some 1e-14 (the
+// largest difference, 1.9e-7, at tD 400 of the mixed 60-degree wedge with
+// M 10 and skin -1; the open wedges' limits against their independent
+// solution, above, are 3e-3).
+TEST(TwoZoneOracle, OpenWedgesTableGivesTheKernelsCurve) {
+    std::vector<std::vector<std::string>> cases;
+    for (const char* code : {"AAAAAAEGCA", "AAAAAAEEAA", "AAAAAAEEBA", "AAAAAAEECA"}) {
+        cases.push_back({code, ""});
+    }
+    for (const auto& row : ReadCsvRows("open_wedges.csv")) {
+        if (cases.back()[0] != row[0] || cases.back()[1] != row[1]) {
+            cases.push_back({row[0], row[1]});
+        }
+    }
+    ASSERT_GT(cases.size(), 16u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0] + " " + c[1]);
+        auto model = MemberOfRow(c);
+        ASSERT_NE(model, nullptr);
+        for (int i = 1; i <= model->TimeGridCount; i += 4) {
+            const double t = model->TimeGrid[static_cast<std::size_t>(i)];
+            const double direct = StehfestSum([&](double s) { return model->LaplaceSolution(s); },
+                                              t, model->StehfestTermCount());
+            EXPECT_NEAR(model->DimensionlessPressure(t), direct, 5e-7 * std::abs(direct))
+                << "tD " << t;
+        }
+    }
 }
 
 } // namespace

@@ -486,6 +486,8 @@ struct TChange {
     TMatrix Q = TMatrix::Zero();
     TVector InnerNorm = TVector::Zero(), OuterNorm = TVector::Zero(); // 1/N
     TVector Heated = TVector::Zero();
+    // What ChangeColumn multiplies by: d = diag(1/N_inner) Q, c = diag(1/N_outer) Q^T.
+    TMatrix Left = TMatrix::Zero(), Right = TMatrix::Zero();
 };
 
 TChange ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m) {
@@ -507,6 +509,8 @@ TChange ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium&
     const TTable weighted = to.array().rowwise() * lo.transpose().array();
     change.OuterNorm = (to.cwiseProduct(weighted).rowwise().sum()).cwiseInverse();
     change.Q.noalias() = ti * weighted.transpose();
+    change.Left = change.InnerNorm.asDiagonal() * change.Q;
+    change.Right = change.OuterNorm.asDiagonal() * change.Q.transpose();
     if (inner.Kind == TColumn::TKind::Layered) {
         TNodeVector heated(nodes);
         for (Eigen::Index j = 0; j < nodes; ++j) {
@@ -520,10 +524,172 @@ TChange ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium&
 
 // The map carried across a change of column (outer to inner): Y := d Y c,
 // G := d G with d = diag(1/N_inner) Q and c = diag(1/N_outer) Q^T.
+// The products of two mode matrices, most of a Laplace value's work. Where the
+// processor has AVX2 and FMA (tested once at run time), a kernel of four-wide
+// vectors computes them: each column of the product is 24 rows, six vectors
+// kept in registers while the 24 columns of the left factor are added in, about
+// three times the speed of the generic build's two-wide products; elsewhere
+// Eigen's. The two differ in rounding only (the fused multiply-adds).
+#if defined(__GNUC__) && defined(__x86_64__)
+// Four doubles at any address of a double (unaligned loads and stores).
+typedef double TFour __attribute__((vector_size(32), aligned(8), may_alias));
+
+__attribute__((target("avx2,fma"))) void FourWideProduct(const double* a, const double* b,
+                                                         double* out) {
+    static_assert(ModeCount == 24, "six vectors a column");
+    for (int j = 0; j < ModeCount; ++j) {
+        TFour s0 = {}, s1 = {}, s2 = {}, s3 = {}, s4 = {}, s5 = {};
+        const double* column = b + j * ModeCount;
+        for (int k = 0; k < ModeCount; ++k) {
+            const TFour f = {column[k], column[k], column[k], column[k]};
+            const TFour* left = reinterpret_cast<const TFour*>(a + k * ModeCount);
+            s0 += left[0] * f;
+            s1 += left[1] * f;
+            s2 += left[2] * f;
+            s3 += left[3] * f;
+            s4 += left[4] * f;
+            s5 += left[5] * f;
+        }
+        TFour* to = reinterpret_cast<TFour*>(out + j * ModeCount);
+        to[0] = s0;
+        to[1] = s1;
+        to[2] = s2;
+        to[3] = s3;
+        to[4] = s4;
+        to[5] = s5;
+    }
+}
+
+// M X = B for the 24 unknowns of each mode and 25 right-hand sides, in place
+// of B: Gaussian elimination with partial pivoting on the rows of [M | B]
+// (49 columns padded to 52, each row thirteen vectors), then back
+// substitution on B's seven vectors a row.
+constexpr int SystemRow = 52;
+
+__attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* b) {
+    alignas(32) double row[ModeCount][SystemRow];
+    for (int i = 0; i < ModeCount; ++i) {
+        for (int j = 0; j < ModeCount; ++j) {
+            row[i][j] = m[j * ModeCount + i];
+        }
+        for (int j = 0; j <= ModeCount; ++j) {
+            row[i][ModeCount + j] = b[j * ModeCount + i];
+        }
+        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
+            row[i][j] = 0.0;
+        }
+    }
+    constexpr int Vectors = SystemRow / 4;
+    for (int k = 0; k < ModeCount; ++k) {
+        int p = k;
+        for (int i = k + 1; i < ModeCount; ++i) {
+            if (std::abs(row[i][k]) > std::abs(row[p][k])) {
+                p = i;
+            }
+        }
+        if (p != k) {
+            for (int j = 0; j < SystemRow; ++j) {
+                std::swap(row[k][j], row[p][j]);
+            }
+        }
+        const TFour* pivot = reinterpret_cast<const TFour*>(row[k]);
+        // The columns before k are 0 in the pivot row: the update starts at
+        // the vector holding column k.
+        const double inverse = 1.0 / row[k][k];
+        int i = k + 1;
+        // Two rows at a time, each pivot vector loaded once for both.
+        for (; i + 1 < ModeCount; i += 2) {
+            const double l0 = row[i][k] * inverse;
+            const double l1 = row[i + 1][k] * inverse;
+            const TFour f0 = {l0, l0, l0, l0};
+            const TFour f1 = {l1, l1, l1, l1};
+            TFour* t0 = reinterpret_cast<TFour*>(row[i]);
+            TFour* t1 = reinterpret_cast<TFour*>(row[i + 1]);
+            for (int q = k / 4; q < Vectors; ++q) {
+                const TFour v = pivot[q];
+                t0[q] -= f0 * v;
+                t1[q] -= f1 * v;
+            }
+            row[i][k] = 0.0;
+            row[i + 1][k] = 0.0;
+        }
+        for (; i < ModeCount; ++i) {
+            const double l = row[i][k] * inverse;
+            const TFour f = {l, l, l, l};
+            TFour* target = reinterpret_cast<TFour*>(row[i]);
+            for (int q = k / 4; q < Vectors; ++q) {
+                target[q] -= f * pivot[q];
+            }
+            row[i][k] = 0.0;
+        }
+    }
+    constexpr int Right = (SystemRow - ModeCount) / 4;
+    static_assert(Right == 7, "seven vectors of right-hand sides a row");
+    for (int i = ModeCount - 1; i >= 0; --i) {
+        TFour* x = reinterpret_cast<TFour*>(row[i] + ModeCount);
+        TFour x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6];
+        for (int j = i + 1; j < ModeCount; ++j) {
+            const TFour f = {row[i][j], row[i][j], row[i][j], row[i][j]};
+            const TFour* known = reinterpret_cast<const TFour*>(row[j] + ModeCount);
+            x0 -= f * known[0];
+            x1 -= f * known[1];
+            x2 -= f * known[2];
+            x3 -= f * known[3];
+            x4 -= f * known[4];
+            x5 -= f * known[5];
+            x6 -= f * known[6];
+        }
+        const double d = 1.0 / row[i][i];
+        const TFour f = {d, d, d, d};
+        x[0] = x0 * f;
+        x[1] = x1 * f;
+        x[2] = x2 * f;
+        x[3] = x3 * f;
+        x[4] = x4 * f;
+        x[5] = x5 * f;
+        x[6] = x6 * f;
+    }
+    for (int i = 0; i < ModeCount; ++i) {
+        for (int j = 0; j <= ModeCount; ++j) {
+            b[j * ModeCount + i] = row[i][ModeCount + j];
+        }
+    }
+}
+
+bool FourWide() {
+    static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return yes;
+}
+#endif
+
+using TSystemSides = Eigen::Matrix<double, ModeCount, ModeCount + 1>;
+
+// M^-1 B, in place of B.
+void Solve(const TMatrix& m, TSystemSides& b) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (FourWide()) {
+        FourWideSolve(m.data(), b.data());
+        return;
+    }
+#endif
+    b = m.partialPivLu().solve(b);
+}
+
+void Product(const TMatrix& a, const TMatrix& b, TMatrix& out) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (FourWide()) {
+        FourWideProduct(a.data(), b.data(), out.data());
+        return;
+    }
+#endif
+    out.noalias() = a * b;
+}
+
 void ChangeColumn(TMap& map, const TChange& change) {
-    const TMatrix qy = change.Q * map.Y * change.OuterNorm.asDiagonal();
-    map.Y = change.InnerNorm.asDiagonal() * (qy * change.Q.transpose());
-    map.G = change.InnerNorm.asDiagonal() * (change.Q * map.G);
+    TMatrix dy;
+    Product(change.Left, map.Y, dy);
+    Product(dy, change.Right, map.Y);
+    map.G = change.Left * map.G;
 }
 
 // The heat loss's pressure in a column with no radial change: sum pi_n phi_n,
@@ -563,21 +729,27 @@ void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVec
         ka(n) = -mu * ra * a.K1 / a.K0;
     }
     // At rb: diag(ib) a + diag(kb) b = Y (a + diag(e) b + standing) + G, so
-    // a = g b + h with A = diag(ib) - Y, g = A^-1 (Y diag(e) - diag(kb)),
-    // h = A^-1 (Y standing + G). At ra: P = (diag(iota) g + 1) b + iota h +
+    // a = g b + h with A = diag(ib) - Y, g = A^-1 R, R = Y diag(e) - diag(kb),
+    // h = A^-1 w, w = Y standing + G. At ra: P = (diag(iota) g + 1) b + iota h +
     // standing, F = (diag(iota ia) g + diag(ka)) b + iota ia h, and Y_a = F P^-1
     // on b: with F = diag(ia) (P - 1) + diag(ka) and the push-through identity
     // (1 + D A^-1 R)^-1 = 1 - D (A + R D)^-1 R, Y_a = diag(ka) - diag((ka -
-    // ia) iota) X, X = (A + R diag(iota))^-1 R, one solve in place of two.
-    TMatrix ai = -map.Y;
-    ai.diagonal() += ib;
-    const TVector h = ai.partialPivLu().solve(map.Y * standing + map.G);
+    // ia) iota) X, X = M^-1 R, M = A + R diag(iota). The same identity gives
+    // G_a = iota ia h - Y_a (iota h + standing) as diag((ia - ka) iota) z -
+    // Y_a standing, z = M^-1 w (iota (1 - X iota) h = iota M^-1 A h): one
+    // factorisation of M serves both.
+    TMatrix a = -map.Y;
+    a.diagonal() += ib;
     TMatrix r = map.Y * e.asDiagonal();
     r.diagonal() -= kb;
-    const TMatrix x = (ai + r * iota.asDiagonal()).partialPivLu().solve(r);
-    TMatrix y = ((ia - ka).cwiseProduct(iota)).asDiagonal() * x;
+    TSystemSides xz;
+    xz.leftCols<ModeCount>() = r;
+    xz.col(ModeCount) = map.Y * standing + map.G;
+    Solve(a + r * iota.asDiagonal(), xz);
+    const TVector spread = (ka - ia).cwiseProduct(iota);
+    TMatrix y = -(spread.asDiagonal() * xz.leftCols<ModeCount>());
     y.diagonal() += ka;
-    map.G = iota.cwiseProduct(ia).cwiseProduct(h) - y * (iota.cwiseProduct(h) + standing);
+    map.G = -spread.cwiseProduct(xz.col(ModeCount)) - y * standing;
     map.Y = y;
 }
 

@@ -604,6 +604,7 @@ constexpr TMemberSpec GravityOverrideMember() {
     TMemberSpec spec = HeatLossMember("TModel2107", "heat loss, gravity override", OverrideDim,
                                       &GravityOverride, OverrideInputs, OverrideConversion, "17.2");
     spec.FitKeys = OverrideKeys;
+    spec.Kernel.Tabulated = true;
     return spec;
 }
 

@@ -6,8 +6,10 @@
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "SegmentResults.h"
+#include "tavix/families/common/MemberModel.h"
 #include "tavix/families/model21/Kernels.h"
 #include "tavix/model/FlowSegment.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -547,6 +549,40 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
     for (int i = 1; i <= model->TimeGridCount; ++i) {
         const double t = model->TimeGrid[static_cast<std::size_t>(i)];
         EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(t))) << "tD " << t;
+    }
+}
+
+// The curve's Laplace values come from the member's table over ln s
+// (LaplaceTable.h): on the type-curve grid it gives the curve of the kernel's
+// own values to 1e-9, at the defaults and at the transcription's cases (fronts
+// beyond the well and with their foot inside it, eta 1 and not, heat loss,
+// skins of both signs, the steep contrast), and follows a change of the values
+// (a table kept from other values would miss by far more). With eta other than
+// 1 the kernel's value steps by up to 1e-8 of itself in places as s changes
+// its height quadrature's panels; the table leaves those decades to the
+// kernel (at the defaults it holds them all).
+TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
+    const char* cases[] = {
+        "", "17.1=10 17.2=0 46.6=0.7853981633974483 44.9=0 44.8=1 18.5=3 18.4=30 18.12=36.25",
+        "17.1=100 17.2=-1 46.6=1.3962634015954636 44.9=0.0005 44.8=2 18.5=0.5 18.4=20 18.12=80",
+        "17.1=100 17.2=0 46.6=1.55 44.9=0 44.8=0.1 18.5=20 18.4=5 18.12=50",
+        "17.1=100 17.2=2 46.6=0.5235987755982988 44.9=0.001 44.8=0.5 18.5=5 18.4=100 18.12=50"};
+    auto model = Make("TModel2107");
+    ASSERT_NE(model, nullptr);
+    auto* member = dynamic_cast<families::TMemberModel*>(model.get());
+    ASSERT_NE(member, nullptr);
+    for (const char* values : cases) {
+        SCOPED_TRACE(values);
+        test::SetAll(*model, test::ParseValues(values));
+        for (int i = 1; i <= model->TimeGridCount; i += 3) {
+            const double t = model->TimeGrid[static_cast<std::size_t>(i)];
+            const double direct =
+                StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
+            EXPECT_NEAR(model->DimensionlessPressure(t), direct, 1e-9 * direct) << "tD " << t;
+        }
+        if (test::FindEntry(*model, "44.8")->Value == 1.0) {
+            EXPECT_EQ(member->LaplaceTablePieces(), 12u); // tD 1e-3 to 1e7: s 7e-8 to 5.5e3
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tavix/analyses/Deconvolution.h"
 
+#include "tavix/core/CaughtErrors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/PythonRequests.h"
 
@@ -285,6 +286,7 @@ bool TDeconvolutionWorker::Start(TJson basicPar, const TTestDataRecord& pressure
                     finished(std::move(outcome));
                 }
             } catch (...) {
+                LogCaughtError("The deconvolution's completion callback");
             }
             if (Busy_) {
                 Busy_(-1);

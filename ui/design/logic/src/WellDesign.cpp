@@ -1,5 +1,6 @@
 #include "tavix/design/WellDesign.h"
 
+#include "tavix/core/CaughtErrors.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/AnalysisDataManager.h"
@@ -335,6 +336,7 @@ bool TDesignWorker::Start(TRun run, TFinished finished) {
                 try {
                     finished(std::move(outcome));
                 } catch (...) {
+                    LogCaughtError("The well design's completion callback");
                 }
             }
         });

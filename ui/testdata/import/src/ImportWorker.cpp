@@ -17,6 +17,7 @@ std::string ImportFailureText(const std::exception_ptr& error, std::string_view 
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
+        return "an error of unknown type";
     }
     return "unknown error";
 }

@@ -105,7 +105,7 @@ TEST(RateUnits, APointRateIsGivenBackInCubicMetres) {
 
 TEST(RateUnits, APointRateIsCheckedBeforeItIsConverted) {
     // 85 t/d at 0.85 g/cm3 is 100 m3/d; 0 and 2 g/cm3 are outside (0, 2).
-    TPointRateEntry e{85.0, TRateUnit::Tonnes, 0.85};
+    TPointRateEntry e{85.0, TRateUnit::Tonnes, 0.85, false, std::nullopt, std::nullopt};
     EXPECT_NEAR(*CheckPointRate(e).Rate, 100, 1e-12);
     for (double d : {0.0, -1.0, 2.0, double(NAN), double(INFINITY)}) {
         e.Density = d;

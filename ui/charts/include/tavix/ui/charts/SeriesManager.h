@@ -227,6 +227,8 @@ public:
         AskText;
     // Shows a refusal (the program's message box unless a test replaces it).
     std::function<void(const std::string& text)> ShowRefusal;
+    // Shows a text through ShowRefusal or, without it, the program's message box.
+    void Refuse(const std::string& text);
     TCustomBand* CurrentBand() const { return CurrentBand_; }
     int CurrentBandSegmentIndex() const;
     bool CurrentBandContains(double x, double y) const;
@@ -351,6 +353,9 @@ private:
     TDocumentSession& Session_;
     TChartContext* Context_;
     bool ModelCurvesShown_ = false;
+    // A segment's calculation failed on one of its plots since this was last
+    // cleared: the segment keeps its range and holds no results.
+    bool SegmentFailed_ = false;
     std::optional<double> SlugIntegralView_;
     std::string DrawingProblem_;
     QPointer<TBDSTChart> Semilog_;

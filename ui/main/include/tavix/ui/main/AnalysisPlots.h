@@ -140,14 +140,6 @@ int IndexOfMinimum(int n, const TaryDouble& a);
 // For each x[i] (i = 1..n) the period's elapsed time (DT) nearest to it.
 TaryDouble NearestPeriodTimes(const TData& record, const TaryDouble& x, int n);
 
-// The text without everything from the first "(tp" on.
-std::string StripProducingTimeSuffix(const std::string& text);
-// The history plot's bottom caption: the caption without its producing time, then
-// "(tpn = tp)" for gas or "(tp = tp)" otherwise, to 4 decimals, for a recovery
-// period (kind 2 or 4) that is the second or fifth of the history.
-std::string ProducingTimeCaption(const std::string& caption, int periodId, int periodType,
-                                 int liquidType, double producingTime);
-
 // ---- Which analysis window's own plots the chart tool buttons reach
 
 // The coarse-grid, marks and zoom buttons act on the plots of the plots window

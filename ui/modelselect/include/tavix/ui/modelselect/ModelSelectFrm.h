@@ -108,6 +108,7 @@ public:
     // "多层参数输入" with "考虑流量", "分支参数" and "多级裂缝信息": shown for the
     // models and wells that need them.
     QPushButton* LayersButton() const { return Layers_; }
+    QPushButton* ParamsEditButton() const { return ParamsEdit_; }
     QCheckBox* LayerRatesBox() const { return LayerRates_; }
     QPushButton* BranchesButton() const { return Branches_; }
     QPushButton* FracturesButton() const { return Fractures_; }
@@ -143,6 +144,7 @@ private:
     void Fill();
     void Changed(int list, int index);
     void EditBorders();
+    void EditParams();
     void EditLayers();
     void EditBranches();
     void EditFractures();
@@ -164,6 +166,7 @@ private:
     QComboBox* TopBottom_ = nullptr;
     QComboBox* Variant_ = nullptr;
     QPushButton* EditBorders_ = nullptr;
+    QPushButton* ParamsEdit_ = nullptr;
     QPushButton* Layers_ = nullptr;
     QCheckBox* LayerRates_ = nullptr;
     QPushButton* Branches_ = nullptr;

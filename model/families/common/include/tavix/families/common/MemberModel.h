@@ -29,6 +29,7 @@
 // outside a domain, a kernel without a value or a member without a kernel gives
 // NaN and says why in Status.
 
+#include "tavix/families/common/LaplaceTable.h"
 #include "tavix/families/common/MemberSpec.h"
 #include "tavix/families/common/StorageStepInversion.h"
 #include "tavix/model/Model.h"
@@ -141,6 +142,10 @@ public:
         ForgetLateLine();
     }
     void ForgetLateLine() { LateLine_ = {}; }
+    // A Tabulated row's table of Laplace values (kept while the values stay):
+    // dropped, made again by the next curve; and how many pieces it holds.
+    void ForgetLaplaceTable() { LaplaceTable_.Clear(); }
+    std::size_t LaplaceTablePieces() const { return LaplaceTable_.PieceCount(); }
     // Where the late line starts (kernel time), NaN before it is anchored or
     // where there is none.
     double LateLineStart() const {
@@ -283,6 +288,10 @@ private:
     };
     TStepMemo StepMemo_;
     bool LawOff_ = false; // LaplaceValue without the storage law (the table's P)
+    // A Tabulated row's table and the inputs (and identifier variant) it holds.
+    TLaplaceTable LaplaceTable_;
+    std::vector<double> LaplaceTableKey_;
+    void KeepLaplaceTable(const TInputs& inputs);
     // The change window's share at the kernel time tau (1 over the change, 0
     // away from it, smooth between), without the terms' test of
     // StorageChangeWeight: the share of the law's time-domain form, the

@@ -239,6 +239,10 @@ struct TKernelSpec {
     TKernelPrepare Prepare = nullptr;
     int Variant = 0;          // the kernel's own option, read from Spec by the kernel
     bool UsesFennick = false; // the model holds a Fennick object for the kernel
+    // A costly kernel, smooth in ln s: the inversion takes its values from a
+    // table over ln s made once for the values of a curve (LaplaceTable.h);
+    // LaplaceSolution stays the kernel's own value.
+    bool Tabulated = false;
     // Without a kernel: why nothing computes the curve, the status of its no
     // value; empty: the Python side computes it (PythonSideOnlyStatus).
     std::string_view Absent{};

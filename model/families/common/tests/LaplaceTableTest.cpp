@@ -1,0 +1,94 @@
+// The table of Laplace values over ln s against the functions it is made from:
+// the homogeneous well with storage and skin (a Stieltjes function with every
+// feature of a pressure transform: the storage hump, the radial flow's ln s)
+// at points between the nodes over fourteen decades, and the fall-back to the
+// function itself where a piece cannot be made or the function is not smooth.
+
+#include "tavix/families/common/LaplaceTable.h"
+#include "tavix/families/common/ScaledBessel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tavix::families {
+namespace {
+
+// pwD of the well of radius 1 with storage CD and skin S: (K0(u) + S u K1(u)) /
+// (s u K1(u) + CD s^2 (K0(u) + S u K1(u))), u = sqrt(s).
+double Well(double s, double cd, double skin) {
+    const double u = std::sqrt(s);
+    const TScaledBessel b = ScaledBessel(u);
+    const double m = b.K0 + skin * u * b.K1;
+    return m / (s * u * b.K1 + cd * s * s * m);
+}
+
+TEST(LaplaceTable, GivesTheFunctionBetweenItsNodes) {
+    struct TCase {
+        double Cd, Skin;
+    };
+    for (const TCase c : {TCase{0.0, 0.0}, TCase{100.0, 2.0}, TCase{1e4, 10.0}, TCase{1e3, -2.0}}) {
+        SCOPED_TRACE("CD " + std::to_string(c.Cd) + " S " + std::to_string(c.Skin));
+        const double scale = std::exp(2.0 * c.Skin); // the skin's effective radius e^-S
+        TLaplaceTable table;
+        int calls = 0;
+        const auto f = [&](double s) {
+            ++calls;
+            return c.Skin < 0.0 ? scale * Well(s * scale, c.Cd / scale, 0.0)
+                                : Well(s, c.Cd, c.Skin);
+        };
+        double worst = 0.0;
+        for (double v = -9.0; v < 5.0; v += 0.0137) {
+            const double s = std::pow(10.0, v);
+            const double direct = f(s);
+            const double tabulated = table.At(s, f);
+            worst = std::max(worst, std::abs(tabulated / direct - 1.0));
+        }
+        EXPECT_LT(worst,
+                  3e-13); // rounding: ln(s F) reaches 25, the series takes it to ~1e-14 of that
+        EXPECT_EQ(table.PieceCount(), 14u);
+        // Once made, the table calls the function no more.
+        calls = 0;
+        table.At(3.3e-4, f);
+        EXPECT_EQ(calls, 0);
+        table.Clear();
+        table.At(3.3e-4, f);
+        EXPECT_EQ(calls, TLaplaceTable::Nodes);
+    }
+}
+
+TEST(LaplaceTable, TakesTheFunctionWherePiecesCannotBeMade) {
+    // A value not above 0 or NaN at a node of the decade [0.1, 1): that piece
+    // is the function itself, the others the table.
+    const auto f = [](double s) {
+        if (s > 0.3 && s < 0.5) {
+            return s < 0.4 ? -1.0 : std::numeric_limits<double>::quiet_NaN();
+        }
+        return 1.0 / (s * (1.0 + std::sqrt(s)));
+    };
+    TLaplaceTable table;
+    EXPECT_EQ(table.At(0.35, f), -1.0);
+    EXPECT_TRUE(std::isnan(table.At(0.45, f)));
+    EXPECT_EQ(table.At(0.2, f), f(0.2));
+    EXPECT_NEAR(table.At(2.0, f), f(2.0), 1e-14 * f(2.0));
+    EXPECT_EQ(table.PieceCount(), 1u);
+    EXPECT_EQ(table.At(0.0, f), f(0.0));
+    EXPECT_TRUE(std::isinf(table.At(0.0, f)));
+
+    // A step of 1e-9 of the value at s = 30 (a series that takes one term more
+    // from there): the decade [10, 100) is the function's own, which the
+    // series through it would miss by about the step.
+    const auto stepped = [](double s) {
+        return (s < 30.0 ? 1.0 : 1.0 + 1e-9) / (s * (1.0 + std::sqrt(s)));
+    };
+    TLaplaceTable steps;
+    for (const double s : {12.0, 29.0, 31.0, 95.0}) {
+        EXPECT_EQ(steps.At(s, stepped), stepped(s)) << s;
+    }
+    EXPECT_NEAR(steps.At(3.0, stepped), stepped(3.0), 1e-14 * stepped(3.0));
+    EXPECT_EQ(steps.PieceCount(), 1u);
+}
+
+} // namespace
+} // namespace tavix::families
