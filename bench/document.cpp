@@ -16,7 +16,8 @@
 //   reopen: R
 //
 // with R = SQLite's time / ours (above 1: ours is faster). Details, with the
-// passes of our save timed on their own, go to stderr.
+// processor times of both sides and the passes of our save timed on their own,
+// go to stderr.
 //   bench_document [ROWS] [ROUNDS] [FOLDER]      defaults 1000000, 3, the temp folder
 
 #include "tavix/core/DmMain.h"
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -48,6 +50,26 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
+
+// The process's processor time, s: on a shared machine the wall time of a side
+// includes its waits for a core; this does not (nor its waits for the disk).
+double ProcessorSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The best wall and processor times of one side over the rounds.
+struct TBest {
+    double Wall = 1e300, Cpu = 1e300;
+    template <class F>
+    void Time(F&& f) {
+        const double c0 = ProcessorSeconds();
+        const double wall = f();
+        Wall = std::min(Wall, wall);
+        Cpu = std::min(Cpu, ProcessorSeconds() - c0);
+    }
+};
 
 double Time(int i) {
     return 0.001 * (i + 1);
@@ -242,16 +264,17 @@ int main(int argc, char** argv) {
         TdmMain main(folders);
         const fs::path scratch = folders.DataFolder / "Default.tavix";
 
-        double bs[2] = {1e300, 1e300}, br[2] = {1e300, 1e300};
+        // 0: SQLite, 1: ours.
+        TBest save[2], reopen[2];
         for (int r = 0; r < rounds; ++r) {
             double sumA = 0, sumB = 0;
-            bs[0] = std::min(bs[0], SqliteSave(theirs, rows));
+            save[0].Time([&] { return SqliteSave(theirs, rows); });
             {
                 auto s = MakeDocument(main, scratch, rows);
-                bs[1] = std::min(bs[1], OurSave(*s, ours));
+                save[1].Time([&] { return OurSave(*s, ours); });
             }
-            br[0] = std::min(br[0], SqliteReopen(theirs, rows, sumA));
-            br[1] = std::min(br[1], OurReopen(main, ours, rows, sumB));
+            reopen[0].Time([&] { return SqliteReopen(theirs, rows, sumA); });
+            reopen[1].Time([&] { return OurReopen(main, ours, rows, sumB); });
             if (sumA != sumB)
                 throw std::runtime_error("the two read-backs differ");
         }
@@ -259,10 +282,16 @@ int main(int argc, char** argv) {
             stderr,
             "%d points, best of %d: save sqlite %.3f s, ours %.3f s; reopen sqlite %.3f s, "
             "ours %.3f s; files %.1f MB and %.1f MB\n",
-            rows, rounds, bs[0], bs[1], br[0], br[1], fs::file_size(theirs) / 1e6,
-            fs::file_size(ours) / 1e6);
+            rows, rounds, save[0].Wall, save[1].Wall, reopen[0].Wall, reopen[1].Wall,
+            fs::file_size(theirs) / 1e6, fs::file_size(ours) / 1e6);
+        std::fprintf(stderr,
+                     "  processor time, best of %d: save sqlite %.3f s, ours %.3f s (%.2f); "
+                     "reopen sqlite %.3f s, ours %.3f s (%.2f)\n",
+                     rounds, save[0].Cpu, save[1].Cpu, save[0].Cpu / save[1].Cpu, reopen[0].Cpu,
+                     reopen[1].Cpu, reopen[0].Cpu / reopen[1].Cpu);
         OurPasses(ours, folder, rows);
-        std::printf("save: %.2f\nreopen: %.2f\n", bs[0] / bs[1], br[0] / br[1]);
+        std::printf("save: %.2f\nreopen: %.2f\n", save[0].Wall / save[1].Wall,
+                    reopen[0].Wall / reopen[1].Wall);
         fs::remove(ours);
         fs::remove(theirs);
         fs::remove_all(folder / "bench_document_home");

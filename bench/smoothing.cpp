@@ -25,15 +25,15 @@ int main(int argc, char** argv) {
     history.Count = n;
     history.Time.assign(n + 1, 0.0);
     history.Value.assign(n + 1, 0.0);
-    std::vector<TCurvePoint> control(n);
+    std::vector<TSmoothingPoint> control(n);
     for (int i = 1; i <= n; ++i) {
         history.Time[i] = 0.001 * i * (1.0 + 0.0001 * i);
         history.Value[i] = 30.0 - 2.0 * std::log1p(history.Time[i]) + 0.01 * std::sin(0.7 * i);
         control[i - 1] = {history.Time[i], history.Value[i]};
     }
     for (double u : {0.0, 0.001, 0.3, 0.5, 0.999}) {
-        const TCurvePoint a = BezierPointDeCasteljau(control, u);
-        const TCurvePoint b = BezierPointSum(control, u);
+        const TSmoothingPoint a = BezierPointDeCasteljau(control, u);
+        const TSmoothingPoint b = BezierPointSum(control, u);
         if (std::fabs(a.Time - b.Time) > 1e-10 * std::fabs(a.Time) + 1e-14 ||
             std::fabs(a.Pressure - b.Pressure) > 1e-10 * std::fabs(a.Pressure)) {
             std::fprintf(stderr, "the weight sum differs from de Casteljau at u = %g\n", u);

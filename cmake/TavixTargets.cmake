@@ -98,11 +98,28 @@ function(tavix_add_pytest name folder)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+  # Under AddressSanitizer the interpreter starts with its runtime preloaded;
+  # cmake/sanitize/run-pytest keeps it from the programs the tests start.
+  set(preload "")
+  set(pytest -m pytest)
+  if(TAVIX_SANITIZER_PRELOAD)
+    set(preload "LD_PRELOAD=${TAVIX_SANITIZER_PRELOAD}")
+    set(pytest ${CMAKE_SOURCE_DIR}/cmake/sanitize/run-pytest)
+  endif()
   add_test(NAME ${name}
-           COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider ${folder}
+           COMMAND /usr/bin/python3 ${pytest} -q -p no:cacheprovider ${folder}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${ARG_ENV}")
+    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${preload};${ARG_ENV}")
+endfunction()
+
+# tavix_test_timeout(<test> <seconds>)
+# The test's time limit, multiplied by TAVIX_TEST_TIME_FACTOR (a sanitized build
+# runs several times slower). Tests without a limit of their own take the test
+# preset's.
+function(tavix_test_timeout test seconds)
+  math(EXPR seconds "${seconds} * ${TAVIX_TEST_TIME_FACTOR}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
 endfunction()
 
 option(TAVIX_BUILD_FUZZ "Build the libFuzzer targets (needs clang)" OFF)

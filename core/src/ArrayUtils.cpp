@@ -222,8 +222,8 @@ void AbsValues(TaryDouble& a) {
 }
 
 void RemoveDuplicateTimes(TTestDataRecord& rec) {
-    const TaryDouble& t = rec.Time;
-    const TaryDouble& v = rec.Value;
+    TaryDouble& t = rec.Time;
+    TaryDouble& v = rec.Value;
     if (v.size() < t.size()) {
         throw std::out_of_range("RemoveDuplicateTimes: fewer values than times");
     }
@@ -231,17 +231,18 @@ void RemoveDuplicateTimes(TTestDataRecord& rec) {
         rec.Count = 0;
         return;
     }
-    TaryDouble times{t[0], t[1]};
-    TaryDouble values{v[0], v[1]};
+    // In place: the kept points move down over the dropped ones.
+    size_t kept = 2;
     for (size_t j = 2; j < t.size(); ++j) {
-        if (t[j] != times.back() && t[j] != t[1]) {
-            times.push_back(t[j]);
-            values.push_back(v[j]);
+        if (t[j] != t[kept - 1] && t[j] != t[1]) {
+            t[kept] = t[j];
+            v[kept] = v[j];
+            ++kept;
         }
     }
-    rec.Count = static_cast<int>(times.size()) - 1;
-    rec.Time = std::move(times);
-    rec.Value = std::move(values);
+    t.resize(kept);
+    v.resize(kept);
+    rec.Count = static_cast<int>(kept) - 1;
 }
 
 void MPDataRecordToOneBased(const TMPDataRecord& src, TMPDataRecord& dst) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <stdexcept>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -14,12 +15,43 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 // Converts with iconv; an input sequence that cannot be converted is replaced
 // by `replacement` and skipped (one byte at a time), so nothing stops the
 // conversion half way.
+// One converter per pair of encodings and thread, opened at its first use and
+// kept: opening one reads the converter's tables each time.
+class TConverters {
+public:
+    ~TConverters() {
+        for (const TEntry& e : Entries_) {
+            ::iconv_close(e.Cd);
+        }
+    }
+    iconv_t Get(const char* to, const char* from) {
+        for (const TEntry& e : Entries_) {
+            if (std::strcmp(e.To, to) == 0 && std::strcmp(e.From, from) == 0) {
+                ::iconv(e.Cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+                return e.Cd;
+            }
+        }
+        iconv_t cd = ::iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+        }
+        Entries_.push_back({to, from, cd});
+        return cd;
+    }
+
+private:
+    struct TEntry {
+        const char* To; // the literals the callers below pass
+        const char* From;
+        iconv_t Cd;
+    };
+    std::vector<TEntry> Entries_;
+};
+
 std::string Convert(std::string_view in, const char* to, const char* from,
                     std::string_view replacement) {
-    iconv_t cd = ::iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
+    thread_local TConverters converters;
+    iconv_t cd = converters.Get(to, from);
     std::string out;
     out.reserve(in.size() * 2 + 8);
     char buffer[4096];
@@ -45,8 +77,16 @@ std::string Convert(std::string_view in, const char* to, const char* from,
     size_t dstLeft = sizeof buffer;
     ::iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buffer, dst - buffer);
-    ::iconv_close(cd);
     return out;
+}
+
+// ASCII is the same bytes in UTF-8, GBK and GB18030: such a text needs no
+// converter (opening one costs more than most of the texts a document holds).
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 bool IsContinuation(unsigned char c) {
@@ -182,18 +222,30 @@ std::string DecodeText(std::string_view bytes) {
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
+    if (IsAscii(gbk)) {
+        return std::string(gbk);
+    }
     return Convert(gbk, "UTF-8", "GB18030", kReplacement);
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);
+    }
     return Convert(utf8, "GBK//TRANSLIT", "UTF-8", "?");
 }
 
 std::string Utf8ToGb18030(std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);
+    }
     return Convert(utf8, "GB18030", "UTF-8", "?");
 }
 
 std::string Gb18030ToUtf8(std::string_view gb) {
+    if (IsAscii(gb)) {
+        return std::string(gb);
+    }
     return Convert(gb, "UTF-8", "GB18030", kReplacement);
 }
 
@@ -206,6 +258,16 @@ std::string TruncateUtf8(std::string_view utf8, size_t maxBytes) {
         --cut;
     }
     return std::string(utf8.substr(0, cut));
+}
+
+size_t Utf8CharacterCount(std::string_view utf8) {
+    size_t count = 0;
+    for (const char c : utf8) {
+        if (!IsContinuation(static_cast<unsigned char>(c))) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace tavix

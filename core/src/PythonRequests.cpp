@@ -140,17 +140,56 @@ std::string SerializePythonRequest(const TJson& request) {
 
 std::atomic<TdmModel*> TdmModel::Instance_{nullptr};
 
-TdmModel::TdmModel(IPythonRunner& runner, std::filesystem::path logFileName)
+TdmModel::TdmModel(IPythonRunner& runner, std::filesystem::path logFileName, TStart start)
     : Runner_(runner),
       LogFileName_(logFileName.empty() ? PythonLogFileName() : std::move(logFileName)) {
-    DataModuleCreate();
+    if (start == TStart::Now) {
+        DataModuleCreate();
+        Ready_ = true;
+    } else {
+        // The interpreter is loaded and unloaded on one thread, as it must be.
+        Runner_.PrepareLoad();
+        Owner_ = std::thread([this] {
+            DataModuleCreate();
+            std::unique_lock lock(LoadMutex_);
+            Ready_ = true;
+            LoadChanged_.notify_all();
+            LoadChanged_.wait(lock, [this] { return Quit_; });
+            lock.unlock();
+            DataModuleDestroy();
+        });
+    }
     Instance_.store(this);
 }
 
 TdmModel::~TdmModel() {
     TdmModel* self = this;
     Instance_.compare_exchange_strong(self, nullptr);
-    DataModuleDestroy();
+    if (Owner_.joinable()) {
+        {
+            std::lock_guard lock(LoadMutex_);
+            Quit_ = true;
+        }
+        LoadChanged_.notify_all();
+        Owner_.join();
+    } else {
+        DataModuleDestroy();
+    }
+}
+
+void TdmModel::WaitLoaded() const {
+    std::unique_lock lock(LoadMutex_);
+    LoadChanged_.wait(lock, [this] { return Ready_; });
+}
+
+bool TdmModel::PythonLoaded() const {
+    WaitLoaded();
+    return Loaded_;
+}
+
+const std::string& TdmModel::LoadError() const {
+    WaitLoaded();
+    return LoadError_;
 }
 
 void TdmModel::DataModuleCreate() {
@@ -185,6 +224,7 @@ bool TdmModel::Fail(std::string_view mid, const std::string& why, std::string* e
 
 bool TdmModel::Send(const TJson& request, std::string& Answer, std::string* error) {
     Answer.clear();
+    WaitLoaded(); // a request made during a background load waits for it
     std::string mid = "?";
     try {
         if (request.is_object() && request.contains("MID") && request["MID"].is_string()) {

@@ -2,7 +2,9 @@
 
 #include "tavix/core/Errors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -341,6 +343,68 @@ double CompositeMobilityRatio(double a, double b, double /*c*/, double d) {
 
 double RadiusOfInvestigation(double k, double dt, double phi, double mu, double ct) {
     return 0.10652259378 * std::sqrt(k * dt / phi / mu / ct);
+}
+
+double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last, double m) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    if (first < 1 || last < first || static_cast<size_t>(last) >= logDerivative.size() ||
+        !(std::fabs(m) > 0) || !std::isfinite(m)) {
+        return infinite;
+    }
+    const double level = std::fabs(m) / std::log(10.0);
+    const auto mean = [&](int from, int to) {
+        double sum = 0;
+        for (int i = from; i <= to; ++i) {
+            sum += std::fabs(logDerivative[static_cast<size_t>(i)]);
+        }
+        return sum / (to - from + 1);
+    };
+    const int middle = first + (last - first) / 2;
+    const int secondStart = (last - first) % 2 == 0 ? middle : middle + 1;
+    const double departure = std::max(std::fabs(mean(first, middle) / level - 1.0),
+                                      std::fabs(mean(secondStart, last) / level - 1.0));
+    return std::isfinite(departure) ? departure : infinite;
+}
+
+TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& lines,
+                                          const TWellDataRecord& Well, const TaryDouble& times,
+                                          const TaryDouble& changes) {
+    TDiagnosticStart start;
+    const double qB = std::fabs(Well.q() * Well.B());
+    double level = std::numeric_limits<double>::quiet_NaN(), at = level;
+    for (const TDiagnosticLine& l : lines) {
+        if (!(l.X0 > 0 && l.X1 > 0 && l.Y0 > 0 && l.Y1 > 0) || l.X0 == l.X1) {
+            continue;
+        }
+        const double slope = std::log10(l.Y1 / l.Y0) / std::log10(l.X1 / l.X0);
+        if (std::fabs(slope - 1) <= 0.05) {
+            start.C = qB / (24 * (l.Y0 / l.X0));
+        } else if (std::fabs(slope) <= 0.05) {
+            level = l.Y0;
+            at = l.X0;
+        }
+    }
+    if (!std::isfinite(level)) {
+        return start;
+    }
+    start.K = 0.000921 * qB / level * Well.mu() / Well.h();
+    // The measured change at the level line's abscissa, straight in lg t.
+    for (size_t i = 2; i < times.size() && i < changes.size(); ++i) {
+        const double t0 = times[i - 1], t1 = times[i];
+        if (!(t0 > 0 && t1 > t0) || at < t0 || at > t1) {
+            continue;
+        }
+        const double f = std::log10(at / t0) / std::log10(t1 / t0);
+        const double dp = changes[i - 1] + f * (changes[i] - changes[i - 1]);
+        const double m = level * std::log(10.0);
+        start.S =
+            1.1513 *
+            (dp / m - std::log10(at) -
+             std::log10(start.K / (Well.phi() * Well.mu() * Well.Ct() * Well.rw() * Well.rw())) -
+             0.9077);
+        break;
+    }
+    return start;
 }
 
 } // namespace tavix

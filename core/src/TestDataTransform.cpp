@@ -4,6 +4,7 @@
 #include "tavix/core/Notifier.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,98 @@ double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
         }
     }
     return 0.0;
+}
+
+namespace {
+
+// The history's boundary times and rates of TransformTestData: T_m and Q_m
+// (T_0 = Q_0 = 0), checked for period c of a shut-in.
+struct TShutInHistory {
+    const TaryDouble& Times;
+    const TaryDouble& Rates;
+    double T(int m) const { return m <= 0 ? 0.0 : Times[static_cast<size_t>(m) + 1] - Times[1]; }
+    double Q(int m) const { return m <= 0 ? 0.0 : Rates[static_cast<size_t>(m) + 1]; }
+};
+
+TShutInHistory CheckedShutIn(const TaryDouble& times, const TaryDouble& rates, int count, int c) {
+    if (c < 2 || c + 1 > count || !Holds(times, count) || !Holds(rates, count)) {
+        throw std::invalid_argument("shut-in clock: period " + std::to_string(c) +
+                                    " has no rate history before it");
+    }
+    const TShutInHistory h{times, rates};
+    if (h.Q(c) != 0) {
+        throw std::invalid_argument("shut-in clock: period " + std::to_string(c) +
+                                    " is not shut in");
+    }
+    if (h.Q(c - 1) == 0 || !std::isfinite(h.Q(c - 1))) {
+        throw std::invalid_argument("shut-in clock: the period before period " + std::to_string(c) +
+                                    " has no rate to superpose on");
+    }
+    return h;
+}
+
+// L = sum_j ((Q_j - Q_(j-1)) / Q_(c-1)) lg(T_(c-1) - T_(j-1)), j = 1..c-1: lg of the
+// superposition equivalent time at an infinite shut-in.
+double SuperposedProducingLog(const TShutInHistory& h, int c) {
+    double sum = 0;
+    for (int j = 1; j <= c - 1; ++j) {
+        sum += (h.Q(j) - h.Q(j - 1)) / h.Q(c - 1) * std::log10(h.T(c - 1) - h.T(j - 1));
+    }
+    return sum;
+}
+
+} // namespace
+
+TShutInClock ShutInClockOf(int timeFunction, double tp, const TaryDouble& historyTimes,
+                           const TaryDouble& historyRates, int historyCount, int period) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    switch (timeFunction) {
+    case 1:
+        return {0.0, none};
+    case 2:
+        return tp > 0 ? TShutInClock{-std::log10(tp), std::log10(tp)} : TShutInClock{0.0, none};
+    case 3:
+        return tp > 0 ? TShutInClock{0.0, std::log10(tp)} : TShutInClock{0.0, none};
+    case 4:
+    case 5: {
+        const TShutInHistory h = CheckedShutIn(historyTimes, historyRates, historyCount, period);
+        const double L = SuperposedProducingLog(h, period);
+        return timeFunction == 4 ? TShutInClock{-L, L} : TShutInClock{0.0, L};
+    }
+    default:
+        throw std::invalid_argument("shut-in clock: unknown time function " +
+                                    std::to_string(timeFunction));
+    }
+}
+
+double TimeFunctionAt(int timeFunction, double dt, double tp, const TaryDouble& historyTimes,
+                      const TaryDouble& historyRates, int historyCount, int period) {
+    switch (timeFunction) {
+    case 1:
+        return dt;
+    case 2:
+        return tp > 0 ? dt / (tp + dt) : dt;
+    case 3:
+        return tp > 0 ? tp * dt / (tp + dt) : dt;
+    case 4:
+    case 5: {
+        const TShutInHistory h = CheckedShutIn(historyTimes, historyRates, historyCount, period);
+        const int c = period;
+        const double start = h.T(c - 1);
+        double lg = std::log10(dt);
+        for (int j = 1; j <= c - 1; ++j) {
+            const double w = (h.Q(j) - h.Q(j - 1)) / h.Q(c - 1);
+            lg -= w * std::log10(start + dt - h.T(j - 1));
+            if (timeFunction == 5) {
+                lg += w * std::log10(start - h.T(j - 1));
+            }
+        }
+        return std::pow(10.0, lg);
+    }
+    default:
+        throw std::invalid_argument("shut-in clock: unknown time function " +
+                                    std::to_string(timeFunction));
+    }
 }
 
 void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressureChanges,

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace tavix {
 namespace {
@@ -181,6 +186,79 @@ TEST_F(PythonRequests, TdmModelLoadsAndUnloadsOnce) {
     EXPECT_FALSE(dm.PythonLoaded());
     EXPECT_EQ(dm.LoadError(), "libpython missing");
     EXPECT_NE(ReadFileBytes(Log).find("libpython missing"), std::string::npos);
+}
+
+// A runner whose load waits until the test lets it go, recording the threads
+// its load, unload and requests run on.
+class TSlowLoadRunner : public TFakePythonRunner {
+public:
+    void PrepareLoad() override { PreparedOn = std::this_thread::get_id(); }
+    bool LoadPython(std::string& error) override {
+        LoadedOn = std::this_thread::get_id();
+        std::unique_lock lock(M);
+        Go.wait(lock, [this] { return Released; });
+        return TFakePythonRunner::LoadPython(error);
+    }
+    void UnLoadPython() override {
+        UnloadedOn = std::this_thread::get_id();
+        TFakePythonRunner::UnLoadPython();
+    }
+    void Release() {
+        {
+            std::lock_guard lock(M);
+            Released = true;
+        }
+        Go.notify_all();
+    }
+    std::thread::id PreparedOn, LoadedOn, UnloadedOn;
+
+private:
+    std::mutex M;
+    std::condition_variable Go;
+    bool Released = false;
+};
+
+// Started in the background, the constructor returns while the load is still
+// running; a request made meanwhile waits for it and then runs; the load and
+// the unload happen on one thread that is not the caller's, the environment is
+// prepared on the caller's; a failed background load is reported as a failed
+// load is (the log, PythonLoaded, LoadError) and a request then fails at once.
+TEST_F(PythonRequests, TdmModelLoadsInTheBackground) {
+    TSlowLoadRunner slow;
+    slow.SetAnswer("GetTickLabel", R"({"xmin":0.0,"xmax":10.0,"num":5})");
+    std::atomic<bool> answered{false};
+    {
+        TdmModel dm(slow, Log, TdmModel::TStart::Background);
+        EXPECT_EQ(slow.PreparedOn, std::this_thread::get_id());
+        std::thread request([&] {
+            double xmin = 0, xmax = 0;
+            int num = 0;
+            EXPECT_TRUE(dm.CallGetTickLabel(4, 8, 0.3, 9.7, xmin, xmax, num));
+            EXPECT_EQ(xmax, 10.0);
+            answered = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(answered) << "the request waits for the load";
+        EXPECT_EQ(slow.LoadCount(), 0);
+        slow.Release();
+        request.join();
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(dm.PythonLoaded());
+        EXPECT_EQ(slow.LoadCount(), 1);
+    }
+    EXPECT_EQ(slow.UnloadCount(), 1);
+    EXPECT_EQ(slow.LoadedOn, slow.UnloadedOn);
+    EXPECT_NE(slow.LoadedOn, std::this_thread::get_id());
+
+    TSlowLoadRunner broken;
+    broken.SetLoadResult(false, "libpython missing in the background");
+    broken.Release();
+    TdmModel dm(broken, Log, TdmModel::TStart::Background);
+    std::string answer, why;
+    EXPECT_FALSE(dm.Send(GetTickLabelRequest(4, 8, 0.3, 9.7), answer, &why));
+    EXPECT_FALSE(dm.PythonLoaded());
+    EXPECT_EQ(dm.LoadError(), "libpython missing in the background");
+    EXPECT_NE(ReadFileBytes(Log).find("libpython missing in the background"), std::string::npos);
 }
 
 } // namespace

@@ -552,5 +552,60 @@ TEST(StraightLine, BadNumbersPassThroughUnchecked) {
     EXPECT_TRUE(std::isnan(FlowEfficiency1(20, 0, 20)));
 }
 
+// The diagnostic lines of the log-log plot as start values: q 50 m3/d, B 1.2; a
+// unit slope through (0.01 h, 0.2 MPa) is 20 MPa/h of storage, C = 60 / 480; the
+// level 0.1 MPa is k h / mu = 0.000921 60 / 0.1 and, with mu 2 and h 10, k; the
+// data along the semi-log line of that k with skin 3 give S = 3 back. A line of
+// another slope reads as neither.
+TEST(StraightLine, StartFromDiagnosticLines) {
+    TWellDataRecord w;
+    w.q() = 50;
+    w.B() = 1.2;
+    w.mu() = 2;
+    w.h() = 10;
+    w.phi() = 0.15;
+    w.Ct() = 1.5e-3;
+    w.rw() = 0.1;
+    const double k = 0.000921 * 60 / 0.1 * 2 / 10;
+    const double m = 0.1 * std::log(10.0);
+    TaryDouble t{0}, dp{0};
+    for (double x : {1.0, 3.0, 10.0, 30.0}) {
+        t.push_back(x);
+        dp.push_back(
+            m * (std::log10(x) + std::log10(k / (0.15 * 2 * 1.5e-3 * 0.01)) + 0.9077 + 0.8686 * 3));
+    }
+    const std::vector<TDiagnosticLine> lines = {
+        {0.01, 0.2, 1, 20}, {5, 0.1, 100, 0.1}, {0.1, 1, 10, 10 * std::sqrt(10.0)}};
+    const TDiagnosticStart s = StartFromDiagnosticLines(lines, w, t, dp);
+    EXPECT_NEAR(s.C, 60.0 / 480, 1e-12);
+    EXPECT_NEAR(s.K, k, 1e-12);
+    EXPECT_NEAR(s.S, 3 * 1.1513 * 0.8686, 1e-9); // 1.1513 x 0.8686 is 1 to 1e-5
+    const TDiagnosticStart none = StartFromDiagnosticLines({lines[2]}, w, t, dp);
+    EXPECT_TRUE(std::isnan(none.C) && std::isnan(none.K) && std::isnan(none.S));
+}
+
+// Radial flow on the log-log plot: a derivative at the line's level |m| / ln 10
+// departs by nothing, with noise of +-5 % alternating still within 10 %; one that
+// slopes (half a decade of a storage tail, falling from 1.3 to 0.9 of the level)
+// or sits 20 % off the level does not; a range off the array or a flat line gives
+// infinity.
+TEST(StraightLine, RadialFlowDeparture) {
+    const double m = -0.46; // a drawdown's slope: the level is |m| / ln 10
+    const double level = 0.46 / std::log(10.0);
+    TaryDouble flat{0}, noisy{0}, tail{0}, off{0};
+    for (int i = 0; i < 20; ++i) {
+        flat.push_back(level);
+        noisy.push_back(level * (i % 2 == 0 ? 1.05 : 0.95));
+        tail.push_back(level * (1.3 - 0.4 * i / 19.0));
+        off.push_back(1.2 * level);
+    }
+    EXPECT_NEAR(RadialFlowDeparture(flat, 1, 20, m), 0, 1e-12);
+    EXPECT_LE(RadialFlowDeparture(noisy, 1, 20, m), RadialFlowTolerance);
+    EXPECT_GT(RadialFlowDeparture(tail, 1, 20, m), RadialFlowTolerance);
+    EXPECT_NEAR(RadialFlowDeparture(off, 1, 20, m), 0.2, 1e-12);
+    EXPECT_TRUE(std::isinf(RadialFlowDeparture(flat, 1, 21, m)));
+    EXPECT_TRUE(std::isinf(RadialFlowDeparture(flat, 1, 20, 0)));
+}
+
 } // namespace
 } // namespace tavix

@@ -175,6 +175,49 @@ TEST(TransformTestData, MultiRateSuperposition) {
     EXPECT_TRUE(notifier.Messages().empty());
 }
 
+// The shut-in's clock of a straight line: X at one elapsed time is the one the
+// transform gives each point, and lg X - lg dte is the clock's constant offset
+// (dte Agarwal's tp dt / (tp + dt) for the forms 2 and 3, the superposition
+// equivalent time X5 for 4 and 5), with dte -> 10^LgProducing at an infinite
+// shut-in (tp; the product of the flowing times T_2 - T_(j-1) to their rate
+// steps' powers). A history without a rate before the shut-in has no clock.
+TEST(ShutInClock, MatchesTheTransformAndItsEquivalentTime) {
+    const THistory h{{0, 0, 10, 20, 50}, {0, 0, 100, 50, 0}};
+    const double tp = 30; // 1500 m3 over 50 m3/d
+    // lg of the superposition equivalent time at an infinite shut-in:
+    // (100/50) lg 20 + (-50/50) lg 10.
+    const double L = 2 * std::log10(20.0) - std::log10(10.0);
+    TPeriodPoints p = Points({0.05, 0.3, 1, 3, 8, 15, 30}, [](double t) { return t; });
+    TRecordingNotifier notifier;
+    for (int form = 1; form <= 5; ++form) {
+        SCOPED_TRACE(form);
+        TTransformedTestData out = Transform(p, h, 3, form, 4, tp);
+        const TShutInClock clock = ShutInClockOf(form, tp, h.Times, h.Rates, h.Count(), 3);
+        for (size_t i = 1; i <= 7; ++i) {
+            const double dt = p.Dt[i];
+            const double x = TimeFunctionAt(form, dt, tp, h.Times, h.Rates, h.Count(), 3);
+            EXPECT_NEAR(x / out.TimeX[i], 1, 1e-12) << i;
+            if (form == 1) {
+                continue; // elapsed time: dte only while dt << tp
+            }
+            const double dte = form <= 3
+                                   ? tp * dt / (tp + dt)
+                                   : TimeFunctionAt(5, dt, tp, h.Times, h.Rates, h.Count(), 3);
+            EXPECT_NEAR(std::log10(x) - std::log10(dte), clock.Offset, 1e-12) << i;
+        }
+        if (form == 1) {
+            EXPECT_TRUE(std::isnan(clock.LgProducing));
+        } else {
+            EXPECT_NEAR(clock.LgProducing, form <= 3 ? std::log10(tp) : L, 1e-12);
+        }
+    }
+    // No rate before the shut-in of period 2 here: no superposition clock.
+    const THistory still{{0, 0, 10, 20}, {0, 0, 0, 0}};
+    EXPECT_THROW(ShutInClockOf(4, tp, still.Times, still.Rates, still.Count(), 2),
+                 std::invalid_argument);
+    EXPECT_THROW(ShutInClockOf(5, tp, h.Times, h.Rates, h.Count(), 1), std::invalid_argument);
+}
+
 TEST(TransformTestData, RepeatedOrFallingSuperpositionTimesCutTheSeries) {
     const THistory h{{0, 0, 10, 40}, {0, 0, 100, 0}};
     struct TCase {

@@ -93,7 +93,6 @@ void TAnalysisDataManager::LoadFromFile(TAbstractTavixFile& file, TCurrentState&
             file.DeleteRowsByBm("ManagerTable", row.Bm);
             continue;
         }
-        file.OriginalData().push_back(TOriginalData{row.Bm, row.Selected, 0, points});
         bool isSource = row.Selected && (name.empty() || row.Bm == name) && row.Sjsm == "32.2" &&
                         !HasPoints(CurrentData);
         if (isSource) {
@@ -101,6 +100,8 @@ void TAnalysisDataManager::LoadFromFile(TAbstractTavixFile& file, TCurrentState&
                 state.CurrentTableName = row.Bm;
             CurrentData = points;
         }
+        // The cache takes the points themselves (a long series is not copied twice).
+        file.OriginalData().push_back(TOriginalData{row.Bm, row.Selected, 0, std::move(points)});
     }
     if (!HasPoints(CurrentData)) {
         std::string before = file.ReadBoforeNameTable();

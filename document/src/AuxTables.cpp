@@ -664,10 +664,27 @@ void TTinydbTavixFile::ReadTimeDataTable(const std::string& name, TTestDataRecor
     TField* data = t.FindField("Data");
     if (!time || !data)
         throw EDocumentFileError("the table " + name + " is not a time/value table");
-    size_t i = 1;
-    for (t.First(); !t.Eof() && i <= static_cast<size_t>(out.Count); t.Next(), ++i) {
-        out.Time[i] = time->AsFloat();
-        out.Value[i] = data->AsFloat();
+    // Two float columns (every table this version writes) are read straight
+    // from the table's records in the cursor's order, without its row moves;
+    // another layout converts through the cursor's fields.
+    tinydb::TTinyTableIO& io = Database_->TableIO(name);
+    const int ti = io.FieldIndexOf("Time"), di = io.FieldIndexOf("Data");
+    if (ti >= 0 && di >= 0 && io.FieldDefs()[ti].DataType == tinydb::ftFloat &&
+        io.FieldDefs()[di].DataType == tinydb::ftFloat && io.RecordCount() == out.Count) {
+        tinydb::TFieldBuffers b = io.MakeFieldBuffers();
+        for (int f = 0; f < b.Count(); ++f)
+            b[f].Active = f == ti || f == di;
+        for (int p = 0; p < out.Count; ++p) {
+            io.ReadRecord(b, 0, p);
+            out.Time[static_cast<size_t>(p) + 1] = b[ti].AsFloat();
+            out.Value[static_cast<size_t>(p) + 1] = b[di].AsFloat();
+        }
+    } else {
+        size_t i = 1;
+        for (t.First(); !t.Eof() && i <= static_cast<size_t>(out.Count); t.Next(), ++i) {
+            out.Time[i] = time->AsFloat();
+            out.Value[i] = data->AsFloat();
+        }
     }
     r = std::move(out);
 }
@@ -680,15 +697,17 @@ void TTinydbTavixFile::WriteTimeDataTable(const TTestDataRecord& r, const std::s
     if (r.Count < 0 || r.Time.size() < static_cast<size_t>(r.Count) + 1 ||
         r.Value.size() < static_cast<size_t>(r.Count) + 1)
         throw EDocumentFileError("the series for " + name + " is shorter than its count");
-    ReplaceTable(TimeDataSchema(name), [&](TTinyTable& t) {
-        TField& time = t.FieldByName("Time");
-        TField& data = t.FieldByName("Data");
-        for (int i = 1; i <= r.Count; ++i) {
-            t.Append();
-            time.SetAsFloat(r.Time[static_cast<size_t>(i)]);
-            data.SetAsFloat(r.Value[static_cast<size_t>(i)]);
-            t.Post();
-        }
+    // The table has the current layout (two float columns) once ReplaceTable
+    // has it open; its rows go in through the table's bulk append, which leaves
+    // the file as row-by-row appends through the cursor would.
+    ReplaceTable(TimeDataSchema(name), [&](TTinyTable&) {
+        tinydb::TTinyTableIO& io = Database_->TableIO(name);
+        const int ti = io.FieldIndexOf("Time"), di = io.FieldIndexOf("Data");
+        tinydb::TFieldBuffers b = io.MakeFieldBuffers();
+        io.AppendRecords(b, r.Count, [&](int i) {
+            b[ti].SetFloat(r.Time[static_cast<size_t>(i) + 1]);
+            b[di].SetFloat(r.Value[static_cast<size_t>(i) + 1]);
+        });
     });
 }
 

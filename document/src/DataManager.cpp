@@ -9,6 +9,7 @@
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/RecentFileManager.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/WellData.h"
 #include "tavix/tinydb/Database.h"
@@ -419,6 +420,9 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
         } catch (...) {
         }
         fs::remove(temp, ec);
+        // A text too long for its field keeps its kind: the window names the field.
+        if (const auto* tooLong = dynamic_cast<const ETextTooLong*>(&e))
+            throw *tooLong;
         throw EDocumentFileError("the document could not be saved to " + target.string() + ": " +
                                  e.what());
     }
@@ -646,6 +650,39 @@ void ResetAnalysisState(TDocumentSession& session) {
     ClearPressureHistory(d->AnalysisData);
     d->AnalysisData.PeriodId = -1;
     session.CurrentState.CurrentPeriodId = -1;
+}
+
+namespace {
+
+std::string WithValues(std::string text, const std::vector<std::string>& values) {
+    for (size_t i = values.size(); i-- > 0;) {
+        const std::string hole = "%" + std::to_string(i + 1);
+        for (size_t at = text.find(hole); at != std::string::npos;
+             at = text.find(hole, at + values[i].size()))
+            text.replace(at, hole.size(), values[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string DocumentFieldName(std::string_view table, std::string_view column,
+                              std::string_view language) {
+    const std::string key = std::string(table) + "." + std::string(column);
+    std::string name = ReadLanguageText(key, language, "DocumentFieldName");
+    return name.empty() ? std::string(column) : name;
+}
+
+std::string TextTooLongMessage(const ETextTooLong& error, std::string_view language) {
+    return WithValues(GetMessageText("message5900", language),
+                      {DocumentFieldName(error.Table(), error.Column(), language),
+                       std::to_string(error.Limit()), std::to_string(error.Characters())});
+}
+
+std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,
+                              std::string_view language) {
+    return WithValues(GetMessageText("message5901", language),
+                      {DocumentFieldName(table, column, language), std::to_string(limit)});
 }
 
 } // namespace tavix

@@ -35,8 +35,8 @@ void SetBase(TBaseDataManager& base, std::string_view code, double value) {
 }
 
 // One pair's group; keys the group lacks keep their defaults.
-TRelPermPair ReadPair(const TJson& settings, const char* group, const char* const keys[6]) {
-    TRelPermPair pair;
+TRelPermPairValues ReadPair(const TJson& settings, const char* group, const char* const keys[6]) {
+    TRelPermPairValues pair;
     if (!settings.contains(group))
         return pair;
     const TJson& g = settings[group];
@@ -60,7 +60,7 @@ TRelPermPair ReadPair(const TJson& settings, const char* group, const char* cons
 
 // The mobility of the kind's phases (3, 4, 5, 7) from the property engine.
 double MultiphaseMobility(const TBaseDataManager& base, int fluidKind, TdmModel& dm) {
-    const TRelPermSettings rp = ParseRelPermSettings(base.MultiphaseSettings.TXSQXJson);
+    const TRelPermValues rp = ParseRelPermSettings(base.MultiphaseSettings.TXSQXJson);
     const double Sw = Base(base, "2.6"), Sg = Base(base, "2.7");
     // Oil, gas and water values of the mobility requests.
     const double miuo = Base(base, "4.2"), Bo = Base(base, "4.1"), Rso = Base(base, "4.4");
@@ -69,7 +69,7 @@ double MultiphaseMobility(const TBaseDataManager& base, int fluidKind, TdmModel&
     constexpr double fun = 1.0, rouosc = 800.0, rougsc = 0.75, rouwsc = 1000.0;
     switch (fluidKind) {
     case 3: {
-        const TRelPermPair& p = rp.OilGas;
+        const TRelPermPairValues& p = rp.OilGas;
         double Krgo = 0, Krog = 0;
         PvtRockRpOilGas(dm, Sg, p.Residual1, p.Residual2, p.Max1, p.Max2, p.Exponent1, p.Exponent2,
                         0.0, Krgo, Krog);
@@ -77,7 +77,7 @@ double MultiphaseMobility(const TBaseDataManager& base, int fluidKind, TdmModel&
                              Sg);
     }
     case 4: {
-        const TRelPermPair& p = rp.OilWater;
+        const TRelPermPairValues& p = rp.OilWater;
         double Krwo = 0, Krow = 0;
         PvtRockRpOilWater(dm, Sw, p.Residual1, p.Residual2, p.Max1, p.Max2, p.Exponent1,
                           p.Exponent2, 0.0, Krwo, Krow);
@@ -85,8 +85,8 @@ double MultiphaseMobility(const TBaseDataManager& base, int fluidKind, TdmModel&
                                rouwsc, Sw);
     }
     case 5: {
-        const TRelPermPair& g = rp.OilGas;
-        const TRelPermPair& w = rp.OilWater;
+        const TRelPermPairValues& g = rp.OilGas;
+        const TRelPermPairValues& w = rp.OilWater;
         const TPvtRelPerm3 r = PvtRockRpOilGasWater(
             dm, Sg, g.Residual1, g.Residual2, g.Max1, g.Max2, g.Exponent1, g.Exponent2, Sw,
             w.Residual1, w.Residual2, w.Max1, w.Max2, w.Exponent1, w.Exponent2);
@@ -94,7 +94,7 @@ double MultiphaseMobility(const TBaseDataManager& base, int fluidKind, TdmModel&
                                   rougsc, r.Krwo, miuw, fun, Bw, Rsw, rouwsc, Sg, Sw);
     }
     default: { // 7
-        const TRelPermPair& p = rp.GasWater;
+        const TRelPermPairValues& p = rp.GasWater;
         double Krwg = 0, Krgw = 0;
         PvtRockRpGasWater(dm, Sw, p.Residual1, p.Residual2, p.Max1, p.Max2, p.Exponent1,
                           p.Exponent2, 0.0, Krwg, Krgw);
@@ -220,8 +220,8 @@ TPvtDocumentData PvtDocumentDataOf(const TBaseDataManager& base) {
     return d;
 }
 
-TRelPermSettings ParseRelPermSettings(const std::string& text) {
-    TRelPermSettings s;
+TRelPermValues ParseRelPermSettings(const std::string& text) {
+    TRelPermValues s;
     if (text.empty())
         return s;
     const TJson json = TJson::parse(text, nullptr, false);

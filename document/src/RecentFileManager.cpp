@@ -33,6 +33,10 @@ void TRecentFileManager::Changed() {
 }
 
 void TRecentFileManager::AddFile(const std::string& path) {
+    // The scratch document of New is none the user opened.
+    if (!ScratchFile_.empty() &&
+        std::filesystem::path(path).lexically_normal() == ScratchFile_.lexically_normal())
+        return;
     auto it = std::find(Files_.begin(), Files_.end(), path);
     if (it != Files_.end())
         Files_.erase(it);

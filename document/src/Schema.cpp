@@ -1,10 +1,14 @@
-// Layouts of the document tables. Several text columns are wider than those of
-// older documents (a model code is stored whole, a source path as long as Linux
-// allows, titles and names in Chinese fit); a column's size is part of each
-// table's header in the file, so a wider column keeps the file readable.
+// Layouts of the document tables. A text column's size is the characters it
+// holds in any language: the file gives it room for the longest GB18030 form
+// of each character (StoredTextBytes), up to the engine's field size. Several
+// columns are wider than those of older documents (a model code is stored
+// whole, a source path as long as Linux allows); a column's size is part of
+// each table's header in the file, so a wider column keeps the file readable,
+// and a table of narrower columns is rebuilt when it is next written.
 
 #include "Schema.h"
 
+#include <algorithm>
 #include <map>
 
 namespace tavix {
@@ -350,6 +354,40 @@ const TSchema& SchemaOf(const std::string& name) {
     auto it = all.find(name);
     if (it == all.end())
         throw EDocumentFileError("no layout for the document table '" + name + "'");
+    return it->second;
+}
+
+int StoredTextBytes(int characters) {
+    return std::min(characters * kGb18030MaxCharBytes, tinydb::kMaxFieldSize);
+}
+
+ETextTooLong::ETextTooLong(std::string table, std::string column, int limit, size_t characters)
+    : EDocumentFileError("the text for column " + column + " of table " + table + " has " +
+                         std::to_string(characters) + " characters; the column holds " +
+                         std::to_string(limit)),
+      Table_(std::move(table)), Column_(std::move(column)), Limit_(limit), Characters_(characters) {
+}
+
+std::vector<TDocumentTextColumn> DocumentTextColumns() {
+    std::vector<TDocumentTextColumn> columns;
+    for (const std::vector<TSchema>& schemas : {MakeBase(), MakeLater()})
+        for (const TSchema& s : schemas)
+            for (const TColumnDef& c : s.Columns)
+                if (c.Type == docschema::S)
+                    columns.push_back({s.Name, c.Name, c.Size});
+    return columns;
+}
+
+std::optional<int> DocumentTextLimit(std::string_view table, std::string_view column) {
+    static const std::map<std::pair<std::string, std::string>, int, std::less<>> limits = [] {
+        std::map<std::pair<std::string, std::string>, int, std::less<>> m;
+        for (const TDocumentTextColumn& c : DocumentTextColumns())
+            m.emplace(std::make_pair(c.Table, c.Column), c.Limit);
+        return m;
+    }();
+    auto it = limits.find(std::make_pair(std::string(table), std::string(column)));
+    if (it == limits.end())
+        return std::nullopt;
     return it->second;
 }
 

@@ -25,8 +25,13 @@ inline constexpr uint8_t MEMO = tinydb::ftMemo;
 struct TColumnDef {
     const char* Name;
     uint8_t Type;
-    int Size = 0;
+    int Size = 0; // a text column's characters
 };
+
+// The longest GB18030 form of one character.
+inline constexpr int kGb18030MaxCharBytes = 4;
+// The bytes the file gives a text column of that many characters.
+int StoredTextBytes(int characters);
 
 struct TTinydbTavixFile::TSchema {
     TSchema(std::string name, std::vector<TColumnDef> columns, std::string indexName = {},

@@ -98,11 +98,15 @@ void SetText(TTinyTable& t, const char* column, std::string_view utf8) {
     if (!f)
         return; // an older layout without the column
     if (f->DataType() == tinydb::ftString) {
-        size_t bytes = Utf8ToGb18030(utf8).size();
-        if (bytes > static_cast<size_t>(f->Size()))
-            throw EDocumentFileError("the text for column " + std::string(column) + " of table " +
-                                     t.TableName() + " takes " + std::to_string(bytes) +
-                                     " bytes; the column holds " + std::to_string(f->Size()));
+        // The column's characters, then the room its file layout gives them (a
+        // column of more than 2048 characters is capped by the engine's field
+        // size, which holds its full length of one- and two-byte characters).
+        const size_t characters = Utf8CharacterCount(utf8);
+        const std::optional<int> limit = DocumentTextLimit(t.TableName(), column);
+        const int holds = limit ? *limit : f->Size() / kGb18030MaxCharBytes;
+        if ((limit && characters > static_cast<size_t>(*limit)) ||
+            Utf8ToGb18030(utf8).size() > static_cast<size_t>(f->Size()))
+            throw ETextTooLong(t.TableName(), column, holds, characters);
     }
     f->SetAsString(utf8);
 }
@@ -173,6 +177,15 @@ namespace {
 
 constexpr char kMarkMagic[8] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C'};
 
+// Unit labels of one unit: a permeability was labelled "um2" before "µm²", so
+// a result row of an older document is the same row.
+bool SameUnitLabel(std::string a, std::string b) {
+    for (std::string* s : {&a, &b})
+        for (size_t at = s->find("um2"); at != std::string::npos; at = s->find("um2", at))
+            s->replace(at, 3, "µm²");
+    return a == b;
+}
+
 const char* kCurrentStateTable = "CurrentStateTable";
 const char* kManagerTable = "ManagerTable";
 
@@ -193,7 +206,8 @@ struct TFilterGuard {
 std::vector<tinydb::TFieldItem> FieldItems(const TSchema& s) {
     std::vector<tinydb::TFieldItem> items;
     for (const TColumnDef& c : s.Columns)
-        items.push_back(tinydb::MakeFieldItem(c.Name, c.Type, c.Type == docschema::S ? c.Size : 0));
+        items.push_back(tinydb::MakeFieldItem(
+            c.Name, c.Type, c.Type == docschema::S ? StoredTextBytes(c.Size) : 0));
     return items;
 }
 
@@ -375,7 +389,7 @@ bool TTinydbTavixFile::LayoutIsCurrent(const TSchema& schema) {
         TField* f = Table_->FindField(c.Name);
         if (!f || f->DataType() != c.Type)
             return false;
-        if (c.Type == docschema::S && f->Size() < c.Size)
+        if (c.Type == docschema::S && f->Size() < StoredTextBytes(c.Size))
             return false;
     }
     return true;
@@ -1014,7 +1028,7 @@ void TTinydbTavixFile::WriteResultParam(bool flag, const std::string& id, const 
             GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
             GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
             GetText(*Table_, "Symbol") == Trim(symbol) && GetText(*Table_, "id") == Trim(id) &&
-            GetText(*Table_, "ParamUnit") == Trim(paramUnit)) {
+            SameUnitLabel(GetText(*Table_, "ParamUnit"), Trim(paramUnit))) {
             found = true;
             break;
         }

@@ -174,6 +174,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
             UpgradeMultiWellResults();
         if (stored < 5)
             UpgradeStandardConditions();
+        if (stored < 6)
+            UpgradeTextColumns();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -473,6 +475,36 @@ void TTinydbTavixFile::UpgradeStandardConditions() {
             SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
             SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
         });
+    }
+}
+
+// Layout 6: text columns hold their size in characters of any language. A
+// table of the same columns whose texts are narrower (sized in bytes before)
+// is rebuilt with its rows; a table of another layout is left to its own
+// writer, which rebuilds it when it writes.
+void TTinydbTavixFile::UpgradeTextColumns() {
+    std::vector<std::string> tables;
+    for (const TDocumentTextColumn& c : DocumentTextColumns())
+        if (tables.empty() || tables.back() != c.Table)
+            tables.push_back(c.Table);
+    for (const std::string& name : tables) {
+        const TSchema& s = SchemaOf(name);
+        if (!OpenTable(name))
+            continue;
+        TTinyTable& t = Cursor();
+        bool sameColumns = t.FieldCount() == static_cast<int>(s.Columns.size());
+        bool narrower = false;
+        for (const TColumnDef& c : s.Columns) {
+            TField* f = t.FindField(c.Name);
+            if (!f || f->DataType() != c.Type) {
+                sameColumns = false;
+                break;
+            }
+            narrower = narrower || (c.Type == docschema::S && f->Size() < StoredTextBytes(c.Size));
+        }
+        CloseCursor();
+        if (sameColumns && narrower)
+            RebuildKeepingRows(*this, s);
     }
 }
 

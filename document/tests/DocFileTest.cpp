@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -511,13 +512,21 @@ TEST(DocFileForms, TextLongerThanItsColumnIsRefusedAndNothingChanges) {
     w.WellName = "井名";
     f.WriteWellBaseInfo(w);
     TWellBaseInfoRecord longer = w;
-    longer.WellName = std::string(19, 'a') + "井"; // 21 bytes fit in 40
+    longer.WellName = std::string(39, 'a') + "井"; // the column's 40 characters
     f.WriteWellBaseInfo(longer);
-    longer.WellName = std::string(39, 'a') + "井"; // 41 bytes do not
-    EXPECT_THROW(f.WriteWellBaseInfo(longer), EDocumentFileError);
+    longer.WellName = std::string(40, 'a') + "井"; // 41 do not fit
+    try {
+        f.WriteWellBaseInfo(longer);
+        ADD_FAILURE() << "41 characters stored in a column of 40";
+    } catch (const ETextTooLong& e) {
+        EXPECT_EQ(e.Table(), "WellBaseInfoTable");
+        EXPECT_EQ(e.Column(), "WellName");
+        EXPECT_EQ(e.Limit(), 40);
+        EXPECT_EQ(e.Characters(), 41u);
+    }
     TWellBaseInfoRecord back;
     f.ReadWellBaseInfo(back);
-    EXPECT_EQ(back.WellName, std::string(19, 'a') + "井");
+    EXPECT_EQ(back.WellName, std::string(39, 'a') + "井");
     // A model code of any length up to 40 characters and a Linux path are stored whole.
     TCurrentState s;
     s.CurrenModelId = "AAAAAAACDA（屏蔽）";
@@ -530,6 +539,98 @@ TEST(DocFileForms, TextLongerThanItsColumnIsRefusedAndNothingChanges) {
     EXPECT_TRUE(f.LocateSourceFile(path));
     EXPECT_FALSE(f.LocateSourceFile("*")) << "a star is no wildcard";
     EXPECT_FALSE(f.LocateSourceFile("/home/u/" + std::string(300, 'd') + "/a"));
+}
+
+// Every fixed-length text column holds its size in characters of Chinese,
+// English or both, through a close and a reopen of the file, and refuses one
+// character more, keeping what it held. A character of four GB18030 bytes
+// (outside the basic plane) fits wherever the engine's field size leaves room
+// for four bytes a character.
+TEST(DocFileForms, EveryTextColumnHoldsItsCharactersInAnyLanguage) {
+    const std::vector<TDocumentTextColumn> columns = DocumentTextColumns();
+    ASSERT_GT(columns.size(), 150u);
+    const auto repeat = [](const std::vector<std::string>& pattern, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += pattern[static_cast<size_t>(i) % pattern.size()];
+        return text;
+    };
+    struct Kind {
+        const char* Name;
+        std::vector<std::string> Pattern;
+        bool All; // every column; otherwise those with four bytes a character
+    };
+    const std::vector<Kind> kinds = {{"Chinese", {"试"}, true},
+                                     {"English", {"w"}, true},
+                                     {"mixed", {"A", "井", "-", "层", "7"}, true},
+                                     {"four-byte", {"𠀀", "b"}, false}};
+    TTempDir dir;
+    const auto path = dir / "d.tavix";
+    std::map<std::string, std::vector<TDocumentTextColumn>> byTable;
+    for (const TDocumentTextColumn& c : columns)
+        byTable[c.Table].push_back(c);
+    const auto fits = [](const Kind& k, const TDocumentTextColumn& c) {
+        return k.All || c.Limit * 4 <= tinydb::kMaxFieldSize;
+    };
+    for (const Kind& kind : kinds) {
+        {
+            TTinydbTavixFile f;
+            if (std::filesystem::exists(path))
+                f.Open(Info(path));
+            else
+                f.CreateDocument(Info(path));
+            for (const auto& [table, texts] : byTable) {
+                f.ReplaceTable(SchemaOf(table), [&](tinydb::TTinyTable& t) {
+                    t.Append();
+                    docfile::PostOrCancel(t, [&] {
+                        for (const TDocumentTextColumn& c : texts)
+                            if (fits(kind, c))
+                                docfile::SetText(t, c.Column.c_str(),
+                                                 repeat(kind.Pattern, c.Limit));
+                    });
+                });
+            }
+            f.Close();
+        }
+        TTinydbTavixFile f;
+        f.Open(Info(path));
+        for (const auto& [table, texts] : byTable) {
+            ASSERT_TRUE(f.OpenTable(table)) << table;
+            for (const TDocumentTextColumn& c : texts) {
+                if (!fits(kind, c))
+                    continue;
+                EXPECT_EQ(docfile::GetText(f.Cursor(), c.Column.c_str()),
+                          repeat(kind.Pattern, c.Limit))
+                    << kind.Name << " " << table << "." << c.Column;
+            }
+        }
+        // One character over: refused by name, the stored row unchanged.
+        for (const TDocumentTextColumn& c : columns) {
+            if (!fits(kind, c))
+                continue;
+            try {
+                f.ReplaceTable(SchemaOf(c.Table), [&](tinydb::TTinyTable& t) {
+                    t.Append();
+                    docfile::PostOrCancel(t, [&] {
+                        docfile::SetText(t, c.Column.c_str(), repeat(kind.Pattern, c.Limit + 1));
+                    });
+                });
+                ADD_FAILURE() << kind.Name << " " << c.Table << "." << c.Column << " took "
+                              << c.Limit + 1 << " characters";
+            } catch (const ETextTooLong& e) {
+                EXPECT_EQ(e.Table(), c.Table);
+                EXPECT_EQ(e.Column(), c.Column);
+                EXPECT_EQ(e.Limit(), c.Limit);
+            }
+            ASSERT_TRUE(f.OpenTable(c.Table));
+            EXPECT_EQ(docfile::GetText(f.Cursor(), c.Column.c_str()), repeat(kind.Pattern, c.Limit))
+                << kind.Name << " " << c.Table << "." << c.Column << " after the refusal";
+        }
+    }
+    // The limits the forms ask for are the columns'.
+    EXPECT_EQ(DocumentTextLimit("OthersDataTable", "ReportID"), 30);
+    EXPECT_EQ(DocumentTextLimit("OthersDataTable", "Intention"), std::nullopt); // a memo
+    EXPECT_EQ(DocumentTextLimit("NoTable", "ReportID"), std::nullopt);
 }
 
 // Integers read back from a damaged or foreign file are refused when they do not

@@ -3,6 +3,7 @@
 
 #include "DocFileTestUtil.h"
 #include "DocumentTestSupport.h"
+#include "tavix/core/Encoding.h"
 #include "tavix/core/MessageText.h"
 
 #include <gtest/gtest.h>
@@ -684,6 +685,66 @@ TEST(DocFileUpgrade, LayoutFourTakesTheDefaultStandardConditions) {
     EXPECT_EQ(t.Standard(), FieldStandardConditions);
     EXPECT_EQ(t.TestWellType, 1);
     f.Close();
+}
+
+// A document of layout 4 sized its texts in bytes: its report title of 15
+// Chinese characters filled the 30 bytes of ReportID. The upgrade keeps every
+// text and gives the columns their characters: the title then takes 30
+// Chinese characters, through a close and a reopen.
+TEST(DocFileUpgrade, LayoutFourGainsTextColumnsInCharacters) {
+    TTempDir dir;
+    const std::string file = (dir / "mark4.tavix").string();
+    const std::string fifteen = "川中区块某井压力恢复试井解释报";
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        f.Close();
+    }
+    {
+        TTinySession session("fixture-mark4");
+        TTinyDatabase db(&session);
+        db.SetDatabaseName(file);
+        db.SetFileName(file);
+        db.Open();
+        if (db.TableExists("OthersDataTable"))
+            db.DeleteTable("OthersDataTable");
+        std::vector<test::TOldColumn> columns;
+        for (const char* n : {"ReportID", "WellCode", "WellSort", "Block", "JsDate", "JsRen",
+                              "JdRen", "ShRen", "SdRen"})
+            columns.push_back({n, ftString, 30});
+        columns.push_back({"JsDanwei", ftString, 100});
+        columns.push_back({"SgDanwei", ftString, 100});
+        for (const char* n : {"Intention", "Explain", "FlowType", "ModelType", "AdviceMemo"})
+            columns.push_back({n, tinydb::ftMemo, 0});
+        CreateOldTable(db, "OthersDataTable", columns,
+                       {{fifteen, std::string("X-1"), std::string(""), std::string("川中")}});
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 4, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    const std::string thirty = fifteen + "告第一版复核稿件终审存档稿本页";
+    ASSERT_EQ(Utf8CharacterCount(thirty), 30u);
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        f.UpgradeOldDocument();
+        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
+        TOthersRecord r;
+        f.ReadOthersDataTable(r);
+        EXPECT_EQ(r.ReportID, fifteen);
+        EXPECT_EQ(r.WellCode, "X-1");
+        EXPECT_EQ(r.Block, "川中");
+        ASSERT_TRUE(f.OpenTable("OthersDataTable"));
+        EXPECT_EQ(f.Cursor().FieldByName("ReportID").Size(), 120);
+        r.ReportID = thirty;
+        f.WriteOthersDataTable(r);
+        f.Close();
+    }
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    TOthersRecord r;
+    f.ReadOthersDataTable(r);
+    EXPECT_EQ(r.ReportID, thirty);
 }
 
 } // namespace

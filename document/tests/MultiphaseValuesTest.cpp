@@ -113,11 +113,11 @@ TEST(MultiphaseValues, RequestsPerFluidKindAndWhatTheAnswersBecome) {
 }
 
 TEST(MultiphaseValues, RelativePermeabilitySettingsFillTheDefaultsGroupByGroup) {
-    const TRelPermSettings none = ParseRelPermSettings("");
+    const TRelPermValues none = ParseRelPermSettings("");
     EXPECT_EQ(none.GasWater.Residual2, 0.1);
     EXPECT_EQ(none.OilGas.Max1, 1);
     EXPECT_EQ(none.OilWater.Exponent2, 2);
-    const TRelPermSettings s = ParseRelPermSettings(
+    const TRelPermValues s = ParseRelPermSettings(
         R"({"OilGas":{"Sgr":0.05,"KrogMax":0.8,"KrogExponent":3},"GasWater":{"Sgr":0.15}})");
     EXPECT_EQ(s.OilGas.Residual1, 0.05);
     EXPECT_EQ(s.OilGas.Residual2, 0.1);

@@ -84,6 +84,11 @@ TEST(RecentFiles, LoadingDropsMissingFilesAndTheScratchDocument) {
         // The first addition trims to ten.
         list.AddFile(a.string());
         EXPECT_EQ(list.Count(), 10);
+        // The scratch document a New saves is none the user opened.
+        list.AddFile(scratch.string());
+        list.AddFile((dir / "." / "Default.tavix").string());
+        EXPECT_EQ(list.GetFile(0), a.string());
+        EXPECT_EQ(list.Count(), 10);
     }
     EXPECT_EQ(Keys(ini).size(), 10u);
     EXPECT_EQ(TIniFile(ini).ReadString("Language", "Language", ""), "chinese");

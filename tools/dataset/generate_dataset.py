@@ -75,11 +75,13 @@ UNIT_KINDS = {
     "V4": ("10^4 m3", BBL_PER_M3 * 1e4, "bbl", 0.0, 1e8, 4),
     "mu": ("mPa.s", 1.0, "cp", 0.0, 1e5, 4),
     "c": ("1/MPa", 1.0 / PSI_PER_MPA, "1/psi", 0.0, 10.0, 6),
-    "k": ("um2", MD_PER_UM2, "mD", 0.0, 100.0, 6),
-    "kh": ("um2.m", MD_PER_UM2 * FT_PER_M, "mD.ft", 0.0, 1e5, 4),
-    "khmu": ("um2.m/(mPa.s)", MD_PER_UM2 * FT_PER_M, "mD.ft/cp", 0.0, 1e6, 4),
-    "kmu": ("um2/(mPa.s)", MD_PER_UM2, "mD/cp", 0.0, 1e6, 6),
-    "eta": ("um2.MPa/(mPa.s)", MD_PER_UM2 * PSI_PER_MPA, "mD.psi/cp", 0.0, 1e9, 2),
+    # Permeabilities are written as the user reads them, µm² (the program's
+    # older label "um2" is the same unit: UnitLabelsAlike).
+    "k": ("µm²", MD_PER_UM2, "mD", 0.0, 100.0, 6),
+    "kh": ("µm².m", MD_PER_UM2 * FT_PER_M, "mD.ft", 0.0, 1e5, 4),
+    "khmu": ("µm².m/(mPa.s)", MD_PER_UM2 * FT_PER_M, "mD.ft/cp", 0.0, 1e6, 4),
+    "kmu": ("µm²/(mPa.s)", MD_PER_UM2, "mD/cp", 0.0, 1e6, 6),
+    "eta": ("µm².MPa/(mPa.s)", MD_PER_UM2 * PSI_PER_MPA, "mD.psi/cp", 0.0, 1e9, 2),
     # The storativity phi Ct h of the interference and pulse analyses.
     "phiCth": ("m/MPa", FT_PER_M / PSI_PER_MPA, "ft/psi", 0.0, 1e3, 6),
     "C": ("m3/MPa", BBL_PER_M3 / PSI_PER_MPA, "bbl/psi", 0.0, 100.0, 5),
@@ -104,7 +106,7 @@ UNIT_KINDS = {
 FIELD_OFFSETS = {"T": 32.0}
 
 UNIT_SYSTEMS = {
-    "StandUnit": "internal units: MPa, m3/d, h, m, mPa.s, 1/MPa, um2",
+    "StandUnit": "internal units: MPa, m3/d, h, m, mPa.s, 1/MPa, µm²",
     "FieldUnit": "field units: psi, STB/d, Mscf/d, h, ft, cp, 1/psi, mD, °F",
 }
 
@@ -588,21 +590,26 @@ def coordinate_sections(number, lang, gas):
         ("拟压差及导数", "Pseudo-pressure change and derivative")[i]
     semilog = ("Horner图", "Horner plot")[i] if number == 2 else ("半对数图", "Semilog plot")[i]
     t = lambda zh, en: zh if i == 0 else en
-    power = lambda e: (f"[{x}]" if any(c in x for c in "/ ") else x) + e
+    # The plots of powers show the points' own time function: on the Horner
+    # system dt/(tp+dt), the reciprocal of the ratio its log axes label.
+    xp = "Δt/(tp+Δt)" if number == 2 else x
+    power = lambda e: (f"[{xp}]" if any(c in xp for c in "/ ") else xp) + e
+    # The Cartesian and derivative plots are drawn on the elapsed time always.
+    dt = "Δt"
     return [
         ("CSQT", [("bottom", t("时间", "Time")), ("left", p), ("right", t("产量", "Rate")),
                   ("title", t("测试历史图", "Test history plot"))]),
         ("SDST", [("bottom", x), ("Left", deriv)]),
-        ("XXT", [("bottom", x), ("Left", p), ("Title", t("直角坐标图", "Cartesian plot"))]),
+        ("XXT", [("bottom", dt), ("Left", p), ("Title", t("直角坐标图", "Cartesian plot"))]),
         ("XXLT", [("bottom", power("^0.5")), ("Left", dp), ("Title", t("线性流图", "Linear-flow plot"))]),
         ("SXXLT", [("bottom", power("^0.25")), ("Left", dp), ("Title", t("双线性流图", "Bilinear-flow plot"))]),
         ("QMLT", [("bottom", power("^-0.5")), ("Left", p), ("Title", t("球面流图", "Spherical-flow plot"))]),
         ("BDST", [("bottom", x), ("Left", p), ("Title", semilog)]),
-        ("PPDT", [("bottom", x), ("Left", t("压力导数", "Pressure derivative")),
+        ("PPDT", [("bottom", dt), ("Left", t("压力导数", "Pressure derivative")),
                   ("Title", t("压力导数图", "Pressure-derivative plot"))]),
-        ("SLPDT", [("bottom", x), ("Left", t("导数斜率", "Derivative slope")),
+        ("SLPDT", [("bottom", dt), ("Left", t("导数斜率", "Derivative slope")),
                    ("Title", t("导数斜率图", "Derivative-slope plot"))]),
-        ("YLDSXXT", [("bottom", x), ("Left", t("压力导数", "Pressure derivative")),
+        ("YLDSXXT", [("bottom", dt), ("Left", t("压力导数", "Pressure derivative")),
                      ("Title", t("压力导数直角坐标图", "Cartesian derivative plot"))]),
         ("MNFXBDST", [("bottom", x), ("Left", p), ("Title", t("模拟分析半对数图", "Simulation semilog plot"))]),
         ("LSNHT", [("bottom", t("时间", "Time")), ("Left", p),

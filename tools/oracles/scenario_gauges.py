@@ -251,7 +251,7 @@ MULTI_RATES = [(0.0, 20.0), (12.0, 35.0), (24.0, 25.0), (36.0, 40.0), (48.0, 0.0
 MULTI_END = 96.0
 
 # Water injected at 50 m3/d for 24 h (a negative rate), then 48 h of fall-off.
-INJECTION = dict(k=0.08, skin=2.0, c=0.3, h=12.0, phi=0.18, mu=0.5, b=1.0, ct=1e-3, rw=0.1)
+INJECTION = dict(k=0.08, skin=2.4, c=0.3, h=12.0, phi=0.18, mu=0.5, b=1.0, ct=1e-3, rw=0.1)
 INJECTION_PI = 20.0
 INJECTION_RATES = [(0.0, -50.0), (24.0, 0.0)]
 INJECTION_END = 72.0

@@ -52,6 +52,8 @@ MODEL_NOT_FOUND_MESSAGE = "模型编码解析错误!"
 # mD per um2: the model modules take a permeability in mD (their time factor
 # 0.0036 k / (phi miu Ct rw^2)), the program holds um2.
 MD_PER_UM2 = 1000.0
+# The program's label of a permeability, and its older ASCII form.
+PERMEABILITY_UNITS = ("µm²", "um2")
 MODEL_NOT_PROVIDED_MESSAGE = "model not provided"
 MODULE_NOT_BUILT_MESSAGE = "model module not built"
 
@@ -127,7 +129,7 @@ def member_functions(member):
     count = len(info["codes"])
     # The variables cross in the model modules' units, as the program sends them
     # (a permeability in mD); the member reads the program's (um2).
-    scale = numpy.array([MD_PER_UM2 if unit == "um2" else 1.0 for unit in info["units"]])
+    scale = numpy.array([MD_PER_UM2 if unit in PERMEABILITY_UNITS else 1.0 for unit in info["units"]])
 
     def program_units(x):
         return numpy.asarray(x, dtype=numpy.float64).reshape(-1) / scale
@@ -184,7 +186,7 @@ def member_functions(member):
             "VarLb": (numpy.asarray(info["lower"], dtype=float) * scale).tolist(),
             "VarUb": (numpy.asarray(info["upper"], dtype=float) * scale).tolist(),
             "Varx0": (numpy.asarray(info["start"], dtype=float) * scale).tolist(),
-            "VarUnit": ["mD" if unit == "um2" else unit for unit in info["units"]],
+            "VarUnit": ["mD" if unit in PERMEABILITY_UNITS else unit for unit in info["units"]],
             "BasicParList": list(BASIC_PAR_LIST),
             "BasicParUnit": list(BASIC_PAR_UNIT),
         }

@@ -815,13 +815,12 @@ void TTinyDatabase::RebuildInto(const std::string& tempName, const TCreateOption
         const int list = src->PrimaryIndexNo() + 1;
         TFieldBuffers b = src->MakeFieldBuffers();
         const int n = static_cast<int>(src->List(list).size());
-        for (int p = 0; p < n; ++p) {
+        dst.AppendRecords(b, n, [&](int p) {
             ++done;
             if (OnOperationProgress)
                 OnOperationProgress(static_cast<int>(std::lround(100.0 * double(done) / total)));
             src->ReadRecord(b, list, p);
-            dst.AppendRecord(b);
-        }
+        });
         // The autoincrement counter goes on from where it was.
         if (dst.Header().AutoIncCounter < src->Header().AutoIncCounter) {
             int t = out.TableIndexOf(src->TableName());

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tavix::tinydb {
@@ -42,14 +43,24 @@ TFileDbStream::~TFileDbStream() {
 }
 
 void TFileDbStream::DropPages() {
+    // The buffers are kept for the next pages: freeing and taking 4 MiB again
+    // at every turn of the cache cost a page fault per 4 KiB.
+    for (auto& [no, page] : Pages_)
+        if (page.Bytes && Spare_.size() < kMaxPages)
+            Spare_.push_back(std::move(page.Bytes));
     Pages_.clear();
-    LastPageNo_ = -1;
-    LastPage_ = nullptr;
+    RecentNo_[0] = RecentNo_[1] = -1;
+    Recent_[0] = Recent_[1] = nullptr;
 }
 
 TFileDbStream::TPage& TFileDbStream::GetPage(int64_t pageNo, bool load) {
-    if (pageNo == LastPageNo_)
-        return *LastPage_;
+    if (pageNo == RecentNo_[0])
+        return *Recent_[0];
+    if (pageNo == RecentNo_[1]) {
+        std::swap(RecentNo_[0], RecentNo_[1]);
+        std::swap(Recent_[0], Recent_[1]);
+        return *Recent_[0];
+    }
     auto it = Pages_.find(pageNo);
     if (it == Pages_.end()) {
         if (Pages_.size() >= kMaxPages) {
@@ -58,7 +69,12 @@ TFileDbStream::TPage& TFileDbStream::GetPage(int64_t pageNo, bool load) {
         }
         TPage& page = Pages_[pageNo];
         // Only the part past the end of the file on disk needs zeros; the rest is read.
-        page.Bytes.reset(new uint8_t[static_cast<size_t>(kPageSize)]);
+        if (!Spare_.empty()) {
+            page.Bytes = std::move(Spare_.back());
+            Spare_.pop_back();
+        } else {
+            page.Bytes.reset(new uint8_t[static_cast<size_t>(kPageSize)]);
+        }
         const int64_t start = pageNo * kPageSize;
         const int64_t end = std::max(start, std::min(start + kPageSize, DiskSize_));
         if (!load || end < start + kPageSize)
@@ -83,8 +99,10 @@ TFileDbStream::TPage& TFileDbStream::GetPage(int64_t pageNo, bool load) {
         }
         it = Pages_.find(pageNo);
     }
-    LastPageNo_ = pageNo;
-    LastPage_ = &it->second;
+    RecentNo_[1] = RecentNo_[0];
+    Recent_[1] = Recent_[0];
+    RecentNo_[0] = pageNo;
+    Recent_[0] = &it->second;
     return it->second;
 }
 
@@ -120,6 +138,29 @@ void TFileDbStream::PWrite(int64_t pos, const uint8_t* p, size_t count) {
     }
 }
 
+void TFileDbStream::PWriteV(int64_t pos, std::vector<iovec>& parts) {
+    size_t first = 0;
+    while (first < parts.size()) {
+        const int count = static_cast<int>(std::min<size_t>(parts.size() - first, IOV_MAX));
+        ssize_t n = ::pwritev(Fd_, parts.data() + first, count, static_cast<off_t>(pos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) + ": " +
+                                 std::strerror(errno));
+        pos += n;
+        DiskSize_ = std::max(DiskSize_, pos);
+        // A short write leaves the rest of the parts for the next call.
+        auto left = static_cast<size_t>(n);
+        while (first < parts.size() && left >= parts[first].iov_len)
+            left -= parts[first++].iov_len;
+        if (left > 0) {
+            parts[first].iov_base = static_cast<uint8_t*>(parts[first].iov_base) + left;
+            parts[first].iov_len -= left;
+        }
+    }
+}
+
 void TFileDbStream::WritePage(int64_t pageNo, TPage& page) {
     const int64_t start = pageNo * kPageSize;
     const int64_t end = std::min(start + kPageSize, Size_);
@@ -149,8 +190,8 @@ void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
             const bool whole = off == 0 && n == static_cast<size_t>(kPageSize);
             page = &GetPage(pageNo, !whole);
             page->Dirty = true;
-        } else if (pageNo == LastPageNo_) {
-            page = LastPage_;
+        } else if (pageNo == RecentNo_[0]) {
+            page = Recent_[0];
         } else if (auto it = Pages_.find(pageNo); it != Pages_.end()) {
             page = &it->second;
         }
@@ -177,8 +218,8 @@ void TFileDbStream::WriteBack() {
                 ranges.emplace_back(no * kPageSize, kPageSize);
         Journal_->Save(ranges);
     }
-    // Runs of neighbouring pages go out in one write.
-    std::vector<uint8_t> run;
+    // Runs of neighbouring pages go out in one write, straight from the pages.
+    std::vector<iovec> run;
     size_t i = 0;
     while (i < dirty.size()) {
         size_t j = i;
@@ -191,10 +232,13 @@ void TFileDbStream::WriteBack() {
             const int64_t end = std::min((dirty[j] + 1) * kPageSize, Size_);
             run.clear();
             for (size_t k = i; k <= j; ++k) {
-                TPage& pg = Pages_[dirty[k]];
-                run.insert(run.end(), pg.Bytes.get(), pg.Bytes.get() + kPageSize);
+                const int64_t from = dirty[k] * kPageSize;
+                if (from >= end)
+                    break;
+                run.push_back({Pages_[dirty[k]].Bytes.get(),
+                               static_cast<size_t>(std::min(kPageSize, end - from))});
             }
-            PWrite(start, run.data(), static_cast<size_t>(end - start));
+            PWriteV(start, run);
             for (size_t k = i; k <= j; ++k)
                 Pages_[dirty[k]].Dirty = false;
         }

@@ -373,16 +373,15 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         const int32_t n = Header_.RecordTotal;
         const bool newBlock = n % kTabBlockEntries == 0;
         const int64_t end = Db_.FileSize();
-        // One contiguous write: [new record-tab block] data area, blob areas.
-        std::vector<uint8_t> out;
-        if (newBlock)
-            out.resize(kRecordTabBlockSize, 0);
-        const int64_t dataOffset64 = end + static_cast<int64_t>(out.size());
-        const size_t dataAt = out.size();
-        out.resize(out.size() + static_cast<size_t>(RecordSize_), 0);
+        // One contiguous write: [new record-tab block] data area, blob areas,
+        // assembled in a buffer kept between appends.
+        std::vector<uint8_t>& out = AppendScratch_;
+        const size_t dataAt = newBlock ? static_cast<size_t>(kRecordTabBlockSize) : 0;
+        out.assign(dataAt + static_cast<size_t>(RecordSize_), 0);
+        const int64_t dataOffset64 = end + static_cast<int64_t>(dataAt);
         // The blobs' bytes as they are stored (compressed and enciphered when
-        // the file asks for it).
-        std::vector<std::vector<uint8_t>> stored(static_cast<size_t>(buffers.Count()));
+        // the file asks for it); a row without blobs needs none.
+        std::vector<std::vector<uint8_t>> stored;
         for (int f = 0; f < buffers.Count(); ++f) {
             TFieldBufferItem& item = buffers[f];
             const bool plain = FieldDefs_[f].PlainStorage != 0;
@@ -394,6 +393,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
             }
             if (item.Blob().size() > static_cast<size_t>(kMaxFileSize))
                 DatabaseError(msg::FileTooLarge, Db_.FileName());
+            stored.resize(static_cast<size_t>(buffers.Count()));
             stored[static_cast<size_t>(f)] = Db_.EncodeBlob(item.Blob(), plain);
             const auto& bytes = stored[static_cast<size_t>(f)];
             if (bytes.size() > static_cast<size_t>(kMaxFileSize))
@@ -489,6 +489,101 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         scope.Commit();
         if (flush)
             Db_.Flush();
+    } catch (...) {
+        scope.Abandon();
+        Resync();
+        throw;
+    }
+}
+
+void TTinyTableIO::AppendRecords(TFieldBuffers& buffers, int count,
+                                 const std::function<void(int)>& fill) {
+    if (!Active())
+        DatabaseError(msg::ClosedDatabase);
+    if (buffers.Count() != static_cast<int>(FieldDefs_.size()))
+        DatabaseError(msg::GeneralError);
+    bool plainRows = IndexDefs_.empty() && AutoIncField_ < 0;
+    for (int f = 0; f < buffers.Count(); ++f)
+        plainRows = plainRows && !buffers[f].IsBlob();
+    if (!plainRows) {
+        for (int i = 0; i < count; ++i) {
+            fill(i);
+            AppendRecord(buffers);
+        }
+        return;
+    }
+    Db_.CheckWritable();
+    for (int i = 0; i < count;) {
+        const int32_t n = Header_.RecordTotal;
+        if (n == INT32_MAX)
+            DatabaseError(msg::FileTooLarge, Db_.FileName());
+        const int k = static_cast<int>(
+            std::min<int64_t>({int64_t(count - i), int64_t(kTabBlockEntries - n % kTabBlockEntries),
+                               int64_t(INT32_MAX) - n}));
+        AppendRun(buffers, i, k, fill);
+        i += k;
+    }
+}
+
+void TTinyTableIO::AppendRun(TFieldBuffers& buffers, int first, int count,
+                             const std::function<void(int)>& fill) {
+    TWriteScope scope(Db_);
+    BeginWrite(false);
+    const int32_t n = Header_.RecordTotal;
+    const bool newBlock = n % kTabBlockEntries == 0;
+    const int64_t end = Db_.FileSize();
+    // [new record-tab block] and the data areas of the run, one after the other
+    // as single appends place them; the entries of a block begun earlier go into
+    // it in one write.
+    const size_t dataAt = newBlock ? static_cast<size_t>(kRecordTabBlockSize) : 0;
+    std::vector<uint8_t>& out = AppendScratch_;
+    out.assign(dataAt + size_t(count) * size_t(RecordSize_), 0);
+    if (end + static_cast<int64_t>(out.size()) > kMaxFileSize)
+        DatabaseError(msg::FileTooLarge, Db_.FileName());
+    std::vector<uint8_t> entries(newBlock ? 0 : size_t(count) * kRecordTabItemSize, 0);
+    const size_t firstEntry = size_t(n % kTabBlockEntries);
+    for (int j = 0; j < count; ++j) {
+        fill(first + j);
+        uint8_t* data = out.data() + dataAt + size_t(j) * size_t(RecordSize_);
+        for (int f = 0; f < buffers.Count(); ++f) {
+            TFieldBufferItem& item = buffers[f];
+            uint8_t* slot = data + FieldOffsets_[f];
+            PrepareSlot(item, slot);
+            Db_.EncodeSlot(slot, item.Slot().size(), FieldDefs_[f].PlainStorage != 0);
+        }
+        const auto dataOffset =
+            static_cast<int32_t>(end + int64_t(dataAt) + int64_t(j) * RecordSize_);
+        uint8_t* entry = newBlock ? out.data() + 4 + (firstEntry + size_t(j)) * kRecordTabItemSize
+                                  : entries.data() + size_t(j) * kRecordTabItemSize;
+        PutInt32(entry, dataOffset);
+        entry[4] = 0;
+    }
+    try {
+        // Data first, then the entries and the header that make them count.
+        Db_.WriteBytes(end, out.data(), out.size());
+        if (newBlock) {
+            const auto blockOffset = static_cast<int32_t>(end);
+            if (n == 0) {
+                Header_.RecTabOffset = blockOffset;
+            } else {
+                uint8_t link[4];
+                PutInt32(link, blockOffset);
+                Db_.WriteBytes(RecTabBlocks_.back(), link, 4);
+            }
+            RecTabBlocks_.push_back(blockOffset);
+        } else {
+            Db_.WriteBytes(RecordEntryPos(n), entries.data(), entries.size());
+        }
+        for (int j = 0; j < count; ++j) {
+            const auto dataOffset =
+                static_cast<int32_t>(end + int64_t(dataAt) + int64_t(j) * RecordSize_);
+            RecTab_.push_back({dataOffset, 0});
+            Lists_[0].push_back({dataOffset, n + j});
+        }
+        Header_.RecordTotal = n + count;
+        WriteHeader();
+        EndWrite();
+        scope.Commit();
     } catch (...) {
         scope.Abandon();
         Resync();

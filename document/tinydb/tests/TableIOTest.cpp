@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace tavix::tinydb;
 using tavix::tinydb::test::ReadAll;
 
@@ -406,4 +411,90 @@ TEST_F(TableFixture, CheckerSeesInterleavedTablesAndOverlaps) {
     ASSERT_FALSE(damaged.Ok());
     EXPECT_NE(damaged.Text().find("overlaps"), std::string::npos) << damaged.Text();
     EXPECT_LT(damaged.LiveBytes, sound.LiveBytes); // the record's own area is dead now
+}
+
+// The bulk append leaves the file byte for byte as single appends do: a table of
+// fixed-size fields continued from a partly filled record-tab block across two
+// block ends (the runs), a table with an index and a memo (the single appends
+// underneath) whose rows come between the runs, plain and enciphered; the
+// table objects' lists agree too and a second open reads the same rows.
+TEST(TableBulkAppend, LeavesTheFileAsSingleAppendsDo) {
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "enciphered" : "plain");
+        tavix::test::TTempDir dir;
+        TCreateOptions options;
+        if (encrypt) {
+            options.Encrypt = true;
+            options.EncryptAlgoName = "Blowfish";
+            options.Password = "pw";
+        }
+        auto fill = [](TFieldBuffers& b, int i) {
+            b[0].SetText("r" + std::to_string(i));
+            b[1].SetFloat(0.5 * i - 7.25);
+            b[2].SetInt(-3 * i);
+        };
+        auto build = [&](const std::string& name, bool bulk) {
+            const std::string path = (dir / name).string();
+            TTinyDBFileIO::CreateDatabase(path, options);
+            TTinyDBFileIO db;
+            db.Open(path);
+            EXPECT_TRUE(db.SetPassword(options.Password));
+            const std::vector<TFieldItem> fields = {MakeFieldItem("s", ftString, 6),
+                                                    MakeFieldItem("f", ftFloat),
+                                                    MakeFieldItem("n", ftInteger)};
+            db.CreateTable("Plain", fields);
+            db.CreateTable("Keyed", {MakeFieldItem("s", ftString, 6), MakeFieldItem("f", ftFloat),
+                                     MakeFieldItem("n", ftInteger), MakeFieldItem("m", ftMemo)});
+            db.CreateIndex("Keyed", "in", tiUnique, {"n"});
+            TTinyTableIO plain(db), keyed(db);
+            plain.SetTableName("Plain");
+            plain.Open();
+            keyed.SetTableName("Keyed");
+            keyed.Open();
+            TFieldBuffers p = plain.MakeFieldBuffers(), k = keyed.MakeFieldBuffers();
+            auto appendBoth = [&](int first, int count) {
+                auto fillPlain = [&](int i) { fill(p, first + i); };
+                auto fillKeyed = [&](int i) {
+                    fill(k, first + i);
+                    k[3].SetText("memo " + std::to_string(first + i));
+                };
+                if (bulk) {
+                    plain.AppendRecords(p, count, fillPlain);
+                    keyed.AppendRecords(k, count, fillKeyed);
+                } else {
+                    for (int i = 0; i < count; ++i) {
+                        fillPlain(i);
+                        plain.AppendRecord(p);
+                    }
+                    for (int i = 0; i < count; ++i) {
+                        fillKeyed(i);
+                        keyed.AppendRecord(k);
+                    }
+                }
+            };
+            appendBoth(0, 300);    // a block begun
+            appendBoth(300, 0);    // nothing
+            appendBoth(300, 2000); // on from record 300, past two block ends
+            std::vector<double> floats;
+            for (int r = 0; r < plain.RecordCount(); ++r) {
+                plain.ReadRecord(p, 0, r);
+                floats.push_back(p[1].AsFloat());
+            }
+            EXPECT_EQ(plain.RecordCount(), 2300);
+            EXPECT_EQ(plain.Header().RecordTotal, 2300);
+            plain.Close();
+            keyed.Close();
+            db.Close();
+            return std::pair{ReadAll(path), floats};
+        };
+        const auto [single, singleFloats] = build("single.tdb", false);
+        const auto [bulk, bulkFloats] = build("bulk.tdb", true);
+        auto report = CheckDatabaseImage(bulk);
+        EXPECT_TRUE(report.Ok()) << report.Text();
+        ASSERT_EQ(bulk.size(), single.size());
+        // The header's filler is random; everything after the fixed header is ours.
+        EXPECT_TRUE(std::equal(bulk.begin() + kHeaderEnd, bulk.end(), single.begin() + kHeaderEnd));
+        EXPECT_EQ(bulkFloats, singleFloats);
+        EXPECT_EQ(bulkFloats[2299], 0.5 * 2299 - 7.25);
+    }
 }

@@ -2,11 +2,13 @@
 
 #include "tavix/core/IniFile.h"
 #include "tavix/core/Notifier.h"
+#include "tavix/core/TestDataTransform.h"
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/Units.h"
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -127,12 +129,22 @@ void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
     AppendUnit(CSQTTitles.Bottom, TimeUnit.UnitLabel);
     AppendUnit(CSQTTitles.Left, PressureUnit.UnitLabel);
     AppendUnit(CSQTTitles.Right, RateUnit.UnitLabel);
+    // The Horner ratio and the superposition time are no times: the plots that
+    // show them (all but the Cartesian, derivative and history-match plots, whose
+    // bottom axis is the elapsed time) carry no time unit there. The derivative
+    // slope is a number; the pressure derivative a pressure per time.
+    const bool ratio = Number == 2 || Number == 4;
     for (auto titles : UnitTitles) {
-        AppendUnit((this->*titles).Bottom, TimeUnit.UnitLabel);
-        // The derivative's slope has no unit.
-        if (titles != &TCoordinate::SLPDTTitles) {
+        const bool elapsed =
+            titles == &TCoordinate::XXTTitles || titles == &TCoordinate::PPDTTitles ||
+            titles == &TCoordinate::SLPDTTitles || titles == &TCoordinate::YLDSXXTTitles ||
+            titles == &TCoordinate::LSNHTTitles;
+        if (elapsed || !ratio)
+            AppendUnit((this->*titles).Bottom, TimeUnit.UnitLabel);
+        if (titles == &TCoordinate::PPDTTitles || titles == &TCoordinate::YLDSXXTTitles)
+            AppendUnit((this->*titles).Left, PressureUnit.UnitLabel + "/" + TimeUnit.UnitLabel);
+        else if (titles != &TCoordinate::SLPDTTitles)
             AppendUnit((this->*titles).Left, PressureUnit.UnitLabel);
-        }
     }
 }
 
@@ -146,6 +158,22 @@ void TCoordinateItems::SetUnitSystem(std::string_view unitSystem) {
     for (auto& coordinate : Items_) {
         coordinate->SetUnitSystem(unitSystem);
     }
+}
+
+std::string CoordinateRefusal(int number, int periodType, const TTestDataRecord& rates,
+                              int period) {
+    const bool shutIn = periodType == 2 || periodType == 4;
+    if (number == 2 && !shutIn) {
+        return "message5307";
+    }
+    if ((number == 4 || number == 5) && shutIn) {
+        try {
+            ShutInClockOf(number, 0, rates.Time, rates.Value, rates.Count, period);
+        } catch (const std::invalid_argument&) {
+            return "message5308";
+        }
+    }
+    return {};
 }
 
 } // namespace tavix

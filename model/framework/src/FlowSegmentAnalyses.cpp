@@ -13,6 +13,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/StraightLine.h"
+#include "tavix/core/TestDataTransform.h"
 #include "tavix/model/FlowSegmentKinds.h"
 
 #include <cmath>
@@ -108,7 +109,9 @@ bool IsSemilogComputingPair(int periodType, int coordinateKind) {
     case 1:
         return coordinateKind == 1;
     case 2:
-        return InRange(coordinateKind, 1, 3);
+        // The superposition clocks of a buildup after one rate read as they do
+        // after several (they are the Horner and Agarwal forms then).
+        return InRange(coordinateKind, 1, 5);
     case 3:
         return coordinateKind == 1 || coordinateKind == 4 || coordinateKind == 5;
     case 4:
@@ -125,6 +128,41 @@ bool IsOneOf(int value, std::initializer_list<int> values) {
         }
     }
     return false;
+}
+
+// The radial results of a shut-in's semi-log line (a buildup or a fall-off) on
+// any of its clocks: elapsed time, Horner time, equivalent time, superposition
+// time and superposition equivalent time. With the clock's offset (lg X = lg dte
+// + Offset, TShutInClock) the line's pressure at dte = 1 h is b + m Offset, which
+// gives the skin against the pressure at shut-in, and the extrapolation to an
+// infinite shut-in p* = b + m (Offset + LgProducing); p1h is the line at dt = 1 h
+// on the plot's own clock. The slope m is signed (positive for a buildup, whose
+// pressure rises with X); the permeability takes its magnitude.
+struct TShutInLine {
+    double Skin = 0, LineAtOneHourOfDte = 0, PStar = 0, P1h = 0;
+    double Offset = 0;
+};
+
+// The clock's part of a shut-in's results for a line of permeability k; throws
+// std::invalid_argument where the rate history gives no such clock.
+TShutInLine ShutInLineResults(const TFittedLine& line, double k) {
+    const TWellDataRecord& w = line.Well;
+    const double m = line.Slope;
+    const double b = line.Intercept;
+    const int ck = line.CoordinateKind;
+    const TTestDataRecord& rates = line.RateHistory;
+    const TShutInClock clock =
+        ShutInClockOf(ck, w.tp(), rates.Time, rates.Value, rates.Count, line.PeriodIndex);
+    TShutInLine r;
+    r.Offset = clock.Offset;
+    r.LineAtOneHourOfDte = b + m * clock.Offset;
+    const double pwf = line.PressureA; // the pressure at shut-in
+    r.Skin = 1.1513 * ((r.LineAtOneHourOfDte - pwf) / m -
+                       std::log10(k / (w.Ct() * w.phi() * w.mu() * w.rw() * w.rw())) - 0.9077);
+    r.PStar = b + m * (clock.Offset + clock.LgProducing);
+    r.P1h = b + m * std::log10(TimeFunctionAt(ck, 1.0, w.tp(), rates.Time, rates.Value, rates.Count,
+                                              line.PeriodIndex));
+    return r;
 }
 
 } // namespace
@@ -162,7 +200,43 @@ void TSemilogRadialSegment::CalcResults(const TFittedLine& line) {
             }
         }
 
-        if (computing) {
+        // Mobility-thickness; the rate-normalised plot of a gas or oil-gas
+        // radial-flow segment carries no rate.
+        const bool withoutRate = kind == 2 && ck == 5 && (fluid == 2 || fluid == 3);
+        ClockOffset = 0;
+        if (computing && (pt == 2 || pt == 4)) {
+            SetResult(Radial::PressureA, pa);
+            SetResult(Radial::PressureB, pb);
+            const double kh =
+                withoutRate ? SemilogKh8(w.q(), w.B(), m) : SemilogKh1(w.q(), w.B(), m);
+            SetResult(Radial::MobilityThickness, kh);
+            const double k = ProductQuotient2(kh, w.mu(), w.h());
+            SetResult(Radial::Permeability, k);
+            const TShutInLine r = ShutInLineResults(line, k);
+            ClockOffset = r.Offset;
+            SetResult(Radial::LineIntercept, r.LineAtOneHourOfDte);
+            if (ck == 2 || ck == 4) {
+                SetResult(Radial::HornerIntercept, b);
+            }
+            SetResult(Radial::Skin, r.Skin);
+            const double dps = ::tavix::SkinPressureDrop(m, r.Skin);
+            SetResult(Radial::SkinPressureDrop, dps);
+            SetResult(Radial::FlowCapacity, kh * w.mu());
+            SetResult(Radial::Diffusivity, ::tavix::Diffusivity(k, w.mu(), w.phi(), w.Ct()));
+            SetResult(Radial::Investigation, InvestigationRadius1(k, w.mu(), w.phi(), w.Ct(),
+                                                                  InvestigationTimeAtEndDot(line)));
+            SetResult(Radial::LinePressure, r.P1h);
+            for (int position :
+                 {Radial::PressureB, Radial::MobilityThickness, Radial::Permeability, Radial::Skin,
+                  Radial::SkinPressureDrop, Radial::Investigation, Radial::LinePressure}) {
+                SelectResult(position);
+            }
+            if (std::isfinite(r.PStar)) {
+                SetResult(Radial::AveragePressure, r.PStar);
+                SetResult(Radial::FlowEfficiency, FlowEfficiency1(r.PStar, dps, pa));
+                SelectResult(Radial::AveragePressure);
+            }
+        } else if (computing) {
             const bool plotOfTime = InRange(ck, 1, 3); // the systems 1 to 3
             SetResult(Radial::PressureA, pa);
             SetResult(Radial::PressureB, pb);
@@ -172,9 +246,6 @@ void TSemilogRadialSegment::CalcResults(const TFittedLine& line) {
             if (ck == 2) {
                 SetResult(Radial::HornerIntercept, b);
             }
-            // Mobility-thickness; the rate-normalised plot of a gas or oil-gas
-            // radial-flow segment carries no rate.
-            const bool withoutRate = kind == 2 && ck == 5 && (fluid == 2 || fluid == 3);
             const double kh =
                 withoutRate ? SemilogKh8(w.q(), w.B(), m) : SemilogKh1(w.q(), w.B(), m);
             SetResult(Radial::MobilityThickness, kh);
@@ -313,12 +384,9 @@ void TSemilogRadialSegment::AnalyseLogLogLine(const TFittedLine& line) {
         }
         const TWellDataRecord& w = line.Well;
         // The line is the derivative plateau; its intercept is the plateau level.
-        double kh = PermThicknessFromDerivative(w.q(), w.B(), line.Intercept);
-        const int ck = line.CoordinateKind;
-        const bool normalised = IsOneOf(kind, {2, 29}) ? (ck == 4 || ck == 5) : ck == 5;
-        if (normalised) {
-            kh /= std::fabs(w.q());
-        }
+        // The log-log plots show the pressure change itself on every clock (the
+        // superposition ones too), so the rate stays in the flow capacity.
+        const double kh = PermThicknessFromDerivative(w.q(), w.B(), line.Intercept);
         LineParams->GetItem(2).Value = kh;
         LineParams->GetItem(3).Value = ProductQuotient(kh, w.mu(), w.h());
         LineParams->GetItem(2).Selected = true;
@@ -500,11 +568,9 @@ void TFlowSegment1::AnalyseLogLogLine(const TFittedLine& line) {
     TFlowSegment::AnalyseLogLogLine(line);
     RunGuarded([&] {
         const TWellDataRecord& w = line.Well;
-        // The unit-slope power law's coefficient is the pressure change at 1 h.
-        double C = WellboreStorageFromSlope(w.q(), w.B(), line.Intercept);
-        if (line.CoordinateKind == 4 || line.CoordinateKind == 5) {
-            C /= std::fabs(w.q()); // the rate-normalised pressure of these systems
-        }
+        // The unit-slope power law's coefficient is the pressure change at 1 h
+        // (of the pressure change itself on every clock).
+        const double C = WellboreStorageFromSlope(w.q(), w.B(), line.Intercept);
         LineParams->GetItem(2).Value = C;
         LineParams->GetItem(3).Value = DimensionlessStorage(C, w.phi(), w.Ct(), w.h(), w.rw());
         LineParams->GetItem(2).Selected = true;
@@ -512,9 +578,29 @@ void TFlowSegment1::AnalyseLogLogLine(const TFittedLine& line) {
     });
 }
 
-void TFlowSegment12::CalcResults(const TFittedLine&) {
-    // The transition is read by the models from the lines around it: a fit on
-    // its own plot stores nothing.
+void TFlowSegment12::CalcResults(const TFittedLine& line) {
+    TFlowSegment::CalcResults(line);
+    RunGuarded([&] {
+        // The transition level "19.1": the pressure of the line through the
+        // transition's points at their centre (the mean pressure of the points,
+        // which a least-squares line passes through), on the plot's own clock.
+        const TaryDouble& x = line.SemilogTime;
+        if (StartDotNum < 0 || EndDotNum < StartDotNum ||
+            static_cast<std::size_t>(EndDotNum) + 1 >= x.size()) {
+            throw ETavixError("the transition's points are not on its plot");
+        }
+        double sum = 0;
+        for (int j = StartDotNum; j <= EndDotNum; ++j) {
+            sum += std::log10(x[static_cast<std::size_t>(j) + 1]);
+        }
+        const double level = line.Intercept + line.Slope * sum / (EndDotNum - StartDotNum + 1);
+        const int position = IndexOfParam(*ResultParams, "19.1");
+        if (position < 0 || !std::isfinite(level)) {
+            throw ETavixError("no transition level");
+        }
+        SetResult(position, level);
+        SelectResult(position);
+    });
 }
 
 void TFlowSegment14::CalcResults(const TFittedLine& line) {
@@ -636,6 +722,26 @@ void TFlowSegment30::CalcResults(const TFittedLine& line) {
         SelectResult(3);
         SelectResult(4);
     });
+}
+
+std::string SegmentLineRefusal(const TFlowSegment& segment, const TFittedLine& line, int first,
+                               int last, bool pressureFalls) {
+    if (last - first + 1 < 3) {
+        return "message5301";
+    }
+    if (segment.SegmentId == "12") {
+        return {};
+    }
+    const double m = line.Slope;
+    if (!std::isfinite(m) || !(std::fabs(m) > 1e-12)) {
+        return "message5302";
+    }
+    const bool radial = dynamic_cast<const TSemilogRadialSegment*>(&segment) != nullptr ||
+                        dynamic_cast<const TBoundedRadialSegment*>(&segment) != nullptr;
+    if (radial && segment.ChartName == "BDST" && (m < 0) != pressureFalls) {
+        return "message5303";
+    }
+    return {};
 }
 
 } // namespace tavix

@@ -221,7 +221,7 @@ double PythonModelUnitFactor(const TParam& param) {
     TParamUnitRecord unit;
     const bool permeability =
         FindParamUnit(param.Key.empty() ? param.Code : param.Key, "StandUnit", unit) &&
-        unit.UnitLabel == "um2";
+        (unit.UnitLabel == "µm²" || unit.UnitLabel == "um2"); // the older label of the unit
     return permeability ? kMilliDarcyPerSquareMicrometre : 1.0;
 }
 

@@ -151,5 +151,36 @@ TEST(Coordinate, ListForwards) {
     EXPECT_EQ(list.CurrentIndex, 0);
 }
 
+// The clocks a period cannot be read on: the Horner system on a flowing
+// period, a superposition system on a shut-in without a rate before it.
+TEST(Coordinate, RefusesTheClocksAPeriodCannotBeReadOn) {
+    TTestDataRecord rates; // 100 m3/d for 10 h, then shut in (period 2)
+    rates.Count = 3;
+    rates.Time = {0, 0, 10, 50};
+    rates.Value = {0, 0, 100, 0};
+    TTestDataRecord none = rates;
+    none.Value = {0, 0, 0, 0};
+    struct Case {
+        int Number, PeriodType;
+        const TTestDataRecord* Rates;
+        const char* Refusal;
+    };
+    const Case cases[] = {
+        {2, 1, &rates, "message5307"},
+        {2, 3, &rates, "message5307"},
+        {2, 2, &rates, ""},
+        {1, 1, &rates, ""},
+        {4, 2, &rates, ""},
+        {5, 4, &rates, ""},
+        {4, 2, &none, "message5308"},
+        {5, 2, &none, "message5308"},
+        {3, 2, &none, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CoordinateRefusal(c.Number, c.PeriodType, *c.Rates, 2), c.Refusal)
+            << c.Number << " on test kind " << c.PeriodType;
+    }
+}
+
 } // namespace
 } // namespace tavix

@@ -244,7 +244,7 @@ TEST_F(DataSetCoverage, StandUnitIsTheInternalSystem) {
     }
     const std::map<std::string, std::string> labels = {
         {"17.20", "MPa"}, {"32.3", "m3/d"}, {"32.1", "h"},   {"1.1", "m"},
-        {"3.3", "mPa.s"}, {"2.3", "1/MPa"}, {"17.3", "um2"}, {"2.2", ""}};
+        {"3.3", "mPa.s"}, {"2.3", "1/MPa"}, {"17.3", "µm²"}, {"2.2", ""}};
     for (const auto& [code, label] : labels) {
         EXPECT_EQ(ReadParamUnit(code, "StandUnit").UnitLabel, label) << code;
     }

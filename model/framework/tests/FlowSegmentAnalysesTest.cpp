@@ -139,6 +139,7 @@ TEST(FlowSegmentAnalyses, EveryKindTestKindCoordinateSystemAndFluid) {
 
         auto segment = CreateFlowSegment(kind, fluid);
         ASSERT_NE(segment, nullptr) << kind;
+        segment->StartDotNum = 4;
         segment->EndDotNum = 6;
         TParamItems& list = logLog ? *segment->LineParams : *segment->ResultParams;
         FillSentinels(*segment->ResultParams);
@@ -199,7 +200,7 @@ class SegmentSynthetic : public ::testing::Test {
 protected:
     void SetUp() override {
         Data = ReadSynthetic();
-        ASSERT_EQ(Data.Series.size(), 4u);
+        ASSERT_EQ(Data.Series.size(), 5u);
     }
     double P(const char* name) const { return Data.Params.at(name); }
 
@@ -320,9 +321,11 @@ TEST_F(SegmentSynthetic, BuildupGivesBackPermeabilityAndSkinOnEveryTimeAxis) {
             EXPECT_TRUE(Selected(*segment, "17.3"));
             EXPECT_TRUE(Selected(*segment, "17.2"));
             if (c.CoordinateKind == 2) {
-                // The Horner line extrapolates to the initial pressure.
+                // The Horner line extrapolates to the initial pressure: its
+                // intercept, shown as the extrapolated pressure p*.
                 EXPECT_NEAR(Value(*segment, "17.9"), P("pi"), 1e-3);
-                EXPECT_TRUE(Selected(*segment, "17.9"));
+                EXPECT_NEAR(Value(*segment, "17.7"), P("pi"), 1e-3);
+                EXPECT_TRUE(Selected(*segment, "17.7"));
             }
             if (kind != 2) {
                 // The radius of investigation at the last fitted point's elapsed
@@ -335,6 +338,128 @@ TEST_F(SegmentSynthetic, BuildupGivesBackPermeabilityAndSkinOnEveryTimeAxis) {
                             1e-9);
                 EXPECT_GT(Value(*segment, "17.17"), 10.0);
             }
+        }
+    }
+}
+
+// The measured pressure of a series at an elapsed time, by linear
+// interpolation in lg t between its points.
+double PressureAt(const std::vector<std::pair<double, double>>& series, double t) {
+    for (std::size_t i = 1; i < series.size(); ++i) {
+        if (series[i].first >= t) {
+            const auto& [t0, p0] = series[i - 1];
+            const auto& [t1, p1] = series[i];
+            const double f = std::log10(t / t0) / std::log10(t1 / t0);
+            return p0 + f * (p1 - p0);
+        }
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// A buildup read on each of its clocks gives back k, S, the pressure at an
+// infinite shut-in (pi in an infinite reservoir) and the pressure at 1 h, after
+// one rate and after four. The clocks are written here from their definitions:
+// elapsed time (MDH, only while dt << tp), the Horner ratio and Agarwal's
+// equivalent time on the producing time tp = Np / q_last, and the superposition
+// time (4) and superposition equivalent time (5) of the whole rate history.
+TEST_F(SegmentSynthetic, ShutInClocksGiveKSkinPStarAndP1h) {
+    TFrameworkData data;
+    struct History {
+        const char* Series;
+        const char* Pwf;
+        std::vector<double> T; // boundary times, h; the last is the shut-in
+        std::vector<double> Q; // the rate of each period, m3/d
+    };
+    const double tp1 = P("tp");
+    const History histories[] = {
+        {"buildup", "pwf_tp", {0, tp1}, {P("q")}},
+        {"buildup4", "pwf4", {0, 20, 50, 90, 140}, {40, 80, 60, 100}},
+    };
+    for (const History& h : histories) {
+        const std::size_t n = h.Q.size();
+        const double shut = h.T.back();
+        double volume = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            volume += h.Q[j] * (h.T[j + 1] - h.T[j]);
+        }
+        const double qLast = h.Q.back();
+        const double tp = volume / qLast;
+        // lg of the superposition equivalent time: sum_j (dQ_j / q_last) lg(t - T_j).
+        const auto superposed = [&](double dt, bool atShutIn) {
+            double sum = 0, before = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                sum += (h.Q[j] - before) / qLast * std::log10(shut + (atShutIn ? 0 : dt) - h.T[j]);
+                before = h.Q[j];
+            }
+            return sum;
+        };
+        struct Clock {
+            int Kind;
+            std::function<double(double)> X;
+            double T1, T2;    // the fit window in elapsed time, h
+            double K, S, Pst; // tolerances: relative, absolute, MPa (Pst 0: no p*)
+        };
+        const Clock clocks[] = {
+            {1, [](double dt) { return dt; }, 0.5, 3, 0.03, 0.15, 0},
+            {2, [tp](double dt) { return dt / (tp + dt); }, 1, 100, 0.01, 0.05, 0.01},
+            {3, [tp](double dt) { return tp * dt / (tp + dt); }, 1, 100, 0.01, 0.05, 0.01},
+            {4, [&](double dt) { return std::pow(10.0, std::log10(dt) - superposed(dt, false)); },
+             1, 100, 0.01, 0.05, 0.01},
+            {5,
+             [&](double dt) {
+                 return std::pow(10.0,
+                                 std::log10(dt) - superposed(dt, false) + superposed(dt, true));
+             },
+             1, 100, 0.01, 0.05, 0.01},
+        };
+        for (Clock c : clocks) {
+            SCOPED_TRACE(std::string(h.Series) + " on coordinate system " + std::to_string(c.Kind));
+            if (n > 1 && (c.Kind == 2 || c.Kind == 3)) {
+                // After several rates the Horner and Agarwal forms take the
+                // history as one rate for tp = Np / q_last: an approximation
+                // (here 2 % in k and 0.16 in S on a last rate of 50 h read from
+                // 1 to 100 h), which the superposition clocks do not make.
+                c.K = 0.03;
+                c.S = 0.25;
+                c.Pst = 0.05;
+            }
+            auto segment = NewFlowSegment<TFlowSegment2>(0);
+            TFittedLine line = Fit(*segment, h.Series, c.T1, c.T2, c.X);
+            line.Well.q() = qLast;
+            line.Well.tp() = tp;
+            line.PeriodIndex = static_cast<int>(n) + 1;
+            line.PeriodType = n == 1 ? 2 : 4;
+            line.CoordinateKind = c.Kind;
+            // Row m + 1 holds the end of period m and its rate; the shut-in is
+            // period n + 1 (rate 0).
+            line.RateHistory.Count = static_cast<int>(n) + 2;
+            line.RateHistory.Time = {0, 0};
+            line.RateHistory.Value = {0, 0};
+            for (std::size_t j = 0; j < n; ++j) {
+                line.RateHistory.Time.push_back(h.T[j + 1]);
+                line.RateHistory.Value.push_back(h.Q[j]);
+            }
+            line.RateHistory.Time.push_back(shut + 1000);
+            line.RateHistory.Value.push_back(0);
+            line.FlowPeriods = line.RateHistory;
+            line.PressureA = P(h.Pwf);
+            line.PressureB = Data.Series.at(h.Series).back().second;
+            segment->AnalyseLine(line);
+            EXPECT_EQ(segment->AnalysisError, "");
+            EXPECT_GT(line.Slope, 0);
+            EXPECT_NEAR(Value(*segment, "17.3"), P("k"), c.K * P("k"));
+            EXPECT_NEAR(Value(*segment, "17.2"), P("S"), c.S);
+            EXPECT_TRUE(Selected(*segment, "17.3"));
+            EXPECT_TRUE(Selected(*segment, "17.2"));
+            if (c.Pst > 0) {
+                EXPECT_NEAR(Value(*segment, "17.7"), P("pi"), c.Pst);
+                EXPECT_TRUE(Selected(*segment, "17.7"));
+            } else {
+                EXPECT_FALSE(Selected(*segment, "17.7")) << "elapsed time gives no p*";
+            }
+            // p1h on the line is the measured pressure an hour after the shut-in.
+            EXPECT_NEAR(Value(*segment, "17.8"), PressureAt(Data.Series.at(h.Series), 1.0), 0.01);
+            EXPECT_TRUE(Selected(*segment, "17.8"));
         }
     }
 }
@@ -394,14 +519,15 @@ TEST_F(SegmentSynthetic, RightAngleWedgeQuadruplesTheSlope) {
 TEST_F(SegmentSynthetic, DerivativePlateauOnTheLogLogPlot) {
     TFrameworkData data;
     // The log-log line of radial flow is the derivative plateau q mu B / (4 pi k h).
+    // The plots show the pressure change itself on every clock, the
+    // superposition ones too: the plateau is the same level on each.
     for (int kind : {2, 13, 18, 29}) {
-        for (int ck : {1, 5}) {
+        for (int ck : {1, 3, 4, 5}) {
             auto segment = CreateFlowSegment(kind, 0);
             TFittedLine line = Fit(*segment, "drawdown", 0.5, 50, [](double t) { return t; });
             line.CoordinateKind = ck;
             line.Slope = 0;
-            // The rate-normalised system plots the pressure per unit rate.
-            line.Intercept = ck == 5 ? P("plateau") / P("q") : P("plateau");
+            line.Intercept = P("plateau");
             segment->AnalyseLogLogLine(line);
             const TParamItems& l = *segment->LineParams;
             EXPECT_NEAR(l[3].Value, P("k"), 0.01 * P("k")) << kind << " " << ck;
@@ -571,12 +697,14 @@ TEST(FlowSegmentAnalyses, WorkedNumbers) {
     storage->AnalyseLine(line);
     EXPECT_NEAR((*storage->ResultParams)[2].Value, 10.0, 1e-12);
     EXPECT_TRUE((*storage->ResultParams)[2].Selected);
-    // On the log-log plot of a rate-normalised system the storage is per unit rate.
+    // The unit-slope line on the log-log plot: the pressure change at 1 h, on
+    // the superposition clock too (whose plot shows the change itself), and a
+    // negative rate gives the same storage.
     line.Well.q() = -100;
     line.Intercept = 0.5;
     line.CoordinateKind = 4;
     storage->AnalyseLogLogLine(line);
-    EXPECT_NEAR((*storage->LineParams)[2].Value, 0.1, 1e-12);
+    EXPECT_NEAR((*storage->LineParams)[2].Value, 10.0, 1e-12);
     line.Well.q() = 100;
     line.CoordinateKind = 1;
 
@@ -593,19 +721,81 @@ TEST(FlowSegmentAnalyses, WorkedNumbers) {
     EXPECT_NEAR(r[2].Value, 0.002121 * 100 * 1.2 / 2, 1e-12);
 }
 
+// The transition's level "19.1" is its line's pressure at the centre of its
+// points in lg X (the mean of its points' pressures, which a least-squares line
+// passes through), whatever the plot's clock; points off the plot end it.
+TEST(FlowSegmentAnalyses, TransitionKeepsItsLineAtTheCentreOfItsPoints) {
+    TFrameworkData data;
+    TTableInputs inputs(0);
+    inputs.Line.PeriodType = 2;
+    inputs.Line.CoordinateKind = 2;
+    inputs.Line.Slope = 0.05;
+    inputs.Line.Intercept = 24.0;
+    inputs.Line.SemilogTime = {0, 0.001, 0.01, 0.1, 1};
+    auto transition = NewFlowSegment<TFlowSegment12>(0);
+    transition->StartDotNum = 1; // X 0.01 and 0.1: lg X -2 and -1
+    transition->EndDotNum = 2;
+    transition->AnalyseLine(inputs.Line);
+    EXPECT_EQ(transition->AnalysisError, "");
+    EXPECT_TRUE(transition->Calced);
+    const TParam& level = *transition->ResultParams->FindByCode("19.1");
+    EXPECT_NEAR(level.Value, 24.0 + 0.05 * -1.5, 1e-12);
+    EXPECT_TRUE(level.Selected);
+    transition->EndDotNum = 7;
+    transition->AnalyseLine(inputs.Line);
+    EXPECT_NE(transition->AnalysisError, "");
+    EXPECT_FALSE(transition->ResultParams->FindByCode("19.1")->Selected);
+}
+
+// A placed line is refused when it cannot stand for its segment: too few
+// points, no slope, or a radial line against the period's own direction, which
+// a water injector's fall-off (pressure falling, its PressureA and PressureB
+// kept low first) must pass like a producer's drawdown.
+TEST(FlowSegmentAnalyses, LinesThatCannotStandForTheirSegmentAreRefused) {
+    TFrameworkData data;
+    struct TCase {
+        int Kind;
+        int First, Last;
+        double Slope;
+        bool Falls;
+        double PressureA, PressureB; // as the chart layer fills them
+        const char* Refusal;
+    };
+    const TCase cases[] = {
+        {2, 4, 6, 0.5, false, 20, 26, ""},            // a buildup's radial line
+        {2, 4, 5, 0.5, false, 20, 26, "message5301"}, // two points
+        {2, 4, 4, 0.5, false, 20, 26, "message5301"},
+        {2, 4, 9, 0.0, false, 20, 26, "message5302"}, // flat
+        {2, 4, 9, std::numeric_limits<double>::quiet_NaN(), false, 20, 26, "message5302"},
+        {2, 4, 9, -0.5, false, 20, 26, "message5303"},  // falling in a buildup
+        {2, 4, 9, 0.5, true, 26, 20, "message5303"},    // rising in a drawdown
+        {2, 4, 9, -0.5, true, 26, 20, ""},              // a drawdown's radial line
+        {2, 4, 9, -0.5, true, 20, 26, ""},              // a water injector's fall-off
+        {2, 4, 9, 0.5, false, 26, 20, ""},              // a water injector's injection
+        {13, 4, 9, -0.5, false, 20, 26, "message5303"}, // the total system's line
+        {3, 4, 9, -0.5, false, 20, 26, "message5303"},  // a bounded radial line
+        {12, 4, 9, 0.0, false, 20, 26, ""},             // the transition is flat by nature
+        {12, 4, 5, 0.0, false, 20, 26, "message5301"},
+        {5, 4, 9, -0.5, false, 20, 26, ""}, // not radial: no direction asked
+    };
+    for (const TCase& c : cases) {
+        auto segment = CreateFlowSegment(c.Kind, 0);
+        ASSERT_NE(segment, nullptr) << c.Kind;
+        TFittedLine line;
+        line.Slope = c.Slope;
+        line.PressureA = c.PressureA;
+        line.PressureB = c.PressureB;
+        EXPECT_EQ(SegmentLineRefusal(*segment, line, c.First, c.Last, c.Falls), c.Refusal)
+            << "kind " << c.Kind << " points " << c.First << ".." << c.Last << " slope " << c.Slope
+            << (c.Falls ? " falling" : " rising");
+    }
+}
+
 TEST(FlowSegmentAnalyses, KindsThatDoNothingLeaveTheSegmentAsItWas) {
     TFrameworkData data;
     TTableInputs inputs(0);
     inputs.Line.PeriodType = 2;
     inputs.Line.CoordinateKind = 1;
-    // The transition stores nothing of its own plot's line; Calced is the chart's.
-    auto transition = NewFlowSegment<TFlowSegment12>(0);
-    (*transition->ResultParams)[2].Selected = true;
-    (*transition->ResultParams)[2].Value = 0;
-    transition->AnalyseLine(inputs.Line);
-    EXPECT_FALSE(transition->Calced);
-    EXPECT_EQ((*transition->ResultParams)[0].Value, 0.0);
-    EXPECT_FALSE((*transition->ResultParams)[2].Selected) << "a zero result is unselected";
     // Log-log lines of the linear and boundary-dominated kinds.
     for (int kind : {5, 6, 7, 8}) {
         auto segment = CreateFlowSegment(kind, 0);

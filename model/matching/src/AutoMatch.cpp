@@ -1,6 +1,7 @@
 #include "tavix/matching/AutoMatch.h"
 
 #include "tavix/matching/LeastSquares.h"
+#include "tavix/matching/StartEstimate.h"
 #include "tavix/matching/SwarmSearch.h"
 
 #include <algorithm>
@@ -273,7 +274,11 @@ IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const T
         kind = TCovariance::Robust;
     }
     if (kind != TCovariance::Data) {
-        return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel);
+        // The pressure history's samples come first, in time order.
+        const std::size_t serial =
+            objective.Form() == TObjectiveForm::Pressure ? objective.HistorySize() : 0;
+        return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel,
+                                   nullptr, serial);
     }
     const TDataNoise noise = DataNoiseAt(objective, jacobian, r, data, change);
     return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel, &noise);
@@ -285,210 +290,361 @@ bool WeightsMoved(TResidualWeights now, TResidualWeights last, double tolerance)
            std::abs(now.Derivative / last.Derivative - 1) > tolerance;
 }
 
+// A run's search: the setup, the options, the counter of its evaluations and
+// the point it has reached (in the scaled variables, with its residuals when
+// known), which each step below moves on.
+struct TSearch {
+    TSearch(TSetup& setup, const TFitOptions& options, TFitControl& control,
+            TEvaluationCounter& counter, TFitResult& result)
+        : Setup(setup), Options(options), Control(control), Counter(counter), Result(result) {
+        Settings.MaxIterations = options.MaxIterations;
+    }
+
+    TSetup& Setup;
+    const TFitOptions& Options;
+    TFitControl& Control;
+    TEvaluationCounter& Counter;
+    TLeastSquaresSettings Settings;
+    TFitResult& Result;
+    std::vector<double> Best;
+    TResidualVector BestResiduals;
+    bool ResidualsKnown = false;
+    double Misfit = 0;
+
+    TLeastSquaresOutcome Refine(std::vector<double> u, TResidualVector at) {
+        return LevenbergMarquardt(Setup.Residuals, std::move(u), std::move(at), Setup.Plan.Scales,
+                                  Settings, Counter);
+    }
+    void Take(TLeastSquaresOutcome outcome) {
+        Best = std::move(outcome.U);
+        BestResiduals = std::move(outcome.Residuals);
+        ResidualsKnown = true;
+        Misfit = BestResiduals.Sum;
+    }
+};
+
+// The robust objective's reweighting: refits from the optimum while the Huber
+// weights of the pressure history's samples move. The iterations it took.
+int RefitRobustWeights(TSearch& search, TLeastSquaresOutcome& outcome) {
+    int iterations = 0;
+    const TSetup& setup = search.Setup;
+    for (int round = 0;
+         IsRobustKind(search.Options.Objective) && setup.Form == TObjectiveForm::Pressure &&
+         round < search.Options.MaxReweights && outcome.End == TFitEnd::Converged;
+         ++round) {
+        if (!search.Setup.Objective.RobustWeights(outcome.Residuals, 1e-3)) {
+            break;
+        }
+        TResidualVector at = setup.Residuals(outcome.U);
+        if (!at.Usable()) {
+            break;
+        }
+        outcome = search.Refine(outcome.U, std::move(at));
+        iterations += outcome.Iterations;
+    }
+    return iterations;
+}
+
+// The textbook residuals' refits from the optimum with the groups brought to
+// the same scatter there, while the weights move. The iterations they took.
+int RefitGroupWeights(TSearch& search, TLeastSquaresOutcome& outcome) {
+    int iterations = 0;
+    TObjective& objective = search.Setup.Objective;
+    const TFitOptions& options = search.Options;
+    for (int round = 0; options.ReweightGroups && search.Setup.Form == TObjectiveForm::Textbook &&
+                        round < options.MaxReweights && outcome.End == TFitEnd::Converged;
+         ++round) {
+        const TResidualWeights last = objective.Weights();
+        const TResidualWeights next = objective.GroupWeights(outcome.Residuals);
+        if (!WeightsMoved(next, last, options.ReweightTolerance)) {
+            break;
+        }
+        objective.SetWeights(next);
+        TResidualVector at = search.Setup.Residuals(outcome.U);
+        if (!at.Usable()) {
+            objective.SetWeights(last);
+            break;
+        }
+        outcome = search.Refine(outcome.U, std::move(at));
+        iterations += outcome.Iterations;
+    }
+    return iterations;
+}
+
+// The textbook groups measured from the model's own pressure at the period
+// start instead of one sample, refined from the optimum. The iterations.
+int RefineFromFittedReference(TSearch& search, TLeastSquaresOutcome& outcome) {
+    TSetup& setup = search.Setup;
+    if (setup.Form != TObjectiveForm::Textbook || !setup.Inputs.ReferenceFitted ||
+        outcome.End != TFitEnd::Converged) {
+        return 0;
+    }
+    setup.Objective.SetReferenceFitted(true);
+    TResidualVector at = setup.Residuals(outcome.U);
+    if (!at.Usable()) {
+        setup.Objective.SetReferenceFitted(false);
+        return 0;
+    }
+    TLeastSquaresOutcome refined = search.Refine(outcome.U, std::move(at));
+    const int iterations = refined.Iterations;
+    if (refined.Residuals.Usable()) {
+        outcome = std::move(refined);
+    }
+    return iterations;
+}
+
+// Levenberg-Marquardt from the start, then the reweightings and the
+// refinement its objective asks for.
+// The record's own start estimate (ProposeStartValues) in the run's scaled
+// variables, inside its bounds; nothing where the record gives none or it is
+// the start itself.
+std::optional<std::vector<double>> RecordEstimateU(TSetup& setup) {
+    if (setup.Form != TObjectiveForm::Pressure ||
+        BranchOfModelCode(setup.Model.Code()) != TModelBranch::Ordinary) {
+        return std::nullopt;
+    }
+    const TStartProposal proposal = ProposeStartValues(setup.Model, setup.Inputs, setup.Plan.Fitted,
+                                                       TObjectiveForm::Pressure, 0.0);
+    if (!proposal.Valid) {
+        return std::nullopt;
+    }
+    std::vector<double> u;
+    bool differs = false;
+    for (std::size_t j = 0; j < setup.Plan.Fitted.size(); ++j) {
+        const double x = proposal.Values[static_cast<std::size_t>(setup.Plan.Fitted[j])];
+        const TParameterScale& scale = setup.Plan.Scales[j];
+        const double v =
+            std::clamp(x, std::min(scale.Lower, scale.Upper), std::max(scale.Lower, scale.Upper));
+        u.push_back(std::clamp(scale.ToUnit(v), 0.0, 1.0));
+        differs = differs || std::abs(u.back() - setup.Plan.StartU[j]) > 1e-6;
+    }
+    if (!differs) {
+        return std::nullopt;
+    }
+    return u;
+}
+
+// Levenberg-Marquardt from the start, within a budget of iterations; on the
+// pressure history again from the record's own estimate (when it is not the
+// start), the lower of the two kept: a start in another basin, or one from
+// which the steps stall, does not end the fit away from where the data say.
+// Then the reweightings and the refinement its objective asks for.
+void SearchLevenbergMarquardt(TSearch& search) {
+    TSetup& setup = search.Setup;
+    const bool restart = search.Options.RestartFromEstimate &&
+                         setup.Form == TObjectiveForm::Pressure &&
+                         BranchOfModelCode(setup.Model.Code()) == TModelBranch::Ordinary;
+    TLeastSquaresSettings first = search.Settings;
+    if (restart) {
+        first.MaxIterations = std::min(first.MaxIterations, search.Options.StallIterations);
+    }
+    const bool cut = first.MaxIterations < search.Settings.MaxIterations;
+    TLeastSquaresOutcome outcome = LevenbergMarquardt(
+        setup.Residuals, setup.Plan.StartU, setup.Start, setup.Plan.Scales, first, search.Counter);
+    int iterations = outcome.Iterations;
+    if (restart && outcome.End != TFitEnd::Stopped && outcome.End != TFitEnd::EvaluationLimit &&
+        !search.Control.StopRequested()) {
+        if (const auto estimate = RecordEstimateU(setup)) {
+            if (TResidualVector at = setup.Residuals(*estimate); at.Usable()) {
+                TLeastSquaresOutcome again = search.Refine(*estimate, std::move(at));
+                iterations += again.Iterations;
+                const bool better =
+                    again.Residuals.Usable() &&
+                    (again.End == TFitEnd::Converged || outcome.End != TFitEnd::Converged) &&
+                    again.Residuals.Sum < outcome.Residuals.Sum;
+                if (better ||
+                    (outcome.End == TFitEnd::IterationLimit && again.End == TFitEnd::Converged &&
+                     !(outcome.Residuals.Sum < again.Residuals.Sum))) {
+                    outcome = std::move(again);
+                }
+            }
+        }
+        if (cut && outcome.End == TFitEnd::IterationLimit) {
+            // The start's run stalled and the estimate gave nothing better:
+            // it goes on, to the run's own limit.
+            TResidualVector at = setup.Residuals(outcome.U);
+            if (at.Usable()) {
+                TLeastSquaresOutcome more = search.Refine(outcome.U, std::move(at));
+                iterations += more.Iterations;
+                outcome = std::move(more);
+            }
+        }
+    }
+    iterations += RefitRobustWeights(search, outcome);
+    iterations += RefitGroupWeights(search, outcome);
+    iterations += RefineFromFittedReference(search, outcome);
+    search.Result.End = outcome.End;
+    search.Result.Iterations = iterations;
+    search.Take(std::move(outcome));
+}
+
+// The swarm search's best point on the pressure history polished to the
+// regression's optimum, and the start too: a search whose sampling missed the
+// start's basin must not end on a worse regression than a local fit from the
+// start would (a double-porosity buildup, its dip shallow against the noise,
+// has a basin at a vanishing storativity ratio the samples reach first). Of
+// the two the lower pressure misfit wins, polished once more so that the
+// robust weights (of the robust objective) are its own.
+void PolishSwarmAnswer(TSearch& search) {
+    TSetup& setup = search.Setup;
+    const auto polishFrom = [&](const std::vector<double>& u, TResidualVector at,
+                                double& rms) -> std::optional<TLeastSquaresOutcome> {
+        TLeastSquaresOutcome polish = search.Refine(u, std::move(at));
+        search.Result.Iterations += polish.Iterations + RefitRobustWeights(search, polish);
+        if (!polish.Residuals.Usable() || polish.End == TFitEnd::Stopped) {
+            return std::nullopt;
+        }
+        double pi = std::numeric_limits<double>::quiet_NaN();
+        rms = setup.Objective.PressureMisfit(ValuesOf(setup.Plan, polish.U), pi);
+        return polish;
+    };
+    double searchRms = std::numeric_limits<double>::quiet_NaN();
+    double startRms = std::numeric_limits<double>::quiet_NaN();
+    std::optional<TLeastSquaresOutcome> chosen;
+    if (TResidualVector at = setup.Residuals(search.Best); at.Usable()) {
+        chosen = polishFrom(search.Best, std::move(at), searchRms);
+    }
+    if (setup.Start.Usable() && !search.Control.StopRequested()) {
+        if (auto fromStart = polishFrom(setup.Plan.StartU, setup.Start, startRms);
+            fromStart && std::isfinite(startRms) &&
+            (!chosen || !std::isfinite(searchRms) || startRms < searchRms)) {
+            chosen = std::move(fromStart);
+        }
+        if (chosen) {
+            double rms = 0;
+            TResidualVector at = setup.Residuals(chosen->U);
+            if (at.Usable()) {
+                if (auto again = polishFrom(chosen->U, std::move(at), rms)) {
+                    chosen = std::move(again);
+                }
+            }
+        }
+    }
+    if (chosen) {
+        search.Take(std::move(*chosen));
+    }
+}
+
+// The particle swarm or the wide search over the unit box, polished on the
+// pressure history.
+void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
+    const TSetup& setup = search.Setup;
+    TSearchBox box;
+    box.Lower.assign(setup.Plan.Fitted.size(), 0.0);
+    box.Upper.assign(setup.Plan.Fitted.size(), 1.0);
+    const TFitnessFunc fitness = [&](std::span<const double> u) {
+        return TObjective::Fitness(setup.Residuals(u));
+    };
+    const TSearchOutcome outcome = engine == TFitEngine::ParticleSwarm
+                                       ? ParticleSwarmSearch(box, fitness, random, search.Counter)
+                                       : WideSearch(box, fitness, random, search.Counter);
+    search.Best = outcome.Best;
+    search.Misfit = MisfitOfFitness(outcome.BestFitness);
+    if (search.Best.empty()) {
+        search.Best = setup.Plan.StartU; // stopped before the first evaluation
+        search.BestResiduals = setup.Start;
+        search.ResidualsKnown = true;
+        search.Misfit = setup.Start.Sum;
+    }
+    search.Result.End = outcome.End;
+    search.Result.Iterations = outcome.Iterations;
+    if (setup.Form == TObjectiveForm::Pressure && outcome.End == TFitEnd::Finished) {
+        PolishSwarmAnswer(search);
+    }
+}
+
+// The answer at the search's best point: its values, misfit, pressure misfit
+// and initial pressure, the model's changes there and (unless stopped) the
+// intervals; the values written into the model.
+// A search whose answer is no lower than the start's objective keeps the
+// start, and the result says so. Only where the two sums compare: not after a
+// reweighting (the robust objective's, the textbook groups').
+void KeepStartUnlessImproved(TSearch& search) {
+    const TSetup& setup = search.Setup;
+    const bool comparable =
+        setup.Form != TObjectiveForm::Textbook &&
+        !(setup.Form == TObjectiveForm::Pressure && IsRobustKind(search.Options.Objective));
+    if (!comparable || search.Result.End == TFitEnd::Stopped || !setup.Start.Usable() ||
+        search.Misfit < setup.Start.Sum) {
+        return;
+    }
+    search.Best = setup.Plan.StartU;
+    search.BestResiduals = setup.Start;
+    search.ResidualsKnown = true;
+    search.Misfit = setup.Start.Sum;
+    search.Result.ImprovedOnStart = false;
+}
+
+void Conclude(TSearch& search, TFitEngine engine) {
+    TSetup& setup = search.Setup;
+    TObjective& objective = setup.Objective;
+    TFitResult& result = search.Result;
+    KeepStartUnlessImproved(search);
+    result.Evaluations = search.Counter.Count();
+    // The start kept as it was given, not through its scaled variables.
+    result.Values = result.ImprovedOnStart ? ValuesOf(setup.Plan, search.Best) : setup.Plan.Start;
+    result.Intervals.assign(setup.Plan.Fitted.size(), TParameterInterval{});
+    if (result.End != TFitEnd::Stopped) {
+        if (!search.ResidualsKnown || setup.Form == TObjectiveForm::Pressure) {
+            search.BestResiduals = objective.Evaluate(result.Values);
+            search.ResidualsKnown = true;
+            search.Misfit = search.BestResiduals.Sum;
+        }
+        if (setup.Form == TObjectiveForm::Pressure) {
+            result.InitialPressure = objective.LastInitialPressure();
+        }
+        result.PressureMisfit = objective.PressureMisfit(result.Values, result.InitialPressure);
+        result.ModelPressureChange = objective.PressureChanges(result.Values);
+        TEvaluationCounter intervalCounter(engine, search.Control, 0, result.Evaluations);
+        result.Intervals = IntervalsAt(setup.Residuals, objective, setup.Inputs.Data, search.Best,
+                                       search.BestResiduals, result.ModelPressureChange, setup.Plan,
+                                       search.Options, intervalCounter);
+        result.IntervalEvaluations = intervalCounter.Count();
+    }
+    result.Misfit = search.Misfit;
+    result.Weights = objective.Weights();
+    if (search.ResidualsKnown) {
+        result.SkippedPoints = objective.SkippedPoints(search.BestResiduals);
+        result.UsedPoints = setup.Inputs.Data.Count - result.SkippedPoints;
+    }
+    for (std::size_t j = 0; j < setup.Plan.Fitted.size(); ++j) {
+        setup.Model.SetValue(setup.Plan.Fitted[j], result.Values[j]);
+        setup.Model.SetMatchValue(setup.Plan.Fitted[j], result.Values[j]);
+    }
+    setup.Model.ToDimensionless(setup.Inputs.Well);
+    if (engine == TFitEngine::LevenbergMarquardt) {
+        setup.Model.SplitPhaseParams(setup.Inputs.Well);
+    }
+    result.Message = std::string(FitEndText(result.End)) + " after " +
+                     std::to_string(result.Iterations) + " iterations and " +
+                     std::to_string(result.Evaluations) + " evaluations";
+    if (!result.ImprovedOnStart) {
+        result.Message += "; no values lowered the objective below the start's, which are kept";
+    }
+}
+
 TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& given,
                      const TFitOptions& options, TFitControl& control, std::mt19937_64* random) {
     const TFitInputs inputs = given; // the run's own copy, whatever the caller does meanwhile
     TSetup setup(engine, model, inputs, options);
-    const TPlan& plan = setup.Plan;
-    TObjective& objective = setup.Objective;
-    const TResidualFunc& residuals = setup.Residuals;
-    const TResidualVector& start = setup.Start;
-
     TFitResult result;
     result.Engine = engine;
     result.Form = setup.Form;
-    result.Fitted = plan.Fitted;
+    result.Fitted = setup.Plan.Fitted;
     try {
         TEvaluationCounter counter(engine, control, options.MaxEvaluations);
-        std::vector<double> best;
-        TResidualVector bestResiduals;
-        bool residualsKnown = false;
-        double misfit = 0;
-        TLeastSquaresSettings settings;
-        settings.MaxIterations = options.MaxIterations;
-        // The pressure-history residuals' robust reweighting: refits from the
-        // optimum while the Huber weights move.
-        const auto robust = [&](TLeastSquaresOutcome& outcome) {
-            int iterations = 0;
-            for (int round = 0; options.RobustPressure && setup.Form == TObjectiveForm::Pressure &&
-                                round < options.MaxReweights && outcome.End == TFitEnd::Converged;
-                 ++round) {
-                if (!objective.RobustWeights(outcome.Residuals, 1e-3)) {
-                    break;
-                }
-                TResidualVector at = residuals(outcome.U);
-                if (!at.Usable()) {
-                    break;
-                }
-                outcome = LevenbergMarquardt(residuals, outcome.U, std::move(at), plan.Scales,
-                                             settings, counter);
-                iterations += outcome.Iterations;
-            }
-            return iterations;
-        };
+        TSearch search(setup, options, control, counter, result);
         if (engine == TFitEngine::LevenbergMarquardt) {
-            TLeastSquaresOutcome outcome =
-                LevenbergMarquardt(residuals, plan.StartU, start, plan.Scales, settings, counter);
-            int iterations = outcome.Iterations;
-            iterations += robust(outcome);
-            // Refits from the optimum with the groups brought to the same scatter
-            // there, while the weights move.
-            for (int round = 0; options.ReweightGroups && setup.Form == TObjectiveForm::Textbook &&
-                                round < options.MaxReweights && outcome.End == TFitEnd::Converged;
-                 ++round) {
-                const TResidualWeights last = objective.Weights();
-                const TResidualWeights next = objective.GroupWeights(outcome.Residuals);
-                if (!WeightsMoved(next, last, options.ReweightTolerance)) {
-                    break;
-                }
-                objective.SetWeights(next);
-                TResidualVector at = residuals(outcome.U);
-                if (!at.Usable()) {
-                    objective.SetWeights(last);
-                    break;
-                }
-                outcome = LevenbergMarquardt(residuals, outcome.U, std::move(at), plan.Scales,
-                                             settings, counter);
-                iterations += outcome.Iterations;
-            }
-            // The textbook groups measured from the model's own pressure at the
-            // period start instead of one sample, refined from the optimum.
-            if (setup.Form == TObjectiveForm::Textbook && inputs.ReferenceFitted &&
-                outcome.End == TFitEnd::Converged) {
-                objective.SetReferenceFitted(true);
-                TResidualVector at = residuals(outcome.U);
-                if (at.Usable()) {
-                    TLeastSquaresOutcome refined = LevenbergMarquardt(
-                        residuals, outcome.U, std::move(at), plan.Scales, settings, counter);
-                    iterations += refined.Iterations;
-                    if (refined.Residuals.Usable()) {
-                        outcome = std::move(refined);
-                    }
-                } else {
-                    objective.SetReferenceFitted(false);
-                }
-            }
-            outcome.Iterations = iterations;
-            best = std::move(outcome.U);
-            bestResiduals = std::move(outcome.Residuals);
-            residualsKnown = true;
-            misfit = bestResiduals.Sum;
-            result.End = outcome.End;
-            result.Iterations = outcome.Iterations;
+            SearchLevenbergMarquardt(search);
         } else {
-            TSearchBox box;
-            box.Lower.assign(plan.Fitted.size(), 0.0);
-            box.Upper.assign(plan.Fitted.size(), 1.0);
-            const TFitnessFunc fitness = [&](std::span<const double> u) {
-                return TObjective::Fitness(residuals(u));
-            };
-            const TSearchOutcome outcome = engine == TFitEngine::ParticleSwarm
-                                               ? ParticleSwarmSearch(box, fitness, *random, counter)
-                                               : WideSearch(box, fitness, *random, counter);
-            best = outcome.Best;
-            misfit = MisfitOfFitness(outcome.BestFitness);
-            if (best.empty()) {
-                best = plan.StartU; // stopped before the first evaluation
-                bestResiduals = start;
-                residualsKnown = true;
-                misfit = start.Sum;
-            }
-            result.End = outcome.End;
-            result.Iterations = outcome.Iterations;
-            if (setup.Form == TObjectiveForm::Pressure && outcome.End == TFitEnd::Finished) {
-                // The search's best point polished to the regression's optimum,
-                // and the start too: a search whose sampling missed the start's
-                // basin must not end on a worse regression than a local fit from
-                // the start would (a double-porosity buildup, its dip shallow
-                // against the noise, has a basin at a vanishing storativity ratio
-                // the samples reach first). Of the two the lower pressure misfit
-                // wins, polished once more so that the robust weights are its own.
-                const auto polishFrom = [&](const std::vector<double>& u, TResidualVector at,
-                                            double& rms) -> std::optional<TLeastSquaresOutcome> {
-                    TLeastSquaresOutcome polish = LevenbergMarquardt(
-                        residuals, u, std::move(at), plan.Scales, settings, counter);
-                    result.Iterations += polish.Iterations + robust(polish);
-                    if (!polish.Residuals.Usable() || polish.End == TFitEnd::Stopped) {
-                        return std::nullopt;
-                    }
-                    double pi = std::numeric_limits<double>::quiet_NaN();
-                    rms = objective.PressureMisfit(ValuesOf(plan, polish.U), pi);
-                    return polish;
-                };
-                double searchRms = std::numeric_limits<double>::quiet_NaN();
-                double startRms = std::numeric_limits<double>::quiet_NaN();
-                std::optional<TLeastSquaresOutcome> chosen;
-                if (TResidualVector at = residuals(best); at.Usable()) {
-                    chosen = polishFrom(best, std::move(at), searchRms);
-                }
-                if (start.Usable() && !control.StopRequested()) {
-                    if (auto fromStart = polishFrom(plan.StartU, start, startRms);
-                        fromStart && std::isfinite(startRms) &&
-                        (!chosen || !std::isfinite(searchRms) || startRms < searchRms)) {
-                        chosen = std::move(fromStart);
-                    }
-                    if (chosen) {
-                        double rms = 0;
-                        TResidualVector at = residuals(chosen->U);
-                        if (at.Usable()) {
-                            if (auto again = polishFrom(chosen->U, std::move(at), rms)) {
-                                chosen = std::move(again);
-                            }
-                        }
-                    }
-                }
-                if (chosen) {
-                    best = std::move(chosen->U);
-                    bestResiduals = std::move(chosen->Residuals);
-                    residualsKnown = true;
-                    misfit = bestResiduals.Sum;
-                }
-            }
+            SearchSwarm(search, engine, *random);
         }
-        result.Evaluations = counter.Count();
-        result.Values = ValuesOf(plan, best);
-        result.Intervals.assign(plan.Fitted.size(), TParameterInterval{});
-        if (result.End != TFitEnd::Stopped) {
-            if (!residualsKnown) {
-                bestResiduals = objective.Evaluate(result.Values);
-                residualsKnown = true;
-                misfit = bestResiduals.Sum;
-            }
-            if (setup.Form == TObjectiveForm::Pressure) {
-                bestResiduals = objective.Evaluate(result.Values);
-                misfit = bestResiduals.Sum;
-                result.InitialPressure = objective.LastInitialPressure();
-            }
-            result.PressureMisfit = objective.PressureMisfit(result.Values, result.InitialPressure);
-            result.ModelPressureChange = objective.PressureChanges(result.Values);
-            TEvaluationCounter intervalCounter(engine, control, 0, result.Evaluations);
-            result.Intervals =
-                IntervalsAt(residuals, objective, inputs.Data, best, bestResiduals,
-                            result.ModelPressureChange, plan, options, intervalCounter);
-            result.IntervalEvaluations = intervalCounter.Count();
-        }
-        result.Misfit = misfit;
-        result.Weights = objective.Weights();
-        if (residualsKnown) {
-            result.SkippedPoints = objective.SkippedPoints(bestResiduals);
-            result.UsedPoints = inputs.Data.Count - result.SkippedPoints;
-        }
-        for (std::size_t j = 0; j < plan.Fitted.size(); ++j) {
-            model.SetValue(plan.Fitted[j], result.Values[j]);
-            model.SetMatchValue(plan.Fitted[j], result.Values[j]);
-        }
-        model.ToDimensionless(inputs.Well);
-        if (engine == TFitEngine::LevenbergMarquardt) {
-            model.SplitPhaseParams(inputs.Well);
-        }
-        result.Message = std::string(FitEndText(result.End)) + " after " +
-                         std::to_string(result.Iterations) + " iterations and " +
-                         std::to_string(result.Evaluations) + " evaluations";
+        Conclude(search, engine);
     } catch (const std::exception& error) {
         setup.Restore();
         result.End = TFitEnd::Failed;
-        result.Values = plan.Start;
-        result.Intervals.assign(plan.Fitted.size(), TParameterInterval{});
+        result.Values = setup.Plan.Start;
+        result.Intervals.assign(setup.Plan.Fitted.size(), TParameterInterval{});
         result.ModelPressureChange.clear();
         result.Message = std::string("the fit failed: ") + error.what();
     }

@@ -1,9 +1,12 @@
 #include "tavix/matching/Confidence.h"
 
 #include <Eigen/Eigenvalues>
+#include <Eigen/QR>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace tavix {
 
@@ -85,10 +88,151 @@ double StudentQuantile(double p, double dof) {
     return p < 0.5 ? -t : t;
 }
 
+namespace {
+
+// Sigma v for the first-order autoregressive correlation Sigma_ij =
+// rho^|i - j|, in O(m): a forward and a backward recursion less the diagonal
+// they both hold.
+Eigen::VectorXd AutoregressiveTimes(double rho, const Eigen::VectorXd& v) {
+    const Eigen::Index m = v.size();
+    Eigen::VectorXd forward(m), backward(m);
+    for (Eigen::Index i = 0; i < m; ++i) {
+        forward(i) = v(i) + (i > 0 ? rho * forward(i - 1) : 0.0);
+    }
+    for (Eigen::Index i = m - 1; i >= 0; --i) {
+        backward(i) = v(i) + (i + 1 < m ? rho * backward(i + 1) : 0.0);
+    }
+    return forward + backward - v;
+}
+
+// The residuals of a least-squares fit are P e, P = I - Q Q' (Q an
+// orthonormal basis of the Jacobian's columns), so that under an AR(1) noise
+// of correlation rho their first-order correlation is
+//   E(rho^) = tr(S P Sigma P) / tr(P Sigma P),
+// S the shift that pairs each entry with the one before it: lower than rho,
+// since the fit takes up a share of the correlated noise. Returns E(rho^) and
+// tr(P Sigma P) (= m - tr(Q' Sigma Q)).
+std::pair<double, double> ExpectedResidualCorrelation(double rho, const Eigen::MatrixXd& q) {
+    const Eigen::Index m = q.rows(), k = q.cols();
+    Eigen::MatrixXd sq(m, k); // Sigma Q
+    for (Eigen::Index a = 0; a < k; ++a) {
+        sq.col(a) = AutoregressiveTimes(rho, q.col(a));
+    }
+    const Eigen::MatrixXd qsq = q.transpose() * sq;
+    const double total = static_cast<double>(m) - qsq.trace();
+    // tr(S M) = sum_i M(i - 1, i) for M = Sigma - Q Q'Sigma - Sigma Q Q' + Q (Q'Sigma Q) Q'.
+    double lagged = static_cast<double>(m - 1) * rho;
+    const Eigen::MatrixXd qm = q * qsq; // Q (Q' Sigma Q)
+    for (Eigen::Index i = 1; i < m; ++i) {
+        lagged -= q.row(i - 1).dot(sq.row(i)) + sq.row(i - 1).dot(q.row(i));
+        lagged += qm.row(i - 1).dot(q.row(i));
+    }
+    return {total > 0 ? lagged / total : 0.0, total};
+}
+
+} // namespace
+
+double SerialCorrelation(const TResidualVector& residuals, std::size_t entries) {
+    entries = std::min(entries, residuals.Values.size());
+    double products = 0, squares = 0;
+    for (std::size_t i = 0; i < entries; ++i) {
+        if (!residuals.Used[i]) {
+            continue;
+        }
+        const double r = residuals.Values[i];
+        squares += r * r;
+        if (i > 0 && residuals.Used[i - 1]) {
+            products += r * residuals.Values[i - 1];
+        }
+    }
+    return squares > 0 ? products / squares : 0.0;
+}
+
+namespace {
+
+struct TSerialCovariance {
+    Eigen::MatrixXd Covariance; // of the equilibrated kept parameters
+    double EffectivePoints = 0;
+    double Correlation = 0;
+};
+
+// The covariance of residuals in time order whose noise is AR(1): rho the
+// correlation whose expected residual correlation (ExpectedResidualCorrelation)
+// is the one measured, s^2 = r'r / tr(P Sigma P), and
+//   covariance = s^2 (J'J)^-1 J' Sigma J (J'J)^-1;
+// white noise (no positive correlation beyond what the fit makes) gives the
+// classical form. Nothing when other entries count too or the serial ones are
+// too few.
+std::optional<TSerialCovariance>
+SerialCovariance(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
+                 const std::vector<Eigen::Index>& kept, const Eigen::VectorXd& scale,
+                 const Eigen::MatrixXd& inverse, std::size_t serialEntries) {
+    const auto k = static_cast<Eigen::Index>(kept.size());
+    std::vector<Eigen::Index> rows;
+    for (std::size_t i = 0; i < residuals.Used.size(); ++i) {
+        if (!residuals.Used[i]) {
+            continue;
+        }
+        if (i >= serialEntries) {
+            return std::nullopt; // a derivative group beside the pressures
+        }
+        rows.push_back(static_cast<Eigen::Index>(i));
+    }
+    const auto m = static_cast<Eigen::Index>(rows.size());
+    if (m <= k + 2) {
+        return std::nullopt;
+    }
+    Eigen::MatrixXd je(m, k);
+    Eigen::VectorXd r(m);
+    for (Eigen::Index i = 0; i < m; ++i) {
+        for (Eigen::Index a = 0; a < k; ++a) {
+            je(i, a) = jacobian(rows[static_cast<std::size_t>(i)], kept[a]) * scale(a);
+        }
+        r(i) = residuals.Values[static_cast<std::size_t>(rows[static_cast<std::size_t>(i)])];
+    }
+    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(je);
+    const Eigen::MatrixXd q = (qr.householderQ() * Eigen::MatrixXd::Identity(m, qr.rank())).eval();
+    double lagged = 0;
+    for (Eigen::Index i = 1; i < m; ++i) {
+        lagged += r(i) * r(i - 1);
+    }
+    const double measured = lagged / r.squaredNorm();
+    // E(rho^) rises with rho: the rho that gives the measured one, by bisection.
+    double rho = 0;
+    if (measured > ExpectedResidualCorrelation(0, q).first) {
+        double lo = 0, hi = 0.99;
+        if (measured >= ExpectedResidualCorrelation(hi, q).first) {
+            lo = hi;
+        }
+        for (int step = 0; step < 40 && hi - lo > 1e-6; ++step) {
+            const double mid = 0.5 * (lo + hi);
+            (ExpectedResidualCorrelation(mid, q).first < measured ? lo : hi) = mid;
+        }
+        rho = 0.5 * (lo + hi);
+    }
+    const double trace = ExpectedResidualCorrelation(rho, q).second;
+    if (!(trace > 0)) {
+        return std::nullopt;
+    }
+    const double s2 = r.squaredNorm() / trace;
+    Eigen::MatrixXd sje(m, k);
+    for (Eigen::Index a = 0; a < k; ++a) {
+        sje.col(a) = AutoregressiveTimes(rho, je.col(a));
+    }
+    TSerialCovariance out;
+    out.Covariance = s2 * inverse * (je.transpose() * sje) * inverse;
+    out.Correlation = rho;
+    out.EffectivePoints = static_cast<double>(m) * (1 - rho) / (1 + rho);
+    return out;
+}
+
+} // namespace
+
 std::vector<TParameterInterval>
 ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
                     std::span<const double> u, std::span<const TParameterScale> scales,
-                    TCovariance kind, double level, const TDataNoise* data) {
+                    TCovariance kind, double level, const TDataNoise* data,
+                    std::size_t serialEntries) {
     const auto n = static_cast<Eigen::Index>(u.size());
     std::vector<TParameterInterval> out(u.size());
     int observations = residuals.UsedCount;
@@ -185,7 +329,18 @@ ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& resi
         }
         covariance = inverse * meat * inverse * (static_cast<double>(observations) / dof);
     }
-    const double t = StudentQuantile(0.5 + 0.5 * level, dof);
+    // Residuals in time order: the AR(1) form of their correlation, when it
+    // holds them (see the header); the effective points it counts.
+    double effective = observations;
+    if (serialEntries > 0) {
+        if (const auto correlated =
+                SerialCovariance(jacobian, residuals, kept, scale, inverse, serialEntries)) {
+            covariance = correlated->Covariance;
+            effective = std::max(correlated->EffectivePoints, static_cast<double>(n) + 1);
+        }
+    }
+    const double effectiveDof = effective - static_cast<double>(n);
+    const double t = StudentQuantile(0.5 + 0.5 * level, effectiveDof);
     for (Eigen::Index a = 0; a < k; ++a) {
         if (!determined[static_cast<std::size_t>(a)]) {
             continue;
@@ -199,6 +354,7 @@ ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& resi
         const double x = s.FromUnit(u[j]);
         TParameterInterval& interval = out[j];
         interval.Determined = true;
+        interval.EffectivePoints = effective;
         interval.StandardError = std::abs(s.Slope(u[j])) * sigma;
         if (s.Logarithmic) {
             const double spread = t * sigma * std::log(s.Upper / s.Lower);
@@ -207,6 +363,10 @@ ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& resi
         } else {
             interval.Lower = x - t * interval.StandardError;
             interval.Upper = x + t * interval.StandardError;
+        }
+        // An interval of more than three decades says nothing of the value.
+        if (interval.Lower > 0 && !(interval.Upper <= MaxIntervalRatio * interval.Lower)) {
+            interval.Determined = false;
         }
     }
     return out;

@@ -11,6 +11,7 @@ namespace tavix {
 namespace {
 
 constexpr double PointsPerDecade = 24;
+constexpr double RankingPointsPerDecade = 8;
 
 } // namespace
 
@@ -69,6 +70,9 @@ void TModelFitModel::Direct(const TResponseContext& c, std::span<const double> x
 void TModelFitModel::Responses(const TResponseContext& c, std::span<const double> x,
                                std::span<double> out) {
     LastTabulated_ = Tabulate_ && !Model_.UsesStorageScaledTime() && Tabulated(c, x, out);
+    if (LastTabulated_ && Ranking_) {
+        return; // a coarse grid, which the check is not for
+    }
     if (LastTabulated_) {
         if (Checked_) {
             return;
@@ -176,7 +180,7 @@ bool TModelFitModel::Tabulated(const TResponseContext& c, std::span<const double
     }
     // The grid in ln tD: three nodes below the shortest time and four above the
     // longest, so that every term has its eight-node stencil.
-    const double step = std::log(10.0) / PointsPerDecade;
+    const double step = std::log(10.0) / (Ranking_ ? RankingPointsPerDecade : PointsPerDecade);
     const double logTf = std::log(tf);
     const double origin = logTf + std::log(t.Shortest) - 3 * step;
     const auto nodes =

@@ -43,11 +43,6 @@ double SlugChange(double ratio, double pf) {
     return (1.0 - ratio) / pf;
 }
 
-// t0, the rate history's first time (h).
-double FirstHistoryTime(const TFitInputs& inputs) {
-    return inputs.RateHistory.Time.size() > 1 ? inputs.RateHistory.Time[1] : 0.0;
-}
-
 } // namespace
 
 TModelBranch BranchOfModelCode(std::string_view code) {
@@ -92,11 +87,15 @@ struct TKindName {
     const char* Name;
 };
 
-constexpr TKindName KindNames[] = {
-    {TObjectiveKind::Textbook, "textbook"}, {TObjectiveKind::Forms, "forms"},
-    {TObjectiveKind::Pressure, "pressure"}, {TObjectiveKind::FormA, "A"},
-    {TObjectiveKind::FormB, "B"},           {TObjectiveKind::FormC, "C"},
-    {TObjectiveKind::FormD, "D"},           {TObjectiveKind::FormE, "E"}};
+constexpr TKindName KindNames[] = {{TObjectiveKind::Textbook, "textbook"},
+                                   {TObjectiveKind::Forms, "forms"},
+                                   {TObjectiveKind::Pressure, "pressure"},
+                                   {TObjectiveKind::FormA, "A"},
+                                   {TObjectiveKind::FormB, "B"},
+                                   {TObjectiveKind::FormC, "C"},
+                                   {TObjectiveKind::FormD, "D"},
+                                   {TObjectiveKind::FormE, "E"},
+                                   {TObjectiveKind::RobustPressure, "robust"}};
 
 } // namespace
 
@@ -123,6 +122,7 @@ TObjectiveForm ObjectiveFormOf(TFitEngine engine, TModelBranch branch, TObjectiv
     case TObjectiveKind::Textbook:
         return TObjectiveForm::Textbook;
     case TObjectiveKind::Pressure:
+    case TObjectiveKind::RobustPressure:
         return branch == TModelBranch::Ordinary ? TObjectiveForm::Pressure
                                                 : TObjectiveForm::Textbook;
     case TObjectiveKind::Forms:
@@ -311,10 +311,9 @@ std::vector<double> TObjective::PressureDrops(std::span<const double> values) {
         double tf = 0;
         double pf = 0;
         if (Apply(values, tf, pf)) {
-            const double t0 = FirstHistoryTime(Inputs_);
             std::vector<double> x(n);
             for (std::size_t i = 0; i < n; ++i) {
-                x[i] = tf * (d.T[i + 1] - t0);
+                x[i] = tf * d.T[i + 1];
             }
             std::vector<double> r;
             Respond(x, r);
@@ -339,7 +338,6 @@ TaryDouble TObjective::ModelChangesFromOne(double tf, double pf) {
 std::vector<double> TObjective::ModelChanges(double tf, double pf) {
     const TFitData& d = Inputs_.Data;
     const auto n = static_cast<std::size_t>(d.Count);
-    const double t0 = FirstHistoryTime(Inputs_);
     const double start = Inputs_.PeriodStart;
     const double cd = Model_.FirstDimensionlessValue();
     std::vector<double> x(n);
@@ -347,9 +345,9 @@ std::vector<double> TObjective::ModelChanges(double tf, double pf) {
     switch (Branch_) {
     case TModelBranch::Ordinary: {
         for (std::size_t i = 0; i < n; ++i) {
-            x[i] = tf * (d.T[i + 1] - t0);
+            x[i] = tf * d.T[i + 1];
         }
-        x.push_back(tf * (start - t0));
+        x.push_back(tf * start);
         Respond(x, r);
         const double atStart = r[n];
         r.pop_back();
@@ -394,7 +392,7 @@ TResidualVector TObjective::Textbook(double tf, double pf) {
     const TaryDouble derivative = LogDerivative(n, d.X, model);
     TResidualVector r = TResidualVector::Failed(Size_);
     // The fitted reference: the model's own pressure at the period start,
-    // pi - R(tf (start - t0)) / pf, with pi at its least-squares level over the
+    // pi - R(tf start) / pf, with pi at its least-squares level over the
     // pressure-history points (held when the inputs hold it), so that every
     // sample and no single one sets it; s is the pressures' direction of change
     // (from the period's first to its last point).
@@ -415,7 +413,7 @@ TResidualVector TObjective::Textbook(double tf, double pf) {
                 pi /= static_cast<double>(drops.size());
             }
             std::vector<double> atStart;
-            Respond({tf * (Inputs_.PeriodStart - FirstHistoryTime(Inputs_))}, atStart);
+            Respond({tf * Inputs_.PeriodStart}, atStart);
             reference = pi - atStart[0] / pf;
         }
         for (int i = 1; i <= n; ++i) {
@@ -447,10 +445,9 @@ TResidualVector TObjective::Textbook(double tf, double pf) {
 TResidualVector TObjective::FormA(double tf, double pf) {
     const TFitData& d = Inputs_.Data;
     const int n = d.Count;
-    const double t0 = FirstHistoryTime(Inputs_);
     std::vector<double> x(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
-        x[static_cast<std::size_t>(i) - 1] = tf * (d.T[static_cast<std::size_t>(i)] - t0);
+        x[static_cast<std::size_t>(i) - 1] = tf * d.T[static_cast<std::size_t>(i)];
     }
     std::vector<double> response;
     Respond(x, response);
@@ -508,14 +505,13 @@ TResidualVector TObjective::FormB(double tf, double pf) {
 TResidualVector TObjective::FormC(double tf, double pf, bool fromTestTime) {
     const TFitData& d = Inputs_.Data;
     const int n = d.Count;
-    const double t0 = FirstHistoryTime(Inputs_);
     // The model at every point, the last too: a last value left at 0 against
     // the data's own last rise would turn the model's derivative there and
     // outweigh every other point.
     std::vector<double> x;
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        x.push_back(fromTestTime ? tf * (d.T[k] - t0) : tf * d.X[k]);
+        x.push_back(fromTestTime ? tf * d.T[k] : tf * d.X[k]);
     }
     std::vector<double> response;
     Respond(x, response);
@@ -579,10 +575,9 @@ TResidualVector TObjective::FormE(double tf, double pf) {
 }
 
 bool TObjective::HistoryDrops(double tf, double pf, std::vector<double>& drops) {
-    const double t0 = FirstHistoryTime(Inputs_);
     std::vector<double> x(HistoryT_.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        x[i] = tf * (HistoryT_[i] - t0);
+        x[i] = tf * HistoryT_[i];
     }
     Respond(x, drops);
     for (double& v : drops) {

@@ -172,10 +172,10 @@ std::vector<TParameterInterval> PythonModelIntervals(const TModel& given, const 
                         "from the start of the rate history; " +
                         modelCode + " is not one");
     }
-    // The residuals are those the fit minimised (options.Objective), without
-    // the native pressure fit's robust sample weights, which the Python
-    // engines do not apply.
-    options.RobustPressure = false;
+    // The residuals are those the fit minimised (options.Objective): the
+    // Python engines fit the pressure history by plain least squares, as the
+    // native engines do unless the robust objective is chosen (which the
+    // window does not send to a Python engine).
     options.CentralIntervalSteps = false;
     TForwardRunFitModel model(modelCode, given.Params, data.Periods, run);
     const auto count = [&] {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <sstream>
 
 namespace tavix {
@@ -63,6 +64,38 @@ bool SymbolIs(const TFitParam& p, std::initializer_list<const char*> names) {
     return false;
 }
 
+bool CodeIs(const TFitParam& p, std::initializer_list<const char*> codes) {
+    for (const char* code : codes) {
+        if (p.Code == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsSkin(TStartKind kind) {
+    return kind == TStartKind::Skin || kind == TStartKind::FaceSkin;
+}
+
+bool HasEstimate(TStartKind kind) {
+    return kind == TStartKind::Permeability || kind == TStartKind::Storage || IsSkin(kind);
+}
+
+// The log-spaced candidates of a positive range, `perDecade` a decade (three
+// at least, forty at most), each in the middle of its share of the range.
+std::vector<double> LogGrid(const TValueRange& range, double perDecade) {
+    std::vector<double> g;
+    if (!(range.Lower > 0 && range.Upper > range.Lower)) {
+        return g;
+    }
+    const double decades = std::log10(range.Upper / range.Lower);
+    const int points = std::clamp(static_cast<int>(perDecade * decades) + 1, 3, 40);
+    for (int j = 0; j < points; ++j) {
+        g.push_back(range.Lower * std::pow(range.Upper / range.Lower, (j + 0.5) / points));
+    }
+    return g;
+}
+
 } // namespace
 
 // The mean of the readings of a record at rest before its first flowing
@@ -92,77 +125,104 @@ static std::optional<double> RestingPressure(const TFitInputs& in) {
     return sum / count;
 }
 
-TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
-                                  const std::vector<int>& indexes, TObjectiveForm form,
-                                  double derivativeWeight) {
-    TStartProposal out;
-    const int count = model.ParamCount();
-    std::vector<TFitParam> params;
-    for (int i = 0; i < count; ++i) {
-        params.push_back(model.Param(i));
-        out.Values.push_back(params.back().Value);
-        out.Proposed.push_back(false);
-    }
-    if (BranchOfModelCode(model.Code()) != TModelBranch::Ordinary) {
-        out.Reason = "the record gives start values for the models of a rate history only";
-        return out;
-    }
+TRecordPoints ReadRecordPoints(const TFitInputs& in) {
+    TRecordPoints r;
     const TFitData& d = in.Data;
     const int n = d.Count;
     if (n < 5 || d.X.size() <= static_cast<std::size_t>(n) ||
-        d.Y.size() <= static_cast<std::size_t>(n)) {
-        out.Reason = "the analysed period holds fewer than five points";
-        return out;
+        d.Y.size() <= static_cast<std::size_t>(n) || d.T.size() <= static_cast<std::size_t>(n) ||
+        d.P.size() <= static_cast<std::size_t>(n)) {
+        r.Reason = "the analysed period holds fewer than five points";
+        return r;
     }
     // The rate history: period k (from 1) from Time[k] at the rate Value[k + 1].
     const TTestDataRecord& h = in.RateHistory;
     const int periods = std::min<int>(in.PeriodNo, h.Count - 1);
-    std::vector<double> starts, changes;
     double before = 0;
-    for (int k = 1; k <= periods; ++k) {
+    for (int k = 1; k <= periods && static_cast<std::size_t>(k) + 1 < h.Value.size(); ++k) {
         const double q = h.Value[static_cast<std::size_t>(k) + 1];
-        starts.push_back(h.Time[static_cast<std::size_t>(k)]);
-        changes.push_back(q - before);
+        r.Starts.push_back(h.Time[static_cast<std::size_t>(k)]);
+        r.Changes.push_back(q - before);
         before = q;
     }
-    const double dq = changes.empty() ? 0.0 : changes.back();
-    if (!(std::abs(dq) > 0)) {
-        out.Reason = "the analysed period starts with no change of rate";
-        return out;
+    r.RateChange = r.Changes.empty() ? 0.0 : r.Changes.back();
+    if (!(std::abs(r.RateChange) > 0)) {
+        r.Reason = "the analysed period starts with no change of rate";
+        return r;
     }
-    const TWellDataRecord& w = in.Well;
-    const double mu = w.mu(), b = w.B(), thick = w.h();
-    const double diffusivity = 3.6 / (w.phi() * mu * w.Ct() * w.rw() * w.rw()); // tf / k
-    const double periodStart = starts.back();
-
-    // The points: elapsed time, change, the superposition time and lg X.
-    std::vector<double> x, y, sup, lx;
+    r.PeriodStart = r.Starts.back();
+    r.Buildup = before == 0;
+    // The changes from the record's last pressure at or before the period's
+    // start (the flowing pressure at a shut-in), else from the initial
+    // pressure held for a period from the initial state, else from the
+    // period's first two pressures extrapolated back to its start (exact while
+    // the storage alone acts, whose pressure changes linearly with time): as
+    // tools/match measures them, whatever reference the coordinate system's Y
+    // was measured from.
+    std::optional<double> reference;
+    for (std::size_t i = 0; i < in.HistoryT.size() && i < in.HistoryP.size(); ++i) {
+        if (in.HistoryT[i] <= r.PeriodStart) {
+            reference = in.HistoryP[i];
+        }
+    }
+    if (!reference && r.Starts.size() == 1 && in.InitialPressure) {
+        reference = *in.InitialPressure;
+    }
+    if (!reference && d.T[2] > d.T[1] && d.T[1] >= r.PeriodStart) {
+        reference = d.P[1] - (d.P[2] - d.P[1]) * (d.T[1] - r.PeriodStart) / (d.T[2] - d.T[1]);
+    }
+    // The elapsed time since the period's rate change, whatever the
+    // coordinate system's X (a buildup after a flow history is shown on the
+    // superposition or equivalent time): the formulas read elapsed hours.
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const double t = d.T[k];
+        const double elapsed = t - r.PeriodStart;
+        const double change = reference ? std::abs(d.P[k] - *reference) : d.Y[k];
         double s = 0;
-        bool ok = d.X[k] > 0 && d.Y[k] > 0;
-        for (std::size_t j = 0; j < starts.size() && ok; ++j) {
-            ok = t > starts[j];
-            s += changes[j] / dq * std::log(t - starts[j]);
+        bool ok = elapsed > 0 && change > 0;
+        for (std::size_t j = 0; j < r.Starts.size() && ok; ++j) {
+            ok = t > r.Starts[j];
+            s += r.Changes[j] / r.RateChange * std::log(t - r.Starts[j]);
         }
         if (!ok) {
             continue;
         }
-        x.push_back(d.X[k]);
-        y.push_back(d.Y[k]);
-        sup.push_back(s);
-        lx.push_back(std::log10(d.X[k]));
+        r.X.push_back(elapsed);
+        r.Y.push_back(change);
+        r.Superposition.push_back(s);
+        r.LgX.push_back(std::log10(elapsed));
     }
-    const std::size_t m = x.size();
-    if (m < 5) {
-        out.Reason = "the analysed period holds fewer than five usable points";
-        return out;
+    if (r.X.size() < 5) {
+        r.Reason = "the analysed period holds fewer than five usable points";
+        return r;
     }
+    // The initial pressure: the last pressure of a buildup, else the first;
+    // for the first flowing period of a record that starts at rest, the mean
+    // of the readings before the rate changed.
+    r.InitialPressure = r.Buildup ? d.P[static_cast<std::size_t>(n)] : d.P[1];
+    if (const std::optional<double> rest = RestingPressure(in); rest && !r.Buildup) {
+        r.InitialPressure = *rest;
+        r.InitialPressureAtRest = true;
+    }
+    double last = d.T[static_cast<std::size_t>(n)];
+    if (!in.HistoryT.empty()) {
+        last = std::max(last, in.HistoryT.back());
+    }
+    r.Duration = last - r.Starts.front();
+    return r;
+}
+
+TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points) {
+    TDerivativeLevels out;
+    const std::vector<double>& lx = points.LgX;
+    const std::size_t m = lx.size();
     // The Bourdet derivative on the superposition time, over +-0.2 decade.
-    std::vector<double> der(m), lder(m);
+    std::vector<double>& der = out.Derivative;
+    der.assign(m, NaN);
+    std::vector<double> lder(m);
     for (std::size_t i = 0; i < m; ++i) {
-        der[i] = std::abs(LocalSlope(lx, sup, y, i, 0.2));
+        der[i] = std::abs(LocalSlope(lx, points.Superposition, points.Y, i, 0.2));
         lder[i] = der[i] > 0 ? std::log10(der[i]) : NaN;
     }
     std::vector<double> flat(m);
@@ -181,6 +241,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
             last = j;
         }
     }
+    const bool stretchFound = first < m;
     if (first == m) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < m; ++i) {
@@ -192,9 +253,12 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         first = best;
         last = best + 1;
     }
+    out.First = first;
+    out.Last = last;
     const double level =
         Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(first),
                                    der.begin() + static_cast<std::ptrdiff_t>(last)));
+    out.Level = level;
     // The other levels the derivative shows: each further stretch of 0.15
     // decade or more where it is flat within 15 % a decade, at a level more than
     // a quarter away from the one found and from each other (a fault's second
@@ -203,19 +267,19 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     // storage hump). A single flat point, such as the top of the hump or the
     // bottom of a valley, is no level. The three earliest are kept: each costs
     // the sweeps once more.
-    std::vector<double> otherLevels;
+    std::vector<double>& others = out.Others;
     const auto distinct = [&](double candidate) {
         if (std::abs(std::log(candidate / level)) <= std::log(1.25)) {
             return false;
         }
-        for (double seen : otherLevels) {
+        for (double seen : others) {
             if (std::abs(std::log(candidate / seen)) <= std::log(1.25)) {
                 return false;
             }
         }
         return true;
     };
-    for (std::size_t i = 0; i < m && otherLevels.size() < 3;) {
+    for (std::size_t i = 0; i < m && others.size() < 3;) {
         std::size_t j = i;
         while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
             ++j;
@@ -230,10 +294,43 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                 Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(i),
                                            der.begin() + static_cast<std::ptrdiff_t>(j)));
             if (other > 0 && distinct(other)) {
-                otherLevels.push_back(other);
+                others.push_back(other);
             }
         }
         i = j;
+    }
+    // Without a flat stretch the level is the flattest point, which may be
+    // the bottom of a valley (a double-porosity transition read through the
+    // noise) as well as the radial level: the flattest point of each other
+    // run flat within 15 % a decade after the storage hump's top is offered
+    // too, the flattest first, and the sweeps' misfit chooses.
+    if (!stretchFound) {
+        std::size_t peak = 0;
+        for (std::size_t i = 1; i < m; ++i) {
+            if (std::isfinite(der[i]) && (!std::isfinite(der[peak]) || der[i] > der[peak])) {
+                peak = i;
+            }
+        }
+        std::vector<std::size_t> runs; // the flattest point of each run
+        for (std::size_t i = peak + 1; i < m;) {
+            std::size_t j = i, flattest = i;
+            while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
+                flattest = std::abs(flat[j]) < std::abs(flat[flattest]) ? j : flattest;
+                ++j;
+            }
+            if (j > i && !(i <= first && first < j)) {
+                runs.push_back(flattest);
+            }
+            i = std::max(j, i + 1);
+        }
+        std::sort(runs.begin(), runs.end(), [&](std::size_t a, std::size_t b) {
+            return std::abs(flat[a]) < std::abs(flat[b]);
+        });
+        for (std::size_t k : runs) {
+            if (others.size() < 3 && distinct(der[k])) {
+                others.push_back(der[k]);
+            }
+        }
     }
     // A level reached after the derivative fell from the storage hump to a
     // valley below it may be a sealing fault's second plateau, at twice the
@@ -250,273 +347,506 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
             valley = std::min(valley, der[i]);
         }
         if (der[peak] > level && valley < 0.8 * level && distinct(0.5 * level)) {
-            otherLevels.push_back(0.5 * level);
+            others.push_back(0.5 * level);
         }
     }
-    double k = PressureUnit * std::abs(dq) * b * mu / (2 * thick * level);
+    return out;
+}
+
+TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLevels& levels,
+                                const TWellDataRecord& w) {
+    TRecordEstimates e;
+    const double dq = points.RateChange;
+    const double mu = w.mu(), b = w.B(), thick = w.h();
+    const double k = PressureUnit * std::abs(dq) * b * mu / (2 * thick * levels.Level);
+    e.K = k;
     // The unit slope: the first points' storage.
     std::vector<double> storages;
-    for (std::size_t i = 0; i < std::min<std::size_t>(5, m); ++i) {
-        storages.push_back(std::abs(dq) * b * x[i] / (24 * y[i]));
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, points.X.size()); ++i) {
+        storages.push_back(std::abs(dq) * b * points.X[i] / (24 * points.Y[i]));
     }
-    double c = Median(storages);
+    e.C = Median(storages);
     // The skin from the radial stretch against the superposed semi-log lines.
+    const double diffusivity = 3.6 / (w.phi() * mu * w.Ct() * w.rw() * w.rw()); // tf / k
     const double pressureScale = PressureUnit * b * mu / (k * thick);
     const auto line = [&](double t, bool withLast) {
         double sum = 0;
-        const std::size_t terms = withLast ? starts.size() : starts.size() - 1;
+        const std::size_t terms = withLast ? points.Starts.size() : points.Starts.size() - 1;
         for (std::size_t j = 0; j < terms; ++j) {
-            sum += changes[j] * 0.5 * (std::log(diffusivity * k * (t - starts[j])) + 0.80907);
+            sum += points.Changes[j] * 0.5 *
+                   (std::log(diffusivity * k * (t - points.Starts[j])) + 0.80907);
         }
         return sum;
     };
     std::vector<double> skins;
-    for (std::size_t i = first; i < last; ++i) {
-        const double t = periodStart + x[i];
-        const double dSemilog = line(t, true) - line(periodStart, false);
-        const double signedChange = (dq > 0 ? 1.0 : -1.0) * y[i] / pressureScale;
+    for (std::size_t i = levels.First; i < levels.Last && i < points.X.size(); ++i) {
+        const double t = points.PeriodStart + points.X[i];
+        const double dSemilog = line(t, true) - line(points.PeriodStart, false);
+        const double signedChange = (dq > 0 ? 1.0 : -1.0) * points.Y[i] / pressureScale;
         skins.push_back((signedChange - dSemilog) / dq);
     }
-    double skin = Median(skins);
-    if (!std::isfinite(skin)) {
-        skin = 0;
+    e.S = Median(skins);
+    if (!std::isfinite(e.S)) {
+        e.S = 0;
     }
-    out.Notes.push_back("k " + Text(k) + " um2 from the derivative's radial level " + Text(level) +
-                        " MPa");
-    out.Notes.push_back("C " + Text(c) + " m3/MPa from the early unit slope");
-    out.Notes.push_back("S " + Text(skin) + " from the pressure change on the radial level");
-    // The initial pressure: the last pressure of a buildup, else the first;
-    // for the first flowing period of a record that starts at rest, the mean
-    // of the readings before the rate changed.
-    const bool buildup = h.Value[static_cast<std::size_t>(periods) + 1] == 0;
-    double piRecord = buildup ? d.P[static_cast<std::size_t>(n)] : d.P[1];
-    if (const std::optional<double> rest = RestingPressure(in); rest && !buildup) {
-        piRecord = *rest;
-        out.HoldInitialPressure = true;
-        // The value itself is in the table (on the pressure scale there).
-        out.Notes.push_back("pi from the readings before the rate changed, held");
-    }
+    e.WellRadius = w.rw();
+    e.InvestigationRadius = 2 * std::sqrt(3.6 * k * points.Duration / (w.phi() * mu * w.Ct()));
+    return e;
+}
 
-    // The proposal before the sweeps, each value in its bounds.
-    double kCentre = k; // the permeability the sweeps refine around
-    std::vector<int> swept;
-    std::vector<std::function<std::vector<double>(double)>> grids;
-    for (int index : indexes) {
-        if (index < 0 || index >= count) {
-            continue;
-        }
-        const TFitParam& p = params[static_cast<std::size_t>(index)];
-        const auto i = static_cast<std::size_t>(index);
-        const double lower = p.MinValue, upper = p.MaxValue;
-        if (p.Symbol == "pi") {
-            out.Values[i] = piRecord;
-            out.Proposed[i] = true;
-            continue;
-        }
-        double value = p.Value;
-        std::function<std::vector<double>(double)> grid;
-        if (SymbolIs(p, {"K", "k"})) {
-            // The level is read to a few per cent: the sweep refines k
-            // within a factor of 2^0.5 of the formula's value at the level the
-            // sweeps start from, never further.
-            value = k;
-            kCentre = k;
-            grid = [&kCentre](double) {
-                std::vector<double> g;
-                for (int j = -2; j <= 2; ++j) {
-                    g.push_back(kCentre * std::pow(2.0, 0.25 * j));
-                }
-                return g;
-            };
-        } else if (SymbolIs(p, {"C"})) {
-            // The unit slope's median: C refined within 10^0.25 of it.
-            value = c;
-            grid = [c](double) {
-                std::vector<double> g;
-                for (int j = -2; j <= 2; ++j) {
-                    g.push_back(c * std::pow(10.0, 0.125 * j));
-                }
-                return g;
-            };
-        } else if (SymbolIs(p, {"S"})) {
-            value = skin;
-            grid = [lower, upper](double) {
-                std::vector<double> g;
-                for (double s = std::max(lower, -6.0); s <= std::min(upper, 40.0); s += 1.0) {
-                    g.push_back(s);
-                }
-                return g;
-            };
-        } else {
-            const double top = upper;
-            const double bottom = lower > 0 ? lower : upper * 1e-9;
-            if (!(top > bottom && bottom > 0)) {
-                continue; // a value of either sign: the model's own start
-            }
-            // Two points a decade: a value without an estimate is swept with
-            // the skin, so each point costs one evaluation per skin step.
-            const int points = std::min(40, static_cast<int>(4 * std::log10(top / bottom)) + 1);
-            grid = [bottom, top, points](double) {
-                std::vector<double> g;
-                for (int j = 0; j < points; ++j) {
-                    g.push_back(bottom * std::pow(top / bottom, (j + 0.5) / points));
-                }
-                return g;
-            };
-            value = std::sqrt(bottom * top);
-        }
-        if (!std::isfinite(value)) {
-            value = p.Value;
-        }
-        out.Values[i] = value;
-        out.Proposed[i] = true;
-        swept.push_back(index);
-        grids.push_back(grid);
+TStartKind StartKindOf(const TFitParam& p) {
+    if (p.Symbol == "pi") {
+        return TStartKind::InitialPressure;
     }
+    if (SymbolIs(p, {"K", "k"})) {
+        return TStartKind::Permeability;
+    }
+    if (SymbolIs(p, {"C"})) {
+        return TStartKind::Storage;
+    }
+    // The fracture-face skins: their kernels take no negative value.
+    if (CodeIs(p, {"26.1", "16.7"})) {
+        return TStartKind::FaceSkin;
+    }
+    if (SymbolIs(p, {"S"})) {
+        return TStartKind::Skin;
+    }
+    if (CodeIs(p, {"19.2"})) {
+        return TStartKind::StorativityRatio;
+    }
+    if (CodeIs(p, {"19.3"})) {
+        return TStartKind::Interporosity;
+    }
+    // The boundary distances, the outer radius and the fracture half-length (m).
+    if (CodeIs(p, {"10.1", "11.1", "12.1", "12.2", "13.1", "13.2", "13.3", "14.1", "14.2", "14.3",
+                   "15.1", "15.2", "15.3", "15.4", "26.3"})) {
+        return TStartKind::Distance;
+    }
+    return TStartKind::Other;
+}
 
-    // The sweeps, ranked by the pressure-history residuals.
-    if (!swept.empty()) {
-        TFitInputs inputs = in;
-        TObjective objective(model, inputs, swept, form, {},
-                             form == TObjectiveForm::Pressure ? derivativeWeight : 0.0);
-        std::vector<double> v;
-        for (int index : swept) {
-            v.push_back(out.Values[static_cast<std::size_t>(index)]);
+TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, double estimate) {
+    const TValueRange own{std::min(p.MinValue, p.MaxValue), std::max(p.MinValue, p.MaxValue)};
+    TValueRange r = own;
+    const bool estimated = estimate > 0 && std::isfinite(estimate);
+    switch (StartKindOf(p)) {
+    case TStartKind::Permeability:
+    case TStartKind::Storage:
+        if (estimated) {
+            r = {estimate / 1000, estimate * 1000};
         }
-        const auto misfit = [&](const std::vector<double>& values) {
-            const TResidualVector r = objective.Evaluate(values);
-            return r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
-        };
-        // The values the formulas give no estimate for go first.
-        std::vector<std::size_t> order;
-        for (std::size_t j = 0; j < swept.size(); ++j) {
-            if (!SymbolIs(params[static_cast<std::size_t>(swept[j])], {"K", "k", "C", "S"})) {
-                order.push_back(j);
+        break;
+    case TStartKind::FaceSkin:
+        r = {std::max(own.Lower, 0.0), own.Upper};
+        break;
+    case TStartKind::StorativityRatio:
+        r = {1e-4, 1.0};
+        break;
+    case TStartKind::Interporosity:
+        r = {1e-10, 1e-3};
+        break;
+    case TStartKind::Distance:
+        if (record.WellRadius > 0 && record.InvestigationRadius > 0 &&
+            std::isfinite(record.InvestigationRadius)) {
+            r = {record.WellRadius, 10 * std::max(record.InvestigationRadius, record.WellRadius)};
+        }
+        break;
+    case TStartKind::Other:
+        // Searched over its own positive bounds (nine decades below the upper
+        // one when the lower is 0).
+        if (own.Upper > 0 && own.Lower >= 0) {
+            r = {own.Lower > 0 ? own.Lower : own.Upper * 1e-9, own.Upper};
+        }
+        break;
+    case TStartKind::Skin:
+    case TStartKind::InitialPressure:
+        break;
+    }
+    r = {std::max(r.Lower, own.Lower), std::min(r.Upper, own.Upper)};
+    return r.Lower < r.Upper ? r : own;
+}
+
+TFitInputs ThinnedForSweeps(const TFitInputs& in, int perDecade) {
+    TFitInputs out = in;
+    // Keeps sample i of a run when the lg of its time since `origin` leaves
+    // the bin of the last one kept, or it ends the run.
+    const auto thin = [perDecade](std::span<const double> elapsed, std::span<const double> origin) {
+        std::vector<std::size_t> kept;
+        double lastBin = NaN;
+        for (std::size_t i = 0; i < elapsed.size(); ++i) {
+            const bool newRun = i == 0 || origin[i] != origin[i - 1];
+            const bool endRun = i + 1 == elapsed.size() || origin[i + 1] != origin[i];
+            const double bin =
+                elapsed[i] > 0 ? std::floor(perDecade * std::log10(elapsed[i])) : NaN;
+            if (newRun || endRun || !(bin == lastBin)) {
+                kept.push_back(i);
+                lastBin = bin;
             }
         }
-        for (std::size_t j = 0; j < swept.size(); ++j) {
-            if (SymbolIs(params[static_cast<std::size_t>(swept[j])], {"S"})) {
-                order.push_back(j);
-            }
+        return kept;
+    };
+    const TFitData& d = in.Data;
+    const auto n = static_cast<std::size_t>(std::max(d.Count, 0));
+    if (n > 0 && d.X.size() > n && d.T.size() > n && d.P.size() > n && d.Y.size() > n) {
+        const std::vector<double> origin(n, 0.0);
+        const std::vector<std::size_t> kept =
+            thin(std::span<const double>(d.X).subspan(1, n), origin);
+        std::vector<double> t, p, x, y;
+        for (std::size_t i : kept) {
+            t.push_back(d.T[i + 1]);
+            p.push_back(d.P[i + 1]);
+            x.push_back(d.X[i + 1]);
+            y.push_back(d.Y[i + 1]);
         }
-        for (std::size_t j = 0; j < swept.size(); ++j) {
-            if (SymbolIs(params[static_cast<std::size_t>(swept[j])], {"K", "k", "C"})) {
-                order.push_back(j);
+        out.Data = MakeFitData(t, p, x, y);
+    }
+    if (!in.HistoryT.empty() && in.HistoryT.size() == in.HistoryP.size()) {
+        // Each sample's time since the rate change before it.
+        const TTestDataRecord& h = in.RateHistory;
+        std::vector<double> elapsed, origin;
+        for (double t : in.HistoryT) {
+            double since = h.Time.size() > 1 ? h.Time[1] : 0.0;
+            for (int k = 1; k < h.Count && static_cast<std::size_t>(k) < h.Time.size(); ++k) {
+                if (h.Time[static_cast<std::size_t>(k)] < t) {
+                    since = h.Time[static_cast<std::size_t>(k)];
+                }
             }
+            elapsed.push_back(t - since);
+            origin.push_back(since);
         }
-        // The skin's position in v, if it is swept: each value without an
-        // estimate is swept together with it, since the two trade off.
-        std::size_t skinAt = swept.size();
-        for (std::size_t j = 0; j < swept.size(); ++j) {
-            if (SymbolIs(params[static_cast<std::size_t>(swept[j])], {"S"})) {
-                skinAt = j;
+        out.HistoryT.clear();
+        out.HistoryP.clear();
+        for (std::size_t i : thin(elapsed, origin)) {
+            out.HistoryT.push_back(in.HistoryT[i]);
+            out.HistoryP.push_back(in.HistoryP[i]);
+        }
+    }
+    return out;
+}
+
+std::vector<double> SweepGrid(const TSweptValue& value, double, int) {
+    std::vector<double> g;
+    switch (value.Kind) {
+    case TStartKind::Permeability:
+        // The level is read to a few per cent: k is refined within a factor
+        // of 2^0.5 of the formula's value at the level the sweeps start from,
+        // never further.
+        for (int j = -2; j <= 2; ++j) {
+            g.push_back(value.Centre * std::pow(2.0, 0.25 * j));
+        }
+        break;
+    case TStartKind::Storage:
+        // The unit slope's median: C refined within 10^0.25 of it.
+        for (int j = -2; j <= 2; ++j) {
+            g.push_back(value.Centre * std::pow(10.0, 0.125 * j));
+        }
+        break;
+    case TStartKind::Skin:
+    case TStartKind::FaceSkin:
+        // Steps of one over the skins a well shows.
+        for (double s = std::max(value.Range.Lower, -6.0); s <= std::min(value.Range.Upper, 40.0);
+             s += 1.0) {
+            g.push_back(s);
+        }
+        break;
+    case TStartKind::InitialPressure:
+        break; // not swept
+    default:
+        // Four points a decade over its range, in every sweep (a later one
+        // may find another basin once k, C and S have moved): a value without
+        // an estimate is swept with the skin, so each point costs one
+        // evaluation per skin step.
+        g = LogGrid(value.Range, 4.0);
+        break;
+    }
+    return g;
+}
+
+void SweepValues(const std::vector<TSweptValue>& values, const TStartMisfit& misfit,
+                 std::vector<double>& v, double& best, int firstSweep, int endSweep) {
+    // The values the formulas give no estimate for go first, then the skin,
+    // then k and C.
+    std::vector<std::size_t> order;
+    std::size_t skinAt = values.size();
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (!HasEstimate(values[j].Kind)) {
+            order.push_back(j);
+        }
+    }
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (IsSkin(values[j].Kind)) {
+            order.push_back(j);
+            skinAt = skinAt < values.size() ? skinAt : j;
+        }
+    }
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (values[j].Kind == TStartKind::Permeability || values[j].Kind == TStartKind::Storage) {
+            order.push_back(j);
+        }
+    }
+    for (int sweep = firstSweep; sweep < endSweep; ++sweep) {
+        bool moved = false;
+        for (std::size_t j : order) {
+            // A value without an estimate trades off against the skin: each of
+            // its candidates is tried with the skin steps next to the skin's
+            // present value.
+            const bool withSkin = skinAt < values.size() && !HasEstimate(values[j].Kind);
+            std::vector<double> skins{NaN};
+            if (withSkin) {
+                skins.clear();
+                for (int step = -6; step <= 6; ++step) {
+                    skins.push_back(v[skinAt] + step);
+                }
             }
-        }
-        const auto inBounds = [&](std::size_t j, double value) {
-            const TFitParam& p = params[static_cast<std::size_t>(swept[j])];
-            return value >= p.MinValue && value <= p.MaxValue;
-        };
-        // Three sweeps from v (its misfit `best`), each value in turn.
-        const auto sweepFrom = [&](std::vector<double>& v, double& best) {
-            for (int sweep = 0; sweep < 3; ++sweep) {
-                for (std::size_t j : order) {
-                    const bool withSkin =
-                        j != skinAt && skinAt < swept.size() &&
-                        !SymbolIs(params[static_cast<std::size_t>(swept[j])], {"K", "k", "C"});
-                    // The skin steps next to its current value only.
-                    std::vector<double> skins{NaN};
+            for (double candidate : SweepGrid(values[j], v[j], sweep)) {
+                if (!values[j].Range.Contains(candidate)) {
+                    continue;
+                }
+                for (double skin : skins) {
+                    std::vector<double> trial = v;
+                    trial[j] = candidate;
                     if (withSkin) {
-                        skins.clear();
-                        for (int step = -6; step <= 6; ++step) {
-                            skins.push_back(v[skinAt] + step);
-                        }
-                    }
-                    for (double candidate : grids[j](v[j])) {
-                        if (!inBounds(j, candidate)) {
+                        if (!values[skinAt].Range.Contains(skin)) {
                             continue;
                         }
-                        for (double skinValue : skins) {
-                            std::vector<double> trial = v;
-                            trial[j] = candidate;
-                            if (withSkin) {
-                                if (!inBounds(skinAt, skinValue)) {
-                                    continue;
-                                }
-                                trial[skinAt] = skinValue;
-                            }
-                            const double f = misfit(trial);
-                            if (f < best) {
-                                best = f;
-                                v = trial;
-                            }
-                        }
+                        trial[skinAt] = skin;
+                    }
+                    const double f = misfit(trial);
+                    if (f < best) {
+                        best = f;
+                        v = std::move(trial);
+                        moved = true;
                     }
                 }
             }
-        };
-        // The sweeps from the permeability of the level found and from that of
-        // each other level the derivative shows: the best end wins. A level
-        // the record does not show is never tried (a blind restart at half or
-        // twice the permeability won on a changing-storage record whose
-        // derivative rises from its one minimum, and missed its k by 18 %).
-        std::size_t kAt = swept.size();
-        for (std::size_t j = 0; j < swept.size(); ++j) {
-            if (SymbolIs(params[static_cast<std::size_t>(swept[j])], {"K", "k"})) {
-                kAt = j;
-            }
         }
-        const std::vector<double> estimate = v;
-        double best = std::numeric_limits<double>::infinity();
-        std::vector<double> factors{1.0};
-        if (kAt < swept.size()) {
-            for (double other : otherLevels) {
-                factors.push_back(level / other);
-            }
-        }
-        for (double factor : factors) {
-            std::vector<double> trial = estimate;
-            if (kAt < swept.size()) {
-                trial[kAt] *= factor;
-                kCentre = trial[kAt];
-            }
-            double f = misfit(trial);
-            sweepFrom(trial, f);
-            if (f < best) {
-                best = f;
-                v = trial;
-            }
-        }
-        for (std::size_t j = 0; j < swept.size(); ++j) {
-            out.Values[static_cast<std::size_t>(swept[j])] = v[j];
-        }
-        // The model's own values back.
-        for (int i = 0; i < count; ++i) {
-            model.SetValue(i, params[static_cast<std::size_t>(i)].Value);
-        }
-        model.ToDimensionless(in.Well);
-        if (!std::isfinite(best)) {
-            out.Notes.push_back("the model gives no usable point near the estimates");
+        if (!moved) {
+            break; // a sweep that changed nothing leaves the next the same
         }
     }
-    // Every value inside its bounds.
+}
+
+double ChooseAmongRestarts(std::vector<TSweptValue> values, const TStartMisfit& misfit,
+                           std::vector<double>& v, const std::vector<double>& kFactors) {
+    std::size_t kAt = values.size();
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (values[j].Kind == TStartKind::Permeability) {
+            kAt = j;
+        }
+    }
+    // The sweeps from each level's permeability; the lowest end wins.
+    const std::vector<double> estimate = v;
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t r = 0; r < kFactors.size() && (r == 0 || kAt < values.size()); ++r) {
+        std::vector<double> trial = estimate;
+        if (kAt < values.size()) {
+            trial[kAt] *= kFactors[r];
+            values[kAt].Centre = trial[kAt];
+        }
+        double f = misfit(trial);
+        SweepValues(values, misfit, trial, f);
+        if (f < best || r == 0) {
+            best = f;
+            v = std::move(trial);
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// The values to sweep, in the order of `indexes`: their fit-list indexes, what
+// each is, its range and the formula's value it starts from.
+struct TSweepPlan {
+    std::vector<int> Indexes;
+    std::vector<TSweptValue> Values;
+    std::vector<double> Start;
+};
+
+// The proposal before the sweeps: each value from the record's formulas (pi
+// the record's, a value without a formula the geometric middle of its range)
+// with its bounds, moved into them with a note where outside; the values to
+// sweep.
+TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
+                               const std::vector<int>& indexes, const TRecordPoints& points,
+                               const TRecordEstimates& record, TStartProposal& out) {
+    TSweepPlan plan;
+    const auto count = static_cast<int>(params.size());
     for (int index : indexes) {
         if (index < 0 || index >= count) {
             continue;
         }
         const auto i = static_cast<std::size_t>(index);
         const TFitParam& p = params[i];
-        if (!out.Proposed[i] || p.Symbol == "pi") {
+        const TStartKind kind = StartKindOf(p);
+        if (kind == TStartKind::InitialPressure) {
+            out.Values[i] = points.InitialPressure;
+            out.Proposed[i] = true;
             continue;
         }
-        const double v = out.Values[i];
-        if (v < p.MinValue || v > p.MaxValue) {
-            out.Values[i] = std::clamp(v, p.MinValue, p.MaxValue);
-            out.Notes.push_back(p.Code + ": the estimate " + Text(v) + " moved into its bounds [" +
-                                Text(p.MinValue) + ", " + Text(p.MaxValue) + "]");
+        const double estimate = kind == TStartKind::Permeability ? record.K
+                                : kind == TStartKind::Storage    ? record.C
+                                                                 : NaN;
+        const TValueRange range = PhysicalRange(p, record, estimate);
+        double value = IsSkin(kind) ? record.S : estimate;
+        if (!HasEstimate(kind)) {
+            if (!(range.Lower > 0)) {
+                continue; // a value of either sign: the model's own start
+            }
+            value = std::sqrt(range.Lower * range.Upper);
+        }
+        if (!std::isfinite(value)) {
+            value = p.Value;
+        }
+        if (!range.Contains(value)) {
+            const double moved = std::clamp(value, range.Lower, range.Upper);
+            out.Notes.push_back(p.Code + ": the estimate " + Text(value) +
+                                " lies outside its bounds [" + Text(range.Lower) + ", " +
+                                Text(range.Upper) + "] and was moved to " + Text(moved));
+            out.Clamped.push_back(index);
+            value = moved;
+        }
+        out.Values[i] = value;
+        out.Proposed[i] = true;
+        out.Lower[i] = range.Lower;
+        out.Upper[i] = range.Upper;
+        plan.Indexes.push_back(index);
+        plan.Values.push_back({kind, range, estimate});
+        plan.Start.push_back(value);
+    }
+    return plan;
+}
+
+// The sweeps of the plan's values, ranked by the fit's objective on the
+// thinned record with the model's quick responses, from the permeability of
+// each level the derivative shows; their end into the proposal, the model's
+// own values back.
+void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector<TFitParam>& params,
+                       const TDerivativeLevels& levels, TSweepPlan& plan, TObjectiveForm form,
+                       double derivativeWeight, TStartProposal& out) {
+    const TFitInputs thinned = ThinnedForSweeps(in);
+    // The sweeps only rank their candidates: the model may be quick about it.
+    struct TRanking {
+        IFitModel& Model;
+        explicit TRanking(IFitModel& m) : Model(m) { Model.SetRanking(true); }
+        ~TRanking() { Model.SetRanking(false); }
+        TRanking(const TRanking&) = delete;
+        TRanking& operator=(const TRanking&) = delete;
+    } ranking(model);
+    TObjective objective(model, thinned, plan.Indexes, form, {},
+                         form == TObjectiveForm::Pressure ? derivativeWeight : 0.0);
+    const TStartMisfit misfit = [&](const std::vector<double>& trial) {
+        const TResidualVector r = objective.Evaluate(trial);
+        return r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
+    };
+    // From the permeability of the level found and from that of each other
+    // level the derivative shows: the best end wins. A level the record does
+    // not show is never tried (a blind restart at half or twice the
+    // permeability won on a changing-storage record whose derivative rises
+    // from its one minimum, and missed its k by 18 %).
+    std::vector<double> factors{1.0};
+    for (double other : levels.Others) {
+        factors.push_back(levels.Level / other);
+    }
+    std::vector<double> v = plan.Start;
+    const double best = ChooseAmongRestarts(plan.Values, misfit, v, factors);
+    for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
+        out.Values[static_cast<std::size_t>(plan.Indexes[j])] = v[j];
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        model.SetValue(static_cast<int>(i), params[i].Value);
+    }
+    model.ToDimensionless(in.Well);
+    if (!std::isfinite(best)) {
+        out.Notes.push_back("the model gives no usable point near the estimates");
+    }
+}
+
+} // namespace
+
+TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
+                                  const std::vector<int>& indexes, TObjectiveForm form,
+                                  double derivativeWeight) {
+    TStartProposal out;
+    const int count = model.ParamCount();
+    std::vector<TFitParam> params;
+    for (int i = 0; i < count; ++i) {
+        params.push_back(model.Param(i));
+        out.Values.push_back(params.back().Value);
+        out.Proposed.push_back(false);
+        out.Lower.push_back(std::min(params.back().MinValue, params.back().MaxValue));
+        out.Upper.push_back(std::max(params.back().MinValue, params.back().MaxValue));
+    }
+    if (BranchOfModelCode(model.Code()) != TModelBranch::Ordinary) {
+        out.Reason = "the record gives start values for the models of a rate history only";
+        return out;
+    }
+    const TRecordPoints points = ReadRecordPoints(in);
+    if (!points.Reason.empty()) {
+        out.Reason = points.Reason;
+        return out;
+    }
+    const TDerivativeLevels levels = FindDerivativeLevels(points);
+    const TRecordEstimates record = RecordFormulas(points, levels, in.Well);
+    out.Notes.push_back("k " + Text(record.K) + " um2 from the derivative's radial level " +
+                        Text(levels.Level) + " MPa");
+    out.Notes.push_back("C " + Text(record.C) + " m3/MPa from the early unit slope");
+    out.Notes.push_back("S " + Text(record.S) + " from the pressure change on the radial level");
+    if (points.InitialPressureAtRest) {
+        out.HoldInitialPressure = true;
+        // The value itself is in the table (on the pressure scale there).
+        out.Notes.push_back("pi from the readings before the rate changed, held");
+    }
+    TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
+    if (!plan.Indexes.empty()) {
+        SweepIntoProposal(model, in, params, levels, plan, form, derivativeWeight, out);
+    }
+    // A value of no physical range of its own is searched a factor of 1000
+    // either side of where the sweeps left it, inside its own bounds.
+    for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
+        const auto i = static_cast<std::size_t>(plan.Indexes[j]);
+        const TFitParam& p = params[i];
+        if (plan.Values[j].Kind == TStartKind::Other && out.Values[i] > 0) {
+            const double lower = std::max(std::min(p.MinValue, p.MaxValue), out.Values[i] / 1000);
+            const double upper = std::min(std::max(p.MinValue, p.MaxValue), out.Values[i] * 1000);
+            if (lower < upper) {
+                out.Lower[i] = lower;
+                out.Upper[i] = upper;
+            }
         }
     }
     out.Valid = true;
     return out;
+}
+
+bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
+                                const TDiagnosticStart& lines) {
+    const auto n = static_cast<std::size_t>(params.Count());
+    if (proposal.Values.size() != n || proposal.Proposed.size() != n) {
+        proposal.Values.assign(n, 0.0);
+        proposal.Proposed.assign(n, false);
+        for (std::size_t i = 0; i < n; ++i) {
+            proposal.Values[i] = params[static_cast<int>(i)].Value;
+        }
+    }
+    bool any = false;
+    const auto put = [&](const char* code, double value, const char* note) {
+        const int i = params.IndexOfCode(code);
+        if (i < 0 || !std::isfinite(value)) {
+            return;
+        }
+        proposal.Values[static_cast<std::size_t>(i)] = value;
+        proposal.Proposed[static_cast<std::size_t>(i)] = true;
+        proposal.Notes.push_back(std::string(code) + " " + Text(value) + note);
+        any = true;
+    };
+    put("17.1", lines.C, " m3/MPa from the unit-slope line drawn on the log-log plot");
+    put("17.3", lines.K, " um2 from the radial-flow line drawn on the log-log plot");
+    put("17.2", lines.S, " from the radial-flow line and the pressure change there");
+    if (any) {
+        proposal.Valid = true;
+    }
+    return any;
 }
 
 } // namespace tavix

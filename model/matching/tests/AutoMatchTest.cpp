@@ -6,6 +6,7 @@
 
 #include "tavix/families/model1/Models.h"
 #include "tavix/matching/AutoMatch.h"
+#include "tavix/matching/StartEstimate.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -528,6 +529,35 @@ TEST(ModelFitModel, DropsTabulationForAModelOfItsOwnResponse) {
         EXPECT_EQ(out[i], model->PressureResponse(1, c.PeriodNo, points.X[i], 2, points.History,
                                                   points.Period, points.Well));
     }
+}
+
+// The diagnostic lines' start values go over a proposal by code: what a line
+// gives is proposed with a note, the rest keeps the proposal's value (or, with
+// none made, the parameter's own); no line, nothing proposed.
+TEST(DiagnosticLineStart, ProposedByCodeOverTheRecordsEstimate) {
+    TParamItems params;
+    for (const char* code : {"17.3", "17.2", "17.1", "1.2"}) {
+        params.Add(code).Value = 7;
+    }
+    TStartProposal proposal;
+    TDiagnosticStart lines;
+    EXPECT_FALSE(ProposeFromDiagnosticLines(proposal, params, lines));
+    EXPECT_FALSE(proposal.Valid);
+    lines.K = 0.05;
+    lines.C = 0.02;
+    ASSERT_TRUE(ProposeFromDiagnosticLines(proposal, params, lines));
+    EXPECT_TRUE(proposal.Valid);
+    EXPECT_EQ(proposal.Values, (std::vector<double>{0.05, 7, 0.02, 7}));
+    EXPECT_EQ(proposal.Proposed, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(proposal.Notes.size(), 2u);
+    // Over the record's estimate: its skin stays, the lines' k replaces its k.
+    TStartProposal record;
+    record.Values = {0.04, 2.5, 0.03, 100};
+    record.Proposed = {true, true, true, false};
+    record.Valid = true;
+    lines.C = std::nan("");
+    ASSERT_TRUE(ProposeFromDiagnosticLines(record, params, lines));
+    EXPECT_EQ(record.Values, (std::vector<double>{0.05, 2.5, 0.03, 100}));
 }
 
 } // namespace

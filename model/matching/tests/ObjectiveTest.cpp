@@ -2,6 +2,7 @@
 // definitions by hand, and what ranks a candidate last.
 
 #include "FitTestSupport.h"
+#include "OwnCurveRecord.h"
 
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 
 using namespace tavix;
@@ -394,5 +397,163 @@ TEST(Objective, SlugModelGivesTheSlugSolutionsRise) {
         for (std::size_t i = 0; i < dp.size(); ++i) {
             EXPECT_LT(std::abs(r.Values[i]), 0.05) << "point " << i + 1;
         }
+    }
+}
+
+namespace {
+
+// The record read t0 later on every clock: the rate history, the points, the
+// pressure history and the period start, as a gauge whose clock ran before the
+// test has them (elapsed times and differences stay).
+TFitInputs Later(TFitInputs in, double t0) {
+    for (std::size_t i = 1; i < in.RateHistory.Time.size(); ++i) {
+        in.RateHistory.Time[i] += t0;
+    }
+    for (std::size_t i = 1; i < in.Data.T.size(); ++i) {
+        in.Data.T[i] += t0;
+    }
+    for (double& t : in.HistoryT) {
+        t += t0;
+    }
+    in.PeriodStart += t0;
+    return in;
+}
+
+// A buildup after a drawdown of the homogeneous model's own curve, its rate
+// history from 0 (24 h at 50 m3/d, 48 h shut in), and the fitted values it was
+// made with.
+struct TLateRecord {
+    std::unique_ptr<TModel> Model;
+    std::vector<int> Fitted;
+    std::vector<double> Values;
+    TFitInputs Inputs;
+};
+
+TLateRecord HomogeneousBuildup() {
+    TLateRecord r;
+    r.Model = TModelFactory().CreateModel("AAAAAAAAAA");
+    const std::map<std::string, double> truth{{"17.3", 0.05}, {"17.2", 3.0}, {"17.1", 0.1}};
+    r.Fitted = test::SetTruth(*r.Model, truth);
+    for (int i : r.Fitted) {
+        r.Values.push_back(r.Model->Params[i].Value);
+    }
+    const test::TOwnTimes times = test::OwnTimes(6);
+    std::vector<double> t = times.Drawdown;
+    t.insert(t.end(), times.Buildup.begin(), times.Buildup.end());
+    t.push_back(test::OwnFlowHours);
+    std::vector<double> p = test::OwnPressures(*r.Model, r.Fitted, t, 30.0);
+    const double shutIn = p.back();
+    p.pop_back();
+    r.Inputs = test::OwnInputs(times, p, shutIn);
+    return r;
+}
+
+} // namespace
+
+// The models superpose each rate change from its own time on the rate
+// history's clock, whatever that clock's first time: a record whose history
+// starts t0 after 0 (a gauge started before the test, a clock that is not the
+// test's) gives every form the residuals, and the matched pressures, of the
+// same record on a clock from 0. Reading the points t0 earlier than the
+// history applied every rate change t0 late: the buildup's pressures some MPa
+// off, and a fit on them wrong by as much.
+TEST(Objective, ARateHistoryThatStartsAfterZeroGivesTheResidualsOfAClockFromZero) {
+    TLateRecord record = HomogeneousBuildup();
+    ASSERT_NE(record.Model, nullptr);
+    struct TForm {
+        const char* Name;
+        TObjectiveForm Form;
+        bool ReferenceFitted;
+    };
+    const TForm forms[] = {{"pressure history", TObjectiveForm::Pressure, false},
+                           {"textbook", TObjectiveForm::Textbook, false},
+                           {"textbook, reference fitted", TObjectiveForm::Textbook, true},
+                           {"A", TObjectiveForm::A, false}};
+    for (const double t0 : {5.25, 300.0}) {
+        for (const TForm& f : forms) {
+            SCOPED_TRACE(std::string(f.Name) + ", t0 " + std::to_string(t0) + " h");
+            TFitInputs fromZero = record.Inputs;
+            fromZero.ReferenceFitted = f.ReferenceFitted;
+            const TFitInputs later = Later(fromZero, t0);
+            TModelFitModel viewFromZero(*record.Model);
+            TModelFitModel viewLater(*record.Model);
+            TObjective a(viewFromZero, fromZero, record.Fitted, f.Form);
+            TObjective b(viewLater, later, record.Fitted, f.Form);
+            const TResidualVector ra = a.Evaluate(record.Values);
+            const TResidualVector rb = b.Evaluate(record.Values);
+            ASSERT_TRUE(ra.Usable());
+            ASSERT_EQ(rb.Values.size(), ra.Values.size());
+            EXPECT_EQ(rb.UsedCount, ra.UsedCount);
+            for (std::size_t e = 0; e < ra.Values.size(); ++e) {
+                ASSERT_NEAR(rb.Values[e], ra.Values[e], 1e-7) << "residual " << e;
+            }
+            const std::vector<double> pa = a.PressureChanges(record.Values);
+            const std::vector<double> pb = b.PressureChanges(record.Values);
+            const std::vector<double> da = a.PressureDrops(record.Values);
+            const std::vector<double> db = b.PressureDrops(record.Values);
+            ASSERT_EQ(pb.size(), pa.size());
+            ASSERT_EQ(db.size(), da.size());
+            for (std::size_t i = 0; i < pa.size(); ++i) {
+                ASSERT_NEAR(pb[i], pa[i], 1e-7) << "change at point " << i + 1;
+                ASSERT_NEAR(db[i], da[i], 1e-7) << "drop at point " << i + 1;
+            }
+        }
+    }
+}
+
+// The slug test on a clock whose history starts t0 after 0 (its opening at
+// t0): the wide search's form C, which reads the points' test time, gives the
+// residuals of the same test opened at 0.
+TEST(Objective, ASlugTestOpenedAfterZeroGivesTheResidualsOfOneOpenedAtZero) {
+    std::vector<double> t, p, dp;
+    for (const auto& row : test::ReadTable("slug.csv")) {
+        t.push_back(row.at("t_h"));
+        dp.push_back(row.at("dp"));
+        p.push_back(12.0 + row.at("dp"));
+    }
+    TFitInputs in;
+    in.Data = MakeFitData(t, p, t, dp);
+    // At rest until the opening at the history's first time, then the slug's rate.
+    in.RateHistory.Count = 2;
+    in.RateHistory.Time = {0, 0, 4};
+    in.RateHistory.Value = {0, 0, 23.4};
+    in.Well.phi() = 0.15;
+    in.Well.mu() = 1.0;
+    in.Well.Ct() = 1.5e-3;
+    in.Well.B() = 1.0;
+    in.Well.rw() = 0.1;
+    in.Well.h() = 10.0;
+    in.Well.q() = 23.4;
+    in.Well[18] = 12.0;
+    in.PeriodStart = 0;
+    auto slug = TModelFactory().CreateModel("BAAAAAAAAA");
+    ASSERT_NE(slug, nullptr);
+    std::vector<int> fitted;
+    std::vector<double> values;
+    for (int j = 0; j < slug->Params.Count(); ++j) {
+        const std::string& code = slug->Params[j].Code;
+        const double value = code == "17.3"                  ? 0.05
+                             : code == "17.2"                ? 2.0
+                             : code == "17.1"                ? 0.3
+                             : j == slug->Params.Count() - 1 ? 25.0
+                                                             : -1.0;
+        if (value >= 0) {
+            fitted.push_back(j);
+            values.push_back(value);
+        }
+    }
+    ASSERT_EQ(fitted.size(), 4u);
+    const TFitInputs later = Later(in, 2.5);
+    TModelFitModel viewFromZero(*slug);
+    TModelFitModel viewLater(*slug);
+    TObjective a(viewFromZero, in, fitted, TObjectiveForm::CFromTestTime);
+    TObjective b(viewLater, later, fitted, TObjectiveForm::CFromTestTime);
+    const TResidualVector ra = a.Evaluate(values);
+    const TResidualVector rb = b.Evaluate(values);
+    ASSERT_TRUE(ra.Usable());
+    EXPECT_EQ(a.SkippedPoints(ra), 0);
+    ASSERT_EQ(rb.UsedCount, ra.UsedCount);
+    for (std::size_t e = 0; e < ra.Values.size(); ++e) {
+        ASSERT_NEAR(rb.Values[e], ra.Values[e], 1e-7) << "residual " << e;
     }
 }

@@ -179,7 +179,6 @@ TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
     auto pressureModel = BuildupModel("AAAAAAAAAA");
     TFitOptions pressure;
     pressure.Objective = TObjectiveKind::Pressure;
-    pressure.RobustPressure = false;
     TFitResult byPressure;
     {
         TModelFitModel fitModel(*pressureModel);

@@ -158,6 +158,24 @@ TEmbeddedPythonRunner::~TEmbeddedPythonRunner() {
     UnLoadPython();
 }
 
+void TEmbeddedPythonRunner::PrepareLoad() {
+    if (Prepared_) {
+        return;
+    }
+    Prepared_ = true;
+    // One thread for NumPy's and SciPy's BLAS unless the user asked for more:
+    // the modules' matrices are small, and a threaded OpenBLAS spends its time
+    // waking its threads (a deconvolution took 60 s in place of 3 with it). Read
+    // by the library when NumPy loads it, so set before the interpreter starts.
+    for (const char* name : {"OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS"}) {
+        ::setenv(name, "1", 0);
+    }
+    // The dispatcher's setup sets them again, to the same texts: an entry that
+    // exists is replaced in place.
+    ::setenv("TAVIX_STOP_FILE", Config_.StopFileName.string().c_str(), 1);
+    ::setenv("TAVIX_LOG_FILE", Config_.LogFileName.string().c_str(), 1);
+}
+
 bool TEmbeddedPythonRunner::LoadPython(std::string& error) {
     std::lock_guard load(gLoadMutex);
     if (Loaded_) {
@@ -184,13 +202,7 @@ bool TEmbeddedPythonRunner::LoadPython(std::string& error) {
         }
     }
 
-    // One thread for NumPy's and SciPy's BLAS unless the user asked for more:
-    // the modules' matrices are small, and a threaded OpenBLAS spends its time
-    // waking its threads (a deconvolution took 60 s in place of 3 with it). Read
-    // by the library when NumPy loads it, so set before the interpreter starts.
-    for (const char* name : {"OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS"}) {
-        ::setenv(name, "1", 0);
-    }
+    PrepareLoad();
 
     // UTF-8 everywhere, whatever the process locale says.
     PyPreConfig preconfig;

@@ -312,6 +312,13 @@ TTable& TWordPrimitives::AddTableNarrowColumn4(int columns, int rows, int kind) 
     return CreateTable(columns, rows, kind, true);
 }
 
+TTable& TWordPrimitives::InsertTable(TTable table) {
+    Doc_.LastParagraph().Content.clear();
+    TTable& added = std::get<TTable>(Doc_.InsertBeforeLast(std::move(table)));
+    Changed();
+    return added;
+}
+
 void TWordPrimitives::SetTableBorders(TTable& table) {
     table.OutsideBorder = 0.5;
     table.InsideBorder = 0.25;

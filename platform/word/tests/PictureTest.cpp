@@ -73,14 +73,15 @@ TEST(Pictures, ChartPictureIs266PointsHighInProportionWithinTheTextAndCentred) {
     const TDrawing& d = p.Content[0].Drawing;
     EXPECT_EQ(d.Height, 266);
     EXPECT_NEAR(d.Width, 266 * 1.5, 1e-9);
+    EXPECT_FALSE(d.Anchored);
+    EXPECT_EQ(p.Format.Align, std::optional<TAlign>(TAlign::Center));
+    // (p and d lie in the body, which the next picture may move.)
     // One wider than the text (415.3 points on the default page) takes the text
     // width, its height in proportion.
     EXPECT_TRUE(w.InsertPicture(demo::MakeChartEmf(400, 100)));
     const TDrawing& wide = std::get<TParagraph>(*w.Document().Body.back()).Content.back().Drawing;
     EXPECT_NEAR(wide.Width, 595.3 - 90 - 90, 1e-9);
     EXPECT_NEAR(wide.Height, (595.3 - 90 - 90) / 4, 1e-9);
-    EXPECT_FALSE(d.Anchored);
-    EXPECT_EQ(p.Format.Align, std::optional<TAlign>(TAlign::Center));
     EXPECT_EQ(w.Document().Pictures[0].Info.Format, TPictureFormat::Emf);
     EXPECT_THROW(w.InsertPicture("GIF89a..."), EWordError);
     EXPECT_EQ(w.Document().Pictures.size(), 2u);

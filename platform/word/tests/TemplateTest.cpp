@@ -141,7 +141,8 @@ TEST(Template, FirstSectionTakesTheExportsHeaderFooterAndMargins) {
     size_t drawings = 0;
     for (const auto& [name, bytes] : Parts(t.SaveToBytes())) {
         if (name.rfind("word/", 0) == 0 && name.find(".xml") + 4 == name.size()) {
-            for (auto d : Xml(bytes)->select_nodes("//wp:docPr")) {
+            const auto xml = Xml(bytes); // the nodes live as long as their document
+            for (auto d : xml->select_nodes("//wp:docPr")) {
                 ids.insert(d.node().attribute("id").value());
                 ++drawings;
             }

@@ -28,14 +28,32 @@ void Flush(std::string& out, bool always = false) {
     }
 }
 
+// AddressSanitizer maps terabytes of shadow memory at start, so a limit on the
+// address space leaves it no room: under it the 4 GiB bound is the sanitizer
+// allocator's own, for each allocation (one that asks more gets null, as under
+// the limit).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=4096:allocator_may_return_null=1";
+}
+#endif
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: tavix-xls-reader FILE\n", stderr);
         return 2;
     }
-    Limit(RLIMIT_AS, rlim_t(4) << 30);
+    if (!kAddressSanitizer) {
+        Limit(RLIMIT_AS, rlim_t(4) << 30);
+    }
     Limit(RLIMIT_CPU, 300);
     Limit(RLIMIT_CORE, 0);
     Limit(RLIMIT_FSIZE, 0);

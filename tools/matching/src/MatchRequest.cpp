@@ -230,7 +230,7 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
         const auto kind =
             it->is_string() ? ParseObjectiveKind(it->get<std::string>()) : std::nullopt;
         if (!kind) {
-            Refuse("\"residuals\" must be \"pressure\", \"textbook\", \"forms\" or one "
+            Refuse("\"residuals\" must be \"pressure\", \"robust\", \"textbook\", \"forms\" or one "
                    "form, \"A\" to \"E\", not " +
                    it->dump());
         }

@@ -10,6 +10,7 @@
 #include "tavix/tools/ToolSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -237,7 +238,7 @@ TMatch::TMatch(const TMatchRequest& request)
             estimated.push_back(i);
         }
     }
-    std::vector<double> proposal;
+    std::vector<double> proposal, proposalLower, proposalUpper;
     if (!estimated.empty()) {
         // The estimate's sweeps run inside the bounds the request gives and
         // rank by the objective the fit will use.
@@ -255,8 +256,11 @@ TMatch::TMatch(const TMatchRequest& request)
         const TObjectiveForm form =
             ObjectiveFormOf(request.Engine, TModelBranch::Ordinary, request.Residuals);
         TModelFitModel view(*Model_);
+        const auto began = std::chrono::steady_clock::now();
         const TStartProposal proposed =
             ProposeStartValues(view, Inputs_, estimated, form, request.DerivativeWeight);
+        StartSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         for (int i = 0; i < params.Count(); ++i) {
             std::tie(params[i].MinValue, params[i].MaxValue) = own[static_cast<std::size_t>(i)];
         }
@@ -265,6 +269,8 @@ TMatch::TMatch(const TMatchRequest& request)
                    " and the record gives no estimate: " + proposed.Reason);
         }
         proposal = proposed.Values;
+        proposalLower = proposed.Lower;
+        proposalUpper = proposed.Upper;
         StartNotes_ = proposed.Notes;
     }
 
@@ -286,10 +292,14 @@ TMatch::TMatch(const TMatchRequest& request)
         if (given != request.Start.end()) {
             start = given->second;
         } else {
-            start = par.ToDisplay(proposal[static_cast<std::size_t>(i)]);
-            if (par.Symbol != "S" && start > 0 && symbolLower >= 0) {
-                lower = std::max(symbolLower, start / 1000);
-                upper = std::min(symbolUpper, start * 1000);
+            // The estimate and its bounds as the matching window proposes them.
+            const auto k = static_cast<std::size_t>(i);
+            start = par.ToDisplay(proposal[k]);
+            const double a = par.ToDisplay(proposalLower[k]);
+            const double b = par.ToDisplay(proposalUpper[k]);
+            if (std::min(a, b) < std::max(a, b)) {
+                lower = std::max(symbolLower, std::min(a, b));
+                upper = std::min(symbolUpper, std::max(a, b));
             }
         }
         if (const auto it = request.Bounds.find(par.Code); it != request.Bounds.end()) {
@@ -318,6 +328,7 @@ TMatch::TMatch(const TMatchRequest& request)
         par.Selected = !fixed;
         fitted += fixed ? 0 : 1;
         StartValues_[par.Code] = start;
+        Bounds_[par.Code] = {lower, upper};
     }
     if (fitted == 0) {
         Refuse("every fit code of " + code + " is fixed: nothing to fit");
@@ -348,6 +359,7 @@ json TMatch::Run(TFitControl& control) {
                    {"engine", FitEngineName(Request_.Engine)},
                    {"residuals", ObjectiveKindName(Request_.Residuals)},
                    {"converged", r.EndedNormally()},
+                   {"improved", r.ImprovedOnStart},
                    {"end", FitEndText(r.End)},
                    {"reason", r.Message},
                    {"evaluations", r.Evaluations},
@@ -361,7 +373,12 @@ json TMatch::Run(TFitControl& control) {
                    {"pressure_rms", nullptr},
                    {"start", StartValues_},
                    {"start_notes", StartNotes_},
+                   {"start_seconds", StartSeconds_},
+                   {"bounds", json::object()},
                    {"model_curve", nullptr}};
+    for (const auto& [code, bounds] : Bounds_) {
+        answer["bounds"][code] = {Number(bounds.first), Number(bounds.second)};
+    }
     const auto unusable = [&answer](const std::string& reason) {
         answer["converged"] = false;
         answer["reason"] = reason;

@@ -217,3 +217,40 @@ def test_inside_the_transition_too_the_engines_history_is_the_independent_one(tm
     times, engine, forms = histories(tmp_path, 'homogeneous')
     ours = PI - (PI - forms['effective']) * PROGRAM_UNIT
     assert np.max(np.abs(engine - ours)) < WITHIN
+
+
+# What the eight-term inversion alone moves a fit by: measured on a record of
+# the program's own physics (the effective-radius skin, its pressure constant)
+# inverted exactly; a few tenths of the suite's limits (k, S 2 %, the rest 5 %).
+INVERSION_SHARE = {'17.3': 0.005, '17.2': 0.01, '17.1': 0.005, '11.1': 0.015}
+
+
+@pytest.mark.parametrize('name', ['homogeneous', 'fault'])
+def test_the_eight_term_inversions_share_of_a_fit_is_a_fraction_of_the_suites_limits(
+        tmp_path, name):
+    """The engine's own physics on a noise-free record, inverted exactly by the
+    generator (Talbot), the last period analysed: least squares from the
+    program's own estimate lands off the truth by what the eight-term Stehfest
+    sum misses in the transition (no noise, no other physics). The engine's
+    history is that sum to 1e-8 MPa (the first test here), so this is the
+    inversion's share of every fit of these members: here k +0.09 %, S +0.30 %,
+    C +0.04 % (the four rates' buildup, 0.26 kPa rms left) and k -0.04 %,
+    S -0.04 %, the fault's distance +0.31 % (the fall-off, 1.05 kPa rms, as
+    large as a gauge's noise); on the synthetic suite's own histories k +0.10 to
+    +0.35 %, S +0.34 to +0.80 %, the fault's distance -0.93 %."""
+    code, physics, values, rates = CASES[name]
+    times = sample_times(rates)
+    case = dict(physics, well=WELL, pi=PI, rates=rates, skin_form='effective')
+    record = PI - (PI - gauges.pressure_history(case, times)) * PROGRAM_UNIT
+    request = {'model': code, 'well': WELL, 'rate_periods': rates,
+               'analysed_period': len(rates) - 1, 't': list(times), 'p': list(record)}
+    result = subprocess.run([str(BINARY), '-'], input=json.dumps(request), capture_output=True,
+                            text=True, env=dict(os.environ, TAVIX_HOME=str(tmp_path)),
+                            timeout=300)
+    answer = json.loads(result.stdout)
+    assert answer['converged'], (result.stderr, answer.get('reason'))
+    errors = {c: answer['values'][c] / v - 1 for c, v in values.items()}
+    print(name, 'the inversion\'s share:', {c: f'{100 * e:+.3f} %' for c, e in errors.items()},
+          f'rms {answer["pressure_rms"] * 1000:.3f} kPa')
+    for c, error in errors.items():
+        assert abs(error) <= INVERSION_SHARE[c], (c, errors)

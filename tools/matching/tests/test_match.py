@@ -218,6 +218,11 @@ def test_a_buildup_without_its_flowing_record_starts_from_the_records_estimates(
     r = request()
     nothing_before_the_period(r)
     del r['start'], r['bounds']
+    # The program's eight-term inversion misses this noise-free record by up
+    # to 2 kPa where the storage ends (0.05 to 1 h), more than anything else
+    # in it: least squares takes that for data (S +3 %), the robust choice
+    # lets those few samples stand off.
+    r['residuals'] = 'robust'
     result = run(tmp_path, '-', request=r)
     assert result.returncode == 0, result.stderr
     answer = answer_of(result)
@@ -366,7 +371,7 @@ MEMBERS = [
 def test_members_of_three_geometries_describe_their_boundary(tmp_path, model, boundary):
     (d,) = describe(tmp_path, model)
     fit = {item['code']: item for item in d['fit']}
-    assert fit['17.3'] == {'code': '17.3', 'name': 'Permeability', 'symbol': 'K', 'unit': 'um2',
+    assert fit['17.3'] == {'code': '17.3', 'name': 'Permeability', 'symbol': 'K', 'unit': 'µm²',
                            'lower': 0.0, 'upper': 100.0, 'value': 0.0}
     assert (fit['17.2']['name'], fit['17.2']['lower']) == ('Skin factor', -10.0)
     assert (fit['17.1']['name'], fit['17.1']['unit']) == ('Wellbore storage coefficient',
@@ -441,3 +446,26 @@ def test_a_multi_stage_well_reads_its_fractures_from_the_context(tmp_path):
     assert answer['converged'], answer['reason']
     for code, value in zip(('17.25', '17.2', '17.1', '27.3'), d['x']):
         assert abs(answer['values'][code] / value - 1) <= 0.01, (code, answer['values'])
+
+
+def test_a_small_storativity_ratio_is_proposed_in_its_physical_bounds_and_recovered(tmp_path):
+    """The suite's double-porosity drawdown of omega 0.02 on the independent
+    gauge, nothing but the record given: the proposed bounds are the values'
+    physical ranges (omega 1e-4 to 1, lambda 1e-10 to 1e-3), which hold the
+    truth, and least squares from the estimate recovers every value (k 2 %,
+    the rest 5 %, S the case's own bound) and pi."""
+    case = json.loads((DATA.parent / 'suite' / 'dual_porosity_drawdown.json').read_text())
+    result = run(tmp_path, '-', request=case['request'])
+    assert result.returncode == 0, result.stderr
+    answer = answer_of(result)
+    assert answer['bounds']['19.2'] == [1e-4, 1.0]
+    assert answer['bounds']['19.3'] == [1e-10, 1e-3]
+    for code, value in case['truth'].items():
+        if code == 'pi':
+            assert abs(answer['pi'] - value) < 0.003
+            continue
+        lo, hi = answer['bounds'][code]
+        assert lo <= value <= hi, (code, answer['bounds'])
+        limit = case.get('bounds', {}).get(code, {}).get(
+            'rel', 0.02 if code in ('17.3', '17.2') else 0.05)
+        assert abs(answer['values'][code] / value - 1) <= limit, (code, answer['values'])

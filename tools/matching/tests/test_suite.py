@@ -1,9 +1,11 @@
 """The synthetic matching suite (suite/make_suite.py: gauges of the independent
 generator tools/oracles/gauges.py in other forms than the program's models,
 gauge noise, a clock error on a buildup's first sample and a bent end of test;
-one case with correlated noise, one with outliers) through tools/match: the
-default objective, started from the program's own start values, recovers every
-case; the objective is the default because it recovers the suite best."""
+one case with correlated noise, one with outliers) through tools/match, started
+from the program's own start values: least squares on the pressures is the
+default and recovers the cases without outliers, and the buildups once their
+misdated first sample is left out; the robust choice recovers every case, the
+outliers' where least squares does not, and the suite best."""
 import json
 import os
 import pathlib
@@ -16,13 +18,31 @@ SUITE = pathlib.Path(__file__).parent / 'suite'
 CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 
 
-def engine_fault(name):
+def recorded_engine_fault(name):
     """A case today's engine misses though its data are sound (the case says
     how): expected to fail, strictly, until the engine finds it."""
     reason = json.loads((SUITE / f'{name}.json').read_text()).get('engine_fault')
     if not reason:
         return name
     return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason))
+
+
+# Cases whose engine fault the engine no longer has (the case's
+# "engine_fault" text, the generator's, predates the mends): the double-porosity
+# drawdown of omega 0.02, which the start proposal's physical bounds and the
+# local search's restart from the record's estimate now recover; the
+# double-porosity buildup read with another seed, whose derivative has no flat
+# half decade and whose flattest point is the valley's bottom (k 3.4 times the
+# truth's), now that the estimate tries the flattest point of each other flat
+# run after the storage hump as well (the late radial level) and keeps the
+# lower misfit.
+MENDED = {'dual_porosity_drawdown', 'dual_porosity_multirate_buildup_reread'}
+
+
+def engine_fault(name):
+    if name in MENDED:
+        return name
+    return recorded_engine_fault(name)
 
 
 FITTED_CASES = [engine_fault(name) for name in CASES]
@@ -78,16 +98,43 @@ def test_every_case_is_in_the_suite():
                     bound['rel'] > limit({}, code)), (name, code)
 
 
+# The cases least squares misses though the engine finds its optimum: each
+# buildup's first sample stamped 0.05 h late, which puts the shut-in's first
+# pressure (0.8 to 1.6 MPa below the buildup there) at 0.052 h, an outlier
+# that least squares follows (on the homogeneous buildup S +8.6 %, k +2.9 %;
+# without that one sample k, S and C come within 0.1 %). The robust choice
+# lets it stand off.
+CLOCK_ERROR = {
+    'homogeneous_buildup', 'injection_falloff_fault', 'correlated_noise_buildup',
+    'dual_porosity_multirate_buildup', 'dual_porosity_multirate_buildup_reread',
+    'fracture_buildup'}
+
+
+# The case with outliers, which least squares follows (k +2.2 %, S +5.7 %,
+# C +5.9 %), the robust choice's to recover.
+OUTLIERS = {'outliers_buildup'}
+
+
+def least_squares_case(name):
+    if name in CLOCK_ERROR:
+        return pytest.param(name, marks=pytest.mark.xfail(
+            strict=True, reason="least squares follows the buildup's misdated first sample"))
+    if name in OUTLIERS:
+        return pytest.param(name, marks=pytest.mark.xfail(
+            strict=True, reason='least squares follows the outliers'))
+    return engine_fault(name)
+
+
 @pytest.mark.parametrize('engine', [None, 'wide'])
-@pytest.mark.parametrize('name', FITTED_CASES)
+@pytest.mark.parametrize('name', [least_squares_case(name) for name in CASES])
 def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
         tmp_path, name, engine):
     """No start values, no bounds, no residuals named: the record's estimates
-    start the fit and the pressure history recovers the generating values; the
-    initial pressure is fitted with them to within a kilopascal or two. The
-    tool's default engine and the matching window's (the wide search, whose
-    samples can settle in another basin than the start's, as on the
-    double-porosity buildup at a vanishing storativity ratio) alike."""
+    start the fit and the pressure history, by least squares, recovers the
+    generating values; the initial pressure is fitted with them to within a
+    kilopascal or two. The tool's default engine and the matching window's
+    (the wide search, whose samples can settle in another basin than the
+    start's) alike."""
     case = load(name)
     request = case['request'] if engine is None else dict(case['request'], engine=engine)
     answer = match(tmp_path, request)
@@ -98,6 +145,51 @@ def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
     for code, error in errors.items():
         assert abs(error) <= limit(case, code), (code, errors)
     assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
+
+
+@pytest.mark.parametrize('engine', [None, 'wide'])
+@pytest.mark.parametrize('name', FITTED_CASES)
+def test_the_robust_choice_recovers_the_truth_from_the_programs_own_start(
+        tmp_path, name, engine):
+    """The same with the pressure history robust to outliers: every case."""
+    case = load(name)
+    request = dict(case['request'], residuals='robust')
+    if engine is not None:
+        request['engine'] = engine
+    answer = match(tmp_path, request)
+    assert answer['converged'], answer['reason']
+    assert answer['residuals'] == 'robust'
+    errors = deviations(case, answer)
+    for code, error in errors.items():
+        assert abs(error) <= limit(case, code), (code, errors)
+    assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
+
+
+@pytest.mark.parametrize('name', SOUND_CASES)
+def test_least_squares_on_the_pressures_is_the_default(tmp_path, name):
+    """Without "residuals" the fit is ordinary least squares on the pressures:
+    its plain root-mean-square misfit is the lowest the tool reaches, no
+    higher than the robust choice's, which lets samples stand off."""
+    case = load(name)
+    plain = match(tmp_path, case['request'])
+    robust = match(tmp_path, dict(case['request'], residuals='robust'))
+    assert plain['converged'] and robust['converged']
+    assert plain['residuals'] == 'pressure'
+    assert plain['pressure_rms'] <= robust['pressure_rms'] * (1 + 1e-6), (plain, robust)
+
+
+def test_the_robust_choice_recovers_the_outliers_where_least_squares_does_not(tmp_path):
+    """The buildup with outliers: least squares misses its values beyond their
+    limits, the robust choice recovers them well inside, and pi."""
+    case = load('outliers_buildup')
+    worst = {}
+    for residuals in ('pressure', 'robust'):
+        answer = match(tmp_path, dict(case['request'], residuals=residuals))
+        errors = deviations(case, answer)
+        worst[residuals] = max(abs(e) / limit(case, c) for c, e in errors.items())
+        if residuals == 'robust':
+            assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
+    assert worst['pressure'] > 1 and worst['robust'] <= 0.5, worst
 
 
 def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_path):
@@ -114,12 +206,13 @@ def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_pat
         assert abs(errors['17.3']) <= 0.02 and abs(errors['17.2']) <= 0.02, (residuals, errors)
 
 
-def test_the_default_recovers_the_suite_best(tmp_path):
+def test_the_robust_choice_recovers_the_suite_best(tmp_path):
     """Each objective's deviations measured against their limits, case by case:
-    the pressure history's worst is inside them, and summed over the suite it
-    is below the textbook residuals' and the specified forms'."""
+    the robust pressure history's worst is inside them, and summed over the
+    suite it is below the plain pressure history's, the textbook residuals'
+    and the specified forms'."""
     scores = {}
-    for residuals in ('pressure', 'textbook', 'forms'):
+    for residuals in ('robust', 'pressure', 'textbook', 'forms'):
         worst = []
         for name in SOUND_CASES:
             case = load(name)
@@ -127,6 +220,60 @@ def test_the_default_recovers_the_suite_best(tmp_path):
             errors = deviations(case, answer) if answer['values'] else {'': float('inf')}
             worst.append(max(abs(e) / limit(case, c) for c, e in errors.items()))
         scores[residuals] = worst
-    assert max(scores['pressure']) <= 1, scores
-    assert sum(scores['pressure']) < sum(scores['textbook']), scores
-    assert sum(scores['pressure']) < sum(scores['forms']), scores
+    assert max(scores['robust']) <= 1, scores
+    for other in ('pressure', 'textbook', 'forms'):
+        assert sum(scores['robust']) < sum(scores[other]), scores
+
+
+@pytest.mark.parametrize('name', CASES)
+def test_from_any_start_inside_the_bounds_the_local_search_ends_on_the_estimates_optimum(
+        tmp_path, name):
+    """Four starts drawn inside the bounds the estimate proposes (uniform in
+    the scaled variables, logarithmic for the positive values that span a
+    decade, seeded), least squares with the tool's default engine: each run
+    converges within 500 evaluations on the objective of the run from the
+    record's own estimate (within 1e-6 of it; the double-porosity optima lie
+    in a valley flat to that along omega and S)."""
+    import math
+    import random
+    case = load(name)
+    base = match(tmp_path, case['request'])
+    assert base['converged'], base['reason']
+    draw = random.Random(name)
+    for _ in range(4):
+        start = {}
+        for code, (lo, hi) in base['bounds'].items():
+            u = draw.uniform(0.05, 0.95)
+            start[code] = (lo * math.exp(u * math.log(hi / lo)) if lo > 0 and hi > 10 * lo
+                           else lo + u * (hi - lo))
+        answer = match(tmp_path, dict(case['request'], start=start, bounds=base['bounds']))
+        assert answer['converged'], (start, answer['reason'])
+        assert answer['evaluations'] <= 500, (start, answer['evaluations'])
+        assert answer['misfit'] <= base['misfit'] * (1 + 1e-6), (start, answer, base['misfit'])
+
+
+def misdated_sample(request):
+    """The index of the analysed buildup's sample the clock error moved: the
+    one whose pressure falls back against the buildup's rise."""
+    start = request['rate_periods'][request['analysed_period'] - 1][0]
+    t, p = request['t'], request['p']
+    inside = [i for i, x in enumerate(t) if x > start]
+    rise = p[inside[-1]] - p[inside[0]]
+    return next(i for i in inside[1:] if (p[i] - p[i - 1]) * rise < 0 and
+                abs(p[i] - p[i - 1]) > 0.05)
+
+
+@pytest.mark.parametrize('name', sorted(CLOCK_ERROR))
+def test_least_squares_recovers_the_buildups_without_their_misdated_sample(tmp_path, name):
+    """The cause of least squares' misses: the same records without the one
+    sample the clock error moved, and least squares recovers every value."""
+    case = load(name)
+    request = dict(case['request'])
+    k = misdated_sample(request)
+    request['t'] = request['t'][:k] + request['t'][k + 1:]
+    request['p'] = request['p'][:k] + request['p'][k + 1:]
+    answer = match(tmp_path, request)
+    assert answer['converged'], answer['reason']
+    errors = deviations(case, answer)
+    for code, error in errors.items():
+        assert abs(error) <= limit(case, code), (code, errors)

@@ -113,8 +113,10 @@ def test_chapters_are_numbered_in_catalogue_order(reports, well, language):
     chapters = [text.split(" ")[0] for style, text in found
                 if style == "Heading 1" and text[0].isdigit()]
     assert chapters == [str(i) for i in range(1, len(chapters) + 1)]
+    # The figures' appendix stands where there are figures (the gas well's
+    # document stores none: an appendix with nothing in it is left out).
     appendix = "附录A" if language == "zh" else "Appendix A"
-    assert any(text.startswith(appendix) for _, text in found)
+    assert any(text.startswith(appendix) for _, text in found) == ("--pictures" in WELLS[well])
 
 
 @pytest.mark.parametrize("well", WELLS)

@@ -1,4 +1,5 @@
 #include "tavix/ui/analyses/DataExportForm.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -36,10 +37,9 @@ void Tell(const TWindowContext& c, const std::string& key, const std::string& ca
 template <class TWrite>
 void SaveExport(const TWindowContext& c, TWrite write) {
     const std::string language = LanguageOf(c);
-    const std::optional<std::filesystem::path> file =
-        AskSaveFile(c.Parent, ToQString(GetMessageText("message4402", language)),
-                    QStringLiteral("Text Files (*.txt);;Data Files (*.dat);;All files (*)"),
-                    QStringLiteral("txt"));
+    const std::optional<std::filesystem::path> file = AskSaveFile(
+        c.Parent, ToQString(GetMessageText("message4402", language)),
+        ToQString(GetMessageText("message5912", ActiveLanguage())), QStringLiteral("txt"));
     if (!file)
         return;
     try {

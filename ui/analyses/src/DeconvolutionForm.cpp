@@ -288,7 +288,7 @@ void TfmDeconvolution::ShowTables() {
     cxTreeList1->setRowCount(static_cast<int>(Presenter_.Rates.size()));
     cxTreeList1->setColumnCount(2 + static_cast<int>(Presenter_.Wells.size()));
     for (int r = 0; r < cxTreeList1->rowCount(); ++r) {
-        const TRateRow& row = Presenter_.Rates[static_cast<size_t>(r)];
+        const TDeconvolutionRateRow& row = Presenter_.Rates[static_cast<size_t>(r)];
         cxTreeList1->setItem(r, 0, NumberItem(row.Time));
         cxTreeList1->setItem(r, 1, NumberItem(row.Rate));
         for (size_t c = 0; c < Presenter_.Wells.size(); ++c) {
@@ -302,7 +302,7 @@ void TfmDeconvolution::ShowTables() {
     lstPeriods->clear();
     double start = Presenter_.StartTime();
     for (size_t k = 0; k < Presenter_.Rates.size(); ++k) {
-        const TRateRow& row = Presenter_.Rates[k];
+        const TDeconvolutionRateRow& row = Presenter_.Rates[k];
         const double end = row.Time.value_or(start);
         auto* item = new QListWidgetItem(QStringLiteral("%1: %2 - %3 h, %4 m3/d")
                                              .arg(k + 1)
@@ -350,7 +350,7 @@ void TfmDeconvolution::ReadWidgets() {
     }
     w.FocusedWell = lst1->currentRow();
     for (int r = 0; r < cxTreeList1->rowCount() && r < static_cast<int>(w.Rates.size()); ++r) {
-        TRateRow& row = w.Rates[static_cast<size_t>(r)];
+        TDeconvolutionRateRow& row = w.Rates[static_cast<size_t>(r)];
         row.Time = cell(cxTreeList1, r, 0);
         row.Rate = cell(cxTreeList1, r, 1);
         row.WellRates.clear();

@@ -9,7 +9,45 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <string>
+
 namespace tavix {
+
+namespace {
+
+// What the straight-line window changes in the document: each flow segment's
+// plot and points and the results of its lines, as text.
+std::string SegmentsFingerprint(const TModel* model) {
+    if (!model)
+        return {};
+    std::string out;
+    const auto number = [](double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", x);
+        return std::string(text);
+    };
+    const auto params = [&](const TParamItems* items) {
+        if (!items)
+            return;
+        for (int k = 0; k < items->Count(); ++k) {
+            const TParam& p = items->GetItem(k);
+            out += std::to_string(p.Selected) + ":" + number(p.Value) + ",";
+        }
+    };
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        out += seg.ChartName + ";" + std::to_string(seg.Calced) + ";" +
+               std::to_string(seg.StartDotNum) + ";" + std::to_string(seg.EndDotNum) + ";";
+        params(seg.LineParams.get());
+        params(seg.ResultParams.get());
+        out += "|";
+    }
+    params(&model->ResultParams);
+    return out;
+}
+
+} // namespace
 
 TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* main,
                                      QWidget* parent)
@@ -28,9 +66,28 @@ TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* m
         Main_->Analysis().CurrentAnalysisMethod = 1;
     if (TYYCSDSTChart* logLog = Borrowed_.TakeLogLog(pnlMain, layout))
         logLog->ApplyFontSizes();
+    // Opening the window changes nothing of the user's: the segments' results
+    // and pictures stored again are those the document holds already, so its
+    // changed state stays as it was.
+    const bool modified = charts.Session().IsModified();
     charts.ValidateFlowSegments();
     charts.DrawFlowSegments();
     charts.SaveSegmentResults();
+    DrawModelCurves();
+    charts.Session().SetModified(modified);
+    SegmentsAtOpen_ = SegmentsFingerprint(charts.Session().CurrentModel.get());
+}
+
+void TLinearAnalyseFrm::DrawModelCurves() {
+    // The lines are read beside the model: its curves (the match, or the values
+    // typed in) on the log-log plot and on the specialised plots' own clock.
+    TChartSeriesManager& charts = Borrowed_.Charts();
+    if (!charts.Session().CurrentModel)
+        return;
+    charts.DrawModelCurvesLogLog(false);
+    charts.DrawSpecialisedModelCurves(); // raises the log-log curves too
+    charts.SetModelCurvesShown(true);
+    charts.UpdateModelCurveVisibility();
 }
 
 TLinearAnalyseFrm::~TLinearAnalyseFrm() {
@@ -48,6 +105,8 @@ void TLinearAnalyseFrm::showEvent(QShowEvent* event) {
     const int current = model ? model->FlowSegments.CurrentIndex : -1;
     if (Main_ && current >= 0 && current < model->FlowSegments.Count())
         Main_->ShowPlotByName(model->FlowSegments.GetItem(current).ChartName);
+    // Again once the windows it replaced have gone with their curves.
+    DrawModelCurves();
 }
 
 void TLinearAnalyseFrm::closeEvent(QCloseEvent* event) {
@@ -60,7 +119,14 @@ void TLinearAnalyseFrm::TakeApart() {
         return;
     TakenApart_ = true;
     TChartSeriesManager& charts = Borrowed_.Charts();
+    // Closing changes the document only when a line or a result changed since
+    // the window opened (a line fitted, a segment moved).
+    const bool modified = charts.Session().IsModified();
+    const bool changed =
+        SegmentsFingerprint(charts.Session().CurrentModel.get()) != SegmentsAtOpen_;
     charts.SaveSegmentResults();
+    if (!changed)
+        charts.Session().SetModified(modified);
     charts.ClearAnnotations();
     charts.ClearFittedLines();
     charts.DeactivateTools();

@@ -652,15 +652,15 @@ TGFunctionAnalysisFrm::TGFunctionAnalysisFrm(TDocumentSession* session, TdmMain*
         c->ApplyCompactFontSizes();
     }
     LogLogChart->yAxis2->setVisible(false);
-    LogLogClosure = new TClosureLineTool(*LogLogChart);
-    GClosure = new TClosureLineTool(*GChart);
-    RootClosure = new TClosureLineTool(*RootChart);
+    LogLogClosure = std::make_unique<TClosureLineTool>(*LogLogChart);
+    GClosure = std::make_unique<TClosureLineTool>(*GChart);
+    RootClosure = std::make_unique<TClosureLineTool>(*RootChart);
     // Each line knows its plot: the drop goes to the presenter by plot, not by
     // the plot's title text.
     LogLogClosure->OnDropped = [this](double x) { Drop(TClosurePlot::LogLog, x); };
     GClosure->OnDropped = [this](double x) { Drop(TClosurePlot::GFunction, x); };
     RootClosure->OnDropped = [this](double x) { Drop(TClosurePlot::SquareRoot, x); };
-    SlopeLine = new TSlopeLineTool(*GChart);
+    SlopeLine = std::make_unique<TSlopeLineTool>(*GChart);
     // The free end let go at (x, y): the line's new slope is y / x, and an end
     // outside the plot stands on the edge the line reaches first.
     SlopeLine->OnDropped = [this](double x, double y) {

@@ -1,4 +1,5 @@
 #include "tavix/ui/analyses/MultiWellForm.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include "BandView.h"
 #include "WindowPanels.h"
@@ -203,9 +204,9 @@ void TMuliti_WellFrm::ExportCorrectedPressure() {
         ShowMessage(GetMessageText("message4533", Language_));
         return;
     }
-    const auto file = AskSaveFile(
-        this, QString(), QStringLiteral("Text Files(*.txt);;Data Files(*.dat);;All files (*.*)"),
-        QStringLiteral("txt"));
+    const auto file =
+        AskSaveFile(this, QString(), ToQString(GetMessageText("message5912", ActiveLanguage())),
+                    QStringLiteral("txt"));
     if (!file)
         return;
     try {

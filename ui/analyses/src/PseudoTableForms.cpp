@@ -1,4 +1,5 @@
 #include "tavix/ui/analyses/PseudoTableForms.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
@@ -141,7 +142,7 @@ TTablePTShowFrm::TTablePTShowFrm(TPseudoTable table, const std::string& language
 bool TTablePTShowFrm::SpeedButton1Click() {
     // The file dialog asks before it replaces a file.
     const auto file =
-        AskSaveFile(this, QString(), QStringLiteral("TEXTFILES(*.txt);;Datfiles(*.Dat)"),
+        AskSaveFile(this, QString(), ToQString(GetMessageText("message5912", ActiveLanguage())),
                     QStringLiteral("txt"));
     if (!file)
         return false;

@@ -37,24 +37,30 @@ namespace tavix {
 
 namespace {
 
-// A number field for positive values (a typed 0 is the window's to refuse).
-TNumberBox* PositiveBox(QWidget* parent, const char* name, double value) {
+// A number field for positive values of a quantity (a typed 0 is the window's
+// to refuse).
+TNumberBox* PositiveBox(QWidget* parent, const char* name, double value, TQuantity quantity) {
     auto* box = new TNumberBox(parent);
     box->setObjectName(name);
     box->setRange(0, 1e15);
+    box->SetQuantity(quantity);
     box->setValue(value);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
 
-// Enter in an edit moves the focus to a button.
+// Enter in an edit ends its edit and moves the focus to a button. A number
+// field's edit ends here, not on the focus change, which reaches no field of
+// a window that is not the active one; a refused text keeps the focus there.
 bool EnterMovesTo(QObject* watched, QEvent* event, QWidget* edit, QWidget* button) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const bool inside = watched == edit || (edit && watched && watched->parent() == edit);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (inside && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        button->setFocus();
+        auto* box = qobject_cast<TNumberBox*>(edit);
+        if (!box || box->EndEdit())
+            button->setFocus();
         return true;
     }
     return false;
@@ -69,7 +75,7 @@ TInputPavgFrm::TInputPavgFrm(QWidget* parent) : TLanguageFrm(parent) {
     setWindowTitle(QStringLiteral("输入Pavg值"));
     Label1 = new QLabel(QStringLiteral("请输入Pavg值："), this);
     Label1->setObjectName("Label1");
-    PavgEdit = PositiveBox(this, "PavgEdit", 30);
+    PavgEdit = PositiveBox(this, "PavgEdit", 30, TQuantity::Pressure);
     PavgEdit->installEventFilter(this);
     PavgEdit->Edit()->installEventFilter(this);
     Label2 = new QLabel(QStringLiteral("MPa"), this);
@@ -233,13 +239,13 @@ TPressParamInFrm::TPressParamInFrm(TReservesPresenter& presenter, QWidget* paren
     lbl4 = new QLabel(QStringLiteral("小数    "), this);
     lbl4->setObjectName("lbl4");
     const TReserveParameters p = Presenter_.Parameters();
-    edt1 = PositiveBox(this, "edt1", p.StaticPressure);
+    edt1 = PositiveBox(this, "edt1", p.StaticPressure, TQuantity::Pressure);
     // The PVT pressure in the unit system's pressure unit.
     const TParamUnitRecord pressureUnit = UnitOf("2.8", ActiveUnitSystem());
     edt1->SetUnit(pressureUnit);
     if (!pressureUnit.UnitLabel.empty())
         lbl3->setText(ToQString(pressureUnit.UnitLabel));
-    edt2 = PositiveBox(this, "edt2", p.Saturation);
+    edt2 = PositiveBox(this, "edt2", p.Saturation, TQuantity::Fraction);
     edt2->setMaximum(1);
     btn1 = new QPushButton(QStringLiteral("确定"), this);
     btn1->setObjectName("btn1");
@@ -545,7 +551,7 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
     Language_ = ActiveLanguage();
     Label2 = new QLabel(QStringLiteral("请输入井供给半径："), this);
     Label2->setObjectName("Label2");
-    Edit1 = PositiveBox(this, "Edit1", 0);
+    Edit1 = PositiveBox(this, "Edit1", 0, TQuantity::Length);
     Edit1->installEventFilter(this);
     Edit1->Edit()->installEventFilter(this);
     Label3 = new QLabel(QStringLiteral("m"), this);

@@ -26,6 +26,7 @@
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -366,6 +367,32 @@ TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
     QTest::keyClicks(w->Edit1->Edit(), "-5");
     QTest::keyClick(w->Edit1->Edit(), Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(w->Edit1->value(), c.re);
+    // Return, which moves on to the button, ends the edit itself: the text is
+    // refused or taken there and then, also where the focus change reaches no
+    // field (a window that has not become the active one gets no focus events:
+    // the field showed " 12 " and held the old radius, which the button used).
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QApplication::processEvents();
+    struct TTyped {
+        const char* Text;
+        Qt::Key Key;
+        double Then; // the field's value after the key
+    };
+    for (const TTyped& t : std::vector<TTyped>{{"-5", Qt::Key_Return, c.re},
+                                               {" 12 ", Qt::Key_Return, 12},
+                                               {"NaN", Qt::Key_Return, 12},
+                                               {"250", Qt::Key_Enter, 250}}) {
+        SCOPED_TRACE(t.Text);
+        w->Edit1->setFocus();
+        w->Edit1->Edit()->selectAll();
+        QTest::keyClicks(w->Edit1->Edit(), t.Text);
+        QTest::keyClick(w->Edit1->Edit(), t.Key);
+        EXPECT_DOUBLE_EQ(w->Edit1->value(), t.Then);
+        EXPECT_EQ(TNumberBox::ReadNumber(w->Edit1->Edit()->text(), w->Edit1->locale()), t.Then)
+            << "the field shows the value it holds";
+    }
     TNumberBox::ShowRefusals = true;
 }
 

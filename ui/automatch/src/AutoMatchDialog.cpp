@@ -9,6 +9,7 @@
 #include "tavix/document/DocumentState.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/MatchedCurves.h"
+#include "tavix/matching/StartEstimate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
 #include "tavix/ui/automatch/AutosimulateForm.h"
@@ -219,7 +220,24 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
     // record's own estimates, shown before the fit.
     // They follow the objective and the bounds the window shows.
     if (!stored && model.PythonModelId.empty() && HoldsItsDefaults(*session, model)) {
-        frm->EstimateStart();
+        TStartProposal start = frm->EstimateStart();
+        // The diagnostic lines the user drew on the log-log plot (the unit slope
+        // of storage, the level of radial flow) give C, k and S over the record's
+        // own estimates.
+        auto* charts =
+            c.Main ? dynamic_cast<TChartSeriesManager*>(&c.Main->AnalysisCharts()) : nullptr;
+        if (charts &&
+            ProposeFromDiagnosticLines(start, model.Params, charts->DiagnosticLineStart())) {
+            frm->ProposeStart(start);
+            frm->SetStartNote("message5312");
+            // What the start column took from the lines, by symbol (internal units).
+            const TDiagnosticStart lines = charts->DiagnosticLineStart();
+            for (const auto& [code, value] :
+                 {std::pair{"17.1", lines.C}, std::pair{"17.3", lines.K},
+                  std::pair{"17.2", lines.S}})
+                if (const TParam* p = model.Params.FindByCode(code); p && std::isfinite(value))
+                    frm->setProperty(("Start" + p->Symbol).c_str(), value);
+        }
     }
 
     IMainWindow* main = c.Main;

@@ -14,19 +14,39 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+
 namespace tavix {
 namespace {
 
 constexpr int IntervalColumn = 6;
+
+// The objective box's items: their texts' keys and kinds.
+const std::pair<const char*, TObjectiveKind> ObjectiveItems[] = {
+    {"message4760", TObjectiveKind::Pressure},
+    {"message4761", TObjectiveKind::Textbook},
+    {"message4762", TObjectiveKind::Forms},
+    {"message5060", TObjectiveKind::FormA},
+    {"message5061", TObjectiveKind::FormB},
+    {"message5062", TObjectiveKind::FormC},
+    {"message5063", TObjectiveKind::FormD},
+    {"message5064", TObjectiveKind::FormE},
+    // Last, so that the places of the others stay where scenarios find them.
+    {"message5400", TObjectiveKind::RobustPressure}};
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(ToQString(text), parent);
@@ -43,9 +63,48 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool on) {
 
 } // namespace
 
+QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
+    // The start and bounds as the cells show them, by fit code; the engines
+    // that ran, the objective and the seed; the kept engine's answer.
+    const TAutoMatchPresenter& p = *Presenter_;
+    QJsonObject start, bounds, values;
+    for (const TParamTableRow& row : p.Table().Rows) {
+        if ((*Params_)[row.ParamIndex].Symbol == "pi") {
+            continue; // the tool's "pi", fitted with the others unless given
+        }
+        const QString code = QString::fromStdString(row.Code);
+        start[code] = QString::fromStdString(row.Initial).toDouble();
+        bounds[code] = QJsonArray{QString::fromStdString(row.Min).toDouble(),
+                                  QString::fromStdString(row.Max).toDouble()};
+    }
+    QJsonArray engines;
+    for (const TEngineEnd& end : p.EngineEnds()) {
+        engines.append(QString::fromLatin1(FitEngineName(end.Engine)));
+    }
+    const int kept = p.KeptEngine();
+    if (kept >= 0 && static_cast<std::size_t>(kept) < p.EngineEnds().size()) {
+        const TEngineEnd& end = p.EngineEnds()[static_cast<std::size_t>(kept)];
+        for (std::size_t j = 0; j < end.Fitted.size() && j < end.Values.size(); ++j) {
+            for (const TParamTableRow& row : p.Table().Rows) {
+                if (row.ParamIndex == end.Fitted[j] && (*Params_)[row.ParamIndex].Symbol != "pi") {
+                    values[QString::fromStdString(row.Code)] = end.Values[j];
+                }
+            }
+        }
+    }
+    QJsonObject fit{{"start", start},
+                    {"bounds", bounds},
+                    {"engines", engines},
+                    {"residuals", QString::fromLatin1(ObjectiveKindName(p.Objective()))},
+                    {"seed", static_cast<double>(AutoMatchSeed)},
+                    {"values", values},
+                    {"pi", result.InitialPressure}};
+    return QString::fromUtf8(QJsonDocument(fit).toJson(QJsonDocument::Compact));
+}
+
 TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId,
                              std::function<TFitRequest()> request, QWidget* parent)
-    : TLanguageFrm(parent), Request_(std::move(request)) {
+    : TLanguageFrm(parent), Params_(&params), Request_(std::move(request)) {
     setObjectName(QStringLiteral("AutoMatchFrm"));
     setWindowTitle(ToQString("自动拟合"));
     // Worker reports arrive as queued calls on this window; Qt drops them once it is gone.
@@ -93,6 +152,13 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     LblStart_ = new QLabel(this);
     LblStart_->setObjectName(QStringLiteral("lblStart"));
     LblStart_->setWordWrap(true);
+    LblNotes_ = new QLabel(this);
+    LblNotes_->setObjectName(QStringLiteral("lblNotes"));
+    LblNotes_->setWordWrap(true);
+    LblNotes_->setVisible(false);
+    LblEngines_ = new QLabel(this);
+    LblEngines_->setObjectName(QStringLiteral("lblEngines"));
+    LblEngines_->setWordWrap(true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(CheckBox1_, 0, 0);
@@ -112,9 +178,11 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table_);
     layout->addWidget(LblStart_);
+    layout->addWidget(LblNotes_);
     layout->addLayout(grid);
     layout->addWidget(ProgressBar_);
     layout->addWidget(progress);
+    layout->addWidget(LblEngines_);
     layout->addLayout(buttons);
 
     TAutoMatchPresenter& p = *Presenter_;
@@ -122,11 +190,8 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     p.ProgressChanged = [this, progress](const TFitProgress& f) {
         // The engine under way by the caption of its check box, in the chosen
         // language (its internal name is no text for the user).
-        QCheckBox* box = f.Engine == TFitEngine::ParticleSwarm ? Chk1_
-                         : f.Engine == TFitEngine::WideSearch  ? Chk2_
-                                                               : CheckBox1_;
         progress->setText(QStringLiteral("%1: %2, %3")
-                              .arg(box->text().remove(QLatin1Char('&')))
+                              .arg(EngineCaption(f.Engine))
                               .arg(f.Evaluations)
                               .arg(f.BestMisfit, 0, 'g', 6));
     };
@@ -134,7 +199,20 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
+    p.EngineEnded = [this](const TEngineEnd&) { ShowEngineEnds(); };
     p.FitEnded = [this](const TFitResult& result) {
+        // What a scenario reads of the fit: its objective, how many engines
+        // ran and whether each started from the answer before it.
+        const auto& ends = Presenter_->EngineEnds();
+        bool chained = true;
+        for (std::size_t e = 1; e < ends.size(); ++e) {
+            chained = chained && ends[e].Start == ends[e - 1].Values;
+        }
+        setProperty("Objective", result.EndedNormally() ? result.Misfit : std::nan(""));
+        setProperty("EnginesRun", static_cast<int>(ends.size()));
+        setProperty("EnginesChained", chained ? 1 : 0);
+        setProperty("FitStart", FitStartText(result));
+        ShowEngineEnds();
         ShowTable();
         ShowResidual();
         if (FitFinished) {
@@ -151,6 +229,11 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     });
     connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
     connect(CmbObjective_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FillingObjectives_) {
+            Presenter_->ChooseObjective(
+                static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
+            ShowTable();
+        }
         ShowState();
         EstimateAgain();
     });
@@ -173,10 +256,57 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     connect(BtnCancel_, &QPushButton::clicked, this, &QDialog::close);
     connect(Table_, &QTreeWidget::itemChanged, this, &TAutoMatchFrm::CellChanged);
 
+    ApplyLanguage(Language_);
+    Presenter_->ChooseObjective(static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
     ShowTable();
     ShowState();
-    ApplyLanguage(Language_);
     resize(980, 460); // every column, the intervals too, without scrolling
+}
+
+// The engine by the caption of its check box, in the chosen language (its
+// internal name is no text for the user).
+QString TAutoMatchFrm::EngineCaption(TFitEngine engine) const {
+    const QCheckBox* box = engine == TFitEngine::ParticleSwarm ? Chk1_
+                           : engine == TFitEngine::WideSearch  ? Chk2_
+                                                               : CheckBox1_;
+    return box->text().remove(QLatin1Char('&')).trimmed();
+}
+
+// One line per engine of the chain with its objective at its end (or how it
+// ended), then the engine whose answer was kept when more than one ran.
+void TAutoMatchFrm::ShowEngineEnds() {
+    const auto& ends = Presenter_->EngineEnds();
+    QStringList lines;
+    if (!ends.empty()) {
+        // The objective in force: the one the fit minimised, whatever the box
+        // shows since.
+        for (const auto& [key, kind] : ObjectiveItems) {
+            if (kind == Presenter_->Objective()) {
+                lines << ToQString(Text("message5410") + Text(key));
+            }
+        }
+    }
+    for (const TEngineEnd& e : ends) {
+        QString line = EngineCaption(e.Engine) + QStringLiteral(": ");
+        if (e.End == TFitEnd::Failed) {
+            line += ToQString(Text("message5403"));
+        } else if (e.End == TFitEnd::Stopped) {
+            line += ToQString(Text("message5404"));
+        } else {
+            line += ToQString(Text("message5405")) + QString::number(e.Misfit, 'g', 6);
+        }
+        lines << line;
+    }
+    const int kept = Presenter_->KeptEngine();
+    if (ends.size() > 1 && Presenter_->State() == TAutoMatchState::Idle && kept >= 0 &&
+        static_cast<std::size_t>(kept) < ends.size()) {
+        lines << ToQString(Text("message5402")) +
+                     EngineCaption(ends[static_cast<std::size_t>(kept)].Engine);
+    }
+    if (Presenter_->StartKept() && Presenter_->State() == TAutoMatchState::Idle) {
+        lines << ToQString(Text(kStartKeptKey));
+    }
+    LblEngines_->setText(lines.join(QLatin1Char('\n')));
 }
 
 TAutoMatchFrm::~TAutoMatchFrm() {
@@ -193,15 +323,23 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
     Language_ = language;
     const bool english = language == "english";
-    static const char* const English[] = {"Param set",   "Min",     "Max",         "Initial",
-                                          "Match value", "Enabled", "95% interval"};
-    static const char* const Chinese[] = {"参数名称", "最小值", "最大值",     "初始值",
-                                          "匹配值",   "启用",   "95%置信区间"};
+    // The intervals are the chosen model's statistical ones: the header says
+    // so, its tip says what they leave out.
+    static const char* const English[] = {"Param set",
+                                          "Min",
+                                          "Max",
+                                          "Initial",
+                                          "Match value",
+                                          "Enabled",
+                                          "95% interval (statistical)"};
+    static const char* const Chinese[] = {"参数名称", "最小值", "最大值",         "初始值",
+                                          "匹配值",   "启用",   "95%统计置信区间"};
     QStringList headers;
     for (const char* h : english ? English : Chinese) {
         headers << ToQString(h);
     }
     Table_->setHeaderLabels(headers);
+    Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5412")));
     Presenter_->NotDeterminedText = Text("message4170");
     ShowObjectiveItems();
     ShowState();
@@ -213,21 +351,28 @@ void TAutoMatchFrm::ShowObjectiveItems() {
                                                   : static_cast<int>(TObjectiveKind::Pressure);
     FillingObjectives_ = true;
     CmbObjective_->clear();
-    const std::pair<const char*, TObjectiveKind> items[] = {
-        {"message4760", TObjectiveKind::Pressure}, {"message4761", TObjectiveKind::Textbook},
-        {"message4762", TObjectiveKind::Forms},    {"message5060", TObjectiveKind::FormA},
-        {"message5061", TObjectiveKind::FormB},    {"message5062", TObjectiveKind::FormC},
-        {"message5063", TObjectiveKind::FormD},    {"message5064", TObjectiveKind::FormE}};
-    for (const auto& [key, kind] : items) {
+    for (const auto& [key, kind] : ObjectiveItems) {
         CmbObjective_->addItem(ToQString(Text(key)), static_cast<int>(kind));
     }
     CmbObjective_->setCurrentIndex(std::max(0, CmbObjective_->findData(chosen)));
     FillingObjectives_ = false;
     // The estimates themselves stand in the table; the label says where they
     // come from, in the chosen language.
-    if (!Presenter_->StartNotes().empty()) {
-        LblStart_->setText(ToQString(Text("message4764")));
+    if (!StartNoteKey_.empty()) {
+        LblStart_->setText(ToQString(Text(StartNoteKey_.c_str())));
+    } else if (!Presenter_->StartNotes().empty()) {
+        std::string text = Text("message4764");
+        const auto& clamped = Presenter_->ClampedNames();
+        for (std::size_t i = 0; i < clamped.size(); ++i) {
+            text += (i == 0 ? "\n" + Text("message5406") : std::string(", ")) + clamped[i];
+        }
+        LblStart_->setText(ToQString(text));
     }
+}
+
+void TAutoMatchFrm::SetStartNote(const std::string& key) {
+    StartNoteKey_ = key;
+    LblStart_->setText(ToQString(Text(StartNoteKey_.c_str())));
 }
 
 TFitRequest TAutoMatchFrm::CurrentRequest() const {
@@ -237,7 +382,8 @@ TFitRequest TAutoMatchFrm::CurrentRequest() const {
     r.WideSearch = Chk2_->isChecked();
     r.IterationText = ToUtf8(EdtJscs_->text());
     r.Objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
-    if (r.Objective == TObjectiveKind::Pressure && !ChkWholeRecord_->isChecked()) {
+    if ((r.Objective == TObjectiveKind::Pressure || IsRobustKind(r.Objective)) &&
+        !ChkWholeRecord_->isChecked()) {
         KeepAnalysedPeriod(r.Inputs);
     }
     return r;
@@ -283,8 +429,9 @@ void TAutoMatchFrm::ShowState() {
         w->setEnabled(idle);
     }
     // The record's extent is a choice of the pressure history alone.
-    ChkWholeRecord_->setEnabled(idle && CmbObjective_->currentData().toInt() ==
-                                            static_cast<int>(TObjectiveKind::Pressure));
+    const auto objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
+    ChkWholeRecord_->setEnabled(idle &&
+                                (objective == TObjectiveKind::Pressure || IsRobustKind(objective)));
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
     setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
     // While a fit runs the main window's wait box (shown for a Python fit, which
@@ -306,6 +453,7 @@ void TAutoMatchFrm::SetPressureScale(std::function<double(double)> shown,
 void TAutoMatchFrm::ShowTable() {
     Filling_ = true;
     Table_->clear();
+    QStringList notes;
     for (const TParamTableRow& row : Presenter_->Table().Rows) {
         auto* item = new QTreeWidgetItem(Table_);
         for (int c = ColName; c <= ColMatch; ++c) {
@@ -314,13 +462,30 @@ void TAutoMatchFrm::ShowTable() {
         item->setCheckState(5, row.Enabled ? Qt::Checked : Qt::Unchecked);
         item->setText(IntervalColumn, ToQString(row.Interval));
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+        if (row.Locked) {
+            // Not determined by the objective: unticked, greyed, and why.
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+            const QString note = ToQString(Text(row.LockKey.c_str()));
+            for (int c = 0; c <= IntervalColumn; ++c) {
+                item->setForeground(c, palette().brush(QPalette::Disabled, QPalette::Text));
+                item->setToolTip(c, note);
+            }
+            notes << note;
+        }
     }
+    notes.removeDuplicates();
+    LblNotes_->setText(notes.join(QLatin1Char('\n')));
+    LblNotes_->setVisible(!notes.isEmpty());
     Filling_ = false;
 }
 
 void TAutoMatchFrm::ShowStoredResidual(std::optional<double> residual) {
     Presenter_->ShowStoredResidual(residual);
     ShowResidual();
+}
+
+double TAutoMatchFrm::ResidualOfMatchedValues() {
+    return Presenter_->ResidualOfMatchedValues().value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 void TAutoMatchFrm::ShowResidual() {
@@ -338,6 +503,14 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
         return;
     }
     if (column == 5) {
+        if (rows[static_cast<std::size_t>(row)].Locked) {
+            // The objective does not determine it: the tick goes back (on the
+            // item itself, which the signal is still changing).
+            Filling_ = true;
+            item->setCheckState(5, Qt::Unchecked);
+            Filling_ = false;
+            return;
+        }
         rows[static_cast<std::size_t>(row)].Enabled = item->checkState(5) == Qt::Checked;
         return;
     }
@@ -352,8 +525,8 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
         EstimateAgain(); // the estimates follow the bounds they were swept in
     }
     if (!edit.Accepted && !edit.MessageKey.empty()) {
-        ShowMessageDialog(this, Text(edit.MessageKey.c_str()), Text("message1"), Language_,
-                          "MB_OK");
+        ShowMessageDialog(this, Text(edit.MessageKey.c_str()) + edit.Detail, Text("message1"),
+                          Language_, "MB_OK");
     }
 }
 

@@ -5,6 +5,7 @@
 // matched curves come back.
 
 #include "GuiTestSupport.h"
+#include "RoadFixture.h"
 
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/core/DmMain.h"
@@ -43,62 +44,9 @@ namespace tavix {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TFakeMain : public IMainWindow {
-public:
-    explicit TFakeMain(TChartSeriesManager& charts) : Charts_(charts) {}
-    bool SetCurrentModelByCode(const std::string&) override { return false; }
-    void UpdateActions() override { ++Updates; }
-    TAnalysisContext& Analysis() override { return Analysis_; }
-    IAnalysisCharts& AnalysisCharts() const override { return Charts_; }
-    int Updates = 0;
-
-private:
-    TChartSeriesManager& Charts_;
-    TAnalysisContext Analysis_;
-};
-
-struct TRoadFixture {
-    explicit TRoadFixture(TDemoDocumentSpec spec = {.State = TDemoState::ModelChosen}) {
-        Dm = std::make_unique<TdmMain>(
-            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
-        Session.CurrentState.CurrentLanguageName = "english";
-        Session.CurrentState.CurrentUnitName = "StandUnit";
-        Session.ModelFactory = [this](const std::string& code, const TModelCreation& c) {
-            return Factory.CreateModel(code, c);
-        };
-        WriteDemoDocument(Session, File, spec);
-    }
-
-    // A new plots set and dialog over the session, as the main window opens it,
-    // with the automatic simulation window's selected points.
-    std::unique_ptr<TAutoMatchFrm> Open(std::vector<int> selected = {}) {
-        Charts = std::make_unique<TChartSeriesManager>(Session);
-        Main = std::make_unique<TFakeMain>(*Charts);
-        Main->Analysis().SelectedMatchPoints = std::move(selected);
-        TWindowRegistry registry;
-        RegisterAutoMatchDialog(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create("TAutoMatchFrm", {nullptr, &Session, Dm.get(), Main.get()});
-        std::unique_ptr<TAutoMatchFrm> form(dynamic_cast<TAutoMatchFrm*>(made.release()));
-        EXPECT_NE(form, nullptr);
-        return form;
-    }
-
-    TParam& Param(const char* code) { return *Session.CurrentModel->Params.FindByCode(code); }
-    QPushButton* Button(TAutoMatchFrm& f, const char* name) {
-        return f.findChild<QPushButton*>(name);
-    }
-
-    test::TApplicationUser App;
-    test::TTempDir Folder;
-    fs::path File = Folder.Path() / "buildup.tavix";
-    std::unique_ptr<TdmMain> Dm;
-    TModelFactory Factory;
-    TDocumentSession Session;
-    std::unique_ptr<TChartSeriesManager> Charts;
-    std::unique_ptr<TFakeMain> Main;
-};
+using test::SuiteDocumentSpec;
+using test::TFakeMain;
+using test::TRoadFixture;
 
 TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     TRoadFixture f;
@@ -353,39 +301,8 @@ TEST(AutoMatchDocument, HandSetInitialPressureIsDrawnAsPseudoPressureWhenAnalyse
 TEST(AutoMatchDocument, FreshBuildupStartedWithNothingTypedConvergesToTheTruth) {
     const nlohmann::json suite = nlohmann::json::parse(std::ifstream(
         fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite/homogeneous_buildup.json"));
-    const nlohmann::json& request = suite["request"];
     const nlohmann::json& truth = suite["truth"];
-    TDemoRecord r;
-    r.RateTimes = {0, 0};
-    r.Rates = {0, 0};
-    for (const auto& period : request["rate_periods"]) {
-        r.RateTimes.push_back(period[0].get<double>());
-        r.Rates.push_back(period[1].get<double>());
-    }
-    r.Times = {0};
-    r.Pressures = {0};
-    for (std::size_t i = 0; i < request["t"].size(); ++i) {
-        r.Times.push_back(request["t"][i].get<double>());
-        r.Pressures.push_back(request["p"][i].get<double>());
-    }
-    // The pressure at each rate change: the last sample at or before it.
-    r.RatePressures.assign(r.RateTimes.size(), r.Pressures[1]);
-    for (std::size_t k = 1; k < r.RateTimes.size(); ++k) {
-        for (std::size_t i = 1; i < r.Times.size() && r.Times[i] <= r.RateTimes[k]; ++i) {
-            r.RatePressures[k] = r.Pressures[i];
-        }
-    }
-    r.SelectedPeriod = 2; // the buildup
-    r.SelectedPeriodType = 2;
-    TDemoDocumentSpec spec{.State = TDemoState::PeriodSelected};
-    const nlohmann::json& well = request["well"];
-    spec.Reservoir.Porosity = well["phi"];
-    spec.Reservoir.Compressibility = well["Ct"];
-    spec.Reservoir.Viscosity = well["miu"];
-    spec.Reservoir.VolumeFactor = well["B"];
-    spec.Reservoir.WellRadius = well["rw"];
-    spec.Reservoir.Thickness = well["h"];
-    spec.Record = r;
+    const TDemoDocumentSpec spec = SuiteDocumentSpec(suite["request"]);
     TRoadFixture f(spec);
     // The homogeneous model chosen, with its own start values.
     f.Session.CurrentModel = f.Factory.CreateModel(
@@ -407,6 +324,11 @@ TEST(AutoMatchDocument, FreshBuildupStartedWithNothingTypedConvergesToTheTruth) 
     EXPECT_EQ(form->findChild<QComboBox*>("cmbObjective")->currentData().toInt(),
               static_cast<int>(TObjectiveKind::Pressure));
     form->show();
+    // The suite's buildup has a misdated first sample and a bent end of test:
+    // the pressure history robust to outliers.
+    auto* objective = form->findChild<QComboBox*>("cmbObjective");
+    objective->setCurrentIndex(
+        objective->findData(static_cast<int>(TObjectiveKind::RobustPressure)));
     QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; },
                                 240000));

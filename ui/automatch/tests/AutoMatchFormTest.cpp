@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace tavix {
 namespace {
 
@@ -43,6 +46,18 @@ struct TFormFixture : test::TApplicationUser {
         return QTest::qWaitFor(condition, 20000);
     }
     std::string Caption() { return ToUtf8(Button("btnFitting")->text()); }
+    // From now on the form's message boxes are answered OK, their texts kept.
+    void AnswerMessages() {
+        auto* timer = new QTimer(Form.get());
+        timer->callOnTimeout([this] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                Messages.push_back(ToUtf8(box->Label()->text()));
+                box->accept();
+            }
+        });
+        timer->start(10);
+    }
+    std::vector<std::string> Messages;
 
     // A home without program data of its own: the build's texts.
     test::TTempDir Home;
@@ -55,6 +70,10 @@ struct TFormFixture : test::TApplicationUser {
 TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     TFormFixture f;
     f.Model.DelayMs = 3;
+    // The cheap model's record is one of pressure changes: the log-log residuals.
+    auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
+    objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Textbook)));
+    f.AnswerMessages();
     const std::string idle = GetMessageText("message84", "chinese");
     const std::string running = GetMessageText("message89", "chinese");
     EXPECT_EQ(f.Caption(), idle);
@@ -93,6 +112,12 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     EXPECT_EQ(f.Caption(), idle);
     EXPECT_TRUE(f.Button("btnOk")->isEnabled());
     EXPECT_EQ(f.Items[0].Value, 0.5); // a stopped fit applies nothing
+    // It says it stopped, and the residual box shows the stopped fit's residual.
+    ASSERT_TRUE(f.WaitFor([&] { return !f.Messages.empty(); }));
+    EXPECT_EQ(f.Messages[0], GetMessageText(kFitStoppedKey, "chinese"));
+    ASSERT_TRUE(f.Form->Presenter().Residual());
+    EXPECT_NEAR(f.Form->findChild<QLineEdit*>("EdtCcz")->text().toDouble(),
+                *f.Form->Presenter().Residual(), 1e-12 * *f.Form->Presenter().Residual());
 }
 
 TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
@@ -104,6 +129,15 @@ TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
     ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
     auto* table = f.Form->findChild<QTreeWidget*>("ParamListTree");
     ASSERT_EQ(table->topLevelItemCount(), 3);
+    // The log-log curves do not determine pi: its row unticked, not to be
+    // ticked, and the note says why.
+    QTreeWidgetItem* pi = table->topLevelItem(2);
+    EXPECT_EQ(pi->checkState(5), Qt::Unchecked);
+    EXPECT_FALSE(pi->flags() & Qt::ItemIsUserCheckable);
+    pi->setCheckState(5, Qt::Checked);
+    EXPECT_EQ(table->topLevelItem(2)->checkState(5), Qt::Unchecked);
+    EXPECT_EQ(ToUtf8(f.Form->findChild<QLabel*>("lblNotes")->text()),
+              GetMessageText(kPiNotDeterminedKey, "chinese"));
     EXPECT_EQ(ToUtf8(table->topLevelItem(0)->text(ColMatch)), "2.1235");
     EXPECT_EQ(ToUtf8(table->topLevelItem(1)->text(ColMatch)), "3.0000");
     EXPECT_NE(ToUtf8(table->topLevelItem(0)->text(6)).find(" ~ "), std::string::npos);
@@ -132,6 +166,21 @@ TEST(AutoMatchForm, TheProgressNamesTheEngineInTheChosenLanguage) {
     }
 }
 
+// Start values taken from the lines drawn on the log-log plot say so under the
+// table in the chosen language, and keep saying so when the language changes
+// (which wrote the record's note over it).
+TEST(AutoMatchForm, TheStartNoteNamesTheDiagnosticLinesInEachLanguage) {
+    TFormFixture f;
+    f.Form->EstimateStart();
+    f.Form->SetStartNote("message5312");
+    for (const char* language : {"english", "chinese", "english"}) {
+        f.Form->ApplyLanguage(language);
+        EXPECT_EQ(ToUtf8(f.Form->findChild<QLabel*>("lblStart")->text()),
+                  GetMessageText("message5312", language))
+            << language;
+    }
+}
+
 // The objective box: the pressure history, the log-log groups, the specified
 // forms and each form A to E on its own, in the chosen language. A form off the
 // model's branch is refused before the fit with the message naming it; form A
@@ -141,10 +190,11 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
     f.Form->ApplyLanguage("english");
     auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
     const std::pair<TObjectiveKind, const char*> items[] = {
-        {TObjectiveKind::Pressure, "message4760"}, {TObjectiveKind::Textbook, "message4761"},
-        {TObjectiveKind::Forms, "message4762"},    {TObjectiveKind::FormA, "message5060"},
-        {TObjectiveKind::FormB, "message5061"},    {TObjectiveKind::FormC, "message5062"},
-        {TObjectiveKind::FormD, "message5063"},    {TObjectiveKind::FormE, "message5064"}};
+        {TObjectiveKind::Pressure, "message4760"},      {TObjectiveKind::Textbook, "message4761"},
+        {TObjectiveKind::Forms, "message4762"},         {TObjectiveKind::FormA, "message5060"},
+        {TObjectiveKind::FormB, "message5061"},         {TObjectiveKind::FormC, "message5062"},
+        {TObjectiveKind::FormD, "message5063"},         {TObjectiveKind::FormE, "message5064"},
+        {TObjectiveKind::RobustPressure, "message5400"}};
     ASSERT_EQ(objective->count(), static_cast<int>(std::size(items)));
     for (int i = 0; i < objective->count(); ++i) {
         const auto& [kind, key] = items[static_cast<std::size_t>(i)];
@@ -192,6 +242,7 @@ TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {
 TEST(AutoMatchForm, TheWaitBoxStopEndsAFit) {
     TFormFixture f;
     f.Model.DelayMs = 3;
+    f.AnswerMessages();
     EXPECT_FALSE(HasBusyStops());
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     EXPECT_TRUE(HasBusyStops());
@@ -211,7 +262,9 @@ TEST(AutoMatchForm, EveryTextIsInBothLanguageFiles) {
         SCOPED_TRACE(language);
         const TIniFile ini(languages / (std::string(language) + ".ini"));
         std::set<std::string> keys = {"AutoMatchFrm.Caption"};
-        test::CollectCaptionKeys(f.Form.get(), {"btnFitting", "lblProgress", "lblStart"}, keys);
+        test::CollectCaptionKeys(
+            f.Form.get(), {"btnFitting", "lblProgress", "lblStart", "lblNotes", "lblEngines"},
+            keys);
         for (const std::string& key : keys) {
             EXPECT_TRUE(ini.ValueExists("AutoMatchFrm", key)) << key;
         }

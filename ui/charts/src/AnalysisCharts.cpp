@@ -289,7 +289,8 @@ TBDSTChart::TBDSTChart(QWidget* parent, TChartContext* context) : TBaseChart(par
 }
 
 TBaseChart::TRecordArrays TBDSTChart::RecordArrays(const TData& r) const {
-    return {&r.BDSDT, &PressureOf(*this, r), {Lg, Same, false}};
+    // The pressure itself on every clock, as the points are drawn.
+    return {&r.BDSDT, &r.P, {Lg, Same, false}};
 }
 
 TBaseChart::TFitTransform TBDSTChart::PlotTransform() const {
@@ -339,6 +340,17 @@ void TBDSTChart::AddComputedLine() {
     }
     line->data()->set(points, true);
     Lines_.push_back(line);
+    // The line's end at the right edge (p* at the Horner or superposition
+    // ratio 1) stays in sight.
+    const QCPRange y = yAxis->range();
+    const TAxisBounds held = RangeHoldingLineEnd(y.lower, y.upper, LineValue(M));
+    if (held.Minimum != y.lower || held.Maximum != y.upper) {
+        yAxis->setRange(held.Minimum, held.Maximum);
+        const int labels = Context().AxisLabels.Left;
+        if (labels >= 1) {
+            SetAxisIncrement(yAxis, yAxis->range().size() / labels);
+        }
+    }
     replot(rpQueuedReplot);
 }
 
@@ -354,7 +366,10 @@ std::optional<TChartTitleRecord> TBDSTChart::CoordinateTitles(const TCoordinate&
 }
 
 bool TBDSTChart::SetAxesRange(double yMin, double yMax, double xMin, double xMax) {
-    yAxis->setRange(AxisMarginRule(yMin) - 0.001, yMax + 0.001);
+    // A twentieth of the span above and below: the first and the last point,
+    // and a line picked through them, stay inside the plot.
+    const double margin = std::max(0.05 * (yMax - yMin), 0.001);
+    yAxis->setRange(AxisMarginRule(yMin) - margin, yMax + margin);
     xAxis->setRange(LogAxisLowerBound(xMin), LogAxisUpperBound(xMax));
     const int labels = Context().AxisLabels.Left;
     if (labels >= 1) {

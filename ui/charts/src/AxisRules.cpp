@@ -15,6 +15,25 @@ bool SameAxisValue(double a, double b) {
     return std::fabs(a - b) <= tolerance;
 }
 
+TAxisBounds RangeHoldingLineEnd(double lower, double upper, double end) {
+    const double span = upper - lower;
+    TAxisBounds b{lower, upper, 0};
+    if (!std::isfinite(end) || !(span > 0) || (end >= lower && end <= upper)) {
+        return b;
+    }
+    const double beyond = end > upper ? end - upper : lower - end;
+    if (beyond > span) {
+        return b;
+    }
+    const double margin = 0.05 * (span + beyond);
+    if (end > upper) {
+        b.Maximum = end + margin;
+    } else {
+        b.Minimum = end - margin;
+    }
+    return b;
+}
+
 TAxisBounds AxisRangeRule(int labelCount, double minimum, double maximum) {
     TAxisBounds b;
     if (!SameAxisValue(minimum, maximum)) {
@@ -167,8 +186,14 @@ TTickScale RequestTickScale(ITickLabelSource* source, int minNum, int maxNum, do
 // ---- Captions ---------------------------------------------------------------
 
 std::string StripProducingTimeSuffix(std::string_view text) {
-    const size_t at = text.find("(tp");
-    return std::string(at == std::string_view::npos ? text : text.substr(0, at));
+    // Only the suffix BottomAxisCaption adds: a title that itself begins with
+    // "(tp" (the Horner ratio's) keeps it.
+    for (std::string_view suffix : {"(tp = ", "(tpn = "}) {
+        const size_t at = text.rfind(suffix);
+        if (at != std::string_view::npos)
+            return std::string(text.substr(0, at));
+    }
+    return std::string(text);
 }
 
 std::string BottomAxisCaption(std::string_view title, const TProducingTimeCaption& state) {

@@ -453,6 +453,8 @@ void TBaseChart::ApplyCoordinate(const TCoordinate& coordinate, const std::strin
         }
         SetTitleText(QString::fromStdString(titles->Title));
     }
+    if (auto* ticker = dynamic_cast<TLogAxisTicker*>(xAxis->ticker().data()))
+        ticker->Reciprocal = ShowsTimeFunction() && coordinate.Number == 2;
 }
 
 TBaseChart::TAxisUnits TBaseChart::CoordinateAxisUnits(const TCoordinate& coordinate) const {

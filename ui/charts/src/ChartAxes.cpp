@@ -184,6 +184,9 @@ QString TLogAxisTicker::getTickLabel(double tick, const QLocale& locale, QChar f
             return QString();
         }
     }
+    if (Reciprocal && tick > 0) {
+        return QCPAxisTickerLog::getTickLabel(1.0 / tick, locale, formatChar, precision);
+    }
     return QCPAxisTickerLog::getTickLabel(tick, locale, formatChar, precision);
 }
 

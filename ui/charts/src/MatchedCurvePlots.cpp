@@ -81,7 +81,16 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
         Replace(charts.LogLogModel, x, dp);
         Replace(charts.LogLogModelDerivative, x, d);
     }
-    Replace(charts.SemilogModel, x, dp);
+    // The semi-log plot shows pressures: the model's change from the period's
+    // start pressure, the way the measured pressure goes.
+    if (const auto frame = charts.PeriodPressureFrame()) {
+        TaryDouble p = dp;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            p[i] = frame->first + frame->second * dp[i];
+        Replace(charts.SemilogModel, x, p);
+    } else {
+        Replace(charts.SemilogModel, x, dp);
+    }
 
     // The dimensionless plot: the model and the period's data scaled alike.
     // (tD/CD, as the plot's own curves and its axis).

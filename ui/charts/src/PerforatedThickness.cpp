@@ -35,16 +35,6 @@ double TChartSeriesManager::DefaultPerforatedThickness(double formationThickness
     return bounded && formationThickness <= 10 ? formationThickness / 2 : 10;
 }
 
-void TChartSeriesManager::Refuse(const std::string& text) {
-    if (ShowRefusal) {
-        ShowRefusal(text);
-        return;
-    }
-    const std::string language = Language();
-    ShowMessageDialog(QApplication::activeWindow(), text, GetMessageText("message1", language),
-                      language, "MB_OK");
-}
-
 double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
     const std::string language = Language();
     const bool bounded = std::isfinite(formationThickness) && formationThickness > 0;
@@ -57,7 +47,7 @@ double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
     std::string prompt = GetMessageText("message406", language);
     if (const size_t at = prompt.find("(m)"); at != std::string::npos && !unit.UnitLabel.empty())
         prompt.replace(at, 3, "(" + unit.UnitLabel + ")");
-    const auto refuse = [this](const std::string& text) { Refuse(text); };
+    const auto refuse = [this](const std::string& text) { Say(text); };
     std::string value = shown(fallback);
     for (;;) {
         std::optional<std::string> answer;

@@ -88,11 +88,11 @@ TExportText SeriesExportText(const TExportSeries& series, bool commaSeparated) {
     return out;
 }
 
-TExportResult ExportSeriesToFile(const TExportSeries& series, const fs::path& fileName,
-                                 const TAskReplace& askReplace, const std::string& language) {
+TSeriesExportResult ExportSeriesToFile(const TExportSeries& series, const fs::path& fileName,
+                                       const TAskReplace& askReplace, const std::string& language) {
     std::error_code ec;
     if (fs::exists(fileName, ec) && !(askReplace && askReplace(fileName))) {
-        return TExportResult::Declined;
+        return TSeriesExportResult::Declined;
     }
     const std::string caption = GetMessageText("message1", language);
     const TExportText text = SeriesExportText(series, IsCommaSeparatedFile(fileName));
@@ -102,13 +102,13 @@ TExportResult ExportSeriesToFile(const TExportSeries& series, const fs::path& fi
         ShowMessageBox(
             caption, GetMessageText("message3608", language) + fileName.string() + "\n" + e.what(),
             2);
-        return TExportResult::Failed;
+        return TSeriesExportResult::Failed;
     }
     if (text.Skipped > 0) {
         ShowMessageBox(caption,
                        std::to_string(text.Skipped) + GetMessageText("message3609", language), 0);
     }
-    return TExportResult::Written;
+    return TSeriesExportResult::Written;
 }
 
 int ExportDialogGrowth(int seriesInLegend) {
@@ -235,7 +235,7 @@ bool TfmExport::ExportSeries(const QCPAbstractPlottable& series, const fs::path&
     const TAskReplace ask =
         AskReplace_ ? AskReplace_ : [this](const fs::path& f) { return AskReplaceInBox(this, f); };
     return ExportSeriesToFile(ExportSeriesOf(series), fileName, ask, ActiveLanguage()) ==
-           TExportResult::Written;
+           TSeriesExportResult::Written;
 }
 
 void TfmExport::Confirm() {

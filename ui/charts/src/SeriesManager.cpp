@@ -4,10 +4,13 @@
 #include "tavix/core/CaughtErrors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/StraightLine.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
+#include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/common/QtText.h"
@@ -23,6 +26,15 @@
 namespace tavix {
 
 namespace {
+
+// The semi-log radial-flow kinds (radial, fracture-system and total-system,
+// inner and outer zones ... and the bounded ones), whose derivative is level.
+bool IsRadialFlowKind(const TFlowSegment& segment) {
+    return segment.ChartName == "BDST" &&
+           (dynamic_cast<const TSemilogRadialSegment*>(&segment) != nullptr ||
+            dynamic_cast<const TBoundedRadialSegment*>(&segment) != nullptr ||
+            segment.SegmentId == "18");
+}
 
 // Colours as the program stores them (TColor: blue in the high byte).
 QColor FromTColor(unsigned value) {
@@ -258,8 +270,9 @@ TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContex
     // A plot's measured series comes first: the bands, the fits and the zoom read
     // the first series of a plot.
     TBDSTChart& semilog = *MakeChart(Semilog_);
-    SemilogActual = MakeSeries<TActualCurveSeries>(semilog, "BDSDT;COORDDP", 2);
-    SemilogModel = MakeSeries<TAcademicCurveSeries>(semilog, "BDSDT;COORDDP", 5);
+    // The semi-log plot shows pressures, on which its lines are fitted and read.
+    SemilogActual = MakeSeries<TActualCurveSeries>(semilog, "BDSDT;P", 2);
+    SemilogModel = MakeSeries<TAcademicCurveSeries>(semilog, "BDSDT;P", 5);
 
     TCSQTChart& history = *MakeChart(History_);
     HistoryActual = MakeSeries<TActualCurveSeries>(history, "DT;P", 2);
@@ -273,6 +286,11 @@ TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContex
     LinearActual = MakeSeries<TActualCurveSeries>(*MakeChart(Linear_), "XXLDT;COORDDP", 2);
     CartesianActual = MakeSeries<TActualCurveSeries>(*MakeChart(Cartesian_), "DT;P", 2);
     BilinearActual = MakeSeries<TActualCurveSeries>(*MakeChart(Bilinear_), "SXXLDT;COORDDP", 2);
+    // The model's curve on the specialised plots (DrawSpecialisedModelCurves).
+    SphericalModel = MakeSeries<TAcademicCurveSeries>(*Spherical_, "", 5);
+    LinearModel = MakeSeries<TAcademicCurveSeries>(*Linear_, "", 5);
+    CartesianModel = MakeSeries<TAcademicCurveSeries>(*Cartesian_, "", 5);
+    BilinearModel = MakeSeries<TAcademicCurveSeries>(*Bilinear_, "", 5);
 
     TWYCSDSTChart& dimensionless = *MakeChart(Dimensionless_);
     DimensionlessActual = MakeSeries<TActualCurveSeries>(dimensionless, "COORDDT;COORDDP", 3);
@@ -504,7 +522,8 @@ void TChartSeriesManager::UpdateModelCurveVisibility() {
     try {
         for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
                  LogLogModel, LogLogModelDerivative, DimensionlessModel,
-                 DimensionlessModelDerivative, DimensionlessEarlyModel, SemilogModel, HistoryModel})
+                 DimensionlessModelDerivative, DimensionlessEarlyModel, SemilogModel, HistoryModel,
+                 CartesianModel, LinearModel, BilinearModel, SphericalModel})
             s->SetVisible(ModelCurvesShown_);
     } catch (...) {
         LogCaughtError("Showing or hiding the model curves");
@@ -514,7 +533,8 @@ void TChartSeriesManager::UpdateModelCurveVisibility() {
 void TChartSeriesManager::ClearModelCurves() {
     for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
              LogLogModel, LogLogModelDerivative, DimensionlessModel, DimensionlessModelDerivative,
-             DimensionlessEarlyModel, SemilogModel, HistoryModel})
+             DimensionlessEarlyModel, SemilogModel, HistoryModel, CartesianModel, LinearModel,
+             BilinearModel, SphericalModel})
         s->Clear();
 }
 
@@ -577,6 +597,26 @@ int TChartSeriesManager::IndexOfX(const TBaseChart& chart, double x) const {
     return point < 0 ? -1 : s.SourceIndex(point) - 1;
 }
 
+int TChartSeriesManager::NearestPoint(const TBaseChart& chart, double x) const {
+    if (chart.SeriesList().empty() || !std::isfinite(x))
+        return -1;
+    const TBaseSeries& s = *chart.SeriesList().front();
+    const double at = chart.xAxis->coordToPixel(x);
+    if (!std::isfinite(at))
+        return -1;
+    int best = -1;
+    double distance = std::numeric_limits<double>::infinity();
+    const std::vector<double>& xs = s.XValues();
+    for (int i = 0; i < s.Count() && static_cast<size_t>(i) < xs.size(); ++i) {
+        const double d = std::fabs(chart.xAxis->coordToPixel(xs[static_cast<size_t>(i)]) - at);
+        if (d < distance) {
+            distance = d;
+            best = i;
+        }
+    }
+    return best < 0 ? -1 : s.SourceIndex(best) - 1;
+}
+
 double TChartSeriesManager::XAtPoint(const TBaseChart& chart, int point) const {
     if (chart.SeriesList().empty() || point < 0)
         return std::numeric_limits<double>::quiet_NaN();
@@ -631,7 +671,7 @@ void TChartSeriesManager::DrawFlowSegments() {
                 const double m = Mean(record->COORDDT, s + 1, e + 1);
                 intercept = std::pow(10.0, b * std::log10(m) + std::log10(a) - std::log10(m));
                 slope = 1;
-            } else if (seg.SegmentId == "2" || seg.SegmentId == "18") {
+            } else if (IsRadialFlowKind(seg)) {
                 // Radial flow: level at the mean derivative.
                 intercept = Mean(record->DPDT_DT, s + 1, e + 1);
                 slope = 0;
@@ -658,14 +698,27 @@ void TChartSeriesManager::DrawFlowSegments() {
         if (CountSelectedParams(*seg.ResultParams) >= 1) {
             std::string block = chinese ? Message("message123") + "(" + seg.SegmentName + "):"
                                         : Message("message123") + ":";
-            // The line's slope m as the plot's axes show it (psi per cycle on a
+            // The line itself (slope and intercept) heads the segment's results:
+            // its slope m as the plot's axes show it (psi per cycle on a
             // semi-log plot in field units); the other results in their units.
+            TParamItems shown = *seg.ResultParams;
+            if (shown.Count() > 1)
+                shown[1].Selected = true;
             const auto ownConvert = [&](const std::string& code, double v) {
                 return code == LineSlopeCode
                            ? ShownLineSlope(own->xAxis, own->yAxis, convert(code, v))
                            : convert(code, v);
             };
-            block += ResultLines(*seg.ResultParams, 0, ownConvert);
+            block += ResultLines(shown, 0, ownConvert);
+            // Appended piece by piece: GCC 12 sees a false overflow in the
+            // temporaries of one long sum here.
+            if (const std::optional<double> departure = RadialFlowDepartureOf(i)) {
+                block += '\n';
+                block += Message("message5306");
+                block += ' ';
+                block += FormatNumber(2, 100 * *departure);
+                block += " %";
+            }
             const std::string old = ToUtf8(own->ResultAnnotation->text());
             own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             own->ResultAnnotation->setVisible(true);
@@ -814,6 +867,12 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
             IsPressureFalling(a2.ExRateHistory, state.CurrentPeriodId, a2.PressureHistory);
         const bool water = doc->BaseData.WellBaseInfo.LiquidType == 1;
         const bool lowFirst = water ? falling : !falling;
+        // The pressure at the period's start, from which its changes count: the
+        // flowing pressure at a shut-in, the initial pressure of a first drawdown.
+        const double startPressure = a2.FirstPointY;
+        if (!water && std::isfinite(startPressure) && startPressure > 0) {
+            (lowFirst ? lo : hi) = startPressure;
+        }
 
         TFittedLine line;
         line.PeriodIndex = state.CurrentPeriodId;
@@ -830,9 +889,26 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.SemilogTime = record->BDSDT;
         line.ElapsedTime = record->DT;
         line.FlowPeriods = a2.FlowPeriods;
+        // A line that cannot stand for the segment is refused, with the reason
+        // when the user placed it, quietly when the segments are fitted again.
+        if (chart != LogLog_) {
+            const std::string refusal = SegmentLineRefusal(*seg, line, start, end, falling);
+            if (!refusal.empty()) {
+                if (!Revalidating_)
+                    Say(Message(refusal.c_str()));
+                return false;
+            }
+        }
         seg->EndDotNum = end;
         seg->StartDotNum = start;
         if (chart == LogLog_) {
+            if (IsRadialFlowKind(*seg)) {
+                // Radial flow on the log-log plot is the derivative's level (the
+                // line drawn level at its mean), which the semi-log slope of the
+                // same points gives too: |m| / ln 10.
+                line.Slope = 0;
+                line.Intercept = Mean(record->DPDT_DT, start + 1, end + 1);
+            }
             seg->AnalyseLogLogLine(line);
         } else {
             if (seg->SegmentId == "19") {
@@ -843,6 +919,7 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
                                                : DefaultPerforatedThickness(line.Well.h());
             }
             seg->AnalyseLine(line);
+            CheckRadialFlow(segment, *seg, *record, start, end, b);
         }
         seg->Calced = true;
         return true;
@@ -858,9 +935,79 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
             seg->Calced = false;
         }
         if (!Revalidating_)
-            Refuse(Message("message5750") + CaughtErrorText());
+            Say(Message("message5750") + CaughtErrorText());
         return true;
     }
+}
+
+void TChartSeriesManager::CheckRadialFlow(int index, const TFlowSegment& segment,
+                                          const TData& record, int start, int end, double slope) {
+    if (!IsRadialFlowKind(segment)) {
+        RadialDeparture_.erase(index);
+        return;
+    }
+    // The log-log derivative on the same clock: flat at |m| / ln 10 in radial flow.
+    const double departure = RadialFlowDeparture(record.DPDT_DT, start + 1, end + 1, slope);
+    if (departure <= RadialFlowTolerance) {
+        RadialDeparture_.erase(index);
+        return;
+    }
+    RadialDeparture_[index] = departure;
+    // Said when the user places the segment, before its results are shown; a
+    // refit keeps the note on the plot only.
+    if (!Revalidating_)
+        Say(Message("message5304") + " " + FormatNumber(2, 100 * departure) +
+            Message("message5305"));
+}
+
+TDiagnosticStart TChartSeriesManager::DiagnosticLineStart() const {
+    const TData* record = Period();
+    if (!LogLog_ || !record)
+        return {};
+    std::vector<TDiagnosticLine> lines;
+    for (int i = 0; i < LogLog_->SlopeLines.Count(); ++i) {
+        const TChartLineTool::TLine l = LogLog_->SlopeLines.Line(i);
+        lines.push_back({l.X0, l.Y0, l.X1, l.Y1});
+    }
+    return StartFromDiagnosticLines(lines, Session_.AnalysisParams, record->COORDDT,
+                                    record->COORDDP);
+}
+
+double TChartSeriesManager::PeriodInitialPressure() const {
+    const TData* record = Period();
+    const std::optional<std::pair<double, double>> frame = PeriodPressureFrame();
+    if (!record || !frame)
+        return std::numeric_limits<double>::quiet_NaN();
+    const int type = Session_.CurrentState.CurrentPeriodType;
+    return type == 2 || type == 4 ? record->P[static_cast<size_t>(record->Count)] : frame->first;
+}
+
+std::optional<std::pair<double, double>> TChartSeriesManager::PeriodPressureFrame() const {
+    const TData* record = Period();
+    const TDataManager* doc = Session_.DataManager();
+    if (!record || !doc || record->Count < 2 ||
+        record->P.size() <= static_cast<size_t>(record->Count))
+        return std::nullopt;
+    const double start = doc->AnalysisData.FirstPointY;
+    const double last = record->P[static_cast<size_t>(record->Count)];
+    if (!std::isfinite(start) || !std::isfinite(last))
+        return std::nullopt;
+    return std::make_pair(start, last >= start ? 1.0 : -1.0);
+}
+
+std::optional<double> TChartSeriesManager::RadialFlowDepartureOf(int segment) const {
+    const auto it = RadialDeparture_.find(segment);
+    return it == RadialDeparture_.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+void TChartSeriesManager::Say(const std::string& text) {
+    if (ShowRefusal) {
+        ShowRefusal(text);
+        return;
+    }
+    // Through the notifier, which the program shows as its message box.
+    GetNotifier().ShowMessageBox(GetMessageText("message1", Language()), text,
+                                 TMessageKind::Information);
 }
 
 void TChartSeriesManager::SaveSegmentResults() {
@@ -1052,8 +1199,14 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
     if (!chart || !model)
         return;
     const int i = CurrentBandSegmentIndex();
-    int s = IndexOfX(*chart, band.StartValue());
-    int e = IndexOfX(*chart, band.EndValue());
+    // The points nearest the edges (the band stands on points after a placement).
+    int s = NearestPoint(*chart, band.StartValue());
+    int e = NearestPoint(*chart, band.EndValue());
+    // Edges let go where they were: the segment stays as it is, its results and
+    // any warning given with them.
+    if (const TFlowSegment* seg = Segment(i);
+        seg && seg->Calced && s == seg->StartDotNum && e == seg->EndDotNum)
+        return;
     // The range is checked against the neighbours of the band's own segment.
     TFlowSegmentItems& segments = model->FlowSegments;
     const int current = segments.CurrentIndex;
@@ -1062,8 +1215,8 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
     segments.CurrentIndex = current;
     if (!fits) {
         // Back to the range the band had when the drag began.
-        s = IndexOfX(*chart, band.RememberedStart());
-        e = IndexOfX(*chart, band.RememberedEnd());
+        s = NearestPoint(*chart, band.RememberedStart());
+        e = NearestPoint(*chart, band.RememberedEnd());
     }
     SetSegmentRange(band, i, s, e);
     DrawFlowSegments();
@@ -1421,6 +1574,78 @@ void TChartSeriesManager::DrawModelCurvePPD(TAcademicCurveSeries& s) {
 }
 void TChartSeriesManager::DrawModelCurveSLPD(TAcademicCurveSeries& s) {
     DrawModelCurveOn(*SLPD_, s, false);
+}
+
+void TChartSeriesManager::RaiseModelCurves() {
+    for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
+             LogLogModel, LogLogModelDerivative, SemilogModel, CartesianModel, LinearModel,
+             BilinearModel, SphericalModel}) {
+        QCPAbstractPlottable* p = s ? s->Plottable() : nullptr;
+        QCustomPlot* plot = p ? p->parentPlot() : nullptr;
+        QCPLayer* main = plot ? plot->layer(QStringLiteral("main")) : nullptr;
+        if (!main)
+            continue;
+        // A layer of their own just above the points': a measured series drawn
+        // again (its decimation follows the plot's size) stays under them.
+        if (!plot->layer(QStringLiteral("models")))
+            plot->addLayer(QStringLiteral("models"), main, QCustomPlot::limAbove);
+        p->setLayer(QStringLiteral("models"));
+    }
+}
+
+void TChartSeriesManager::DrawSpecialisedModelCurves() {
+    if (!SemilogModel || !Semilog_ || !HasCurveInput("the specialised plots' model curves"))
+        return;
+    const std::optional<std::pair<double, double>> frame = PeriodPressureFrame();
+    if (!frame)
+        return;
+    const TModelCurveContext c = CurveContext();
+    const TaryDouble grid = ModelTimeGrid(Period()->DT);
+    TaryDouble x, dp;
+    if (c.CoordinateNumber >= 2 && !c.Model->UsesStorageScaledTime()) {
+        const TCurveArrays a = ComputeSuperposedModelCurve(c, grid);
+        x = a.X;
+        dp = a.Y;
+    } else {
+        TaryDouble d;
+        ComputeModelResponse(c, grid, dp, d, false);
+        x = grid;
+    }
+    // Each plot's own coordinates, as its points are drawn: the pressure (the
+    // period's start pressure moved by the model's change the way the measured
+    // pressure goes) on the semi-log and Cartesian plots, and on the linear and
+    // bilinear ones but in the superposition equivalent time, the change on the
+    // spherical one; the clock's X to the plot's power, the elapsed time on the
+    // Cartesian plot.
+    const size_t n = std::min({x.size(), dp.size(), grid.size()});
+    const bool change = c.CoordinateNumber == 5;
+    TaryDouble p(n, 0.0), xs(n, 0.0), dt(n, 0.0), sqrtX(n, 0.0), quarterX(n, 0.0), invSqrtX(n, 0.0),
+        linearY(n, 0.0), dps(n, 0.0);
+    for (size_t i = 1; i < n; ++i) {
+        xs[i] = x[i];
+        dt[i] = grid[i];
+        dps[i] = dp[i];
+        p[i] = frame->first + frame->second * dp[i];
+        sqrtX[i] = std::sqrt(x[i]);
+        quarterX[i] = std::pow(x[i], 0.25);
+        invSqrtX[i] = x[i] > 0 ? 1 / std::sqrt(x[i]) : 0;
+        linearY[i] = change ? dp[i] : p[i];
+    }
+    const auto put = [](TAcademicCurveSeries* series, TBaseChart* chart, const TaryDouble& a,
+                        const TaryDouble& b) {
+        if (!series || !chart)
+            return;
+        series->Clear();
+        series->AddPoints(a, b);
+        series->ApplyStyle();
+        chart->replot(QCustomPlot::rpQueuedReplot);
+    };
+    put(SemilogModel, Semilog_, xs, p);
+    put(CartesianModel, Cartesian_, dt, p);
+    put(LinearModel, Linear_, sqrtX, linearY);
+    put(BilinearModel, Bilinear_, quarterX, linearY);
+    put(SphericalModel, Spherical_, invSqrtX, dps);
+    RaiseModelCurves();
 }
 
 void TChartSeriesManager::DrawModelCurveBDST(bool integral) {

@@ -53,6 +53,31 @@ TEST(AxisRules, LogBaseAndMarginRules) {
     EXPECT_DOUBLE_EQ(AxisMarginRule(0.01), 0.0);
 }
 
+// The semi-log plot's pressure axis [24, 28] takes in a picked line's end at
+// its right edge, the p* an engineer reads there, but not a steep line's.
+TEST(AxisRules, PressureAxisHoldsTheLineEndAtTheRightEdge) {
+    struct TCase {
+        double End, Minimum, Maximum;
+    };
+    const TCase cases[] = {
+        {28.5, 24, 28.5 + 0.05 * 4.5}, // above: p* beyond the last point
+        {20, 20 - 0.05 * 8, 28},       // below by a whole span, a drawdown's line
+        {26, 24, 28},                  // inside
+        {28, 24, 28},                  // on the edge
+        {32.5, 24, 28},                // beyond a whole span: the data stay readable
+        {std::numeric_limits<double>::quiet_NaN(), 24, 28},
+        {std::numeric_limits<double>::infinity(), 24, 28},
+    };
+    for (const TCase& c : cases) {
+        const TAxisBounds b = RangeHoldingLineEnd(24, 28, c.End);
+        EXPECT_NEAR(b.Minimum, c.Minimum, 1e-12) << c.End;
+        EXPECT_NEAR(b.Maximum, c.Maximum, 1e-12) << c.End;
+    }
+    const TAxisBounds flat = RangeHoldingLineEnd(27, 27, 28);
+    EXPECT_EQ(flat.Minimum, 27);
+    EXPECT_EQ(flat.Maximum, 27);
+}
+
 TEST(AxisRules, EqualScaleWidensTheCoarserAxisAboutTheData) {
     // Three decades of x and one of y on 300 pixels each: px = 100 < py = 300, so
     // the left axis becomes three decades centred on the data.
@@ -158,6 +183,8 @@ TEST(AxisRules, TickScaleFallsBackToNativeNiceNumbers) {
 TEST(AxisRules, ProducingTimeCaptionAndRadius) {
     EXPECT_EQ(StripProducingTimeSuffix("Δt, h(tp = 12.0000)"), "Δt, h");
     EXPECT_EQ(StripProducingTimeSuffix("Δt, h"), "Δt, h");
+    // The Horner title begins with "(tp" and is no suffix.
+    EXPECT_EQ(StripProducingTimeSuffix("(tp+Δt)/Δt(tp = 72.0000)"), "(tp+Δt)/Δt");
     TProducingTimeCaption state;
     state.CurrentPeriodId = 1;
     state.ProducingTime = 12.5;

@@ -45,7 +45,8 @@ TEST_F(ChartClasses, ExamplesOfTheRules) {
         {"TXXLChart", 0.005, 1, 0.3, 9.6, 0.005, 1.001, 0.29, 9.601},
         {"TXXLChart", -2, 1, 0.3, 9.6, -2.001, 1.001, 0.29, 9.601},
         {"TXXLChart", 3, 4, 0.3, 9.6, 2.99, 4.001, 0.29, 9.601},
-        {"TBDSTChart", 3, 4, 0.05, 350, 2.989, 4.001, 0.01, 1000},
+        // A twentieth of the pressure span above and below the points.
+        {"TBDSTChart", 3, 4, 0.05, 350, 2.94, 4.05, 0.01, 1000},
         {"TPPDChart", 0.05, 3, 0.05, 350, 0.01, 10, 0.01, 1000},
     };
     for (const TRange& r : ranges) {

@@ -70,9 +70,9 @@ TEST_F(ChartWindows, ExportFilesOfATwoSeriesChartEqualTheGoldenFiles) {
     const fs::path txt = Folder.Path() / "rate.txt";
     const auto never = [](const fs::path&) { return false; };
     EXPECT_EQ(ExportSeriesToFile(ExportSeriesOf(*w.Pressure), csv, never, "chinese"),
-              TExportResult::Written);
+              TSeriesExportResult::Written);
     EXPECT_EQ(ExportSeriesToFile(ExportSeriesOf(*w.Rate), txt, never, "chinese"),
-              TExportResult::Written);
+              TSeriesExportResult::Written);
     EXPECT_EQ(ReadFileBytes(csv), Golden("export-pressure.csv"));
     EXPECT_EQ(ReadFileBytes(txt), Golden("export-rate.txt"));
     // The point without a finite rate is left out and counted.
@@ -87,7 +87,7 @@ TEST_F(ChartWindows, ExportFilesOfATwoSeriesChartEqualTheGoldenFiles) {
         return false;
     };
     EXPECT_EQ(ExportSeriesToFile(ExportSeriesOf(*w.Pressure), csv, no, "chinese"),
-              TExportResult::Declined);
+              TSeriesExportResult::Declined);
     EXPECT_EQ(ReadFileBytes(csv), "old");
     EXPECT_EQ(asked, 1);
 }
@@ -112,7 +112,7 @@ TEST_F(ChartWindows, AFileThatCannotBeWrittenIsReportedWithItsName) {
     WriteFileAtomic(Folder.Path() / "plain", "x");
     const fs::path target = Folder.Path() / "plain" / "out.csv";
     EXPECT_EQ(ExportSeriesToFile(ExportSeriesOf(*w.Pressure), target, {}, "english"),
-              TExportResult::Failed);
+              TSeriesExportResult::Failed);
     ASSERT_EQ(Notifier.Messages().size(), 1u);
     const std::string text = Notifier.Messages()[0].Text;
     EXPECT_EQ(text.rfind("The file could not be written: " + target.string(), 0), 0u) << text;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace tavix {
 namespace {
@@ -69,8 +71,14 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
                  "log-log");
     ExpectPoints(*Manager->LogLogModelDerivative, times(set.ModelX, 0),
                  pressures(set.ModelDerivative, 1, true), "log-log derivative");
-    ExpectPoints(*Manager->SemilogModel, times(set.ModelX, 0), pressures(set.ModelDeltaP, 1, false),
-                 "semi-log");
+    // The semi-log plot shows pressures: the period's start pressure moved by
+    // the model's change the way the measured pressure goes.
+    const std::optional<std::pair<double, double>> frame = Manager->PeriodPressureFrame();
+    ASSERT_TRUE(frame.has_value());
+    std::vector<double> semilog = set.ModelDeltaP;
+    for (double& p : semilog)
+        p = frame->first + frame->second * p;
+    ExpectPoints(*Manager->SemilogModel, times(set.ModelX, 0), semilog, "semi-log");
     // The measured points are on the same scale: the record's MPa.
     const TBaseSeries& points = *Manager->LogLogActual;
     ASSERT_GT(points.Count(), 0);

@@ -187,7 +187,10 @@ TEST_F(TSeriesManagerTest, ResultNotesPerSegmentAndLanguage) {
         const std::string header = GetMessageText("message123", language);
         EXPECT_EQ(own.rfind(chinese ? header + "(" + r.SegmentName + "):" : header + ":", 0), 0u)
             << own;
-        EXPECT_NE(own.find(ResultLines(*r.ResultParams, 0, convert)), std::string::npos);
+        // The line's intercept is shown with its slope.
+        TParamItems shown = *r.ResultParams;
+        shown[1].Selected = true;
+        EXPECT_NE(own.find(ResultLines(shown, 0, convert)), std::string::npos) << own;
     }
 }
 

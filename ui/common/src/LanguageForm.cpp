@@ -10,15 +10,18 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -37,6 +40,30 @@ std::string ActiveUnitSystem() {
 
 fs::path ActiveProgramFolder() {
     return CurrentProgramFolder();
+}
+
+void LoadQtTranslations(std::string_view language) {
+    static std::string loaded;
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    if (!QCoreApplication::instance() || loaded == language) {
+        return;
+    }
+    loaded = std::string(language);
+    for (const std::unique_ptr<QTranslator>& t : translators) {
+        QCoreApplication::removeTranslator(t.get());
+    }
+    translators.clear();
+    if (language != "chinese") {
+        return;
+    }
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogue : {"qtbase_zh_CN", "qt_zh_CN"}) {
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QString::fromLatin1(catalogue), folder)) {
+            QCoreApplication::installTranslator(t.get());
+            translators.push_back(std::move(t));
+        }
+    }
 }
 
 bool IsPlainName(std::string_view name) {

@@ -168,8 +168,18 @@ void Tzzmessagebox::showmessageboxs(const std::string& text, const std::string& 
 }
 
 void Tzzmessagebox::reject() {
-    // Escape acts as the second button while it is shown.
-    if (Buttons_[1]->isVisible() && Layout_[1].Result != 0) {
+    // Escape and the box's close button never lose work: with a Cancel button
+    // shown they are Cancel (on "Save it? YES/NO/CANCEL", No would drop the
+    // changes); else Escape acts as the second button while it is shown (the No
+    // of a YES/NO question, whose No keeps everything as it is).
+    for (size_t i = 0; i < 3; ++i) {
+        if (Buttons_[i]->isVisibleTo(this) && Layout_[i].Result == IdCancel) {
+            Result_ = IdCancel;
+            done(IdCancel);
+            return;
+        }
+    }
+    if (Buttons_[1]->isVisibleTo(this) && Layout_[1].Result != 0) {
         Result_ = Layout_[1].Result;
         done(Result_);
         return;

@@ -7,6 +7,7 @@
 #include "tavix/ui/common/QtText.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -43,10 +44,19 @@ std::optional<double> TNumberBox::ReadNumber(const QString& text, const QLocale&
         strict.setNumberOptions(QLocale::RejectGroupSeparator);
         value = strict.toDouble(t, &ok);
     }
-    if (!ok || !std::isfinite(value)) {
+    if (!ok || !std::isfinite(value) || (value != 0 && std::fabs(value) < DBL_MIN)) {
         return std::nullopt;
     }
     return value;
+}
+
+void TNumberBox::SetQuantity(TQuantity quantity) {
+    Quantity_ = quantity;
+    // TQuantity::None keeps the range the form gave. The range is in the
+    // internal unit, so that a unit given later shows it converted.
+    if (const auto range = PhysicalRangeOf(quantity)) {
+        SetInternalRange(range->Min, range->Max);
+    }
 }
 
 QString TNumberBox::NumberText(double value) {
@@ -80,39 +90,81 @@ void TNumberBox::SetInternalRange(double minimum, double maximum) {
     setRange(std::min(a, b), std::max(a, b));
 }
 
-QString TNumberBox::FieldName() const {
-    auto caption = [](const QLabel* label) {
-        QString text = label->text().trimmed();
-        while (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A))) {
-            text.chop(1);
+namespace {
+
+// The caption a label shows, without its closing colon.
+QString Caption(const QLabel* label) {
+    QString text = label->text().trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A))) {
+        text.chop(1);
+    }
+    return text.trimmed();
+}
+
+// The layout that holds the widget itself, searched through the layouts nested
+// in `layout`, with the widget's index in it; nullptr when none does.
+QLayout* HoldingLayout(QLayout* layout, const QWidget* widget, int& index) {
+    if (!layout) {
+        return nullptr;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            index = i;
+            return layout;
         }
-        return text.trimmed();
+        if (QLayout* inner = HoldingLayout(item->layout(), widget, index)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The label that stands for the field in the layout holding it: its form row's
+// label, the nearest label to its left in its grid row (else above it in its
+// column), or the nearest label before it in its row or column.
+const QLabel* LabelInLayout(QLayout* layout, const QWidget* field, int index) {
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        return qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(field)));
+    }
+    const auto labelAt = [](QLayoutItem* item) {
+        const auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return label && !Caption(label).isEmpty() ? label : nullptr;
     };
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        for (int c = column - 1; c >= 0; --c) {
+            if (const QLabel* label = labelAt(grid->itemAtPosition(row, c))) {
+                return label;
+            }
+        }
+        return row > 0 ? labelAt(grid->itemAtPosition(row - 1, column)) : nullptr;
+    }
+    for (int i = index - 1; i >= 0; --i) {
+        if (const QLabel* label = labelAt(layout->itemAt(i))) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString TNumberBox::FieldName() const {
+    // A label whose buddy it is, anywhere in its window.
+    for (const QLabel* label : window()->findChildren<QLabel*>()) {
+        if (label->buddy() == this && !Caption(label).isEmpty()) {
+            return Caption(label);
+        }
+    }
+    // The label beside it in the layouts of its parent, however deep it sits.
     if (QWidget* parent = parentWidget()) {
-        for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            if (label->buddy() == this && !caption(label).isEmpty()) {
-                return caption(label);
-            }
-        }
-        if (auto* form = qobject_cast<QFormLayout*>(parent->layout())) {
-            if (auto* label =
-                    qobject_cast<QLabel*>(form->labelForField(const_cast<TNumberBox*>(this)))) {
-                return caption(label);
-            }
-        }
-        // A row of its own: the label in front of it.
-        if (QLayout* row = parent->layout()) {
-            const QLabel* before = nullptr;
-            for (int i = 0; i < row->count(); ++i) {
-                QWidget* w = row->itemAt(i)->widget();
-                if (w == this) {
-                    if (before && !caption(before).isEmpty()) {
-                        return caption(before);
-                    }
-                    break;
-                }
-                if (auto* label = qobject_cast<QLabel*>(w)) {
-                    before = label;
+        int index = -1;
+        if (QLayout* holding = HoldingLayout(parent->layout(), this, index)) {
+            if (const QLabel* label = LabelInLayout(holding, this, index)) {
+                if (!Caption(label).isEmpty()) {
+                    return Caption(label);
                 }
             }
         }
@@ -162,17 +214,17 @@ bool TNumberBox::RefuseTyped() {
     const QString field = FieldName();
     const QString text = Bare(typed);
     const double old = value();
-    const std::string language = ActiveLanguage();
-    const std::string message = RefusalText(text, language);
+    const std::string message = RefusalText(text, ActiveLanguage());
     // The old value back in the field, then the message.
     lineEdit()->setText(prefix() + textFromValue(old) + suffix());
     Q_EMIT Refused(field, text);
     if (ShowRefusals) {
         QPointer<TNumberBox> self(this);
-        QTimer::singleShot(0, this, [self, message, language] {
+        QTimer::singleShot(0, this, [self, message] {
             if (!self) {
                 return;
             }
+            const std::string language = ActiveLanguage();
             ShowMessageDialog(self->window(), message, GetMessageText("message1", language),
                               language, "MB_OK");
         });
@@ -181,17 +233,32 @@ bool TNumberBox::RefuseTyped() {
 }
 
 std::string TNumberBox::RefusalText(const QString& text, const std::string& language) const {
-    // <field>: "<text>" [(<min> - <max> <unit>)] cannot be read ...; the value
-    // stays <old> <unit>: the range, for a number out of it, and the old value in
-    // the unit shown.
-    const std::string label = Unit_.UnitLabel.empty() ? std::string() : " " + Unit_.UnitLabel;
-    std::string range;
+    // A number outside the field's range is refused for its range, any other
+    // text as no number; the range and the value kept are in the unit shown
+    // (the quantity's internal unit until SetUnit gives another).
+    const auto range = PhysicalRangeOf(Quantity_);
+    const std::string shownUnit = !Unit_.UnitLabel.empty()  ? Unit_.UnitLabel
+                                  : range && !range->Unit.empty() ? std::string(range->Unit)
+                                                                  : std::string();
+    const QString unit = shownUnit.empty() ? QString() : QStringLiteral(" ") + ToQString(shownUnit);
+    const QString field = FieldName();
+    const QString old = NumberText(value()) + unit;
+    // <field>: <text> lies outside <least> to <most> <unit> ...; or
+    // <field>: "<text>" cannot be read ...; the value stays <old> <unit>.
     if (ReadNumber(text, locale())) {
-        range = " (" + ToUtf8(NumberText(minimum())) + " - " + ToUtf8(NumberText(maximum())) +
-                label + ")";
+        return ToUtf8(ToQString(GetMessageText("message5134", language))
+                          .arg(field, text, NumberText(minimum()), NumberText(maximum()) + unit, old));
     }
-    return ToUtf8(FieldName()) + ": \"" + ToUtf8(text) + "\"" + range +
-           GetMessageText("message4701", language) + ToUtf8(NumberText(value())) + label;
+    return ToUtf8(field + QStringLiteral(": \"") + text + QStringLiteral("\"") +
+                  ToQString(GetMessageText("message4701", language)) + old);
+}
+
+bool TNumberBox::EndEdit() {
+    if (RefuseTyped()) {
+        return false;
+    }
+    interpretText();
+    return true;
 }
 
 void TNumberBox::focusOutEvent(QFocusEvent* event) {

@@ -152,6 +152,13 @@ TEST(MessageBox, KeysAndButtonsGiveTheirResults) {
     EXPECT_EQ(run("MB_YESNO", [](Tzzmessagebox& b) { QTest::keyClick(&b, Qt::Key_Return); }),
               IdYes);
     EXPECT_EQ(run("MB_YESNOCANCEL", [](Tzzmessagebox& b) { b.Button(2)->click(); }), IdCancel);
+    // "Save it? YES/NO/CANCEL": Escape and the close button are Cancel, never the
+    // No that drops the changes.
+    EXPECT_EQ(run("MB_YESNOCANCEL", [](Tzzmessagebox& b) { QTest::keyClick(&b, Qt::Key_Escape); }),
+              IdCancel);
+    EXPECT_EQ(run("MB_YESNOCANCEL", [](Tzzmessagebox& b) { b.close(); }), IdCancel);
+    EXPECT_EQ(run("MB_OKCANCEL", [](Tzzmessagebox& b) { QTest::keyClick(&b, Qt::Key_Escape); }),
+              IdCancel);
     EXPECT_EQ(run("MB_OK", [](Tzzmessagebox& b) { QTest::keyClick(&b, Qt::Key_Escape); }),
               IdCancel);
     EXPECT_EQ(run("MB_OK", [](Tzzmessagebox& b) { b.close(); }), IdCancel)

@@ -4,12 +4,19 @@
 
 #include "GuiTestSupport.h"
 
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +41,9 @@ const TTypedCase TypedCases[] = {
     {"1,4503e-3", "de_DE", 1.4503e-3},  {"1.4503e-3", "de_DE", 1.4503e-3}, // a point is always read
     {"1.234,5", "de_DE", std::nullopt}, // grouping is not a number typed into a field
     {"abc", "C", std::nullopt},         {"1.4503e", "C", std::nullopt},
-    {"1e999", "C", std::nullopt}, // not finite
-    {"2e16", "C", std::nullopt},  // outside the field's range
+    {"1e999", "C", std::nullopt},  // not finite
+    {"1e-320", "C", std::nullopt}, // subnormal: the field could not keep it as typed
+    {"2e16", "C", std::nullopt},   // outside the field's range
 };
 
 TEST(NumberBox, EachTypedTextIsStoredAsReadOrRefusedWithTheOldValueKept) {
@@ -114,6 +122,94 @@ TEST(NumberBox, ALeftFieldRefusesItsTextAsEnterDoes) {
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused[0][0].toString(), QStringLiteral("Porosity"));
     TNumberBox::ShowRefusals = true;
+}
+
+// The field's name in a refusal is the label the user sees beside it, however
+// deep the field sits in its window's layouts (a row inside a column, a grid
+// inside a group), never its object name.
+TEST(NumberBox, TheFieldIsNamedByItsLabelInNestedLayouts) {
+    test::TestApplication();
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    auto* radius = new QLabel(QStringLiteral("Drainage radius:"), &window);
+    auto* edit1 = new TNumberBox(&window);
+    edit1->setObjectName(QStringLiteral("Edit1"));
+    row->addWidget(radius);
+    row->addWidget(edit1);
+    row->addWidget(new QLabel(QStringLiteral("m"), &window));
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    auto* edt1 = new TNumberBox(&window);
+    edt1->setObjectName(QStringLiteral("edt1"));
+    auto* edt2 = new TNumberBox(&window);
+    edt2->setObjectName(QStringLiteral("edt2"));
+    grid->addWidget(new QLabel(QStringLiteral("静压："), &window), 0, 0);
+    grid->addWidget(edt1, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("MPa"), &window), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Oil saturation"), &window), 1, 0);
+    grid->addWidget(edt2, 1, 1);
+    auto* lonely = new TNumberBox(&window);
+    lonely->setObjectName(QStringLiteral("edt3"));
+    lonely->setAccessibleName(QStringLiteral("Skin"));
+    outer->addWidget(lonely);
+    EXPECT_EQ(edit1->FieldName(), QStringLiteral("Drainage radius"));
+    EXPECT_EQ(edt1->FieldName(), QStringLiteral("静压"));
+    EXPECT_EQ(edt2->FieldName(), QStringLiteral("Oil saturation"));
+    EXPECT_EQ(lonely->FieldName(), QStringLiteral("Skin"));
+}
+
+// A field of a quantity takes its physics' range (internal units) and refuses
+// an absurd value where it is typed, saying the field and the range.
+TEST(NumberBox, AFieldOfAQuantityRefusesAValueBeyondItsRangeNamingTheRange) {
+    test::TestApplication();
+    const std::pair<const char*, bool> typed[] = {
+        {"99999999999999999999999", false},
+        {"500.5", false},
+        {"-0.1", false},
+        {"500", true},
+        {"0", true},
+        {"-0", true},
+        {"25.3", true},
+    };
+    for (const auto& [text, taken] : typed) {
+        SCOPED_TRACE(text);
+        QWidget form;
+        auto* layout = new QFormLayout(&form);
+        auto* box = new TNumberBox(&form);
+        box->SetQuantity(TQuantity::Pressure);
+        layout->addRow(QStringLiteral("Average reservoir pressure:"), box);
+        box->setValue(30);
+        form.show();
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            // The refusal's box, shown once the edit has ended.
+            QTimer::singleShot(0, [&] {
+                if (auto* message =
+                        qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                    shown = message->Label()->text();
+                    message->reject();
+                }
+            });
+        });
+        box->setFocus();
+        box->Edit()->selectAll();
+        QTest::keyClicks(box->Edit(), QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        if (taken) {
+            EXPECT_EQ(box->value(), TNumberBox::ReadNumber(QString::fromLatin1(text)).value());
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        } else {
+            EXPECT_EQ(box->value(), 30);
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Average reservoir pressure")))
+                << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("0 to 500 MPa")) ||
+                        shown.contains(QStringLiteral("0 至 500 MPa")))
+                << shown.toStdString();
+        }
+    }
 }
 
 } // namespace

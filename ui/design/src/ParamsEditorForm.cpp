@@ -1,10 +1,12 @@
 #include "tavix/ui/design/ParamsEditorForm.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/WellData.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -17,6 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace tavix {
 
@@ -182,6 +188,34 @@ void TParamsEditorFrm::BuildModelParamRows() {
         right = std::max(right, p.UnitLeft + RowUnitWidth + 12);
     }
     ModelParamsGbx->setMinimumSize(right, bottom);
+}
+
+void TParamsEditorFrm::ProposeStartValues() {
+    const std::unique_ptr<TParamsEditorModel> model = MakeModel();
+    TParamItems* params = ModelParams(Session_);
+    auto* charts = Main ? dynamic_cast<TChartSeriesManager*>(&Main->AnalysisCharts()) : nullptr;
+    if (!model || !params || !charts) {
+        return;
+    }
+    const TDiagnosticStart lines = charts->DiagnosticLineStart();
+    const std::vector<TEditorRow> rows = model->ModelRows();
+    for (std::size_t i = 0; i < rows.size() && i < ValueEdits.size(); ++i) {
+        const std::optional<double> shown = ParseEditorNumber(ToUtf8(ValueEdits[i]->text()));
+        if (!shown || *shown != 0 || rows[i].Index < 0 || rows[i].Index >= params->Count()) {
+            continue;
+        }
+        const TParam& p = (*params)[rows[i].Index];
+        const double value = p.Code == "17.1"   ? lines.C
+                             : p.Code == "17.3" ? lines.K
+                             : p.Code == "17.2" ? lines.S
+                             : p.Symbol == "pi" ? charts->PeriodInitialPressure()
+                                                : std::numeric_limits<double>::quiet_NaN();
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        ValueEdits[i]->setText(ToQString(FormatNumber(p.Decimals, p.ToDisplay(value))));
+        setProperty(("Start" + p.Symbol).c_str(), value);
+    }
 }
 
 void TParamsEditorFrm::FillBaseParams() {

@@ -2,12 +2,15 @@
 
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,9 +18,38 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace tavix {
 
 namespace {
+
+// The name column as wide as its longest name (caption rows spanned across the
+// row do not count), but no wider than three fifths of the tree: a narrow
+// table (the analysis results beside the plots) keeps its values in sight and
+// elides the longer names, whose whole text is their tooltip.
+void FitNameColumn(QTreeWidget* tree) {
+    tree->resizeColumnToContents(0);
+    const int most = tree->viewport()->width() * 3 / 5;
+    if (most > 0 && tree->columnWidth(0) > most) {
+        tree->setColumnWidth(0, most);
+    }
+}
+
+// Fits the name column again when the tree's viewport changes size.
+class TNameColumnFitter : public QObject {
+public:
+    explicit TNameColumnFitter(QTreeWidget* tree) : QObject(tree), Tree_(tree) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == Tree_->viewport()) {
+            FitNameColumn(Tree_);
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget* Tree_;
+};
 
 QTreeWidget* MakeTree(QGroupBox* box) {
     auto* tree = new QTreeWidget(box);
@@ -27,8 +59,10 @@ QTreeWidget* MakeTree(QGroupBox* box) {
     tree->setRootIsDecorated(false);
     tree->setSortingEnabled(false);
     tree->header()->setSectionsMovable(false);
-    // The names whole: the first column as wide as its longest name.
-    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The first column as wide as its longest name, up to three fifths of the
+    // tree (FitNameColumn), which the user may drag wider.
+    tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    tree->viewport()->installEventFilter(new TNameColumnFitter(tree));
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
     (new QVBoxLayout(box))->addWidget(tree);
@@ -64,11 +98,42 @@ void ApplyTreeHeaders(QWidget* form, QTreeWidget* tree, const std::string& langu
 
 } // namespace
 
+TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::string& language) {
+    TAnalysisTreeLabels labels;
+    const TCoordinateItems& list = document.Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count()) {
+        return labels;
+    }
+    // The titles are read with the language (the constructor reads the symbol
+    // alone).
+    TCoordinate shown(list.GetItem(list.CurrentIndex).Number, language, &document);
+    shown.SetLanguage(language);
+    const TResultTexts texts = TResultTexts::Of(language);
+    const std::string clock = " (" + shown.Symbol + ")";
+    labels.LogLog = texts.LineLabel + ": " + shown.YYCSDSTTitles.Title + clock;
+    const std::map<std::string, std::string> titles = {{"BDST", shown.BDSTTitles.Title},
+                                                       {"XXT", shown.XXTTitles.Title},
+                                                       {"XXLT", shown.XXLTTitles.Title},
+                                                       {"SXXLT", shown.SXXLTTitles.Title},
+                                                       {"QMLT", shown.QMLTTitles.Title}};
+    labels.PlotOf = [titles, clock, texts](const TFlowSegment& segment) {
+        const auto it = titles.find(segment.ChartName);
+        return texts.LineLabel + ": " + (it != titles.end() ? it->second : segment.ChartName) +
+               clock;
+    };
+    return labels;
+}
+
 void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
     tree->clear();
     for (const TResultRow& r : rows) {
         auto* item =
             new QTreeWidgetItem(tree, {ToQString(r.Name), ToQString(r.Value), ToQString(r.Unit)});
+        // A caption without value or unit runs across the row: a long one (the
+        // note naming the answer) does not widen the name column and push the
+        // values out of the window.
+        item->setFirstColumnSpanned(r.Value.empty() && r.Unit.empty());
+        item->setToolTip(0, item->text(0));
         if (r.Header && r.Name.find(':') != std::string::npos) {
             // Segment headers: dark bold text on light green across the row
             // (yellow text read as nothing on the white the style leaves).
@@ -82,6 +147,7 @@ void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
             item->setData(0, Qt::UserRole, QStringLiteral("header"));
         }
     }
+    FitNameColumn(tree);
 }
 
 TResultViewFrm::TResultViewFrm(TDocumentSession* session, QWidget* parent)
@@ -133,7 +199,8 @@ TResultOtherViewFrm::TResultOtherViewFrm(TDocumentSession* session, QWidget* par
     : TLanguageFrm(parent), Session_(session) {
     setObjectName(QStringLiteral("ResultOtherViewFrm"));
     setWindowTitle(QStringLiteral("分析结果表"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    // Over its window, under the dialogs opened after it.
+    setWindowFlags(Qt::Tool);
     setModal(false);
     Frame(this, "分析结果", GroupBox, lstTree, btn1);
     connect(btn1, &QPushButton::clicked, this, [this] {
@@ -154,12 +221,17 @@ void TResultOtherViewFrm::FillResultTree() {
     if (!Session_ || !Session_->CurrentModel || !Session_->DataManager()) {
         return;
     }
-    const TBaseDataManager* base = &Session_->DataManager()->BaseData;
-    tavix::FillResultTree(
-        lstTree,
-        BuildAnalysisTree(*Session_->CurrentModel, [base](const std::string& code, double value) {
-            return FromPseudoPressureValue(base, code, value);
-        }));
+    TDataManager* document = Session_->DataManager();
+    const TBaseDataManager* base = &document->BaseData;
+    const std::string language = Session_->CurrentState.CurrentLanguageName.empty()
+                                     ? std::string("chinese")
+                                     : Session_->CurrentState.CurrentLanguageName;
+    tavix::FillResultTree(lstTree, BuildAnalysisTree(
+                                       *Session_->CurrentModel,
+                                       [base](const std::string& code, double value) {
+                                           return FromPseudoPressureValue(base, code, value);
+                                       },
+                                       StraightLineLabels(*document, language)));
 }
 
 void TResultOtherViewFrm::showEvent(QShowEvent* event) {

@@ -1,4 +1,5 @@
 #include "tavix/ui/design/WellDesignForm.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
@@ -10,6 +11,7 @@
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
@@ -397,9 +399,9 @@ void TWellDesignFrm::SortBtnClick() {
 }
 
 void TWellDesignFrm::ExportBtnClick() {
-    const std::optional<std::filesystem::path> file = AskSaveFile(
-        this, QString(), QStringLiteral("All supported files(*.txt  *.dat)|*.txt;*.dat"),
-        QStringLiteral("txt"));
+    const std::optional<std::filesystem::path> file =
+        AskSaveFile(this, QString(), ToQString(GetMessageText("message5913", ActiveLanguage())),
+                    QStringLiteral("txt"));
     if (!file) {
         return;
     }
@@ -809,6 +811,20 @@ void RegisterDesignWindows(TWindowRegistry& windows) {
     windows.Register("TParamsEditorFrm", [](const TWindowContext& c) {
         auto editor = std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);
         editor->Main = c.Main;
+        editor->ProposeStartValues();
+        // Values typed in are drawn at once: the model's curves on the log-log
+        // and semi-log plots, before any fit.
+        IMainWindow* main = c.Main;
+        editor->OnApplied = [main] {
+            auto* charts =
+                main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr;
+            if (!charts || !charts->Session().CurrentModel)
+                return;
+            charts->DrawModelCurvesLogLog(false);
+            charts->DrawSpecialisedModelCurves();
+            charts->SetModelCurvesShown(true);
+            charts->UpdateModelCurveVisibility();
+        };
         return editor;
     });
     windows.Register("TResultViewFrm", [](const TWindowContext& c) {

@@ -11,6 +11,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
@@ -21,6 +22,8 @@
 #include "tavix/ui/design/ResultViewForms.h"
 #include "tavix/ui/design/WellDesignForm.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -453,6 +456,74 @@ TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
     QTest::mouseClick(other.btn1, Qt::LeftButton);
     EXPECT_TRUE(released);
     EXPECT_FALSE(other.isVisible());
+}
+
+// The values stay in sight: a long caption row (the note that names the
+// match's results the answer) is spanned across the row and does not widen the
+// name column, and in the narrow analysis table beside the plots the long names
+// are elided (their tooltip whole) rather than the values pushed out.
+TEST(ResultTableWindow, ValuesStayInSightBesideLongNames) {
+    TDesignFixture f;
+    TResultViewFrm interpretation(&f.Session);
+    TResultOtherViewFrm analysis(&f.Session);
+    const std::string note = "Model (match): The answer is the match's; the straight-line results "
+                             "check it, each from its plot and clock.";
+    const std::string longName = "Pressure at the end of the period(pB)";
+    const struct {
+        QWidget* Form;
+        QTreeWidget* Tree;
+        int Width;
+    } cases[] = {{&interpretation, interpretation.lstTree, 560},
+                 {&analysis, analysis.lstTree, 290}};
+    for (const auto& c : cases) {
+        c.Form->resize(c.Width, 400);
+        c.Form->show();
+        FillResultTree(c.Tree, {{"Matched analysis results", "", "", true},
+                                {note, "", "", false},
+                                {longName, "27.914892", "MPa", false}});
+        QApplication::processEvents();
+        const QString name = c.Form->objectName();
+        EXPECT_TRUE(c.Tree->topLevelItem(1)->isFirstColumnSpanned()) << name.toStdString();
+        EXPECT_FALSE(c.Tree->topLevelItem(2)->isFirstColumnSpanned()) << name.toStdString();
+        EXPECT_EQ(c.Tree->topLevelItem(2)->toolTip(0), QString::fromStdString(longName));
+        const QFontMetrics metrics(c.Tree->font());
+        EXPECT_LE(c.Tree->header()->sectionPosition(1) +
+                      metrics.horizontalAdvance(QStringLiteral("27.914892")),
+                  c.Tree->viewport()->width())
+            << name.toStdString();
+    }
+}
+
+// The analysis table names each straight line by its plot's title and the
+// clock, in the language (the titles were read without it and came out empty:
+// "Straight line:  (Δte)").
+TEST(ResultTableWindow, StraightLinesNamedByTheirPlotAndClock) {
+    TDesignFixture f;
+    TDataManager* document = f.Session.DataManager();
+    ASSERT_NE(document, nullptr);
+    // The demonstration's buildup after two rates on its second clock, the
+    // superposition equivalent time.
+    document->BuildPeriodCoordinateSystems(f.Session.CurrentState.CurrentPeriodId, "english",
+                                           "StandUnit", 1);
+    ASSERT_EQ(document->Coordinates.GetItem(document->Coordinates.CurrentIndex).Number, 5);
+    const auto radial = CreateFlowSegment(2, 0);
+    const auto linear = CreateFlowSegment(5, 0);
+    const struct {
+        const char* Language;
+        std::string LogLog, Semilog, Linear;
+    } cases[] = {
+        {"english", "Log-log plot (tesup)", "Semilog plot (tesup)", "Linear-flow plot (tesup)"},
+        {"chinese", "双对数图 (tesup)", "半对数图 (tesup)", "线性流图 (tesup)"}};
+    for (const auto& c : cases) {
+        const TAnalysisTreeLabels labels = StraightLineLabels(*document, c.Language);
+        const auto endsWith = [](const std::string& text, const std::string& end) {
+            return text.size() > end.size() + 2 && text.ends_with(": " + end);
+        };
+        EXPECT_TRUE(endsWith(labels.LogLog, c.LogLog)) << labels.LogLog;
+        ASSERT_TRUE(labels.PlotOf);
+        EXPECT_TRUE(endsWith(labels.PlotOf(*radial), c.Semilog)) << labels.PlotOf(*radial);
+        EXPECT_TRUE(endsWith(labels.PlotOf(*linear), c.Linear)) << labels.PlotOf(*linear);
+    }
 }
 
 TEST(WellDesignWindow, EveryTextIsInBothLanguageFiles) {

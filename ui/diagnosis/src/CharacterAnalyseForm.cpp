@@ -259,6 +259,9 @@ void TCharacterAnalyseFrm::ClearCharacterMarks() {
 }
 
 void TCharacterAnalyseFrm::Release() {
+    if (Released_)
+        return;
+    Released_ = true;
     ClearCharacterMarks();
     if (TModel* model = Borrowed_.Charts().Session().CurrentModel.get())
         model->EstimateMode = 0;

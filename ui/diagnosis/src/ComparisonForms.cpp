@@ -1,4 +1,5 @@
 #include "tavix/ui/diagnosis/ComparisonForms.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -90,7 +91,7 @@ TSimulateAnalyseFrm5::TSimulateAnalyseFrm5(TChartSeriesManager& charts, QWidget*
         if (!document)
             return;
         const std::optional<std::filesystem::path> file = AskOpenFile(
-            this, btnBest->text(), QStringLiteral("Tavix files (*.tavix *.Tavix);;All files (*)"));
+            this, btnBest->text(), ToQString(GetMessageText("message5907", ActiveLanguage())));
         if (!file)
             return;
         OpenComparisonFile(*file);

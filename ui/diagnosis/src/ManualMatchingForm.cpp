@@ -104,9 +104,16 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, Text("message1"), ActiveLanguage(), "MB_OK");
     };
-    AskKeep = [this](const std::string& text) {
-        return ShowMessageDialog(this, text, Text("message1"), ActiveLanguage(), "MB_YESNO") ==
-               IdYes;
+    AskKeep = [this](const std::string& text) -> std::optional<bool> {
+        switch (
+            ShowMessageDialog(this, text, Text("message1"), ActiveLanguage(), "MB_YESNOCANCEL")) {
+        case IdYes:
+            return true;
+        case IdNo:
+            return false;
+        default:
+            return std::nullopt;
+        }
     };
 
     auto* splitter = new QSplitter(this);
@@ -541,7 +548,15 @@ void TSimulateAnalyseFrm::closeEvent(QCloseEvent* event) {
     if (Matching_) {
         for (std::size_t i = 0; i < Boxes.size(); ++i)
             Matching_->Params()[i].Shown = NumberOf(Boxes[i]);
-        const bool keep = Matching_->Modified() && AskKeep(Text("message477"));
+        bool keep = false;
+        if (Matching_->Modified()) {
+            const std::optional<bool> answer = AskKeep(Text("message477"));
+            if (!answer) {
+                event->ignore(); // Cancel: the window and its changes stay
+                return;
+            }
+            keep = *answer;
+        }
         Matching_->Close(keep);
         Matching_.reset();
     }

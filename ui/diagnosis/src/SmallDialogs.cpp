@@ -4,6 +4,7 @@
 #include "tavix/diagnosis/Comparison.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -21,35 +22,73 @@ namespace tavix {
 TfrmBaseDataChange::TfrmBaseDataChange(QWidget* parent) : TLanguageFrm(parent) {
     setObjectName(QStringLiteral("frmBaseDataChange"));
     setWindowTitle(QStringLiteral("新数据处理"));
-    // No border icons: OK is the only way out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A question that can be declined: its close button and Escape cancel it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);
+    lblLoss = new QLabel(this);
+    lblLoss->setObjectName(QStringLiteral("lblLoss"));
+    lblLoss->setWordWrap(true);
+    lblLoss->setMinimumWidth(360);
     auto* group = new QGroupBox(QStringLiteral("当前分析"), this);
     group->setObjectName(QStringLiteral("grp1"));
     auto* inner = new QVBoxLayout(group);
     chkKeepSimValue = new QCheckBox(QStringLiteral("保持目前拟合值"), group);
     chkKeepSimValue->setObjectName(QStringLiteral("chkKeepSimValue"));
+    chkKeepSimValue->setChecked(true);
+    rbNewModel = new QRadioButton(QStringLiteral("保留模型数据"), group);
+    rbNewModel->setObjectName(QStringLiteral("rbNewModel"));
+    rbNewModel->setChecked(true);
     rbDelModel = new QRadioButton(QStringLiteral("删除模型数据"), group);
     rbDelModel->setObjectName(QStringLiteral("rbDelModel"));
-    rbDelModel->setChecked(true);
-    rbNewModel = new QRadioButton(QStringLiteral("重新生成模型"), group);
-    rbNewModel->setObjectName(QStringLiteral("rbNewModel"));
     inner->addWidget(chkKeepSimValue);
-    inner->addWidget(rbDelModel);
     inner->addWidget(rbNewModel);
+    inner->addWidget(rbDelModel);
     outer->addWidget(group);
+    outer->addWidget(lblLoss);
     btnOK = new QPushButton(QStringLiteral("确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(btnOK);
+    row->addWidget(btnCancel);
     outer->addLayout(row);
+    const auto said = [this] { lblLoss->setText(LossText()); };
+    connect(chkKeepSimValue, &QCheckBox::toggled, this, said);
+    connect(rbDelModel, &QRadioButton::toggled, this, said);
+    said();
     connect(btnOK, &QPushButton::clicked, this, [this] {
         KeepFittedValues_ = chkKeepSimValue->isChecked();
         DeleteModelData_ = rbDelModel->isChecked();
         accept();
     });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TfrmBaseDataChange::LossText() const {
+    const std::string language = ActiveLanguage();
+    const auto text = [&](const char* key) { return ToQString(GetMessageText(key, language)); };
+    QString said = text("message5902");
+    if (!chkKeepSimValue->isChecked()) {
+        said += QLatin1Char('\n') + text("message5903");
+    }
+    if (rbDelModel->isChecked()) {
+        said += QLatin1Char('\n') + text("message5904");
+    }
+    if (chkKeepSimValue->isChecked() && !rbDelModel->isChecked()) {
+        said += QLatin1Char('\n') + text("message5905");
+    }
+    return said + QLatin1Char('\n') + text("message5906");
+}
+
+void TfrmBaseDataChange::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    if (lblLoss) {
+        lblLoss->setText(LossText());
+    }
 }
 
 TSo_Param_Frm::TSo_Param_Frm(TDataManager* document, QWidget* parent)

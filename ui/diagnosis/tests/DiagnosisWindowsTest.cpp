@@ -71,7 +71,7 @@ TEST_F(DiagnosisWindows, SkinFamilyOverTheBuildupPicksTheGeneratingSkin) {
     EXPECT_FALSE(Manager->LogLogModel->Plottable() && Manager->LogLogModel->Plottable()->visible());
 }
 
-TEST_F(DiagnosisWindows, ClosingWithNoPutsTheModelBackAndYesKeepsThePick) {
+TEST_F(DiagnosisWindows, ClosingWithNoPutsTheModelBackYesKeepsThePickAndCancelStays) {
     OpenBuildup();
     const TParam* skin = Model().Params.FindBySymbol("S");
     ASSERT_NE(skin, nullptr);
@@ -80,15 +80,20 @@ TEST_F(DiagnosisWindows, ClosingWithNoPutsTheModelBackAndYesKeepsThePick) {
         TSimulateAnalyseFrm w(*Manager);
         w.ShowMessage = [](const std::string&) {};
         int asked = 0;
+        std::optional<bool> answer; // Cancel (Escape) first: nothing is lost
         w.AskKeep = [&](const std::string&) {
             ++asked;
-            return keep;
+            return answer;
         };
         SkinFamily(w);
         w.btnBest->click();
         ASSERT_EQ(w.Matching()->Selected, 3);
+        EXPECT_FALSE(w.close());
+        ASSERT_NE(w.Matching(), nullptr);
+        EXPECT_EQ(w.Matching()->Selected, 3) << "the pick stays to be kept or dropped";
+        answer = keep;
         w.close();
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(asked, 2);
         if (keep) {
             EXPECT_DOUBLE_EQ(skin->Value, 2);
             EXPECT_DOUBLE_EQ(skin->MatchValue, 2);

@@ -8,28 +8,67 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <functional>
 
 namespace tavix {
 namespace {
 
 class SmallDialogs : public test::TSeriesManagerTest {};
 
-TEST_F(SmallDialogs, NewDataQuestionAnswersOnlyWithOk) {
-    struct Case {
-        bool keep, regenerate;
-        bool keepResults, dropPeriod;
-    };
-    for (const Case c : {Case{false, false, false, true}, Case{true, true, true, false}}) {
+// The question keeps the model and its fitted values unless the user chooses
+// otherwise, says what a choice loses, and is declined by Cancel, Escape and its
+// close button.
+TEST_F(SmallDialogs, NewDataQuestionKeepsByDefaultAndCanBeDeclined) {
+    {
         TfrmBaseDataChange dialog;
         dialog.show();
-        // Escape and closing leave the question open.
-        dialog.reject();
-        EXPECT_TRUE(dialog.isVisible());
-        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(dialog.chkKeepSimValue->isChecked());
+        EXPECT_TRUE(dialog.rbNewModel->isChecked());
+        EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(dialog.lblLoss->text().contains(
+            QString::fromStdString(GetMessageText("message5905", "chinese"))));
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.KeepResults());
+        EXPECT_FALSE(dialog.DropPeriod());
+    }
+    const std::vector<std::function<void(TfrmBaseDataChange&)>> declines = {
+        [](TfrmBaseDataChange& d) { d.btnCancel->click(); },
+        [](TfrmBaseDataChange& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](TfrmBaseDataChange& d) { d.close(); },
+    };
+    for (size_t i = 0; i < declines.size(); ++i) {
+        TfrmBaseDataChange dialog;
+        dialog.show();
+        dialog.rbDelModel->setChecked(true);
+        declines[i](dialog);
+        EXPECT_FALSE(dialog.isVisible()) << i;
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << i;
+    }
+    struct Case {
+        bool keep, remove;
+        bool keepResults, dropPeriod;
+        std::vector<const char*> said;
+    };
+    for (const Case& c : {Case{false, true, false, true, {"message5903", "message5904"}},
+                          Case{true, true, true, true, {"message5904"}},
+                          Case{false, false, false, false, {"message5903"}}}) {
+        TfrmBaseDataChange dialog;
+        dialog.show();
         dialog.chkKeepSimValue->setChecked(c.keep);
-        (c.regenerate ? dialog.rbNewModel : dialog.rbDelModel)->setChecked(true);
+        (c.remove ? dialog.rbDelModel : dialog.rbNewModel)->setChecked(true);
+        for (const char* key : c.said) {
+            EXPECT_TRUE(dialog.lblLoss->text().contains(
+                QString::fromStdString(GetMessageText(key, "chinese"))))
+                << key;
+        }
+        EXPECT_FALSE(dialog.lblLoss->text().contains(
+            QString::fromStdString(GetMessageText("message5905", "chinese"))));
         dialog.btnOK->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.KeepResults(), c.keepResults);

@@ -59,7 +59,9 @@ private:
 class TOnPlaceChange : public QObject {
 public:
     TOnPlaceChange(std::function<void()> action, QObject* parent)
-        : QObject(parent), Action_(std::move(action)) {}
+        : QObject(parent), Action_(std::move(action)) {
+        setObjectName(QStringLiteral("tavixPlaceFollower"));
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::Show:
@@ -115,6 +117,23 @@ void KeepAreaWindowsBesideResults(QMdiArea& area, const QWidget* results, const 
 
 } // namespace
 
+void TMainFrm::CutWindowCallbacks() {
+    // Every signal of an object it holds that reaches this window (the area's,
+    // the windows' destroyed(), a closed window's still waiting to be deleted),
+    // the filters on the area's viewport and on the central widget, and the
+    // filters that keep the plots beside the popup and the results table.
+    if (MdiArea_)
+        MdiArea_->viewport()->removeEventFilter(this);
+    if (QWidget* central = centralWidget())
+        central->removeEventFilter(this);
+    const QList<QObject*> held = findChildren<QObject*>();
+    for (QObject* o : held)
+        QObject::disconnect(o, nullptr, this, nullptr);
+    for (QObject* o : held)
+        if (dynamic_cast<TOnPlaceChange*>(o))
+            delete o;
+}
+
 QWidget* TMainFrm::AnalysisWindowOfClass(std::string_view className) const {
     if (!MdiArea_)
         return nullptr;
@@ -147,6 +166,12 @@ TPopupChartFrm* TMainFrm::GetPopupChartForm() {
 
 TPopupChartFrm* TMainFrm::PopupChartForm() const {
     return Popup_;
+}
+
+void TMainFrm::StopFollowingPlaces() {
+    // By name: the follower has no meta-object of its own to find it by type.
+    for (QObject* follower : findChildren<QObject*>(QStringLiteral("tavixPlaceFollower")))
+        delete follower;
 }
 
 void TMainFrm::KeepLogLogBesidePopup() {
@@ -238,7 +263,8 @@ void TMainFrm::ShowResultsTable(bool down) {
             return;
         }
         QWidget* w = made.release();
-        w->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+        // Over the main window, under the dialogs opened after it.
+        w->setParent(this, Qt::Tool);
         w->installEventFilter(new TReleaseOnHide(Action("btn5"), w));
         w->installEventFilter(new TOnPlaceChange([this] { KeepLogLogBesidePopup(); }, w));
         Results_ = w;

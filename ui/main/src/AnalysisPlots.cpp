@@ -89,6 +89,19 @@ void BuildCoordinateSystems(TDocumentSession& session, int requested) {
     state.CurrentCoorId = document->Coordinates.CurrentIndex;
 }
 
+int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period, bool gas) {
+    if (gas || (periodType != 2 && periodType != 4) ||
+        !CoordinateRefusal(5, periodType, rates, period).empty())
+        return 0;
+    // The producing periods before the shut-in (row m + 1 holds period m's rate).
+    int producing = 0;
+    for (int m = 1; m <= period - 1; ++m)
+        if (static_cast<size_t>(m) + 1 < rates.Value.size() &&
+            rates.Value[static_cast<size_t>(m) + 1] != 0)
+            ++producing;
+    return producing == 1 ? 2 : 4;
+}
+
 int CurrentCoordinateNumber(const TDocumentSession& session) {
     const TDataManager* document = session.DataManager();
     if (!document)
@@ -205,7 +218,9 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
             periods.FlowType[static_cast<size_t>(period) + 1] = state.CurrentPeriodType;
             periods.Used[static_cast<size_t>(period) + 1] = true;
         }
-        BuildCoordinateSystems(session, 0);
+        BuildCoordinateSystems(session,
+                               DefaultCoordinateIndex(state.CurrentPeriodType, a.RateHistory,
+                                                      period, document->FluidKind() == 2));
         if (a.PressureHistory.Count > LongHistoryPoints && a.FlowPeriods.Count > 0)
             ThinLongHistory(a, result);
         if (!a.ComputePeriodData(period, state.CurrentPeriodType, CurrentCoordinateNumber(session),
@@ -297,7 +312,7 @@ TPlotArrays BuildPlotArrays(const TData& r, int coordinateNumber, bool earlyTime
         a.SphericalX[i] = At(r.QMLDT, i);
         a.SphericalY[i] = change;
         a.SemilogX[i] = At(r.BDSDT, i);
-        a.SemilogY[i] = change;
+        a.SemilogY[i] = p;
         a.PPDX[i] = At(r.DT, i);
         a.PPDY[i] = At(r.DP_DT, i);
         a.SLPDX[i] = At(r.DT, i);

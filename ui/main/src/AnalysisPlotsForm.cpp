@@ -106,6 +106,10 @@ TBaseChart* TAnalysisPlotsFrm::CurrentChart() const {
     return Current_;
 }
 
+void TAnalysisPlotsFrm::SetCurrentChart(TBaseChart* chart) {
+    Current_ = chart;
+}
+
 TDocumentSession& TAnalysisPlotsFrm::Session() const {
     return Charts_.Session();
 }
@@ -281,6 +285,8 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     const bool integralView = PlotConvertedLogLog();
     if (s.CurrentModel) {
         m.DrawModelCurvesLogLog(integralView);
+        if (!integralView)
+            m.DrawSpecialisedModelCurves();
         m.SetModelCurvesShown(true);
         m.UpdateModelCurveVisibility();
         m.DrawFlowSegments();
@@ -624,7 +630,9 @@ bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
         bands[static_cast<size_t>(s)]->Chart() != &chart)
         return false;
     AskOilSaturationFor(*model, s);
-    const int i = Charts_.IndexOfX(chart, x);
+    // The data point nearest the click on the plot's own axis (logarithmic,
+    // reversed or not), the first and the last included.
+    const int i = Charts_.NearestPoint(chart, x);
     if (i < 0) {
         ShowMessage(SegmentStart_ < 0 ? "message21" : "message22");
         return false;
@@ -635,8 +643,12 @@ bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
     }
     const int first = std::min(SegmentStart_, i), last = std::max(SegmentStart_, i);
     SegmentStart_ = -1;
-    if (first == last)
+    if (last - first + 1 < 3) {
+        // Too few points for a line: nothing is placed, and the next click starts
+        // a new segment.
+        ShowMessage("message5301");
         return false;
+    }
     Charts_.SetSegmentRange(*bands[static_cast<size_t>(s)], s, first, last);
     Charts_.DrawFlowSegments();
     Session().SetModified(true);

@@ -3,6 +3,7 @@
 #include "tavix/automatch/CoordinateSelect.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
@@ -17,6 +18,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -34,10 +36,6 @@ bool IsThresholdModel(const TDocumentSession* session) {
     return session && session->CurrentModel &&
            IsThresholdGradientModelCode(session->CurrentModel->ModelCode);
 }
-
-// The tables of stored pictures, results and lines a reset empties.
-constexpr const char* ResultTables[] = {"ChartInformationTable", "ParamInformationTable",
-                                        "LineInformationTable"};
 
 } // namespace
 
@@ -73,7 +71,7 @@ TCoordinateSelectFrm::TCoordinateSelectFrm(TMainFrm& main, TDocumentSession* ses
     connect(Button1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button3_, &QPushButton::clicked, this,
             [this] { ShowHtmlHelp(this, "6.1坐标变换选择.html"); });
-    setFixedWidth(300);
+    setFixedWidth(640);
     FormShow();
 }
 
@@ -88,6 +86,9 @@ void TCoordinateSelectFrm::FormShow() {
         delete b;
     }
     Entries_.clear();
+    for (QLabel* note : Notes_)
+        delete note;
+    Notes_.clear();
     Offered_.clear();
     TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
     if (!document)
@@ -100,11 +101,26 @@ void TCoordinateSelectFrm::FormShow() {
         // The symbol in the active language (the list's systems other than the
         // current one are read once, when the period was chosen).
         const TCoordinate fresh(c.Number, language, document);
-        auto* entry = new QRadioButton(ToQString(fresh.Symbol), Group_);
+        // Each clock named and explained: its symbol, its name, what it is for.
+        auto* entry =
+            new QRadioButton(ToQString(fresh.Symbol + "    " +
+                                       ReadCoordinateTypeName(std::to_string(c.Number), language)),
+                             Group_);
         entry->setObjectName(QStringLiteral("CoordinateSelectRad%1").arg(i));
         Buttons_->addButton(entry, static_cast<int>(i));
         Group_->layout()->addWidget(entry);
         Entries_.push_back(entry);
+        if (c.Number >= 1 && c.Number <= 5) {
+            const std::string key = "message" + std::to_string(5320 + c.Number);
+            auto* note = new QLabel(ToQString(GetMessageText(key, language)), Group_);
+            note->setObjectName(QStringLiteral("CoordinateSelectNote%1").arg(i));
+            note->setWordWrap(true);
+            note->setIndent(24);
+            // As tall as its wrapped text in the dialog's width.
+            note->setMinimumHeight(note->heightForWidth(width() - 60));
+            Group_->layout()->addWidget(note);
+            Notes_.push_back(note);
+        }
     }
     CheckCurrent();
     adjustSize();
@@ -146,26 +162,18 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
         system = 2;
     if (system < 0 || system >= list.Count() || system == list.CurrentIndex)
         return false;
-    TChartSeriesManager& charts = Plots_->Charts();
-    TModel* model = Session_->CurrentModel.get();
-    TAbstractTavixFile& file = *document->DocumentFile;
-    const bool reset = choice.Action == TCoordinateSwitch::ResetResults;
-    if (reset) {
-        // The flow segments were fitted, and the pictures, results and lines
-        // stored, in the coordinates that go: they go with them, once the user
-        // agrees.
-        // (The lines of the measured curves are stored again as the plots draw:
-        // they alone are no work of the user's.)
-        bool stored = model && charts.CountCalculatedSegments() > 0;
-        for (const char* table : {"ChartInformationTable", "ParamInformationTable"})
-            stored = stored || file.GetRecordCount(table) > 0;
-        if (stored && ShowMessageDialog(this, Message("message4130"), Message("message1"),
-                                        Language(), "MB_YESNO") != IdYes)
-            return false;
-    }
-    const int previous = list.CurrentIndex;
     TCurrentState& state = Session_->CurrentState;
     TAnalysisDataManager& data = document->AnalysisData;
+    // A clock the period cannot be read on is refused with the reason.
+    if (const std::string refusal =
+            CoordinateRefusal(list.GetItem(system).Number, state.CurrentPeriodType,
+                              data.RateHistory, state.CurrentPeriodId);
+        !refusal.empty()) {
+        ShowMessage(Message("message1"), Message(refusal.c_str()), TMessageKind::Information);
+        return false;
+    }
+    TChartSeriesManager& charts = Plots_->Charts();
+    const int previous = list.CurrentIndex;
     const auto select = [&](int index) {
         list.CurrentIndex = index;
         state.CurrentCoorId = index;
@@ -183,39 +191,15 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
             select(previous);
             return false;
         }
-        if (reset) {
-            charts.DimensionlessModel->Clear();
-            charts.DimensionlessModelDerivative->Clear();
-            if (model) {
-                for (int i = 0; i < model->FlowSegments.Count(); ++i) {
-                    TFlowSegment& segment = model->FlowSegments.GetItem(i);
-                    charts.ClearFlowSegment(i);
-                    for (const auto& p : *segment.ResultParams)
-                        p->Selected = false;
-                    if (TBaseChart* plot = charts.GetChartByPlotName(segment.ChartName))
-                        charts.ClearChartLines(*plot);
-                }
-                charts.DeactivateTools();
-                for (const char* table : ResultTables)
-                    file.EmptyTable(table);
-                // The open analysis window's own marks were made in the old
-                // coordinates too.
-                for (QMdiSubWindow* sub : MdiArea_->subWindowList()) {
-                    QWidget* w = sub->widget();
-                    const QString name = w ? w->property("WindowClass").toString() : QString();
-                    if (name == QLatin1String("TModelDiagnoseFrm"))
-                        charts.ClearSelectionBands();
-                    else if (name == QLatin1String("TCharacterAnalyseFrm"))
-                        QMetaObject::invokeMethod(w, "ClearCharacterMarks");
-                }
-            }
-        }
+        // Each specialised plot is a view of the same period beside the match:
+        // the match, its pictures and the stored results stay; the flow segments
+        // keep their points and are read again on the new clock; the points and
+        // the model's curves are drawn on it.
+        charts.ValidateFlowSegments();
         Plots_->DrawAnalysisCharts();
-        if (!reset) {
-            // The fit of the automatic simulation: its curves drawn again in the
-            // new coordinates by the matching dialog, unseen.
+        if (Analysis().MatchingResults || Analysis().AutoMatchDoneFlag)
             Windows_->Run("RedrawMatchedCurves", {this, Session_, Dm_, this});
-        }
+        charts.DrawSpecialisedModelCurves();
         Session_->SetModified(true);
         UpdateActions();
         return true;

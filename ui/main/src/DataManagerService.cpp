@@ -3,6 +3,7 @@
 #include "tavix/ui/main/DataManagerService.h"
 
 #include "tavix/document/DataManager.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include <exception>
 
@@ -16,6 +17,10 @@ bool Guarded(std::string& error, F&& f) {
         f();
         error.clear();
         return true;
+    } catch (const ETextTooLong& e) {
+        // Said in the user's language, naming the field rather than the table.
+        error = TextTooLongMessage(e, ActiveLanguage());
+        return false;
     } catch (const std::exception& e) {
         error = e.what();
         return false;

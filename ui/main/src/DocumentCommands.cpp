@@ -50,6 +50,12 @@ std::string TDocumentCommands::Text(std::string_view key) const {
     return Messages_ ? Messages_(key) : std::string(key);
 }
 
+void TDocumentCommands::Saved(const fs::path& file) {
+    if (OnSaved) {
+        OnSaved(file);
+    }
+}
+
 void TDocumentCommands::Changed() {
     if (OnDocumentChanged) {
         OnDocumentChanged();
@@ -94,6 +100,7 @@ bool TDocumentCommands::Save() {
         return false;
     }
     Changed();
+    Saved(current);
     return true;
 }
 
@@ -134,6 +141,7 @@ bool TDocumentCommands::SaveToChosenFile() {
         return false;
     }
     Changed();
+    Saved(target);
     return true;
 }
 

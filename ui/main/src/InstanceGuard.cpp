@@ -2,6 +2,7 @@
 
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -77,8 +78,35 @@ std::optional<fs::path> AcceptHandedOverPath(std::string_view utf8Path) {
     return canonical;
 }
 
-std::string HandOverQuestion(const fs::path& document) {
-    return "是否要打开'" + document.filename().string() + "'实例？";
+namespace {
+
+// A message of the language with its "%1" replaced by the text.
+std::string MessageWith(std::string_view key, std::string_view language, const std::string& text) {
+    std::string message = GetMessageText(key, language);
+    const size_t at = message.find("%1");
+    if (at == std::string::npos)
+        return message + text;
+    return message.replace(at, 2, text);
+}
+
+} // namespace
+
+std::string HandOverQuestion(const fs::path& document, std::string_view language) {
+    return MessageWith("message5131", language, document.filename().string());
+}
+
+std::string HandOverNoAnswer(const std::string& reason, std::string_view language) {
+    return MessageWith("message5132", language, reason);
+}
+
+std::string ConfiguredLanguage(const fs::path& configFolder) {
+    try {
+        const std::string name(TrimBlanks(
+            TIniFile(configFolder / "config.ini").ReadString("Language", "Language", "chinese")));
+        return name.empty() ? "chinese" : name;
+    } catch (const std::exception&) {
+        return "chinese"; // no settings yet: the default, as the first start has it
+    }
 }
 
 fs::path InstanceLockFileName(const fs::path& runtimeFolder) {

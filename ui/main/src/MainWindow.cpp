@@ -149,6 +149,10 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
     Commands_.Language = Language();
     Commands_.OnDocumentChanged = [this] { UpdateActions(); };
+    // A save says so where the user looks, with the file it went to.
+    Commands_.OnSaved = [this](const fs::path& file) {
+        statusBar()->showMessage(ToQString(Message("message5914") + file.string()), 8000);
+    };
     // No window keeps working on a document that is replaced or closed.
     Commands_.BeforeDocumentReplaced = [this] {
         ShowStepToolBars(0);
@@ -163,6 +167,19 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
     connect(&Timer1_, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
     Timer1_.start(500);
+    // A handed-over document opens once the window is free, one a look.
+    HandOverTimer_.setInterval(200);
+    connect(&HandOverTimer_, &QTimer::timeout, this, [this] {
+        if (HandedOver_.empty()) {
+            HandOverTimer_.stop();
+            return;
+        }
+        if (!HandOverWaits().empty())
+            return;
+        const QString path = HandedOver_.front();
+        HandedOver_.pop_front();
+        OpenDocumentByName(path);
+    });
 
     // F1 opens the help wherever the focus is.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -182,14 +199,26 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
 TMainFrm::~TMainFrm() {
     Timer1_.stop();
-    // The windows freed with the main window (after its members) must not reach
-    // back into it: the popup goes first, giving its plot back, and their
-    // hand-backs are cut. The results table beside it goes before it.
+    HandOverTimer_.stop();
+    // The windows that follow each other's places (the popup, the results
+    // table, the area's windows) hide as this window goes: they must not reach
+    // back into it.
+    StopFollowingPlaces();
+    // No code of a half-destroyed main window may run. The windows it holds
+    // would go in QWidget's destructor, after the members, and their events
+    // and destroyed() signals would call back into it: every such callback
+    // is cut first, and the windows go here, while every member still lives.
+    CutWindowCallbacks();
     delete Results_;
     delete Popup_;
-    for (QMdiSubWindow* sub : MdiArea_->subWindowList())
-        if (QWidget* w = sub->widget())
-            disconnect(w, &QObject::destroyed, this, nullptr);
+    // Every sub-window, a closed one waiting for its deletion too.
+    std::vector<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : MdiArea_->findChildren<QMdiSubWindow*>())
+        subs.emplace_back(sub);
+    for (const QPointer<QMdiSubWindow>& sub : subs)
+        delete sub.data();
+    for (auto& [name, kept] : KeptWindows_)
+        delete kept.data();
 }
 
 std::string TMainFrm::Language() const {
@@ -431,6 +460,10 @@ void TMainFrm::BuildStatusBar() {
     BusyPanel_ = new QLabel(bar);
     BusyPanel_->setObjectName(QStringLiteral("BusyText"));
     bar->addWidget(BusyPanel_, 1);
+    // The open document's name, marked while it has unsaved changes.
+    DocumentPanel_ = new QLabel(bar);
+    DocumentPanel_->setObjectName(QStringLiteral("DocumentText"));
+    bar->addPermanentWidget(DocumentPanel_);
     MemoryPanel_ = new QLabel(bar);
     MemoryPanel_->setObjectName(QStringLiteral("bsSkinStatusPanel1"));
     MemoryPanel_->setMinimumWidth(150);
@@ -636,6 +669,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainFrm::ApplyLanguage(const std::string& language) {
+    LoadQtTranslations(language);
     ApplyFormLanguage(this, language, Dm_ ? Dm_->ProgramFolder : ActiveProgramFolder());
     Commands_.Language = language;
     UpdateActions();
@@ -717,6 +751,11 @@ void TMainFrm::UpdateActions() {
         caption += " *";
     }
     setWindowTitle(ToQString(caption));
+    if (DocumentPanel_) {
+        DocumentPanel_->setText(
+            open ? ToQString(file.filename().string() + (ShownModified_ ? " *" : "")) : QString());
+        DocumentPanel_->setToolTip(ToQString(file.string()));
+    }
 }
 
 void TMainFrm::ApplyActionState() {
@@ -857,8 +896,11 @@ IPreprocessHost* TMainFrm::PreprocessHost() {
     return Plots_.data();
 }
 
+// The chart the chart commands act on: the one the command "导出图片" offers
+// (the plot last used, or the log-log plot before any was), so that the picture
+// dialog it opens exports that plot rather than nothing.
 TBaseChart* TMainFrm::CurrentChart() {
-    return Plots_ ? Plots_->CurrentChart() : nullptr;
+    return PlotCommandChart();
 }
 
 void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
@@ -982,10 +1024,16 @@ bool TMainFrm::RunCommand(std::string_view name) {
         bool On;
     } busy(command->Busy);
     try {
+        PendingChange_.reset();
         if (command->Check == TCommandCheck::ResultsCheck) {
             if (Session_ && HasDisplayedResults(Session_->CurrentModel.get(), *Charts_) &&
                 !RunBaseDataChange()) {
                 return false;
+            }
+        } else if (command->Check == TCommandCheck::ResultsAfterOk) {
+            // The form opens at once; what its OK changes is asked about then.
+            if (Session_ && HasDisplayedResults(Session_->CurrentModel.get(), *Charts_)) {
+                PendingChange_ = TakeBaseDataSnapshot(*Session_);
             }
         } else if (auto refusal = CommandRefusal(command->Check, Session_, Analysis_, Language())) {
             ShowMessage(refusal->Caption, refusal->Text, TMessageKind::Information);
@@ -1040,14 +1088,14 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         UpdateActions();
         break;
     case TCommandAction::FluidProperties:
-        if (ShowWindow(window, command.Modal)) {
+        if (ShowWindow(window, command.Modal) && ConfirmBaseDataChange()) {
             PrepareFluidValues();
         }
         break;
     case TCommandAction::WellInformation:
         // The well data make the model operations and the test design possible,
         // the model-diagnosis button staying as it was.
-        if (ShowWindow(window, command.Modal)) {
+        if (ShowWindow(window, command.Modal) && ConfirmBaseDataChange()) {
             PrepareFluidValues();
             for (const char* name :
                  {"ModelZDMenu1", "actModelSelect", "WellDesignMenu1", "actWellDesign"}) {
@@ -1295,6 +1343,21 @@ void TMainFrm::RebuildPseudoPressureAfterOpen() {
     UpdateActions();
 }
 
+bool TMainFrm::ConfirmBaseDataChange() {
+    std::optional<TBaseDataSnapshot> before = std::move(PendingChange_);
+    PendingChange_.reset();
+    if (!before || !Session_ || !ChangesAnalysis(*before, *Session_)) {
+        return true;
+    }
+    if (RunBaseDataChange()) {
+        return true;
+    }
+    // Cancel, Escape or the close button: the form's OK is undone.
+    RestoreBaseData(*before, *Session_);
+    UpdateActions();
+    return false;
+}
+
 bool TMainFrm::RunBaseDataChange() {
     std::unique_ptr<QWidget> window = MakeWindow("TfrmBaseDataChange");
     if (!window || !RunModal(*window)) {
@@ -1426,6 +1489,27 @@ void TMainFrm::OpenDocumentByName(const QString& path) {
     UpdateActions();
 }
 
+std::string TMainFrm::HandOverWaits() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return "the modal window " +
+               ToUtf8(modal->objectName().isEmpty()
+                          ? QString::fromLatin1(modal->metaObject()->className())
+                          : modal->objectName());
+    if (QApplication::activePopupWidget())
+        return "an open menu";
+    if (gWorksOffWindowThread > 0 || (Dm_ && Dm_->BusyCount() > 0))
+        return "background work";
+    return {};
+}
+
+void TMainFrm::HandOverDocument(const QString& path) {
+    if (path.isEmpty())
+        return;
+    HandedOver_.push_back(path);
+    if (!HandOverTimer_.isActive())
+        HandOverTimer_.start();
+}
+
 void TMainFrm::RaiseWindow() {
     if (isMinimized()) {
         showMaximized();
@@ -1449,13 +1533,12 @@ TPromptAnswer TMainFrm::AskYesNoCancel(std::string_view caption, std::string_vie
 }
 
 std::optional<fs::path> TMainFrm::AskOpenFileName() {
-    return AskOpenFile(this, QString(),
-                       QStringLiteral("Tavix files(*.tavix *.Tavix);;All files (*)"));
+    return AskOpenFile(this, QString(), ToQString(Message("message5907")));
 }
 
 std::optional<fs::path> TMainFrm::AskSaveFileName(const fs::path& suggestion) {
-    return AskSaveFile(this, QString(), QStringLiteral("Tavix files(*.tavix);;All files (*)"),
-                       QStringLiteral("tavix"), suggestion);
+    return AskSaveFile(this, QString(), ToQString(Message("message5908")), QStringLiteral("tavix"),
+                       suggestion);
 }
 
 void TMainFrm::ShowMessage(std::string_view caption, std::string_view text, TMessageKind) {

@@ -2,6 +2,7 @@
 // model whose name another shares, which distance is which side.
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/modelselect/MemberSides.h"
@@ -13,15 +14,17 @@
 
 namespace tavix {
 
-std::string ModelInfoText(const std::string& modelName, const std::string& fluidName) {
-    // The name's fields are separated by dashes; the third names the fluid.
-    const size_t first = modelName.find('-');
-    const size_t second = first == std::string::npos ? first : modelName.find('-', first + 1);
-    if (second == std::string::npos)
-        return fluidName.empty() ? modelName : modelName + "-" + fluidName;
-    const size_t third = modelName.find('-', second + 1);
-    return modelName.substr(0, second + 1) + fluidName +
-           (third == std::string::npos ? std::string() : modelName.substr(third));
+std::string ModelInfoText(const std::string& modelName, const std::string& fluidName,
+                          const std::string& language) {
+    if (fluidName.empty())
+        return modelName;
+    std::string text = GetMessageText("message5133", language);
+    const size_t name = text.find("%1");
+    const size_t fluid = text.find("%2");
+    if (name == std::string::npos || fluid == std::string::npos || fluid < name)
+        return modelName + " (" + fluidName + ")"; // a language file without the phrase
+    return text.substr(0, name) + modelName + text.substr(name + 2, fluid - name - 2) + fluidName +
+           text.substr(fluid + 2);
 }
 
 bool GetFluidKindName(const std::filesystem::path& programFolder, const std::string& language,
@@ -49,7 +52,7 @@ void TMainFrm::ShowModelInfosClick() {
     // The model's name in the language now chosen.
     TModel& current = *Session_->CurrentModel;
     current.SetLanguage(Language());
-    std::string text = ModelInfoText(current.ModelName, fluid);
+    std::string text = ModelInfoText(current.ModelName, fluid, Language());
     if (const std::string sides = DistinguishingSidesText(current.ModelCode, Language());
         !sides.empty()) {
         text += "\n" + sides;

@@ -16,6 +16,7 @@
 #include "tavix/ui/main/WindowCommands.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -69,9 +70,15 @@ private:
 
 void TMainFrm::BuildPlotCommands() {
     connect(Action("actPrint"), &QAction::triggered, this, [this] { PrintCurrentChart(); });
+    // "导出图片": the plot last used, or the one the user names when none was.
     connect(Action("actExportPicture"), &QAction::triggered, this, [this] {
-        if (PlotCommandChart())
-            ShowWindow("TInPutImageWHFrm", true);
+        if (!Plots_)
+            return;
+        TBaseChart* chart = Plots_->CurrentChart() ? Plots_->CurrentChart() : AskWhichPlot();
+        if (!chart)
+            return;
+        Plots_->SetCurrentChart(chart);
+        ShowWindow("TInPutImageWHFrm", true);
     });
     const auto button = [this](const char* bar, const char* name, const char* caption,
                                bool checkable) {
@@ -120,6 +127,29 @@ void TMainFrm::UpdatePlotCommands() {
     const bool plots = Plots_ != nullptr;
     Action("actPrint")->setEnabled(plots);
     Action("actExportPicture")->setEnabled(plots);
+}
+
+TBaseChart* TMainFrm::AskWhichPlot() {
+    std::vector<TBaseChart*> shown;
+    QStringList titles;
+    for (TBaseChart* chart : Plots_->Charts().Charts()) {
+        if (chart->isVisible()) {
+            shown.push_back(chart);
+            titles << (chart->TitleText().isEmpty() ? chart->objectName() : chart->TitleText());
+        }
+    }
+    if (shown.size() <= 1)
+        return shown.empty() ? nullptr : shown.front();
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("PlotChoice"));
+    dialog.setWindowTitle(ToQString(Message("message5917")));
+    dialog.setLabelText(ToQString(Message("message5918")));
+    dialog.setComboBoxItems(titles);
+    dialog.setComboBoxEditable(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    const qsizetype chosen = titles.indexOf(dialog.textValue());
+    return chosen < 0 ? nullptr : shown[static_cast<size_t>(chosen)];
 }
 
 TBaseChart* TMainFrm::PlotCommandChart() const {

@@ -14,9 +14,9 @@ namespace tavix {
 TPopupChartFrm::TPopupChartFrm(QWidget* parent) : TLanguageFrm(parent) {
     setObjectName(QStringLiteral("PopupChartFrm"));
     setWindowTitle(QStringLiteral("直线分析"));
-    // A tool window without border icons that stays over the main window.
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
+    // A tool window without border icons over the main window; never kept on
+    // top of everything, so that the dialogs opened after it cover it.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,11 +45,9 @@ void TPopupChartFrm::ShowChart(TChartSeriesManager& charts, TBaseChart& chart) {
     Borrowed_->Take(&chart, pnlMain);
     pnlMain->layout()->addWidget(&chart);
     chart.ApplyCompactFontSizes();
-    for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.LogLogModel),
-                           static_cast<TBaseSeries*>(charts.LogLogModelDerivative),
-                           static_cast<TBaseSeries*>(charts.SemilogModel)})
-        if (s)
-            s->SetVisible(false);
+    // The plot is a view beside the match: the model's curves show as the plots
+    // have them (ModelCurvesShown).
+    charts.UpdateModelCurveVisibility();
     chart.show();
     show();
     raise();

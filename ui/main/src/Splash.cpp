@@ -1,6 +1,5 @@
 #include "tavix/ui/main/Splash.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -56,19 +55,19 @@ void TSplashFrm::paintEvent(QPaintEvent*) {
     p.drawText(rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, QStringLiteral("试井解释软件平台"));
 }
 
-void ShowSplash(int intervalMs) {
-    TSplashFrm splash(nullptr, intervalMs);
-    splash.show();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (splash.Ticks() >= TSplashFrm::TickCount) {
-            loop.quit();
+TSplashFrm* StartSplash(int intervalMs) {
+    auto* splash = new TSplashFrm(nullptr, intervalMs);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    auto* poll = new QTimer(splash);
+    QObject::connect(poll, &QTimer::timeout, splash, [splash] {
+        if (splash->Ticks() >= TSplashFrm::TickCount) {
+            splash->close();
         }
     });
-    poll.start(50);
-    loop.exec();
-    splash.hide();
+    poll->start(50);
+    splash->show();
+    splash->raise();
+    return splash;
 }
 
 } // namespace tavix

@@ -5,10 +5,13 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/ProgramStyle.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/InstanceGuard.h"
 #include "tavix/ui/main/MainWindow.h"
@@ -17,6 +20,7 @@
 #include "tavix/ui/main/Splash.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -25,37 +29,44 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
 
 namespace {
 
-// A second start: offers its document to the first instance and ends.
-int HandOver(const QString& socketName, const QString& document) {
+// A second start: offers its document to the first instance and ends. Its
+// question is the program's own box in the user's language.
+int HandOver(const QString& socketName, const QString& document,
+             const std::filesystem::path& configFolder) {
+    const std::string language = ConfiguredLanguage(configFolder);
+    const std::string caption = GetMessageText("message1", language);
     QString path;
     if (!document.isEmpty()) {
         QFileInfo info(document);
-        QMessageBox box(QMessageBox::Information, ToQString(HandOverCaption),
-                        ToQString(HandOverQuestion(info.fileName().toStdString())),
-                        QMessageBox::Yes | QMessageBox::No);
-        if (box.exec() == QMessageBox::Yes) {
+        if (ShowMessageDialog(nullptr, HandOverQuestion(ToUtf8(info.fileName()), language), caption,
+                              language, "MB_YESNO") == IdYes) {
             path = info.absoluteFilePath();
         }
     }
     QString error;
     if (!SendToFirstInstance(socketName, path, 5000, &error)) {
-        QMessageBox::warning(nullptr, ToQString(HandOverCaption),
-                             QStringLiteral("Tavix 已在运行，但没有应答：") + error);
+        ShowMessageDialog(nullptr, HandOverNoAnswer(ToUtf8(error), language), caption, language,
+                          "MB_OK");
         return 1;
     }
     return 0;
@@ -90,10 +101,85 @@ void InstallTerminateHandler(QObject* context, const std::function<void()>& onTe
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+// TAVIX_STARTUP_MARK=FILE: the start-up's steps, each with the monotonic
+// clock's reading in seconds, are written to FILE once the main window is shown
+// and the event loop has nothing left to do ("usable"), for bench/run-startup.
+class TStartupMarks {
+public:
+    TStartupMarks() {
+        if (const char* file = std::getenv("TAVIX_STARTUP_MARK"); file != nullptr && *file) {
+            File_ = file;
+            Mark("main");
+        }
+    }
+    void Mark(const char* step) {
+        if (!File_.empty()) {
+            Marks_.emplace_back(step, Now());
+        }
+    }
+    void Write() {
+        if (File_.empty()) {
+            return;
+        }
+        Mark("usable");
+        // Whole or not at all: the reader waits for the name.
+        const std::string part = File_ + ".part";
+        if (std::FILE* f = std::fopen(part.c_str(), "w")) {
+            for (const auto& [step, seconds] : Marks_) {
+                std::fprintf(f, "%s %.6f\n", step.c_str(), seconds);
+            }
+            if (std::fclose(f) == 0) {
+                std::rename(part.c_str(), File_.c_str());
+            }
+        }
+        File_.clear();
+    }
+
+private:
+    static double Now() {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
+    std::string File_;
+    std::vector<std::pair<std::string, double>> Marks_;
+};
+
+// Calls done (from the event loop, after what is queued) once the widget has
+// been painted for the first time.
+class TFirstPaintFilter : public QObject {
+public:
+    TFirstPaintFilter(QWidget* widget, std::function<void()> done)
+        : Widget_(widget), Done_(std::move(done)) {
+        Widget_->installEventFilter(this);
+    }
+    ~TFirstPaintFilter() override {
+        if (Widget_) {
+            Widget_->removeEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == Widget_ && event->type() == QEvent::Paint && Done_) {
+            Widget_->removeEventFilter(this);
+            QTimer::singleShot(0, this, [done = std::move(Done_)] { done(); });
+            Done_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> Widget_;
+    std::function<void()> Done_;
+};
+
 } // namespace
 
 int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfRunMaker& selfRun) {
+    TStartupMarks marks;
     QApplication app(argc, argv);
+    // Drop-down lists open below their boxes (the application owns the style).
+    QApplication::setStyle(new TProgramStyle(QApplication::style()->name()));
+    marks.Mark("application");
     // An enciphered database file asks for its password through this dialog.
     InstallDatabaseLogin();
     std::string optionError;
@@ -125,7 +211,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     }
     const QString socketName = ToQString(InstanceSocketName(folders.RuntimeFolder).string());
     if (!lock->TryLock()) {
-        return HandOver(socketName, document);
+        return HandOver(socketName, document, folders.ConfigFolder);
     }
 
     // Listen before anything slow, so that a second start during the splash is
@@ -144,7 +230,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
         &server, &TInstanceServer::DocumentRequested, &server,
         [&](const QString& path) {
             if (window) {
-                window->OpenDocumentByName(path);
+                window->HandOverDocument(path);
             } else {
                 pending.push_back(path);
             }
@@ -158,8 +244,17 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
         }
     });
 
-    // The first start gives the user the program's default settings.
-    CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder);
+    // The first start gives the user the program's default settings, in the
+    // system's language where it is one the program speaks.
+    if (CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder)) {
+        const auto env = [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string_view(value ? value : "");
+        };
+        if (const auto language = SystemLanguage(env("LC_ALL"), env("LC_MESSAGES"), env("LANG"))) {
+            WriteSetting(folders.ConfigFolder / "config.ini", "Language", "Language", *language);
+        }
+    }
 
     // Without its read-only data the program would run with empty texts: it
     // says which file it missed and where it looked, in the user's language.
@@ -167,6 +262,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     try {
         dm = std::make_unique<TdmMain>(folders);
         CheckProgramData(folders.ProgramFolder, ProgramFolderCandidates(), dm->Language);
+        marks.Mark("settings");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavix: %s\n", e.what());
         QMessageBox::critical(nullptr, QStringLiteral("Tavix"), QString::fromUtf8(e.what()));
@@ -177,29 +273,37 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     TGuiNumberPrompt numberPrompt;
     TScopedNumberPrompt scopedNumberPrompt(&numberPrompt);
     auto runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig(folders));
-    auto model = std::make_unique<TdmModel>(*runner);
+    // The interpreter starts on a thread of its own while the window is built;
+    // a request made before it is ready waits for it.
+    auto model =
+        std::make_unique<TdmModel>(*runner, std::filesystem::path(), TdmModel::TStart::Background);
+    marks.Mark("python");
 
     if (played) {
         const auto languages = ListLanguageNames(folders.ProgramFolder / "Config" / "language");
         if (std::find(languages.begin(), languages.end(), played->Language()) == languages.end()) {
-            std::fprintf(stderr, "tavix --screenshot: no language \"%s\"\n",
-                         played->Language().c_str());
+            std::fprintf(stderr, "tavix: no language \"%s\"\n", played->Language().c_str());
             return SelfRunRefused;
         }
     }
 
     SetApplicationTitle(ApplicationTitleFor(dm->Language));
-    if (!played) {
-        ShowSplash();
-    }
 
     // The one document of the run, the models it restores and the recent list.
     auto programDocument = std::make_unique<TProgramDocument>(*dm, model.get());
+    marks.Mark("document");
     auto mainWindow = std::make_unique<TMainFrm>(programDocument->Service(), dm.get());
+    marks.Mark("window");
     window = mainWindow.get();
     mainWindow->SetWindowRegistry(windows);
     programDocument->Attach(*mainWindow);
     mainWindow->show();
+    // The splash shows its three ticks over the window, which works meanwhile.
+    QPointer<TSplashFrm> splash;
+    if (!played) {
+        splash = StartSplash();
+    }
+    marks.Mark("shown");
     InstallTerminateHandler(mainWindow.get(), [&] {
         if (window) {
             window->close();
@@ -227,11 +331,15 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
             window->RaiseWindow();
         }
     });
+    // The window is usable once it has been painted and the events behind its
+    // first paint are handled.
+    TFirstPaintFilter firstPaint(mainWindow.get(), [&marks] { marks.Write(); });
     const int rc = app.exec();
 
     // The window, the document (never saved here: closing asked already) and the
     // recent list (it writes itself into config.ini) go first; the interpreter
     // ends before any static object goes away.
+    delete splash.data();
     played.reset();
     mainWindow.reset();
     programDocument.reset();

@@ -8,7 +8,9 @@
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/main/DocumentCommands.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tavix {
 
@@ -21,10 +23,10 @@ using S = TActionState;
 // clang-format off
 const auto Commands = std::to_array<TWindowCommand>({
     // Data preparation.
-    {.Name = "actWellInfo", .Caption = "基本信息", .Check = C::ResultsCheck, .Step = 0,
+    {.Name = "actWellInfo", .Caption = "基本信息", .Check = C::ResultsAfterOk, .Step = 0,
      .CloseWindows = true, .WindowClass = "TBaseDataInfoInputFrm", .Modal = true,
      .Action = A::WellInformation, .Enabled = &S::Parameters},
-    {.Name = "actFluidProperty", .Caption = "性质参数", .Check = C::ResultsCheck, .Step = 0,
+    {.Name = "actFluidProperty", .Caption = "性质参数", .Check = C::ResultsAfterOk, .Step = 0,
      .CloseWindows = true, .WindowClass = "TWellInformationParamFrm", .Modal = true,
      .Action = A::FluidProperties, .Enabled = &S::Parameters},
     {.Name = "actWellBore", .Caption = "井筒设置", .WindowClass = "TfmWellBore", .Modal = true,
@@ -298,6 +300,7 @@ std::optional<TCommandRefusal> CommandRefusal(TCommandCheck check, const TDocume
     switch (check) {
     case C::None:
     case C::ResultsCheck:
+    case C::ResultsAfterOk:
         return std::nullopt;
     case C::RateHistory: {
         const TTestDataRecord empty;
@@ -437,6 +440,83 @@ void ApplyBaseDataChange(TDocumentSession& session, TAnalysisContext& analysis,
     if (choice.DropPeriod) {
         ResetAnalysisState(session);
     }
+}
+
+TBaseDataSnapshot TakeBaseDataSnapshot(const TDocumentSession& session) {
+    TBaseDataSnapshot snapshot;
+    if (const TDataManager* d = session.DataManager()) {
+        snapshot.Base = std::make_shared<TBaseDataManager>(d->BaseData);
+    }
+    snapshot.AnalysisParams = session.AnalysisParams;
+    snapshot.Model = session.CurrentModel.get();
+    snapshot.Modified = session.IsModified();
+    return snapshot;
+}
+
+bool ChangesAnalysis(const TBaseDataSnapshot& before, const TDocumentSession& session) {
+    const TDataManager* d = session.DataManager();
+    if (!d || !before.Base || !session.CurrentModel || session.CurrentModel.get() != before.Model) {
+        return false;
+    }
+    const TBaseDataManager& was = *before.Base;
+    const TBaseDataManager& now = d->BaseData;
+    if (was.WellBaseInfo.WellType != now.WellBaseInfo.WellType ||
+        was.WellBaseInfo.LiquidType != now.WellBaseInfo.LiquidType ||
+        was.TestInfos.LiquidAMethod != now.TestInfos.LiquidAMethod ||
+        was.TestInfos.TestWellType != now.TestInfos.TestWellType ||
+        was.TestInfos.IsMultiWellModel != now.TestInfos.IsMultiWellModel ||
+        was.BaseParams.Count() != now.BaseParams.Count()) {
+        return true;
+    }
+    // Values as the forms write them: a value typed again unchanged is no change.
+    for (int i = 0; i < now.BaseParams.Count(); ++i) {
+        const double a = was.BaseParams[i].Value;
+        const double b = now.BaseParams[i].Value;
+        if (std::abs(a - b) > 1e-12 * std::max(std::abs(a), std::abs(b))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RestoreBaseData(const TBaseDataSnapshot& before, TDocumentSession& session) {
+    TDataManager* d = session.DataManager();
+    if (!d || !before.Base) {
+        return;
+    }
+    // In place, member by member: windows and models hold the parameters by
+    // address, so the list itself stays.
+    TBaseDataManager& now = d->BaseData;
+    const TBaseDataManager& was = *before.Base;
+    for (int i = 0; i < now.BaseParams.Count() && i < was.BaseParams.Count(); ++i) {
+        now.BaseParams[i].Value = was.BaseParams[i].Value;
+        now.BaseParams[i].MinValue = was.BaseParams[i].MinValue;
+        now.BaseParams[i].MaxValue = was.BaseParams[i].MaxValue;
+    }
+    now.TestDate = was.TestDate;
+    now.PVTCalcFlags = was.PVTCalcFlags;
+    now.FractureSpacings = was.FractureSpacings;
+    now.FractureHalfLengths = was.FractureHalfLengths;
+    now.FractureConductivities = was.FractureConductivities;
+    now.WellBaseInfo = was.WellBaseInfo;
+    now.TestInfos = was.TestInfos;
+    now.GasBuildup = was.GasBuildup;
+    now.OnWellInfo = was.OnWellInfo;
+    now.LJProduceInfo = was.LJProduceInfo;
+    now.LayerInfoOil = was.LayerInfoOil;
+    now.LayerInfoGas = was.LayerInfoGas;
+    now.OilAndWater = was.OilAndWater;
+    now.OilAndGas = was.OilAndGas;
+    now.GasAndWater = was.GasAndWater;
+    now.ProduceInfo1 = was.ProduceInfo1;
+    now.ProduceInfo2 = was.ProduceInfo2;
+    now.ProduceInfo3 = was.ProduceInfo3;
+    now.PseudoPressureTable = was.PseudoPressureTable;
+    now.MultiphaseSettings = was.MultiphaseSettings;
+    now.GasComposition = was.GasComposition;
+    now.ComponentMolarMasses = was.ComponentMolarMasses;
+    session.AnalysisParams = before.AnalysisParams;
+    session.SetModified(before.Modified);
 }
 
 } // namespace tavix

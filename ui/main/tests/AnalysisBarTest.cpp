@@ -218,6 +218,12 @@ TEST(AnalysisBar, TheResultsTableWithoutThePopupCoversNoPlot) {
                      f.p.Window->MdiArea()->size());
     EXPECT_TRUE(area.contains(table.topLeft()));
     EXPECT_TRUE(QRect(f.p.Window->mapToGlobal(QPoint(0, 0)), f.p.Window->size()).contains(table));
+    // A floating window over the main window, never kept over every window:
+    // the dialogs opened after it cover it.
+    EXPECT_TRUE(f.Results->windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(f.Results->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    TPopupChartFrm popup(f.p.Window.get());
+    EXPECT_FALSE(popup.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     f.Button("btn5")->setChecked(false);
     EXPECT_EQ(span(), whole);
 }

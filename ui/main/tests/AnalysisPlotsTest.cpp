@@ -69,6 +69,38 @@ TEST(AnalysisPlots, CoordinateSystemsOfAPeriod) {
     EXPECT_EQ(CoordinateNumbersFor(-50, 3), (std::vector<int>{1, 5}));
 }
 
+// The clock a period opens on (an index of CoordinateNumbersFor's list): after
+// one producing rate a shut-in reads on the equivalent time, after several on
+// the superposition equivalent time; a flowing period, a shut-in with no rate
+// before it and a gas well on elapsed time.
+TEST(AnalysisPlots, DefaultClockOfAPeriod) {
+    const auto history = [](std::vector<double> rates) {
+        TTestDataRecord h; // row m + 1: the end and the rate of period m
+        h.Time = {0, 0};
+        h.Value = {0, 0};
+        for (size_t m = 0; m < rates.size(); ++m) {
+            h.Time.push_back(10.0 * static_cast<double>(m + 1));
+            h.Value.push_back(rates[m]);
+        }
+        h.Count = static_cast<int>(h.Time.size()) - 1;
+        return h;
+    };
+    struct Case {
+        std::vector<double> Rates;
+        int Period, Type;
+        bool Gas;
+        int Index;
+    };
+    const Case cases[] = {
+        {{40, 0}, 2, 2, false, 2},  {{0, 40, 0}, 3, 4, false, 2}, {{20, 45, 30, 0}, 4, 4, false, 4},
+        {{-50, 0}, 2, 2, false, 2}, {{40, 0}, 2, 2, true, 0},     {{40, 60}, 2, 1, false, 0},
+        {{0, 0}, 2, 2, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultCoordinateIndex(c.Type, history(c.Rates), c.Period, c.Gas), c.Index)
+            << "period " << c.Period;
+}
+
 // Samples at 1..30 h; rate changes at 0 (before the first sample), 10.4, 20.6
 // and 40 (after the last).
 TEST(AnalysisPlots, AlignmentMovesChangesOntoSamplesAndCutsAtTheLast) {
@@ -282,7 +314,8 @@ TEST_F(AnalysisPlotsDocument, TwoRatePlotArraysPerCoordinateSystem) {
         EXPECT_NEAR(one.CartesianY[i], r.P[i], 1e-12);
         EXPECT_NEAR(one.PPDX[i], dt, 1e-9 * dt);
         EXPECT_NEAR(one.LogLogY[i], std::fabs(r.P[i] - p0), 1e-9) << i;
-        EXPECT_NEAR(one.SemilogY[i], one.LogLogY[i], 1e-12);
+        // The semi-log plot shows the pressure, on which its lines are read.
+        EXPECT_NEAR(one.SemilogY[i], r.P[i], 1e-12);
     }
     const TPlotArrays five = ArraysIn(5);
     for (int i = 2; i <= Record().Count; ++i) {

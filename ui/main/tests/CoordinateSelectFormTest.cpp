@@ -16,8 +16,10 @@
 #include "tavix/ui/main/CoordinateSelectForm.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,7 @@ struct TCoordinateFixture {
     // (IdYes or IdNo) and its text noted.
     void RunDialog(const std::function<void(TCoordinateSelectFrm&)>& inside, int answer = IdYes) {
         Entries.clear();
+        Names.clear();
         Questions.clear();
         bool done = false;
         QTimer poll;
@@ -121,8 +124,16 @@ struct TCoordinateFixture {
                 if (done)
                     return;
                 done = true;
-                for (QRadioButton* e : dialog->Entries())
-                    Entries.push_back(e->text().toStdString());
+                // Each entry: the clock's symbol, then its name; a note under it
+                // says what it is for.
+                for (QRadioButton* e : dialog->Entries()) {
+                    const QStringList parts = e->text().split(QStringLiteral("    "));
+                    Entries.push_back(parts.front().toStdString());
+                    Names.push_back(parts.size() > 1 ? parts.back().toStdString() : "");
+                }
+                Notes = static_cast<int>(
+                    dialog->findChildren<QLabel*>(QRegularExpression("^CoordinateSelectNote"))
+                        .size());
                 // Outside this timer's slot, so that it answers a question the
                 // click asks.
                 QTimer::singleShot(0, dialog, [&inside, dialog] {
@@ -176,7 +187,8 @@ struct TCoordinateFixture {
     TProgram P;
     TWindowRegistry Windows;
     int Redraws = 0;
-    std::vector<std::string> Entries, Questions;
+    std::vector<std::string> Entries, Names, Questions;
+    int Notes = 0;
 };
 
 TDemoDocumentSpec ModelSpec() {
@@ -190,8 +202,8 @@ TEST(CoordinateSelectForm, HornerAndSuperpositionLinesGiveTheElapsedTimePermeabi
     spec.Record = TwoRateBuildup(spec.Reservoir);
     TCoordinateFixture f(spec);
     ASSERT_EQ(f.P.Session().CurrentState.CurrentPeriodId, 3);
-    ASSERT_EQ(f.CoordinateNumber(), 1);
     ASSERT_EQ(f.Document().Coordinates.Count(), 5) << "a shut-in offers all five systems";
+    ASSERT_EQ(f.CoordinateNumber(), 1);
     // The elapsed-time (MDH) line over 1..6 h of shut-in, where the flowing
     // times of 1000 h bend it by less than 0.6 %.
     const double kElapsed = f.FitSemilogLine(1, 6);
@@ -205,10 +217,13 @@ TEST(CoordinateSelectForm, HornerAndSuperpositionLinesGiveTheElapsedTimePermeabi
         f.Choose(c.Entry);
         EXPECT_EQ(f.Entries,
                   (std::vector<std::string>{"Δt", "(tp+Δt)/Δt", "Δte", "tsup", "tesup"}));
-        ASSERT_EQ(f.Questions.size(), 1u) << "the fitted line goes only when the user agrees";
+        EXPECT_EQ(f.Names[1], "Horner坐标");
+        EXPECT_EQ(f.Notes, 5) << "every clock explained";
+        EXPECT_TRUE(f.Questions.empty()) << "a switch keeps what was fitted and stored";
         EXPECT_EQ(f.CoordinateNumber(), c.Number);
         EXPECT_EQ(f.P.Session().CurrentState.CurrentCoorId, c.Entry);
-        EXPECT_EQ(f.Charts().CountCalculatedSegments(), 0);
+        // The line keeps its points and is read again on the new clock.
+        ASSERT_EQ(f.Charts().CountCalculatedSegments(), 1);
         // The semi-log plot shows the period in the new time function.
         const TData& r = f.Document().AnalysisData.PeriodData;
         const TaryDouble& x = f.Charts().SemilogActual->XValues();
@@ -249,10 +264,9 @@ TEST(CoordinateSelectForm, ThresholdGradientModelsSeeTwoSystems) {
     EXPECT_TRUE(f.Questions.empty()) << "nothing fitted or stored: nothing to ask";
 }
 
-// Stored results and a fitted segment: declined, nothing changes; agreed, the
-// segment and the tables go. After a fit in the automatic simulation window the
-// matched curves are redrawn instead, and nothing is asked or cleared.
-TEST(CoordinateSelectForm, ResetsOnlyWhenAgreedAndRedrawsAFit) {
+// Stored results, pictures and a fitted segment stay through a switch, which
+// asks nothing; after a fit the matched curves are drawn again on the new clock.
+TEST(CoordinateSelectForm, KeepsResultsAndPicturesAndRedrawsAFit) {
     TDemoDocumentSpec spec = ModelSpec();
     spec.StoredResults = true;
     spec.ChartPictures = true;
@@ -263,22 +277,16 @@ TEST(CoordinateSelectForm, ResetsOnlyWhenAgreedAndRedrawsAFit) {
     ASSERT_GT(results, 0);
     ASSERT_GT(file.GetRecordCount("ChartInformationTable"), 0);
 
-    f.Choose(1, IdNo);
-    ASSERT_EQ(f.Questions.size(), 1u);
-    EXPECT_EQ(f.Questions[0], GetMessageText("message4130", "chinese"));
-    EXPECT_EQ(f.CoordinateNumber(), 1) << "declined: the plots stay";
-    EXPECT_EQ(f.Charts().CountCalculatedSegments(), 1);
-    EXPECT_EQ(file.GetRecordCount("ParamInformationTable"), results);
+    const int pictures = file.GetRecordCount("ChartInformationTable");
 
-    f.Choose(1, IdYes);
+    f.Choose(1);
+    EXPECT_TRUE(f.Questions.empty());
     EXPECT_EQ(f.CoordinateNumber(), 2);
-    EXPECT_EQ(f.Charts().CountCalculatedSegments(), 0);
-    // (LineInformationTable holds the measured curves again: the plots store
-    // them as they draw the new system.)
-    for (const char* table : {"ParamInformationTable", "ChartInformationTable"})
-        EXPECT_EQ(file.GetRecordCount(table), 0) << table;
+    EXPECT_EQ(f.Charts().CountCalculatedSegments(), 1);
+    EXPECT_GE(file.GetRecordCount("ParamInformationTable"), results);
+    EXPECT_GE(file.GetRecordCount("ChartInformationTable"), pictures);
     EXPECT_TRUE(f.P.Session().IsModified());
-    EXPECT_EQ(f.Redraws, 0);
+    EXPECT_EQ(f.Redraws, 0) << "no fit to draw again";
 
     // A fit drawn by the automatic simulation.
     f.FitSemilogLine(5, 40);

@@ -3,10 +3,16 @@
 // file, and a connection from another user is refused.
 
 #include "GuiTestSupport.h"
+#include "ProgramFixture.h"
 
+#include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/main/InstanceGuard.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -74,7 +80,21 @@ TEST(InstanceHandOver, AcceptsOnlyExistingRegularDocumentFiles) {
         EXPECT_EQ(AcceptHandedOverPath(c.Path).has_value(), c.Accepted) << c.Path;
     }
     EXPECT_EQ(*AcceptHandedOverPath((folder.Path() / "link.tavix").string()), fs::canonical(doc));
-    EXPECT_EQ(HandOverQuestion("/data/wells/A-1.tavix"), "是否要打开'A-1.tavix'实例？");
+}
+
+// The second start asks before any data module exists: in the language of the
+// user's settings, from whole phrases of the language files.
+TEST(InstanceHandOver, TheSecondStartAsksInTheUsersLanguage) {
+    test::TProgram p; // the shipped language files
+    EXPECT_EQ(HandOverQuestion("/data/wells/A-1.tavix", "chinese"), "是否要打开'A-1.tavix'实例？");
+    EXPECT_EQ(HandOverQuestion("/data/wells/A-1.tavix", "english"),
+              "Open 'A-1.tavix' in the running Tavix?");
+    EXPECT_EQ(HandOverNoAnswer("timeout", "english"),
+              "Tavix is running but does not answer: timeout");
+    test::TTempDir config;
+    EXPECT_EQ(ConfiguredLanguage(config.Path()), "chinese") << "no settings yet";
+    std::ofstream(config.Path() / "config.ini") << "[Language]\nLanguage= english \n";
+    EXPECT_EQ(ConfiguredLanguage(config.Path()), "english");
 }
 
 TEST(InstanceHandOver, LockDecidesTheFirstInstance) {
@@ -202,4 +222,72 @@ TEST(InstanceHandOver, RefusesAnotherUser) {
     EXPECT_TRUE(received.isEmpty());
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(server.RefusedCount(), 1);
+}
+
+// A document handed over by a second start while a Save As dialog is open waits:
+// the dialog saves the document it was opened on under the typed name, and the
+// handed-over document opens once the dialog has closed (it used to load under
+// the dialog, which then wrote the new document under the typed name).
+TEST(InstanceHandOver, AHandOverWaitsUntilTheOpenSaveAsDialogHasClosed) {
+    test::TProgram p;
+    const fs::path demo = p.Folder.Path() / "demo";
+    const fs::path a = test::WriteDemo(demo / "A.tavix", {.Fluid = TDemoFluid::Oil});
+    const fs::path b = test::WriteDemo(demo / "B.tavix", {.Fluid = TDemoFluid::Gas});
+    const fs::path c = demo / "C.tavix";
+    const auto fluid = [&] { return p.Session().DataManager()->FluidKind(); };
+    p.Window->resize(1200, 800);
+    p.Window->show();
+    p.Window->OpenDocumentByName(QString::fromStdString(a.string()));
+    ASSERT_EQ(p.Session().FileName(), a);
+    ASSERT_EQ(fluid(), 0);
+    ClearFileDialogAnswers();
+    bool answered = false;
+    std::string other;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            if (modal) { // no window but the Save As dialog may come up
+                other = modal->metaObject()->className();
+                modal->close();
+            }
+            return;
+        }
+        look.stop();
+        p.Window->HandOverDocument(QString::fromStdString(b.string()));
+        // The window looks again every 200 ms: a second under the dialog.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(p.Session().FileName(), a) << "nothing changes under the dialog";
+        EXPECT_EQ(p.Window->HandedOverWaiting(), 1u);
+        EXPECT_NE(p.Window->HandOverWaits().find("modal"), std::string::npos);
+        // The name typed and the dialog's Save button pressed.
+        dialog->setDirectory(QString::fromStdString(demo.string()));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("C.tavix"));
+        answered = true;
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    look.start();
+    p.Window->Action("actFileSaveAS")->trigger();
+    look.stop();
+    ASSERT_TRUE(answered) << "no Save As dialog came up" << other;
+    // The dialog wrote the document it was opened on.
+    EXPECT_EQ(p.Session().FileName(), c);
+    EXPECT_EQ(fluid(), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (p.Session().FileName() != b && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(p.Session().FileName(), b) << "the handed-over document opens after the dialog";
+    EXPECT_EQ(fluid(), 2);
+    EXPECT_EQ(p.Window->HandedOverWaiting(), 0u);
+    p.Window->OpenDocumentByName(QString::fromStdString(c.string()));
+    ASSERT_EQ(p.Session().FileName(), c);
+    EXPECT_EQ(fluid(), 0) << "the file saved under the typed name holds the first document";
 }

@@ -23,7 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace tavix {
 namespace {
@@ -87,9 +92,8 @@ double Interpolate(const TaryDouble& t, const TaryDouble& p, int n, double x) {
     return p[j - 1] + w * (p[j] - p[j - 1]);
 }
 
-// Opens the record in the program and selects its shut-in as the user does: a
-// double click on the history plot.
-void OpenAndSelectShutIn(TProgram& p, int samples) {
+// Opens the record in the program.
+void OpenLongRecord(TProgram& p, int samples) {
     TDemoDocumentSpec spec;
     spec.State = TDemoState::Imported;
     spec.Record = LongRecord(samples);
@@ -100,11 +104,21 @@ void OpenAndSelectShutIn(TProgram& p, int samples) {
     ASSERT_NE(p.Window->AnalysisPlots(), nullptr);
     QApplication::processEvents();
     ASSERT_EQ(p.Session().DataManager()->AnalysisData.CurrentData.Count, samples);
+}
+
+// Selects the open record's shut-in as the user does: a double click on the
+// history plot.
+void SelectShutIn(TProgram& p) {
     TBaseChart& history = *p.Window->AnalysisPlots()->Charts().HistoryChart();
     const QRect r = history.axisRect()->rect();
     QTest::mouseDClick(
         &history, Qt::LeftButton, {},
         {static_cast<int>(history.xAxis->coordToPixel(ProducingTime + 10)), r.center().y()});
+}
+
+void OpenAndSelectShutIn(TProgram& p, int samples) {
+    ASSERT_NO_FATAL_FAILURE(OpenLongRecord(p, samples));
+    SelectShutIn(p);
 }
 
 TEST(LongRecord, SelectingAPeriodOfALongRecordDrawsTheThinnedHistoryWithItsShape) {
@@ -159,6 +173,103 @@ TEST(LongRecord, SelectingAPeriodOfALongRecordDrawsTheThinnedHistoryWithItsShape
     EXPECT_NEAR(d.DP[static_cast<size_t>(d.Count)],
                 Gauge(ProducingTime + ShutIn) - Gauge(ProducingTime), 2 * Resolution);
     EXPECT_EQ(charts.LogLogActual->Count(), d.Count);
+}
+
+// The program's own interpreter (not the suite's), loading on a thread of its
+// own as the start-up starts it, held back until the user's first request is
+// on its way.
+class TGatedLoadRunner : public IPythonRunner {
+public:
+    explicit TGatedLoadRunner(const TPythonRunnerConfig& config) : Runner_(config) {}
+    void PrepareLoad() override { Runner_.PrepareLoad(); }
+    bool LoadPython(std::string& error) override {
+        LoadThread = std::this_thread::get_id();
+        {
+            std::unique_lock lock(M_);
+            Changed_.wait(lock, [this] { return Open_; });
+        }
+        const bool loaded = Runner_.LoadPython(error);
+        SelectingWhenLoaded = Selecting.load();
+        return loaded;
+    }
+    void UnLoadPython() override { Runner_.UnLoadPython(); }
+    TPythonReply RunPython(std::string_view request) override {
+        if (!Runner_.IsLoaded()) {
+            ++ReachedBeforeLoad;
+        }
+        return Runner_.RunPython(request);
+    }
+    void Open() {
+        {
+            std::lock_guard lock(M_);
+            Open_ = true;
+        }
+        Changed_.notify_all();
+    }
+
+    std::atomic<bool> Selecting{false};
+    std::atomic<bool> SelectingWhenLoaded{false};
+    std::atomic<int> ReachedBeforeLoad{0}; // requests that found no interpreter
+    std::thread::id LoadThread;
+
+private:
+    TEmbeddedPythonRunner Runner_;
+    std::mutex M_;
+    std::condition_variable Changed_;
+    bool Open_ = false;
+};
+
+// The start-up shows the window before the interpreter has loaded: a selection
+// whose thinning asks the interpreter before it is ready waits for the load
+// (the window's thread blocked meanwhile; no request reaches the runner before
+// it has loaded) and is then thinned as with an interpreter loaded beforehand;
+// the load ran on a thread of its own.
+TEST(LongRecordAtStartUp, AThinningAskedBeforeTheInterpreterIsReadyWaitsAndIsThinned) {
+    if (!lundertest::RunnersToEnd().empty()) {
+        GTEST_SKIP() << "the interpreter of this process belongs to another suite";
+    }
+    lundertest::TRunnerTestFolder folder("tavix-long-record-start");
+    TPythonRunnerConfig config;
+    config.ModuleRoots = lundertest::RepositoryModuleRoots(true);
+    config.StopFileName = folder.Path() / "run" / "stop.txt";
+    config.LogFileName = folder.Path() / "data" / "log.txt";
+    TGatedLoadRunner gated(config);
+    {
+        TdmModel python(gated, folder.Path() / "python-log.txt", TdmModel::TStart::Background);
+        ASSERT_EQ(TdmModel::Instance(), &python);
+        // Opened only once the user's double click has been made (and some time
+        // after it): the thinning it asks for is made before the load.
+        // (After 20 s in any case: a program that asked before the selection
+        // fails below rather than hangs.)
+        std::thread opener([&gated] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!gated.Selecting && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gated.Open();
+        });
+        TProgram p;
+        ASSERT_NO_FATAL_FAILURE(OpenLongRecord(p, Samples));
+        gated.Selecting = true;
+        SelectShutIn(p);
+        gated.Selecting = false;
+        opener.join();
+        EXPECT_TRUE(gated.SelectingWhenLoaded) << "the load ended during the selection";
+        EXPECT_EQ(gated.ReachedBeforeLoad, 0) << "a request went on before the load";
+        EXPECT_NE(gated.LoadThread, std::this_thread::get_id());
+        EXPECT_TRUE(python.PythonLoaded()) << python.LoadError();
+        ASSERT_NE(p.Window->AnalysisPlots(), nullptr);
+        const TAnalysisDataManager& a = p.Session().DataManager()->AnalysisData;
+        EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, 2);
+        EXPECT_GT(a.PressureHistory.Count, 200);
+        EXPECT_LT(a.PressureHistory.Count, LongHistoryPoints) << "thinned";
+        auto* count = p.Window->AnalysisPlots()->Charts().HistoryChart()->findChild<QCPItemText*>(
+            QStringLiteral("ThinnedPointCount"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_TRUE(count->visible());
+    }
+    EXPECT_EQ(TdmModel::Instance(), nullptr);
 }
 
 // Without the analysis module the thinning cannot run: the user is told, and the

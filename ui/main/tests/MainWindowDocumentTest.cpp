@@ -115,14 +115,15 @@ TEST(MainWindowDocument, RecentDocumentsMenu) {
     QAction* recent = p.Window->Action("Menu_RecOpen1");
     EXPECT_FALSE(recent->isEnabled()) << "an empty list leaves the button disabled";
 
-    // New saves the scratch document, then two saves under other names: the
-    // latest on top, each an entry of the menu.
+    // New saves the scratch document, which the user never opened: no entry.
+    // Then two saves under other names: the latest on top, each an entry.
     ASSERT_TRUE(p.Window->Commands().New());
+    EXPECT_TRUE(p.Window->RecentMenu()->actions().isEmpty());
     const fs::path a = p.Folder.Path() / "a.tavix";
     const fs::path b = p.Folder.Path() / "b.tavix";
     p.Session().SaveAs(a);
     p.Session().SaveAs(b);
-    ASSERT_EQ(p.Window->RecentMenu()->actions().size(), 3);
+    ASSERT_EQ(p.Window->RecentMenu()->actions().size(), 2);
     EXPECT_EQ(p.Window->RecentMenu()->actions()[0]->data().toString().toStdString(), b.string());
     EXPECT_TRUE(recent->isEnabled());
 
@@ -136,8 +137,8 @@ TEST(MainWindowDocument, RecentDocumentsMenu) {
     CloseNextBox(&shown);
     p.Window->RecentFileClick(b.string());
     EXPECT_EQ(shown.toStdString(), "该文件已不存在，已从最近文件列表中删除!");
-    ASSERT_EQ(p.Recent().Count(), 2);
-    EXPECT_EQ(p.Window->RecentMenu()->actions().size(), 2);
+    ASSERT_EQ(p.Recent().Count(), 1);
+    EXPECT_EQ(p.Window->RecentMenu()->actions().size(), 1);
     EXPECT_TRUE(SameFile(p.Session().FileName(), a)) << "the open document stays";
 
     // The list is kept in the user's config.ini when the program ends.
@@ -367,6 +368,23 @@ TEST(MainWindowDocument, DamagedDocumentGivesOneMessageInTheUsersLanguage) {
     }
 }
 
+// A fresh home starts in the system's language where the program speaks it.
+TEST(MainWindowDocument, FreshHomeStartsInTheSystemsLanguage) {
+    struct TCase {
+        const char *All, *Messages, *Lang;
+        std::optional<std::string> Language;
+    };
+    for (const TCase& c :
+         {TCase{"", "", "zh_CN.UTF-8", "chinese"}, TCase{"", "", "en_GB.UTF-8", "english"},
+          TCase{"", "", "zh_TW", "chinese"}, TCase{"", "en_US.UTF-8", "zh_CN.UTF-8", "english"},
+          TCase{"zh_CN.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "chinese"},
+          TCase{"", "", "de_DE.UTF-8", std::nullopt},
+          TCase{"C.UTF-8", "", "zh_CN.UTF-8", std::nullopt}, TCase{"", "", "", std::nullopt}}) {
+        EXPECT_EQ(SystemLanguage(c.All, c.Messages, c.Lang), c.Language)
+            << c.All << "|" << c.Messages << "|" << c.Lang;
+    }
+}
+
 TEST(MainWindowDocument, FirstStartCopiesTheDefaultSettingsOnly) {
     test::TTempDir folder;
     const fs::path program = folder.Path() / "share";
@@ -441,16 +459,21 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
     // The status bar panels and the About box's contact links are filled while
     // the program runs; the recent documents' and the interference tests' popups
     // and the step tool bars' "»" menus show no title.
-    std::set<std::string> runtime{"StatusText", "BusyText", "bsSkinStatusPanel1",
-                                  "bsSkinPopupMenu2", "bsSkinPopupMenu3"};
+    const TIniFile chineseForm(ProgramData / "Config" / "language" / "chinese.ini");
+    const TIniFile englishForm(ProgramData / "Config" / "language" / "english.ini");
+    std::set<std::string> runtime{"StatusText",         "BusyText",         "DocumentText",
+                                  "bsSkinStatusPanel1", "bsSkinPopupMenu2", "bsSkinPopupMenu3"};
     for (QToolBar* bar : p.Window->ControlBar()->findChildren<QToolBar*>())
         runtime.insert(bar->objectName().toStdString() + "Overflow");
-    // The language and unit menus list the language folders and unit files by
-    // their own names ("language_english", "unit_FieldUnit").
+    // The language and unit menus list the language folders and unit files;
+    // each has its own name in both files ("中文", "English", "公制 / Metric").
     for (QAction* item : p.Window->menuBar()->findChildren<QAction*>()) {
         const std::string name = item->objectName().toStdString();
-        if (name.rfind("language_", 0) == 0 || name.rfind("unit_", 0) == 0)
+        if (name.rfind("language_", 0) == 0 || name.rfind("unit_", 0) == 0) {
+            EXPECT_TRUE(chineseForm.ValueExists("MainFrm", name + ".Caption")) << name;
+            EXPECT_TRUE(englishForm.ValueExists("MainFrm", name + ".Caption")) << name;
             runtime.insert(name);
+        }
     }
     const TForm forms[] = {
         {p.Window.get(), runtime},

@@ -40,17 +40,15 @@ TAnalysisPlotsFrm& OpenModelDocument(TProgram& p) {
     return test::OpenDemoPlots(p, spec, "model.tavix");
 }
 
-TEST(MainWindowJoins, ModelInfoTextPutsTheFluidInTheThirdField) {
-    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
-        {{"直井-均质-油-无限大", "气"}, "直井-均质-气-无限大"},
-        {{"a-b-c", "gas"}, "a-b-gas"},
-        {{"a-b-c-d-e", "gas"}, "a-b-gas-d-e"},
-        {{"a-b", "gas"}, "a-b-gas"},
-        {{"homogeneous", "gas"}, "homogeneous-gas"},
-        {{"homogeneous", ""}, "homogeneous"},
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(ModelInfoText(in.first, in.second), out) << in.first;
+TEST(MainWindowJoins, ModelInfoTextIsTheNameAndTheFluidAsWholePhrases) {
+    TProgram p; // the shipped language files
+    const std::string hyphens =
+        "Vertical well, early-time low-velocity non-Darcy flow, homogeneous, infinite model";
+    EXPECT_EQ(ModelInfoText(hyphens, "Oil, single phase", "english"),
+              hyphens + " (fluid: Oil, single phase)");
+    EXPECT_EQ(ModelInfoText("直井-均质-无限大", "油单相", "chinese"),
+              "直井-均质-无限大（流体：油单相）");
+    EXPECT_EQ(ModelInfoText(hyphens, "", "english"), hyphens);
 }
 
 TEST(MainWindowJoins, ModelInformationInBothLanguages) {
@@ -64,7 +62,8 @@ TEST(MainWindowJoins, ModelInformationInBothLanguages) {
         test::TModalWatcher watcher;
         p.Window->Action("ShowModelInfos")->trigger();
         ASSERT_EQ(watcher.Seen.size(), 1u);
-        EXPECT_EQ(watcher.Seen[0], ModelInfoText(ReadModelName("AAAAAAAAAA", language), fluid));
+        EXPECT_EQ(watcher.Seen[0],
+                  ModelInfoText(ReadModelName("AAAAAAAAAA", language), fluid, language));
         EXPECT_NE(watcher.Seen[0].find(fluid), std::string::npos);
     }
     std::string none;

@@ -13,9 +13,11 @@
 #include "tavix/ui/main/Splash.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -199,7 +201,16 @@ TEST(Splash, ShownForThreeTicks) {
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(splash.Ticks(), TSplashFrm::TickCount) << "the counter stops at three";
-    ShowSplash(5); // returns once its own splash has ticked three times
+    // Started, it returns at once and goes away by itself after its three ticks.
+    QPointer<TSplashFrm> started = StartSplash(5);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(started->isVisible());
+    EXPECT_LT(started->Ticks(), TSplashFrm::TickCount);
+    QEventLoop wait;
+    QTimer::singleShot(400, &wait, &QEventLoop::quit);
+    wait.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(started) << "closed and freed after three ticks";
 }
 
 // Pictures of the main window in both languages, written to

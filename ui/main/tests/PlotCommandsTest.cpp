@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -93,6 +94,43 @@ TEST(PlotCommands, PrintPreviewsTheLogLogPlotAndPrintsItToPdf) {
     EXPECT_EQ(head, "%PDF-");
     // A page with the plot drawn on it, not an empty page.
     EXPECT_GT(fs::file_size(pdf), 10000u);
+}
+
+// "导出图片" exports the plot last used; before any was used it asks which of
+// the shown plots, and its Cancel exports nothing.
+TEST(PlotCommands, ExportPictureActsOnThePlotLastUsedOrAsksWhich) {
+    TProgram p;
+    TWindowRegistry windows;
+    std::vector<TBaseChart*> exported;
+    windows.Register("TInPutImageWHFrm", [&](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        exported.push_back(c.Main ? c.Main->CurrentChart() : nullptr);
+        auto dialog = std::make_unique<QDialog>();
+        dialog->setObjectName(QStringLiteral("TInPutImageWHFrm"));
+        return dialog;
+    });
+    p.Window->SetWindowRegistry(windows);
+    TAnalysisPlotsFrm& plots = OpenDemo(p, TDemoState::ModelChosen);
+    test::TModalWatcher watcher;
+    ASSERT_EQ(plots.CurrentChart(), nullptr);
+    p.Window->Action("actExportPicture")->trigger();
+    EXPECT_EQ(watcher.Seen, std::vector<std::string>{"PlotChoice"});
+    EXPECT_TRUE(exported.empty()) << "cancelled: nothing exported";
+
+    watcher.Accept = true;
+    watcher.Seen.clear();
+    p.Window->Action("actExportPicture")->trigger();
+    EXPECT_EQ(watcher.Seen, (std::vector<std::string>{"PlotChoice", "TInPutImageWHFrm"}));
+    ASSERT_EQ(exported.size(), 1u);
+    ASSERT_NE(exported[0], nullptr) << "the plot chosen (the first offered)";
+
+    // A click on the semi-log plot makes it the one a later export acts on.
+    TBaseChart& semilog = *plots.Charts().SemilogChart();
+    QTest::mouseClick(&semilog, Qt::LeftButton, {}, semilog.rect().center());
+    watcher.Seen.clear();
+    p.Window->Action("actExportPicture")->trigger();
+    EXPECT_EQ(watcher.Seen, std::vector<std::string>{"TInPutImageWHFrm"}) << "nothing asked";
+    ASSERT_EQ(exported.size(), 2u);
+    EXPECT_EQ(exported[1], &semilog);
 }
 
 TEST(PlotCommands, CopyPutsThePlotsPictureOnTheClipboard) {

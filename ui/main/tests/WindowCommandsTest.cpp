@@ -7,6 +7,7 @@
 #include "ProgramFixture.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelTable.h"
 #include "tavix/ui/main/WindowCommands.h"
@@ -20,6 +21,7 @@
 
 #include <QMdiSubWindow>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -497,14 +499,67 @@ TEST(WindowCommands, DocumentCommandsCloseTheAnalysisWindowsFirst) {
     EXPECT_TRUE(OpenWindows(p).empty());
 }
 
-// Shown analysis results are discarded only after the new-data dialog's OK; a
-// Cancel, or a stand-in without the dialog's choices, stops the data command.
+// A dialog that answers itself as soon as it shows, noting its name.
+class TSelfAnswering : public QDialog {
+public:
+    TSelfAnswering(const char* name, Names& seen, std::function<bool()> answer)
+        : Seen_(seen), Answer_(std::move(answer)) {
+        setObjectName(QString::fromLatin1(name));
+        setProperty("answersItself", true);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        Seen_.push_back(objectName().toStdString());
+        QTimer::singleShot(0, this, [this] { Answer_() ? accept() : reject(); });
+    }
+
+private:
+    Names& Seen_;
+    std::function<bool()> Answer_;
+};
+
+class TSelfAnsweringQuestion : public TSelfAnswering, public IBaseDataChangeDialog {
+public:
+    TSelfAnsweringQuestion(Names& seen, std::function<bool()> answer, bool keep, bool drop)
+        : TSelfAnswering("frmBaseDataChange", seen, std::move(answer)), Keep_(keep), Drop_(drop) {}
+    bool KeepResults() const override { return Keep_; }
+    bool DropPeriod() const override { return Drop_; }
+
+private:
+    bool Keep_, Drop_;
+};
+
+// The well and fluid forms open at once over shown results; their OK asks the
+// new-data question only when it changed what the results rest on, and its
+// Cancel puts the data back. The data manager asks before it opens, and
+// discards the results only after the question's OK.
 TEST(WindowCommands, DataCommandsAskBeforeResultsAreDiscarded) {
     TProgram p;
     TWindowRegistry windows;
-    bool keep = false;
+    Names seen;
+    double thickness = 0; // what the form's OK types; 0: nothing
+    bool answer = false, keep = true, drop = false;
+    const auto form = [&](const char* name) {
+        return [&, name](const TWindowContext&) {
+            auto dialog = std::make_unique<TSelfAnswering>(name, seen, [&] {
+                TDataManager& d = *p.Session().DataManager();
+                d.BaseData.WellBaseInfo.WellName = "renamed"; // a text: no question
+                if (thickness > 0) {
+                    d.BaseData.BaseParams.FindByCode("2.1")->Value = thickness;
+                }
+                p.Session().SetModified(true);
+                return true;
+            });
+            return dialog;
+        };
+    };
+    windows.Register("TBaseDataInfoInputFrm", form("TBaseDataInfoInputFrm"));
+    windows.Register("TWellInformationParamFrm", form("TWellInformationParamFrm"));
     windows.Register("TfrmBaseDataChange", [&](const TWindowContext&) {
-        return std::make_unique<TBaseDataChangeDialog>(keep, true);
+        return std::make_unique<TSelfAnsweringQuestion>(
+            seen, [&] { return answer; }, keep, drop);
     });
     p.Window->SetWindowRegistry(windows);
     p.Window->show();
@@ -516,27 +571,55 @@ TEST(WindowCommands, DataCommandsAskBeforeResultsAreDiscarded) {
     ASSERT_GT(results.Count(), 0);
     results[0].Value = 12.5;
     results[0].Selected = true; // a result shown
+    TParam& h = *p.Session().DataManager()->BaseData.BaseParams.FindByCode("2.1");
+    const double h0 = h.Value;
+    p.Session().SetModified(false);
 
-    EXPECT_FALSE(p.Window->RunCommand("actWellInfo"));
-    EXPECT_EQ(watcher.Seen, Names{"frmBaseDataChange"}) << "only the question";
+    // A change of a text only: the form, no question.
+    EXPECT_TRUE(p.Window->RunCommand("actWellInfo"));
+    EXPECT_EQ(seen, Names{"TBaseDataInfoInputFrm"});
+
+    // The thickness changed, the question cancelled: the data as they were.
+    for (const char* command : {"actFluidProperty", "actWellInfo"}) {
+        seen.clear();
+        thickness = 2 * h0;
+        answer = false;
+        p.Session().SetModified(false);
+        EXPECT_TRUE(p.Window->RunCommand(command));
+        EXPECT_EQ(seen, (Names{command == std::string("actWellInfo") ? "TBaseDataInfoInputFrm"
+                                                                     : "TWellInformationParamFrm",
+                               "frmBaseDataChange"}));
+        EXPECT_EQ(h.Value, h0) << command;
+        EXPECT_EQ(p.Session().DataManager()->BaseData.WellBaseInfo.WellName, "renamed");
+        EXPECT_FALSE(p.Session().IsModified()) << command;
+        EXPECT_TRUE(results[0].Selected);
+        EXPECT_EQ(p.Session().CurrentModel.get(), &model);
+        EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, 2);
+    }
+    // Confirmed with the question's choices: the model and results kept ...
+    seen.clear();
+    answer = true;
+    EXPECT_TRUE(p.Window->RunCommand("actFluidProperty"));
+    EXPECT_EQ(seen, (Names{"TWellInformationParamFrm", "frmBaseDataChange"}));
+    EXPECT_EQ(h.Value, 2 * h0);
     EXPECT_TRUE(results[0].Selected);
     EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, 2);
-
-    // OK, keeping the results but dropping the period.
-    watcher.Accept = true;
-    watcher.Seen.clear();
-    keep = true;
+    // ... or the period dropped.
+    thickness = 3 * h0;
+    drop = true;
     EXPECT_TRUE(p.Window->RunCommand("actWellInfo"));
-    EXPECT_EQ(watcher.Seen, (Names{"frmBaseDataChange", "TBaseDataInfoInputFrm"}));
-    EXPECT_TRUE(results[0].Selected);
+    EXPECT_EQ(h.Value, 3 * h0);
     EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, -1);
     EXPECT_EQ(p.Session().DataManager()->AnalysisData.PeriodData.Count, 0);
 
-    // OK without keeping them: no result stays selected or keeps its value.
-    watcher.Seen.clear();
+    // The data manager asks first; OK without keeping them: no result stays
+    // selected or keeps its value.
+    seen.clear();
     keep = false;
+    watcher.Accept = true;
     EXPECT_TRUE(p.Window->RunCommand("actDataManage"));
-    EXPECT_EQ(watcher.Seen, (Names{"frmBaseDataChange", "TTestDataManagerFrm"}));
+    EXPECT_EQ(seen, Names{"frmBaseDataChange"});
+    EXPECT_EQ(watcher.Seen, Names{"TTestDataManagerFrm"});
     EXPECT_FALSE(results[0].Selected);
     EXPECT_EQ(results[0].Value, 0);
 }

@@ -621,7 +621,9 @@ void TModelSelectFrm::Fill() {
     Legend_->SetBoundary(SelectedLetter(Lists_Data_, State_, kOuterList)[0], State_.Degrees,
                          State_.Sides);
     const std::string code = Code();
-    CodeLabel_->setText(ToQString(code));
+    // The model by its name; its code only where a name is missing, as a hint.
+    CodeLabel_->setText(ToQString(code.empty() ? std::string() : ReadModelName(code, Language_)));
+    CodeLabel_->setToolTip(ToQString(code));
     const std::string sidesText = DistinguishingSidesText(code, Language_);
     SidesLabel_->setText(sidesText.empty()
                              ? QString()

@@ -1,4 +1,6 @@
 #include "tavix/ui/pressure/GradientFrm.h"
+#include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/QtText.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -470,11 +472,9 @@ void TfmLYTDU::Paste(const QString& text) {
 }
 
 void TfmLYTDU::Export() {
-    const auto file = AskSaveFile(
-        this, QStringLiteral("导出数据"),
-        QStringLiteral("All supported files(*.txt  *.dat) (*.txt *.dat);;All data files(*.dat) "
-                       "(*.dat);;All txt  files(*.txt) (*.txt);;All files(*.*) (*)"),
-        "txt");
+    const auto file =
+        AskSaveFile(this, ToQString(GetMessageText("message3132", ActiveLanguage())),
+                    ToQString(GetMessageText("message5913", ActiveLanguage())), "txt");
     if (!file) {
         return;
     }

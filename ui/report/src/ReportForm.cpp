@@ -9,6 +9,7 @@
 #include "tavix/reportwindow/DocumentReportFill.h"
 #include "tavix/reportwindow/EntryForms.h"
 #include "tavix/reportwindow/ItemView.h"
+#include "tavix/ui/common/FieldLimit.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/report/EntryForm.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -59,10 +62,17 @@ public:
         }
         const TReportData& item = view.Items->GetItem(index.row());
         if (ItemEditorOf(item.EditType) != TItemEditor::Choice) {
-            return QStyledItemDelegate::createEditor(parent, option, index);
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+                LimitToField(line, item);
+            }
+            return editor;
         }
         auto* box = new QComboBox(parent);
         box->setEditable(true);
+        if (box->lineEdit()) {
+            LimitToField(box->lineEdit(), item);
+        }
         std::vector<std::string> choices;
         if (const TTemplateSet* set = Form_.Presenter().TemplateSet()) {
             set->Tables.ReadRecordSelects(item.RecordID, view.Items->TableID, choices);
@@ -89,6 +99,13 @@ public:
     }
 
 private:
+    // A text item takes no more characters than its document field holds.
+    static void LimitToField(QLineEdit* line, const TReportData& item) {
+        if (const std::optional<int> limit = ItemTextLimit(item)) {
+            LimitTextField(line, *limit, ToQString(ItemLimitMessage(item, ActiveLanguage())));
+        }
+    }
+
     TS_ReportFrm& Form_;
 };
 
@@ -213,6 +230,8 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
         return ShowMessageDialog(this, text, Text("message16"),
                                  Session_.CurrentState.CurrentLanguageName, "MB_YESNO") == IdYes;
     };
+    // A ticked text section left unwritten is named before the export.
+    Presenter_->ConfirmUnwritten = [this](const std::string& text) { return Ask(text); };
 
     CatTree = new QTreeWidget(this);
     CatTree->setObjectName("CatTree");
@@ -554,7 +573,9 @@ void TS_ReportFrm::ItemChanged(int row, int column) {
     }
     DataTree->item(row, 2)->setText(ToQString(shown));
     Filling_ = false;
-    if (!refused.empty()) {
+    if (refused == "message5901") {
+        ShowMessage(ItemLimitMessage(item, ActiveLanguage()));
+    } else if (!refused.empty()) {
         ShowMessage(Text(refused));
     }
 }

@@ -10,6 +10,7 @@
 #include "tavix/reportwindow/ReportPresenter.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/report/AuxiliaryInfoForm.h"
 #include "tavix/ui/report/ProgressForm.h"
@@ -104,13 +105,14 @@ void TProgressExport::StartExport(const TCatalogue& catalogue, TReportTables& ta
     Show_(MakeReportProgressForm(Session_, catalogue, tables, start, Parent_));
 }
 
-void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections) {
+void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections,
+                           std::function<bool(const std::string& text)> askUnwritten) {
     // The standard report as the report window collects it, the window not
     // shown; the preview leaves the test data out and opens a temporary file.
     for (const bool preview : {false, true}) {
         windows.Register(
             preview ? "TS_PreviewProgressFrm" : "TS_ProgressFrm",
-            [preview](const TWindowContext& c) {
+            [preview, ask = askUnwritten](const TWindowContext& c) {
                 std::unique_ptr<TS_ProgressFrm> form;
                 TProgressExport exporter(
                     *c.Session, c.Parent,
@@ -120,6 +122,14 @@ void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connecti
                     return presenter ? presenter->TemplateSet() : nullptr;
                 });
                 presenter = std::make_unique<TReportPresenter>(*c.Session, fill, exporter);
+                // A ticked text section left unwritten is named before the export.
+                presenter->ConfirmUnwritten =
+                    ask ? ask : [parent = c.Parent](const std::string& text) {
+                        const std::string language = ActiveLanguage();
+                        return ShowMessageDialog(parent, text,
+                                                 GetMessageText("message16", language), language,
+                                                 "MB_YESNO") == IdYes;
+                    };
                 presenter->InitReportWindow(
                     ReportSetupOf(c.Main ? c.Main->Analysis().ReportKind : 1, ActiveLanguage()));
                 presenter->ExportReport(preview);

@@ -104,7 +104,9 @@ TEST_F(TDocumentReportTest, TheOpenedReportHoldsThePicturesAndTheHistory) {
 TEST_F(TDocumentReportTest, TheRegisteredWindowsWriteTheDocumentsReports) {
     test::TScopedTavixHome home(Folder.Path() / "home");
     TWindowRegistry registry;
-    RegisterReportWindows(registry);
+    // The demonstration document's text sections are unwritten: the export names
+    // them first, and the user goes on.
+    RegisterReportWindows(registry, {}, [](const std::string&) { return true; });
     // The standard report shows the stored pictures' titles (its tables wait for
     // the report fill); the customer format the well name.
     const std::pair<const char*, const char*> windows[] = {{"TS_ProgressFrm", "双对数诊断图"},
@@ -162,6 +164,9 @@ TEST_F(TDocumentReportTest, ATableUntickedInTheReportWindowIsNotExported) {
         registry.Create("TS_ReportFrm", {nullptr, &Session, Main.get(), nullptr});
     auto* window = dynamic_cast<TS_ReportFrm*>(made.get());
     ASSERT_NE(window, nullptr);
+    // The demonstration document's text sections are unwritten: the export
+    // names them first, and the user goes on.
+    window->Ask = [](const std::string&) { return true; };
     auto exported = [&](QAbstractButton* button) {
         std::filesystem::remove(target);
         button->click();

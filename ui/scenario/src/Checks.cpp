@@ -11,6 +11,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Param.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
@@ -21,15 +22,23 @@
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
+#include <variant>
 
 namespace tavix {
 
@@ -55,6 +64,20 @@ QString Within(const QString& what, double got, double wanted, double rel, int d
         .arg(100 * off, 0, 'f', decimals)
         .arg(wanted, 0, 'g', 6)
         .arg(100 * rel, 0, 'f', 1);
+}
+
+// A value the program found, within "rel" of the truth; one that is the truth
+// to the last digits was never found from a gauge (whose noise moves every
+// result): it was handed in, typed or computed from the truth, or left at a
+// start no fit moved, and the check would hold its own answer.
+QString FoundWithin(const QString& what, double got, double truth, double rel) {
+    if (std::abs(got - truth) <= 1e-9 * std::abs(truth)) {
+        return QStringLiteral("%1 is the truth %2 to the last digits: a value handed in, "
+                              "not found")
+            .arg(what)
+            .arg(truth, 0, 'g', 12);
+    }
+    return Within(what, got, truth, rel);
 }
 
 // A shown window of the class (its class name or its property "WindowClass").
@@ -220,6 +243,112 @@ QString WindowValue(const TCheckContext& c) {
     }
     return Within(QStringLiteral("%1 of %2").arg(QString::fromStdString(name), wanted),
                   kept.toDouble(), c.Check["value"].get<double>(), c.Check["rel"].get<double>(), 3);
+}
+
+// The matching window's objective at its last fit (its property
+// "Objective"), kept under "keep" or no higher than each objective kept under
+// the names of "not-above".
+QString FitObjective(const TCheckContext& c) {
+    const QString wanted = QString::fromStdString(c.Check.value("window", "TAutoMatchFrm"));
+    QWidget* window = ShownWindow(wanted);
+    const double objective = window ? window->property("Objective").toDouble()
+                                    : std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(objective)) {
+        return c.Cannot(QStringLiteral("no window %1 shows the objective of a fit").arg(wanted));
+    }
+    std::map<std::string, double>& kept = c.Run.KeptValues();
+    const std::string keep = c.Check.value("keep", std::string());
+    if (!keep.empty()) {
+        kept[keep] = objective;
+    }
+    if (c.Check.contains("not-above")) {
+        for (const std::string& name : c.Check["not-above"].get<std::vector<std::string>>()) {
+            const auto other = kept.find(name);
+            if (other == kept.end()) {
+                return c.Cannot(QStringLiteral("no objective was kept as %1")
+                                    .arg(QString::fromStdString(name)));
+            }
+            // Equal answers differ at the evaluations' roundoff.
+            if (!(objective <= other->second * (1 + 1e-9))) {
+                return QStringLiteral("the objective %1 is above the %2 kept as %3")
+                    .arg(objective, 0, 'g', 10)
+                    .arg(other->second, 0, 'g', 10)
+                    .arg(QString::fromStdString(name));
+            }
+        }
+    }
+    return {};
+}
+
+// The matching window's fit against tools/match on the same record: the
+// request of "path" (a match request, or a suite case holding one under
+// "request") given the window's start and bounds as its cells show them, its
+// engine, objective and seed (the window's property "FitStart"); the tool's
+// answer must be the window's, each value within 1e-4 of it ("rel" another
+// bound) and pi within 0.2 kPa (two runs of one engine on one input but for
+// the cells' rounding and the gauge file's times, written to 1e-9 h).
+QString ToolAgrees(const TCheckContext& c) {
+    QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
+    const QString text = window ? window->property("FitStart").toString() : QString();
+    const json fit = json::parse(text.toStdString(), nullptr, false);
+    if (!fit.is_object()) {
+        return c.Cannot(QStringLiteral("no matching window shows a finished fit"));
+    }
+    if (fit["engines"].size() != 1) {
+        return c.Cannot(
+            QStringLiteral("the fit ran %1 engines; the tool runs one").arg(fit["engines"].size()));
+    }
+    std::ifstream in(c.Check["path"].get<std::string>());
+    json request = json::parse(in, nullptr, false);
+    if (request.is_object() && request.contains("request")) {
+        request = request["request"];
+    }
+    if (!request.is_object()) {
+        return c.Cannot(QStringLiteral("the case is no match request"));
+    }
+    request["start"] = fit["start"];
+    request["bounds"] = fit["bounds"];
+    request["engine"] = fit["engines"][0];
+    request["residuals"] = fit["residuals"];
+    request["seed"] = fit["seed"];
+    QTemporaryDir home;
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVIX_HOME"), home.path());
+    tool.setProcessEnvironment(env);
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/match"),
+               {QStringLiteral("-")});
+    tool.write(QByteArray::fromStdString(request.dump()));
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(600000) || tool.exitCode() != 0) {
+        return c.Cannot(QStringLiteral("tools/match failed: %1")
+                            .arg(QString::fromUtf8(tool.readAllStandardError())));
+    }
+    const json answer = json::parse(tool.readAllStandardOutput().toStdString(), nullptr, false);
+    if (!answer.is_object() || !answer.value("converged", false)) {
+        return QStringLiteral("tools/match did not converge: %1")
+            .arg(QString::fromStdString(answer.is_object() ? answer.value("reason", "") : ""));
+    }
+    const double rel = c.Check.value("rel", 1e-4);
+    for (const auto& [code, value] : fit["values"].items()) {
+        if (!answer["values"].contains(code)) {
+            return QStringLiteral("tools/match fitted no %1").arg(QString::fromStdString(code));
+        }
+        const double ours = value.get<double>(), tools = answer["values"][code].get<double>();
+        if (!(std::abs(ours - tools) <= rel * std::abs(tools) + 1e-6)) {
+            return QStringLiteral("%1 is %2 in the window and %3 through tools/match")
+                .arg(QString::fromStdString(code))
+                .arg(ours, 0, 'g', 8)
+                .arg(tools, 0, 'g', 8);
+        }
+    }
+    const double pi = fit["pi"].get<double>(), toolPi = answer["pi"].get<double>();
+    if (!(std::abs(pi - toolPi) <= 2e-4)) {
+        return QStringLiteral("pi is %1 MPa in the window and %2 through tools/match")
+            .arg(pi, 0, 'g', 8)
+            .arg(toolPi, 0, 'g', 8);
+    }
+    return {};
 }
 
 // ---- Matched curves
@@ -586,9 +715,20 @@ QString InterferenceResult(const TCheckContext& c) {
         index >= static_cast<int>(results->size()) || !(*results)[index].is_number()) {
         return c.Cannot(QStringLiteral("the document keeps no interference result %1").arg(index));
     }
-    return Within(QStringLiteral("the interference result %1").arg(index),
-                  (*results)[index].get<double>(), c.Check["value"].get<double>(),
-                  c.Check["rel"].get<double>());
+    return FoundWithin(QStringLiteral("the interference result %1").arg(index),
+                       (*results)[index].get<double>(), c.Check["value"].get<double>(),
+                       c.Check["rel"].get<double>());
+}
+
+// Whether the open document counts as changed since it was opened or saved
+// (closing it would ask whether to save it).
+QString DocumentModified(const TCheckContext& c) {
+    const bool modified = c.Run.Session()->IsModified();
+    if (modified == c.Check["value"].get<bool>()) {
+        return {};
+    }
+    return modified ? QStringLiteral("the document counts as modified")
+                    : QStringLiteral("the document does not count as modified");
 }
 
 QString CurrentModelIs(const TCheckContext& c) {
@@ -622,16 +762,16 @@ const TParam* ModelParam(const TCheckContext& c, QString& why) {
 }
 
 // A fitted parameter of the current model (internal units) within "rel" of
-// the truth.
+// the truth, and not the truth itself.
 QString FittedParam(const TCheckContext& c) {
     QString why;
     const TParam* param = ModelParam(c, why);
     if (!param) {
         return why;
     }
-    return Within(QStringLiteral("the parameter %1 (%2)")
-                      .arg(QString::fromStdString(param->Code), ToQString(param->Symbol)),
-                  param->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+    return FoundWithin(QStringLiteral("the parameter %1 (%2)")
+                           .arg(QString::fromStdString(param->Code), ToQString(param->Symbol)),
+                       param->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
 }
 
 // A value the scenario typed and held (its box unticked in the match): the
@@ -695,9 +835,111 @@ QString ModelResult(const TCheckContext& c) {
         return QStringLiteral("%1 shows no result %2 (%3)")
             .arg(where, QString::fromStdString(code), ToQString(result->Symbol));
     }
-    return Within(QStringLiteral("the result %1 (%2) of %3")
-                      .arg(QString::fromStdString(code), ToQString(result->Symbol), where),
-                  result->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+    const QString what = QStringLiteral("the result %1 (%2) of %3")
+                             .arg(QString::fromStdString(code), ToQString(result->Symbol), where);
+    const double wanted = c.Check["value"].get<double>();
+    if (c.Check.contains("abs")) {
+        // A tolerance in the result's own unit (a skin, a pressure).
+        if (std::abs(result->Value - wanted) <= 1e-9 * std::abs(wanted)) {
+            return FoundWithin(what, result->Value, wanted, 0);
+        }
+        const double allowed = c.Check["abs"].get<double>();
+        const double off = std::abs(result->Value - wanted);
+        if (std::isfinite(result->Value) && off <= allowed) {
+            return {};
+        }
+        return QStringLiteral("%1 is %2, %3 from %4 (allowed %5)")
+            .arg(what)
+            .arg(result->Value, 0, 'g', 6)
+            .arg(off, 0, 'g', 3)
+            .arg(wanted, 0, 'g', 6)
+            .arg(allowed, 0, 'g', 3);
+    }
+    return FoundWithin(what, result->Value, wanted, c.Check["rel"].get<double>());
+}
+
+// ---- The straight-line analyses
+
+// The plots show coordinate system "number" (1 elapsed time, 2 Horner, 3
+// equivalent time, 4 superposition time, 5 superposition equivalent time).
+QString CoordinateShown(const TCheckContext& c) {
+    const TCoordinateItems& list = c.Document->Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count()) {
+        return QStringLiteral("the period has no coordinate system");
+    }
+    const int shown = list.GetItem(list.CurrentIndex).Number;
+    const int wanted = c.Check["number"].get<int>();
+    return shown == wanted ? QString()
+                           : QStringLiteral("the plots show coordinate system %1, not %2")
+                                 .arg(shown)
+                                 .arg(wanted);
+}
+
+// The model's curve on the semi-log plot lies on the measured points within
+// "within" MPa at every point of its span (the curve read between its
+// neighbouring grid points, straight in lg x, on the plot's own clock).
+QString SemilogModelOnPoints(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    if (!plots) {
+        return c.Cannot(QStringLiteral("no plots are open"));
+    }
+    const TChartSeriesManager& charts = plots->Charts();
+    const TBaseSeries* model = charts.SemilogModel;
+    const TBaseSeries* actual = charts.SemilogActual;
+    if (!model || !actual || model->Count() < 2 || !charts.ModelCurvesShown()) {
+        return QStringLiteral("the semi-log plot shows no model curve");
+    }
+    const double within = c.Check["within"].get<double>();
+    std::vector<std::pair<double, double>> curve;
+    for (int i = 0; i < model->Count(); ++i) {
+        const double x = model->XValues()[static_cast<size_t>(i)];
+        const double y = model->YValues()[static_cast<size_t>(i)];
+        if (x > 0 && std::isfinite(y)) {
+            curve.emplace_back(std::log10(x), y);
+        }
+    }
+    std::sort(curve.begin(), curve.end());
+    int compared = 0;
+    double worst = 0, worstX = 0;
+    for (int i = 0; i < actual->Count(); ++i) {
+        const double x = actual->XValues()[static_cast<size_t>(i)];
+        if (!(x > 0) || curve.size() < 2) {
+            continue;
+        }
+        const double lx = std::log10(x);
+        const auto after = std::lower_bound(curve.begin(), curve.end(), std::make_pair(lx, -1e300));
+        if (after == curve.begin() || after == curve.end()) {
+            continue;
+        }
+        const auto before = after - 1;
+        const double f = (lx - before->first) / (after->first - before->first);
+        const double y = before->second + f * (after->second - before->second);
+        const double off = std::abs(y - actual->YValues()[static_cast<size_t>(i)]);
+        if (off > worst) {
+            worst = off;
+            worstX = x;
+        }
+        ++compared;
+    }
+    if (compared < 10) {
+        return QStringLiteral("the semi-log model curve spans %1 measured points").arg(compared);
+    }
+    return worst <= within ? QString()
+                           : QStringLiteral("the semi-log model curve is %1 MPa off the points "
+                                            "at x %2 (allowed %3)")
+                                 .arg(worst, 0, 'g', 4)
+                                 .arg(worstX, 0, 'g', 4)
+                                 .arg(within);
+}
+
+// The document keeps at least "min" chart pictures.
+QString StoredPictures(const TCheckContext& c) {
+    const int stored = c.Document->DocumentFile->GetRecordCount("ChartInformationTable");
+    const int wanted = c.Check["min"].get<int>();
+    return stored >= wanted ? QString()
+                            : QStringLiteral("the document keeps %1 chart pictures, fewer than %2")
+                                  .arg(stored)
+                                  .arg(wanted);
 }
 
 // A plot's result note shows the current model's value of a parameter, as the
@@ -775,6 +1017,141 @@ QString FileWritten(const TCheckContext& c) {
     return {};
 }
 
+// ---- The forms and the document's own fields
+
+// The button NAME of the active window is checked (B true) or not.
+QString ButtonChecked(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["name"].get<std::string>());
+    auto* button =
+        Named<QAbstractButton>(c.Run.ActiveWindow() ? c.Run.ActiveWindow() : &c.Run.Window(), name);
+    if (!button || !button->isVisible()) {
+        return QStringLiteral("the active window shows no button %1").arg(name);
+    }
+    const bool wanted = c.Check["value"].get<bool>();
+    if (button->isChecked() != wanted) {
+        return QStringLiteral("the button %1 is %2")
+            .arg(name, button->isChecked() ? "checked" : "not checked");
+    }
+    return {};
+}
+
+// A document open (or none), with unsaved changes (or none), of that well, that
+// file: what a user sees in the title and what closing would ask about.
+QString DocumentIs(const TCheckContext& c) {
+    const TDocumentSession* session = c.Run.Session();
+    if (!session) {
+        return c.Cannot(QStringLiteral("the run has no document session"));
+    }
+    const TDataManager* document = c.Document;
+    if (c.Check.value("open", true) != (document != nullptr)) {
+        return QStringLiteral("a document is %1").arg(document ? "open" : "not open");
+    }
+    if (!document) {
+        return {};
+    }
+    if (c.Check.contains("modified") && c.Check["modified"].get<bool>() != session->IsModified()) {
+        return QStringLiteral("the document %1 unsaved changes")
+            .arg(session->IsModified() ? "has" : "has no");
+    }
+    if (c.Check.contains("well")) {
+        const std::string well = document->BaseData.WellBaseInfo.WellName;
+        if (well != c.Check["well"].get<std::string>()) {
+            return QStringLiteral("the document's well is \"%1\"").arg(ToQString(well));
+        }
+    }
+    if (c.Check.contains("file")) {
+        const std::filesystem::path wanted(c.Check["file"].get<std::string>());
+        if (session->FileName() != wanted) {
+            return QStringLiteral("the document is %1")
+                .arg(ToQString(session->FileName().string()));
+        }
+    }
+    return {};
+}
+
+// The document's base parameter of that code is V within the relative bound R.
+QString BaseParamIs(const TCheckContext& c) {
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParam* p = c.Document->BaseData.BaseParams.FindByCode(code);
+    if (!p) {
+        return c.Cannot(QStringLiteral("the document has no base parameter %1")
+                            .arg(QString::fromStdString(code)));
+    }
+    const double value = c.Check["value"].get<double>();
+    const double rel = c.Check["rel"].get<double>();
+    const double off =
+        value == 0 ? std::abs(p->Value) : std::abs(p->Value - value) / std::abs(value);
+    if (!(off <= rel)) {
+        return QStringLiteral("the base parameter %1 is %2, not %3")
+            .arg(QString::fromStdString(code))
+            .arg(p->Value, 0, 'g', 10)
+            .arg(value, 0, 'g', 10);
+    }
+    return {};
+}
+
+// The open document's file holds the text V in that table's column (its first row).
+QString StoredText(const TCheckContext& c) {
+    if (!c.Document->DocumentFile) {
+        return c.Cannot(QStringLiteral("the document has no file"));
+    }
+    const std::string table = c.Check["table"].get<std::string>();
+    const std::string column = c.Check["column"].get<std::string>();
+    const TDocVariant stored = c.Document->DocumentFile->GetFieldValue(table, column, "");
+    const auto* text = std::get_if<std::string>(&stored);
+    const std::string wanted = c.Check["value"].get<std::string>();
+    if (!text || *text != wanted) {
+        return QStringLiteral("the document's %1.%2 holds \"%3\", not \"%4\"")
+            .arg(QString::fromStdString(table), QString::fromStdString(column),
+                 text ? ToQString(*text) : QStringLiteral("no text"), ToQString(wanted));
+    }
+    return {};
+}
+
+// The matching window's residual box shows the residual of the values its
+// matched column shows, within the relative bound R: the window's last fit's
+// objective evaluated afresh at them (TAutoMatchFrm::ResidualOfMatchedValues),
+// so that a stopped fit cannot show another point's residual.
+QString FitResidual(const TCheckContext& c) {
+    QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
+    if (!window) {
+        return c.Cannot(QStringLiteral("no matching window is open"));
+    }
+    auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
+    bool number = false;
+    const double shown = box ? box->text().toDouble(&number) : 0;
+    if (!number) {
+        return QStringLiteral("the residual box shows \"%1\", no number")
+            .arg(box ? box->text() : QString());
+    }
+    double fresh = std::numeric_limits<double>::quiet_NaN();
+    if (!QMetaObject::invokeMethod(window, "ResidualOfMatchedValues", Qt::DirectConnection,
+                                   Q_RETURN_ARG(double, fresh)) ||
+        !std::isfinite(fresh)) {
+        return c.Cannot(QStringLiteral("the matching window gives no residual of its values"));
+    }
+    const double rel = c.Check["rel"].get<double>();
+    if (!(std::abs(shown - fresh) <= rel * std::abs(fresh))) {
+        return QStringLiteral("the residual box shows %1; the matched values have the residual %2")
+            .arg(shown, 0, 'g', 10)
+            .arg(fresh, 0, 'g', 10);
+    }
+    return {};
+}
+
+// The main window's title (with the name of a maximised window) in the run's
+// language: in English it holds no Chinese character.
+QString TitleInLanguage(const TCheckContext& c) {
+    const QString title = c.Run.Window().windowTitle();
+    const bool chinese = std::any_of(title.begin(), title.end(), [](QChar ch) {
+        return ch.unicode() >= 0x3000 && ch.unicode() <= 0x9FFF;
+    });
+    if (c.Language == "english" && chinese) {
+        return QStringLiteral("the title \"%1\" is not in English").arg(title);
+    }
+    return {};
+}
+
 } // namespace
 
 const std::vector<TCheckKind>& CheckKinds() {
@@ -786,6 +1163,8 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"points", {"plot", "min|count"}, {"graph"}, false, PlotPoints},
         {"notes", {}, {}, false, NotesInside},
         {"value", {"window", "name", "value", "rel"}, {}, false, WindowValue},
+        {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
+        {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
         {"matched-loglog", {"rel"}, {"plot"}, false, MatchedLogLog},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
@@ -798,12 +1177,22 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"analysis", {"on"}, {}, true, AnalysisOn},
         {"interference", {"result", "value", "rel"}, {}, true, InterferenceResult},
         {"model", {"code"}, {}, true, CurrentModelIs},
+        {"modified", {"value"}, {}, true, DocumentModified},
         {"param", {"code", "value", "rel"}, {}, true, FittedParam},
         {"kept", {"code", "value"}, {}, true, KeptParam},
-        {"result", {"code", "value", "rel"}, {"segment"}, true, ModelResult},
+        {"result", {"code", "value", "rel|abs"}, {"segment"}, true, ModelResult},
+        {"coordinate", {"number"}, {}, true, CoordinateShown},
+        {"semilog-model", {"within"}, {}, false, SemilogModelOnPoints},
+        {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
         {"file", {"path", "docx|pdf"}, {"keep"}, false, FileWritten},
+        {"checked", {"name", "value"}, {}, false, ButtonChecked},
+        {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
+        {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
+        {"fit-residual", {"rel"}, {}, false, FitResidual},
+        {"document", {}, {"open", "modified", "well", "file"}, false, DocumentIs},
+        {"title", {}, {}, false, TitleInLanguage},
     };
     return kinds;
 }

@@ -1,6 +1,7 @@
 // The step executor: the steps in order from the event loop, each once the
 // work of the one before has ended; the end of the run.
 
+#include "tavix/ui/scenario/RandomRun.h"
 #include "tavix/ui/scenario/ScenarioRun.h"
 
 #include "Checks.h"
@@ -117,7 +118,8 @@ void TScreenshotRun::RunNext() {
     }
     // In a scenario each step waits for the work of the one before (an import,
     // a fit, an export); a step that never ends fails the one that started it.
-    if (Options_.UserReach && !Idle()) {
+    // A step that acts on the work under way ("while-working") does not wait for it.
+    if (Options_.UserReach && !Idle() && Options_.Steps[Next_].Kind != "while-working") {
         constexpr int MaxWaits = 240 * 1000 / SettleMs;
         if (++IdleWaits_ > MaxWaits) {
             ++Next_;
@@ -279,7 +281,8 @@ private:
 std::unique_ptr<TSelfRun> MakeSelfRun(const std::vector<std::string>& args, std::string& error) {
     std::optional<TScreenshotOptions> options = ParseScreenshotOptions(args, error);
     if (!options) {
-        return nullptr;
+        // Else a seeded random-input run (RandomRun.h), or none.
+        return error.empty() ? MakeRandomSelfRun(args, error) : nullptr;
     }
     return std::make_unique<TPlayedRun>(std::move(*options));
 }

@@ -26,8 +26,10 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -327,6 +329,20 @@ void Choose(TScreenshotRun& run, const TScenarioStep& step) {
             return fail(QStringLiteral("types \"%1\", which the edit does not take").arg(value));
         }
         Q_EMIT edit->editingFinished();
+        return run.Next();
+    }
+    // A text of several lines (a memo): typed into it, its text replaced.
+    if (auto* memo = StepWidget<QPlainTextEdit>(run, name)) {
+        if (unreachable(memo)) {
+            return;
+        }
+        if (!memo->isEnabled() || memo->isReadOnly()) {
+            return fail(QStringLiteral("names an edit that takes no input"));
+        }
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QTest::keyClicks(memo, value);
         return run.Next();
     }
     auto* list = StepWidget<QComboBox>(run, name);
@@ -863,8 +879,10 @@ std::string ReadCheck(const json& object, const TStepReading& reading, TScenario
     if (const std::string problem = CheckProblem(object); !problem.empty()) {
         return problem;
     }
-    if (object.contains("path") && object["path"].is_string()) {
-        step.Fields["path"] = ToUtf8(reading.Expand(object["path"].get<std::string>()));
+    for (const char* field : {"path", "file"}) {
+        if (object.contains(field) && object[field].is_string()) {
+            step.Fields[field] = ToUtf8(reading.Expand(object[field].get<std::string>()));
+        }
     }
     return {};
 }
@@ -876,6 +894,107 @@ void Check(TScreenshotRun& run, const TScenarioStep& step) {
         return;
     }
     run.Next(0);
+}
+
+// ---- The active window's close button; a menu opened
+
+// {"close-window": true}: the active modal window's close button in its title bar.
+std::string ReadCloseWindow(const json& object, const TStepReading&, TScenarioStep&) {
+    return object.size() == 1 && object["close-window"] == true
+               ? std::string()
+               : "a window is closed by {\"close-window\": true}";
+}
+
+void CloseActiveWindow(TScreenshotRun& run, const TScenarioStep&) {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("no modal window is open to close"));
+        return;
+    }
+    if (!(window->windowFlags() & Qt::WindowCloseButtonHint) &&
+        (window->windowFlags() & Qt::CustomizeWindowHint)) {
+        run.FailStep(
+            ScreenshotStepFailed,
+            QStringLiteral("the window \"%1\" has no close button").arg(window->windowTitle()));
+        return;
+    }
+    run.Next();
+    window->close();
+}
+
+// {"open-menu": NAME}: a menu of the menu bar opens as its title is clicked; a
+// submenu as its item in the open menu above is.
+std::string ReadOpenMenu(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 1 || !object["open-menu"].is_string()) {
+        return "a menu is opened by {\"open-menu\": NAME}";
+    }
+    step.Text = QString::fromStdString(object["open-menu"].get<std::string>());
+    return {};
+}
+
+void OpenMenuNamed(TScreenshotRun& run, const TScenarioStep& step) {
+    auto* menu = run.Window().findChild<QMenu*>(step.Text);
+    QMenuBar* bar = run.Window().menuBar();
+    if (!menu || !bar) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no menu of the main window"));
+        return;
+    }
+    QAction* opener = menu->menuAction();
+    if (bar->actions().contains(opener)) {
+        run.Next();
+        bar->setActiveAction(opener);
+        return;
+    }
+    QMenu* above = nullptr;
+    for (QObject* shown : opener->associatedObjects()) {
+        if (auto* m = qobject_cast<QMenu*>(shown); m && m->isVisible()) {
+            above = m;
+        }
+    }
+    if (!above) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("is a submenu of no open menu (open the menu above first)"));
+        return;
+    }
+    run.Next();
+    above->setActiveAction(opener);
+    if (!menu->isVisible()) {
+        menu->popup(above->mapToGlobal(above->actionGeometry(opener).topRight()));
+    }
+}
+
+// ---- A button pressed while the work of the step before runs
+
+// {"while-working": NAME}: the button NAME of the open modal window pressed
+// while the work the step before started still runs (a fit's Stop), where a
+// user could press it; the step fails when that work has already ended. The
+// run does not wait for the work before this step (StepActsWhileWorking).
+std::string ReadWhileWorking(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 1 || !object["while-working"].is_string()) {
+        return "a button pressed during work is {\"while-working\": NAME}";
+    }
+    step.Text = QString::fromStdString(object["while-working"].get<std::string>());
+    return {};
+}
+
+void PressWhileWorking(TScreenshotRun& run, const TScenarioStep& step) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->property("WorkRunning").toBool()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("finds no work running in an open window (it ended before)"));
+        return;
+    }
+    auto* button = Named<QAbstractButton>(modal, step.Text);
+    if (!button) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no button of the open window"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(button); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+        return;
+    }
+    run.Next();
+    button->click();
 }
 
 } // namespace
@@ -891,6 +1010,9 @@ const std::vector<TStepKind>& StepKinds() {
         {"kill", ReadKill, Kill},
         {"picture", ReadPicture, KeepPicture},
         {"shortcut", ReadShortcut, PressShortcut},
+        {"close-window", ReadCloseWindow, CloseActiveWindow},
+        {"open-menu", ReadOpenMenu, OpenMenuNamed},
+        {"while-working", ReadWhileWorking, PressWhileWorking},
         {"double-click", ReadDoubleClick, DoubleClick},
         {"click-point", ReadClickPoint, ClickPoint},
         {"drag-onto-curves", ReadDragOntoCurves, DragOntoCurves},

@@ -307,7 +307,11 @@ TEST(ScenarioRun, AChoiceAUserCouldNotMakeFailsWithItsReason) {
     auto* pages = new QTabWidget(&window);
     pages->setObjectName(QStringLiteral("Pages"));
     pages->addTab(new QWidget, QStringLiteral("First"));
-    pages->addTab(new QWidget, QStringLiteral("Second"));
+    auto* second = new QWidget;
+    auto* pageList = new QComboBox(second); // a drop-down on the page not shown
+    pageList->setObjectName(QStringLiteral("PageList"));
+    pageList->addItems({QStringLiteral("x"), QStringLiteral("y")});
+    pages->addTab(second, QStringLiteral("Second"));
     pages->setTabVisible(1, false);
     auto* tree = new QTreeWidget(&window);
     tree->setObjectName(QStringLiteral("Tree"));
@@ -338,6 +342,7 @@ TEST(ScenarioRun, AChoiceAUserCouldNotMakeFailsWithItsReason) {
         {"Tree=B", "cannot be reached: the item \"B\" is disabled"},
         {"Tree=C", "cannot be reached: the item \"C\" is hidden"},
         {"List=two", "cannot be reached: the list's item \"two\" is disabled"},
+        {"PageList=y", "cannot be reached: it is not shown"},
     };
     TScreenshotOptions options;
     options.UserReach = true;
@@ -354,4 +359,5 @@ TEST(ScenarioRun, AChoiceAUserCouldNotMakeFailsWithItsReason) {
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(tree->currentItem(), shown);
     EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(pageList->currentIndex(), 0);
 }

@@ -58,6 +58,10 @@ expect "$bad/outside-modal.json" 2 'step 4 actWellInfo cannot be reached: it has
 expect "$bad/drag-off-plot.json" 2 "step 4 TCSQTChart@10,28:1e6,28 cannot be reached: the drag's end (1e+06, 28) lies outside the plot's axes"
 expect "$bad/cell-refused.json" 2 "types \"fast\", which the cell's editor does not take"
 expect "$bad/unconsumed-answer.json" 3 'failed at its end: no file dialog took the answer'
+# A fitted-value check of a value the scenario typed (the permeability typed as
+# the start and held): the value is the truth to the last digits, handed in.
+expect "$bad/typed-at-truth.json" 3 'the parameter 17.3 (K) is the truth 0.04 to the last digits: a value handed in, not found'
+expect "$bad/no-work-running.json" 2 'step 1 {"while-working":"btnStop"} finds no work running in an open window (it ended before)'
 # A page the tab bar does not show (the productivity page stays hidden).
 expect "$bad/hidden-page.json" 2 'step 2 bsRibbon1=tabProductivity names no enabled page shown'
 # A command in a tool bar's overflow on a 1024-pixel screen: reached through the

@@ -33,9 +33,6 @@
 namespace tavix {
 namespace {
 
-const QString kRateFileFilter =
-    QStringLiteral("All Text Files(*.txt);;All Data Files(*.dat);;All Files(*.*)");
-
 // A number field that takes real numbers written with a point.
 QLineEdit* MakeNumberEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
@@ -81,7 +78,7 @@ QVariant TRateHistoryTableModel::data(const QModelIndex& index, int role) const 
     if (!index.isValid() || index.row() >= Editor_.RowCount()) {
         return {};
     }
-    const TRateRow& row = Editor_.Row(index.row());
+    const TRateGridRow& row = Editor_.Row(index.row());
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
@@ -314,14 +311,15 @@ void TFlowHistoryForm::DelBtnClick() {
 }
 
 void TFlowHistoryForm::ExportBtnClick() {
-    if (const auto file = AskSaveFile(this, ToQString(Msg("message3132")), kRateFileFilter,
-                                      QStringLiteral("txt"))) {
+    if (const auto file = AskSaveFile(this, ToQString(Msg("message3132")),
+                                      ToQString(Msg("message5912")), QStringLiteral("txt"))) {
         Editor_->Export(*file);
     }
 }
 
 void TFlowHistoryForm::btnImportClick() {
-    if (const auto file = AskOpenFile(this, ToQString(Msg("message328")), kRateFileFilter)) {
+    if (const auto file =
+            AskOpenFile(this, ToQString(Msg("message328")), ToQString(Msg("message5912")))) {
         Editor_->Import(*file);
         Model_->Reset();
     }

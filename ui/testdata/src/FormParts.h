@@ -34,11 +34,6 @@ inline QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
     return label;
 }
 
-// The filter of the save dialogs that export data columns.
-inline const QString kExportFilter =
-    QStringLiteral("All supported files(*.txt  *.dat);;All data files(*.dat);;"
-                   "All txt  files(*.txt);;All files(*.*)");
-
 class TBoxPrompt : public IReceptionPrompt {
 public:
     explicit TBoxPrompt(QWidget* parent) : Parent_(parent) {}

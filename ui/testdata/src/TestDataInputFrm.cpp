@@ -33,23 +33,13 @@
 namespace fs = std::filesystem;
 
 namespace tavix {
-namespace {
-
-// The filters of the import dialogs.
-const QString kTextFilter = QStringLiteral(
-    "All supported files(*.txt  *.dat  *.rec);;All data files(*.dat);;All txt  files(*.txt);;"
-    "All rec  files(*.rec)");
-const QString kWorkbookFilter = QStringLiteral("Excel files(*.xls);;Excel 2007 files(*.xlsx)");
-const QString kAnyFilter =
-    QStringLiteral("All supported files(*.txt *.dat *.rec *.csv *.xls *.xlsx);;All files(*)");
-
-} // namespace
 
 // ---- The grid's model
 
 TReceptionTableModel::TReceptionTableModel(TTestDataInput& input, QObject* parent)
     : QAbstractTableModel(parent), Input_(input),
-      Caption_(ToQString(GetMessageText("message307", input.Language()))) {}
+      Caption_(ToQString(GetMessageText("message307", input.Language()))),
+      AssignedCaption_(ToQString(GetMessageText("message5920", input.Language()))) {}
 
 int TReceptionTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : HeaderRows + Input_.RowCount();
@@ -124,7 +114,13 @@ QVariant TReceptionTableModel::headerData(int section, Qt::Orientation orientati
         return QStringLiteral("No.");
     }
     // Result columns have no caption: their properties are not to be changed.
-    return Input_.IsResultColumn(section) ? QString() : Caption_;
+    if (Input_.IsResultColumn(section)) {
+        return QString();
+    }
+    // A column its caption or a click assigned says so (a click still changes it).
+    const bool assigned =
+        section < Input_.ColumnCount() && !Input_.Columns().GetColumn(section).NotUsed;
+    return assigned ? AssignedCaption_ : Caption_;
 }
 
 void TReceptionTableModel::Reset() {
@@ -552,17 +548,18 @@ void TTestDataInputFrm::ChangeDataBtnClick() {
 }
 
 void TTestDataInputFrm::ExportClick() {
-    const auto file =
-        AskSaveFile(this, ToQString(Msg("message3132")), kExportFilter, QStringLiteral("txt"));
+    const auto file = AskSaveFile(this, ToQString(Msg("message3132")),
+                                  ToQString(Msg("message5913")), QStringLiteral("txt"));
     if (file) {
         Input_->Export(*file);
     }
 }
 
 void TTestDataInputFrm::AskImport(TImportKind kind) {
-    const QString& filter = kind == TImportKind::Text       ? kTextFilter
-                            : kind == TImportKind::Workbook ? kWorkbookFilter
-                                                            : kAnyFilter;
+    // The file kinds in the user's language.
+    const QString filter = ToQString(Msg(kind == TImportKind::Text       ? "message5909"
+                                         : kind == TImportKind::Workbook ? "message5910"
+                                                                         : "message5911"));
     if (const auto file = AskOpenFile(this, ToQString(Msg("message328")), filter)) {
         StartImport(kind, *file);
     }

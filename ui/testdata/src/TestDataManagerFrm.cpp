@@ -402,8 +402,8 @@ void TTestDataManagerFrm::BtnOutputClick() {
     if (nodes.empty()) {
         return;
     }
-    if (const auto file = AskSaveFile(this, ToQString(Msg("message3132")), kExportFilter,
-                                      QStringLiteral("txt"))) {
+    if (const auto file = AskSaveFile(this, ToQString(Msg("message3132")),
+                                      ToQString(Msg("message5913")), QStringLiteral("txt"))) {
         Logic_->Export(nodes, *file);
     }
 }

@@ -80,7 +80,12 @@ TEST(TestDataInputFrm, AGbkFileImportedAssignedAndStored) {
     ChooseParameter(window.DataTree(), 2, "32.2");
     EXPECT_EQ(window.Model()->index(0, 1).data().toString(), "时间");
     EXPECT_EQ(window.Model()->index(1, 2).data().toString(), "MPa");
-    EXPECT_EQ(window.Model()->index(0, 3).data().toString(), ToQString(Msg("message306")));
+    // The temperature column was assigned by its caption "温度(℃)" on import.
+    EXPECT_EQ(window.Model()->index(0, 3).data().toString(), QStringLiteral("温度"));
+    EXPECT_EQ(window.Model()->index(1, 3).data().toString(), QStringLiteral("℃"));
+    EXPECT_EQ(window.Model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("已指定"))
+        << "an assigned column's caption says so, not 未指定";
 
     QSignalSpy stored(&window, &TTestDataInputFrm::DataStored);
     QTest::mouseClick(window.findChild<QPushButton*>("OkBtn"), Qt::LeftButton);
@@ -89,10 +94,11 @@ TEST(TestDataInputFrm, AGbkFileImportedAssignedAndStored) {
 
     env.SaveAndReopen();
     TTestDataManager& list = env.Document().TestData;
-    ASSERT_EQ(list.Count(), 1);
+    ASSERT_EQ(list.Count(), 2) << "the pressure and the temperature";
     EXPECT_EQ(list.GetItem(0).SourceFile, "gauge_gbk");
     EXPECT_EQ(list.GetItem(0).ParamCode, "32.2");
     EXPECT_EQ(list.GetItem(0).KindId, 10);
+    EXPECT_EQ(list.GetItem(1).ParamCode, "32.7");
     const TTestDataRecord points = env.Points(0);
     ASSERT_EQ(points.Count, 10);
     EXPECT_EQ(points.Time[1], 0);

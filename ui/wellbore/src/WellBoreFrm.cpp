@@ -149,6 +149,7 @@ TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     Model_->setObjectName("cxComboBox2");
     Model_->addItems({"Beggs & Brill", "Gray", "Hagedorn & Brown"});
     MidDepth_ = NumberEdit(drop, "cxCurrencyEdit3", 1e6);
+    static_cast<TNumberBox*>(MidDepth_)->SetQuantity(TQuantity::Length);
     MidDepth_->setEnabled(false);
     ExtraDrop_ = NumberEdit(drop, "cxCurrencyEdit4", 1e6);
     Segments_ = NumberEdit(drop, "cxCurrencyEdit5", 1e6, 0); // a whole number of segments
@@ -178,7 +179,9 @@ TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     Linear_ = new QRadioButton(linear);
     Linear_->setObjectName("cxRadioButton1");
     TopTemperature_ = NumberEdit(linear, "cxCurrencyEdit1", 1e4);
+    static_cast<TNumberBox*>(TopTemperature_)->SetQuantity(TQuantity::Temperature);
     BottomTemperature_ = NumberEdit(linear, "cxCurrencyEdit2", 1e4);
+    static_cast<TNumberBox*>(BottomTemperature_)->SetQuantity(TQuantity::Temperature);
     linearLayout->addWidget(Linear_, 0, 0);
     linearLayout->addWidget(Label(linear, "lblTopTemperature", "井口温度："), 0, 1);
     linearLayout->addWidget(TopTemperature_, 0, 2);

@@ -148,6 +148,15 @@ QWidget* TWellInformationParamFrm::FieldRow(F field, QWidget* parent) {
     edit->setObjectName(name);
     edit->setDecimals(6);
     edit->setRange(-1e15, 1e15);
+    // Each field takes the values of its physics (a unit that names no one
+    // quantity, such as ppm, keeps the wide range); the relative densities and
+    // the deviation factor, given as decimals, are no fractions.
+    const bool fraction =
+        field == F::Phi || field == F::So || field == F::Sw || field == F::Sg || field == F::Fw;
+    const TQuantity quantity = QuantityOfUnit(info.Unit);
+    edit->SetQuantity(fraction                          ? TQuantity::Fraction
+                      : quantity == TQuantity::Fraction ? TQuantity::Dimensionless
+                                                        : quantity);
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFixedWidth(EditWidth);

@@ -421,7 +421,16 @@ std::vector<std::pair<std::string, double>> DefaultsToWrite(const TFluidFormStat
 // ---- Messages and validation
 
 std::string TFormMessage::Text(std::string_view language) const {
-    return (Key.empty() ? std::string() : GetMessageText(Key, language)) + Extra;
+    std::string reason;
+    if (!ReasonKey.empty()) {
+        reason = GetMessageText(ReasonKey, language);
+        const std::string what =
+            ReasonWhatKey.empty() ? ReasonWhat : GetMessageText(ReasonWhatKey, language);
+        if (const size_t at = reason.find("%1"); at != std::string::npos) {
+            reason.replace(at, 2, what);
+        }
+    }
+    return (Key.empty() ? std::string() : GetMessageText(Key, language)) + Extra + reason;
 }
 
 std::string DesignCaption(int kind, TFluidField field) {
@@ -505,6 +514,32 @@ public:
     std::optional<TFluidRefusal> Refusal;
 };
 
+// What needs the reservoir pressure and temperature: the first shown property
+// the form is to calculate (by its caption), or the pseudo-pressure table of a
+// gas analysed on pseudo-pressure (message5916); nothing when nothing does. The
+// pseudo-critical values and the gravity come from the composition or the
+// gravity alone.
+std::optional<TFormMessage> ConditionsNeededBy(const TFluidFormState& s,
+                                               const TCaptionOf& caption) {
+    for (const TFluidFieldInfo& info : Fields) {
+        if (info.Box < 0 || info.Field == F::Rg || info.Field == F::Pc || info.Field == F::Tc ||
+            !s.Checked[static_cast<size_t>(info.Box)] || !FieldShown(s, info.Field)) {
+            continue;
+        }
+        TFormMessage m;
+        m.ReasonKey = "message5915";
+        m.ReasonWhat = caption(info.Field);
+        return m;
+    }
+    if (KindShows(s.FluidKind, F::Pc) && s.AnalysisMethod == 0) {
+        TFormMessage m;
+        m.ReasonKey = "message5915";
+        m.ReasonWhatKey = "message5916";
+        return m;
+    }
+    return std::nullopt;
+}
+
 bool RuleSetA(TRuleRunner& r) {
     TFluidFormState& s = r.S;
     const int kind = s.FluidKind;
@@ -529,8 +564,25 @@ bool RuleSetA(TRuleRunner& r) {
             return false;
         }
     }
-    if (!r.Check(F::pF, "message344", true) || !r.Check(F::Tf, "message345", true)) {
-        return false;
+    // The reservoir pressure and temperature are asked for only when what the
+    // user asked to compute needs them, saying which computation it is; a
+    // value not given stays 0, "not given", and is not checked against a range.
+    if (const std::optional<TFormMessage> why = ConditionsNeededBy(s, r.Caption)) {
+        for (const auto& [field, key] : {std::pair{F::pF, "message344"}, {F::Tf, "message345"}}) {
+            if (s[field] == 0) {
+                TFormMessage m = *why;
+                m.Key = key;
+                m.Box = r.Box;
+                return r.Refuse(field, std::move(m), true);
+            }
+        }
+    }
+    for (const TFluidField field : {F::pF, F::Tf}) {
+        if (s[field] == 0) {
+            r.Write(field);
+        } else if (!r.Check(field, "", true)) {
+            return false;
+        }
     }
     if (shown(F::Rsw) && !r.Check(F::Rsw, "", true)) {
         return false;

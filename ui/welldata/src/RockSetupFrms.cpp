@@ -1,6 +1,7 @@
 #include "tavix/ui/welldata/RockSetupFrms.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/welldata/CurveChart.h"
 
@@ -51,6 +52,7 @@ TfmXFXXSetup::TfmXFXXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* fields = new QGridLayout(group);
     Pressure_ = NumberEdit("PressureEdt");
+    static_cast<TNumberBox*>(Pressure_)->SetQuantity(TQuantity::Pressure);
     Volume_ = NumberEdit("VolumeEdt");
     const TAdsorptionSettings defaults;
     struct TRow {

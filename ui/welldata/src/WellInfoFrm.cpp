@@ -7,6 +7,7 @@
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
+#include "tavix/ui/common/FieldLimit.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -204,6 +205,11 @@ void TBaseDataInfoInputFrm::Build() {
     auto* infoGrid = new QGridLayout(info);
     WellNameEdt = new QLineEdit(QStringLiteral("Well Name"), info);
     WellNameEdt->setObjectName(QStringLiteral("WellNameEdt"));
+    if (const std::optional<int> limit = DocumentTextLimit("WellBaseInfoTable", "WellName")) {
+        LimitTextField(WellNameEdt, *limit,
+                       ToQString(FieldLimitMessage("WellBaseInfoTable", "WellName", *limit,
+                                                   ActiveLanguage())));
+    }
     WellTypeCbx = new QComboBox(info);
     WellTypeCbx->setObjectName(QStringLiteral("WellTypeCbx"));
     LiquidTypeCbx = new QComboBox(info);
@@ -232,14 +238,17 @@ void TBaseDataInfoInputFrm::Build() {
     auto* grid = new QGridLayout(params);
     RadiusLbl_ = NamedLabel(params, "RadiusLbl", QStringLiteral("井半径(rw)"));
     RadiusEdt = NumberField(params, "RadiusEdt");
+    static_cast<TNumberBox*>(RadiusEdt)->SetQuantity(TQuantity::WellRadius);
     RadiusChbox = new QCheckBox(QStringLiteral("默认"), params);
     RadiusChbox->setObjectName(QStringLiteral("RadiusChbox"));
     AreaLbl_ = NamedLabel(params, "AreaLbl", QStringLiteral("井供给面积(A)"));
     AreaEdt = NumberField(params, "AreaEdt");
+    static_cast<TNumberBox*>(AreaEdt)->SetQuantity(TQuantity::Area);
     AreaChbox = new QCheckBox(QStringLiteral("默认"), params);
     AreaChbox->setObjectName(QStringLiteral("AreaChbox"));
     FactorLbl_ = NamedLabel(params, "FactorLbl", QStringLiteral("油藏形状因子(CA)"));
     FactorEdt = NumberField(params, "FactorEdt");
+    static_cast<TNumberBox*>(FactorEdt)->SetQuantity(TQuantity::Dimensionless);
     FactorEdt->setEnabled(false);
     QPushButton* shape = NamedButton(params, "ShapeBtn", QStringLiteral("形状"));
     grid->addWidget(RadiusLbl_, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "tavix/core/BaseParamCodes.h"
 #include "tavix/core/DefaultValues.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/BaseDataManager.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +390,78 @@ TEST(FluidFormModel, WhatEachRuleSetWrites) {
     }
     // Kind 0: the Bg placeholder written as it stands.
     EXPECT_EQ(written(0, 0, {}).at("6.4"), 0.004);
+}
+
+// The reservoir pressure and temperature are asked for only when what the
+// user asked to compute needs them, and the refusal says which computation; a
+// value not given is written as 0, "not given".
+TEST(FluidFormModel, ReservoirConditionsAskedOnlyWhenAComputationNeedsThem) {
+    const TBaseDataManager base = NewBase();
+    struct TCase {
+        const char* Name;
+        int Kind;
+        int Method;                // 0 pseudo-pressure, 1 pressure
+        std::vector<B> Calculated; // the "计算" boxes ticked
+        double P, T;
+        const char* Key; // "" no refusal
+        std::optional<F> Focus;
+        const char* Because; // the caption or message key named as the reason
+    };
+    const std::vector<TCase> cases = {
+        {"oil, B and mu typed, nothing computed", 0, 1, {}, 0, 0, "", {}, ""},
+        {"oil, Bo computed", 0, 1, {B::Bo}, 0, 80, "message344", F::pF, "地层原油体积系数(Bo)"},
+        {"oil, mu computed, T missing",
+         0,
+         1,
+         {B::MuO},
+         30,
+         0,
+         "message345",
+         F::Tf,
+         "地层原油粘度(μo)"},
+        {"gas on pseudo-pressure", 2, 0, {}, 30, 0, "message345", F::Tf, "message5916"},
+        {"gas on pressure, nothing computed", 2, 1, {}, 0, 0, "", {}, ""},
+        {"gas, only the gravity and pseudo-criticals computed",
+         2,
+         1,
+         {B::Rg, B::Pc, B::Tc},
+         0,
+         0,
+         "",
+         {},
+         ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFluidFormState s = TypicalForm(c.Kind, false);
+        s.AnalysisMethod = c.Method;
+        for (const B box : c.Calculated) {
+            s.SetChecked(box, true);
+        }
+        s[F::pF] = c.P;
+        s[F::Tf] = c.T;
+        std::vector<std::pair<int, double>> writes;
+        const auto refusal = ValidateFluidForm(s, 0, base.BaseParams, {}, writes);
+        if (*c.Key == '\0') {
+            ASSERT_FALSE(refusal) << refusal->Message.Text("chinese");
+            std::map<std::string, double> byCode;
+            for (const auto& [position, value] : writes) {
+                byCode[std::string(BaseParamCodes[static_cast<size_t>(position)])] = value;
+            }
+            EXPECT_EQ(byCode.at("2.8"), c.P);
+            EXPECT_EQ(byCode.at("2.9"), c.T);
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->Message.Key, c.Key);
+        EXPECT_EQ(refusal->Focus, c.Focus);
+        const std::string because = std::string(c.Because).starts_with("message")
+                                        ? GetMessageText(c.Because, "english")
+                                        : std::string(c.Because);
+        const std::string said = refusal->Message.Text("english");
+        EXPECT_NE(said.find(because), std::string::npos) << said;
+        EXPECT_NE(said.find("needs it"), std::string::npos) << said;
+    }
 }
 
 TEST(FluidFormModel, ARefusedCalculatedGasFieldBecomesEditable) {

@@ -116,7 +116,8 @@ TEST(WellInfoFrm, DependentDialogsAreKeptUntilOkAndCancelChangesNothing) {
     auto form = makeForm();
     form->BitBtn4->click();
     form->findChild<QPushButton*>("ShapeBtn")->click();
-    form->RadiusEdt->setValue(20);
+    // (A radius beyond 10 m is refused at the field itself, by its range.)
+    form->RadiusEdt->setValue(0.005);
     form->findChild<QPushButton*>("Button1")->click();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "0.01 < 井半径(rw) < 10");

@@ -46,4 +46,8 @@ std::string Gb18030ToUtf8(std::string_view gb);
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
 std::string TruncateUtf8(std::string_view utf8, size_t maxBytes);
 
+// The characters (code points) of a UTF-8 text: every byte that does not
+// continue a sequence starts one, so a malformed byte counts as one character.
+size_t Utf8CharacterCount(std::string_view utf8);
+
 } // namespace tavix

@@ -37,6 +37,10 @@ class IPythonRunner {
 public:
     virtual ~IPythonRunner() = default;
 
+    // What must happen on the program's main thread before LoadPython runs on
+    // another (the process environment the interpreter reads: setenv is not safe
+    // beside other threads). Nothing by default.
+    virtual void PrepareLoad() {}
     // Starts the interpreter. False, with the reason in error, when it cannot.
     virtual bool LoadPython(std::string& error) = 0;
     // Stops the interpreter; later requests fail.

@@ -12,9 +12,12 @@
 #include "tavix/core/PythonBridge.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tavix {
@@ -78,22 +81,26 @@ std::string SerializePythonRequest(const TJson& request);
 // ---- TdmModel: the program's one road into Python.
 //
 // It loads the interpreter through its runner when created and unloads it when
-// destroyed. Every Call... method builds its request, sends it and passes out the
-// answer text; it returns True exactly when a valid JSON answer came. On failure
-// the Answer is empty, the reason goes to *error (when given) and to the log.
-// The methods may be called from several threads at once; each call waits for its
-// own answer, so a long request belongs on a worker thread.
+// destroyed; started in the background, a thread of its own loads it (while the
+// caller goes on with its start), holds it and unloads it, and every request,
+// PythonLoaded and LoadError wait until the load has ended. Every Call... method builds its
+// request, sends it and passes out the answer text; it returns True exactly when a valid JSON
+// answer came. On failure the Answer is empty, the reason goes to *error (when given) and to the
+// log. The methods may be called from several threads at once; each call waits for its own answer,
+// so a long request belongs on a worker thread.
 class TdmModel {
 public:
+    enum class TStart { Now, Background };
     // logFileName: where failures are logged; empty means PythonLogFileName().
-    explicit TdmModel(IPythonRunner& runner, std::filesystem::path logFileName = {});
+    explicit TdmModel(IPythonRunner& runner, std::filesystem::path logFileName = {},
+                      TStart start = TStart::Now);
     ~TdmModel();
     TdmModel(const TdmModel&) = delete;
     TdmModel& operator=(const TdmModel&) = delete;
 
     // Whether LoadPython succeeded, and why not.
-    bool PythonLoaded() const { return Loaded_; }
-    const std::string& LoadError() const { return LoadError_; }
+    bool PythonLoaded() const;
+    const std::string& LoadError() const;
 
     IPythonRunner& Runner() const { return Runner_; }
     const std::filesystem::path& LogFileName() const { return LogFileName_; }
@@ -141,12 +148,20 @@ public:
 private:
     void DataModuleCreate();
     void DataModuleDestroy();
+    void WaitLoaded() const;
     bool Fail(std::string_view mid, const std::string& why, std::string* error);
 
     IPythonRunner& Runner_;
     std::filesystem::path LogFileName_;
     bool Loaded_ = false;
     std::string LoadError_;
+    // The background load: the owner thread sets Ready_ once the load has ended
+    // and unloads when Quit_ is set.
+    mutable std::mutex LoadMutex_;
+    mutable std::condition_variable LoadChanged_;
+    bool Ready_ = false;
+    bool Quit_ = false;
+    std::thread Owner_;
     static std::atomic<TdmModel*> Instance_;
 };
 

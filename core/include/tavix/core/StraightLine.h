@@ -23,6 +23,9 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/StraightLineWellData.h"
 
+#include <limits>
+#include <vector>
+
 namespace tavix {
 
 // ---- Wellbore storage ------------------------------------------------------
@@ -217,6 +220,43 @@ double SphericalKvFromSlope(const TWellDataRecord& Well, double a, double b);
 // Spherical permeability from the slope of dp against t^-0.5:
 // |(7.5e-8 (q B mu)^2 phi mu Ct / m^2)^(1/3)|.
 double SphericalPermFromSlope(const TWellDataRecord& Well, double m);
+
+// ---- Radial flow ----------------------------------------------------------------------
+
+// How far the log-log derivative X d(dp)/dX over the points first..last (used
+// from index 1) departs from the radial-flow level |m| / ln 10 of a semi-log line
+// of slope m on the same time function: the larger relative departure of the
+// means over the first and the second half of the points (the halves share the
+// middle point of an odd count), so that gauge noise averages out and a sloping
+// or misplaced derivative does not. Infinity when the range does not fit the
+// array or m is 0.
+double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last, double m);
+// A segment is in radial flow when that departure is within 10 %.
+inline constexpr double RadialFlowTolerance = 0.10;
+
+// ---- Start values from the diagnostic lines of the log-log plot ----------------------
+
+// Two points of a line drawn on the dimensional log-log plot (h, MPa).
+struct TDiagnosticLine {
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+};
+// Start values read off those lines; NaN where no line gives one.
+struct TDiagnosticStart {
+    double C = std::numeric_limits<double>::quiet_NaN(); // m3/MPa
+    double K = std::numeric_limits<double>::quiet_NaN(); // um2
+    double S = std::numeric_limits<double>::quiet_NaN();
+};
+// The unit-slope line of wellbore storage (a slope within 0.05 of 1), dp =
+// (Y0 / X0) t, gives C = |q B / (24 Y0 / X0)|; the level line of radial flow (a
+// slope within 0.05 of 0) at the derivative's level L gives k h / mu =
+// |0.000921 q B / L| and so k; with k, the measured pressure change at the
+// level line's first abscissa t (read between the points of times and changes,
+// 1-based, straight in lg t) gives S = 1.1513 (dp / m - lg t - lg(k / (phi mu Ct
+// rw^2)) - 0.9077), m = L ln 10 the semi-log slope of that level. The last drawn
+// line of each kind counts; lines of other slopes are not read.
+TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& lines,
+                                          const TWellDataRecord& Well, const TaryDouble& times,
+                                          const TaryDouble& changes);
 
 // ---- Dual porosity ------------------------------------------------------------------
 

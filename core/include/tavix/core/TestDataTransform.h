@@ -60,6 +60,34 @@ void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressur
                        int periodTestKind, int historyCount, int historyPeriod, int timeFunction,
                        int pointCount, int periodIndex, TTransformedTestData& out);
 
+// The straight-line clock of a shut-in (a buildup or a fall-off: the rate of
+// period c of the history is 0) on the time function X of a coordinate system:
+// lg X = lg dte + Offset, with dte the shut-in's equivalent time (Agarwal's
+// tp dt / (tp + dt) on the forms 2 and 3, the superposition equivalent time on
+// 4 and 5, and dt itself on form 1, where that holds only while dt << tp), and
+// dte tends to 10^LgProducing as the shut-in lasts without end. A semi-log line
+// p = b + m lg X thus gives the pressure at dte = 1 h, b + m Offset, and the
+// pressure extrapolated to an infinite shut-in, b + m (Offset + LgProducing).
+// On form 1 (and on 2 and 3 without a producing time) LgProducing is NaN: the
+// elapsed time does not reach that pressure.
+struct TShutInClock {
+    double Offset = 0;
+    double LgProducing = 0;
+};
+
+// The clock of form timeFunction for shut-in period c (the history's layout of
+// TransformTestData, rows 1..historyCount) with the equivalent producing time tp
+// (h; read by the forms 2 and 3). Throws std::invalid_argument for a form outside
+// 1..5, a period outside the history, a period that is not shut in (4 and 5) or
+// no rate before it to superpose on.
+TShutInClock ShutInClockOf(int timeFunction, double tp, const TaryDouble& historyTimes,
+                           const TaryDouble& historyRates, int historyCount, int period);
+
+// X of form timeFunction at one elapsed time dt (h) of period c, as
+// TransformTestData computes it for each point.
+double TimeFunctionAt(int timeFunction, double dt, double tp, const TaryDouble& historyTimes,
+                      const TaryDouble& historyRates, int historyCount, int period);
+
 // The fixed warning texts of the superposition time functions.
 inline constexpr const char* TransformRepeatedAnalysisText =
     "坐标转换出现异常，请查看分析数据是否有重复项！";

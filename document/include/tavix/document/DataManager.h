@@ -195,4 +195,15 @@ private:
 // pressure history (nor current pressure data). Nothing without a document.
 void ResetAnalysisState(TDocumentSession& session);
 
+// The name of a document text field the user types (DocumentFieldName.ini of
+// the language: "Table.Column"); the column's own name when it has none.
+std::string DocumentFieldName(std::string_view table, std::string_view column,
+                              std::string_view language);
+// The user's text of a save refused for a text too long for its field: the
+// field's name, its limit and the text's length in characters (message5900).
+std::string TextTooLongMessage(const ETextTooLong& error, std::string_view language);
+// The same text for a limit met at the field as the user types (message5901).
+std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,
+                              std::string_view language);
+
 } // namespace tavix

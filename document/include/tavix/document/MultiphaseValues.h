@@ -32,20 +32,20 @@ TPvtDocumentData PvtDocumentDataOf(const TBaseDataManager& base);
 // "OilWater" and "GasWater" of the settings text): residual saturations, end
 // points and exponents of the power-law curves, in the order the pair's request
 // takes them (first phase, second phase).
-struct TRelPermPair {
+struct TRelPermPairValues {
     double Residual1 = 0.1, Residual2 = 0.1;
     double Max1 = 1, Max2 = 1;
     double Exponent1 = 2, Exponent2 = 2;
 };
-struct TRelPermSettings {
-    TRelPermPair OilGas;   // Sgr, Sorg, KrgoMax, KrogMax, KrgoExponent, KrogExponent
-    TRelPermPair OilWater; // Swr, Sorw, KrwoMax, KrowMax, KrwoExponent, KrowExponent
-    TRelPermPair GasWater; // Swr, Sgr, KrwgMax, KrgwMax, KrwgExponent, KrgwExponent
+struct TRelPermValues {
+    TRelPermPairValues OilGas;   // Sgr, Sorg, KrgoMax, KrogMax, KrgoExponent, KrogExponent
+    TRelPermPairValues OilWater; // Swr, Sorw, KrwoMax, KrowMax, KrwoExponent, KrowExponent
+    TRelPermPairValues GasWater; // Swr, Sgr, KrwgMax, KrgwMax, KrwgExponent, KrgwExponent
 };
 // The settings text read: the empty text, a missing group or a missing key gives
 // the defaults (residuals 0.1, end points 1, exponents 2). A text that is not a
 // JSON object, or a value that is not a number, raises ETavixError.
-TRelPermSettings ParseRelPermSettings(const std::string& text);
+TRelPermValues ParseRelPermSettings(const std::string& text);
 
 // The total mobility of the document's fluid:
 //   well q (field 1) of 0 becomes 10;

@@ -22,6 +22,7 @@
 #include "tavix/core/StandardConditions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,6 +39,36 @@ class EDocumentFileError : public ETavixError {
 public:
     using ETavixError::ETavixError;
 };
+
+// A text longer than its column holds. The forms limit their fields to the
+// columns (DocumentTextLimit), so a text the program accepted never raises it;
+// the window that reports it names the field by Table and Column.
+class ETextTooLong : public EDocumentFileError {
+public:
+    ETextTooLong(std::string table, std::string column, int limit, size_t characters);
+    const std::string& Table() const { return Table_; }
+    const std::string& Column() const { return Column_; }
+    int Limit() const { return Limit_; } // characters
+    size_t Characters() const { return Characters_; }
+
+private:
+    std::string Table_, Column_;
+    int Limit_;
+    size_t Characters_;
+};
+
+// The characters a fixed-length text column of the document holds, in any
+// language (the file keeps room for the longest GB18030 form of each); nothing
+// for a column of no fixed length or an unknown one.
+std::optional<int> DocumentTextLimit(std::string_view table, std::string_view column);
+
+// Every fixed-length text column of the document's tables, with its limit.
+struct TDocumentTextColumn {
+    std::string Table;
+    std::string Column;
+    int Limit = 0; // characters
+};
+std::vector<TDocumentTextColumn> DocumentTextColumns();
 
 // One column value of the generic access (GetFieldValue/SetFieldValue); the
 // empty alternative is "no value".
@@ -434,7 +465,9 @@ bool IsTestTableName(std::string_view name);
 //   3  the micro-injection leak-off values "a" and "Ka" are reals
 //   4  the multi-well results under the system's codes, k and kh/mu in um2
 //   5  the test information holds the standard conditions of the gas volumes
-inline constexpr int kDocumentLayoutVersion = 5;
+//   6  text columns sized in characters: room for the longest GB18030 form of
+//      each character
+inline constexpr int kDocumentLayoutVersion = 6;
 
 // ---- The interface ----------------------------------------------------------------------------
 

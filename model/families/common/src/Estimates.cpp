@@ -83,7 +83,10 @@ void BoundaryLineResults(TParamItems& results, TFlowSegment& main, TFlowSegment&
     Item(results, "11.3").Value = m1;
     Item(results, "11.4").Value = m2;
     Item(results, "11.5").Value = m2 / m1;
-    const double tx = SemilogIntersectionTime(m1, m2, Result(main, "17.14"), Result(own, "17.14"));
+    // Where the lines meet on their plot's clock, read as an equivalent time (a
+    // Horner or superposition abscissa is none).
+    const double tx = SemilogIntersectionTime(m1, m2, Result(main, "17.14"), Result(own, "17.14")) /
+                      std::pow(10.0, main.ClockOffset);
     Item(results, "11.2").Value = tx;
     Item(results, "11.1").Value =
         FaultDistanceFromTime(LinePermeability(main), well.mu(), tx, well.phi(), well.Ct());
@@ -463,13 +466,14 @@ double DualPorosityOmega(TFlowSegment& fracture, TFlowSegment& total) {
 }
 
 double DualPorosityLambda(TFlowSegment& total, TFlowSegment& transition, double omega,
-                          const TWellDataRecord& well) {
+                          const TWellDataRecord& /*well*/) {
     const double m = Result(total, "17.15");
-    const double timeFactor =
-        3.6 * Result(total, "17.3") / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw());
-    // The total line at tD = exp(-0.80907), t = tD / TimeFactor hours.
-    const double p0 =
-        Result(total, "17.14") + m * (-0.80907 / std::log(10.0) - std::log10(timeFactor));
+    // P0: the total line where its time term vanishes (tD = exp(-0.80907)), which
+    // is the pressure at the period's start moved by the skin's drop along the
+    // line, 0.8686 m S: the same on every clock the line was fitted on (on
+    // elapsed time it is b + m lg(t0), t0 = exp(-0.80907) / TimeFactor h; a Horner
+    // or superposition intercept is the pressure at an infinite shut-in instead).
+    const double p0 = Result(total, "17.19") + 0.8686 * m * Result(total, "17.2");
     return LambdaFromTransition(m, omega, p0, Result(transition, "19.1"));
 }
 

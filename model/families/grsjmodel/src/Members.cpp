@@ -46,8 +46,8 @@ TFlowSegment* SegmentAt(TModel& model, int place) {
 
 // The semilog analysis of the fracture-system (11), transition (12) and
 // total-system (13) lines: the reservoir results, omega from the separation of
-// the two radial lines, lambda from the transition's pressure and P13 of the
-// current well record in the model's snapshot; start values of k, lambda and
+// the two radial lines, lambda from the transition's pressure and the total
+// line's P0 (its start pressure moved by its skin drop); start values of k, lambda and
 // omega; the transition line's parameters from the radial line's permeability.
 void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
     TFlowSegment* fracture = SegmentAt(model, 1);
@@ -75,11 +75,17 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
             const double omega = OmegaFromSeparation(SegmentResult(*fracture, "17.14"),
                                                      SegmentResult(*total, "17.14"), m3);
             SetResult(model, "19.2", omega);
-            const double p13 =
-                model.Context.CurrentWellData ? model.Context.CurrentWellData->P13() : NaN;
+            // P0: the total line where its time term on the well radius vanishes,
+            // the period's start pressure moved by the line's skin drop 0.8686 m
+            // S (the skin read against rw, -ln rD at an observation well), so
+            // that the well's form gives lambda itself at the distance rD too;
+            // the largest recorded pressure (P13, which nothing sets) would make
+            // lambda depend on where the line ends.
+            const double p0 =
+                SegmentResult(*total, "17.19") + 0.8686 * m3 * SegmentResult(*total, "17.2");
             double lambda = NaN;
             try {
-                lambda = LambdaFromTransition(m3, omega, p13, SegmentResult(*transition, "19.1"));
+                lambda = LambdaFromTransition(m3, omega, p0, SegmentResult(*transition, "19.1"));
             } catch (const std::exception&) {
                 lambda = NaN; // no value where the transition's form has none
             }

@@ -89,14 +89,15 @@ void SetResult(TFlowSegment& segment, const char* code, double value) {
 }
 
 // The semilog analysis: parallel lines whose intercepts differ by one slope
-// give omega 0.1; with the transition's pressure equal to P13 of the current
-// well record, lambda = 0.9 e^0.23188 = 1.1349; the fit list takes k from the
+// give omega 0.1; with the transition's pressure equal to the total line's P0
+// (its start pressure moved by its skin drop 0.8686 m S), lambda = 0.9 e^0.23188
+// = 1.1349; the fit list takes k from the
 // total-system line and lambda, omega from the results; with the fracture and
 // total lines alone omega and lambda keep their values.
 TEST(Grsjmodel, SemilogAnalysisOnTheRulesExample) {
     TModelContext context;
     TWellDataRecord record = test::ContractWellData();
-    record.P13() = 21.5;
+    record.P13() = 99; // the largest recorded pressure: no part of lambda
     context.CurrentWellData = record;
     auto model = TModelFactory().CreateModel("CAAAAABAAA", {.Context = context});
     ASSERT_NE(model, nullptr);
@@ -115,6 +116,7 @@ TEST(Grsjmodel, SemilogAnalysisOnTheRulesExample) {
     SetResult(total, "17.14", 20.0);
     SetResult(total, "17.3", 0.05);
     SetResult(total, "17.2", 1.5);
+    SetResult(total, "17.19", 21.5 - 0.8686 * m * 1.5);
     SetResult(transition, "19.1", 21.5);
     fracture.Calced = total.Calced = transition.Calced = true;
     model->EstimateFromAnalysis(record);

@@ -94,11 +94,21 @@ void PutPhases(TModel& model, TFlowSegment* line, bool first) {
 // that the layer table lacks the thicknesses (and no ratio: never 0).
 void PutLayerRatio(TModel& model, TFlowSegment* first, TFlowSegment* total) {
     const double ratio = LayerRatioOfLayers(model, Read(first, "17.3"), Read(total, "17.3"));
+    auto* member = dynamic_cast<families::TMemberModel*>(&model);
     if (std::isfinite(ratio)) {
         Put(model, "20.3", ratio);
+        if (member != nullptr) {
+            member->LayerThicknessReported = false;
+        }
         return;
     }
-    const auto* member = dynamic_cast<const families::TMemberModel*>(&model);
+    // Said once, not on every redraw of the lines.
+    if (member != nullptr) {
+        if (member->LayerThicknessReported) {
+            return;
+        }
+        member->LayerThicknessReported = true;
+    }
     const std::string language =
         member != nullptr && !member->Language().empty() ? member->Language() : "chinese";
     std::string text = GetMessageText("message4290", language);
@@ -218,8 +228,12 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge, TP
             Put(model, "11.3", m1);
             Put(model, "11.4", m2);
             Put(model, "11.5", m2 / m1);
+            // Where the lines meet, read as an equivalent time on a Horner or
+            // superposition plot.
+            const double offset = reference != nullptr ? reference->ClockOffset : 0.0;
             const double tx =
-                SemilogIntersectionTime(m1, m2, Read(reference, "17.14"), Read(boundary, "17.14"));
+                SemilogIntersectionTime(m1, m2, Read(reference, "17.14"), Read(boundary, "17.14")) /
+                std::pow(10.0, offset);
             Put(model, "11.2", tx);
             Put(model, "11.1",
                 FaultDistanceFromTime(Read(reference, "17.3"), well.mu(), tx, well.phi(),

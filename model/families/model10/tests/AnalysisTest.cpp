@@ -114,6 +114,17 @@ TEST(Model10Analysis, RootLinesAndTheLayerRatio) {
         const std::string& text = recorder.Texts[0];
         EXPECT_TRUE(text.find("κ") != std::string::npos || text.find("kappa") != std::string::npos)
             << text;
+        // The estimate runs again on every redraw of the lines: said once.
+        model->EstimateFromAnalysis(Well());
+        EXPECT_EQ(recorder.Texts.size(), 1u);
+        // Once the thicknesses are there the ratio is estimated; missing again,
+        // they are reported again.
+        TwoLayers(*model, "10", "20");
+        model->EstimateFromAnalysis(Well());
+        EXPECT_EQ(recorder.Texts.size(), 1u);
+        model->Context.LayerInfo_Oil = layers;
+        model->EstimateFromAnalysis(Well());
+        EXPECT_EQ(recorder.Texts.size(), 2u);
     }
 }
 

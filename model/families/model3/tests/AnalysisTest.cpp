@@ -64,6 +64,9 @@ TEST(Model3Analysis, WorkedOmegaAndLambda) {
         ASSERT_NE(model, nullptr);
         Line(*model, "11", 10.0, 105.0, WorkedK);
         Line(*model, "13", 10.0, 100.0, WorkedK);
+        // P0 = 35: the period's start pressure moved by the skin's drop along
+        // the total line, 0.8686 m S (S = 1).
+        SetResult(Segment(*model, "13"), "17.19", 35.0 - 0.8686 * 10.0);
         Transition(*model, 95.0);
         model->EstimateFromAnalysis(Well());
         EXPECT_NEAR(Result(*model, "19.2"), 0.316228, 1e-6);
@@ -247,7 +250,12 @@ TEST(Model3Analysis, SyntheticDrawdownAnalysedBack) {
         SCOPED_TRACE(code);
         auto model = TModelFactory().CreateModel(code);
         Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M));
-        Line(*model, "13", total.M, total.B, kFromSlope(total.M));
+        // The total line's skin as its own analysis reads it, against the
+        // period's start (dp = 0): P0 moves from there by the skin's drop.
+        const double k = kFromSlope(total.M);
+        const double skin = 1.1513 * (total.B / total.M - std::log10(k / 1e-6) - 0.9077);
+        Line(*model, "13", total.M, total.B, k, skin);
+        SetResult(Segment(*model, "13"), "17.19", 0.0);
         Transition(*model, level);
         model->EstimateFromAnalysis(well);
         EXPECT_NEAR(model->Params[0].Value, trueK, 0.02 * trueK);

@@ -134,7 +134,7 @@ double TDeconvolutionPresenter::InfluenceOf(std::string_view name) const {
 
 void TDeconvolutionPresenter::AddObservationWell() {
     Wells.push_back({NewWellName(), 1.0});
-    for (TRateRow& row : Rates) {
+    for (TDeconvolutionRateRow& row : Rates) {
         row.WellRates.resize(Wells.size() - 1);
         row.WellRates.push_back(0.0);
     }
@@ -151,7 +151,7 @@ void TDeconvolutionPresenter::RemoveObservationWell() {
     }
     const auto at = static_cast<std::size_t>(index);
     Wells.erase(Wells.begin() + index);
-    for (TRateRow& row : Rates) {
+    for (TDeconvolutionRateRow& row : Rates) {
         if (at < row.WellRates.size()) {
             row.WellRates.erase(row.WellRates.begin() + index);
         }
@@ -162,7 +162,7 @@ void TDeconvolutionPresenter::RemoveObservationWell() {
 std::vector<double> TDeconvolutionPresenter::EffectiveRates() const {
     std::vector<double> rates;
     rates.reserve(Rates.size());
-    for (const TRateRow& row : Rates) {
+    for (const TDeconvolutionRateRow& row : Rates) {
         double q = row.Rate.value_or(0.0);
         for (std::size_t c = 0; c < row.WellRates.size() && c < Wells.size(); ++c) {
             q += row.WellRates[c].value_or(0.0) * InfluenceOf(Wells[c].Name);
@@ -182,7 +182,7 @@ std::optional<TEmptyCell> TDeconvolutionPresenter::CheckCells() const {
         }
     }
     for (std::size_t r = 0; r < Rates.size(); ++r) {
-        const TRateRow& row = Rates[r];
+        const TDeconvolutionRateRow& row = Rates[r];
         const int rowIndex = static_cast<int>(r);
         if (!row.Time) {
             return TEmptyCell{TEmptyCell::Rates, rowIndex, 0};
@@ -225,7 +225,7 @@ TJson TDeconvolutionPresenter::BasicPar(const TTestDataRecord& pressureHistory) 
     par["t"] = Points(pressureHistory.Time, n);
     par["p"] = Points(pressureHistory.Value, n);
     std::vector<double> qt;
-    for (const TRateRow& row : Rates) {
+    for (const TDeconvolutionRateRow& row : Rates) {
         qt.push_back(row.Time.value_or(0.0));
     }
     par["qt"] = qt;

@@ -2,10 +2,13 @@
 
 #include "tavix/core/GasCorrelation.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/PhysicalRanges.h"
+#include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -23,6 +26,18 @@ constexpr const char* kEnterSetting = "message3310";    // 请填写有效数值
 constexpr const char* kEnterCell = "message3311";       // 请填写有效数值
 constexpr const char* kNoMethod = "message3320";
 constexpr const char* kCalculationError = "message3321";
+// "The average reservoir pressure lies outside its range, 0 to 500 MPa:", "A
+// test point lies outside its range (pressures 0 to 500 MPa, rates -1e8 to 1e8
+// m3/d), row".
+constexpr const char* kPressureOutside = "message5135";
+constexpr const char* kPointOutside = "message5136";
+
+// A value as a message shows it: six significant digits.
+std::string ShownNumber(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
 constexpr const char* kNotProvided = "message3322";
 constexpr const char* kTooFewPoints = "message3323";
 constexpr const char* kBadPoint = "message3324";
@@ -204,8 +219,12 @@ bool ReadProductivityReply(std::string_view answer, TProductivityResult& result,
     const std::optional<long long> code = JsonMessageCode(*reply);
     if (code != 0) {
         const auto text = reply->find("message");
-        message = ProductivityFailureMessage(
-            code, text != reply->end() && text->is_string() ? text->get<std::string>() : "");
+        std::string reason =
+            text != reply->end() && text->is_string() ? text->get<std::string>() : "";
+        if (reason.empty())
+            reason = "the module gave no reason (code " +
+                     (code ? std::to_string(*code) : std::string("none")) + ")";
+        message = ProductivityFailureMessage(code, reason);
         return false;
     }
     TProductivityResult read;
@@ -403,11 +422,35 @@ std::optional<TProductivityPresenter::TInputProblem> TProductivityPresenter::Che
         problem.ReservoirPressure = true;
         return problem;
     }
+    // A value beyond its physics is refused before the request: the module's
+    // answer to it would be no reason the user can act on.
+    const TPhysicalRange pressures = *PhysicalRangeOf(TQuantity::Pressure);
+    const TPhysicalRange rates = *PhysicalRangeOf(TQuantity::Rate);
+    const auto inside = [](double v, const TPhysicalRange& range) {
+        return v >= range.Min && v <= range.Max;
+    };
+    if (!inside(*Pavg, pressures)) {
+        TInputProblem problem{{kCaptionInformation, kPressureOutside, ShownNumber(*Pavg)}};
+        problem.ReservoirPressure = true;
+        return problem;
+    }
     for (std::size_t r = 0; r < Points.size(); ++r) {
         const int column = !Points[r].Pwf ? 1 : (!Points[r].Q ? 2 : -1);
         if (column > 0) {
             return TInputProblem{
                 {kCaptionInformation, kEnterCell, {}}, static_cast<int>(r), column};
+        }
+        const TTestPoint& p = Points[r];
+        const int outside = !inside(*p.Pwf, pressures)            ? 1
+                            : !inside(*p.Q, rates)                ? 2
+                            : p.Pws && !inside(*p.Pws, pressures) ? 3
+                                                                  : -1;
+        if (outside > 0) {
+            const double v = outside == 1 ? *p.Pwf : outside == 2 ? *p.Q : *p.Pws;
+            return TInputProblem{
+                {kCaptionInformation, kPointOutside, std::to_string(r + 1) + ": " + ShownNumber(v)},
+                static_cast<int>(r),
+                outside};
         }
     }
     return std::nullopt;
@@ -462,14 +505,21 @@ std::optional<TProductivityMessage> TProductivityPresenter::TakeAnswer(bool answ
                                                                        const std::string& error) {
     TProductivityMessage message;
     if (!answered) {
-        Result = {};
-        return ProductivityFailureMessage(std::nullopt, error);
+        message = ProductivityFailureMessage(
+            std::nullopt, error.empty() ? std::string("the request got no answer") : error);
+    } else if (ReadProductivityReply(answer, Result, message)) {
+        return std::nullopt;
     }
-    if (!ReadProductivityReply(answer, Result, message)) {
-        Result = {};
-        return message;
-    }
-    return std::nullopt;
+    Result = {};
+    // A failure says why, to the user and in the log, with the inputs it had.
+    std::string points;
+    for (const TTestPoint& p : Points)
+        points +=
+            " (" + ShownNumber(p.Pwf.value_or(NAN)) + ", " + ShownNumber(p.Q.value_or(NAN)) + ")";
+    AppendPythonLog(LogFile.empty() ? PythonLogFileName() : LogFile,
+                    "Productivity evaluation " + IPRKey() + " failed: " + message.Detail +
+                        "; Pavg " + ShownNumber(Pavg.value_or(NAN)) + " MPa, points" + points);
+    return message;
 }
 
 std::vector<std::string> TProductivityPresenter::ResultLines(

@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 namespace tavix {
@@ -248,6 +250,46 @@ TEST(ProductivityPresenter, ChecksBeforeTheRequest) {
     EXPECT_EQ(problem->Column, 2);
     w.Points[1].Q = 150.0;
     EXPECT_FALSE(w.CheckInputs());
+    // Values beyond their physics are refused before the request, naming the
+    // field (by its message and cell) and the value.
+    struct TCase {
+        const char* Name;
+        std::optional<double> Pavg, Pwf, Q, Pws;
+        const char* Key;
+        int Row, Column;
+    };
+    const TCase cases[] = {
+        {"an absurd average pressure",
+         99999999999999999999999.0,
+         20,
+         100,
+         {},
+         "message5135",
+         -1,
+         -1},
+        {"above the pressure range", 500.5, 20, 100, {}, "message5135", -1, -1},
+        {"the top of the range", 500, 20, 100, {}, nullptr, -1, -1},
+        {"a flowing pressure of 1e308", 25, 1e308, 100, {}, "message5136", 0, 1},
+        {"a negative flowing pressure", 25, -0.5, 100, {}, "message5136", 0, 1},
+        {"a rate of 1e20", 25, 20, 1e20, {}, "message5136", 0, 2},
+        {"an injection rate", 25, 20, -100, {}, nullptr, -1, -1},
+        {"a shut-in pressure of 1e9", 25, 20, 100, 1e9, "message5136", 0, 3},
+    };
+    for (const TCase& c : cases) {
+        w.Pavg = c.Pavg;
+        w.Points = {{c.Pwf, c.Q, c.Pws}, {18.0, 150.0, {}}};
+        const auto found = w.CheckInputs();
+        if (!c.Key) {
+            EXPECT_FALSE(found) << c.Name;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.Name;
+        EXPECT_EQ(found->Message.TextKey, c.Key) << c.Name;
+        EXPECT_FALSE(found->Message.Detail.empty()) << c.Name;
+        EXPECT_EQ(found->Row, c.Row) << c.Name;
+        EXPECT_EQ(found->Column, c.Column) << c.Name;
+        EXPECT_EQ(found->ReservoirPressure, c.Row < 0) << c.Name;
+    }
 }
 
 TEST(ProductivityRequest, KeysOfEachFluidAndThePseudoPressureByTrapezoids) {
@@ -360,6 +402,21 @@ TEST(ProductivityPresenter, AFailedAnswerClearsTheResultAndSaysWhy) {
     }
     const auto detail = w.TakeAnswer(true, R"({"message": "point 2", "messagecode": [4]})", "");
     EXPECT_EQ(detail->Detail, "point 2");
+    // A failure without a reason of its own still says what happened, and every
+    // failure is logged with the inputs.
+    w.LogFile = dir.Path() / "log.txt";
+    w.Pavg = 25.0;
+    w.Points = {{20.0, 100.0, {}}};
+    EXPECT_EQ(w.TakeAnswer(true, R"({"messagecode": [9]})", "")->Detail,
+              "the module gave no reason (code 9)");
+    EXPECT_EQ(w.TakeAnswer(false, "", "")->Detail, "the request got no answer");
+    std::ifstream log(w.LogFile);
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(
+        logged.find("failed: the module gave no reason (code 9); Pavg 25 MPa, points (20, 100)"),
+        std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("failed: the request got no answer"), std::string::npos) << logged;
 }
 
 TEST(ProductivityPresenter, TheParametersAndTheResultLines) {

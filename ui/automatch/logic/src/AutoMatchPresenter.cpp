@@ -1,6 +1,7 @@
 #include "tavix/automatch/AutoMatchPresenter.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
@@ -81,6 +82,47 @@ TFitData SelectedPointRecord(std::span<const int> matchPoints, std::span<const d
         ys.push_back(y[i]);
     }
     return MakeFitData(ts, ps, xs, ys);
+}
+
+// A proposed bound as the table shows it: at the parameter's decimals, with
+// as many more as keep a small lower bound from reading 0 (and never above
+// the bound itself), the upper one never below it.
+std::string ShownLowerBound(int decimals, double bound) {
+    for (int extra = 0; extra <= 12; ++extra) {
+        const std::string text = FormatNumber(decimals + extra, bound);
+        const double shown = CellNumber(text);
+        if (bound <= 0 ? shown == bound : shown > 0 && shown <= bound * (1 + 1e-9)) {
+            return text;
+        }
+    }
+    return FormatNumber(decimals + 12, bound);
+}
+
+// A proposed start value at the parameter's decimals, or with four significant
+// digits where those show fewer (a small interporosity coefficient).
+std::string ShownStartValue(int decimals, double value) {
+    if (!(value != 0) || !std::isfinite(value)) {
+        return FormatNumber(decimals, value);
+    }
+    const int needed = 3 - static_cast<int>(std::floor(std::log10(std::abs(value))));
+    return FormatNumber(std::clamp(needed, decimals, decimals + 12), value);
+}
+
+std::string ShownUpperBound(int decimals, double bound) {
+    const double step = std::pow(10.0, -decimals);
+    return FormatNumber(decimals, std::ceil(bound / step - 1e-9) * step);
+}
+
+std::string UndeterminedKey(std::string_view symbol, TObjectiveKind kind, TModelBranch branch) {
+    const bool pressures = (kind == TObjectiveKind::Pressure || IsRobustKind(kind)) &&
+                           branch == TModelBranch::Ordinary;
+    if (symbol == "pi" && !pressures) {
+        return kPiNotDeterminedKey;
+    }
+    if (symbol == "C" && branch == TModelBranch::Slug) {
+        return kSlugStorageKey;
+    }
+    return {};
 }
 
 bool IsChosenForm(TObjectiveKind kind) {
@@ -200,10 +242,15 @@ std::optional<TAutoMatchMessage> TAutoMatchPresenter::CheckStart(const TFitReque
 
 void TAutoMatchPresenter::BeginRun(bool python) {
     StoppedBest_ = false;
+    RunInputs_.reset();
+    LastFit_.reset();
     ClosingAllowedBefore_ = ClosingAllowed_;
     ClosingAllowed_ = false;
     Progress_ = {};
     Outcome_ = {};
+    EngineEnds_.clear();
+    KeptEngine_ = -1;
+    StartKept_ = false;
     PythonRun_ = python;
 }
 
@@ -252,16 +299,8 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     }
     inputs.RateHistory.Value =
         *FittingRates(Model_.Code(), request.FractureCount, inputs.RateHistory.Value);
-    std::vector<TFitEngine> engines;
-    if (request.LevenbergMarquardt) {
-        engines.push_back(TFitEngine::LevenbergMarquardt);
-    }
-    if (request.ParticleSwarm) {
-        engines.push_back(TFitEngine::ParticleSwarm);
-    }
-    if (request.WideSearch) {
-        engines.push_back(TFitEngine::WideSearch);
-    }
+    std::vector<TFitEngine> engines =
+        ChainOrder(request.LevenbergMarquardt, request.ParticleSwarm, request.WideSearch);
 
     StartsEstimated_ = false; // the fit starts from them: they are the user's now
     Before_.clear();
@@ -281,62 +320,168 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
         });
     });
     SetState(TAutoMatchState::Running);
+    RunInputs_ = inputs;
     Worker_ =
         std::thread(&TAutoMatchPresenter::Run, this, std::move(engines), std::move(inputs), Table_);
 }
 
-// The worker: each engine starts from the table as the user left it, at the
-// start column ("Initial"; the matched column is only the last fit's answer);
-// a stop or a failure ends the sequence.
+// Whether a chained engine's answer beats the best so far: a lower misfit of
+// the same objective form; of answers to different forms (the specified forms
+// of a slug or threshold model differ by engine), the lower pressure misfit
+// where both have one, else the later, refining engine's.
+bool BetterAnswer(const TFitResult& candidate, const TFitResult& best) {
+    if (candidate.Form == best.Form) {
+        return candidate.Misfit < best.Misfit;
+    }
+    if (std::isfinite(candidate.PressureMisfit) && std::isfinite(best.PressureMisfit)) {
+        return candidate.PressureMisfit < best.PressureMisfit;
+    }
+    return true;
+}
+
+std::vector<TFitEngine> ChainOrder(bool levenbergMarquardt, bool particleSwarm, bool wideSearch) {
+    std::vector<TFitEngine> engines;
+    if (wideSearch) {
+        engines.push_back(TFitEngine::WideSearch);
+    }
+    if (particleSwarm) {
+        engines.push_back(TFitEngine::ParticleSwarm);
+    }
+    if (levenbergMarquardt) {
+        engines.push_back(TFitEngine::LevenbergMarquardt);
+    }
+    return engines;
+}
+
+// One engine of the chain from the model's present values. A start where the
+// model has no usable point is moved to the record's estimates, and the user
+// told so (the notes gather in `moved`).
+TFitResult TAutoMatchPresenter::RunOneEngine(TFitEngine engine, const TFitInputs& inputs,
+                                             std::mt19937_64& random) {
+    try {
+        return RunAutoMatch(engine, Model_, inputs, Options_, *Control_, random);
+    } catch (const EFitInput& refused) {
+        if (std::string_view(refused.what()).find("no usable point") == std::string_view::npos) {
+            throw;
+        }
+    }
+    std::vector<int> fitted;
+    for (int i = 0; i < Model_.ParamCount(); ++i) {
+        if (Model_.Param(i).Selected && Model_.Param(i).Symbol != "pi") {
+            fitted.push_back(i);
+        }
+    }
+    const TStartProposal moved = ProposeStartValues(
+        Model_, inputs, fitted,
+        ObjectiveFormOf(engine, BranchOfModelCode(Model_.Code()), Options_.Objective),
+        Options_.DerivativeWeight);
+    if (!moved.Valid) {
+        throw EFitInput("the model gives no usable point at the start values, and the record "
+                        "gives no estimate: " +
+                        moved.Reason);
+    }
+    for (int i : fitted) {
+        Model_.SetValue(i, moved.Values[static_cast<std::size_t>(i)]);
+        Model_.SetMatchValue(i, moved.Values[static_cast<std::size_t>(i)]);
+    }
+    for (const std::string& note : moved.Notes) {
+        StartMoved_ += "\n" + note;
+    }
+    return RunAutoMatch(engine, Model_, inputs, Options_, *Control_, random);
+}
+
+// The worker: the engines chain (the wide search, the swarm, then the local
+// refinement, as ticked): the first starts from the table as the user left it,
+// at the start column ("Initial"; the matched column is only the last fit's
+// answer), each later one from the previous one's answer. Each engine's end
+// is posted as it comes; the best answer is kept and the model left on it. A
+// stop ends the chain with the stopped engine's best point; a failure of a
+// later engine keeps the answers before it.
 void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs,
                               TParamTable snapshot) {
     try {
-        std::mt19937_64 random(20240611);
-        for (TFitEngine engine : engines) {
-            snapshot.Read(Params_);
+        std::mt19937_64 random(AutoMatchSeed);
+        snapshot.Read(Params_);
+        for (int i = 0; i < Model_.ParamCount(); ++i) {
+            Model_.SetValue(i, Model_.Param(i).MatchValue);
+        }
+        std::optional<TFitResult> best;
+        int bestAt = -1;
+        // The chain improved on the table's start when any engine improved on
+        // its own (a later one starts from the answer before it).
+        bool improved = false;
+        for (std::size_t e = 0; e < engines.size(); ++e) {
+            std::vector<double> startedFrom;
             for (int i = 0; i < Model_.ParamCount(); ++i) {
-                Model_.SetValue(i, Model_.Param(i).MatchValue);
+                startedFrom.push_back(Model_.Param(i).Value);
             }
+            TFitResult result;
             try {
-                Outcome_.Result = RunAutoMatch(engine, Model_, inputs, Options_, *Control_, random);
+                result = RunOneEngine(engines[e], inputs, random);
             } catch (const EFitInput& refused) {
-                // A start where the model has no usable point is moved to the
-                // record's estimates, and the user told so.
-                if (std::string_view(refused.what()).find("no usable point") ==
-                    std::string_view::npos) {
+                if (!best) {
                     throw;
                 }
-                std::vector<int> fitted;
-                for (int i = 0; i < Model_.ParamCount(); ++i) {
-                    if (Model_.Param(i).Selected && Model_.Param(i).Symbol != "pi") {
-                        fitted.push_back(i);
-                    }
-                }
-                const TStartProposal moved = ProposeStartValues(
-                    Model_, inputs, fitted,
-                    ObjectiveFormOf(engine, BranchOfModelCode(Model_.Code()), Options_.Objective),
-                    Options_.DerivativeWeight);
-                if (!moved.Valid) {
-                    throw;
-                }
-                for (int i : fitted) {
-                    Model_.SetValue(i, moved.Values[static_cast<std::size_t>(i)]);
-                    Model_.SetMatchValue(i, moved.Values[static_cast<std::size_t>(i)]);
-                }
-                for (const std::string& note : moved.Notes) {
-                    StartMoved_ += "\n" + note;
-                }
-                Outcome_.Result = RunAutoMatch(engine, Model_, inputs, Options_, *Control_, random);
+                result.Engine = engines[e];
+                result.End = TFitEnd::Failed;
+                result.Message = refused.what();
             }
-            if (Outcome_.Result.End == TFitEnd::Stopped || Outcome_.Result.End == TFitEnd::Failed) {
+            TEngineEnd end;
+            end.Engine = engines[e];
+            end.End = result.End;
+            end.Misfit = result.Misfit;
+            end.Evaluations = result.Evaluations;
+            end.Form = result.Form;
+            end.Message = result.Message;
+            end.Fitted = result.Fitted;
+            for (int i : result.Fitted) {
+                end.Start.push_back(startedFrom[static_cast<std::size_t>(i)]);
+            }
+            end.Values = result.Values;
+            PostEngineEnd(std::move(end));
+            if (result.End == TFitEnd::Stopped || (result.End == TFitEnd::Failed && !best)) {
+                Outcome_.Result = std::move(result);
+                best.reset();
                 break;
             }
+            if (result.End == TFitEnd::Failed) {
+                break; // the answers before it stand
+            }
+            improved = improved || result.ImprovedOnStart;
+            if (!best || BetterAnswer(result, *best)) {
+                best = result;
+                bestAt = static_cast<int>(e);
+            }
+            // The next engine starts from this one's answer, which the model holds.
+        }
+        if (best) {
+            // The model on the best answer (a later engine may have left another).
+            for (std::size_t j = 0; j < best->Fitted.size(); ++j) {
+                Model_.SetValue(best->Fitted[j], best->Values[j]);
+                Model_.SetMatchValue(best->Fitted[j], best->Values[j]);
+            }
+            Model_.ToDimensionless(inputs.Well);
+            Outcome_.Result = std::move(*best);
+            Outcome_.Result.ImprovedOnStart = improved;
+            Outcome_.KeptEngine = bestAt;
         }
     } catch (const std::exception& error) {
         Outcome_.Result.End = TFitEnd::Failed;
         Outcome_.Error = error.what();
     }
     PostFinish();
+}
+
+void TAutoMatchPresenter::PostEngineEnd(TEngineEnd end) {
+    std::weak_ptr<TAutoMatchPresenter*> alive = Alive_;
+    Post_([alive, end = std::move(end)] {
+        if (auto self = alive.lock(); self && *self) {
+            (*self)->EngineEnds_.push_back(end);
+            if ((*self)->EngineEnded) {
+                (*self)->EngineEnded(end);
+            }
+        }
+    });
 }
 
 void TAutoMatchPresenter::PostFinish() {
@@ -368,6 +513,10 @@ void TAutoMatchPresenter::StartPython(const TFitRequest& request) {
     }
     if (IsChosenForm(request.Objective)) {
         Say(kFormNotForPythonKey);
+        return;
+    }
+    if (IsRobustKind(request.Objective)) {
+        Say(kRobustNotForPythonKey);
         return;
     }
     if (auto error = Table_.CheckInitialValues(Params_)) {
@@ -449,6 +598,7 @@ void TAutoMatchPresenter::Finish() {
         return;
     }
     const TFitResult& result = Outcome_.Result;
+    KeptEngine_ = Outcome_.KeptEngine;
     if (!StartMoved_.empty()) {
         Say(kStartMovedKey); // the moved values stand in the table
         StartMoved_.clear();
@@ -481,17 +631,49 @@ void TAutoMatchPresenter::Finish() {
         FittedDecimals_ = GetParamDecimalTexts(Params_);
         Table_.ShowMatchedValues(Params_);
         Table_.ShowIntervals(Params_, result.Fitted, result.Intervals, NotDeterminedText);
+        // A stopped fit's best point is that of its last completed iteration:
+        // the residual shown is that point's, never the one of an earlier fit.
+        Residual_ = result.Misfit;
+        if (RunInputs_) {
+            LastFit_ =
+                TLastFit{*RunInputs_, result.Fitted, result.Form, result.Weights, result.Values};
+        }
         if (result.End == TFitEnd::Stopped) {
             StoppedBest_ = true;
             restore();
         } else {
-            Residual_ = result.Misfit;
+            StartKept_ = !result.ImprovedOnStart; // the start values stand as the answer
         }
     }
     SetState(TAutoMatchState::Idle);
     if (FitEnded) {
         FitEnded(result);
     }
+    // Said once the table and the residual box show the stopped fit's point;
+    // a window closing during the fit says nothing.
+    if (result.End == TFitEnd::Stopped && !Closing_) {
+        Say(kFitStoppedKey);
+    }
+}
+
+std::optional<double> TAutoMatchPresenter::ResidualOfMatchedValues() {
+    // The pressure history's robust weights are the engine's own, not repeated here.
+    if (!LastFit_ || WorkerAlive() || LastFit_->Form == TObjectiveForm::Pressure ||
+        LastFit_->Values.size() != LastFit_->Fitted.size()) {
+        return std::nullopt;
+    }
+    std::vector<double> before;
+    for (int i : LastFit_->Fitted) {
+        before.push_back(Model_.Param(i).Value);
+    }
+    TObjective objective(Model_, LastFit_->Inputs, LastFit_->Fitted, LastFit_->Form,
+                         LastFit_->Weights);
+    const double sum = objective.Evaluate(LastFit_->Values).Sum;
+    for (std::size_t j = 0; j < before.size(); ++j) {
+        Model_.SetValue(LastFit_->Fitted[j], before[j]);
+    }
+    Model_.ToDimensionless(LastFit_->Inputs.Well);
+    return std::isfinite(sum) ? std::optional<double>(sum) : std::nullopt;
 }
 
 void TAutoMatchPresenter::Stop() {
@@ -501,9 +683,58 @@ void TAutoMatchPresenter::Stop() {
     }
 }
 
+void TAutoMatchPresenter::ChooseObjective(TObjectiveKind kind) {
+    if (!Editable()) {
+        return;
+    }
+    const TModelBranch branch = BranchOfModelCode(Model_.Code());
+    for (TParamTableRow& row : Table_.Rows) {
+        const std::string key = UndeterminedKey(Params_[row.ParamIndex].Symbol, kind, branch);
+        if (!key.empty() && !row.Locked) {
+            row.EnabledBeforeLock = row.Enabled;
+            row.Enabled = false;
+        } else if (key.empty() && row.Locked) {
+            row.Enabled = row.EnabledBeforeLock;
+        }
+        row.Locked = !key.empty();
+        row.LockKey = key;
+    }
+}
+
+std::string DomainRefusal(const TFitParam& p, double value) {
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    switch (StartKindOf(p)) {
+    case TStartKind::Permeability:
+    case TStartKind::Interporosity:
+    case TStartKind::Distance:
+    case TStartKind::InitialPressure:
+        return value > 0 ? std::string() : p.Symbol + " > 0";
+    case TStartKind::Storage:
+    case TStartKind::FaceSkin:
+        return value >= 0 ? std::string() : p.Symbol + " >= 0";
+    case TStartKind::StorativityRatio:
+        return value > 0 && value <= 1 ? std::string() : "0 < " + p.Symbol + " <= 1";
+    default:
+        return {};
+    }
+}
+
 TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view text) {
     if (!Editable()) {
-        return {false, {}};
+        return {false, {}, {}};
+    }
+    // A start or matched value the parameter cannot take (a held one too, which
+    // the model computes with) is refused with the rule it breaks.
+    if ((column == ColInitial || column == ColMatch) && row >= 0 &&
+        static_cast<std::size_t>(row) < Table_.Rows.size()) {
+        const int index = Table_.Rows[static_cast<std::size_t>(row)].ParamIndex;
+        const TParam& p = Params_[index];
+        const std::string refused = DomainRefusal(Model_.Param(index), Table_.CellValue(p, text));
+        if (!refused.empty()) {
+            return {false, kOutsideDomainKey, refused};
+        }
     }
     const TCellEdit edit = Table_.Validate(row, column, text);
     if (edit.Accepted && column == ColInitial &&
@@ -609,6 +840,7 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
     }
     StartNotes_ = proposal.Notes;
     StartsEstimated_ = true;
+    ClampedNames_.clear();
     for (std::size_t r = 0; r < Table_.Rows.size(); ++r) {
         TParamTableRow& row = Table_.Rows[r];
         const auto i = static_cast<std::size_t>(row.ParamIndex);
@@ -617,32 +849,26 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         }
         const TParam& p = Params_[row.ParamIndex];
         const double v = proposal.Values[i];
-        row.Initial = row.Match = Table_.CellText(p, v);
+        row.Initial = row.Match =
+            p.Symbol == "pi" ? Table_.CellText(p, v) : ShownStartValue(p.Decimals, p.ToDisplay(v));
+        if (std::find(proposal.Clamped.begin(), proposal.Clamped.end(), row.ParamIndex) !=
+            proposal.Clamped.end()) {
+            ClampedNames_.push_back(p.Name + "(" + p.Symbol + ")");
+        }
         // A record at rest before the rate changed gives pi: it is held
         // (the user may tick the row to fit it).
         if (p.Symbol == "pi" && proposal.HoldInitialPressure) {
             row.Enabled = false;
         }
-        // The bounds the table shows (the parameter's own until typed), a
-        // factor of 1000 either side of the estimate; typed bounds are kept.
+        // The proposal's bounds (the value's physical range narrowed by the
+        // record, inside the bounds the table showed); typed bounds are kept.
         const bool typed = std::find(TypedBounds_.begin(), TypedBounds_.end(),
                                      static_cast<int>(r)) != TypedBounds_.end();
-        const double shownMin = p.FromDisplay(CellNumber(row.Min));
-        const double shownMax = p.FromDisplay(CellNumber(row.Max));
-        const double ownMin = std::isfinite(shownMin) && std::isfinite(shownMax)
-                                  ? std::min(shownMin, shownMax)
-                                  : p.MinValue;
-        const double ownMax = std::isfinite(shownMin) && std::isfinite(shownMax)
-                                  ? std::max(shownMin, shownMax)
-                                  : p.MaxValue;
-        if (!typed && p.Symbol != "pi" && p.Symbol != "S" && v > 0 && ownMin >= 0) {
-            const double lower = std::max(ownMin, v / 1000);
-            const double upper = std::min(ownMax, v * 1000);
-            if (lower < upper) {
-                const double a = p.ToDisplay(lower), b = p.ToDisplay(upper);
-                row.Min = FormatNumber(p.Decimals + 3, std::min(a, b));
-                row.Max = FormatNumber(p.Decimals, std::max(a, b));
-            }
+        if (!typed && p.Symbol != "pi" && i < proposal.Lower.size() && i < proposal.Upper.size() &&
+            proposal.Lower[i] < proposal.Upper[i]) {
+            const double a = p.ToDisplay(proposal.Lower[i]), b = p.ToDisplay(proposal.Upper[i]);
+            row.Min = ShownLowerBound(p.Decimals, std::min(a, b));
+            row.Max = ShownUpperBound(p.Decimals, std::max(a, b));
         }
     }
 }
@@ -700,7 +926,9 @@ bool TAutoMatchPresenter::Close() {
     if (Worker_.joinable()) {
         StopWorker();
         SetState(TAutoMatchState::Stopping);
+        Closing_ = true;
         Finish();
+        Closing_ = false;
     }
     return !ClosingAllowed_;
 }

@@ -210,9 +210,10 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
             t = clock(t);
         }
     }
-    // The models superpose the rate history from its first time as their
-    // origin: a record that begins before it (at rest) is read on a clock that
-    // starts there, as the matched curves are drawn (DocumentMatchedInputs).
+    // A record that begins before the rate history (at rest) is read on a
+    // clock that starts at the history's first time, as the matched curves are
+    // drawn (DocumentMatchedInputs); the fit itself reads the points and the
+    // rate changes on one clock, whatever its origin.
     TTestDataRecord& history = r.Inputs.RateHistory;
     const double origin = history.Time.size() > 1 ? history.Time[1] : 0.0;
     if (origin != 0 && std::isfinite(origin)) {

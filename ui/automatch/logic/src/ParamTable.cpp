@@ -192,13 +192,19 @@ TCellEdit TParamTable::Validate(int rowIndex, int column, std::string_view text)
     TParamTableRow& row = Rows.at(static_cast<std::size_t>(rowIndex));
     const double v = CellNumber(text);
     if (text.empty() || std::isnan(v)) {
-        return {false, "message86"};
+        return {false, "message86", {}};
     }
     const auto num = [&](int c) { return CellNumber(row.Cell(c)); };
     const auto anyNan = [&](std::initializer_list<int> columns) {
         return std::any_of(columns.begin(), columns.end(),
                            [&](int c) { return HasNan(row.Cell(c)); });
     };
+    // A minimum at or above the maximum (or the reverse) is refused and
+    // changes no cell: a refused edit that raised the maximum, the start and
+    // the matched value to it would change what the user did not type.
+    if ((column == ColMin && !(v < num(ColMax))) || (column == ColMax && !(v > num(ColMin)))) {
+        return {false, "message87", {}};
+    }
     bool accepted = true;
     if (column == ColMin) {
         if (!anyNan({ColMax, ColInitial, ColMatch})) {
@@ -232,7 +238,7 @@ TCellEdit TParamTable::Validate(int rowIndex, int column, std::string_view text)
                                 " is not editable");
     }
     if (!accepted) {
-        return {false, "message87"};
+        return {false, "message87", {}};
     }
     row.Cell(column) = text;
     return {};
@@ -293,8 +299,14 @@ void ApplyFittedDecimals(TParamItems& params, std::vector<std::string>& texts, T
         TParam& p = params[i];
         std::string& stored = texts[static_cast<std::size_t>(i)];
         const TPieces pieces = Split(p.ToDisplay(p.Value));
-        if (ShownFraction(p, pieces.Fraction) == ShownFraction(p, stored)) {
-            p.Value = p.FromDisplay(CellNumber(pieces.Integer + "." + stored));
+        // The whole values compared as a cell shows them: a fraction alone
+        // below the shown decimals is written with more of them ("0.000041"
+        // against "0.000000" at three), so a fit that ended a few hundred-
+        // thousandths off a whole number kept the whole number.
+        const std::string restored = pieces.Integer + "." + stored;
+        if (FormatNumber(p.Decimals, CellNumber(pieces.Integer + "." + pieces.Fraction)) ==
+            FormatNumber(p.Decimals, CellNumber(restored))) {
+            p.Value = p.FromDisplay(CellNumber(restored));
         } else {
             changed(stored, pieces.Fraction);
         }

@@ -6,6 +6,7 @@
 #include "AutoMatchTestSupport.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
 
@@ -222,6 +223,111 @@ TEST(AutoMatchPresenter, EachEngineStartsFromTheStartColumn) {
     }
 }
 
+// Ticked together, the engines chain: the wide search from the start column,
+// the swarm from its answer, Levenberg-Marquardt from the swarm's; each one's
+// end is reported as it comes, and the best answer is kept, in the model and
+// the table.
+TEST(AutoMatchPresenter, TickedEnginesChainEachFromThePreviousAnswer) {
+    TFixture f;
+    ASSERT_TRUE(f.Presenter->EditCell(0, ColInitial, "1.5").Accepted);
+    ASSERT_TRUE(f.Presenter->EditCell(1, ColInitial, "4").Accepted);
+    std::vector<TEngineEnd> reported;
+    f.Presenter->EngineEnded = [&](const TEngineEnd& e) { reported.push_back(e); };
+    TFitRequest request = TFixture::Request();
+    request.LevenbergMarquardt = request.ParticleSwarm = request.WideSearch = true;
+    f.Presenter->Fit(request);
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return !f.Ends.empty(); }));
+    const auto& ends = f.Presenter->EngineEnds();
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_EQ(reported.size(), 3u);
+    EXPECT_EQ(ends[0].Engine, TFitEngine::WideSearch);
+    EXPECT_EQ(ends[1].Engine, TFitEngine::ParticleSwarm);
+    EXPECT_EQ(ends[2].Engine, TFitEngine::LevenbergMarquardt);
+    EXPECT_EQ(ends[0].Start, (std::vector<double>{1.5, 4}));
+    EXPECT_EQ(ends[1].Start, ends[0].Values);
+    EXPECT_EQ(ends[2].Start, ends[1].Values);
+    // The kept answer is the lowest objective of the three, and the model's.
+    const int kept = f.Presenter->KeptEngine();
+    ASSERT_GE(kept, 0);
+    for (const TEngineEnd& e : ends) {
+        ASSERT_TRUE(e.End == TFitEnd::Converged || e.End == TFitEnd::Finished) << e.Message;
+        EXPECT_LE(ends[static_cast<std::size_t>(kept)].Misfit, e.Misfit);
+    }
+    EXPECT_EQ(f.Items[0].Value, ends[static_cast<std::size_t>(kept)].Values[0]);
+    EXPECT_EQ(f.Items[1].Value, ends[static_cast<std::size_t>(kept)].Values[1]);
+    EXPECT_NEAR(f.Items[0].Value, 2.123456789, 1e-6);
+    EXPECT_EQ(f.Ends[0].Misfit, ends[static_cast<std::size_t>(kept)].Misfit);
+}
+
+// A start the fit cannot improve on (the values the record was made with, on
+// the pressure history of the cheap model's own curve): the start is kept as
+// the answer and the window says so; a chain whose later engine finds nothing
+// better than the answer before it has still improved on the start.
+TEST(AutoMatchPresenter, AFitThatCannotImproveOnItsStartKeepsItAndSaysSo) {
+    TFixture f;
+    ASSERT_TRUE(f.Presenter->EditCell(0, ColInitial, "2.123456789").Accepted);
+    ASSERT_TRUE(f.Presenter->EditCell(1, ColInitial, "3").Accepted);
+    TFitRequest request = TFixture::Request();
+    // The record's pressures: pi less the curve, pi held at its start.
+    TFitData& d = request.Inputs.Data;
+    for (int i = 1; i <= d.Count; ++i) {
+        d.P[static_cast<std::size_t>(i)] = 30 - d.Y[static_cast<std::size_t>(i)];
+    }
+    f.Presenter->Table().Rows[2].Enabled = false;
+    request.Objective = TObjectiveKind::Pressure;
+    f.Presenter->Fit(request);
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return !f.Ends.empty(); }));
+    ASSERT_TRUE(f.Ends[0].EndedNormally()) << f.Ends[0].Message;
+    EXPECT_FALSE(f.Ends[0].ImprovedOnStart);
+    EXPECT_EQ(f.Items[0].Value, 2.123456789);
+    EXPECT_EQ(f.Items[1].Value, 3);
+    EXPECT_TRUE(f.Presenter->StartKept());
+    EXPECT_TRUE(f.Messages.empty()); // said beside the engines' lines, not in a box
+
+    // Chained, the local refinement from the wide search's answer finds
+    // nothing better than that answer: the chain still improved on the start.
+    TFixture g;
+    TFitRequest both = TFixture::Request();
+    both.LevenbergMarquardt = both.WideSearch = true;
+    g.Presenter->Fit(both);
+    ASSERT_TRUE(g.Ui.RunUntil([&] { return !g.Ends.empty(); }));
+    EXPECT_TRUE(g.Ends[0].ImprovedOnStart);
+    EXPECT_FALSE(g.Presenter->StartKept());
+}
+
+// Which answer of a chain is kept: a lower objective of the same form; of
+// different forms, the lower pressure misfit, else the later engine's.
+TEST(AutoMatchPresenter, BetterAnswerComparesLikeWithLike) {
+    const auto answer = [](TObjectiveForm form, double misfit, double pressure) {
+        TFitResult r;
+        r.Form = form;
+        r.Misfit = misfit;
+        r.PressureMisfit = pressure;
+        return r;
+    };
+    const double none = std::nan("");
+    using F = TObjectiveForm;
+    const struct {
+        TFitResult Candidate, Best;
+        bool Better;
+    } cases[] = {
+        {answer(F::Pressure, 1, none), answer(F::Pressure, 2, none), true},
+        {answer(F::Pressure, 2, none), answer(F::Pressure, 1, none), false},
+        {answer(F::Pressure, 1, none), answer(F::Pressure, 1, none), false},
+        {answer(F::C, 5, 0.1), answer(F::CFromTestTime, 1, 0.2), true},
+        {answer(F::C, 1, 0.3), answer(F::CFromTestTime, 5, 0.2), false},
+        {answer(F::B, 9, none), answer(F::C, 1, none), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BetterAnswer(c.Candidate, c.Best), c.Better);
+    }
+    EXPECT_EQ(ChainOrder(true, true, true),
+              (std::vector{TFitEngine::WideSearch, TFitEngine::ParticleSwarm,
+                           TFitEngine::LevenbergMarquardt}));
+    EXPECT_EQ(ChainOrder(true, false, true),
+              (std::vector{TFitEngine::WideSearch, TFitEngine::LevenbergMarquardt}));
+}
+
 // The selected points reach the fit in the order of their times, each once,
 // whatever order a selection by bins or by clicks listed them in.
 TEST(AutoMatchPresenter, SelectedPointsReachTheFitInTimeOrder) {
@@ -262,6 +368,9 @@ TEST(AutoMatchPresenter, TypedStartValuesAreKeptAndTheCloseQuestionFits) {
 TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
     TFixture f;
     f.Model.DelayMs = 3;
+    // The residual an earlier fit left (a document's stored one): the stopped
+    // fit must not show it beside its own best point.
+    f.Presenter->ShowStoredResidual(123.0);
     f.Presenter->Fit(TFixture::Request());
     ASSERT_TRUE(f.Ui.RunUntil([&] { return f.Presenter->Progress().Evaluations >= 3; }));
 
@@ -290,10 +399,30 @@ TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
     EXPECT_TRUE(f.Presenter->StoppedBestShown());
     const std::string shown = f.Presenter->Table().Rows[0].Match;
     EXPECT_NE(shown, "0.5000");
-    EXPECT_FALSE(f.Presenter->Residual());
+    // Said so, and the residual shown is the best point's: the objective
+    // evaluated afresh there, under the weights the fit ended with.
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0].Key, kFitStoppedKey);
+    ASSERT_TRUE(f.Presenter->Residual());
+    const double residual = *f.Presenter->Residual();
     // Accepting takes the best point shown.
     EXPECT_TRUE(f.Presenter->Accept());
     EXPECT_NEAR(f.Items[0].Value, std::stod(shown), 1e-4);
+
+    const TFitResult& stopped = f.Ends[0];
+    ASSERT_EQ(stopped.Values.size(), stopped.Fitted.size());
+    const TFitRequest request = TFixture::Request(); // the objective keeps its inputs by reference
+    TObjective objective(f.Model, request.Inputs, stopped.Fitted, stopped.Form, stopped.Weights);
+    const double fresh = objective.Evaluate(stopped.Values).Sum;
+    ASSERT_TRUE(std::isfinite(fresh));
+    EXPECT_NEAR(residual, fresh, 1e-9 * fresh);
+    // The presenter's own evaluation there agrees, the model's values left as
+    // they were.
+    f.Items[0].Value = std::stod(shown);
+    const auto again = f.Presenter->ResidualOfMatchedValues();
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(*again, residual, 1e-9 * residual);
+    EXPECT_EQ(f.Items[0].Value, std::stod(shown));
 }
 
 TEST(AutoMatchPresenter, ClosingDuringAFitStopsAndWaits) {
@@ -612,6 +741,8 @@ TEST(AutoMatchPresenter, PythonRoadRefusesWithoutAMethodOrACount) {
          kNoPythonMethodKey},
         {[](TFitRequest& r) { r.IterationText = "0"; }, "message4171"},
         {[](TFitRequest& r) { r.Objective = TObjectiveKind::FormA; }, kFormNotForPythonKey},
+        {[](TFitRequest& r) { r.Objective = TObjectiveKind::RobustPressure; },
+         kRobustNotForPythonKey},
     };
     for (const auto& [spoil, key] : cases) {
         TPythonFixture f;

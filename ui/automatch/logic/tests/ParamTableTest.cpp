@@ -87,10 +87,12 @@ TEST(ParamTable, CellValidation) {
     const TCase cases[] = {
         {ColMin, "", false, "message86", "1", "5", "2", "3"},
         {ColMatch, "abc", false, "message86", "1", "5", "2", "3"},
-        {ColMin, "5", false, "message87", "1", "5", "5", "5"},
-        {ColMin, "7", false, "message87", "1", "7", "7", "7"},
+        // A crossed bound is refused and changes no cell.
+        {ColMin, "5", false, "message87", "1", "5", "2", "3"},
+        {ColMin, "7", false, "message87", "1", "5", "2", "3"},
         {ColMin, "2.5", true, "", "2.5", "5", "2.5", "3"},
-        {ColMax, "1", false, "message87", "1", "5", "1", "1"},
+        {ColMax, "1", false, "message87", "1", "5", "2", "3"},
+        {ColMax, "0.5", false, "message87", "1", "5", "2", "3"},
         {ColMax, "2.5", true, "", "1", "2.5", "2", "2.5"},
         {ColInitial, "9", true, "", "1", "9", "9", "3"},
         {ColMatch, "0.5", true, "", "0.5", "5", "2", "0.5"},
@@ -98,7 +100,7 @@ TEST(ParamTable, CellValidation) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Text) + " in column " + std::to_string(c.Column));
         TParamTable table;
-        table.Rows.push_back({"k", "1", "5", "2", "3", true, "1.1", 0, ""});
+        table.Rows.push_back({"k", "1", "5", "2", "3", true, "1.1", 0, "", false, false, ""});
         const TCellEdit edit = table.Validate(0, c.Column, c.Text);
         EXPECT_EQ(edit.Accepted, c.Accepted);
         EXPECT_EQ(edit.MessageKey, c.Key);
@@ -160,6 +162,11 @@ TEST(ParamTable, FittedDecimalsRoundTrip) {
         {1.23456e-5, 8, "0000123456", "", 1.23456e-5, "0000123456"},
         {1.996, 2, "0", "", 2.0, "0"}, // rounds up to a whole number: nothing kept
         {7.0, 2, "0", "", 7.0, "0"},
+        // Less than half a shown decimal above a whole number: the digits kept,
+        // and a changed cell still wins.
+        {1.00004114, 3, "00004114", "", 1.00004114, "00004114"},
+        {1.00004114, 3, "00004114", "1.001", 1.001, "001"},
+        {-2.0003, 3, "0003", "", -2.0003, "0003"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Fitted);

@@ -62,7 +62,8 @@ cases = {
 }
 cases5 = {
     "TXXLChart": line(record["XXLDT"], coorddp),
-    "TBDSTChart": line(lg(coorddt), coorddp),
+    # The semi-log plot shows the pressure itself on every clock.
+    "TBDSTChart": line(lg(coorddt), p),
     "TBDSTChart_new": line(coorddp, lg(coorddt)),
     "TWYCSDSTChart": line(lg(coorddt), lg(coorddp), True),
 }

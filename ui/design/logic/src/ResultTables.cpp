@@ -106,6 +106,9 @@ TResultTexts TResultTexts::Of(std::string_view language) {
     t.SemiLogHeader = text("message4067");
     t.CommonHeader = text("message4068");
     t.Radius = text("message4069");
+    t.Answer = text("message5311");
+    t.ModelLabel = text("message5309");
+    t.LineLabel = text("message5310");
     return t;
 }
 
@@ -124,6 +127,7 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
     }
     if (anyShown) {
         rows.push_back({t.FitHeader, "", "", true});
+        rows.push_back({t.ModelLabel + ": " + t.Answer, "", ""});
     }
     for (auto& p : params) {
         if (!p->Shown) {
@@ -176,7 +180,8 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
 
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,
-                  const std::function<double(const std::string&, double)>& toPseudo) {
+                  const std::function<double(const std::string&, double)>& toPseudo,
+                  const TAnalysisTreeLabels& labels) {
     std::vector<TResultRow> rows;
     const int count = model.FlowSegments.Count();
     for (int i = 0; i < count; ++i) {
@@ -185,9 +190,16 @@ BuildAnalysisTree(const TModel& model,
             continue;
         }
         rows.push_back({seg.SegmentName + ":", "", "", true});
-        const auto add = [&](const TParamItems* list, int from) {
+        const auto add = [&](const TParamItems* list, int from, const std::string& where) {
             if (!list) {
                 return;
+            }
+            bool any = false;
+            for (int j = from; j < list->Count(); ++j) {
+                any = any || ((*list)[j].Selected && (*list)[j].Shown);
+            }
+            if (any && !where.empty()) {
+                rows.push_back({"  " + where + ":", "", "", true});
             }
             for (int j = from; j < list->Count(); ++j) {
                 const TParam& p = (*list)[j];
@@ -198,8 +210,8 @@ BuildAnalysisTree(const TModel& model,
                 rows.push_back({ResultNameCell(model, p), p.ShownNumber(value), p.UnitLabel});
             }
         };
-        add(seg.LineParams.get(), 2);
-        add(seg.ResultParams.get(), 0);
+        add(seg.LineParams.get(), 2, labels.LogLog);
+        add(seg.ResultParams.get(), 0, labels.PlotOf ? labels.PlotOf(seg) : std::string());
         if (i != count - 1) {
             rows.push_back({});
         }

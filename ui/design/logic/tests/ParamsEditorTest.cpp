@@ -95,7 +95,7 @@ TEST(ParamsEditorRows, RepeatedSymbolsNumberedOnceAndLaidOutInTwoColumns) {
     EXPECT_EQ(five[2].EditTop, 70);
     EXPECT_EQ(five[0].EditLeft, 12 + 40 + 8);
     EXPECT_EQ(five[0].UnitLeft, 60 + 92 + 8);
-    EXPECT_EQ(five[3].LabelLeft, 12 + (160 + 40 + 28));
+    EXPECT_EQ(five[3].LabelLeft, 12 + (160 + RowUnitWidth + 28));
     EXPECT_EQ(ModelRowsHeightGrowth(5, 40), 70 - 40 + 31);
 }
 

@@ -128,16 +128,18 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     };
     const std::vector<TResultRow> rows = BuildInterpretationTable(*m, in);
     EXPECT_EQ(rows.front(), (TResultRow{"拟合分析结果", "", "", true}));
+    // One answer: the match's, which the straight lines below check.
+    EXPECT_EQ(rows[1].Name, "模型（拟合）: 结果以拟合为准；直线分析结果用于检验。");
     // The initial pressure is shown, and kept, as the fitted pressure.
     EXPECT_NE(Row(rows, "拟合地层压力(pi)"), nullptr);
     EXPECT_EQ(m->Params[6].Name, "拟合地层压力");
     // kh and kh/mu from the internal k (0.05 um2) and h (10 m), shown once in
     // the field units with their labels: 0.5 um2 m = 1662.16 mD ft.
     const double kmd = 50, h = 10, mu = 2, khField = 0.05 * h * 3324.311;
-    EXPECT_NEAR(Number(Row(rows, "地层系数Kh")), khField, 0.005);
-    EXPECT_EQ(Row(rows, "地层系数Kh")->Unit, "mD.ft");
-    EXPECT_NEAR(Number(Row(rows, "流动系数Kh/u")), khField / mu, 0.005);
-    EXPECT_EQ(Row(rows, "流动系数Kh/u")->Unit, "mD.ft/cp");
+    EXPECT_NEAR(Number(Row(rows, "地层系数 kh")), khField, 0.005);
+    EXPECT_EQ(Row(rows, "地层系数 kh")->Unit, "mD.ft");
+    EXPECT_NEAR(Number(Row(rows, "流动系数 kh/μ")), khField / mu, 0.005);
+    EXPECT_EQ(Row(rows, "流动系数 kh/μ")->Unit, "mD.ft/cp");
     // ri = 0.029 sqrt(k t / (phi mu ct)) ft with ct in 1/psi (k in mD as the
     // formula takes it), shown in ft.
     const double riFeet = 0.029 * std::sqrt(kmd * 48 / (0.2 * mu * 1e-3 / 145.0377));
@@ -168,7 +170,7 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     }
     const std::vector<TResultRow> bare = BuildInterpretationTable(*m, in);
     EXPECT_EQ(Row(bare, "拟合分析结果"), nullptr);
-    EXPECT_NE(Row(bare, "地层系数Kh"), nullptr);
+    EXPECT_NE(Row(bare, "地层系数 kh"), nullptr);
     EXPECT_NE(Row(bare, "常用参数解释结果:"), nullptr);
 }
 
@@ -202,6 +204,20 @@ TEST(ResultTables, AnalysisTreeListsCalculatedSegmentsWithSeparators) {
     EXPECT_EQ(rows[3], TResultRow{});
     EXPECT_EQ(rows[4].Name, "seg2:");
     EXPECT_FALSE(rows.back().Header);
+
+    // Labelled, each line's results follow the plot and clock they were read
+    // on: the log-log line's, then the segment's own plot's (seg2 shows none).
+    TAnalysisTreeLabels labels;
+    labels.LogLog = "Straight line: Log-log plot (Δte)";
+    labels.PlotOf = [](const TFlowSegment& s) {
+        return "Straight line: Horner plot, " + s.SegmentName;
+    };
+    const std::vector<TResultRow> labelled = BuildAnalysisTree(*m, nullptr, labels);
+    ASSERT_EQ(labelled.size(), 9u);
+    EXPECT_EQ(labelled[1], (TResultRow{"  Straight line: Log-log plot (Δte):", "", "", true}));
+    EXPECT_EQ(labelled[3], (TResultRow{"  Straight line: Horner plot, seg0:", "", "", true}));
+    EXPECT_EQ(labelled[6].Name, "seg2:");
+    EXPECT_EQ(labelled[7].Name, "  Straight line: Log-log plot (Δte):");
 }
 
 } // namespace

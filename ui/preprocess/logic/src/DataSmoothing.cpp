@@ -7,10 +7,10 @@
 
 namespace tavix {
 
-TCurvePoint BezierPointDeCasteljau(const std::vector<TCurvePoint>& control, double u) {
+TSmoothingPoint BezierPointDeCasteljau(const std::vector<TSmoothingPoint>& control, double u) {
     // One row, blended in place: after level L the row's first n-L entries hold
     // level L+1.
-    std::vector<TCurvePoint> row(control);
+    std::vector<TSmoothingPoint> row(control);
     const double v = 1.0 - u;
     for (std::size_t len = row.size(); len > 1; --len) {
         for (std::size_t j = 0; j + 1 < len; ++j) {
@@ -21,7 +21,7 @@ TCurvePoint BezierPointDeCasteljau(const std::vector<TCurvePoint>& control, doub
     return row.front();
 }
 
-TCurvePoint BezierPointSum(const std::vector<TCurvePoint>& control, double u) {
+TSmoothingPoint BezierPointSum(const std::vector<TSmoothingPoint>& control, double u) {
     const int n = static_cast<int>(control.size());
     if (n == 1 || u <= 0.0) {
         return control.back();
@@ -56,8 +56,8 @@ TCurvePoint BezierPointSum(const std::vector<TCurvePoint>& control, double u) {
     return {t / sum, pr / sum};
 }
 
-std::optional<std::vector<TCurvePoint>>
-SampleSmoothingCurve(const std::vector<TCurvePoint>& control, double s,
+std::optional<std::vector<TSmoothingPoint>>
+SampleSmoothingCurve(const std::vector<TSmoothingPoint>& control, double s,
                      const TSmoothProgress& progress) {
     if (control.empty() || !(s > 0.0 && s < 1.0)) {
         return std::nullopt;
@@ -67,7 +67,7 @@ SampleSmoothingCurve(const std::vector<TCurvePoint>& control, double s,
     for (double u = 0.0; u < 1.0; u += s) {
         ++total;
     }
-    std::vector<TCurvePoint> samples;
+    std::vector<TSmoothingPoint> samples;
     samples.reserve(total);
     for (double u = 0.0; u < 1.0; u += s) {
         samples.push_back(bySum ? BezierPointSum(control, u) : BezierPointDeCasteljau(control, u));
@@ -75,8 +75,9 @@ SampleSmoothingCurve(const std::vector<TCurvePoint>& control, double s,
             return std::nullopt;
         }
     }
-    std::stable_sort(samples.begin(), samples.end(),
-                     [](const TCurvePoint& a, const TCurvePoint& b) { return a.Time < b.Time; });
+    std::stable_sort(
+        samples.begin(), samples.end(),
+        [](const TSmoothingPoint& a, const TSmoothingPoint& b) { return a.Time < b.Time; });
     return samples;
 }
 
@@ -84,7 +85,7 @@ namespace {
 
 // The pressure at t on the straight line through samples a and b; a zero time
 // step counts as 1e-6.
-double OnLine(const TCurvePoint& a, const TCurvePoint& b, double t) {
+double OnLine(const TSmoothingPoint& a, const TSmoothingPoint& b, double t) {
     double dt = a.Time - b.Time;
     if (dt == 0.0) {
         dt = 1e-6;
@@ -95,7 +96,7 @@ double OnLine(const TCurvePoint& a, const TCurvePoint& b, double t) {
 } // namespace
 
 TTestDataRecord WriteBackSmoothed(const TTestDataRecord& backup, double startTime,
-                                  const std::vector<TCurvePoint>& samples) {
+                                  const std::vector<TSmoothingPoint>& samples) {
     TTestDataRecord out = backup;
     const std::size_t m = samples.size();
     if (m == 0) {
@@ -116,7 +117,7 @@ TTestDataRecord WriteBackSmoothed(const TTestDataRecord& backup, double startTim
             // The last pair k, k+1 with t(k) <= t <= t(k+1).
             const auto after =
                 std::upper_bound(samples.begin(), samples.end(), t,
-                                 [](double x, const TCurvePoint& s) { return x < s.Time; });
+                                 [](double x, const TSmoothingPoint& s) { return x < s.Time; });
             const std::size_t k = std::min<std::size_t>(after - samples.begin() - 1, m - 2);
             out.Value[j] = OnLine(samples[k], samples[k + 1], t);
         }
@@ -133,7 +134,7 @@ std::optional<TTestDataRecord> SmoothPressureHistory(const TTestDataRecord& back
         periodPressures.size() <= static_cast<std::size_t>(n)) {
         return std::nullopt;
     }
-    std::vector<TCurvePoint> control(n);
+    std::vector<TSmoothingPoint> control(n);
     for (int k = 1; k <= n; ++k) {
         control[k - 1] = {periodTimes[k], periodPressures[k]};
     }

@@ -13,9 +13,9 @@ namespace tavix {
 namespace {
 
 struct TReferenceCase {
-    std::vector<TCurvePoint> Control;
+    std::vector<TSmoothingPoint> Control;
     std::vector<double> U;
-    std::vector<TCurvePoint> Expected;
+    std::vector<TSmoothingPoint> Expected;
 };
 
 // The curve points of the closed Bernstein sum written by
@@ -30,13 +30,13 @@ std::vector<TReferenceCase> ReadReference() {
         int n = 0, m = 0;
         in >> n;
         c.Control.resize(n);
-        for (TCurvePoint& p : c.Control) {
+        for (TSmoothingPoint& p : c.Control) {
             in >> p.Time >> p.Pressure;
         }
         in >> word >> m;
         for (int i = 0; i < m; ++i) {
             double u = 0;
-            TCurvePoint p;
+            TSmoothingPoint p;
             in >> u >> p.Time >> p.Pressure;
             c.U.push_back(u);
             c.Expected.push_back(p);
@@ -51,9 +51,9 @@ TEST(DataSmoothing, BothSchemesGiveTheClosedBernsteinSum) {
     ASSERT_EQ(cases.size(), 5u);
     for (const TReferenceCase& c : cases) {
         for (std::size_t i = 0; i < c.U.size(); ++i) {
-            const TCurvePoint e = c.Expected[i];
-            const TCurvePoint a = BezierPointDeCasteljau(c.Control, c.U[i]);
-            const TCurvePoint b = BezierPointSum(c.Control, c.U[i]);
+            const TSmoothingPoint e = c.Expected[i];
+            const TSmoothingPoint a = BezierPointDeCasteljau(c.Control, c.U[i]);
+            const TSmoothingPoint b = BezierPointSum(c.Control, c.U[i]);
             const std::string where =
                 "n " + std::to_string(c.Control.size()) + " u " + std::to_string(c.U[i]);
             EXPECT_NEAR(a.Time, e.Time, 1e-12 * std::fabs(e.Time) + 1e-14) << where;
@@ -65,7 +65,7 @@ TEST(DataSmoothing, BothSchemesGiveTheClosedBernsteinSum) {
 }
 
 TEST(DataSmoothing, SamplesRunFromTheLastControlPointAndAreSortedByTime) {
-    const std::vector<TCurvePoint> control{{1, 10}, {2, 14}, {4, 12}};
+    const std::vector<TSmoothingPoint> control{{1, 10}, {2, 14}, {4, 12}};
     // s = 0.5: u = 0 (the last point) and u = 0.5 (the midpoint, weights 1/4 1/2 1/4).
     const auto half = SampleSmoothingCurve(control, 0.5);
     ASSERT_TRUE(half);
@@ -101,7 +101,7 @@ TEST(DataSmoothing, WriteBackTouchesOnlyTheSampledSpan) {
     const TTestDataRecord backup =
         History({0.5, 1, 1.5, 2, 3, 4, 5, 6}, {30, 31, 32, 33, 34, 35, 36, 37});
     // Samples (2, 10), (4, 14), (5, 15); period start 1.
-    const std::vector<TCurvePoint> samples{{2, 10}, {4, 14}, {5, 15}};
+    const std::vector<TSmoothingPoint> samples{{2, 10}, {4, 14}, {5, 15}};
     const TTestDataRecord out = WriteBackSmoothed(backup, 1.0, samples);
     EXPECT_EQ(out.Count, backup.Count);
     EXPECT_EQ(out.Time, backup.Time);

@@ -196,6 +196,7 @@ TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTab
             TSnapshotRecordTable& copy = s.RecordTables[position];
             copy.ColumnTitles = table->ColumnTitles;
             copy.BandCaptions = table->BandCaptions;
+            copy.ColumnBands = table->ColumnBands;
             for (int i = 0; i < table->Count(); ++i) {
                 const TReportRecData& row = table->GetItem(i);
                 TSnapshotRow r{row.IsOut, {}};

@@ -1,11 +1,14 @@
 #include "tavix/report/export/StandardExport.h"
 #include "tavix/model/Units.h"
 
+#include "tavix/core/UnitLabel.h"
 #include "tavix/report/CommaText.h"
 #include "tavix/report/ReportIds.h"
+#include "tavix/word/ColumnFit.h"
 #include "tavix/word/DocxWriter.h"
 #include "tavix/word/Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -36,6 +39,67 @@ int CodePageWidth(const std::string& text) {
         }
     }
     return width;
+}
+
+// The size the table cells are written in (NewParagraph's).
+constexpr double kTableFontSize = 10.5;
+// The size of a table whose columns do not fit at that (小五).
+constexpr double kSmallTableFontSize = 9;
+
+// The band index of each column of a record table, or none when the template
+// gives no band for some column or names a band it does not caption.
+std::vector<int> BandsOfColumns(const TSnapshotRecordTable& source) {
+    std::vector<int> bands;
+    if (source.ColumnBands.size() != source.ColumnTitles.size() || source.BandCaptions.empty()) {
+        return {};
+    }
+    for (const std::string& text : source.ColumnBands) {
+        const int band = ParseCatalogueId(text);
+        if (band < 0 || static_cast<size_t>(band) >= source.BandCaptions.size()) {
+            return {};
+        }
+        bands.push_back(band);
+    }
+    return bands;
+}
+
+// The header groups of columns under bands: each run of columns of one band,
+// captioned, from 0; a lone column whose band is captioned as the column is
+// titled (or not at all) is no group, its title spans both header rows.
+std::vector<TSpanText> BandGroups(const TTable& t, const std::vector<int>& bands,
+                                  const std::vector<std::string>& captions) {
+    std::vector<TSpanText> groups;
+    const int n = static_cast<int>(bands.size());
+    for (int first = 0; first < n;) {
+        int last = first;
+        while (last + 1 < n &&
+               bands[static_cast<size_t>(last + 1)] == bands[static_cast<size_t>(first)]) {
+            ++last;
+        }
+        const std::string caption =
+            TrimText(captions[static_cast<size_t>(bands[static_cast<size_t>(first)])]);
+        if (!(first == last &&
+              (caption.empty() || caption == TrimText(t.CellText(1, first + 1))))) {
+            groups.push_back({first, last, caption});
+        }
+        first = last + 1;
+    }
+    return groups;
+}
+
+// A column of units, by its title.
+bool IsUnitTitle(const std::string& title) {
+    const std::string t = TrimText(title);
+    return t == "单位" || t == "Unit" || t == "Units";
+}
+
+// Keeps the columns of a flat table whose indexes (from 0) are listed.
+void KeepColumns(TTable& t, const std::vector<int>& keep) {
+    for (int c = t.ColumnCount(); c >= 1; --c) {
+        if (std::find(keep.begin(), keep.end(), c - 1) == keep.end()) {
+            t.DeleteColumn(c);
+        }
+    }
 }
 
 } // namespace
@@ -242,20 +306,66 @@ void TWordReportExport::WriteContentsBlock() {
     title.SetFont(bold);
     W_.NewParagraph();
     W_.InsertTableOfContents();
+    // Entries single-spaced, so that a long contents does not spill its last
+    // empty paragraph onto a blank page of its own.
+    for (int level = 1; level <= 4; ++level) {
+        if (TStyle* toc = W_.EditDocument().Styles.Find("toc " + std::to_string(level))) {
+            toc->Paragraph.LineSpacing = TLineSpacing{};
+            toc->Paragraph.SpaceAfter = 3;
+        }
+    }
     W_.NewParagraph();
+    KeepOneLineAfterTable();
     ContentsSection_ = CurrentSection();
 }
 
-void TWordReportExport::WriteGroupHeading(bool& flag, const std::string& text, int appendix) {
-    if (flag) {
-        W_.WriteHeading(text, TAlign::Left, kHeading2, appendix);
-        flag = false;
+void TWordReportExport::Expect(int level, std::function<void()> write, const void* key) {
+    // A heading ends the wait of those at its level or below it: they had nothing.
+    if (level > 0) {
+        std::erase_if(Pending_, [level](const TPending& p) { return p.Level >= level; });
+    }
+    Pending_.push_back({level, std::move(write), key});
+}
+
+void TWordReportExport::WriteExpected() {
+    std::vector<TPending> pending = std::move(Pending_);
+    Pending_.clear();
+    for (TPending& p : pending) {
+        p.Write();
     }
 }
 
+bool TWordReportExport::IsExpected(const void* key) const {
+    return std::any_of(Pending_.begin(), Pending_.end(),
+                       [key](const TPending& p) { return p.Key == key; });
+}
+
+void TWordReportExport::WriteGroupHeading(bool& flag, const std::string& text, int appendix) {
+    if (flag && !IsExpected(&flag)) {
+        Expect(
+            2,
+            [this, &flag, text, appendix] {
+                W_.WriteHeading(text, TAlign::Left, kHeading2, appendix);
+                flag = false;
+            },
+            &flag);
+    }
+}
+
+void TWordReportExport::ExpectHeading(const std::string& caption, double size, int level) {
+    Expect(level, [this, caption, size, level] {
+        W_.WriteParagraph(caption, TAlign::Left, size, level == 1 ? kHeading1 : kHeading2);
+    });
+}
+
+// A text section: its heading and its text, or nothing when no text was written.
 void TWordReportExport::WriteTableText(int position, double size) {
     const TSnapshotItemTable& table = S_.ItemTables.at(static_cast<size_t>(position));
     const std::string text = table.Items.empty() ? std::string() : table.Items.front().Text;
+    if (TrimText(text).empty()) {
+        return;
+    }
+    WriteExpected();
     W_.WriteParagraph(text, TAlign::Left, size, "");
     W_.NewParagraph();
 }
@@ -277,13 +387,25 @@ void TWordReportExport::WriteCatalogue() {
     std::map<int, bool> special = {
         {618, true}, {6181, true}, {619, true}, {6191, true}, {6192, true}};
     auto specialHeading = [&](int group, int sub) {
-        if (special[group]) {
-            W_.WriteHeading(groups.Group(group), TAlign::Left, kHeading2, 1);
-            special[group] = false;
+        if (special[group] && !IsExpected(&special[group])) {
+            bool& flag = special[group];
+            Expect(
+                2,
+                [this, &flag, text = groups.Group(group)] {
+                    W_.WriteHeading(text, TAlign::Left, kHeading2, 1);
+                    flag = false;
+                },
+                &flag);
         }
-        if (sub > 0 && special[sub]) {
-            W_.WriteHeading(groups.Group(sub), TAlign::Left, kHeading3, 1);
-            special[sub] = false;
+        if (sub > 0 && special[sub] && !IsExpected(&special[sub])) {
+            bool& flag = special[sub];
+            Expect(
+                3,
+                [this, &flag, text = groups.Group(sub)] {
+                    W_.WriteHeading(text, TAlign::Left, kHeading3, 1);
+                    flag = false;
+                },
+                &flag);
         }
     };
     auto hasRows = [&](int position) {
@@ -297,12 +419,11 @@ void TWordReportExport::WriteCatalogue() {
         }
         return false;
     };
+    // A record chapter: its heading waits for its table; a table without a ticked
+    // row writes neither.
     auto undoable = [&](const std::string& caption, int position, double size) {
-        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
-        if (!WriteRecordTable(caption, position)) {
-            W_.DeleteLastParagraphs();
-            W_.UndoHeadingNumber(kHeading2);
-        }
+        ExpectHeading(caption, size, 2);
+        WriteRecordTable(caption, position);
     };
     int total = 0;
     for (const TSnapshotNode& node : S_.Nodes) {
@@ -327,34 +448,38 @@ void TWordReportExport::WriteCatalogue() {
                     BodySection_ = CurrentSection();
                 }
                 if (node.HasChildren) {
+                    // Headings wait for what is written under them (so does the
+                    // appendix's new section): a chapter left with nothing has none.
                     if (plain == 6) {
                         if (!bodyCaptured) {
                             BodySection_ = CurrentSection();
                             bodyCaptured = true;
                         }
-                        W_.InsertBreak(TBreakKind::SectionNextPage);
+                        Expect(0, [this] { W_.InsertBreak(TBreakKind::SectionNextPage); });
                     } else if (plain == 23 || plain == 34) {
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        ExpectHeading(caption, size, 2);
                     } else if (plain == 61 || plain == 62) {
-                        W_.WriteHeading(caption, TAlign::Left, kHeading1, plain == 61 ? 1 : 2);
-                        if (AppendixSection_ < 0) {
-                            AppendixSection_ = CurrentSection();
-                        }
+                        Expect(1, [this, caption, plain] {
+                            W_.WriteHeading(caption, TAlign::Left, kHeading1, plain == 61 ? 1 : 2);
+                            if (AppendixSection_ < 0) {
+                                AppendixSection_ = CurrentSection();
+                            }
+                        });
                     } else {
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading1);
+                        ExpectHeading(caption, size, 1);
                     }
                 } else {
                     switch (plain) {
                     case 1:
                     case 5:
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading1);
+                        ExpectHeading(caption, size, 1);
                         WriteTableText(plain == 1 ? 1 : 24, size);
                         break;
                     case 21:
                     case 24:
                     case 31:
                     case 32:
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        ExpectHeading(caption, size, 2);
                         WriteDataTable(caption, plain == 21   ? 2
                                                 : plain == 24 ? 7
                                                 : plain == 31 ? 10
@@ -384,7 +509,7 @@ void TWordReportExport::WriteCatalogue() {
                     case 41:
                     case 42:
                     case 43:
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        ExpectHeading(caption, size, 2);
                         WriteTableText(plain - 22, size);
                         break;
                     case 231:
@@ -469,13 +594,24 @@ void TWordReportExport::WriteCatalogue() {
                         WriteGroupHeading(once[613], groups.Group(613), 1);
                         WriteChartPicture(node.Index);
                     } else if (id >= 6171 && id <= 6174) {
-                        if (once[id]) {
-                            if (!shortTerm) {
-                                W_.WriteHeading(groups.Group(617), TAlign::Left, kHeading2, 1);
-                                shortTerm = true;
+                        if (once[id] && !IsExpected(&once[id])) {
+                            if (!shortTerm && !IsExpected(&shortTerm)) {
+                                Expect(
+                                    2,
+                                    [this, &shortTerm, text = groups.Group(617)] {
+                                        W_.WriteHeading(text, TAlign::Left, kHeading2, 1);
+                                        shortTerm = true;
+                                    },
+                                    &shortTerm);
                             }
-                            W_.WriteHeading(groups.Group(id), TAlign::Left, kHeading3, 1);
-                            once[id] = false;
+                            bool& flag = once[id];
+                            Expect(
+                                3,
+                                [this, &flag, text = groups.Group(id)] {
+                                    W_.WriteHeading(text, TAlign::Left, kHeading3, 1);
+                                    flag = false;
+                                },
+                                &flag);
                         }
                         WriteChartPicture(node.Index);
                     } else if (id == 6181 || id == 6191 || id == 6192) {
@@ -490,6 +626,7 @@ void TWordReportExport::WriteCatalogue() {
     if (!bodyCaptured && BodySection_ < 0) {
         BodySection_ = CurrentSection();
     }
+    Pending_.clear(); // what still waits had nothing under it
 }
 
 bool TWordReportExport::WriteCoverPage() {
@@ -556,15 +693,23 @@ bool TWordReportExport::WriteCoverPage() {
                 }
             }
         }
-        const int k = static_cast<int>(W_.SpaceLeftOnPage() / 40);
-        for (int i = 0; i < k - 2; ++i) {
+        // The organisation and the date at the foot of the cover: the space left
+        // by the estimate of the page, less two lines' worth more than the two
+        // lines they take, since a reader's fonts may set the cover a little
+        // taller (the date would otherwise start a blank second page).
+        // Neither given: nothing to place at the foot, and no padding to spill over.
+        if (!TrimText(organisation).empty() || !TrimText(date).empty()) {
+            const int k = static_cast<int>(W_.SpaceLeftOnPage() / 40);
+            for (int i = 0; i < k - 4; ++i) {
+                W_.NewParagraph();
+            }
             W_.NewParagraph();
+            W_.WriteTitleLine(organisation, 18, TAlign::Center, true).Format.FirstLineIndent = 0;
+            W_.NewParagraph();
+            W_.WriteTitleLine(date, 18, TAlign::Center, true);
         }
-        W_.NewParagraph();
-        W_.WriteTitleLine(organisation, 18, TAlign::Center, true).Format.FirstLineIndent = 0;
-        W_.NewParagraph();
-        W_.WriteTitleLine(date, 18, TAlign::Center, true);
-        W_.NewParagraph();
+        // The cover lines' indent stops here; the paragraphs after take this one's.
+        W_.NewParagraph().Format.FirstLineIndent = 0;
         W_.InsertBreak(TBreakKind::SectionNextPage);
         return true;
     } catch (const EWordError& e) {
@@ -589,7 +734,11 @@ void TWordReportExport::WriteChartPicture(const std::string& idText) {
             }
             continue;
         }
+        if (picture.Picture.empty()) {
+            return;
+        }
         try {
+            WriteExpected();
             if (!W_.InsertPicture(std::string(picture.Picture.begin(), picture.Picture.end()))) {
                 return;
             }
@@ -611,13 +760,19 @@ void TWordReportExport::WriteDataTable(const std::string& caption, int position)
         return;
     }
     const TSnapshotItemTable& source = S_.ItemTables.at(static_cast<size_t>(position));
+    // A table with no item ticked is left out with its heading.
+    if (std::none_of(source.Items.begin(), source.Items.end(),
+                     [](const TSnapshotItem& item) { return item.IsOut; })) {
+        return;
+    }
+    WriteExpected();
     W_.AddTableCaption(caption, 0);
     W_.NewParagraph();
     TTable& t = W_.AddTableNarrowColumn4(3, 2, position);
     t.Align = TAlign::Center;
     for (int c = 1; c <= 3; ++c) {
         if (static_cast<size_t>(c) < source.Titles.size()) {
-            t.InsertText(1, c, source.Titles[static_cast<size_t>(c)]);
+            t.InsertText(1, c, ShownUnitsInTitle(source.Titles[static_cast<size_t>(c)]));
         }
     }
     ResetSaveProgress(static_cast<int>(source.Items.size()));
@@ -626,7 +781,7 @@ void TWordReportExport::WriteDataTable(const std::string& caption, int position)
             const int r = W_.AddRowAboveSpareRow(t);
             t.InsertText(r, 1, item.Caption);
             t.InsertText(r, 2, item.HasData ? item.Text : "---");
-            t.InsertText(r, 3, item.Symbol);
+            t.InsertText(r, 3, ShownUnitLabel(item.Symbol));
         }
         StepSaveProgress();
         if (!Control_.Checkpoint()) {
@@ -634,6 +789,7 @@ void TWordReportExport::WriteDataTable(const std::string& caption, int position)
         }
     }
     W_.DeleteSpareRow(t);
+    FitToPage(t);
     W_.NewParagraph();
 }
 
@@ -650,18 +806,24 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
     if (columns == 0) {
         return false;
     }
+    WriteExpected();
     W_.AddTableCaption(caption, position >= 27 && position <= 31 ? 1 : 0);
     W_.NewParagraph();
     TTable& t = W_.AddTableNarrowColumn4(columns, 2, position);
     t.Align = TAlign::Center;
     for (int c = 0; c < columns; ++c) {
-        t.InsertText(1, c + 1, source.ColumnTitles[static_cast<size_t>(c)]);
+        t.InsertText(1, c + 1, ShownUnitsInTitle(source.ColumnTitles[static_cast<size_t>(c)]));
     }
     ResetSaveProgress(static_cast<int>(source.Rows.size()));
     for (const TSnapshotRow& row : source.Rows) {
         if (row.IsOut) {
             std::vector<std::string> cells = row.Cells;
             cells.resize(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c) {
+                if (IsUnitTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
+                    cells[static_cast<size_t>(c)] = ShownUnitLabel(cells[static_cast<size_t>(c)]);
+                }
+            }
             if (position == 27) {
                 W_.FillTableRow(t, TTextRow(cells), columns);
             } else {
@@ -677,37 +839,133 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
         }
     }
     W_.DeleteSpareRow(t);
-    // Kind 22: the two header rows, the band captions over their columns.
-    if (position == 22 && columns == 11) {
-        auto band = [&](size_t i) {
-            return i < source.BandCaptions.size() ? source.BandCaptions[i] : std::string();
-        };
-        const bool deleted = TWordPrimitives::IsTableColumnEmpty(t, 8);
-        if (deleted) {
-            t.DeleteColumn(8);
-        }
-        t.AddRowBefore(1);
-        W_.MergeCells(t, 1, 1, 1, 2);
-        W_.MergeCells(t, 2, 1, 7, 1);
-        if (deleted) {
-            W_.MergeCells(t, 3, 1, 4, 1);
-            W_.MergeCells(t, 4, 1, 10, 2);
-            t.InsertText(1, 2, band(1));
-            t.InsertText(1, 3, band(3));
-        } else {
-            W_.MergeCells(t, 3, 1, 8, 2);
-            W_.MergeCells(t, 4, 1, 5, 1);
-            W_.MergeCells(t, 5, 1, 11, 2);
-            t.InsertText(1, 2, band(1));
-            t.InsertText(1, 4, band(3));
-        }
-    }
     if (position == 23 && columns >= 3 && TWordPrimitives::IsTableColumnEmpty(t, 3)) {
         t.DeleteColumn(3);
     }
-    W_.TableChanged(t);
+    const std::vector<int> bands = position == 22 ? BandsOfColumns(source) : std::vector<int>{};
+    if (position == 22 && columns == 11 && bands.empty()) {
+        MergeFixedBands(t, source);
+        FitToPage(t);
+    } else {
+        LayOutTable(t, bands, source.BandCaptions);
+    }
     W_.NewParagraph();
     return true;
+}
+
+// A table written flat (its header row, then its rows) laid out for its content.
+// Under bands (the results table): the value columns without any value are left
+// out, and each band's caption stands over its own columns in a first header row.
+// The widths come from the longest value and title of each column; a table whose
+// columns cannot stand side by side on the page is split into parts of columns,
+// each with the first column (and, under bands, the last: the units) again.
+void TWordReportExport::LayOutTable(TTable& t, std::vector<int> bands,
+                                    const std::vector<std::string>& captions) {
+    if (!bands.empty()) {
+        for (int c = t.ColumnCount() - 1; c >= 2; --c) {
+            if (TWordPrimitives::IsTableColumnEmpty(t, c)) {
+                t.DeleteColumn(c);
+                bands.erase(bands.begin() + (c - 1));
+            }
+        }
+    }
+    const double room = W_.Document().Sections.back().Page.TextWidth();
+    // At the tables' size, or a step smaller where the columns need it.
+    std::vector<TColumnNeed> needs;
+    for (const double size : {kTableFontSize, kSmallTableFontSize}) {
+        needs = MeasureTableColumns(t, W_.Document().Styles, size);
+        if (!bands.empty()) {
+            WidenForSpans(needs, BandGroups(t, bands, captions), size);
+        }
+        if (FitColumns(needs, room).Fits || size == kSmallTableFontSize) {
+            if (size != kTableFontSize) {
+                SetTableFontSize(t, size);
+            }
+            break;
+        }
+    }
+    std::vector<int> repeated = {0};
+    if (!bands.empty() && t.ColumnCount() > 1) {
+        repeated.push_back(t.ColumnCount() - 1);
+    }
+    const std::vector<std::vector<int>> parts = SplitColumns(needs, room, repeated);
+    std::vector<TTable*> tables = {&t};
+    if (parts.size() > 1) {
+        const TTable flat = t;
+        KeepColumns(t, parts[0]);
+        for (size_t k = 1; k < parts.size(); ++k) {
+            W_.NewParagraph();
+            TTable part = flat;
+            KeepColumns(part, parts[k]);
+            tables.push_back(&W_.InsertTable(std::move(part)));
+        }
+    }
+    for (size_t k = 0; k < tables.size(); ++k) {
+        TTable& part = *tables[k];
+        if (!bands.empty()) {
+            std::vector<int> own;
+            for (int c : parts[k]) {
+                own.push_back(bands[static_cast<size_t>(c)]);
+            }
+            WriteBands(part, BandGroups(part, own, captions));
+        }
+        FitToPage(part);
+    }
+}
+
+// A first header row over a flat table: each group's caption over its columns,
+// every other column's title over both rows.
+void TWordReportExport::WriteBands(TTable& t, const std::vector<TSpanText>& groups) {
+    t.AddRowBefore(1);
+    // From the right, so that the cells to the left keep their numbers.
+    size_t g = groups.size();
+    for (int c = t.ColumnCount(); c >= 1;) {
+        if (g > 0 && groups[g - 1].Last + 1 == c) {
+            const TSpanText& group = groups[--g];
+            if (group.First < group.Last) {
+                W_.MergeCells(t, group.First + 1, 1, c, 1);
+            }
+            t.InsertText(1, group.First + 1, group.Text);
+            c = group.First;
+        } else {
+            W_.MergeCells(t, c, 1, c, 2);
+            --c;
+        }
+    }
+}
+
+// The column widths of a table from its content, within the text width.
+void TWordReportExport::FitToPage(TTable& t) {
+    const double room = W_.Document().Sections.back().Page.TextWidth();
+    SetColumnWidths(t, FitColumns(MeasureTableColumns(t, W_.Document().Styles), room).Widths);
+    W_.TableChanged(t);
+}
+
+// Kind 22 from a template that does not say which band each column stands under:
+// the two header rows of the fixed layout for eleven columns.
+void TWordReportExport::MergeFixedBands(TTable& t, const TSnapshotRecordTable& source) {
+    auto band = [&](size_t i) {
+        return i < source.BandCaptions.size() ? source.BandCaptions[i] : std::string();
+    };
+    const bool deleted = TWordPrimitives::IsTableColumnEmpty(t, 8);
+    if (deleted) {
+        t.DeleteColumn(8);
+    }
+    t.AddRowBefore(1);
+    W_.MergeCells(t, 1, 1, 1, 2);
+    W_.MergeCells(t, 2, 1, 7, 1);
+    if (deleted) {
+        W_.MergeCells(t, 3, 1, 4, 1);
+        W_.MergeCells(t, 4, 1, 10, 2);
+        t.InsertText(1, 2, band(1));
+        t.InsertText(1, 3, band(3));
+    } else {
+        W_.MergeCells(t, 3, 1, 8, 2);
+        W_.MergeCells(t, 4, 1, 5, 1);
+        W_.MergeCells(t, 5, 1, 11, 2);
+        t.InsertText(1, 2, band(1));
+        t.InsertText(1, 4, band(3));
+    }
 }
 
 void TWordReportExport::WriteTestDataList(const std::string& caption) {
@@ -717,6 +975,10 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
     }
     try {
         const int total = static_cast<int>(grid.front().Values.size());
+        if (total == 0) {
+            return;
+        }
+        WriteExpected();
         const int columns = static_cast<int>(grid.size());
         ResetSaveProgress(total);
         while (W_.LinesLeftOnPage() < 3) {
@@ -736,7 +998,7 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
             t.Align = TAlign::Center;
             const int n = std::min(rows - 1, total - first + 1);
             for (int c = 0; c < columns; ++c) {
-                t.InsertText(1, c + 1, grid[static_cast<size_t>(c)].Title);
+                t.InsertText(1, c + 1, ShownUnitsInTitle(grid[static_cast<size_t>(c)].Title));
             }
             StepSaveProgress();
             for (int r = 0; r < n; ++r) {
@@ -750,7 +1012,7 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
                     break;
                 }
             }
-            W_.TableChanged(t);
+            FitToPage(t);
             first += n;
             KeepOneLineAfterTable();
             if (first <= total) {
@@ -777,6 +1039,11 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
     }
     const TTestDataRecord& data = *item.Data;
     const int count = data.Count;
+    // A series without points is left out, caption and heading with it.
+    if (count <= 0) {
+        return;
+    }
+    WriteExpected();
     ResetSaveProgress(count);
     while (W_.LinesLeftOnPage() < 3) {
         W_.NewParagraph();
@@ -797,8 +1064,8 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
         const int n = std::min(2 * (rows - 1), left);
         for (int c = 0; c < 6; c += 3) {
             t.InsertText(1, c + 1, S_.Texts.Number);
-            t.InsertText(1, c + 2, item.XTitle);
-            t.InsertText(1, c + 3, item.YTitle);
+            t.InsertText(1, c + 2, ShownUnitsInTitle(item.XTitle));
+            t.InsertText(1, c + 3, ShownUnitsInTitle(item.YTitle));
         }
         StepSaveProgress();
         for (int k = 0; k < n; ++k) {
@@ -817,7 +1084,7 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
                 break;
             }
         }
-        W_.TableChanged(t);
+        FitToPage(t);
         first += n;
         KeepOneLineAfterTable();
         W_.NewParagraph();

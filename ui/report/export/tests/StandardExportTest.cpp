@@ -394,5 +394,159 @@ TEST(StandardExport, CoverCaptionsArePaddedAsTheCodePageCountsThem) {
     EXPECT_EQ(PadCaption("Well"), "Well        ");
 }
 
+// The interpreted-parameters table as the shipped templates give it (eleven
+// columns, each under its band): the columns without a value left out, each
+// band over its own columns, one unit column, and the widths from the content,
+// in both languages, with negative values and long parameter names.
+TEST(StandardExport, ResultsTableIsLaidOutForItsContentUnderItsBands) {
+    TDocumentEnv env;
+    const struct {
+        const char* Language;
+        std::vector<std::string> Titles, Bands, Names;
+    } cases[] = {
+        {"chinese",
+         {"参数", "直角坐标图", "线性流图", "双线性流图", "球面流图", "双对数图", "半对数图",
+          "特征分析", "备用", "模型分析", "单位"},
+         {"参数", "常规分析", "其他分析", "单位"},
+         {"表皮系数(S)", "井筒储集系数(C)", "第一条边界距离(L1)"}},
+        {"english",
+         {"Parameter", "Cartesian plot", "Linear-flow plot", "Bilinear-flow plot",
+          "Spherical-flow plot", "Log-log plot", "Semilog plot", "Characteristic analysis", "Spare",
+          "Model", "Unit"},
+         {"Parameter", "Conventional analysis", "Other analyses", "Unit"},
+         {"Skin factor(S)", "Wellbore storage coefficient(C)",
+          "Distance to the first boundary(L1)"}},
+    };
+    for (const auto& c : cases) {
+        TReportSnapshot s;
+        s.Texts = LoadExportTexts(c.Language);
+        s.Nodes = {{0, true, false, c.Titles[0], "44"}};
+        s.RecordTables.resize(30);
+        TSnapshotRecordTable& results = s.RecordTables[22];
+        results.ColumnTitles = c.Titles;
+        results.BandCaptions = c.Bands;
+        results.ColumnBands = {"0", "1", "1", "1", "1", "1", "1", "2", "2", "2", "3"};
+        auto row = [](const std::string& name, const std::string& loglog,
+                      const std::string& semilog, const std::string& model,
+                      const std::string& unit) {
+            return TSnapshotRow{true, {name, "", "", "", "", loglog, semilog, "", "", model, unit}};
+        };
+        results.Rows = {row(c.Names[0], "-4.981", "-5.1023", "-4.98117", ""),
+                        row(c.Names[1], "0.002993", "", "0.0029932", "m3/MPa"),
+                        row(c.Names[2], "", "", "-148.7312", "m")};
+        TExportControl control;
+        TNoProgress progress;
+        TWordReportExport e(s, control, progress);
+        ASSERT_TRUE(e.Build()) << c.Language;
+        const TTable* t = nullptr;
+        for (const auto& block : e.Writer().Document().Body) {
+            if (const auto* table = std::get_if<TTable>(block.get())) {
+                t = table;
+            }
+        }
+        ASSERT_NE(t, nullptr) << c.Language;
+        // Parameter | Log-log Semilog (under the conventional band) | Model (under the
+        // other analyses) | Unit: the empty columns gone, the unit column once.
+        ASSERT_EQ(t->ColumnCount(), 5) << c.Language;
+        ASSERT_EQ(t->RowCount(), 5) << c.Language;
+        EXPECT_EQ(t->CellCount(1), 4);
+        EXPECT_EQ(t->CellText(1, 1), c.Titles[0]);
+        EXPECT_EQ(t->Cell(1, 1).VMerge, TVMerge::Restart);
+        EXPECT_EQ(t->CellText(1, 2), c.Bands[1]);
+        EXPECT_EQ(t->Cell(1, 2).GridSpan, 2);
+        EXPECT_EQ(t->CellText(1, 3), c.Bands[2]);
+        EXPECT_EQ(t->Cell(1, 3).GridSpan, 1);
+        EXPECT_EQ(t->CellText(1, 4), c.Titles[10]);
+        EXPECT_EQ(t->Cell(1, 4).VMerge, TVMerge::Restart);
+        EXPECT_EQ(t->CellText(2, 2), c.Titles[5]);
+        EXPECT_EQ(t->CellText(2, 3), c.Titles[6]);
+        EXPECT_EQ(t->CellText(2, 4), c.Titles[9]);
+        EXPECT_EQ(t->CellText(3, 2), "-4.981");
+        EXPECT_EQ(t->CellText(5, 4), "-148.7312");
+        int units = 0;
+        for (int r = 1; r <= 2; ++r) {
+            for (int col = 1; col <= t->CellCount(r); ++col) {
+                units += t->CellText(r, col) == c.Titles[10] ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(units, 1) << c.Language;
+        // The table fits the text width and every value stands whole in its cell.
+        double total = 0;
+        for (double w : t->GridWidths) {
+            total += w;
+        }
+        EXPECT_LE(total, e.Writer().Document().Sections.back().Page.TextWidth() + 1e-6);
+        for (int r = 3; r <= t->RowCount(); ++r) {
+            for (int col = 2; col <= t->ColumnCount(); ++col) {
+                const TParagraph& p = t->Cell(r, col).Paragraphs.front();
+                const double size =
+                    p.Content.empty() ? 10.5 : p.Content.front().Format.Size.value();
+                EXPECT_LE(TextWidthBound(t->CellText(r, col), size) + 10.8, t->CellWidth(r, col))
+                    << c.Language << " " << t->CellText(r, col);
+            }
+        }
+    }
+}
+
+// Sections with nothing in them are left out, heading and all, and the numbers of
+// those that stay run on: text sections without text, a chapter whose every
+// section is empty, a value table with no item ticked, a picture group without
+// its picture; so is the appendix's new section when nothing follows it.
+TEST(StandardExport, EmptySectionsAreLeftOutWithTheirHeadings) {
+    TDocumentEnv env;
+    TReportSnapshot s;
+    s.Texts = LoadExportTexts("chinese");
+    const std::string diagnosis = s.Texts.Group(611), conventional = s.Texts.Group(612);
+    auto node = [&](int level, const std::string& caption, const std::string& index,
+                    bool children = false) {
+        s.Nodes.push_back({level, true, children, caption, index});
+    };
+    node(0, "测试目的", "1");
+    node(0, "基础数据", "2", true);
+    node(1, "井基础数据", "21");
+    node(0, "解释结果", "4", true);
+    node(1, "资料解释说明", "41");
+    node(1, "流动特征", "42");
+    node(1, "解释模型", "43");
+    node(0, "结论与建议", "5");
+    node(0, "附录", "6", true);
+    node(1, "解释图件", "61", true);
+    node(2, "常规分析", "612,0,1,TNotThere");
+    node(2, "双对数", "611,0,0,TWYCSDSTChart");
+    node(1, "测试数据", "62", true);
+    node(2, "压力数据", "621,TestTable1");
+    s.ItemTables.resize(30);
+    s.RecordTables.resize(30);
+    s.ItemTables[1].Items = {{true, true, "", "  ", "", "1"}};
+    s.ItemTables[2].Titles = {"", "参数", "数值", "单位"};
+    s.ItemTables[2].Items = {{false, true, "井半径", "0.1", "m", "1"}};
+    s.ItemTables[19].Items = {{true, true, "", "", "", "1"}};
+    s.ItemTables[21].Items = {{true, true, "", "均质无限大", "", "1"}};
+    s.Pictures = {
+        test::Picture(0, 0, "TWYCSDSTChart", "双对数图", word::demo::MakeChartPng(320, 240, 96))};
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TDocument& doc = e.Writer().Document();
+    const TBuilt b = Contents(doc);
+    for (const char* gone : {"测试目的", "基础数据", "资料解释说明", "流动特征", "结论与建议",
+                             "测试数据", "压力数据"}) {
+        EXPECT_EQ(IndexOf(b.Paragraphs, gone), -1) << gone;
+    }
+    EXPECT_EQ(IndexOf(b.Paragraphs, conventional), -1);
+    EXPECT_GE(IndexOf(b.Paragraphs, "1 解释结果"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "1.1 解释模型"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "均质无限大"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "附录A 解释图件"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "A.1 " + diagnosis), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "图A-1"), 0);
+    EXPECT_TRUE(b.Tables.empty()) << "an empty table was written";
+    // The contents, the body and the appendix, each a section of its own: no
+    // section break beyond them.
+    EXPECT_EQ(doc.Sections.size(), 3u);
+    EXPECT_EQ(e.AppendixSection(), 2);
+}
+
 } // namespace
 } // namespace tavix

@@ -1,6 +1,8 @@
 #include "tavix/reportwindow/ItemView.h"
 
+#include "tavix/core/Encoding.h"
 #include "tavix/core/Errors.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/report/SavedState.h"
 
 namespace tavix {
@@ -43,6 +45,10 @@ std::string EditItemValue(TReportData& item, const std::string& text) {
             break;
         }
         default:
+            if (const std::optional<int> limit = ItemTextLimit(item);
+                limit && Utf8CharacterCount(text) > static_cast<size_t>(*limit)) {
+                return "message5901";
+            }
             item.SetValue(text);
             break;
         }
@@ -50,6 +56,20 @@ std::string EditItemValue(TReportData& item, const std::string& text) {
         return Refused;
     }
     return {};
+}
+
+std::optional<int> ItemTextLimit(const TReportData& item) {
+    const TItemEditor editor = ItemEditorOf(item.EditType);
+    if (!item.HasValueRef() || (editor != TItemEditor::Text && editor != TItemEditor::Choice)) {
+        return std::nullopt;
+    }
+    return DocumentTextLimit(DocTableName(item.ValueKey().Table), item.ValueKey().Field);
+}
+
+std::string ItemLimitMessage(const TReportData& item, std::string_view language) {
+    const std::optional<int> limit = ItemTextLimit(item);
+    return FieldLimitMessage(DocTableName(item.ValueKey().Table), item.ValueKey().Field,
+                             limit.value_or(0), language);
 }
 
 std::string ModelNameCode(int fluidKind, std::string code) {

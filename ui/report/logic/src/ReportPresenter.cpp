@@ -449,6 +449,23 @@ void TReportPresenter::RefreshCurrentNode() {
     ShowNode(Current_);
 }
 
+std::vector<std::string> TReportPresenter::UnwrittenSections() const {
+    std::vector<std::string> captions;
+    for (const TCatalogueNode* node : Catalogue_.Nodes()) {
+        const int id = ParseCatalogueId(node->Index);
+        if (!node->Checked || (id != 1 && id != 5 && id != 41 && id != 42)) {
+            continue;
+        }
+        const TReportTable* table = Tables_.ItemTable(id);
+        const bool written =
+            table && table->Count() > 0 && !word::TrimText(table->GetItem(0).GetText()).empty();
+        if (!written) {
+            captions.push_back(node->Caption);
+        }
+    }
+    return captions;
+}
+
 void TReportPresenter::ExportReport(bool preview) {
     if (Captured_.empty()) {
         const int at = FindTestData("623,623", Tables_.TestData());
@@ -459,6 +476,18 @@ void TReportPresenter::ExportReport(bool preview) {
     CollectCheckedItems(Catalogue_, Tables_, *Kept_, Document_);
     // The tables were filled again: the view is made afresh from them.
     ShowNode(Current_);
+    if (const std::vector<std::string> unwritten = UnwrittenSections();
+        !unwritten.empty() && ConfirmUnwritten) {
+        std::string names;
+        for (const std::string& caption : unwritten) {
+            names +=
+                (names.empty() ? "" : GetMessageText("message4326", Setup_.Language)) + caption;
+        }
+        if (!ConfirmUnwritten(GetMessageText("message4325", Setup_.Language) + names +
+                              GetMessageText("message4309", Setup_.Language))) {
+            return;
+        }
+    }
     TExportStart start;
     start.Preview = preview;
     start.ReportKind = Setup_.ReportKind;

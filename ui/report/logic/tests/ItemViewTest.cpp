@@ -63,6 +63,38 @@ TEST(ItemView, EditsAreWrittenOrRefusedWithTheValueKept) {
     EXPECT_EQ(depth.GetText(), "12.5");
 }
 
+// A text item takes what its document field holds, in characters of any
+// language, and refuses one more with the field's name and limit, the value kept.
+TEST(ItemView, TextsBeyondTheirFieldAreRefusedWithItsLimit) {
+    TItemFixture f;
+    TReportData title = f.Item(1, "tp_string", {TDocTable::Others, -1, "ReportID"});
+    TReportData well = f.Item(1, "tp_string", {TDocTable::WellBaseInfo, -1, "WellName"});
+    TReportData depth = f.Item(6, "tp_float", {TDocTable::BaseParam, -1, "2.1"});
+    EXPECT_EQ(ItemTextLimit(title), 30);
+    EXPECT_EQ(ItemTextLimit(well), 40);
+    EXPECT_EQ(ItemTextLimit(depth), std::nullopt);
+    struct TCase {
+        TReportData* Item;
+        std::string Fits;
+    };
+    std::string chinese30, mixed40;
+    for (int i = 0; i < 30; ++i)
+        chinese30 += "试";
+    for (int i = 0; i < 13; ++i)
+        mixed40 += "A井-";
+    mixed40 += "层";
+    for (const TCase& c : {TCase{&title, chinese30}, TCase{&well, mixed40}}) {
+        ASSERT_EQ(EditItemValue(*c.Item, c.Fits), "") << c.Fits;
+        EXPECT_EQ(c.Item->GetText(), c.Fits);
+        EXPECT_EQ(EditItemValue(*c.Item, c.Fits + "x"), "message5901");
+        EXPECT_EQ(c.Item->GetText(), c.Fits);
+    }
+    const std::string said = ItemLimitMessage(title, "english");
+    EXPECT_NE(said.find("Report title"), std::string::npos) << said;
+    EXPECT_NE(said.find("30"), std::string::npos) << said;
+    EXPECT_NE(ItemLimitMessage(title, "chinese").find("解释报告题目"), std::string::npos);
+}
+
 TEST(ItemView, ModelAndFlowPeriodNames) {
     EXPECT_EQ(ModelNameCode(2, "AAAAAAAAAA"), "AACAAAAAAA");
     EXPECT_EQ(ModelNameCode(0, "ABCAAAAAAA"), "ABAAAAAAAA");

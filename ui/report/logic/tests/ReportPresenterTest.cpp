@@ -158,8 +158,9 @@ TEST(ReportPresenter, TheCurrentPeriodsGridHasTheFurtherQuantityAtEachTime) {
     const TNodeView& v = p.ShowNode(&period);
     ASSERT_EQ(v.Kind, TNodeView::TKind::TestData);
     ASSERT_EQ(v.Grid.size(), 4u) << "number, time, pressure and the rate beside it";
-    const std::vector<std::string>& times = v.Grid[1].Texts;
-    const std::vector<std::string>& rates = v.Grid[3].Texts;
+    // Copies: the view is the presenter's, and the export below may make it anew.
+    const std::vector<std::string> times = v.Grid[1].Texts;
+    const std::vector<std::string> rates = v.Grid[3].Texts;
     ASSERT_EQ(rates.size(), times.size());
     ASSERT_GT(times.size(), 10u);
     for (size_t i = 0; i < times.size(); ++i) {
@@ -202,6 +203,55 @@ TEST(ReportPresenter, TheDocumentsOwnFillShowsTheCoverBoundToTheDocument) {
     EXPECT_EQ(p.EditItem(editable, "南 2 区"), "");
     EXPECT_EQ(cover.GetItem(editable).GetText(), "南 2 区");
     EXPECT_TRUE(f.Session.IsModified());
+}
+
+// A ticked text section left unwritten is named before the export: "no" exports
+// nothing, "yes" goes on; a section written, or unticked, is not named.
+TEST(ReportPresenter, TickedSectionsLeftUnwrittenAreNamedBeforeTheExport) {
+    TPresenterFixture f;
+    TReportPresenter* presenter = nullptr;
+    TDocumentReportFill fill(f.Session, [&] { return presenter->TemplateSet(); });
+    TReportPresenter p(f.Session, fill, f.Export);
+    presenter = &p;
+    p.InitReportWindow(f.Setup(1));
+    TOthersRecord& others = f.Session.DataManager()->BaseData.OthersInfo;
+    others.Intention = "了解储层参数";
+    others.AdviceMemo.clear();
+    others.Explain.clear();
+    others.FlowType = "   ";
+    std::vector<std::string> names;
+    for (const char* id : {"5", "41", "42"}) {
+        const TCatalogueNode* node = p.Catalogue().FindNode(id);
+        ASSERT_NE(node, nullptr) << id;
+        ASSERT_TRUE(node->Checked) << id;
+        names.push_back(node->Caption);
+    }
+    p.Catalogue().FindNode("42")->Checked = false;
+    std::string asked;
+    bool answer = false;
+    p.ConfirmUnwritten = [&](const std::string& text) {
+        asked = text;
+        return answer;
+    };
+    p.ExportBtnClick();
+    EXPECT_EQ(f.Export.Calls, 0) << "exported although the user said no";
+    EXPECT_NE(asked.find(names[0]), std::string::npos) << asked;
+    EXPECT_NE(asked.find(names[1]), std::string::npos) << asked;
+    EXPECT_EQ(asked.find(names[2]), std::string::npos) << "an unticked section was named";
+    EXPECT_EQ(asked.find(p.Catalogue().FindNode("1")->Caption), std::string::npos)
+        << "a written section was named";
+    // In the order of the catalogue.
+    EXPECT_EQ(p.UnwrittenSections(), (std::vector<std::string>{names[1], names[0]}));
+
+    answer = true;
+    p.ExportBtnClick();
+    EXPECT_EQ(f.Export.Calls, 1);
+    others.AdviceMemo = "建议压裂";
+    others.Explain = "资料可靠";
+    asked.clear();
+    p.ExportBtnClick();
+    EXPECT_TRUE(asked.empty()) << asked;
+    EXPECT_EQ(f.Export.Calls, 2);
 }
 
 } // namespace

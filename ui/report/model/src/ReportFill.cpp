@@ -383,11 +383,27 @@ void FillInstrument(TFillRun& run) {
 void FillLayerParams(TFillRun& run) {
     const int kind = DocumentInt(run, T::WellBaseInfo, "LiquidType", -1);
     const int pt = (kind == 2 || kind == 3) ? 1 : 0;
-    AddRows(run, StartItemTable(run),
+    TReportTable& table = StartItemTable(run);
+    AddRows(run, table,
             {Param("1", "2.1", 1), Param("2", "2.2", 1), Param("3", "2.3", 1), Param("4", "2.4", 0),
              Param("5", "2.5", 0), Param("6", "2.6", 0), Param("7", "2.7", 0),
              Param("8", "2.8", pt), Param("9", "2.9", pt)},
             "LayerParamTable");
+    // The reservoir pressure and temperature are asked for only when a
+    // computation needs them: one left at 0 was not given, and the report
+    // prints no value for it.
+    for (int i = 0; i < table.Count(); ++i) {
+        TReportData& item = table.GetItem(i);
+        const TDocKey& key = item.ValueKey();
+        if (key.Table != T::BaseParam || (key.Field != "2.8" && key.Field != "2.9")) {
+            continue;
+        }
+        const TReportValue v =
+            run.Source.Document ? run.Source.Document->Read(key) : TReportValue{};
+        if (const double* value = std::get_if<double>(&v); value && *value == 0) {
+            item.IsOut = false;
+        }
+    }
 }
 
 void FillPressureCorrection(TFillRun& run) {

@@ -407,6 +407,15 @@ TEST(ReportFill, ListTablesAndLayerFlags) {
     f.Open(Spec(TDemoFluid::Oil));
     f.Fill(231);
     EXPECT_EQ(f.Tables.ItemTable(231)->FindRecord("8")->DataFlag, 0);
+    EXPECT_EQ(f.Records(231), "1 2 3 4 5 6 7 8 9");
+    // A reservoir pressure or temperature the user did not give (0: the fluid
+    // form asks for them only when a computation needs them) is not printed.
+    f.Base().BaseParams.FindByCode("2.8")->Value = 0;
+    f.Fill(231);
+    EXPECT_EQ(f.Records(231), "1 2 3 4 5 6 7 8! 9");
+    f.Base().BaseParams.FindByCode("2.9")->Value = 0;
+    f.Fill(231);
+    EXPECT_EQ(f.Records(231), "1 2 3 4 5 6 7 8! 9!");
 }
 
 // The composition rows of the fluid properties are bound by component name; an
@@ -597,7 +606,7 @@ TEST(ReportFill, ResultTableRules) {
     EXPECT_EQ(f.Dump(6161), row(4, 1, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
     EXPECT_EQ(f.Dump(6175), row(6, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
     // 6182 (3 titles) and 6193 (4 titles): one value column per method.
-    EXPECT_EQ(f.Dump(6182), "1|0|渗透率(K)|0.050000|um2|K\n" +
+    EXPECT_EQ(f.Dump(6182), "1|0|渗透率(K)|0.050000|µm²|K\n" +
                                 row(3, 1, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
     EXPECT_EQ(f.Dump(6193), row(4, 1, 5, "90.1", "a1", {{1, "2.000"}}, "u1") +
                                 row(4, 1, 100, "90.3", "a3", {{2, "7.00"}}, "u3"));
@@ -649,7 +658,7 @@ TEST(ReportFill, FillErrorOnOneNodeLeavesTheOthersFilled) {
     // 44 keeps its semi-log values (column 6 of the 7 value columns left); the
     // model's values (column 9) have no titled column and are named.
     EXPECT_EQ(f.Dump(44), "1|0|Skin factor(S)||||||2.130|||S\n"
-                          "1|0|Permeability(K)||||||0.051200||um2|K\n");
+                          "1|0|Permeability(K)||||||0.051200||µm²|K\n");
     EXPECT_NE(text.find("left out of table 44: Skin factor(S); Permeability(K)"), std::string::npos)
         << text;
 }

@@ -58,8 +58,8 @@ bool ReadInteger(std::string_view text, int& value) {
 }
 
 [[noreturn]] void BadAttribute(pugi::xml_node templ, const char* name, std::string_view value) {
-    throw ETemplateError("导入模板“" + std::string(templ.attribute("title").value()) + "”的属性 " +
-                         name + " 无法识别：" + std::string(value));
+    throw EImportTemplateError("导入模板“" + std::string(templ.attribute("title").value()) +
+                               "”的属性 " + name + " 无法识别：" + std::string(value));
 }
 
 // A Boolean attribute: a number (0 false, any other true) or True/False; a
@@ -123,7 +123,7 @@ pugi::xml_node TImportTemplates::CreateWorkingTemplate(int fieldCount) {
     DeleteTemplate(kWorkingTemplateTitle);
     const pugi::xml_node sample = FindTemplate(kSampleTemplateTitle);
     if (!FirstColumnElement(sample)) {
-        throw ETemplateError("导入模板文件中没有带列元素的模板“Sample”");
+        throw EImportTemplateError("导入模板文件中没有带列元素的模板“Sample”");
     }
     pugi::xml_node working = Xml_.GetRoot().append_copy(sample);
     SetAttribute(working, "title", kWorkingTemplateTitle);

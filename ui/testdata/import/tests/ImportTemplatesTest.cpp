@@ -143,7 +143,7 @@ TEST(ImportTemplates, UnreadableTemplatesAreRefusedWithTheirName) {
         try {
             TImportTemplates::ReadTemplate(t.FindTemplate("Bad"));
             ADD_FAILURE() << "read";
-        } catch (const ETemplateError& e) {
+        } catch (const EImportTemplateError& e) {
             EXPECT_NE(std::string(e.what()).find("Bad"), std::string::npos);
             EXPECT_NE(std::string(e.what()).find(c.Attribute), std::string::npos);
         }
@@ -152,7 +152,7 @@ TEST(ImportTemplates, UnreadableTemplatesAreRefusedWithTheirName) {
     TImportTemplates noSample;
     noSample.Load(
         dir.Write("none.xml", "<templates><template title=\"X\"><head/></template></templates>"));
-    EXPECT_THROW(noSample.CreateWorkingTemplate(Shape(2, 2)), ETemplateError);
+    EXPECT_THROW(noSample.CreateWorkingTemplate(Shape(2, 2)), EImportTemplateError);
     EXPECT_THROW(noSample.Load(dir.Path() / "missing.xml"), EXmlError);
 }
 

@@ -123,8 +123,8 @@ int TRateHistoryEditor::FluidKind() const {
     return doc ? doc->FluidKind() : 0;
 }
 
-TRateRow TRateHistoryEditor::EmptyRow() const {
-    TRateRow row;
+TRateGridRow TRateHistoryEditor::EmptyRow() const {
+    TRateGridRow row;
     for (int c : kNumberColumns) {
         row.Cells[static_cast<size_t>(c)] = "0";
     }
@@ -154,7 +154,7 @@ void TRateHistoryEditor::Load() {
     };
     for (int i = 1; i <= h.Count; ++i) {
         const auto k = static_cast<size_t>(i);
-        TRateRow row;
+        TRateGridRow row;
         row.Cells[rcTime] = NumberText(at(h.Time, k, 0.0));
         row.Cells[rcRate] = rounded(h.Q, k);
         row.Cells[rcPressure] = rounded(h.P, k);
@@ -215,7 +215,7 @@ std::string TRateHistoryEditor::Caption(int column) const {
 }
 
 void TRateHistoryEditor::SetCell(int row, int column, const std::string& text) {
-    TRateRow& r = Rows_.at(static_cast<size_t>(row));
+    TRateGridRow& r = Rows_.at(static_cast<size_t>(row));
     std::string value = TrimBlanks(text).empty() ? std::string("0") : text;
     if (column == rcWaterCut) {
         if (const auto fw = ReadNumber(value); fw && (*fw < 0 || *fw > 1)) {
@@ -296,7 +296,7 @@ bool TRateHistoryEditor::Import(const fs::path& fileName) {
         Prompt_.Inform(Msg("message3803") + e.what());
         return false;
     }
-    std::vector<TRateRow> rows;
+    std::vector<TRateGridRow> rows;
     std::vector<int> skipped;
     int lineNumber = 0;
     size_t start = 0;
@@ -324,7 +324,7 @@ bool TRateHistoryEditor::Import(const fs::path& fileName) {
             skipped.push_back(lineNumber);
             continue;
         }
-        TRateRow row = EmptyRow();
+        TRateGridRow row = EmptyRow();
         row.Cells[rcTime] = NumberText(numbers[0]);
         row.Cells[rcRate] = NumberText(numbers[1]);
         if (numbers.size() == 3) {
@@ -348,7 +348,7 @@ bool TRateHistoryEditor::ChangeRateUnit(TRateUnit unit, double density) {
     if (NeedsDensity(RateUnit_, unit)) {
         Density_ = density;
     }
-    for (TRateRow& row : Rows_) {
+    for (TRateGridRow& row : Rows_) {
         if (const auto q = ReadNumber(row.Cells[rcRate])) {
             row.Cells[rcRate] = NumberText(ConvertRate(*q, RateUnit_, unit, density));
         }
@@ -358,7 +358,7 @@ bool TRateHistoryEditor::ChangeRateUnit(TRateUnit unit, double density) {
 }
 
 void TRateHistoryEditor::ChangePressureUnit(TPressureUnit unit) {
-    for (TRateRow& row : Rows_) {
+    for (TRateGridRow& row : Rows_) {
         if (const auto p = ReadNumber(row.Cells[rcPressure])) {
             row.Cells[rcPressure] = NumberText(ConvertPressure(*p, PressureUnit_, unit));
         }
@@ -386,7 +386,7 @@ bool TRateHistoryEditor::Store() {
     };
     std::vector<TValues> values(Rows_.size());
     for (size_t r = 0; r < Rows_.size(); ++r) {
-        const TRateRow& row = Rows_[r];
+        const TRateGridRow& row = Rows_[r];
         for (int c : kNumberColumns) {
             const auto x = ReadNumber(row.Cells[static_cast<size_t>(c)]);
             if (!x) {

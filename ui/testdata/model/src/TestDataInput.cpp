@@ -9,6 +9,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/testdata/ColumnProperties.h"
+#include "tavix/testdata/HeaderColumns.h"
 #include "tavix/testdata/TextImport.h"
 #include "tavix/testdata/WorkbookImport.h"
 
@@ -425,10 +426,14 @@ void TTestDataInput::FinishImport(TImportOutcome outcome) {
         }
         GradientStateJson_.clear();
     }
-    if (record.Template &&
-        Prompt_.AskYesNo(Msg("message326") + record.Template->Title + Msg("message327"),
-                         Msg("message16"))) {
-        ApplyTemplate(*record.Template, Columns_);
+    if (record.Template) {
+        if (Prompt_.AskYesNo(Msg("message326") + record.Template->Title + Msg("message327"),
+                             Msg("message16"))) {
+            ApplyTemplate(*record.Template, Columns_);
+        }
+    } else {
+        // Without a saved template the captions of the file assign its columns.
+        AssignColumnsByCaption(Columns_, HeaderLines_, Language_, UnitSystem_);
     }
     ResetRange();
     if (!record.Report.Empty()) {

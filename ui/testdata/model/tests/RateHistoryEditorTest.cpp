@@ -68,7 +68,7 @@ TEST(RateHistoryEditor, LoadShowsTheRowsRoundedAndMarksTheSelectedPeriod) {
     env.Session.CurrentState.CurrentPeriodId = 1;
     env.E().Load();
     ASSERT_EQ(env.E().RowCount(), 3);
-    const TRateRow& row = env.E().Row(1);
+    const TRateGridRow& row = env.E().Row(1);
     EXPECT_EQ(row.Cells[rcTime], "24.1234567") << "the time keeps its digits";
     EXPECT_EQ(row.Cells[rcRate], "100.123457");
     EXPECT_EQ(row.Cells[rcWaterCut], "0.123457");

@@ -239,6 +239,80 @@ TEST(ReceptionImport, AFinishedImportReplacesTheRecord) {
     EXPECT_TRUE(in.Columns().GetColumn(2).NotUsed);
 }
 
+// Gauge files whose captions name their columns are assigned without a click:
+// each recognised caption form gives its column's quantity, unit and factor; an
+// unknown caption, or a unit its quantity does not offer, leaves the column
+// unassigned.
+TEST(ReceptionImport, CaptionsAssignTheirColumns) {
+    struct TColumnWanted {
+        const char* Code; // "" unassigned
+        const char* Unit;
+        double Factor;
+    };
+    struct TCase {
+        const char* Header;
+        const char* Row;
+        std::vector<TColumnWanted> Columns;
+    };
+    const std::vector<TCase> cases = {
+        {"Time(h) Pressure(MPa)", "0.5 25.1", {{"32.1", "h", 1}, {"32.2", "MPa", 1}}},
+        {"t_h p_MPa", "0.5 25.1", {{"32.1", "h", 1}, {"32.2", "MPa", 1}}},
+        {"t_min\tp_kPa\tT_degC",
+         "30\t25100\t80",
+         {{"32.1", "min", 60}, {"32.2", "kPa", 1000}, {"", "", 1}}},
+        {"时间（小时） 压力（MPa） 温度（℃）",
+         "0.5 25.1 80",
+         {{"32.1", "h", 1}, {"32.2", "MPa", 1}, {"32.7", "℃", 1}}},
+        {"时间(h) 井底压力(MPa) 产量(m3/d)",
+         "0.5 25.1 30",
+         {{"32.1", "h", 1}, {"32.2", "MPa", 1}, {"32.3", "m3/d", 1}}},
+        {"Elapsed time [hr],Pressure [psi],Temperature [degC],Rate [bbl/d]",
+         "0.5,3640,176,200",
+         {{"32.1", "h", 1},
+          {"32.2", "psi", 145.0377377},
+          {"32.7", "℃", 1},
+          {"32.3", "bbl/d", 6.28981077}}},
+        {"Date Time Pressure_MPa Temperature_C",
+         "2019-05-01 10:00:00 25.3 85.1",
+         {{"32.1", "yy-mm-dd", 1}, {"32.2", "MPa", 1}, {"32.7", "℃", 1}}},
+        {"time pressure", "0.5 25.1", {{"32.1", "h", 1}, {"32.2", "MPa", 1}}},
+        // An unknown caption and an unknown unit: those columns stay unassigned.
+        {"Time(h) Gauge2(MPa) Pressure(furlong)",
+         "0.5 25.1 25.2",
+         {{"32.1", "h", 1}, {"", "", 1}, {"", "", 1}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Header);
+        TReceptionEnv env;
+        TTestDataInput& in = env.In();
+        in.NewRecord();
+        const auto file =
+            env.Temp.Write("gauge.txt", std::string(c.Header) + "\n" + c.Row + "\n" + c.Row + "\n");
+        TImportControl control;
+        TImportOutcome outcome;
+        outcome.State = TImportState::Finished;
+        outcome.Record =
+            std::make_unique<TImportedRecord>(in.ImportJob(TImportKind::Text, file)(control));
+        in.FinishImport(std::move(outcome));
+        EXPECT_TRUE(env.Prompt.Questions.empty()) << "no template offered";
+        ASSERT_EQ(in.ColumnCount(), static_cast<int>(c.Columns.size()) + 1);
+        for (size_t k = 0; k < c.Columns.size(); ++k) {
+            const TDataColumn& column = in.Columns().GetColumn(static_cast<int>(k) + 1);
+            const TColumnWanted& wanted = c.Columns[k];
+            if (*wanted.Code == '\0') {
+                EXPECT_TRUE(column.NotUsed) << k;
+                EXPECT_EQ(column.ParamName, Msg("message306")) << k;
+                continue;
+            }
+            EXPECT_FALSE(column.NotUsed) << k;
+            EXPECT_EQ(column.ParamCode, wanted.Code) << k;
+            EXPECT_EQ(column.UnitName, wanted.Unit) << k;
+            EXPECT_NEAR(column.Proportion, wanted.Factor, 1e-9 * wanted.Factor) << k;
+            EXPECT_EQ(column.IsTime, std::string(wanted.Code) == "32.1") << k;
+        }
+    }
+}
+
 TEST(ReceptionImport, AFailedOrStoppedImportLeavesTheRecord) {
     TReceptionEnv env;
     TTestDataInput& in = env.In();

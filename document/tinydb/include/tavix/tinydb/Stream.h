@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/uio.h>
 #include <unordered_map>
 #include <vector>
 
@@ -105,6 +106,9 @@ private:
     TPage& GetPage(int64_t pageNo, bool load);
     void WritePage(int64_t pageNo, TPage& page);
     void PWrite(int64_t pos, const uint8_t* p, size_t count);
+    // Writes the parts one after the other from pos (pwritev); the parts are
+    // used up on the way.
+    void PWriteV(int64_t pos, std::vector<iovec>& parts);
     void DropPages();
     bool Buffered() const { return WriteBack_ || Journal_; }
 
@@ -114,8 +118,11 @@ private:
     int64_t DiskSize_ = 0; // the size on disk
     bool WriteBack_ = false;
     std::unordered_map<int64_t, TPage> Pages_;
-    int64_t LastPageNo_ = -1;
-    TPage* LastPage_ = nullptr;
+    std::vector<std::unique_ptr<uint8_t[]>> Spare_; // buffers of dropped pages, reused
+    // The two pages used last (a record's data and its table's header, say),
+    // found without a look-up.
+    int64_t RecentNo_[2] = {-1, -1};
+    TPage* Recent_[2] = {nullptr, nullptr};
     std::unique_ptr<TRollbackJournal> Journal_;
     // A step could not be rolled back: the journal waits for the next open and
     // nothing more is written through this stream.

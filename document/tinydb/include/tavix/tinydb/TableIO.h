@@ -69,6 +69,12 @@ public:
 
     void AppendRecord(TFieldBuffers& buffers, bool flush = false,
                       const TPositionCallback& onMove = {});
+    // Appends count records, record i filled into the buffers by fill(i) (every
+    // field active). The file ends as count AppendRecord calls would leave it,
+    // byte for byte; a table without indexes, blobs and autoincrement field has
+    // each record-tab block's records assembled and written at once. When fill
+    // or a write fails, the records of the blocks written before stay.
+    void AppendRecords(TFieldBuffers& buffers, int count, const std::function<void(int)>& fill);
     // physicalPos: position in list 0.
     void ModifyRecord(TFieldBuffers& buffers, int physicalPos, const TPositionCallback& onMove = {},
                       bool flush = false);
@@ -109,6 +115,10 @@ private:
     void WriteIndexEntry(int k, int32_t n);
     void WriteHeader();
     void PrepareSlot(TFieldBufferItem& item, uint8_t* slot) const;
+    // AppendRecords for a table of fixed-size fields only: one run of records
+    // up to the end of the current record-tab block.
+    void AppendRun(TFieldBuffers& buffers, int first, int count,
+                   const std::function<void(int)>& fill);
     void WriteBlobVerified(int32_t offset, const std::vector<uint8_t>& bytes, int32_t areaSize);
     void Resync() noexcept;
     // Before a write: the table still exists, and another table object on the
@@ -131,6 +141,7 @@ private:
     TTableHeader Header_;
     TRecordTabItems RecTab_;
     std::vector<int32_t> RecTabBlocks_;
+    std::vector<uint8_t> AppendScratch_; // the bytes of an append, kept for the next
     std::vector<TIndexTabItems> IndexTab_;
     std::vector<std::vector<int32_t>> IndexTabBlocks_;
     std::vector<TRecordList> Lists_;

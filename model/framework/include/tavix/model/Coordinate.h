@@ -12,6 +12,7 @@
 // SLPDT, YLDSXXT, MNFXBDST, LSNHT, WYCSDST, YYCSDST) and keys bottom, left,
 // right, title.
 
+#include "tavix/core/ArrayTypes.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Element.h"
 #include "tavix/model/OwnedList.h"
@@ -102,5 +103,12 @@ public:
     void SetLanguage(std::string_view language);
     void SetUnitSystem(std::string_view unitSystem);
 };
+
+// Why the current period cannot be read on the coordinate system of that number:
+// the key of the message that says so, "" when it can. The Horner system (2) is
+// for a shut-in (test kinds 2 and 4), "message5307" on a flowing period; the
+// superposition systems (4 and 5) of a shut-in need a rate before it in the rate
+// history (rows as TransformTestData reads them), "message5308" without one.
+std::string CoordinateRefusal(int number, int periodType, const TTestDataRecord& rates, int period);
 
 } // namespace tavix

@@ -93,6 +93,11 @@ public:
     // before it (the results of that call are then left unselected). Empty when
     // the last analysis ran through.
     std::string AnalysisError;
+    // lg X - lg dte of the clock the line was last fitted on (TShutInClock): the
+    // time function X of the segment's plot against the shut-in's equivalent
+    // time dte, so that the times where lines of one clock meet read as
+    // equivalent times (0 for a flowing period and on the clocks of time).
+    double ClockOffset = 0;
 
     // Calced := false, both point numbers := -1, FluidKind := fluidKind, then
     // DefineResultParams and DefineLineParams.

@@ -304,4 +304,16 @@ public:
     TFlowSegment32();
 };
 
+// Why a line fitted through the points first..last (numbers from 0) of its plot
+// cannot stand for the segment: the key of the message that says so, "" when it
+// can. A line needs three points ("message5301"); a line without slope gives no
+// result ("message5302"; the transition "12" is flat by nature and exempt); the
+// semi-log radial and bounded radial kinds need the slope that the period's
+// pressure takes on its time function ("message5303"): falling where
+// pressureFalls (a producer's drawdown, an injector's fall-off), rising
+// otherwise. The direction is the period's own, not the order of PressureA and
+// PressureB, which a water well's line keeps the other way round.
+std::string SegmentLineRefusal(const TFlowSegment& segment, const TFittedLine& line, int first,
+                               int last, bool pressureFalls);
+
 } // namespace tavix

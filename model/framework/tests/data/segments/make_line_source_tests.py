@@ -15,6 +15,10 @@ analyses use. Three series, rows "series,t,p":
             tp hours (the well and an injecting well at the same place);
   fault     the flowing pressure of the well 'fault' metres from a sealing fault
             (an image well at twice that distance);
+  buildup4  the shut-in pressure at the shut-in times t (h) after four rates
+            (RATES4: the boundary times, h, and the rates, m3/d, of each period;
+            the last rate ends at the shut-in), superposed rate change by rate
+            change; pwf4 is the flowing pressure at that shut-in;
   wedge90   the flowing pressure of the well between two sealing faults that
             meet at a right angle, 'wedge_x' and 'wedge_y' metres from them
             (three image wells, at the reflections in either fault and in both).
@@ -49,6 +53,9 @@ PARAMS = {
 }
 
 
+RATES4 = [(0.0, 40.0), (20.0, 80.0), (50.0, 60.0), (90.0, 100.0), (140.0, 0.0)]
+
+
 def drop(t_hours, r, p):
     """(c in MPa, E1(x) / 2) of the line source at distance r (m)."""
     k = p["k"] * 1e-12  # m2
@@ -74,6 +81,21 @@ def main():
     _, e_tp = drop(p["tp"], p["rw"], p)
     pwf_tp = p["pi"] - c * (e_tp + p["S"])
 
+    shut = RATES4[-1][0]
+    c1 = c / p["q"]  # per m3/d
+
+    def superposed(t_hours):
+        total = 0.0
+        before = 0.0
+        for start, rate in RATES4:
+            if t_hours > start:
+                total += (rate - before) * c1 * (drop(t_hours - start, p["rw"], p)[1] + p["S"])
+            before = rate
+        return p["pi"] - total
+
+    rows += [("buildup4", ti, superposed(shut + ti)) for ti in np.logspace(-2, 3, 51)]
+    pwf4 = superposed(shut)
+
     t = np.logspace(-2, 6, 81)
     _, e_well = drop(t, p["rw"], p)
     _, e_image = drop(t, 2.0 * p["fault"], p)
@@ -89,6 +111,7 @@ def main():
         for name, value in p.items():
             f.write(f"# {name} = {value!r}\n")
         f.write(f"# pwf_tp = {float(pwf_tp)!r}\n")
+        f.write(f"# pwf4 = {float(pwf4)!r}\n")
         f.write(f"# plateau = {float(c) / 2!r}\n")
         f.write("series,t,p\n")
         for name, ti, pi in rows:

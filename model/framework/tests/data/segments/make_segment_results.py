@@ -14,6 +14,11 @@ and which results it selects), independently of the C++ code under test:
     loses its selection, and for oil-water (fluid kind 4) the third-phase
     partner ("32.15", "32.20", "32.24", "32.28") of a multiphase code present in
     the list is unselected;
+  * a shut-in (test kinds 2 and 4) reads its line on the clock of its
+    coordinate system: the line's pressure at an equivalent time of 1 h gives the
+    skin against the pressure at shut-in, its extrapolation to an infinite
+    shut-in p*, and its pressure at an elapsed time of 1 h p1h;
+  * the transition kind keeps the line's pressure at the centre of its points;
   * the radius of investigation is taken at the elapsed time of the last fitted
     point where the plot's time function is a ratio (Horner, coordinate system
     2, and superposition, 4), not at the ratio itself.
@@ -40,8 +45,11 @@ INTERCEPT = 24.5
 PA = 21.0
 PB = 26.0
 BASE = {1: 250000.0, 33: 1.3, 36: 60.0, 37: 90.0, 39: 0.35, 41: 1.02, 47: 0.004, 92: 35.0}
+START_DOT = 4                    # the first fitted point
 END_DOT = 6                      # the last fitted point
 SEMILOG_TIME_AT_END = 0.35       # the plot's time function there
+SEMILOG_TIMES = [0.05] * 11      # the time function of every point (from index 1)
+SEMILOG_TIMES[END_DOT + 1] = SEMILOG_TIME_AT_END
 ELAPSED_AT_END = 12.5            # its elapsed time, h
 FLOW_PERIOD_TIMES = [0.0, 0.0, 120.0, 180.0, 230.0]  # from index 1
 PERIOD_INDEX = 2
@@ -197,6 +205,85 @@ def phase_mobilities(r, first, m):
     r.value[first + 3] = abs(BASE[47] * 0.002121 * qg / (m * h))
 
 
+# ---- The shut-in's clock ------------------------------------------------------------
+# Boundary times T_m and rates Q_m of the rate history (T_0 = Q_0 = 0), period c
+# = PERIOD_INDEX shut in after c - 1 rates.
+def hist_T(m):
+    return 0.0 if m <= 0 else RATE_TIMES[m + 1] - RATE_TIMES[1]
+
+
+def hist_Q(m):
+    return 0.0 if m <= 0 else RATE_VALUES[m + 1]
+
+
+def superposed_log(c):
+    """lg of the superposition equivalent time at an infinite shut-in."""
+    return sum((hist_Q(j) - hist_Q(j - 1)) / hist_Q(c - 1) * LG(hist_T(c - 1) - hist_T(j - 1))
+               for j in range(1, c))
+
+
+def clock(ck):
+    """(offset, lg producing): lg X = lg dte + offset; dte -> 10^lg producing."""
+    tp = w["tp"]
+    if ck == 1:
+        return 0.0, math.nan
+    if ck == 2:
+        return -LG(tp), LG(tp)
+    if ck == 3:
+        return 0.0, LG(tp)
+    L = superposed_log(PERIOD_INDEX)
+    return (-L, L) if ck == 4 else (0.0, L)
+
+
+def x_at(ck, dt):
+    """The time function of the coordinate system at one elapsed time."""
+    tp, c = w["tp"], PERIOD_INDEX
+    if ck == 1:
+        return dt
+    if ck == 2:
+        return dt / (tp + dt)
+    if ck == 3:
+        return tp * dt / (tp + dt)
+    t = hist_T(c - 1) + dt
+    x = dt
+    for j in range(1, c):
+        e = (hist_Q(j) - hist_Q(j - 1)) / hist_Q(c - 1)
+        x *= (t - hist_T(j - 1)) ** -e
+        if ck == 5:
+            x *= (hist_T(c - 1) - hist_T(j - 1)) ** e
+    return x
+
+
+def shut_in(kind, r, ck, fluid):
+    m, b, pa, pb = SLOPE, INTERCEPT, PA, PB
+    V, S_ = r.value, r.sel
+    off, lgp = clock(ck)
+    V[2], V[3] = pa, pb
+    V[4] = b + m * off
+    if ck in (2, 4):
+        V[5] = b
+    if kind == 2 and ck == 5 and fluid in (2, 3):
+        kh = abs(0.002121 * w["B"] / m)
+    else:
+        kh = kh_semilog(w["q"], w["B"], m)
+    k = kh * w["mu"] / w["h"]
+    V[6], V[7] = kh, k
+    S = skin1(pa, V[4], m, k)
+    V[8] = S
+    V[9] = skin_drop(m, S)
+    V[11] = kh * w["mu"]
+    V[12] = k / (w["mu"] * w["phi"] * w["Ct"])
+    V[13] = rinv(k, w["mu"], ELAPSED_AT_END if ck in (2, 4) else SEMILOG_TIME_AT_END)
+    V[14] = b + m * LG(x_at(ck, 1.0))
+    for p in (3, 6, 7, 8, 9, 13, 14):
+        S_[p] = True
+    pstar = b + m * (off + lgp)
+    if not math.isnan(pstar):
+        V[15] = pstar
+        V[10] = efficiency(pstar, V[9], pa)
+        S_[15] = True
+
+
 def semilog(kind, r, pt, ck, fluid):
     m, b, pa, pb = SLOPE, INTERCEPT, PA, PB
     V, S_ = r.value, r.sel
@@ -204,10 +291,12 @@ def semilog(kind, r, pt, ck, fluid):
         T = FLOW_PERIOD_TIMES[PERIOD_INDEX + 1] - FLOW_PERIOD_TIMES[PERIOD_INDEX]
     else:
         T = ELAPSED_AT_END if ck in (2, 4) else SEMILOG_TIME_AT_END
-    pairs = {(1, 1), (2, 1), (2, 2), (2, 3), (3, 1), (3, 4), (3, 5), (4, 1), (4, 2), (4, 3),
-             (4, 4), (4, 5)}
+    pairs = {(1, 1), (2, 1), (2, 2), (2, 3), (2, 4), (2, 5), (3, 1), (3, 4), (3, 5), (4, 1),
+             (4, 2), (4, 3), (4, 4), (4, 5)}
     computing = (pt, ck) in pairs
-    if computing:
+    if computing and pt in (2, 4):
+        shut_in(kind, r, ck, fluid)
+    elif computing:
         V[2], V[3] = pa, pb
         if ck in (1, 2, 3):
             V[4] = b
@@ -327,9 +416,12 @@ def bounded(kind, r, pt, ck, fluid):
 def line_analysis(kind, r, pt, ck, fluid):
     """The analysis of a line on the segment's own plot (before the selection pass)."""
     m, b = SLOPE, INTERCEPT
-    if kind == 12:
-        return
     r.record(m, b)
+    if kind == 12:
+        xs = SEMILOG_TIMES[START_DOT + 1:END_DOT + 2]
+        r.value[2] = b + m * sum(LG(x) for x in xs) / len(xs)
+        r.sel[2] = True
+        return
     V, S_ = r.value, r.sel
     if kind in SEMILOG:
         semilog(kind, r, pt, ck, fluid)
@@ -421,16 +513,13 @@ def loglog_analysis(kind, l, pt, ck, fluid):
         return
     l.record(m, b)
     if kind == 1:
+        # The log-log plots show the pressure change itself on every clock.
         C = abs(w["q"] * w["B"] / (24 * b))
-        if ck in (4, 5):
-            C /= abs(w["q"])
         l.value[2] = C
         l.value[3] = 0.1592 * C / (w["phi"] * w["Ct"] * w["h"] * w["rw"] ** 2)
         l.sel[2] = l.sel[3] = True
     elif kind in (2, 29, 13, 18) and fluid not in (4, 5):
         kh = abs(0.000921 * w["q"] * w["B"] / b)
-        if (kind in (2, 29) and ck in (4, 5)) or (kind in (13, 18) and ck == 5):
-            kh /= abs(w["q"])
         l.value[2] = kh
         l.value[3] = kh * w["mu"] / w["h"]
         l.sel[2] = l.sel[3] = True

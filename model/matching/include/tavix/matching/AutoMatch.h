@@ -67,11 +67,18 @@ struct TFitOptions {
     // Classical for data of one scatter.
     TCovariance Covariance = TCovariance::Data;
     // The pressure-history residuals: the weight of their derivative group (0:
-    // none), and the robust reweighting of their samples (Huber weights, refitted
+    // none). Ordinary least squares on the pressures unless the objective is
+    // the robust one (TObjectiveKind::RobustPressure: Huber weights, refitted
     // from the optimum until they settle, at most MaxReweights times). A swarm
     // search on them ends with the Levenberg-Marquardt search from its best point.
     double DerivativeWeight = 0;
-    bool RobustPressure = true;
+    // The Levenberg-Marquardt search on the pressure history (the ordinary
+    // models) runs from the start for at most StallIterations iterations,
+    // then again from the record's own estimate (ProposeStartValues) when
+    // that is not the start, and keeps the lower of the two; a start whose
+    // run stalled goes on when the estimate gives nothing better.
+    bool RestartFromEstimate = true;
+    int StallIterations = 40;
 };
 
 struct TFitResult {
@@ -100,6 +107,12 @@ struct TFitResult {
     // least-squares level). NaN when not computed.
     double PressureMisfit = std::numeric_limits<double>::quiet_NaN();
     double InitialPressure = std::numeric_limits<double>::quiet_NaN();
+
+    // False when the search found no values with a lower objective than the
+    // start's: the start values are then the answer (the objectives compared
+    // where no reweighting changes them: not the textbook groups', not the
+    // robust pressure history's).
+    bool ImprovedOnStart = true;
 
     // Converged (Levenberg-Marquardt) or finished its iterations (the swarms).
     bool EndedNormally() const { return End == TFitEnd::Converged || End == TFitEnd::Finished; }

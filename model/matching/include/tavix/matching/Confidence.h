@@ -18,13 +18,25 @@
 // noise the late-time derivative residuals scatter ten times more than the
 // early ones, and the classical form, which spreads one s^2 over all of them,
 // gives 95 % intervals that contain the true values about a third of the time.
+// Residuals in time order (the pressure history's) correlate where the noise
+// of a gauge does or the model leaves a systematic misfit. Their noise is
+// taken as first-order autoregressive, Sigma_ij = rho^|i - j|, rho the value
+// whose expected correlation of the fit's residuals (lower than rho: the fit
+// takes up a share of a correlated noise) is the measured one; then
+//   covariance = s^2 (J'J)^-1 J' Sigma J (J'J)^-1,  s^2 = r'r / tr(P Sigma P),
+// P the projection on the residuals, and the m entries count as
+// m (1 - rho) / (1 + rho) effective independent points, the quantile's
+// degrees of freedom those less n. White residuals give the classical form.
+// These are statistical intervals of the chosen model: they hold the value
+// the model would take for the noise of the record, not the uncertainty of
+// the model's choice.
 // The interval of level L is the value -/+ t sigma with Student's t of m - n
-// (data: N - n) degrees of freedom, mapped back through the scaling: a linear parameter gets
-// value -/+ t sigma (upper - lower), a logarithmic one the multiplicative
-// value * exp(-/+ t sigma ln(upper / lower)). A parameter the residuals do not
+// (data: N - n; correlated: effective points - n) degrees of freedom, mapped back through the
+// scaling: a linear parameter gets value -/+ t sigma (upper - lower), a logarithmic one the
+// multiplicative value * exp(-/+ t sigma ln(upper / lower)). A parameter the residuals do not
 // determine (a zero column of J, or a share of a direction in which J'J is
 // singular or ill-conditioned) gets no interval; neither does any parameter when
-// m <= n.
+// m <= n, nor one whose interval spans more than three decades.
 
 #include "tavix/matching/LeastSquares.h"
 #include "tavix/matching/Scaling.h"
@@ -43,7 +55,13 @@ struct TParameterInterval {
     double Upper = std::numeric_limits<double>::quiet_NaN();
     // The linearised standard deviation of the parameter, in its units.
     double StandardError = std::numeric_limits<double>::quiet_NaN();
+    // The independent points the interval counts (the residuals' effective
+    // number when they correlate in time).
+    double EffectivePoints = std::numeric_limits<double>::quiet_NaN();
 };
+
+// The widest interval shown: upper over lower, three decades.
+inline constexpr double MaxIntervalRatio = 1000;
 
 enum class TCovariance { Classical, Robust, Data };
 
@@ -70,9 +88,16 @@ double RegularizedIncompleteBeta(double a, double b, double x);
 // largest counts as ill-conditioned; a parameter with a component of 0.05 or
 // more in such a direction is not determined. The data form needs `data`
 // (with a column per value); without it nothing is determined.
+// serialEntries: how many leading residual entries are in time order (0:
+// none), whose serial correlation counts.
 std::vector<TParameterInterval>
 ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
                     std::span<const double> u, std::span<const TParameterScale> scales,
-                    TCovariance covariance, double level = 0.95, const TDataNoise* data = nullptr);
+                    TCovariance covariance, double level = 0.95, const TDataNoise* data = nullptr,
+                    std::size_t serialEntries = 0);
+
+// The first-order serial correlation of the first `entries` residuals (the
+// used neighbours' products over the used squares); 0 without any.
+double SerialCorrelation(const TResidualVector& residuals, std::size_t entries);
 
 } // namespace tavix

@@ -60,6 +60,9 @@ public:
                            std::span<double> out) = 0;
     // Shares of the multiphase parameters after a Levenberg-Marquardt fit.
     virtual void SplitPhaseParams(const TWellDataRecord&) {}
+    // While on, the responses only rank candidates against each other (a start
+    // estimate's sweeps): a model may give them faster at a lower accuracy.
+    virtual void SetRanking(bool) {}
 };
 
 // The view over a TModel. With tabulation (the default) a response over many
@@ -74,7 +77,10 @@ public:
 // tabulation is dropped for good when they differ by more than 1e-4 (a model
 // whose response is not the general superposition); it is not used for the
 // models on storage-scaled time, when the grid would need as many inversions
-// as there are terms, or when a grid value is not a number.
+// as there are terms, or when a grid value is not a number. While ranking
+// (SetRanking) the grid has 8 points a decade and is not checked: the
+// interpolation then differs from the inversion by some 1e-4 of pD at a
+// storage hump, which orders candidates as the inversion does.
 class TModelFitModel : public IFitModel {
 public:
     explicit TModelFitModel(TModel& model, bool tabulate = true);
@@ -91,6 +97,7 @@ public:
     void Responses(const TResponseContext& context, std::span<const double> x,
                    std::span<double> out) override;
     void SplitPhaseParams(const TWellDataRecord& well) override;
+    void SetRanking(bool on) override { Ranking_ = on; }
 
     TModel& Model() { return Model_; }
     // Whether responses may be tabulated (false once the check found a difference).
@@ -125,6 +132,7 @@ private:
     TModel& Model_;
     bool Tabulate_;
     bool Checked_ = false;
+    bool Ranking_ = false;
     bool LastTabulated_ = false;
     TTerms Terms_;
     std::vector<double> Grid_;         // pD at the grid's nodes

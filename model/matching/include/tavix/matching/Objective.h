@@ -20,21 +20,23 @@
 // data, is not counted as independent evidence.
 // A point where any of the four values is not positive or not finite is left out
 // (both its residuals) and counted. The model's pressure change is
-// |R(tf (T_i - t0)) - R(tf (start - t0))| / pf for the ordinary models (t0 the
-// rate history's first time), R(tf X_i / CD) / pf for the slug test,
+// |R(tf T_i) - R(tf start)| / pf for the ordinary models, R being the
+// superposition over the rate history on its own clock (T_i and the history's
+// times are read on one clock, which need not start at 0: each rate change
+// counts from its own time), R(tf X_i / CD) / pf for the slug test,
 // R(tf X_i) / pf for the interference test and |R(tf (T_i - start) / CD)| / pf
 // for the threshold-gradient models.
 //
 // The specified objective forms A to E of the matching remain selectable; each
 // is a vector of the signed terms whose squares its sum adds up (lg = log10 |.|):
 //   A  lg Dd_k - lg Dm_k and lg q'_k - lg DP_k for k = 2..n-1 where all four are
-//      non-zero (q_i = |R(tf (T_i - t0)) - R(tf (T_1 - t0))| / pf, q'_k = q_k+1,
+//      non-zero (q_i = |R(tf T_i) - R(tf T_1)| / pf, q'_k = q_k+1,
 //      both derivatives LogDerivative on DT);
 //   B  lg Y_i - lg v_i where both are non-zero, v_i = R(tf X_i / CD) / pf (slug)
 //      or R(tf X_i) / pf (interference) for i < n and v_n = 0;
 //   C  lg Dd_i - lg Dm_i where both are positive, WindowDerivative on X of Y and
 //      of v_i = R(tau_i / CD) / pf (i < n, v_n = 0), tau_i = tf X_i, or
-//      tf (T_i - t0) for the wide search;
+//      tf T_i for the wide search;
 //   D  lg Dd_i - lg Dm_i at every point, the model's derivative on
 //      s_i = tf X_i / rho^2 of v_i = R(tf X_i) / pf, only when v_n > 1e-9
 //      (the last point evaluated);
@@ -47,7 +49,7 @@
 // themselves (the analysed period's, or the whole record's: TFitInputs::History)
 // with the model's full rate superposition, as a nonlinear regression of a well
 // test does:
-//   r_i = sqrt(w_i) (pi - R(tf (t_i - t0)) / pf - p_i)   (MPa),
+//   r_i = sqrt(w_i) (pi - R(tf t_i) / pf - p_i)   (MPa),
 // pi held (TFitInputs::InitialPressure) or fitted: for every candidate the
 // weighted least-squares level sum w_i (p_i + drop_i) / sum w_i, so that pi is
 // an unknown of the regression without a dimension of the search. The weights
@@ -86,15 +88,28 @@ enum class TObjectiveForm { Textbook, A, B, C, CFromTestTime, D, E, Pressure };
 TObjectiveForm SpecifiedForm(TFitEngine engine, TModelBranch branch);
 
 // What a fit minimises: the textbook residuals, the engine's specified form
-// for the model's branch (SpecifiedForm), the pressure history, or one of the
-// forms A to E chosen for every engine.
-enum class TObjectiveKind { Textbook, Forms, Pressure, FormA, FormB, FormC, FormD, FormE };
-// "textbook", "forms", "pressure" or "A" to "E"; nothing for another text.
+// for the model's branch (SpecifiedForm), the pressure history (ordinary least
+// squares on the pressures), the pressure history robust to outliers (the same
+// residuals, their samples reweighted by Huber's weights from the optimum), or
+// one of the forms A to E chosen for every engine.
+enum class TObjectiveKind {
+    Textbook,
+    Forms,
+    Pressure,
+    FormA,
+    FormB,
+    FormC,
+    FormD,
+    FormE,
+    RobustPressure
+};
+// "textbook", "forms", "pressure", "robust" or "A" to "E"; nothing for another
+// text.
 std::optional<TObjectiveKind> ParseObjectiveKind(std::string_view name);
 const char* ObjectiveKindName(TObjectiveKind kind);
 
 // The form an engine minimises for a kind on a model's branch: the pressure
-// history on the ordinary branch (the textbook residuals on the others, which
+// history (plain or robust) on the ordinary branch (the textbook residuals on the others, which
 // are not fitted on a rate history), the specified form of the engine and
 // branch, or the form chosen (C from the test time for the wide search, as
 // the specified forms take it).
@@ -103,6 +118,10 @@ TObjectiveForm ObjectiveFormOf(TFitEngine engine, TModelBranch branch, TObjectiv
 // the slug and interference tests, C for the slug test, D for the interference
 // test, E for the threshold-gradient models; the other kinds for every branch.
 bool ObjectiveKindApplies(TObjectiveKind kind, TModelBranch branch);
+// Whether the kind reweights the pressure history's samples (Huber weights).
+inline bool IsRobustKind(TObjectiveKind kind) {
+    return kind == TObjectiveKind::RobustPressure;
+}
 // Why a chosen form does not apply, in words ("form B is defined for the slug
 // and interference tests only"); empty when it applies.
 std::string ObjectiveKindRefusal(TObjectiveKind kind, TModelBranch branch);
@@ -121,6 +140,8 @@ public:
 
     TObjectiveForm Form() const { return Form_; }
     std::size_t Size() const { return Size_; }
+    // The pressure-history samples (the first residual entries of that form).
+    std::size_t HistorySize() const { return HistoryT_.size(); }
     TResidualWeights Weights() const { return Weights_; }
     void SetWeights(TResidualWeights weights) { Weights_ = weights; }
 
@@ -141,7 +162,7 @@ public:
     // it is not a number. Empty when the period start is not known.
     std::vector<double> PressureChanges(std::span<const double> values);
     // The model's pressure drop from the initial pressure at each point (MPa,
-    // from index 0) for the values: R(tf (T_i - t0)) / pf over the whole rate
+    // from index 0) for the values: R(tf T_i) / pf over the whole rate
     // history, so that the matched pressure is pi - drop (production positive).
     // NaN where it is not a number; empty for a model off the ordinary branch,
     // whose responses are not counted from the history's start.

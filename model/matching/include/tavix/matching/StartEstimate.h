@@ -1,14 +1,14 @@
 #pragma once
 // Start values of a fit estimated from the record itself, for a fit that has
 // no manual match, straight line or characteristic-point estimate to start
-// from.
+// from, and the bounds the fit searches in.
 //
 // From the selected points of the analysed period (elapsed time X, pressure
-// change Y) and the rate history:
+// change Y) and the rate history (ReadRecordPoints):
 //   permeability   the radial-flow level m' of the Bourdet derivative on the
 //                  multi-rate superposition time (the earliest stretch of half
 //                  a decade or more where the derivative is flat within 15 %
-//                  a decade; else its flattest point):
+//                  a decade; else its flattest point; FindDerivativeLevels):
 //                  k = 0.001842 |dq| B mu / (2 h m')   (um2, m3/d, mPa s, m, MPa);
 //   storage        the early unit slope: C = |dq| B dt / (24 dp)   (m3/MPa, h),
 //                  the median over the first points;
@@ -17,31 +17,50 @@
 //                  S = (dp / (0.001842 B mu / (k h)) - D) / dq,
 //                  D = sum_j dq_j (ln(tf (t - t_j)) + 0.80907) / 2 (minus the
 //                  earlier periods' share at the period's start);
-//   initial        the last pressure of a buildup, the first of a drawdown.
+//   initial        the last pressure of a buildup, the first of a drawdown
+//   (RecordFormulas).
+// Each value's bounds are the range it takes on a physical reservoir
+// (PhysicalRange: the storativity ratio 1e-4 to 1, the interporosity
+// coefficient 1e-10 to 1e-3, a distance or half-length from the well radius to
+// ten radii of investigation, a fracture-face skin not below 0), narrowed only
+// by what the record shows (a factor of 1000 either side of the formulas' k
+// and C), inside the parameter's own bounds.
 // The values that no formula gives (boundary distances, the double-porosity
 // and fracture parameters) and the three above are then refined by coordinate
-// sweeps over grids of each value, a value without an estimate on a grid with
-// the skin steps next to its current value, which trades off against it
-// (logarithmic over its bounds at two points a decade for a positive value,
-// within a factor of 2^0.5 of the formula's k and 10^0.25 of its C, which the
-// sweeps never leave, steps of one for S), ranked by the objective the fit will
-// use; three sweeps. A sweep point replaces a value only where it lowers that
-// objective. The sweeps run again from the permeability of each other level
-// the derivative shows (the three earliest further stretches of 0.15 decade or
+// sweeps (SweepValues) over grids of each value, ranked by the objective the
+// fit will use on the record thinned to 20 points a decade (ThinnedForSweeps)
+// and the model's quick ranking responses (IFitModel::SetRanking): the first
+// sweep over a value's whole range (a value without an estimate on a
+// logarithmic grid of four points a decade, each point with the skin steps
+// next to its current value, which trades off against it), the later two
+// locally (an eighth and a quarter of a decade either side), ending early when
+// one changes nothing; k within a factor of 2^0.5 of the formula's value and C
+// within 10^0.25 of its own, which the sweeps never leave; the skin in steps
+// of one. A sweep point replaces a value only where it lowers the objective.
+// The first sweep runs again from the permeability of each other level the
+// derivative shows (the three earliest further stretches of 0.15 decade or
 // more flat within 15 % a decade, each more than a quarter away from the first
-// level and from each other; and half the first level when the derivative
-// fell from the storage hump to a valley below it before reaching it, a
-// sealing fault's second plateau), k then refined around that level's value;
-// the lowest objective wins. A value that the sweep cannot evaluate keeps its
-// estimate; every value ends inside its bounds (moved there, with a note, when
-// outside).
+// level and from each other; without a flat half decade, whose level is then
+// the flattest point (a valley's bottom as well as the radial level), the
+// flattest point of each other run flat within 15 % a decade after the storage
+// hump's top; and half the first level when the derivative fell from the
+// storage hump to a valley below it before reaching it, a sealing fault's
+// second plateau), k then refined around that level's value;
+// the local sweeps refine the lowest (ChooseAmongRestarts). A value that the
+// sweep cannot evaluate keeps its estimate; every value ends inside its
+// bounds (moved there, with a note, when outside).
 //
 // The model's values are left as they were.
 
+#include "tavix/core/StraightLine.h"
 #include "tavix/matching/FitInputs.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
+#include "tavix/model/Param.h"
 
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,9 +71,16 @@ struct TStartProposal {
     // value where nothing is proposed, pi included when estimated).
     std::vector<double> Values;
     std::vector<bool> Proposed;
+    // Per fit-list index, the bounds proposed with the value (internal units):
+    // its physical range narrowed by the record, inside the parameter's own
+    // bounds; the parameter's own bounds where nothing is proposed.
+    std::vector<double> Lower, Upper;
     // What was estimated and how (one line each), and what was moved into its
     // bounds.
     std::vector<std::string> Notes;
+    // The fit-list indexes whose estimate lay outside its bounds and was moved
+    // into them (the notes say from where).
+    std::vector<int> Clamped;
     // The record holds the reservoir at rest before its rate history starts
     // (at least three readings, TFitInputs::RestingP) and the first period is
     // analysed: pi is proposed from them and is held by default (the user may
@@ -75,5 +101,112 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
                                   const std::vector<int>& indexes,
                                   TObjectiveForm form = TObjectiveForm::Pressure,
                                   double derivativeWeight = 0);
+
+// The start values of the diagnostic lines a user drew on the log-log plot
+// (StartFromDiagnosticLines: C of the unit slope, k of the radial level, S of
+// both with the data) put over a proposal for the fit list params, by the codes
+// "17.1", "17.3" and "17.2": each one a line gives is proposed, with a note; the
+// rest of the proposal stays. A proposal of no values (none made yet) takes the
+// params' own for the others. Returns whether a line gave anything.
+bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
+                                const TDiagnosticStart& lines);
+
+// The steps of the estimate, each on its own.
+
+// The analysed period's usable points: the elapsed time since the period's
+// rate change on the record's clock T (whatever the coordinate system's X),
+// the change from the pressure history's last pressure at or before the
+// period's start (else from the initial pressure held for a period from the
+// initial state, else from the period's first two pressures extrapolated to
+// its start), the superposition time on
+// the rate changes up to the period, over the period's change, and lg of the
+// elapsed time; and the rate history before it.
+struct TRecordPoints {
+    std::vector<double> X, Y, Superposition, LgX;
+    std::vector<double> Starts, Changes; // each rate change's time (h) and size (m3/d)
+    double RateChange = 0;               // the analysed period's (m3/d)
+    double PeriodStart = 0;              // h
+    bool Buildup = false;
+    double InitialPressure = std::numeric_limits<double>::quiet_NaN(); // the record's (MPa)
+    bool InitialPressureAtRest = false; // the mean of readings at rest before the rate changed
+    double Duration = 0;                // h, from the first rate change to the record's last time
+    std::string Reason;                 // why the record gives no estimate; empty when it does
+};
+TRecordPoints ReadRecordPoints(const TFitInputs& inputs);
+
+// The Bourdet derivative on the superposition time at each point (MPa), the
+// radial stretch [First, Last) and its level, and the other levels it shows.
+struct TDerivativeLevels {
+    std::vector<double> Derivative;
+    std::size_t First = 0, Last = 0;
+    double Level = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> Others;
+};
+TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points);
+
+// The formulas' k (um2), C (m3/MPa) and S, and the radius of investigation
+// (m) of k over the record's duration, 2 (3.6 k t / (phi mu Ct))^0.5.
+struct TRecordEstimates {
+    double K = std::numeric_limits<double>::quiet_NaN();
+    double C = std::numeric_limits<double>::quiet_NaN();
+    double S = 0;
+    double InvestigationRadius = std::numeric_limits<double>::quiet_NaN();
+    double WellRadius = std::numeric_limits<double>::quiet_NaN();
+};
+TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLevels& levels,
+                                const TWellDataRecord& well);
+
+// What a fit-list item is to the estimate, by its code.
+enum class TStartKind {
+    Permeability,
+    Storage,
+    Skin,
+    FaceSkin,
+    InitialPressure,
+    StorativityRatio,
+    Interporosity,
+    Distance,
+    Other
+};
+TStartKind StartKindOf(const TFitParam& p);
+
+struct TValueRange {
+    double Lower = 0;
+    double Upper = 0;
+    bool Contains(double v) const { return v >= Lower && v <= Upper; }
+};
+// The bounds of a parameter on a physical reservoir narrowed by the record
+// (see the head of this file), inside its own MinValue..MaxValue; `estimate`
+// is the value the record gives it (k, C), else NaN. Its own bounds where the
+// two do not overlap.
+TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, double estimate);
+
+// The record the sweeps rank their points on: the selected points and the
+// pressure-history points thinned to at most `perDecade` a decade of the time
+// since the rate change before each (the first and last of each period kept).
+TFitInputs ThinnedForSweeps(const TFitInputs& inputs, int perDecade = 20);
+
+// One value of the sweeps: what it is, its range, and for k and C the
+// formula's value its grid is around (a restart moves k's).
+struct TSweptValue {
+    TStartKind Kind = TStartKind::Other;
+    TValueRange Range;
+    double Centre = std::numeric_limits<double>::quiet_NaN();
+};
+using TStartMisfit = std::function<double(const std::vector<double>& values)>;
+// The candidates of value j in sweep `sweep` (from 0) at its present value.
+std::vector<double> SweepGrid(const TSweptValue& value, double present, int sweep);
+// The sweeps firstSweep to endSweep - 1 from v, whose misfit is `best`: each
+// value in turn (those without an estimate first, then the skin, then k and
+// C), a value without an estimate with the skin steps next to the skin's
+// value; the first sweep over a value's whole range, the later ones local,
+// ending early when one moves nothing. v and best end on the lowest point met.
+void SweepValues(const std::vector<TSweptValue>& values, const TStartMisfit& misfit,
+                 std::vector<double>& v, double& best, int firstSweep = 0, int endSweep = 3);
+// The first sweep from the estimate v with k scaled by each factor (the first
+// 1), the local sweeps from the lowest of them; the end is returned in v, its
+// misfit the answer.
+double ChooseAmongRestarts(std::vector<TSweptValue> values, const TStartMisfit& misfit,
+                           std::vector<double>& v, const std::vector<double>& kFactors);
 
 } // namespace tavix

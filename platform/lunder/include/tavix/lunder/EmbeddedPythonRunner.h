@@ -75,6 +75,9 @@ public:
     TEmbeddedPythonRunner(const TEmbeddedPythonRunner&) = delete;
     TEmbeddedPythonRunner& operator=(const TEmbeddedPythonRunner&) = delete;
 
+    // Sets the environment the interpreter and its modules read (the BLAS
+    // threads, the stop and log files); LoadPython does it too when not done.
+    void PrepareLoad() override;
     // Starts the interpreter. Call it, and UnLoadPython, from the same thread.
     bool LoadPython(std::string& error) override;
     // Waits (up to a minute) for running requests, then ends the interpreter.
@@ -92,6 +95,7 @@ private:
 
     TPythonRunnerConfig Config_;
     std::atomic<bool> Loaded_{false};
+    bool Prepared_ = false; // PrepareLoad has run
     std::string LoadError_;
     std::shared_timed_mutex Running_;  // shared by requests, exclusive while unloading
     void* MainThreadState_ = nullptr;  // PyThreadState* of the loading thread

@@ -119,6 +119,9 @@ public:
     TTable& AddTable(int columns, int rows, int kind);
     // As AddTable, with a narrow column 4 for kind -1.
     TTable& AddTableNarrowColumn4(int columns, int rows, int kind);
+    // A table made elsewhere (a part of a table split by its columns) at the last
+    // paragraph, as AddTable places its own.
+    TTable& InsertTable(TTable table);
     // Outside borders 0.5 pt, inside 0.25 pt, single lines.
     static void SetTableBorders(TTable& table);
     void MergeCells(TTable& table, int column1, int row1, int column2, int row2);

@@ -50,9 +50,8 @@ struct TMatchRequest {
     int AnalysedPeriod = 0;
     std::vector<double> T, P; // h from the start of the test, MPa
     // The start values given; a fit code without one starts from the record's
-    // estimate (ProposeStartValues), its bounds then, unless given, a factor
-    // of 1000 either side of it inside the model's range (the skin's the
-    // model's range).
+    // estimate (ProposeStartValues), its bounds then, unless given, those the
+    // estimate proposes with it (the matching window's).
     std::map<std::string, double> Start;
     std::map<std::string, std::pair<double, double>> Bounds;
     std::set<std::string> Fixed;
@@ -101,8 +100,10 @@ private:
     std::unique_ptr<TModel> Model_;
     TFitInputs Inputs_;
     int PiIndex_ = -1;
-    std::map<std::string, double> StartValues_; // shown units
+    std::map<std::string, double> StartValues_;               // shown units
+    std::map<std::string, std::pair<double, double>> Bounds_; // the fit's, shown units
     std::vector<std::string> StartNotes_;
+    double StartSeconds_ = 0; // the record's estimate's time
 };
 
 } // namespace tavix::tools

@@ -14,7 +14,11 @@ CASES = {'homogeneous_buildup': 'suite-homogeneous-buildup',
          'dual_porosity_multirate_buildup': 'suite-dual-porosity-buildup',
          'injection_falloff_fault': 'suite-fault-falloff',
          'closed_circle_drawdown': 'suite-closed-circle',
-         'fracture_buildup': 'suite-fracture-buildup'}
+         'fracture_buildup': 'suite-fracture-buildup',
+         'dual_porosity_multirate_buildup_reread': 'suite-dual-porosity-reread',
+         'outliers_buildup': 'suite-outliers-buildup',
+         'correlated_noise_buildup': 'suite-correlated-noise-buildup',
+         'dual_porosity_drawdown': 'suite-dual-porosity-drawdown'}
 
 
 def main():

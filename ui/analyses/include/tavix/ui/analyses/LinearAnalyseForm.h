@@ -9,6 +9,8 @@
 #include "tavix/ui/charts/BorrowedCharts.h"
 #include "tavix/ui/common/LanguageForm.h"
 
+#include <string>
+
 namespace tavix {
 
 class TChartSeriesManager;
@@ -28,9 +30,13 @@ protected:
 
 private:
     void TakeApart();
+    void DrawModelCurves();
 
     TBorrowedCharts Borrowed_;
     IMainWindow* Main_;
+    // The flow segments' lines and results as the window found them: storing
+    // them again on close is a change only when they changed meanwhile.
+    std::string SegmentsAtOpen_;
     bool TakenApart_ = false;
     bool Shown_ = false;
 };

@@ -168,11 +168,12 @@ public:
     TYYCSDSTChart* LogLogChart = nullptr;
     TCSQTChart* GChart = nullptr;
     TCSQTChart* RootChart = nullptr;
-    // The closure line on each of the three plots, and the slope line.
-    TClosureLineTool* LogLogClosure = nullptr;
-    TClosureLineTool* GClosure = nullptr;
-    TClosureLineTool* RootClosure = nullptr;
-    TSlopeLineTool* SlopeLine = nullptr;
+    // The closure line on each of the three plots, and the slope line; the window
+    // owns them, and each leaves its plot's tool chain before the plots go.
+    std::unique_ptr<TClosureLineTool> LogLogClosure;
+    std::unique_ptr<TClosureLineTool> GClosure;
+    std::unique_ptr<TClosureLineTool> RootClosure;
+    std::unique_ptr<TSlopeLineTool> SlopeLine;
 
 protected:
     void Reload() override;

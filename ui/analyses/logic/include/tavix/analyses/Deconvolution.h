@@ -36,7 +36,7 @@ struct TObservationWell {
 
 // A row of the rate table: the time (h), the active well's rate and one rate per
 // observation well, in the order of the wells. An empty cell holds nothing.
-struct TRateRow {
+struct TDeconvolutionRateRow {
     std::optional<double> Time;
     std::optional<double> Rate;
     std::vector<std::optional<double>> WellRates;
@@ -110,7 +110,7 @@ bool ReadDeconvolutionReply(std::string_view answer, const std::vector<double>& 
 class TDeconvolutionPresenter {
 public:
     std::vector<TObservationWell> Wells;
-    std::vector<TRateRow> Rates;
+    std::vector<TDeconvolutionRateRow> Rates;
     TDeconvolutionSettings Settings;
     // The flow periods deconvolved: rate-table rows from 1; empty for the whole
     // history.

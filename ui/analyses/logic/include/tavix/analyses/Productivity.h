@@ -181,6 +181,7 @@ public:
     std::optional<double> Pavg;         // average reservoir pressure
     std::optional<double> PwfPredicted; // the flowing pressure whose rate is wanted
     int PreFun = 1;                     // gas wells: 1 pseudo-pressure, 2 squared pressure
+    std::filesystem::path LogFile;      // where failures are logged; empty: PythonLogFileName()
     // The test points of the document's flow periods: per producing period its
     // rate, the last pressure within it and, after a shut-in, the last pressure
     // of the shut-in; p from the initial pressure, else the history's first.
@@ -188,8 +189,11 @@ public:
     std::string FluidType() const { return FluidTypeOfKind(FluidKind_); }
 
     // What keeps a run from starting: no IPR method ("message3320"), no
-    // reservoir pressure ("message3310", setting 0) or an empty cell of a point
-    // ("message3311", the row and column of the cell).
+    // reservoir pressure ("message3310", setting 0), an empty cell of a point
+    // ("message3311", the row and column of the cell), or a value beyond its
+    // physics (PhysicalRangeOf): the reservoir pressure ("message5135") or a
+    // point's pressure or rate ("message5136", its row and column), the value
+    // in the detail.
     struct TInputProblem {
         TProductivityMessage Message;
         int Row = -1, Column = -1; // a cell of the data page
@@ -208,7 +212,9 @@ public:
     int ProInj() const;
 
     // Takes the outcome of a request: the result on success; otherwise the
-    // result is cleared and the message says why.
+    // result is cleared, the message says why (the reply's reason, or what was
+    // wrong with the reply), and the failure is written to the log with the
+    // inputs it had.
     std::optional<TProductivityMessage> TakeAnswer(bool answered, const std::string& answer,
                                                    const std::string& error);
     TProductivityResult Result;

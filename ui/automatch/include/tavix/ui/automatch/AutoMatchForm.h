@@ -49,10 +49,19 @@ public:
     // estimates, another objective, engine tick or record extent, or a bound
     // typed in the table, estimates them again.
     TStartProposal EstimateStart();
+    // The note under the table says where the start values come from: the
+    // message key given here (the diagnostic lines drawn on the log-log plot,
+    // "message5312") in place of the record's estimates' note, kept through a
+    // change of language.
+    void SetStartNote(const std::string& key);
     // The initial pressure's cells on the pressure scale (a gas document on
     // pseudo-pressure: MPa through its table); the table is shown again.
     void SetPressureScale(std::function<double(double)> shown,
                           std::function<double(double)> stored);
+    // The residual the residual box must show beside the matched column: the
+    // last fit's objective evaluated afresh at its values (NaN when there is
+    // none; the scenario runner's check of a stopped fit reads it by name).
+    Q_INVOKABLE double ResidualOfMatchedValues();
     // Keeps what the model view given at construction needs until the window goes.
     void Keep(std::shared_ptr<void> owned) { Owned_.push_back(std::move(owned)); }
 
@@ -61,6 +70,10 @@ protected:
     void reject() override;
 
 private:
+    // The property "FitStart" a scenario compares with tools/match (JSON):
+    // the start and bounds as the cells show them, the engines, objective and
+    // seed of the fit, and its answer, by fit code.
+    QString FitStartText(const TFitResult& result) const;
     std::string Text(const char* key) const;
     void ShowState();
     void ShowTable();
@@ -73,6 +86,7 @@ private:
 
     std::vector<std::shared_ptr<void>> Owned_; // outlives the presenter
     std::unique_ptr<TAutoMatchPresenter> Presenter_;
+    const TParamItems* Params_ = nullptr; // the fit list the table shows
     std::function<TFitRequest()> Request_;
     std::string Language_ = "chinese";
     bool Filling_ = false;
@@ -95,7 +109,12 @@ private:
     QComboBox* CmbObjective_ = nullptr;
     // The pressure history over the whole record (on) or the analysed period.
     QCheckBox* ChkWholeRecord_ = nullptr;
-    QLabel* LblStart_ = nullptr; // the notes of the record's start values
+    QLabel* LblStart_ = nullptr;   // the notes of the record's start values
+    std::string StartNoteKey_;     // SetStartNote's key; empty: the record's note
+    QLabel* LblNotes_ = nullptr;   // why a parameter is not fitted under the objective
+    QLabel* LblEngines_ = nullptr; // each chained engine's objective as it ends, and the one kept
+    QString EngineCaption(TFitEngine engine) const;
+    void ShowEngineEnds();
     void ShowObjectiveItems();
 };
 

@@ -18,9 +18,10 @@
 // after the presenter is gone does nothing.
 //
 // A fit that ends normally leaves its values in the model and the table. A
-// stopped fit puts the model's values back as they were before the fit and shows
-// its best point in the matched column, which OK accepts; a failed fit puts the
-// values back and shows why.
+// stopped fit puts the model's values back as they were before the fit, shows
+// its best point (its last completed iteration) in the matched column with that
+// point's residual, which OK accepts, and says so; a failed fit puts the values
+// back and shows why.
 //
 // A model with a Python model identifier is fitted through the Python road the
 // window gives (Python): one matching request on the worker, "GA" over "SLSQP"
@@ -30,12 +31,14 @@
 
 #include "tavix/automatch/ParamTable.h"
 #include "tavix/matching/AutoMatch.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/matching/PythonMatching.h"
 #include "tavix/matching/StartEstimate.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -108,14 +111,63 @@ struct TPythonFitRoad {
 inline constexpr const char* kNoPythonMethodKey = "message4174";
 // The start gave no usable point and was moved to the record's estimates.
 inline constexpr const char* kStartMovedKey = "message4765";
+// A stopped native fit: its best point and residual shown, OK to accept them.
+inline constexpr const char* kFitStoppedKey = "message5919";
 // Forms A to E chosen for a Python model, whose engine has its own objective.
 inline constexpr const char* kFormNotForPythonKey = "message5069";
+// The robust pressure history chosen for a Python model, whose engine fits
+// the pressures by plain least squares.
+inline constexpr const char* kRobustNotForPythonKey = "message5401";
+
+// The notes of a parameter the objective cannot determine: the initial
+// pressure on the log-log forms (which compare pressure changes), the storage
+// of a slug test (whose curve depends on k/C and C e^2S only).
+inline constexpr const char* kPiNotDeterminedKey = "message5407";
+inline constexpr const char* kSlugStorageKey = "message5408";
+// A value a parameter cannot take, refused at its cell with the rule ("k >
+// 0", "0 < ω <= 1"); the text is appended to the message.
+inline constexpr const char* kOutsideDomainKey = "message5409";
+// The fit found nothing better than the start values, which it keeps.
+inline constexpr const char* kStartKeptKey = "message5411";
+// The rule a value breaks for its parameter (by its kind: positive
+// permeability, interporosity coefficient, distances and initial pressure,
+// non-negative storage and fracture-face skin, a storativity ratio in (0, 1]);
+// empty when it keeps to it.
+std::string DomainRefusal(const TFitParam& p, double value);
+
+// The key of the note of fit-list parameter p under the objective on a model's
+// branch; empty when the objective determines it.
+std::string UndeterminedKey(std::string_view symbol, TObjectiveKind kind, TModelBranch branch);
 
 // The message key that refuses a form chosen for a model off the branch it is
 // defined for ("形式B只适用于段塞试井和干扰试井模型……"); empty when it applies.
 std::string ChosenFormRefusalKey(TObjectiveKind kind, TModelBranch branch);
 // Whether the objective is one form chosen on its own (A to E).
 bool IsChosenForm(TObjectiveKind kind);
+
+// The native engines a fit runs, in the order of the chain: the wide search,
+// the particle swarm, then Levenberg-Marquardt's local refinement, as ticked.
+std::vector<TFitEngine> ChainOrder(bool levenbergMarquardt, bool particleSwarm, bool wideSearch);
+
+// Whether a chained engine's answer beats the best before it (a lower misfit
+// of the same objective form, else a lower pressure misfit, else the later).
+bool BetterAnswer(const TFitResult& candidate, const TFitResult& best);
+
+// One engine's end in a fit's chain, posted as it comes.
+// The seed of the native engines' random draws in every fit of the window.
+inline constexpr unsigned AutoMatchSeed = 20240611;
+
+struct TEngineEnd {
+    TFitEngine Engine = TFitEngine::LevenbergMarquardt;
+    TFitEnd End = TFitEnd::Failed;
+    double Misfit = 0; // the objective at its answer
+    long Evaluations = 0;
+    TObjectiveForm Form = TObjectiveForm::Pressure;
+    std::string Message;
+    std::vector<int> Fitted;    // fit-list indexes
+    std::vector<double> Start;  // their values when the engine started
+    std::vector<double> Values; // and at its answer
+};
 
 class TAutoMatchPresenter {
 public:
@@ -135,6 +187,8 @@ public:
     // After a fit ended (normally, stopped or failed): redraw the table, the
     // residual and, when the model changed, the matched curves.
     std::function<void(const TFitResult&)> FitEnded;
+    // Each engine's end in the chain, as it comes (its objective at its answer).
+    std::function<void(const TEngineEnd&)> EngineEnded;
     // The text of "not determined" in the interval column.
     std::string NotDeterminedText = "not determined";
     // Set for a model with a Python model identifier, before the first Fit.
@@ -156,8 +210,22 @@ public:
     std::optional<double> Residual() const { return Residual_; }
     const TFitProgress& Progress() const { return Progress_; }
     const std::vector<std::string>& FittedDecimalTexts() const { return FittedDecimals_; }
+    // The ends of the engines of the last native fit, in the order they ran,
+    // and the one whose answer was kept (its index there; -1: none).
+    const std::vector<TEngineEnd>& EngineEnds() const { return EngineEnds_; }
+    int KeptEngine() const { return KeptEngine_; }
+    // Whether the last fit found nothing better than the table's start values,
+    // which it kept as its answer (kStartKeptKey says so).
+    bool StartKept() const { return StartKept_; }
     // Whether the last fit ended stopped, its best point shown but not applied.
     bool StoppedBestShown() const { return StoppedBest_; }
+    // The objective of the last native fit that ended (normally or stopped)
+    // evaluated afresh at the values behind its matched column, under the group
+    // weights the fit ended with: what the residual shown beside them must be.
+    // Nothing while a fit runs, before one, after a failed or Python fit, for
+    // the pressure history (whose robust weights are the engine's own) or where
+    // the model gives no number. The model's values are put back afterwards.
+    std::optional<double> ResidualOfMatchedValues();
     // Whether the fit under way is a Python one (the fit button waits for it).
     bool PythonRunning() const { return PythonRun_ && State_ != TAutoMatchState::Idle; }
     // The reply of the last Python fit that was applied, for its matched curves.
@@ -173,6 +241,10 @@ public:
     void Stop();
     // A cell edit of the table; a changed bound empties the residual.
     TCellEdit EditCell(int row, int column, std::string_view text);
+    // The objective chosen in the window: the rows it cannot determine are
+    // unticked and locked with their note; the rows it determines again get
+    // their ticks back. Nothing changes while a fit runs.
+    void ChooseObjective(TObjectiveKind kind);
     // OK: the matched column becomes the start column and the model's values, with
     // the fitted decimals put back where the cells still show them.
     bool Accept();
@@ -194,6 +266,9 @@ public:
     void ProposeStart(const TStartProposal& proposal);
     // The notes of the last proposal (empty: none was made).
     const std::vector<std::string>& StartNotes() const { return StartNotes_; }
+    // The rows (name and symbol) whose estimate lay outside its bounds and was
+    // moved into them by the last proposal.
+    const std::vector<std::string>& ClampedNames() const { return ClampedNames_; }
     // Start values estimated from the record (ProposeStartValues) for the
     // objective chosen (its form for the first engine ticked, with the
     // pressure history's derivative weight), the sweeps inside the bounds the
@@ -222,13 +297,16 @@ public:
 
 private:
     struct TOutcome {
-        TFitResult Result; // of the last engine that ran
+        TFitResult Result; // the kept answer (the stopped or failed engine's when none)
+        int KeptEngine = -1;
         std::string Error; // an exception's text
         std::optional<TPythonMatchReply> Reply;
         std::vector<TParameterInterval> Intervals; // of a Python reply
         std::string ErrorKey;                      // a refused Python reply's message key
     };
     void Run(std::vector<TFitEngine> engines, TFitInputs inputs, TParamTable snapshot);
+    TFitResult RunOneEngine(TFitEngine engine, const TFitInputs& inputs, std::mt19937_64& random);
+    void PostEngineEnd(TEngineEnd end);
     void BeginRun(bool python);
     void StartPython(const TFitRequest& request);
     void RunPython(std::string method, std::string iterationText);
@@ -255,6 +333,7 @@ private:
     std::optional<double> HandSetLastValue_;
     bool MatchedCurvesDrawn_ = false;
     bool StoppedOnClose_ = false;
+    bool Closing_ = false;         // Close is ending the fit: its end is not said
     std::vector<int> TypedStarts_; // rows whose start value was typed
     std::vector<int> TypedBounds_; // rows whose bounds were typed: kept by an estimate
     bool StartsEstimated_ = false;
@@ -266,7 +345,22 @@ private:
     TOutcome Outcome_;              // written by the worker, read after join
     std::vector<TFitParam> Before_; // the parameters before the fit
     TFitOptions Options_;           // of the fit under way
+    // What the last native fit that ended was evaluated on: its inputs, fitted
+    // parameters, form, final weights and values (ResidualOfMatchedValues).
+    struct TLastFit {
+        TFitInputs Inputs;
+        std::vector<int> Fitted;
+        TObjectiveForm Form = TObjectiveForm::Textbook;
+        TResidualWeights Weights;
+        std::vector<double> Values;
+    };
+    std::optional<TFitInputs> RunInputs_; // of the native fit under way
+    std::optional<TLastFit> LastFit_;
     std::vector<std::string> StartNotes_;
+    std::vector<std::string> ClampedNames_;
+    std::vector<TEngineEnd> EngineEnds_;
+    int KeptEngine_ = -1;
+    bool StartKept_ = false;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
     int BorderId_ = 0;

@@ -36,6 +36,12 @@ struct TParamTableRow {
     std::string Code;                     // column 6
     int ParamIndex = 0;                   // column 7: index in the fit list
     std::string Interval;                 // the fitted value's 95 % interval; empty before a fit
+    // A parameter the chosen objective cannot determine: unticked and not to
+    // be ticked, with the message key of the note that says why; its tick as
+    // it was, given back when another objective determines it.
+    bool Locked = false;
+    bool EnabledBeforeLock = false;
+    std::string LockKey;
 
     std::string& Cell(int column);
     const std::string& Cell(int column) const;
@@ -45,6 +51,7 @@ struct TParamTableRow {
 struct TCellEdit {
     bool Accepted = true;
     std::string MessageKey; // "message86" (empty) or "message87" (crossed bounds)
+    std::string Detail;     // appended to the message: the rule a value breaks
 };
 
 // A cell text as a number; NaN when it is no number ("NAN" included).
@@ -68,7 +75,7 @@ public:
                        std::string_view notDetermined);
 
     // Validates the new text of column 1 to 4 of a row; may widen the row's other
-    // cells as the rules say. A refused text leaves the cell as it was.
+    // cells as the rules say. A refused text leaves the row as it was.
     TCellEdit Validate(int row, int column, std::string_view text);
     // Whether a row's bounds differ from its parameter's stored bounds, as shown:
     // the residual of the last fit no longer holds.

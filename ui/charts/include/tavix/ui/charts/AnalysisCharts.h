@@ -168,6 +168,7 @@ class TBDSTChart : public TBaseChart {
 public:
     explicit TBDSTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
     const char* ChartClassName() const override { return "TBDSTChart"; }
+    bool ShowsTimeFunction() const override { return true; }
     void AddFitLine(double slope, double intercept) override;
     void AddSlopeLine(double slope, double x0, double y0) override;
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
@@ -252,6 +253,7 @@ class TYYCSDSTChart : public TSDSTFamilyChart {
 public:
     explicit TYYCSDSTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
     const char* ChartClassName() const override { return "TYYCSDSTChart"; }
+    bool ShowsTimeFunction() const override { return true; }
     // The horizontal line and the unit-slope line through (X0, Y0) (X0 = 0
     // taken as 0.0001), replacing the reference lines drawn before.
     void DrawReferenceLines(double x0, double y0) override;

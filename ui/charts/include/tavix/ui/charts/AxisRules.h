@@ -35,6 +35,13 @@ TAxisBounds AxisRangeRule(int labelCount, double minimum, double maximum);
 // when v < 0, v when 0 <= v < 0.01, v - 0.01 from 0.01 on.
 double AxisMarginRule(double v);
 
+// The value axis [lower, upper] widened to hold a fitted line's end at the plot's
+// right edge (a Horner or superposition line's p*, read at the ratio 1), with a
+// twentieth of the new span beyond it; unchanged when the end lies inside, is
+// not finite, or would more than double the span (a steep line leaves the data
+// readable and runs out of the plot).
+TAxisBounds RangeHoldingLineEnd(double lower, double upper, double end);
+
 // The label spacing of a logarithmic axis over [minimum, maximum]:
 // v = LogAxisLowerBound(sqrt(LogAxisUpperBound(sqrt(maximum / minimum)))), divided
 // by 10 from 100 on (above 100 only, when tenthAboveHundredOnly); the result is v
@@ -144,7 +151,8 @@ TTickScale RequestTickScale(ITickLabelSource* source, int minNum, int maxNum, do
 
 // ---- Captions ---------------------------------------------------------------
 
-// The text with everything from the first "(tp" on removed; unchanged without "(tp".
+// The text without the producing-time suffix "(tp = …)" or "(tpn = …)" that
+// BottomAxisCaption adds; a title that itself begins with "(tp" keeps it.
 std::string StripProducingTimeSuffix(std::string_view text);
 
 // What a bottom-axis title carries about the producing time.

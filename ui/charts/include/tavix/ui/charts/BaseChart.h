@@ -315,6 +315,11 @@ protected:
     virtual void OnZoom();
     virtual void OnUndoZoom();
     // The titles a class takes from the coordinate system (none: fixed titles).
+    // Whether the bottom axis shows the coordinate system's time function (the
+    // semi-log and log-log plots): on the Horner system its labels then read as
+    // the Horner ratio (tp+dt)/dt, decreasing to the right, as the points'
+    // dt/(tp+dt) increases.
+    virtual bool ShowsTimeFunction() const { return false; }
     virtual std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate&) const {
         return std::nullopt;
     }

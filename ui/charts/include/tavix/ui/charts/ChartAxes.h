@@ -81,6 +81,8 @@ public:
                   QVector<QString>* tickLabels) override;
     bool HideOddExponents = false;
     bool ShowLabels = true;
+    // Each tick labelled with its reciprocal (a Horner ratio axis over dt/(tp+dt)).
+    bool Reciprocal = false;
 
 protected:
     QVector<double> createSubTickVector(int subTickCount, const QVector<double>& ticks) override;

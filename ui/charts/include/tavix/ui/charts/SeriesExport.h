@@ -58,12 +58,13 @@ TExportText SeriesExportText(const TExportSeries& series, bool commaSeparated);
 // tests answer in a script).
 using TAskReplace = std::function<bool(const std::filesystem::path& fileName)>;
 
-enum class TExportResult { Written, Declined, Failed };
+enum class TSeriesExportResult { Written, Declined, Failed };
 // Writes the series to the file: asks before replacing an existing file, reports
 // a failure with the file name through the notifier (the older file stays) and,
 // after writing, how many points were left out; texts in the language.
-TExportResult ExportSeriesToFile(const TExportSeries& series, const std::filesystem::path& fileName,
-                                 const TAskReplace& askReplace, const std::string& language);
+TSeriesExportResult ExportSeriesToFile(const TExportSeries& series,
+                                       const std::filesystem::path& fileName,
+                                       const TAskReplace& askReplace, const std::string& language);
 
 // How much taller than designed the export dialog is for the series it lists:
 // 20 pixels for every row of three beyond the second.

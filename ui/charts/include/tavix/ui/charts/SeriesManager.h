@@ -20,6 +20,7 @@
 // not finite, or not positive on a logarithmic axis) never shifts the others.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StraightLine.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/ModelCurves.h"
@@ -30,6 +31,7 @@
 #include <QSize>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +121,10 @@ public:
     TActualCurveSeries* CartesianActual = nullptr;
     TActualCurveSeries* SemilogActual = nullptr;
     TAcademicCurveSeries* SemilogModel = nullptr;
+    TAcademicCurveSeries* CartesianModel = nullptr;
+    TAcademicCurveSeries* LinearModel = nullptr;
+    TAcademicCurveSeries* BilinearModel = nullptr;
+    TAcademicCurveSeries* SphericalModel = nullptr;
     TActualCurveSeries* PPDActual = nullptr;
     TActualCurveSeries* SLPDActual = nullptr;
     TActualCurveSeries* SphericalActual = nullptr;
@@ -225,10 +231,26 @@ public:
     std::function<std::optional<std::string>(const std::string& caption, const std::string& prompt,
                                              const std::string& value)>
         AskText;
-    // Shows a refusal (the program's message box unless a test replaces it).
+    // Shows a refusal or a warning (the program's message box unless a test
+    // replaces it).
     std::function<void(const std::string& text)> ShowRefusal;
-    // Shows a text through ShowRefusal or, without it, the program's message box.
-    void Refuse(const std::string& text);
+    // How far the log-log derivative of a placed semi-log radial segment departs
+    // from the line's radial-flow level (RadialFlowDeparture), where it is beyond
+    // RadialFlowTolerance: the user was warned when placing it, and its note on
+    // the plot says so. nullopt for a segment in radial flow.
+    std::optional<double> RadialFlowDepartureOf(int segment) const;
+    // Start values of C, k and S read off the diagnostic lines drawn on the
+    // log-log plot (its slope lines: the unit slope of storage, the level of
+    // radial flow) against the period's points and the analysis well data
+    // (StartFromDiagnosticLines); NaN where no line gives one.
+    TDiagnosticStart DiagnosticLineStart() const;
+    // A start value of the initial pressure from the period: its last pressure
+    // in a buildup or fall-off (rising or falling back towards it), its start
+    // pressure in a drawdown; NaN without a period.
+    double PeriodInitialPressure() const;
+    // The period's start pressure (MPa, from which its changes count) and the
+    // direction of its pressure (+1 rising, -1 falling); nullopt without a period.
+    std::optional<std::pair<double, double>> PeriodPressureFrame() const;
     TCustomBand* CurrentBand() const { return CurrentBand_; }
     int CurrentBandSegmentIndex() const;
     bool CurrentBandContains(double x, double y) const;
@@ -242,6 +264,11 @@ public:
     // The first point of the chart's first series at x (IndexOfValue), as a
     // point number of the period record; -1 when there is none.
     int IndexOfX(const TBaseChart& chart, double x) const;
+    // The point of the chart's first series nearest x in pixels along the plot's
+    // own horizontal axis (so on a logarithmic or reversed axis too), as a point
+    // number of the period record; a click before the first or after the last
+    // point takes that point. -1 without points.
+    int NearestPoint(const TBaseChart& chart, double x) const;
     // The x value of the chart's first series at a point number of the record.
     double XAtPoint(const TBaseChart& chart, int point) const;
 
@@ -306,6 +333,16 @@ public:
     void DrawModelCurvePPD(TAcademicCurveSeries& series);
     void DrawModelCurveSLPD(TAcademicCurveSeries& series);
     void DrawModelCurveBDST(bool integral);
+    // The model's curve on the specialised plots (semi-log, Cartesian, linear,
+    // bilinear and spherical flow) in the coordinate system the plots show
+    // (elapsed, Horner, equivalent or superposition time), each in its plot's own
+    // coordinates: the semi-log and Cartesian plots the period's start pressure
+    // moved by the model's change (superposed on the rate history) the way the
+    // measured pressure goes, so that it lies on the points and their lines.
+    void DrawSpecialisedModelCurves();
+    // The model's curves on the log-log and specialised plots drawn over the
+    // measured points (last on their layers), which a good match lays them on.
+    void RaiseModelCurves();
     // Why the last drawing routine drew nothing ("" when it drew).
     const std::string& DrawingProblem() const { return DrawingProblem_; }
 
@@ -348,6 +385,9 @@ private:
                             const TaryDouble& y);
     void DrawModelCurveOn(TBaseChart& chart, TAcademicCurveSeries& series, bool drop);
     bool HasCurveInput(const char* what);
+    void CheckRadialFlow(int index, const TFlowSegment& segment, const TData& record, int start,
+                         int end, double slope);
+    void Say(const std::string& text);
     void RemoveAux(TBaseSeries* series);
 
     TDocumentSession& Session_;
@@ -377,6 +417,7 @@ private:
     // The perforated thickness last accepted (m; 0 none yet), and whether the
     // fitted segments are being checked again (no question asked then).
     double LastPerforatedThickness_ = 0;
+    std::map<int, double> RadialDeparture_;
     bool Revalidating_ = false;
 };
 

@@ -35,6 +35,11 @@ std::string ActiveUnitSystem();
 // The program data folder in use (the main data module's, else the resolved one).
 std::filesystem::path ActiveProgramFolder();
 
+// Qt's own texts (the file dialog's labels, the standard buttons) in the
+// language: Qt's translations for "chinese", its own English otherwise. Windows
+// made afterwards take them.
+void LoadQtTranslations(std::string_view language);
+
 // Whether a language or unit-system name can name a file: not empty, no path
 // separator, not "." or "..", no NUL.
 bool IsPlainName(std::string_view name);

@@ -6,8 +6,10 @@
 // languages "chinese" and "english" the listed buttons get their captions and
 // the others are hidden; for any other language or style the three buttons keep
 // their design captions ("OK", "Cancel", "&Help") and stay visible. Results are
-// the standard dialog codes: 1 OK, 2 Cancel, 6 Yes, 7 No. Closing the box any
-// other way gives 2, a value no caller takes as consent.
+// the standard dialog codes: 1 OK, 2 Cancel, 6 Yes, 7 No. Escape and the box's
+// close button give Cancel (2) where a Cancel button is shown, else the second
+// button's result; closing the box any other way gives 2. No caller takes 2 as
+// consent, and a question whose No drops something offers Cancel.
 
 #include <QDialog>
 

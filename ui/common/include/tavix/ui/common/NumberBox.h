@@ -14,6 +14,8 @@
 
 #include "tavix/model/ConfigFiles.h"
 
+#include "tavix/core/PhysicalRanges.h"
+
 #include <QDoubleSpinBox>
 #include <QLocale>
 
@@ -33,9 +35,17 @@ public:
     void setDecimals(int) {}
     static constexpr int SignificantDigits = 10;
 
+    // The field takes only values of the quantity's physics (PhysicalRangeOf,
+    // in the internal units): its range becomes the quantity's, and a value
+    // outside it is refused with a message that names the field and the range.
+    void SetQuantity(TQuantity quantity);
+    TQuantity Quantity() const { return Quantity_; }
+
     // The number of a typed text: plain or scientific with a point, or with the
     // locale's decimal separator; blanks around it ignored. Nothing for any
-    // other text, an empty one, or one that is not finite.
+    // other text, an empty one, one that is not finite, or one too small to be
+    // held at full precision (a subnormal such as 1e-320, which the field
+    // could not keep as typed).
     static std::optional<double> ReadNumber(const QString& text, const QLocale& locale = QLocale());
     // The text a value shows: up to SignificantDigits significant digits,
     // trailing zeros dropped ("0.0014503", "1e-09", "26.5").
@@ -44,6 +54,11 @@ public:
     // for it (its buddy, its form row, or the label beside it in its row), else
     // its accessible name, else its object name.
     QString FieldName() const;
+    // Ends the edit as Return or leaving the field does, for a form that takes
+    // the key itself: the typed text refused (false; the old value back, the
+    // message shown) or taken (true).
+    bool EndEdit();
+
     // The edit inside, for the forms and tests that type into it.
     QLineEdit* Edit() const { return lineEdit(); }
     // Whether a refusal shows its message box (tests that watch Refused turn it off).
@@ -79,6 +94,7 @@ private:
     // The internal range, when one was set through SetInternalRange.
     std::optional<std::pair<double, double>> InternalRange_;
     QString Bare(const QString& input) const;
+    TQuantity Quantity_ = TQuantity::None;
     // Refuses the text typed when it is no value of the field; true when it did.
     bool RefuseTyped();
 };

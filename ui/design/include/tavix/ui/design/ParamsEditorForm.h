@@ -54,6 +54,11 @@ public:
     // The main window that opens the dialog (the registration and the design
     // window set it).
     IMainWindow* Main = nullptr;
+    // The model rows that hold 0 take the start values the analysis has: C, k
+    // and S of the diagnostic lines drawn on the log-log plot, the initial
+    // pressure from the period (a buildup's last pressure); each value proposed
+    // is kept as the property "Start" + its symbol (internal units) too.
+    void ProposeStartValues();
 
     QGroupBox* BaseParamsGbx = nullptr;
     QGroupBox* LayerParamsGbx = nullptr;

@@ -9,6 +9,7 @@
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QGroupBox;
@@ -17,7 +18,13 @@ class QTreeWidget;
 
 namespace tavix {
 
+class TDataManager;
 class TDocumentSession;
+
+// The labels of the analysis tree's straight lines: "Straight line: <plot's
+// title> (<clock>)" on the coordinate system the document's plots show (the
+// segments are fitted again on each clock), in the language; none without one.
+TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::string& language);
 
 // Fills a three-column tree with rows; header rows (a name only) of the analysis
 // tree (a name with ":") get the segment header look.

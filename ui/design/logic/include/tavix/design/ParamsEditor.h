@@ -71,7 +71,8 @@ struct TRowPlace {
     int EditLeft = 0, EditTop = 0;
     int UnitLeft = 0, UnitTop = 0;
 };
-inline constexpr int RowLabelWidth = 40, RowEditWidth = 92, RowUnitWidth = 40;
+// A unit label is wide enough for the longest the unit files give ("m3/MPa", "µm².m").
+inline constexpr int RowLabelWidth = 40, RowEditWidth = 92, RowUnitWidth = 80;
 std::vector<TRowPlace> LayoutModelParamRows(int count);
 // How much the form grows for the rows: the lowest first-column edit's top - the
 // group box's height + 31; 0 without rows.

@@ -17,6 +17,7 @@
 
 namespace tavix {
 
+class TFlowSegment;
 class TModel;
 class TParam;
 
@@ -45,12 +46,17 @@ struct TResultTexts {
     std::string InitialPressure = "原始地层压力";
     std::string FittedPressure = "拟合地层压力";
     std::string TotalSkin = "总表皮St";
-    std::string Kh = "地层系数Kh";
-    std::string KhMu = "流动系数Kh/u";
+    std::string Kh = "地层系数 kh";
+    std::string KhMu = "流动系数 kh/μ";
     std::string LogLogHeader = "直线双对数图分析结果";
     std::string SemiLogHeader = "直线分析半对数图分析结果:";
     std::string CommonHeader = "常用参数解释结果:";
     std::string Radius = "探测半径(ri)";
+    // One answer: the match's results are the answer, the straight lines' check
+    // it; the labels of either.
+    std::string Answer = "结果以拟合为准；直线分析结果用于检验。";
+    std::string ModelLabel = "模型（拟合）";
+    std::string LineLabel = "直线分析";
     static TResultTexts Of(std::string_view language);
 };
 
@@ -67,7 +73,9 @@ struct TInterpretationInput {
     std::function<TParamUnitRecord(const std::string& code)> Unit;
     TResultTexts Texts;
 };
-// The interpretation table. A shown fit parameter named as the initial
+// The interpretation table: the match's results first, headed as the model's
+// and followed by the note that they are the answer (the straight lines' stored
+// results, below, check them). A shown fit parameter named as the initial
 // pressure is renamed the fitted pressure in the model itself.
 std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpretationInput& input);
 
@@ -76,8 +84,17 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
 // selected and shown, and an empty row unless it is the model's last segment.
 // toPseudo: the pressure of a stored pseudo-pressure value (code, value), before
 // the value is shown in its unit.
+//
+// With labels, each segment's rows say where they come from: a header
+// "LogLog:" before its log-log line's results and "PlotOf(segment):" (the
+// straight line's plot and clock) before those of its own plot's line.
+struct TAnalysisTreeLabels {
+    std::string LogLog;
+    std::function<std::string(const TFlowSegment&)> PlotOf;
+};
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,
-                  const std::function<double(const std::string&, double)>& toPseudo);
+                  const std::function<double(const std::string&, double)>& toPseudo,
+                  const TAnalysisTreeLabels& labels = {});
 
 } // namespace tavix

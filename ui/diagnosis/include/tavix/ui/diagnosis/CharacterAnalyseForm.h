@@ -71,6 +71,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Gives the plots back and leaves the model as it was; once: after a close
+    // the window is deleted later, when the plots it borrowed may be gone with
+    // the document.
     void Release();
     // The last marked point unmarked (a pick that gave no estimate).
     void UnmarkLast();
@@ -87,6 +90,7 @@ private:
     bool FirstDraw_ = true;
     bool Equalised_ = false;
     std::vector<QMetaObject::Connection> Routes_;
+    bool Released_ = false;
 };
 
 } // namespace tavix

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,10 @@ public:
     const TaryDouble& Grid() const { return Grid_; }
 
     // Messages and the closing question; the program shows boxes, tests answer.
+    // The question's answer: keep (Yes), drop (No), or none (Cancel, Escape or
+    // the box's close button), when the window stays open.
     std::function<void(const std::string& text)> ShowMessage;
-    std::function<bool(const std::string& text)> AskKeep;
+    std::function<std::optional<bool>(const std::string& text)> AskKeep;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

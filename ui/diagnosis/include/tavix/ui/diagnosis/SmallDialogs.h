@@ -1,6 +1,8 @@
 #pragma once
-// Two small dialogs of the main window's workflow: the question after the test
-// data have changed ("新数据处理"), answered only with OK, and the oil saturation
+// Two small dialogs of the main window's workflow: the question after the data
+// of the analysis have changed ("新数据处理"), which keeps the model and its
+// fitted values unless the user chooses otherwise, says what a choice loses and
+// is cancelled by its button, Escape and its close button; and the oil saturation
 // asked for when a straight-line analysis needs it ("含油饱和度参数输入"),
 // taken only strictly between 0 and 1.
 
@@ -12,6 +14,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -25,21 +28,24 @@ public:
     explicit TfrmBaseDataChange(QWidget* parent = nullptr);
 
     // Keep the fitted values; drop the flow period's analysis data (the model
-    // data are deleted) rather than regenerate the model.
+    // data are deleted) rather than keep them.
     bool KeepResults() const override { return KeepFittedValues_; }
     bool DropPeriod() const override { return DeleteModelData_; }
+    // What the current choice loses, in the active language.
+    QString LossText() const;
 
+    QLabel* lblLoss = nullptr;
     QCheckBox* chkKeepSimValue = nullptr;
     QRadioButton* rbDelModel = nullptr;
     QRadioButton* rbNewModel = nullptr;
     QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
 
-    // Only OK ends the dialog: Escape and closing are not offered.
-    void reject() override {}
+    void ApplyLanguage(const std::string& language) override;
 
 private:
-    bool KeepFittedValues_ = false;
-    bool DeleteModelData_ = true;
+    bool KeepFittedValues_ = true;
+    bool DeleteModelData_ = false;
 };
 
 class TSo_Param_Frm : public TLanguageFrm {

@@ -44,6 +44,12 @@ int TestKindOf(bool pressureFalls, bool injection, int period);
 // becomes requested when the list has it, else 0, and is the current state's
 // CurrentCoorId. Nothing without a document.
 void BuildCoordinateSystems(TDocumentSession& session, int requested);
+// The coordinate system a period opens on, as an index of the list
+// BuildPeriodCoordinateSystems makes: a buildup or fall-off after a flow history
+// is diagnosed on a clock that allows for it, the equivalent time (3) after one
+// producing rate and the superposition equivalent time (5) after several;
+// elapsed time (1) otherwise, and for a gas well, whose clock is its match's.
+int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period, bool gas);
 
 // The number of the document's current coordinate system (1 without one).
 int CurrentCoordinateNumber(const TDocumentSession& session);
@@ -101,8 +107,11 @@ HistoryTimeSpan(const TTestDataRecord& pressures, const TTestDataRecord& rates, 
 // The arrays of every analysis plot from a period record, in the record's
 // internal units (the plots' axes show them in the unit system's units): the
 // linear-flow and bilinear-flow plots take the pressure, or in the
-// rate-normalised coordinate system 5 its normalised change. earlyTime: the log-log derivative is
-// the early-time function 16 x^3/(9 pi (x - y)^2) of the log-log arrays (pi as 3.1415926).
+// rate-normalised coordinate system 5 its normalised change. The semi-log plot
+// (elapsed-time, Horner, equivalent-time and superposition plots) shows the
+// pressure itself, as its straight lines are fitted and read: a Horner line's
+// intercept is p*. earlyTime: the log-log derivative is the early-time function
+// 16 x^3/(9 pi (x - y)^2) of the log-log arrays (pi as 3.1415926).
 struct TPlotArrays {
     TaryDouble CartesianX, CartesianY;
     TaryDouble LinearX, LinearY;

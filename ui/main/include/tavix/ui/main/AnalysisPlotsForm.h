@@ -139,6 +139,8 @@ public:
 
     // The plot the last mouse event reached.
     TBaseChart* CurrentChart() const;
+    // The plot the commands act on, as a click on it makes it.
+    void SetCurrentChart(TBaseChart* chart);
 
 private:
     void Place();

@@ -1,19 +1,19 @@
 #pragma once
-// "坐标选择": the coordinate system the analysis plots are drawn in, opened by
-// the button "坐标变量" (SpeedButton15). One entry per coordinate system of the
-// document's list (for a threshold-gradient model systems 0 and 2 only); a
-// click on another entry switches the plots at once through
-// TMainFrm::SwitchCoordinateSystem, which may ask first. The dialog keeps no
-// state of its own; its choice logic is OfferedCoordinateSystems and
-// ChooseCoordinateEntry (ui/automatch/logic CoordinateSelect.h).
+// "坐标选择": the coordinate system (the clock) the analysis plots are drawn in,
+// opened by the button "坐标变量" (SpeedButton15). One entry per coordinate
+// system of the document's list (for a threshold-gradient model systems 0 and 2
+// only), each its symbol and name with a note of what the clock is for; a click
+// on another entry switches the plots at once through
+// TMainFrm::SwitchCoordinateSystem, which keeps the match, its pictures and the
+// results and refuses, with the reason, a clock the period cannot be read on.
+// The dialog keeps no state of its own; its choice logic is
+// OfferedCoordinateSystems and ChooseCoordinateEntry (ui/automatch/logic
+// CoordinateSelect.h).
 //
 // Picture (docs/screenshots/coordinate-select-*.png):
 //
 //   tools/demo-document /tmp/A-1.tavix --state model
 //   tools/screenshot coordinate-select --document /tmp/A-1.tavix SpeedButton15
-//   tools/screenshot coordinate-select-question --document /tmp/A-1.tavix
-//       SpeedButton15 CoordinateSelectRad1      (one command line; the question
-//       before the stored results go)
 
 #include "tavix/ui/common/LanguageForm.h"
 
@@ -21,6 +21,7 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -59,6 +60,7 @@ private:
     QGroupBox* Group_ = nullptr;
     QButtonGroup* Buttons_ = nullptr;
     std::vector<QRadioButton*> Entries_;
+    std::vector<QLabel*> Notes_; // what each clock is, under its entry
     std::vector<int> Offered_;
     QPushButton* Button1_ = nullptr;
     QPushButton* Button3_ = nullptr;

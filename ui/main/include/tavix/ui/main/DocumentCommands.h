@@ -106,6 +106,8 @@ public:
     // Called after every command that changed the document (caption, actions,
     // recent list); the main window installs it.
     std::function<void()> OnDocumentChanged;
+    // After a save, with the file the document went to.
+    std::function<void(const std::filesystem::path&)> OnSaved;
     // Called after a document was opened (after OnDocumentChanged).
     std::function<void()> OnDocumentOpened;
     // Called after the save question, before New, Open or Close replaces or frees
@@ -125,6 +127,7 @@ private:
     bool LoadChecked(const std::filesystem::path& fileName);
     void ReportFailure(std::string_view error);
     void Changed();
+    void Saved(const std::filesystem::path& file);
     bool ReleaseDocument();
     std::string Text(std::string_view key) const;
 

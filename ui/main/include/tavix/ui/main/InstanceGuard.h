@@ -42,9 +42,14 @@ bool IsPeerSameUser(int socketDescriptor);
 // nothing when the path is refused.
 std::optional<std::filesystem::path> AcceptHandedOverPath(std::string_view utf8Path);
 
-// The question of the second start: "是否要打开'" + file name + "'实例？".
-std::string HandOverQuestion(const std::filesystem::path& document);
-inline constexpr std::string_view HandOverCaption = "提示信息";
+// The question of the second start in the language ("message5131", in Chinese
+// "是否要打开'" + file name + "'实例？"), and the text when the first instance
+// does not answer ("message5132" + the reason).
+std::string HandOverQuestion(const std::filesystem::path& document, std::string_view language);
+std::string HandOverNoAnswer(const std::string& reason, std::string_view language);
+// The language of the user's settings (config.ini [Language] Language, "chinese"
+// by default): a second start shows its question before any data module exists.
+std::string ConfiguredLanguage(const std::filesystem::path& configFolder);
 
 // The lock file and socket names in a runtime folder.
 std::filesystem::path InstanceLockFileName(const std::filesystem::path& runtimeFolder);

@@ -13,13 +13,16 @@
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/DocumentCommands.h"
 #include "tavix/ui/main/OutsidePrograms.h"
+#include "tavix/ui/main/WindowCommands.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +187,8 @@ public:
     // "打印": the print preview of the plot last used (the log-log plot before
     // any), printing to a printer or a PDF file; false without plots.
     bool PrintCurrentChart();
+    // Which of the shown plots a command is to act on, asked when there are several.
+    TBaseChart* AskWhichPlot();
     // "确定回归": down exactly while the current flow segment is not fitted and
     // has no range of two different points.
     void UpdateAnalyseButton();
@@ -201,6 +206,9 @@ public:
     // The straight-line window's log-log plot made to end where the popup begins,
     // and every window filling the area to start where the results table ends.
     void KeepLogLogBesidePopup();
+    // Stops the windows that follow the places of the popup, the results table
+    // and the area's windows from reaching back into this window (its teardown).
+    void StopFollowingPlaces();
     // The analysis window of that class in the MDI area, or none.
     QWidget* AnalysisWindowOfClass(std::string_view className) const;
 
@@ -216,10 +224,20 @@ public:
     void UpdateActions() override;
     // One tick of the 500 ms timer: busy lock and memory display.
     void Timer1Timer();
+    // What a handed-over document waits for now (a modal dialog, a menu,
+    // background work); empty when the window is free to open it.
+    std::string HandOverWaits() const;
+    size_t HandedOverWaiting() const { return HandedOver_.size(); }
 
 public Q_SLOTS:
-    // A document handed over by a second start or named on the command line.
+    // A document named on the command line or chosen from the recent list.
     void OpenDocumentByName(const QString& path);
+    // A document handed over by a second start. It opens only while the window
+    // is free (HandOverWaits is empty): never under an open modal dialog (a
+    // Save As would write the new document under the typed name), a menu, or
+    // background work; until then it waits, and the documents handed over
+    // open in the order they came.
+    void HandOverDocument(const QString& path);
     // Brings the window forward (restored to maximised when minimised).
     void RaiseWindow();
 
@@ -229,6 +247,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Disconnects everything that the windows it holds would call back into this
+    // window with (event filters, destroyed() callbacks, the area's signals).
+    void CutWindowCallbacks();
     QAction* MakeAction(std::string_view name, const QString& caption);
     QGroupBox* MakeGroup(QWidget* page, const char* name, const QString& title,
                          std::initializer_list<QAction*> actions);
@@ -276,6 +297,10 @@ private:
     void EnableByName(std::string_view name, bool enabled);
     void RunCommandAction(const TWindowCommand& command);
     bool RunBaseDataChange();
+    // After a well or fluid form's OK: when the change touches what the shown
+    // results rest on, the new-data question; its Cancel puts the data back
+    // (false). True when nothing was asked or the user confirmed.
+    bool ConfirmBaseDataChange();
     void StartOutsideProgram(std::string_view key);
     std::unique_ptr<QWidget> MakeWindow(std::string_view className);
     bool RunModal(QWidget& window);
@@ -297,6 +322,7 @@ private:
     QMdiArea* MdiArea_ = nullptr;
     QTabWidget* Ribbon_ = nullptr;
     QLabel* MemoryPanel_ = nullptr;
+    QLabel* DocumentPanel_ = nullptr;
     QLabel* BusyPanel_ = nullptr;
     QWidget* VersionLabels_ = nullptr;
     QMenu* LanguageMenu_ = nullptr;
@@ -319,10 +345,16 @@ private:
     TProcessLauncher ProcessLauncher_;
     IProgramLauncher* Launcher_ = &ProcessLauncher_;
     bool ModelSelectionOpen_ = false;
+    // The data a well or fluid form found, while it is open over shown results.
+    std::optional<TBaseDataSnapshot> PendingChange_;
     std::map<std::string, QPointer<QWidget>, std::less<>> KeptWindows_;
     QTimer Timer1_;
     std::string UnitSystem_;
     std::string Language_;
+    // Documents handed over while the window was not free, and the timer that
+    // looks again.
+    std::deque<QString> HandedOver_;
+    QTimer HandOverTimer_;
 };
 
 // Stands in for the in-memory document until the document layer provides it:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,14 +45,21 @@ bool IsConfiguredSetting(const std::filesystem::path& configFile, std::string_vi
 // (programFolder/config.ini) is copied into configFolder, which is created when
 // missing. A config.ini the user already has is never replaced. True when a copy
 // was made; failures leave the user without one (the defaults then apply).
+// The language a fresh home starts in: the system's (LC_ALL, LC_MESSAGES, then
+// LANG, the first set) when it is Chinese ("zh...") or English ("en..."); none
+// otherwise, and the program's default stays.
+std::optional<std::string> SystemLanguage(std::string_view lcAll, std::string_view lcMessages,
+                                          std::string_view lang);
+
 bool CopyDefaultConfig(const std::filesystem::path& programFolder,
                        const std::filesystem::path& configFolder);
 
-// "模型信息": the model's display name with its third dash-separated field
-// replaced by the fluid kind's name (the name keeps everything up to its second
-// dash and from its third dash on); a name of fewer fields gets the fluid's
-// name as its last.
-std::string ModelInfoText(const std::string& modelName, const std::string& fluidName);
+// "模型信息": the model's display name and the fluid kind's name as whole
+// phrases of the language ("message5133": the name, the fluid in brackets); the name alone when
+// there is no fluid name. (The names are not made of dash-separated fields: a hyphen inside an
+// English word is no field, and cutting there gave "early-time low-Oil, single phase-Darcy flow".)
+std::string ModelInfoText(const std::string& modelName, const std::string& fluidName,
+                          const std::string& language);
 // The name of a fluid kind in a language (WellTypeSetting.ini [LiqiudType]);
 // false, and an empty name, when there is none.
 bool GetFluidKindName(const std::filesystem::path& programFolder, const std::string& language,

@@ -3,9 +3,9 @@
 // window, kept on top, that shows one of the shared straight-line plots beside
 // the straight-line analysis window while that plot's button on the analysis
 // bar is down. It borrows the plot from the open document's chart series
-// manager and gives it back (hidden, without a parent) when it hides; the
-// model curves of the shared log-log and semi-log plots are hidden while it is
-// shown, as in the straight-line window.
+// manager and gives it back (hidden, without a parent) when it hides. The plot
+// is a view of the period beside the match: the model's curves show on it as
+// the plots have them, and the straight-line window draws them on its clock.
 
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/LanguageForm.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up picture, shown for three ticks of its one-second timer while the
-// program keeps processing events.
+// program keeps processing events: over the main window, which takes the
+// user's input from the start.
 
 #include "tavix/ui/common/LanguageForm.h"
 
@@ -24,7 +25,8 @@ private:
     int Ticks_ = 0;
 };
 
-// Shows the splash until its timer has ticked three times, then closes it.
-void ShowSplash(int intervalMs = 1000);
+// Shows the splash and returns at once; the splash closes and frees itself once
+// its timer has ticked three times (or when the pointer's owner deletes it first).
+TSplashFrm* StartSplash(int intervalMs = 1000);
 
 } // namespace tavix

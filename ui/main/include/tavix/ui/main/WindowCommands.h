@@ -10,8 +10,10 @@
 // A later window issue registers its window under the class name its row names
 // (see ui/main/README.md); nothing here changes.
 
+#include "tavix/model/WellData.h"
 #include "tavix/ui/main/Workflow.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +22,7 @@
 namespace tavix {
 
 class IAnalysisCharts;
+class TBaseDataManager;
 class TDocumentSession;
 class TModel;
 struct TAnalysisContext;
@@ -29,6 +32,8 @@ struct TAnalysisContext;
 enum class TCommandCheck {
     None,
     ResultsCheck,   // displayed results are discarded first, when the user agrees
+    ResultsAfterOk, // the well and fluid forms: a change that displayed results rest on
+                    // is confirmed after OK (TBaseDataSnapshot), Cancel undoing it
     RateHistory,    // the rate history passes CheckRateHistory
     BaseParams,     // the well data are complete (HasBaseParams)
     CurrentModel,   // a current model exists
@@ -121,5 +126,24 @@ struct TBaseDataChoice {
 };
 void ApplyBaseDataChange(TDocumentSession& session, TAnalysisContext& analysis,
                          IAnalysisCharts& charts, const TBaseDataChoice& choice);
+
+// The document's well and fluid data as a form found them, so that its OK can
+// be undone when the user cancels the new-data question: the base data, the
+// well record of the analyses, the current model and the unsaved-changes mark.
+struct TBaseDataSnapshot {
+    std::shared_ptr<TBaseDataManager> Base;
+    TWellDataRecord AnalysisParams;
+    const TModel* Model = nullptr;
+    bool Modified = false;
+};
+TBaseDataSnapshot TakeBaseDataSnapshot(const TDocumentSession& session);
+// Whether the data changed since the snapshot in what the analysis rests on:
+// a base parameter's value, the well type, fluid kind, pressure or
+// pseudo-pressure method, test type or multi-well choice. A text (the well's
+// name) changes nothing of it; a model the form itself dropped (it asked first)
+// leaves nothing to ask about.
+bool ChangesAnalysis(const TBaseDataSnapshot& before, const TDocumentSession& session);
+// Puts the snapshot's data back: the document is as the form found it.
+void RestoreBaseData(const TBaseDataSnapshot& before, TDocumentSession& session);
 
 } // namespace tavix

@@ -20,7 +20,7 @@
 
 namespace tavix {
 
-struct TCurvePoint {
+struct TSmoothingPoint {
     double Time = 0;
     double Pressure = 0;
 };
@@ -34,13 +34,13 @@ inline constexpr int SmoothingSumFromPoints = 256;
 
 // The curve point at u of the control points by de Casteljau's scheme (weight u
 // on the lower index) and by the weight sum; both need at least one point.
-TCurvePoint BezierPointDeCasteljau(const std::vector<TCurvePoint>& control, double u);
-TCurvePoint BezierPointSum(const std::vector<TCurvePoint>& control, double u);
+TSmoothingPoint BezierPointDeCasteljau(const std::vector<TSmoothingPoint>& control, double u);
+TSmoothingPoint BezierPointSum(const std::vector<TSmoothingPoint>& control, double u);
 
 // The samples at u = 0, s, 2s, ... below 1, sorted by time (each keeps its
 // pressure). Nothing for no control point, s outside 0 < s < 1, or a stop.
-std::optional<std::vector<TCurvePoint>>
-SampleSmoothingCurve(const std::vector<TCurvePoint>& control, double s,
+std::optional<std::vector<TSmoothingPoint>>
+SampleSmoothingCurve(const std::vector<TSmoothingPoint>& control, double s,
                      const TSmoothProgress& progress = {});
 
 // The pressure history written back from the sorted samples: points before
@@ -48,7 +48,7 @@ SampleSmoothingCurve(const std::vector<TCurvePoint>& control, double s,
 // the straight line through the samples around them (the first two before the
 // first sample). Times and the point count stay. Arrays from index 1.
 TTestDataRecord WriteBackSmoothed(const TTestDataRecord& backup, double startTime,
-                                  const std::vector<TCurvePoint>& samples);
+                                  const std::vector<TSmoothingPoint>& samples);
 
 // One smoothing run: the control points are the period's points (T, P from
 // index 1, count n), the result is the backup history with the span rewritten.

@@ -61,7 +61,10 @@ private:
     TShow Show_;
 };
 
-void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections = {});
+// askUnwritten: the question the export commands ask when ticked text sections
+// are left unwritten (the text names them); none: a yes/no message box.
+void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections = {},
+                           std::function<bool(const std::string& text)> askUnwritten = {});
 
 // The proposed file: oilfield, well name and the text of message288, made safe,
 // in the document's folder when it exists, else in the user's documents folder

@@ -5,6 +5,7 @@
 
 #include "tavix/report/ReportData.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,15 @@ TItemEditor ItemEditorOf(std::string_view editType);
 // 2024-05-06. Returns the message key of the refusal ("message304") and leaves the
 // document value as it was when the text does not read as the item's kind or the
 // item may not be edited; empty when the value was written.
+// A text longer than the document's field holds is refused with "message5901"
+// (ItemLimitMessage says it), the value kept.
 std::string EditItemValue(TReportData& item, const std::string& text);
+
+// The characters a text item's document field holds; nothing for an item of
+// another kind or a field of no fixed length.
+std::optional<int> ItemTextLimit(const TReportData& item);
+// The refusal of a text beyond that limit, naming the field and its limit.
+std::string ItemLimitMessage(const TReportData& item, std::string_view language);
 
 // The code whose ModelName.ini entry names the model for a fluid kind: the third
 // letter becomes A to F for fluid kinds 0 to 5; other kinds keep the code.

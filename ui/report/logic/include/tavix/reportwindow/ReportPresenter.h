@@ -112,7 +112,16 @@ public:
     // again, then the export of the window's catalogue and tables, so that what is
     // exported is what the catalogue shows ticked (a table unticked after the last
     // collection is never exported).
+    // Before it, a ticked text section the user has not written (UnwrittenSections)
+    // is named through ConfirmUnwritten; without its yes nothing is exported, with
+    // it the export goes on and leaves those sections out.
     void ExportReport(bool preview);
+    // The captions of the ticked text sections (test purpose, conclusions, data
+    // description, flow regimes) whose text is empty, as last collected.
+    std::vector<std::string> UnwrittenSections() const;
+    // Asked with the text naming them (in the report's language); none: the export
+    // goes on.
+    std::function<bool(const std::string& text)> ConfirmUnwritten;
     void ExportBtnClick() { ExportReport(false); }
     void Button1Click() { ExportReport(false); }
     const TDeriveAnalyData& CapturedGrid() const { return Captured_; }

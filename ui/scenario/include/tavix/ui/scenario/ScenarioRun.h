@@ -34,6 +34,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,6 +149,10 @@ public:
     // A failed step of a scenario: its picture, then the end of the run.
     void FailStep(int code, const QString& what);
 
+    // Values a check kept under a name for a later check of the run to
+    // compare with (the check "objective").
+    std::map<std::string, double>& KeptValues() { return KeptValues_; }
+
     // Time for a window opened by a step to show and lay itself out, ms.
     static constexpr int SettleMs = 300;
 
@@ -173,6 +178,7 @@ private:
     size_t Next_ = 0;
     bool Done_ = false;
     int IdleWaits_ = 0; // waits of the current step for the one before to end
+    std::map<std::string, double> KeptValues_;
 };
 
 // The program's entry point to the runner (app/main.cpp hands it to RunTavix):

@@ -61,7 +61,7 @@ struct TTemplateMatch {
 };
 
 // A template whose attributes cannot be read.
-class ETemplateError : public ETavixError {
+class EImportTemplateError : public ETavixError {
 public:
     using ETavixError::ETavixError;
 };
@@ -83,7 +83,7 @@ public:
 
     // Makes the working template for N fields: a copy of "Sample" titled
     // "Template", head text "no information", its first column element repeated
-    // with ids 0..N-1, appended last. ETemplateError when there is no "Sample"
+    // with ids 0..N-1, appended last. EImportTemplateError when there is no "Sample"
     // or it has no column element.
     pugi::xml_node CreateWorkingTemplate(int fieldCount);
     // The working template describing a file: start row, field count, header
@@ -96,7 +96,7 @@ public:
     // there is no working template.
     pugi::xml_node FindMatchingTemplate() const;
 
-    // Reads every column element of a template. ETemplateError naming the
+    // Reads every column element of a template. EImportTemplateError naming the
     // template and the attribute when a Boolean, id or factor cannot be read, or
     // a factor is zero.
     static TTemplateMatch ReadTemplate(pugi::xml_node templ);

@@ -49,7 +49,8 @@ public:
 
 private:
     TTestDataInput& Input_;
-    QString Caption_; // of the data columns: message307
+    QString Caption_;         // of the unassigned data columns: message307
+    QString AssignedCaption_; // of the assigned ones: message5920
 };
 
 // The progress of a file being read, with Cancel; closing it asks first.

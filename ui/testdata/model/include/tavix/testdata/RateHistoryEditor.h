@@ -45,7 +45,7 @@ inline constexpr int kShownRateColumns = 3;
 
 // One rate change. Texts of the number columns; rcUsed and rcMarked are the
 // flags below and their texts stay empty.
-struct TRateRow {
+struct TRateGridRow {
     std::array<std::string, kRateColumnCount> Cells;
     bool Used = false;
     bool Marked = false;
@@ -64,7 +64,7 @@ public:
     std::string UnitSystem;
 
     int RowCount() const { return static_cast<int>(Rows_.size()); }
-    const TRateRow& Row(int row) const { return Rows_.at(static_cast<size_t>(row)); }
+    const TRateGridRow& Row(int row) const { return Rows_.at(static_cast<size_t>(row)); }
     // A cell as the grid shows it: a number with 5 decimals, any other text as it is.
     std::string DisplayText(int row, int column) const;
     // The column captions in the editor's language and units.
@@ -119,12 +119,12 @@ private:
     std::string Msg(std::string_view key) const;
     int FluidKind() const;
     void SayBadCell(int row, int column, std::string_view text) const;
-    TRateRow EmptyRow() const;
+    TRateGridRow EmptyRow() const;
 
     TDocumentSession* Session_;
     IReceptionPrompt& Prompt_;
     std::string Language_;
-    std::vector<TRateRow> Rows_;
+    std::vector<TRateGridRow> Rows_;
     TRateUnit RateUnit_ = TRateUnit::CubicMetres;
     TPressureUnit PressureUnit_ = TPressureUnit::MPa;
     double Density_ = 0;

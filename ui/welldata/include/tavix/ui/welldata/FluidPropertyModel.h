@@ -224,9 +224,17 @@ std::vector<std::pair<std::string, double>> DefaultsToWrite(const TFluidFormStat
 // (Hint).
 enum class TFormBox { Plain, Keyed, Question, Hint };
 struct TFormMessage {
+    TFormMessage() = default;
+    TFormMessage(std::string key, std::string extra = {}, TFormBox box = TFormBox::Plain)
+        : Key(std::move(key)), Extra(std::move(extra)), Box(box) {}
     std::string Key;   // message key, or empty
     std::string Extra; // text after the keyed text (a property, a reason)
     TFormBox Box = TFormBox::Plain;
+    // Why the value is asked for: the keyed text whose "%1" is what needs it,
+    // a text (a field's caption) or the text of a key.
+    std::string ReasonKey;
+    std::string ReasonWhat;
+    std::string ReasonWhatKey;
     std::string Text(std::string_view language) const;
     bool operator==(const TFormMessage&) const = default;
 };

@@ -124,7 +124,9 @@ void EstimateWithRoot(TModel& model, const TWellDataRecord& well, const std::fun
 // fracture-system and total-system semilog lines, 10^(-(b_f - b_t)/m); lambda from
 // the transition, (1 - omega) exp(2.303 (P0 - p_tr)/m + 0.23188), with p_tr the
 // transition segment's "19.1" and P0 the total-system line's pressure at
-// tD = exp(-0.80907) (TimeFactor from the line's permeability). Between the two
+// tD = exp(-0.80907), which is the pressure at the period's start ("17.19")
+// moved by the skin's drop along the line, 0.8686 m S, on whichever clock the
+// lines were fitted (elapsed, Horner, equivalent or superposition time). Between the two
 // lines the pressure stays at pD = (0.23188 + ln((1 - omega)/lambda))/2 + S, and
 // the total line reaches pD = S at that time, so the form holds whatever the
 // skin, the plot's direction or where the user ends the total line; a pressure

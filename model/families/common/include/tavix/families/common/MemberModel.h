@@ -76,6 +76,11 @@ public:
     // road sets it from the identifier asked; kernels read it.
     int IdentifierVariant = 0;
 
+    // Whether the straight-line estimate has said once that the layer table
+    // lacks the two layers' thicknesses (the estimate runs on every redraw of
+    // the lines: the message is given once until the ratio can be estimated).
+    bool LayerThicknessReported = false;
+
     // The member's whole Laplace-space response at s on the tD base: the
     // function the program inverts (the Python road's one function).
     // NaN, with Status, where the program has no value.

@@ -13,8 +13,9 @@
 // start at x = 0.2 (pD 0.08), where eight Stehfest terms hold the curve within
 // 0.3 %; before x = 0.01 the pressure is below the inversion's noise (1e-10). Its analysis reads
 // the fracture-system, transition and total-system semilog lines (segments 11, 12, 13): omega from
-// the lines' separation, lambda from the transition's pressure and P13 of the
-// current well record of the model's snapshot, start values from them.
+// the lines' separation, lambda from the transition's pressure and the total
+// line's P0 (its start pressure moved by its skin drop, the skin read on the
+// well radius), start values from them.
 //
 // TModelgrsjsk1: the vertical interference model, its reservoir fixed inside the
 // kernel (two layers with crossflow, the well open to the first with storage

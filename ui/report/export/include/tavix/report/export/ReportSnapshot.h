@@ -66,6 +66,9 @@ struct TSnapshotRow {
 
 struct TSnapshotRecordTable {
     std::vector<std::string> ColumnTitles, BandCaptions;
+    // Per column, the index of the band (BandCaptions) it stands under, as text;
+    // empty when the template gives none.
+    std::vector<std::string> ColumnBands;
     std::vector<TSnapshotRow> Rows;
 };
 

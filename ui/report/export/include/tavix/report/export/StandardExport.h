@@ -12,9 +12,11 @@
 
 #include "tavix/report/export/ExportControl.h"
 #include "tavix/report/export/ReportSnapshot.h"
+#include "tavix/word/ColumnFit.h"
 #include "tavix/word/Primitives.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +49,15 @@ private:
     int ContentsSection_ = -1, BodySection_ = -1, AppendixSection_ = -1;
     int SaveMax_ = 0, SavePosition_ = 0, TotalPosition_ = 0;
     int LogoPicture_ = -1;
+    // Headings (and the appendix's section break) waiting for the first thing
+    // written under them; a heading of a level drops those waiting at that level
+    // or below, which had nothing.
+    struct TPending {
+        int Level = 0; // heading level; 0: a break, dropped by no heading
+        std::function<void()> Write;
+        const void* Key = nullptr;
+    };
+    std::vector<TPending> Pending_;
 
     bool Terminated() const { return Control_.Cancelled(); }
     void Status(const std::string& text) { Progress_.Status(text); }
@@ -59,11 +70,20 @@ private:
     void WriteContentsBlock();
     bool WriteCoverPage();
     void WriteChartPicture(const std::string& idText);
+    void Expect(int level, std::function<void()> write, const void* key = nullptr);
+    void WriteExpected();
+    bool IsExpected(const void* key) const;
+    void ExpectHeading(const std::string& caption, double size, int level);
     void WriteGroupHeading(bool& flag, const std::string& text, int appendix);
     void WriteDataTable(const std::string& caption, int position);
     bool WriteRecordTable(const std::string& caption, int position);
     void WriteTestDataList(const std::string& caption);
     void WriteTestDataTable(const std::string& caption, const std::string& idText);
+    void LayOutTable(word::TTable& t, std::vector<int> bands,
+                     const std::vector<std::string>& captions);
+    void WriteBands(word::TTable& t, const std::vector<word::TSpanText>& groups);
+    void FitToPage(word::TTable& t);
+    void MergeFixedBands(word::TTable& t, const TSnapshotRecordTable& source);
     void WriteTableText(int position, double size);
     void KeepOneLineAfterTable();
     void UpdateHeadersAndFooters();

@@ -1,0 +1,717 @@
+#include "tavix/ui/scenario/RandomRun.h"
+
+#include "Reach.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/main/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavix {
+
+namespace {
+
+// The commands a random run leaves alone: ending the program ends the run, and
+// printing reaches the machine's printers.
+const std::set<QString>& Excluded() {
+    static const std::set<QString> names{QStringLiteral("actExit"), QStringLiteral("actPrint")};
+    return names;
+}
+
+// The time between two random steps, ms.
+constexpr int TickMs = 40;
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How a widget is named in the log: its objectName, else its class and text.
+QString Named(const QObject* o) {
+    if (!o)
+        return QStringLiteral("(none)");
+    QString name = o->objectName();
+    if (name.isEmpty()) {
+        name = QString::fromLatin1(o->metaObject()->className());
+        if (const auto* b = qobject_cast<const QAbstractButton*>(o))
+            name += QStringLiteral(" \"%1\"").arg(b->text().left(40));
+    }
+    return name;
+}
+
+// A text as the log writes it: on one line, at most 80 characters, with its length.
+QString Shown(const QString& text) {
+    QString one = text.left(80);
+    one.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return text.size() > 80 ? QStringLiteral("\"%1...\" (%2 characters)").arg(one).arg(text.size())
+                            : QStringLiteral("\"%1\"").arg(one);
+}
+
+void SendKey(QWidget* target, Qt::Key key) {
+    QPointer<QWidget> guard(target);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    if (guard && guard->isVisible()) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(guard, &release);
+    }
+}
+
+} // namespace
+
+const std::vector<QString>& HostileTexts() {
+    static const std::vector<QString> texts{
+        QString(),
+        QStringLiteral("NaN"),
+        QStringLiteral("nan"),
+        QStringLiteral("inf"),
+        QStringLiteral("-inf"),
+        QStringLiteral("Infinity"),
+        QStringLiteral("1e308"),
+        QStringLiteral("-1e308"),
+        QStringLiteral("1e309"),
+        QStringLiteral("1e-320"),
+        QStringLiteral("-0"),
+        QStringLiteral("\u22120"), // a typographic minus
+        QStringLiteral("12345678901234567890"),
+        QStringLiteral("-98765432109876543210"),
+        QStringLiteral("99999999999999999999999"),
+        QStringLiteral("井口压力"),
+        QStringLiteral("Δp µm² ÄÖÜ"),
+        QStringLiteral("\U0001F600"),
+        QString(10000, QLatin1Char('9')),
+        QString(10000, QLatin1Char('x')),
+        QStringLiteral("0,5"), // a decimal comma where the locale writes a point
+        QStringLiteral("1,5e3"),
+        QStringLiteral("1.2.3"),
+        QStringLiteral(" 12 "),
+        QStringLiteral("0x1F"),
+        QStringLiteral("1e"),
+        QStringLiteral("--5"),
+        QStringLiteral("'; DROP TABLE x; --"),
+        QStringLiteral("../../etc/passwd"),
+    };
+    return texts;
+}
+
+bool IsInternalErrorText(const QString& text) {
+    static const char* const marks[] = {
+        "std::",        "basic_string", "vector::",     "what():",    "terminate called",
+        "exception",    "Assertion",    "Traceback",    "nlohmann",   "json.exception",
+        "stoi",         "stod",         "out_of_range", "bad_alloc",  "invalid_argument",
+        "Segmentation", "KeyError",     "TypeError",    "ValueError", "internal error",
+        "内部错误"};
+    for (const char* mark : marks)
+        if (text.contains(QString::fromUtf8(mark), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+std::optional<TRandomRunOptions> ParseRandomRunOptions(const std::vector<std::string>& args,
+                                                       std::string& error) {
+    error.clear();
+    if (std::find(args.begin(), args.end(), "--random-run") == args.end())
+        return std::nullopt;
+    TRandomRunOptions o;
+    const auto number = [&](const std::string& name, const std::string& text, long long least,
+                            long long& out) {
+        char* end = nullptr;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || v < least) {
+            error = name + " needs a whole number of at least " + std::to_string(least);
+            return false;
+        }
+        out = v;
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--random-run")
+            continue;
+        const bool valued = a == "--seed" || a == "--seconds" || a == "--out" ||
+                            a == "--language" || a == "--save-every";
+        if (valued && i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return std::nullopt;
+        }
+        long long v = 0;
+        if (a == "--seed") {
+            if (!number(a, args[++i], 0, v))
+                return std::nullopt;
+            o.Seed = static_cast<std::uint32_t>(v);
+        } else if (a == "--seconds") {
+            if (!number(a, args[++i], 1, v))
+                return std::nullopt;
+            o.Seconds = static_cast<int>(v);
+        } else if (a == "--save-every") {
+            if (!number(a, args[++i], 1, v))
+                return std::nullopt;
+            o.SaveEverySeconds = static_cast<int>(v);
+        } else if (a == "--out") {
+            o.OutDir = QString::fromStdString(args[++i]);
+        } else if (a == "--language") {
+            o.Language = args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            error = "unknown option " + a;
+            return std::nullopt;
+        } else if (o.Document.isEmpty()) {
+            o.Document = QString::fromStdString(a);
+        } else {
+            error = "more than one document";
+            return std::nullopt;
+        }
+    }
+    if (o.OutDir.isEmpty() || o.Language.empty()) {
+        error = "--random-run needs --out and --language";
+        return std::nullopt;
+    }
+    return o;
+}
+
+TRandomRun::TRandomRun(TMainFrm& window, TDocumentSession& session, TRandomRunOptions options,
+                       QObject* parent)
+    : QObject(parent), Window_(window), Session_(session), Options_(std::move(options)),
+      Random_(Options_.Seed) {
+    QDir().mkpath(Options_.OutDir);
+    Log_.open(ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log"))),
+              std::ios::out | std::ios::trunc);
+}
+
+TRandomRun::~TRandomRun() {
+    Stop_ = true;
+    if (Watchdog_.joinable())
+        Watchdog_.join();
+}
+
+void TRandomRun::Start() {
+    Window_.LanguageMenu_Click(Options_.Language);
+    Log(QStringLiteral("seed %1, %2 s, language %3, document %4")
+            .arg(Options_.Seed)
+            .arg(Options_.Seconds)
+            .arg(QString::fromStdString(Options_.Language), Options_.Document));
+    Started_ = LastSave_ = SteadyMs();
+    Heartbeat_ = Started_;
+    const char* limit = std::getenv("TAVIX_RANDOM_HANG_SECONDS");
+    const std::int64_t hangMs = (limit && std::atoi(limit) > 0 ? std::atoi(limit) : 30) * 1000LL;
+    const std::string logName =
+        ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log")));
+    Watchdog_ = std::thread([this, hangMs, logName] {
+        while (!Stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (!Stop_ && SteadyMs() - Heartbeat_ > hangMs) {
+                std::fprintf(stderr,
+                             "random run failed: the program did not answer for %lld s "
+                             "(seed %u; the last action is the last line of %s)\n",
+                             static_cast<long long>(hangMs / 1000), Options_.Seed, logName.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    });
+    if (!Options_.Document.isEmpty())
+        Window_.OpenDocumentByName(Options_.Document);
+    QTimer::singleShot(TickMs, this, &TRandomRun::Tick);
+}
+
+void TRandomRun::Log(const QString& line) {
+    const double seconds = static_cast<double>(SteadyMs() - Started_) / 1000.0;
+    Log_ << QStringLiteral("%1 %2").arg(seconds, 8, 'f', 2).arg(line).toStdString() << std::endl;
+}
+
+int TRandomRun::Pick(int count) {
+    return count <= 1 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(Random_);
+}
+
+QWidget* TRandomRun::ActiveWindow() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow())
+        return child->widget();
+    return &Window_;
+}
+
+bool TRandomRun::Reachable(QWidget* widget) const {
+    return widget && UnreachableWhy(widget).isEmpty();
+}
+
+void TRandomRun::Tick() {
+    Heartbeat_ = SteadyMs();
+    if (Done_)
+        return;
+    // The next tick is due before this one acts: a timer does not fire again
+    // while its own slot runs, and the action may run a modal window's event
+    // loop, in which the following ticks act. One tick is pending at a time.
+    QTimer::singleShot(TickMs, this, &TRandomRun::Tick);
+    // An action that opens a modal window runs its event loop: the ticks go on
+    // in it and act in that window. A tick at the level of an action still
+    // running (its own event processing) waits.
+    // A menu open (a tool button's popup) runs its own event loop as a modal
+    // window does.
+    QWidget* modal = QApplication::activePopupWidget();
+    if (!modal)
+        modal = QApplication::activeModalWidget();
+    if (Acting_ && modal == ActingIn_)
+        return;
+    struct TLevel {
+        TRandomRun& Run;
+        bool Acting;
+        QPointer<QWidget> In;
+        ~TLevel() {
+            Run.Acting_ = Acting;
+            Run.ActingIn_ = In;
+        }
+    } level{*this, Acting_, ActingIn_};
+    Acting_ = true;
+    ActingIn_ = modal;
+    NoteModal();
+    if (Done_)
+        return;
+    const qint64 now = SteadyMs();
+    if (Phase_ == TPhase::Reopening) {
+        if (now >= ReopenAt_)
+            CheckReopened();
+        return;
+    }
+    if (now - Started_ >= Options_.Seconds * 1000LL) {
+        // The run ends where a user ends: no window in front but the main one.
+        if (modal) {
+            RandomAction();
+            return;
+        }
+        Finish(0, QString());
+        return;
+    }
+    if (now - LastSave_ >= Options_.SaveEverySeconds * 1000LL && !modal && Session_.DataManager()) {
+        LastSave_ = now;
+        SaveAndReopen();
+        return;
+    }
+    RandomAction();
+}
+
+// The button that shows a main-window action where a user could press it now
+// (its ribbon page brought to the front first), or none.
+QAbstractButton* TRandomRun::CommandButton(const char* action) {
+    QAction* a = Window_.Action(action);
+    if (!a || !a->isEnabled())
+        return nullptr;
+    for (int page : {0, Window_.Ribbon()->currentIndex()}) {
+        Window_.Ribbon()->setCurrentIndex(page);
+        for (QObject* shown : a->associatedObjects())
+            if (auto* button = qobject_cast<QAbstractButton*>(shown); Reachable(button))
+                return button;
+    }
+    return nullptr;
+}
+
+void TRandomRun::NoteModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != LastModal_) {
+        ++Figures_.Dialogs;
+        const QString kind = modal->objectName().isEmpty()
+                                 ? QString::fromLatin1(modal->metaObject()->className())
+                                 : modal->objectName();
+        Figures_.DialogKinds.insert(kind);
+        const QString text = MessageBoxText(modal);
+        Log(QStringLiteral("dialog %1 \"%2\"%3")
+                .arg(kind, modal->windowTitle(),
+                     text.isEmpty() ? QString() : QStringLiteral(": ") + Shown(text)));
+        if (IsInternalErrorText(text) || IsInternalErrorText(modal->windowTitle()))
+            Fail(QStringLiteral("the message %1 shows an internal error").arg(Shown(text)));
+    }
+    LastModal_ = modal;
+}
+
+bool TRandomRun::ActOnFileDialog(QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog)
+        return false;
+    ++Figures_.FileDialogs;
+    ++Figures_.Actions;
+    if (Pick(4) == 0) {
+        Log(QStringLiteral("file dialog: cancel"));
+        dialog->reject();
+        return true;
+    }
+    const QDir out(Options_.OutDir);
+    QString file;
+    if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+        QString suffix = dialog->defaultSuffix();
+        file = out.filePath(QStringLiteral("file-%1.%2")
+                                .arg(++Saved_)
+                                .arg(suffix.isEmpty() ? QStringLiteral("out") : suffix));
+    } else {
+        // A document saved before, or the gauge file of the run's folder.
+        const QStringList files = out.entryList(QDir::Files, QDir::Name);
+        QStringList offered;
+        for (const QString& name : files)
+            if (!name.endsWith(QStringLiteral(".log")) && !name.endsWith(QStringLiteral(".png")))
+                offered << out.filePath(name);
+        if (offered.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        file = offered[Pick(static_cast<int>(offered.size()))];
+    }
+    Log(QStringLiteral("file dialog: %1").arg(file));
+    dialog->selectFile(file);
+    static_cast<QDialog*>(dialog)->accept(); // its button: the dialog's own checks run
+
+    return true;
+}
+
+bool TRandomRun::ActOnPopup() {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    ++Figures_.Actions;
+    // An open menu: one of its items, or Escape, as a user chooses.
+    std::vector<QAction*> items;
+    auto* menu = qobject_cast<QMenu*>(popup);
+    if (menu)
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() &&
+                !Excluded().count(a->objectName()))
+                items.push_back(a);
+    if (items.empty() || Pick(4) == 0) {
+        ++Figures_.Keys;
+        Log(QStringLiteral("key Escape on the popup %1").arg(Named(popup)));
+        SendKey(popup, Qt::Key_Escape);
+        return true;
+    }
+    QAction* item = items[Pick(static_cast<int>(items.size()))];
+    ++Figures_.Clicks;
+    Log(QStringLiteral("menu item %1 %2").arg(Named(item), Shown(item->text())));
+    menu->setActiveAction(item);
+    SendKey(menu, Qt::Key_Return);
+    return true;
+}
+
+void TRandomRun::TCandidates::Collect(QWidget* in) {
+    for (QWidget* w : in->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (!Excluded().count(b->objectName()))
+                Buttons.push_back(b);
+        } else if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (!box->isReadOnly())
+                Fields.push_back(box);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // The edit inside a spin box or a list is reached through its owner.
+            if (!edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
+                !qobject_cast<QComboBox*>(edit->parentWidget()))
+                Fields.push_back(edit);
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            if (list->count() > 0)
+                Lists.push_back(list);
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            if (bar->count() > 1)
+                Pages.push_back(bar);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (view->model() && view->model()->rowCount() > 0)
+                Views.push_back(view);
+        }
+    }
+}
+
+void TRandomRun::RandomAction() {
+    if (ActOnPopup())
+        return;
+    QWidget* window = ActiveWindow();
+    if (!window || ActOnFileDialog(QApplication::activeModalWidget()))
+        return;
+    // Without a modal window the user may also reach the main window (its
+    // ribbon and step tool bars) while an analysis window is active.
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    QWidget* scope = !modal && Pick(3) == 0 ? &Window_ : window;
+    TCandidates c;
+    c.Collect(scope);
+    // A window with nothing to press or type into (a plots window): the user
+    // turns to the main window's ribbon and bars.
+    if (!modal && scope != &Window_ && c.Nothing())
+        c.Collect(&Window_);
+    // The kinds of action, weighted as a user works: mostly clicks and typing.
+    const int roll = Pick(100);
+    ++Figures_.Actions;
+    if (roll < 12 || c.Nothing())
+        PressKey(window);
+    else if (roll < 40 && !c.Fields.empty())
+        TypeInto(c.Fields[Pick(static_cast<int>(c.Fields.size()))]);
+    else if (roll < 50 && !c.Lists.empty())
+        Choose(c.Lists[Pick(static_cast<int>(c.Lists.size()))]);
+    else if (roll < 58 && !c.Pages.empty())
+        TurnPage(c.Pages[Pick(static_cast<int>(c.Pages.size()))]);
+    else if (roll < 64 && !c.Views.empty())
+        PickRow(c.Views[Pick(static_cast<int>(c.Views.size()))]);
+    else if (!c.Buttons.empty())
+        Click(c.Buttons[Pick(static_cast<int>(c.Buttons.size()))], window);
+    else if (!c.Pages.empty()) // every command of the page disabled: another page
+        TurnPage(c.Pages[Pick(static_cast<int>(c.Pages.size()))]);
+}
+
+void TRandomRun::PressKey(QWidget* window) {
+    static const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab};
+    const Qt::Key key = keys[Pick(4)];
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && (focus == window || window->isAncestorOf(focus)) ? focus : window;
+    ++Figures_.Keys;
+    Log(QStringLiteral("key %1 on %2")
+            .arg(key == Qt::Key_Escape   ? "Escape"
+                 : key == Qt::Key_Return ? "Return"
+                                         : "Tab",
+                 Named(target)));
+    SendKey(target, key);
+}
+
+void TRandomRun::TypeInto(QWidget* field) {
+    if (!Reachable(field))
+        return;
+    const std::vector<QString>& hostile = HostileTexts();
+    QString text;
+    if (Pick(10) < 7) {
+        text = hostile[Pick(static_cast<int>(hostile.size()))];
+    } else {
+        text = QString::number(
+            std::pow(10.0, std::uniform_real_distribution<double>(-3, 4)(Random_)), 'g', 6);
+    }
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    auto* number = qobject_cast<TNumberBox*>(field);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        edit = spin->findChild<QLineEdit*>();
+    if (!edit)
+        return;
+    ++Figures_.Typed;
+    Log(QStringLiteral("type %1 into %2").arg(Shown(text), Named(field)));
+    field->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    edit->insert(text); // typed: a validator refuses what it would refuse at the keys
+    bool refused = false;
+    QMetaObject::Connection watch;
+    if (number)
+        watch = connect(number, &TNumberBox::Refused, this, [&refused] { refused = true; });
+    const QPointer<TNumberBox> box(number);
+    const std::optional<double> typed = TNumberBox::ReadNumber(edit->text(), edit->locale());
+    const bool enter = Pick(2) == 0;
+    SendKey(edit, enter ? Qt::Key_Return : Qt::Key_Tab);
+    if (watch)
+        disconnect(watch);
+    // A number box ended by Return refuses the text at the field or takes it
+    // exactly (Tab ends the edit only where the focus moves on).
+    if (enter && box && !refused && typed && box->isVisible() && box->value() != *typed &&
+        *typed >= box->minimum() && *typed <= box->maximum())
+        Fail(QStringLiteral("the field %1 took %2 as %3")
+                 .arg(box->FieldName(), Shown(text))
+                 .arg(box->value(), 0, 'g', 17));
+}
+
+void TRandomRun::Choose(QComboBox* list) {
+    if (!Reachable(list))
+        return;
+    const int index = Pick(list->count());
+    ++Figures_.Lists;
+    Log(QStringLiteral("choose %1 in %2").arg(Shown(list->itemText(index)), Named(list)));
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+}
+
+void TRandomRun::TurnPage(QTabBar* bar) {
+    const int index = Pick(bar->count());
+    if (!Reachable(bar) || !bar->isTabEnabled(index) || !bar->isTabVisible(index))
+        return;
+    ++Figures_.Pages;
+    Log(QStringLiteral("page %1 of %2").arg(Shown(bar->tabText(index)), Named(bar->parent())));
+    bar->setCurrentIndex(index);
+}
+
+void TRandomRun::PickRow(QAbstractItemView* view) {
+    if (!Reachable(view))
+        return;
+    QAbstractItemModel* model = view->model();
+    const int row = Pick(std::min(model->rowCount(), 50));
+    const int column = Pick(std::max(1, model->columnCount()));
+    const QModelIndex index = model->index(row, column);
+    if (!index.isValid())
+        return;
+    ++Figures_.Rows;
+    Log(QStringLiteral("row %1 column %2 of %3").arg(row).arg(column).arg(Named(view)));
+    view->setCurrentIndex(index);
+}
+
+void TRandomRun::Click(QAbstractButton* button, QWidget* window) {
+    if (!Reachable(button))
+        return;
+    ++Figures_.Clicks;
+    Log(QStringLiteral("click %1 in %2").arg(Named(button), Named(window)));
+    button->click();
+}
+
+void TRandomRun::SaveAndReopen() {
+    // Saved under a new name in the run's folder, closed and opened again, as a
+    // user does with the file commands of the ribbon's first page.
+    const QString file =
+        QDir(Options_.OutDir).filePath(QStringLiteral("saved-%1.tavix").arg(Figures_.Saves + 1));
+    const std::filesystem::path path(ToUtf8(file));
+    QAbstractButton* saveAs = CommandButton("actFileSaveAS");
+    if (!saveAs)
+        return;
+    Log(QStringLiteral("save as %1").arg(file));
+    ++Figures_.Actions;
+    ClearFileDialogAnswers();
+    QueueFileDialogAnswer(path);
+    saveAs->click();
+    ClearFileDialogAnswers();
+    if (Session_.FileName() != path || Session_.IsModified()) {
+        Log(QStringLiteral("not saved (the document is %1)")
+                .arg(QString::fromStdString(Session_.FileName().string())));
+        return; // refused (a question, a message): the random steps go on with it
+    }
+    ++Figures_.Saves;
+    QAbstractButton* close = CommandButton("actFileClose");
+    if (!close)
+        return;
+    close->click();
+    QAbstractButton* open = Session_.DataManager() ? nullptr : CommandButton("actFileOpen");
+    if (!open) {
+        Log(QStringLiteral("not closed"));
+        return;
+    }
+    Log(QStringLiteral("open %1 again").arg(file));
+    Reopening_ = file;
+    QueueFileDialogAnswer(path);
+    open->click();
+    ClearFileDialogAnswers();
+    Phase_ = TPhase::Reopening;
+    ReopenAt_ = SteadyMs() + 2000; // its windows restored and drawn
+}
+
+void TRandomRun::CheckReopened() {
+    const bool idle = !(TdmMain::Instance() && TdmMain::Instance()->BusyCount() > 0);
+    if (QApplication::activeModalWidget() || !idle) {
+        // A box the load shows (what could not be restored) is read and closed.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            Log(QStringLiteral("closing %1 after the reopen").arg(Named(modal)));
+            SendKey(modal, Qt::Key_Escape);
+        }
+        ReopenAt_ = SteadyMs() + 500;
+        return;
+    }
+    Phase_ = TPhase::Random;
+    if (Session_.FileName() != std::filesystem::path(ToUtf8(Reopening_))) {
+        Fail(QStringLiteral("the saved document %1 did not open again").arg(Reopening_));
+        return;
+    }
+    if (Session_.IsModified()) {
+        Fail(QStringLiteral("the saved document %1 opened again with changes").arg(Reopening_));
+        return;
+    }
+    ++Figures_.Reopens;
+    Log(QStringLiteral("reopened unmodified"));
+    LastSave_ = SteadyMs();
+}
+
+void TRandomRun::Fail(const QString& why) {
+    if (Done_)
+        return;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(QDir(Options_.OutDir).filePath(QStringLiteral("failed.png")),
+                                   "PNG");
+    Finish(RandomRunFailed, why);
+}
+
+void TRandomRun::Finish(int code, const QString& message) {
+    if (Done_)
+        return;
+    Done_ = true;
+    Stop_ = true;
+    const TFigures& f = Figures_;
+    const QString figures =
+        QStringLiteral("seed %1, %2: %3 actions (%4 clicks, %5 texts typed, %6 keys, %7 list "
+                       "items, %8 pages, %9 rows, %10 file dialogs), %11 dialogs seen (%12 kinds), "
+                       "%13 saves, %14 reopened unmodified")
+            .arg(Options_.Seed)
+            .arg(QString::fromStdString(Options_.Language))
+            .arg(f.Actions)
+            .arg(f.Clicks)
+            .arg(f.Typed)
+            .arg(f.Keys)
+            .arg(f.Lists)
+            .arg(f.Pages)
+            .arg(f.Rows)
+            .arg(f.FileDialogs)
+            .arg(f.Dialogs)
+            .arg(static_cast<long>(f.DialogKinds.size()))
+            .arg(f.Saves)
+            .arg(f.Reopens);
+    Log(code == 0 ? QStringLiteral("passed: ") + figures
+                  : QStringLiteral("failed: ") + message + QStringLiteral("; ") + figures);
+    std::fprintf(stderr, "random run %s: %s\n",
+                 code == 0 ? "passed" : ("failed: " + ToUtf8(message)).c_str(),
+                 ToUtf8(figures).c_str());
+    std::fflush(stderr);
+    // Every event loop ends, the modal ones too.
+    QCoreApplication::exit(code);
+}
+
+namespace {
+
+// The random run as the start-up sees it: made from the command line before the
+// window exists, started once it is shown. It opens its document itself, once
+// it has switched to its language.
+class TRandomSelfRun : public TSelfRun {
+public:
+    explicit TRandomSelfRun(TRandomRunOptions options) : Options_(std::move(options)) {}
+    QString Document() const override { return {}; }
+    std::string Language() const override { return Options_.Language; }
+    void Start(TMainFrm& window, TDocumentSession& session) override {
+        Run_ = std::make_unique<TRandomRun>(window, session, Options_);
+        Run_->Start();
+    }
+
+private:
+    TRandomRunOptions Options_;
+    std::unique_ptr<TRandomRun> Run_;
+};
+
+} // namespace
+
+std::unique_ptr<TSelfRun> MakeRandomSelfRun(const std::vector<std::string>& args,
+                                            std::string& error) {
+    std::optional<TRandomRunOptions> options = ParseRandomRunOptions(args, error);
+    if (!options) {
+        return nullptr;
+    }
+    return std::make_unique<TRandomSelfRun>(std::move(*options));
+}
+
+} // namespace tavix

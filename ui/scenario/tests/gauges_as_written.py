@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""The scenarios' data files are those their scripts write.
+
+    ui/scenario/tests/gauges_as_written.py REPO
+
+Every file of ui/main/tests/scenarios/data has its writer (WRITERS), so that no
+gauge is edited by hand. The writers that take seconds to a minute are run
+again into a temporary folder and their files compared with the committed
+ones: the same lines, the same words, each number equal to the last decimal
+the file prints (one unit of it allowed, for a processor whose mathematics
+library rounds a last bit otherwise). The interference and gas writers take
+minutes (de Hoog's inversion at 30 digits, a finite-difference simulation):
+they are named, not run.
+"""
+import importlib
+import os
+import sys
+import tempfile
+
+# Each data file and the script that writes it; a writer of None is run here.
+SLOW = {
+    "interference-dual-porosity": "tools/oracles/interference_gauges.py",
+    "single-well-vertical": "tools/oracles/vertical_interference.py",
+    "gas-buildup": "tools/oracles/gas_well_simulation.py",
+    "gas-deep-drawdown": "tools/oracles/gas_well_simulation.py",
+    "gas-drawdown-buildup": "tools/oracles/gas_well_simulation.py",
+    "gas-three-rate-buildup": "tools/oracles/gas_well_simulation.py",
+}
+# Not a gauge: four wellhead readings the conversion scenario turns into
+# bottom-hole pressures, typed as a user's file.
+HAND_WRITTEN = {"condensate-wellhead.txt"}
+
+
+def run_writers(repo, out):
+    """The fast writers, each into `out`."""
+    sys.path.insert(0, os.path.join(repo, "tools", "oracles"))
+    sys.path.insert(0, os.path.join(repo, "ui", "main", "tests", "scenarios", "data"))
+    scenario = importlib.import_module("scenario_gauges")
+    scenario.OUT = out
+    scenario.main()
+    circle = importlib.import_module("closed_circle")
+    circle.write_gauge(out)
+    suite = importlib.import_module("suite_gauges")
+    suite.HERE = type(suite.HERE)(out)
+    suite.main()
+    lines = importlib.import_module("lines_gauges")
+    lines.HERE = type(lines.HERE)(out)
+    lines.main()
+
+
+def same_number(a, b):
+    """Two printed numbers equal to one unit of the last decimal printed."""
+    try:
+        x, y = float(a), float(b)
+    except ValueError:
+        return a == b
+    decimals = max(len(t.partition(".")[2]) for t in (a, b))
+    return abs(x - y) <= 1.0001 * 10.0 ** -decimals
+
+
+def differences(written, committed):
+    with open(written) as f:
+        new = f.read().splitlines()
+    with open(committed) as f:
+        old = f.read().splitlines()
+    if len(new) != len(old):
+        return "%d lines written, %d committed" % (len(new), len(old))
+    for number, (a, b) in enumerate(zip(new, old), start=1):
+        wa, wb = a.split(), b.split()
+        if len(wa) != len(wb) or not all(same_number(x, y) for x, y in zip(wa, wb)):
+            return "line %d: written \"%s\", committed \"%s\"" % (number, a, b)
+    return None
+
+
+def main():
+    repo = os.path.abspath(sys.argv[1])
+    data = os.path.join(repo, "ui", "main", "tests", "scenarios", "data")
+    failures = []
+    with tempfile.TemporaryDirectory() as out:
+        run_writers(repo, out)
+        written = set(os.listdir(out))
+        for name in sorted(os.listdir(data)):
+            if not name.endswith(".txt") or name in HAND_WRITTEN:
+                continue
+            stem = name[:-len(".txt")].removesuffix("-rates")
+            if name in written:
+                why = differences(os.path.join(out, name), os.path.join(data, name))
+                if why:
+                    failures.append("%s differs from what its script writes: %s" % (name, why))
+            elif stem in SLOW:
+                print("%s: written by %s (not run here)" % (name, SLOW[stem]))
+            else:
+                failures.append("%s: no script in the tree writes it" % name)
+        for name in sorted(written - set(os.listdir(data))):
+            failures.append("%s: written by a script but not committed" % name)
+    for failure in failures:
+        print("gauges_as_written: " + failure, file=sys.stderr)
+    if not failures:
+        print("gauges_as_written: every data file as its script writes it")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
