@@ -237,7 +237,7 @@ std::string TNumberBox::RefusalText(const QString& text, const std::string& lang
     // text as no number; the range and the value kept are in the unit shown
     // (the quantity's internal unit until SetUnit gives another).
     const auto range = PhysicalRangeOf(Quantity_);
-    const std::string shownUnit = !Unit_.UnitLabel.empty()  ? Unit_.UnitLabel
+    const std::string shownUnit = !Unit_.UnitLabel.empty()        ? Unit_.UnitLabel
                                   : range && !range->Unit.empty() ? std::string(range->Unit)
                                                                   : std::string();
     const QString unit = shownUnit.empty() ? QString() : QStringLiteral(" ") + ToQString(shownUnit);
@@ -246,8 +246,9 @@ std::string TNumberBox::RefusalText(const QString& text, const std::string& lang
     // <field>: <text> lies outside <least> to <most> <unit> ...; or
     // <field>: "<text>" cannot be read ...; the value stays <old> <unit>.
     if (ReadNumber(text, locale())) {
-        return ToUtf8(ToQString(GetMessageText("message5134", language))
-                          .arg(field, text, NumberText(minimum()), NumberText(maximum()) + unit, old));
+        return ToUtf8(
+            ToQString(GetMessageText("message5134", language))
+                .arg(field, text, NumberText(minimum()), NumberText(maximum()) + unit, old));
     }
     return ToUtf8(field + QStringLiteral(": \"") + text + QStringLiteral("\"") +
                   ToQString(GetMessageText("message4701", language)) + old);
