@@ -363,8 +363,16 @@ void TAutoMatchFrm::ShowObjectiveItems() {
     } else if (!Presenter_->StartNotes().empty()) {
         std::string text = Text("message4764");
         const auto& clamped = Presenter_->ClampedNames();
+        // Appended piece by piece: GCC 12 sees a false overflow in the
+        // temporaries of one sum here.
         for (std::size_t i = 0; i < clamped.size(); ++i) {
-            text += (i == 0 ? "\n" + Text("message5406") : std::string(", ")) + clamped[i];
+            if (i == 0) {
+                text += '\n';
+                text += Text("message5406");
+            } else {
+                text += ", ";
+            }
+            text += clamped[i];
         }
         LblStart_->setText(ToQString(text));
     }

@@ -16,12 +16,19 @@
 #include "tavix/ui/main/WindowCommands.h"
 
 #include <QAction>
-#include <QInputDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavix {
 
@@ -140,16 +147,29 @@ TBaseChart* TMainFrm::AskWhichPlot() {
     }
     if (shown.size() <= 1)
         return shown.empty() ? nullptr : shown.front();
-    QInputDialog dialog(this);
+    // The shown plots in a box of their titles, the log-log plot offered first
+    // (the one a print acts on before any plot was used); named so that its
+    // choice and buttons are found as every window's are.
+    QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("PlotChoice"));
     dialog.setWindowTitle(ToQString(Message("message5917")));
-    dialog.setLabelText(ToQString(Message("message5918")));
-    dialog.setComboBoxItems(titles);
-    dialog.setComboBoxEditable(false);
-    if (dialog.exec() != QDialog::Accepted)
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(ToQString(Message("message5918")), &dialog));
+    auto* box = new QComboBox(&dialog);
+    box->setObjectName(QStringLiteral("PlotChoiceBox"));
+    box->addItems(titles);
+    const auto logLog = std::find(shown.begin(), shown.end(), Plots_->Charts().LogLogChart());
+    box->setCurrentIndex(logLog == shown.end() ? 0 : static_cast<int>(logLog - shown.begin()));
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkBtn"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || box->currentIndex() < 0)
         return nullptr;
-    const qsizetype chosen = titles.indexOf(dialog.textValue());
-    return chosen < 0 ? nullptr : shown[static_cast<size_t>(chosen)];
+    return shown[static_cast<size_t>(box->currentIndex())];
 }
 
 TBaseChart* TMainFrm::PlotCommandChart() const {

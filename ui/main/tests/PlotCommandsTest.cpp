@@ -121,7 +121,7 @@ TEST(PlotCommands, ExportPictureActsOnThePlotLastUsedOrAsksWhich) {
     p.Window->Action("actExportPicture")->trigger();
     EXPECT_EQ(watcher.Seen, (std::vector<std::string>{"PlotChoice", "TInPutImageWHFrm"}));
     ASSERT_EQ(exported.size(), 1u);
-    ASSERT_NE(exported[0], nullptr) << "the plot chosen (the first offered)";
+    EXPECT_EQ(exported[0], plots.Charts().LogLogChart()) << "the plot offered first: the log-log";
 
     // A click on the semi-log plot makes it the one a later export acts on.
     TBaseChart& semilog = *plots.Charts().SemilogChart();

@@ -46,17 +46,18 @@ PY
 # The paragraph after the interpretation-model heading, and the model column of
 # the results table: "model<TAB>name", then "result<TAB>caption<TAB>value" a row.
 read_results() {
-  /usr/bin/python3 - "$1" "$2" 模型分析 Model <<'PY'
+  /usr/bin/python3 - "$1" "$2" 模型 Model <<'PY'
 import sys, docx
 d = docx.Document(sys.argv[1])
 texts = [p.text.strip() for p in d.paragraphs if p.text.strip()]
 heading = next(i for i, t in enumerate(texts) if t.endswith(sys.argv[2]))
 print("model\t" + texts[heading + 1])
 # The results table: two header rows, the column titles in the second; the model
-# column found by its title (columns without a value are left out of the table).
+# column found by its title, which begins with the model's word ("模型（拟合，结果）",
+# "Model (match, answer)"; columns without a value are left out of the table).
 for table in d.tables:
     rows = [[c.text for c in r.cells] for r in table.rows]
-    model = [i for i, t in enumerate(rows[1]) if t in sys.argv[3:]] if len(rows) > 2 else []
+    model = [i for i, t in enumerate(rows[1]) if t.startswith(tuple(sys.argv[3:]))] if len(rows) > 2 else []
     if model:
         for r in rows[2:]:
             print("result\t%s\t%s" % (r[0], r[model[0]]))

@@ -29,6 +29,12 @@ SLOW = {
 # Not a gauge: four wellhead readings the conversion scenario turns into
 # bottom-hole pressures, typed as a user's file.
 HAND_WRITTEN = {"condensate-wellhead.txt"}
+# Not gauges either: the import's caption forms (units in brackets, Chinese
+# captions, a date and time captioned apart, minutes and psi), each a short
+# straight line of readings typed under its captions, which are what their
+# scenario tests.
+HAND_WRITTEN |= {"captions-brackets-rate.txt", "captions-chinese.txt",
+                 "captions-date-time.txt", "captions-minutes-psi.txt"}
 
 
 def run_writers(repo, out):
