@@ -67,7 +67,7 @@ TEST(DocumentStateResults, SavedNumbersAndLabelsAreTheInternalOnes) {
     SaveResultParam(file, k, 92, 1, 1);
     TResultParamRecord stored;
     ASSERT_TRUE(file.ReadResultParam("17.3", 92, 1, 1, stored));
-    EXPECT_EQ(stored.ParamUnit, "um2");
+    EXPECT_EQ(stored.ParamUnit, "µm²");
     EXPECT_DOUBLE_EQ(stored.ParamResult, 0.04997);
 
     // The row an earlier version wrote: 19.77 (m) labelled "ft".

@@ -250,7 +250,7 @@ TEST(NumberBox, AFieldWithAUnitTakesFieldValuesAndRefusesInTheUnitShown) {
     box->Edit()->selectAll();
     QTest::keyClicks(box->Edit(), QStringLiteral("30000"));
     const std::string message = box->RefusalText(QStringLiteral("30000"), "english");
-    EXPECT_NE(message.find("(0 - 29007.54 psi)"), std::string::npos) << message;
+    EXPECT_NE(message.find("0 to 29007.54 psi"), std::string::npos) << message;
     EXPECT_NE(message.find("3626 psi"), std::string::npos) << message;
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(refused.count(), 1);

@@ -52,6 +52,9 @@ def run_writers(repo, out):
     lines = importlib.import_module("lines_gauges")
     lines.HERE = type(lines.HERE)(out)
     lines.main()
+    # The field-unit twins, converted from the committed metric files (whose
+    # own writers are checked above or named as slow).
+    importlib.import_module("field_files").write(out)
 
 
 def same_number(a, b):
