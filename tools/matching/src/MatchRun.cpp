@@ -304,6 +304,16 @@ TMatch::TMatch(const TMatchRequest& request)
         }
         if (const auto it = request.Bounds.find(par.Code); it != request.Bounds.end()) {
             std::tie(lower, upper) = it->second;
+            // A bound copied from a cell that shows it rounded in another unit
+            // (a field unit) can pass the range's end by that rounding: taken
+            // as the end itself.
+            const double rounding = 1e-5 * std::max(std::abs(symbolLower), std::abs(symbolUpper));
+            if (lower < symbolLower && lower >= symbolLower - rounding) {
+                lower = symbolLower;
+            }
+            if (upper > symbolUpper && upper <= symbolUpper + rounding) {
+                upper = symbolUpper;
+            }
             if (lower < symbolLower || upper > symbolUpper) {
                 Refuse("bounds of " + par.Code + " [" + Text(lower) + ", " + Text(upper) +
                        "] reach outside the model's range [" + Text(symbolLower) + ", " +

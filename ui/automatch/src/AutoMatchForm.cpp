@@ -64,7 +64,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool on) {
 } // namespace
 
 QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
-    // The start and bounds as the cells show them, by fit code; the engines
+    // The start and bounds of the cells in the internal units, by fit code; the engines
     // that ran, the objective and the seed; the kept engine's answer.
     const TAutoMatchPresenter& p = *Presenter_;
     QJsonObject start, bounds, values;
@@ -72,10 +72,14 @@ QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
         if ((*Params_)[row.ParamIndex].Symbol == "pi") {
             continue; // the tool's "pi", fitted with the others unless given
         }
+        // In the internal units, which the tool takes, read from the cells as
+        // the fit reads them (they show the unit system's units).
+        const TParam& param = (*Params_)[row.ParamIndex];
+        const TParamTable& table = p.Table();
         const QString code = QString::fromStdString(row.Code);
-        start[code] = QString::fromStdString(row.Initial).toDouble();
-        bounds[code] = QJsonArray{QString::fromStdString(row.Min).toDouble(),
-                                  QString::fromStdString(row.Max).toDouble()};
+        start[code] = table.CellValue(param, row.Initial);
+        bounds[code] =
+            QJsonArray{table.BoundValue(param, row.Min), table.BoundValue(param, row.Max)};
     }
     QJsonArray engines;
     for (const TEngineEnd& end : p.EngineEnds()) {

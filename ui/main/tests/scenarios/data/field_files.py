@@ -7,8 +7,9 @@ those units would:
     NAME-rates-mscf.txt   from NAME-rates.txt: the gas rates in Mscf/d
     NAME-psi.txt          from NAME.txt: the pressures in psi
 
-Each rate printed to six significant digits, each pressure to the thousandth of
-a psi; the times as the metric file prints them. The factors are the exact
+Each rate printed to nine significant digits (six would move a fit by up to
+1e-4 against the metric record: 377.389 STB/d is 59.99998 m3/d), each
+pressure to the thousandth of a psi; the times as the metric file prints them. The factors are the exact
 definitions (1 bbl = 0.158987294928 m3, 1 scf = 0.028316846592 m3, 1 psi =
 6894.757293168 Pa).
 
@@ -32,7 +33,7 @@ def convert_rates(source, target, factor):
             if len(words) != 2:
                 out.write(line)
                 continue
-            out.write("%s %s\n" % (words[0], "%g" % (float(words[1]) * factor)))
+            out.write("%s %s\n" % (words[0], "%.9g" % (float(words[1]) * factor)))
 
 
 def convert_pressures(source, target):
