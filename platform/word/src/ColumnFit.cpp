@@ -57,32 +57,10 @@ double EmOf(uint32_t cp) {
 }
 
 // The code points of a UTF-8 text with the byte offsets they start at.
-struct TChar {
-    uint32_t Cp;
-    size_t At, Size;
-};
+using TChar = layout::TCodePoint;
 
 std::vector<TChar> Decode(std::string_view text) {
-    std::vector<TChar> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        uint32_t cp = c;
-        size_t n = 1;
-        if (c >= 0xF0) {
-            n = 4, cp = c & 0x07;
-        } else if (c >= 0xE0) {
-            n = 3, cp = c & 0x0F;
-        } else if (c >= 0xC0) {
-            n = 2, cp = c & 0x1F;
-        }
-        n = std::min(n, text.size() - i);
-        for (size_t k = 1; k < n; ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        out.push_back({cp, i, n});
-        i += n;
-    }
-    return out;
+    return layout::DecodeUtf8(text);
 }
 
 bool IsBlank(uint32_t cp) {

@@ -33,8 +33,8 @@ double LineOf(double natural, const TParagraphFormat& f, const TGrid& grid) {
 
 } // namespace
 
-double TextWidth(std::string_view text, double size) {
-    double em = 0;
+std::vector<TCodePoint> DecodeUtf8(std::string_view text) {
+    std::vector<TCodePoint> out;
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         uint32_t cp = c;
@@ -46,11 +46,20 @@ double TextWidth(std::string_view text, double size) {
         } else if (c >= 0xC0) {
             n = 2, cp = c & 0x1F;
         }
-        for (size_t k = 1; k < n && i + k < text.size(); ++k) {
+        n = std::min(n, text.size() - i);
+        for (size_t k = 1; k < n; ++k) {
             cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         }
+        out.push_back({cp, i, n});
         i += n;
-        em += cp == ' ' ? 0.25 : cp < 0x80 ? 0.5 : IsWide(cp) ? 1.0 : 0.55;
+    }
+    return out;
+}
+
+double TextWidth(std::string_view text, double size) {
+    double em = 0;
+    for (const TCodePoint& c : DecodeUtf8(text)) {
+        em += c.Cp == ' ' ? 0.25 : c.Cp < 0x80 ? 0.5 : IsWide(c.Cp) ? 1.0 : 0.55;
     }
     return em * size;
 }

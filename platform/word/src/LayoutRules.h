@@ -8,7 +8,10 @@
 
 #include "tavix/word/Document.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace tavix::word::layout {
 
@@ -26,6 +29,14 @@ struct TParagraphMeasure {
     double TextWidth = 0; // the paragraph's text set on one line
     double Height() const { return SpaceBefore + Lines * LineHeight + SpaceAfter; }
 };
+
+// A UTF-8 text's code points, each with the byte where it starts and its
+// length in bytes (a sequence cut short by the text's end as far as it goes).
+struct TCodePoint {
+    uint32_t Cp;
+    size_t At, Size;
+};
+std::vector<TCodePoint> DecodeUtf8(std::string_view text);
 
 // Estimated width of a UTF-8 text at a font size, points.
 double TextWidth(std::string_view text, double size);
