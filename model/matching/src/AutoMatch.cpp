@@ -525,8 +525,34 @@ void PolishSwarmAnswer(TSearch& search) {
     }
 }
 
+// While it lives, the model's responses only rank candidates (IFitModel::
+// SetRanking); off again however the search ends.
+class TRankingOnly {
+public:
+    TRankingOnly(IFitModel& model, bool on) : Model_(model), On_(on) { Model_.SetRanking(On_); }
+    ~TRankingOnly() { Off(); }
+    TRankingOnly(const TRankingOnly&) = delete;
+    TRankingOnly& operator=(const TRankingOnly&) = delete;
+    void Off() {
+        if (On_) {
+            Model_.SetRanking(false);
+            On_ = false;
+        }
+    }
+
+private:
+    IFitModel& Model_;
+    bool On_;
+};
+
 // The particle swarm or the wide search over the unit box, polished on the
-// pressure history.
+// pressure history. On the pressure history the swarm's samples only rank
+// against each other: their responses come from the model's ranking mode (for
+// a tabulated model a grid of a third of the nodes, some 1e-4 of pD off the
+// inversion at a storage hump), the best of them is then polished by the
+// Levenberg-Marquardt search on the full responses, and a search that reaches
+// its evaluation limit has its best point's residuals evaluated in full (a
+// stopped one ends at once, its misfit the ranking's).
 void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
     const TSetup& setup = search.Setup;
     TSearchBox box;
@@ -535,9 +561,12 @@ void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
     const TFitnessFunc fitness = [&](std::span<const double> u) {
         return TObjective::Fitness(setup.Residuals(u));
     };
+    const bool ranking = setup.Form == TObjectiveForm::Pressure;
+    TRankingOnly rankingOnly(setup.Model, ranking);
     const TSearchOutcome outcome = engine == TFitEngine::ParticleSwarm
                                        ? ParticleSwarmSearch(box, fitness, random, search.Counter)
                                        : WideSearch(box, fitness, random, search.Counter);
+    rankingOnly.Off();
     search.Best = outcome.Best;
     search.Misfit = MisfitOfFitness(outcome.BestFitness);
     if (search.Best.empty()) {
@@ -545,6 +574,10 @@ void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
         search.BestResiduals = setup.Start;
         search.ResidualsKnown = true;
         search.Misfit = setup.Start.Sum;
+    } else if (ranking && outcome.End != TFitEnd::Finished && outcome.End != TFitEnd::Stopped) {
+        search.BestResiduals = setup.Residuals(search.Best);
+        search.ResidualsKnown = true;
+        search.Misfit = search.BestResiduals.Sum;
     }
     search.Result.End = outcome.End;
     search.Result.Iterations = outcome.Iterations;

@@ -10,6 +10,7 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/StraightLineWellData.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -125,9 +126,19 @@ private:
         double Shortest = 0;            // the smallest and largest positive elapsed times
         double Longest = 0;
         std::size_t Positive = 0;
+        // Where each term reads the grid. The grid starts three nodes below
+        // the shortest elapsed time on every parameter set, so a term's place
+        // on it in ln tD does not move with tf: its first stencil node and its
+        // eight interpolation weights (times its rate weight) are kept for the
+        // grid's spacing they were found for (Step; 0 before the first).
+        double Step = 0;
+        std::size_t Nodes = 0;              // the grid's node count for Step
+        std::vector<std::uint32_t> Stencil; // each term's first node (positive elapsed times)
+        std::vector<double> Lagrange;       // eight weights per term
     };
     bool SameTerms(const TResponseContext& context, std::span<const double> x, double tf) const;
     void BuildTerms(const TResponseContext& context, std::span<const double> x, double tf);
+    void PlaceTerms(double step);
 
     TModel& Model_;
     bool Tabulate_;
@@ -135,8 +146,7 @@ private:
     bool Ranking_ = false;
     bool LastTabulated_ = false;
     TTerms Terms_;
-    std::vector<double> Grid_;         // pD at the grid's nodes
-    std::vector<double> Coefficients_; // six polynomial coefficients per grid interval
+    std::vector<double> Grid_; // pD at the grid's nodes
 };
 
 } // namespace tavix
