@@ -13,23 +13,67 @@ namespace {
 constexpr double PointsPerDecade = 24;
 constexpr double RankingPointsPerDecade = 8;
 
-// The sum of the eight products w[m] y[m], most of a tabulated response's
-// work: in two-wide vectors where the compiler has them (the generic x86-64
-// build's SSE2), in four independent pairs elsewhere. The two differ in
-// rounding only.
+// Each point's tabulated terms: out[p] = the sum over its terms k of the eight
+// weights w[8k + m] times grid[stencil[k] + m] (a term at its rate change's
+// own time has weights 0), most of a tabulated response's work. In four-wide
+// vectors where the processor has AVX2 (tested once at run time), else in the
+// generic x86-64 build's two-wide ones, or in four independent pairs; they
+// differ in rounding only.
+using TGather = void (*)(std::size_t points, const std::size_t* first, const std::uint32_t* stencil,
+                         const double* w, const double* grid, double* out);
+
 #if defined(__GNUC__) && defined(__x86_64__)
 typedef double TTwo __attribute__((vector_size(16), aligned(8), may_alias));
+typedef double TFour __attribute__((vector_size(32), aligned(8), may_alias));
 
-inline double Dot8(const double* w, const double* y) {
-    const TTwo* a = reinterpret_cast<const TTwo*>(w);
-    const TTwo* b = reinterpret_cast<const TTwo*>(y);
-    const TTwo s = (a[0] * b[0] + a[1] * b[1]) + (a[2] * b[2] + a[3] * b[3]);
-    return s[0] + s[1];
+void GatherTwoWide(std::size_t points, const std::size_t* first, const std::uint32_t* stencil,
+                   const double* w, const double* grid, double* out) {
+    for (std::size_t p = 0; p < points; ++p) {
+        double sum = 0;
+        for (std::size_t k = first[p]; k < first[p + 1]; ++k) {
+            const TTwo* a = reinterpret_cast<const TTwo*>(w + 8 * k);
+            const TTwo* y = reinterpret_cast<const TTwo*>(grid + stencil[k]);
+            const TTwo v = (a[0] * y[0] + a[1] * y[1]) + (a[2] * y[2] + a[3] * y[3]);
+            sum += v[0] + v[1];
+        }
+        out[p] = sum;
+    }
+}
+
+__attribute__((target("avx2"))) void GatherFourWide(std::size_t points, const std::size_t* first,
+                                                    const std::uint32_t* stencil, const double* w,
+                                                    const double* grid, double* out) {
+    for (std::size_t p = 0; p < points; ++p) {
+        TFour sum = {};
+        for (std::size_t k = first[p]; k < first[p + 1]; ++k) {
+            const TFour* a = reinterpret_cast<const TFour*>(w + 8 * k);
+            const TFour* y = reinterpret_cast<const TFour*>(grid + stencil[k]);
+            sum += a[0] * y[0] + a[1] * y[1];
+        }
+        out[p] = (sum[0] + sum[2]) + (sum[1] + sum[3]);
+    }
+}
+
+TGather ChosenGather() {
+    return __builtin_cpu_supports("avx2") ? GatherFourWide : GatherTwoWide;
 }
 #else
-inline double Dot8(const double* w, const double* y) {
-    return ((w[0] * y[0] + w[1] * y[1]) + (w[2] * y[2] + w[3] * y[3])) +
-           ((w[4] * y[4] + w[5] * y[5]) + (w[6] * y[6] + w[7] * y[7]));
+void GatherPairs(std::size_t points, const std::size_t* first, const std::uint32_t* stencil,
+                 const double* w, const double* grid, double* out) {
+    for (std::size_t p = 0; p < points; ++p) {
+        double sum = 0;
+        for (std::size_t k = first[p]; k < first[p + 1]; ++k) {
+            const double* a = w + 8 * k;
+            const double* y = grid + stencil[k];
+            sum += ((a[0] * y[0] + a[1] * y[1]) + (a[2] * y[2] + a[3] * y[3])) +
+                   ((a[4] * y[4] + a[5] * y[5]) + (a[6] * y[6] + a[7] * y[7]));
+        }
+        out[p] = sum;
+    }
+}
+
+TGather ChosenGather() {
+    return GatherPairs;
 }
 #endif
 
@@ -155,7 +199,12 @@ void TModelFitModel::BuildTerms(const TResponseContext& c, std::span<const doubl
     t.Longest = 0;
     t.Positive = 0;
     t.Step = 0; // the terms' places on the grid to be found again
-    const auto add = [&t](double elapsed, double weight) {
+    t.AtChange.clear();
+    std::size_t point = 0;
+    const auto add = [&t, &point](double elapsed, double weight) {
+        if (!(elapsed > 0)) {
+            t.AtChange.emplace_back(point, t.Elapsed.size());
+        }
         t.Elapsed.push_back(elapsed);
         t.LogElapsed.push_back(elapsed > 0 ? std::log(elapsed) : 0.0);
         t.Weights.push_back(weight);
@@ -166,6 +215,7 @@ void TModelFitModel::BuildTerms(const TResponseContext& c, std::span<const doubl
         }
     };
     for (std::size_t p = 0; p < x.size(); ++p) {
+        point = p;
         const double hours = x[p] / tf;
         t.Hours[p] = hours;
         t.First.push_back(t.Elapsed.size());
@@ -262,16 +312,10 @@ bool TModelFitModel::Tabulated(const TResponseContext& c, std::span<const double
             return false;
         }
     }
-    for (std::size_t p = 0; p < x.size(); ++p) {
-        double sum = 0;
-        for (std::size_t k = t.First[p]; k < t.First[p + 1]; ++k) {
-            if (!(t.Elapsed[k] > 0)) {
-                sum += Model_.DimensionlessPressure(tf * t.Elapsed[k]) * t.Weights[k];
-                continue;
-            }
-            sum += Dot8(&t.Lagrange[8 * k], &grid[t.Stencil[k]]);
-        }
-        out[p] = sum;
+    static const TGather gather = ChosenGather();
+    gather(x.size(), t.First.data(), t.Stencil.data(), t.Lagrange.data(), grid.data(), out.data());
+    for (const auto& [p, k] : t.AtChange) {
+        out[p] += Model_.DimensionlessPressure(tf * t.Elapsed[k]) * t.Weights[k];
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -134,7 +135,10 @@ private:
         double Step = 0;
         std::size_t Nodes = 0;              // the grid's node count for Step
         std::vector<std::uint32_t> Stencil; // each term's first node (positive elapsed times)
-        std::vector<double> Lagrange;       // eight weights per term
+        std::vector<double> Lagrange;       // eight weights per term (0 at elapsed times <= 0)
+        // The terms at or before their rate change's own time, inverted directly:
+        // (point, term).
+        std::vector<std::pair<std::size_t, std::size_t>> AtChange;
     };
     bool SameTerms(const TResponseContext& context, std::span<const double> x, double tf) const;
     void BuildTerms(const TResponseContext& context, std::span<const double> x, double tf);
