@@ -171,9 +171,11 @@ bool TModelFitModel::SameTerms(const TResponseContext& c, std::span<const double
         !std::equal(Terms_.HistoryRates.begin(), Terms_.HistoryRates.end(), h.Value.begin())) {
         return false;
     }
+    // The hours of each point within 1e-12 of the terms' (compared as x and
+    // tf times the hours, without a division a point).
     for (std::size_t p = 0; p < x.size(); ++p) {
-        const double hours = x[p] / tf;
-        if (!(std::abs(hours - Terms_.Hours[p]) <= 1e-12 * std::abs(Terms_.Hours[p]))) {
+        const double x0 = tf * Terms_.Hours[p];
+        if (!(std::abs(x[p] - x0) <= 1e-12 * std::abs(x0))) {
             return false;
         }
     }

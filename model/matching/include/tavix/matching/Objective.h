@@ -225,6 +225,7 @@ private:
     bool ReferenceFitted_ = false;
     std::vector<double> HistoryT_, HistoryP_; // the pressure-history points
     std::vector<double> PointWeights_;        // their robust weights
+    std::vector<double> RootWeights_;         // and the weights' square roots
     double LastInitialPressure_ = std::numeric_limits<double>::quiet_NaN();
     // The data derivative's change with each measured change (point j from 0:
     // the derivative points i from 1 and the change of dp'_i), made on the
