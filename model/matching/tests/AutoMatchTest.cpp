@@ -368,11 +368,11 @@ public:
     }
 };
 
-// On the pressure history the swarms' own samples are ranked on the model's
-// ranking responses, and only they: the start's check, the polish, the answer
-// and its intervals are full responses; the model is left out of ranking after
-// the run, a stopped one too. On the textbook residuals, which no polish
-// follows, nothing is ranked.
+// On the pressure history the first 80 % of the swarms' own samples are ranked
+// on the model's ranking responses, and only they: the search's last samples,
+// the start's check, the polish, the answer and its intervals are full
+// responses; the model is left out of ranking after the run, a stopped one too.
+// On the textbook residuals, which no polish follows, nothing is ranked.
 TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
     struct TCase {
         TFitEngine Engine;
@@ -380,8 +380,8 @@ TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
         long StopAt; // 0: not stopped
         long Ranked; // responses while ranking
     };
-    const TCase cases[] = {{TFitEngine::ParticleSwarm, TObjectiveKind::Pressure, 0, 7411},
-                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, 32540},
+    const TCase cases[] = {{TFitEngine::ParticleSwarm, TObjectiveKind::Pressure, 0, 5928},
+                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, 26032},
                            {TFitEngine::WideSearch, TObjectiveKind::Pressure, 8, 8},
                            {TFitEngine::WideSearch, TObjectiveKind::Textbook, 0, 0},
                            {TFitEngine::LevenbergMarquardt, TObjectiveKind::Pressure, 0, 0}};

@@ -46,6 +46,10 @@ struct TSearchOutcome {
     TFitEnd End = TFitEnd::Finished;
 };
 
+// The evaluations of a whole run of each.
+inline constexpr long ParticleSwarmEvaluations = 30 + 121 * 61;
+inline constexpr long WideSearchEvaluations = 40 + 500 * 65;
+
 TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fitness,
                                    std::mt19937_64& random, TEvaluationCounter& counter);
 TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitness,
