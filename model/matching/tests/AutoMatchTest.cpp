@@ -7,6 +7,7 @@
 #include "tavix/families/model1/Models.h"
 #include "tavix/matching/AutoMatch.h"
 #include "tavix/matching/StartEstimate.h"
+#include "tavix/matching/SwarmSearch.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -368,11 +369,12 @@ public:
     }
 };
 
-// On the pressure history the first 80 % of the swarms' own samples are ranked
-// on the model's ranking responses, and only they: the search's last samples,
-// the start's check, the polish, the answer and its intervals are full
-// responses; the model is left out of ranking after the run, a stopped one too.
-// On the textbook residuals, which no polish follows, nothing is ranked.
+// On the pressure history the samples of the first 80 % of the swarms'
+// iterations are ranked on the model's ranking responses, and only they: the
+// later iterations (the wide search's archive evaluated again first), the
+// start's check, the polish, the answer and its intervals are full responses;
+// the model is left out of ranking after the run, a stopped one too. On the
+// textbook residuals, which no polish follows, nothing is ranked.
 TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
     struct TCase {
         TFitEngine Engine;
@@ -380,8 +382,9 @@ TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
         long StopAt; // 0: not stopped
         long Ranked; // responses while ranking
     };
-    const TCase cases[] = {{TFitEngine::ParticleSwarm, TObjectiveKind::Pressure, 0, 5928},
-                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, 26032},
+    // The first 97 of the swarm's 121 iterations, 400 of the wide search's 500.
+    const TCase cases[] = {{TFitEngine::ParticleSwarm, TObjectiveKind::Pressure, 0, 30 + 97 * 61},
+                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, 40 + 400 * 65},
                            {TFitEngine::WideSearch, TObjectiveKind::Pressure, 8, 8},
                            {TFitEngine::WideSearch, TObjectiveKind::Textbook, 0, 0},
                            {TFitEngine::LevenbergMarquardt, TObjectiveKind::Pressure, 0, 0}};
@@ -409,6 +412,9 @@ TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
         EXPECT_TRUE(r.EndedNormally()) << r.Message;
         // The start's check, the polish's evaluations and the intervals'.
         EXPECT_GE(model.FullCalls, 1 + (r.Evaluations - c.Ranked) + r.IntervalEvaluations);
+        if (c.Engine == TFitEngine::WideSearch && c.Ranked > 0) {
+            EXPECT_GE(r.Evaluations, 40 + 500 * 65 + 40); // the archive once more
+        }
         EXPECT_GT(r.IntervalEvaluations, 0);
     }
 }
