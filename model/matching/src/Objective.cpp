@@ -576,23 +576,23 @@ TResidualVector TObjective::FormE(double tf, double pf) {
 }
 
 bool TObjective::HistoryDrops(double tf, double pf, std::vector<double>& drops) {
-    std::vector<double> x(HistoryT_.size());
+    // The times in a buffer kept between evaluations; the drops divided first
+    // and checked after, a loop each.
+    std::vector<double>& x = HistoryX_;
+    x.resize(HistoryT_.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
         x[i] = tf * HistoryT_[i];
     }
     Respond(x, drops);
     for (double& v : drops) {
         v /= pf;
-        if (!std::isfinite(v)) {
-            return false;
-        }
     }
-    return true;
+    return std::all_of(drops.begin(), drops.end(), [](double v) { return std::isfinite(v); });
 }
 
 TResidualVector TObjective::PressureHistory(double tf, double pf) {
     TResidualVector r = TResidualVector::Failed(Size_);
-    std::vector<double> drops;
+    std::vector<double>& drops = HistoryDrops_;
     if (HistoryT_.empty() || !HistoryDrops(tf, pf, drops)) {
         return r;
     }
