@@ -23,8 +23,10 @@ record's own start estimate. A row gives the seconds of a run of the program
 (its start-up included; the median of TAVIX_BENCH_MATCH_RUNS runs, default 3),
 its evaluations (the search's and the intervals'), whether it converged and the
 fitted values beside the truth.
-With BEFORE, one line per record
-  fit-<record>: R
+The same record is also fitted as tools/match does by default (the local
+search alone from the record's estimate), as <record>-lm. With BEFORE, one
+line per record and fit
+  fit-<record>: R    fit-<record>-lm: R
 R = its seconds / ours (above 1 ours is faster), printed only when both
 programs converge to the same values (within 1e-3 relative: the fit's own
 tolerance leaves the point within a few thousandths of a standard deviation).
@@ -148,27 +150,29 @@ def main():
     before = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else None
     with multiprocessing.get_context("fork").Pool(4) as pool:
         requests = [request_of(r, pool) for r in RECORDS]
-    for record, request in zip(RECORDS, requests):
+    for record, window in zip(RECORDS, requests):
         truth = ' '.join(f"{c} {v:.6g}" for c, v in record['truth'].items())
-        print(f"{record['name']}: {len(request['t'])} samples, truth {truth} pi {record['pi']}",
+        print(f"{record['name']}: {len(window['t'])} samples, truth {truth} pi {record['pi']}",
               file=sys.stderr)
-        answers = [('ours', run(ours, request))]
-        if before:
-            answers.append(('before', run(before, request)))
-        for label, answer in answers:
-            evaluations = answer.get('evaluations', 0)
-            intervals = answer.get('interval_evaluations', 0)
-            print(f"  {label:6} {answer['seconds']:7.2f} s {evaluations:5} + {intervals:2} "
-                  f"evaluations "
-                  f"converged {answer.get('converged', False)!s:5} {values_text(record, answer)}",
-                  file=sys.stderr)
-        if before:
-            mine, theirs = answers[0][1], answers[1][1]
-            if same_values(record, mine, theirs):
-                print(f"fit-{record['name']}: {theirs['seconds'] / mine['seconds']:.2f}")
-            else:
-                print(f"  {record['name']}: the two programs' values differ; no ratio",
-                      file=sys.stderr)
+        # The window's default, then the tool's own (the local search alone).
+        local = {k: v for k, v in window.items() if k not in ('engine', 'seed')}
+        for suffix, request in (('', window), ('-lm', local)):
+            name = record['name'] + suffix
+            answers = [('ours', run(ours, request))]
+            if before:
+                answers.append(('before', run(before, request)))
+            for label, answer in answers:
+                evaluations = answer.get('evaluations', 0)
+                intervals = answer.get('interval_evaluations', 0)
+                print(f"  {name:15} {label:6} {answer['seconds']:7.2f} s {evaluations:5} + "
+                      f"{intervals:2} evaluations converged {answer.get('converged', False)!s:5} "
+                      f"{values_text(record, answer)}", file=sys.stderr)
+            if before:
+                mine, theirs = answers[0][1], answers[1][1]
+                if same_values(record, mine, theirs):
+                    print(f"fit-{name}: {theirs['seconds'] / mine['seconds']:.2f}")
+                else:
+                    print(f"  {name}: the two programs' values differ; no ratio", file=sys.stderr)
 
 
 if __name__ == "__main__":
