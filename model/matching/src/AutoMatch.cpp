@@ -525,8 +525,44 @@ void PolishSwarmAnswer(TSearch& search) {
     }
 }
 
+// While it lives, the model's responses only rank candidates (IFitModel::
+// SetRanking); off again however the search ends.
+class TRankingOnly {
+public:
+    TRankingOnly(IFitModel& model, bool on) : Model_(model), On_(on) { Model_.SetRanking(On_); }
+    ~TRankingOnly() { Off(); }
+    TRankingOnly(const TRankingOnly&) = delete;
+    TRankingOnly& operator=(const TRankingOnly&) = delete;
+    void Off() {
+        if (On_) {
+            Model_.SetRanking(false);
+            On_ = false;
+        }
+    }
+
+private:
+    IFitModel& Model_;
+    bool On_;
+};
+
+// The share of a swarm search's iterations on the pressure history that only
+// rank (see SearchSwarm).
+constexpr double RankedShare = 0.8;
+
 // The particle swarm or the wide search over the unit box, polished on the
-// pressure history.
+// pressure history. On the pressure history the first RankedShare of the
+// swarm's iterations only rank their samples against each other: the
+// responses come from the model's ranking mode (for a tabulated model a grid
+// of a third of the nodes, some 1e-4 of pD off the inversion at a storage
+// hump), which orders samples far from the optimum as the full responses do.
+// The last iterations, which settle the best point, rank on the full
+// responses, the wide search's archive evaluated on them again first, so that
+// the best point is the full objective's and its polish by the Levenberg-
+// Marquardt search starts where it would without the ranking (in a flat
+// valley, a double-porosity buildup's, a polish from the ranking's best stops
+// elsewhere within the valley's noise). A search that reaches its evaluation
+// limit while ranking has its best point's residuals evaluated in full (a
+// stopped one ends at once, its misfit the ranking's).
 void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
     const TSetup& setup = search.Setup;
     TSearchBox box;
@@ -535,9 +571,26 @@ void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
     const TFitnessFunc fitness = [&](std::span<const double> u) {
         return TObjective::Fitness(setup.Residuals(u));
     };
-    const TSearchOutcome outcome = engine == TFitEngine::ParticleSwarm
-                                       ? ParticleSwarmSearch(box, fitness, random, search.Counter)
-                                       : WideSearch(box, fitness, random, search.Counter);
+    const bool ranking = setup.Form == TObjectiveForm::Pressure;
+    TRankingOnly rankingOnly(setup.Model, ranking);
+    const int iterations =
+        engine == TFitEngine::ParticleSwarm ? ParticleSwarmIterations : WideSearchIterations;
+    const auto rankedIterations =
+        static_cast<int>(std::lround(RankedShare * static_cast<double>(iterations)));
+    bool stillRanking = ranking;
+    const TFitnessChanged changed = [&](int iteration) {
+        if (stillRanking && iteration >= rankedIterations) {
+            rankingOnly.Off();
+            stillRanking = false;
+            return true;
+        }
+        return false;
+    };
+    const TSearchOutcome outcome =
+        engine == TFitEngine::ParticleSwarm
+            ? ParticleSwarmSearch(box, fitness, random, search.Counter, changed)
+            : WideSearch(box, fitness, random, search.Counter, changed);
+    rankingOnly.Off();
     search.Best = outcome.Best;
     search.Misfit = MisfitOfFitness(outcome.BestFitness);
     if (search.Best.empty()) {
@@ -545,6 +598,11 @@ void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
         search.BestResiduals = setup.Start;
         search.ResidualsKnown = true;
         search.Misfit = setup.Start.Sum;
+    } else if (stillRanking && outcome.End != TFitEnd::Finished &&
+               outcome.End != TFitEnd::Stopped) {
+        search.BestResiduals = setup.Residuals(search.Best);
+        search.ResidualsKnown = true;
+        search.Misfit = search.BestResiduals.Sum;
     }
     search.Result.End = outcome.End;
     search.Result.Iterations = outcome.Iterations;

@@ -13,6 +13,70 @@ namespace {
 constexpr double PointsPerDecade = 24;
 constexpr double RankingPointsPerDecade = 8;
 
+// Each point's tabulated terms: out[p] = the sum over its terms k of the eight
+// weights w[8k + m] times grid[stencil[k] + m] (a term at its rate change's
+// own time has weights 0), most of a tabulated response's work. In four-wide
+// vectors where the processor has AVX2 (tested once at run time), else in the
+// generic x86-64 build's two-wide ones, or in four independent pairs; they
+// differ in rounding only.
+using TGather = void (*)(std::size_t points, const std::size_t* first, const std::uint32_t* stencil,
+                         const double* w, const double* grid, double* out);
+
+#if defined(__GNUC__) && defined(__x86_64__)
+typedef double TTwo __attribute__((vector_size(16), aligned(8), may_alias));
+typedef double TFour __attribute__((vector_size(32), aligned(8), may_alias));
+
+void GatherTwoWide(std::size_t points, const std::size_t* first, const std::uint32_t* stencil,
+                   const double* w, const double* grid, double* out) {
+    for (std::size_t p = 0; p < points; ++p) {
+        double sum = 0;
+        for (std::size_t k = first[p]; k < first[p + 1]; ++k) {
+            const TTwo* a = reinterpret_cast<const TTwo*>(w + 8 * k);
+            const TTwo* y = reinterpret_cast<const TTwo*>(grid + stencil[k]);
+            const TTwo v = (a[0] * y[0] + a[1] * y[1]) + (a[2] * y[2] + a[3] * y[3]);
+            sum += v[0] + v[1];
+        }
+        out[p] = sum;
+    }
+}
+
+__attribute__((target("avx2"))) void GatherFourWide(std::size_t points, const std::size_t* first,
+                                                    const std::uint32_t* stencil, const double* w,
+                                                    const double* grid, double* out) {
+    for (std::size_t p = 0; p < points; ++p) {
+        TFour sum = {};
+        for (std::size_t k = first[p]; k < first[p + 1]; ++k) {
+            const TFour* a = reinterpret_cast<const TFour*>(w + 8 * k);
+            const TFour* y = reinterpret_cast<const TFour*>(grid + stencil[k]);
+            sum += a[0] * y[0] + a[1] * y[1];
+        }
+        out[p] = (sum[0] + sum[2]) + (sum[1] + sum[3]);
+    }
+}
+
+TGather ChosenGather() {
+    return __builtin_cpu_supports("avx2") ? GatherFourWide : GatherTwoWide;
+}
+#else
+void GatherPairs(std::size_t points, const std::size_t* first, const std::uint32_t* stencil,
+                 const double* w, const double* grid, double* out) {
+    for (std::size_t p = 0; p < points; ++p) {
+        double sum = 0;
+        for (std::size_t k = first[p]; k < first[p + 1]; ++k) {
+            const double* a = w + 8 * k;
+            const double* y = grid + stencil[k];
+            sum += ((a[0] * y[0] + a[1] * y[1]) + (a[2] * y[2] + a[3] * y[3])) +
+                   ((a[4] * y[4] + a[5] * y[5]) + (a[6] * y[6] + a[7] * y[7]));
+        }
+        out[p] = sum;
+    }
+}
+
+TGather ChosenGather() {
+    return GatherPairs;
+}
+#endif
+
 } // namespace
 
 TModelFitModel::TModelFitModel(TModel& model, bool tabulate) : Model_(model), Tabulate_(tabulate) {}
@@ -107,9 +171,11 @@ bool TModelFitModel::SameTerms(const TResponseContext& c, std::span<const double
         !std::equal(Terms_.HistoryRates.begin(), Terms_.HistoryRates.end(), h.Value.begin())) {
         return false;
     }
+    // The hours of each point within 1e-12 of the terms' (compared as x and
+    // tf times the hours, without a division a point).
     for (std::size_t p = 0; p < x.size(); ++p) {
-        const double hours = x[p] / tf;
-        if (!(std::abs(hours - Terms_.Hours[p]) <= 1e-12 * std::abs(Terms_.Hours[p]))) {
+        const double x0 = tf * Terms_.Hours[p];
+        if (!(std::abs(x[p] - x0) <= 1e-12 * std::abs(x0))) {
             return false;
         }
     }
@@ -134,7 +200,13 @@ void TModelFitModel::BuildTerms(const TResponseContext& c, std::span<const doubl
     t.Shortest = std::numeric_limits<double>::infinity();
     t.Longest = 0;
     t.Positive = 0;
-    const auto add = [&t](double elapsed, double weight) {
+    t.Step = 0; // the terms' places on the grid to be found again
+    t.AtChange.clear();
+    std::size_t point = 0;
+    const auto add = [&t, &point](double elapsed, double weight) {
+        if (!(elapsed > 0)) {
+            t.AtChange.emplace_back(point, t.Elapsed.size());
+        }
         t.Elapsed.push_back(elapsed);
         t.LogElapsed.push_back(elapsed > 0 ? std::log(elapsed) : 0.0);
         t.Weights.push_back(weight);
@@ -145,6 +217,7 @@ void TModelFitModel::BuildTerms(const TResponseContext& c, std::span<const doubl
         }
     };
     for (std::size_t p = 0; p < x.size(); ++p) {
+        point = p;
         const double hours = x[p] / tf;
         t.Hours[p] = hours;
         t.First.push_back(t.Elapsed.size());
@@ -158,6 +231,50 @@ void TModelFitModel::BuildTerms(const TResponseContext& c, std::span<const doubl
         }
     }
     t.First.push_back(t.Elapsed.size());
+}
+
+// The polynomial of degree 7 through the nodes j-3..j+4 at the offset f from
+// node j, in Lagrange's form: the weight of node j-3+m is sum_p M[p][m] f^p /
+// 5040, M / 5040 the inverse of the Vandermonde matrix of the offsets -3..4.
+void TModelFitModel::PlaceTerms(double step) {
+    static constexpr double M[8][8] = {{0, 0, 0, 5040, 0, 0, 0, 0},
+                                       {-48, 504, -3024, -1260, 5040, -1512, 336, -36},
+                                       {28, -378, 3780, -6860, 3780, -378, 28, 0},
+                                       {56, -497, 336, 1715, -3080, 1869, -448, 49},
+                                       {-35, 420, -1365, 1960, -1365, 420, -35, 0},
+                                       {-7, -14, 189, -490, 595, -378, 119, -14},
+                                       {7, -42, 105, -140, 105, -42, 7, 0},
+                                       {-1, 7, -21, 35, -35, 21, -7, 1}};
+    TTerms& t = Terms_;
+    const double logShortest = std::log(t.Shortest);
+    t.Step = step;
+    t.Nodes =
+        static_cast<std::size_t>(std::ceil((std::log(t.Longest) - logShortest) / step + 3)) + 5;
+    t.Stencil.assign(t.Elapsed.size(), 0);
+    t.Lagrange.assign(8 * t.Elapsed.size(), 0.0);
+    const double first = 3.0;
+    const double last = static_cast<double>(t.Nodes - 5);
+    for (std::size_t k = 0; k < t.Elapsed.size(); ++k) {
+        if (!(t.Elapsed[k] > 0)) {
+            continue;
+        }
+        const double s = (t.LogElapsed[k] - logShortest) / step + 3;
+        const double j = std::clamp(std::floor(s), first, last);
+        const double f = s - j;
+        double power[8];
+        power[0] = 1;
+        for (std::size_t p = 1; p < 8; ++p) {
+            power[p] = power[p - 1] * f;
+        }
+        t.Stencil[k] = static_cast<std::uint32_t>(j) - 3;
+        for (std::size_t m = 0; m < 8; ++m) {
+            double sum = 0;
+            for (std::size_t p = 0; p < 8; ++p) {
+                sum += M[p][m] * power[p];
+            }
+            t.Lagrange[8 * k + m] = sum / 5040.0 * t.Weights[k];
+        }
+    }
 }
 
 bool TModelFitModel::Tabulated(const TResponseContext& c, std::span<const double> x,
@@ -174,20 +291,21 @@ bool TModelFitModel::Tabulated(const TResponseContext& c, std::span<const double
     if (!SameTerms(c, x, tf)) {
         BuildTerms(c, x, tf);
     }
-    const TTerms& t = Terms_;
+    TTerms& t = Terms_;
     if (t.Positive == 0) {
         return false;
     }
     // The grid in ln tD: three nodes below the shortest time and four above the
     // longest, so that every term has its eight-node stencil.
     const double step = std::log(10.0) / (Ranking_ ? RankingPointsPerDecade : PointsPerDecade);
-    const double logTf = std::log(tf);
-    const double origin = logTf + std::log(t.Shortest) - 3 * step;
-    const auto nodes =
-        static_cast<std::size_t>(std::ceil((logTf + std::log(t.Longest) - origin) / step)) + 5;
+    if (t.Step != step) {
+        PlaceTerms(step);
+    }
+    const std::size_t nodes = t.Nodes;
     if (nodes >= t.Positive) {
         return false; // no fewer inversions than terms
     }
+    const double origin = std::log(tf) + std::log(t.Shortest) - 3 * step;
     std::vector<double>& grid = Grid_;
     grid.resize(nodes);
     for (std::size_t j = 0; j < nodes; ++j) {
@@ -196,47 +314,10 @@ bool TModelFitModel::Tabulated(const TResponseContext& c, std::span<const double
             return false;
         }
     }
-    // The polynomial of degree 7 through the nodes j-3..j+4, in the offset from
-    // node j: its coefficients are M y / 5040, M / 5040 the inverse of the
-    // Vandermonde matrix of the offsets -3..4.
-    static constexpr double M[8][8] = {{0, 0, 0, 5040, 0, 0, 0, 0},
-                                       {-48, 504, -3024, -1260, 5040, -1512, 336, -36},
-                                       {28, -378, 3780, -6860, 3780, -378, 28, 0},
-                                       {56, -497, 336, 1715, -3080, 1869, -448, 49},
-                                       {-35, 420, -1365, 1960, -1365, 420, -35, 0},
-                                       {-7, -14, 189, -490, 595, -378, 119, -14},
-                                       {7, -42, 105, -140, 105, -42, 7, 0},
-                                       {-1, 7, -21, 35, -35, 21, -7, 1}};
-    Coefficients_.assign(8 * nodes, 0.0);
-    for (std::size_t j = 3; j + 4 < nodes; ++j) {
-        for (std::size_t p = 0; p < 8; ++p) {
-            double sum = 0;
-            for (std::size_t k = 0; k < 8; ++k) {
-                sum += M[p][k] * grid[j - 3 + k];
-            }
-            Coefficients_[8 * j + p] = sum / 5040.0;
-        }
-    }
-    const double first = 3.0;
-    const double last = static_cast<double>(nodes - 5);
-    for (std::size_t p = 0; p < x.size(); ++p) {
-        double sum = 0;
-        for (std::size_t k = t.First[p]; k < t.First[p + 1]; ++k) {
-            if (!(t.Elapsed[k] > 0)) {
-                sum += Model_.DimensionlessPressure(tf * t.Elapsed[k]) * t.Weights[k];
-                continue;
-            }
-            const double s = (logTf + t.LogElapsed[k] - origin) / step;
-            const double j = std::clamp(std::floor(s), first, last);
-            const double f = s - j;
-            const double* a = &Coefficients_[8 * static_cast<std::size_t>(j)];
-            const double value =
-                a[0] +
-                f * (a[1] +
-                     f * (a[2] + f * (a[3] + f * (a[4] + f * (a[5] + f * (a[6] + f * a[7]))))));
-            sum += value * t.Weights[k];
-        }
-        out[p] = sum;
+    static const TGather gather = ChosenGather();
+    gather(x.size(), t.First.data(), t.Stencil.data(), t.Lagrange.data(), grid.data(), out.data());
+    for (const auto& [p, k] : t.AtChange) {
+        out[p] += Model_.DimensionlessPressure(tf * t.Elapsed[k]) * t.Weights[k];
     }
     return true;
 }

@@ -205,6 +205,7 @@ TObjective::TObjective(IFitModel& model, const TFitInputs& inputs, std::vector<i
         }
     }
     PointWeights_.assign(HistoryT_.size(), 1.0);
+    RootWeights_.assign(HistoryT_.size(), 1.0);
     switch (form) {
     case TObjectiveForm::Textbook: {
         Size_ = 2 * count;
@@ -575,23 +576,23 @@ TResidualVector TObjective::FormE(double tf, double pf) {
 }
 
 bool TObjective::HistoryDrops(double tf, double pf, std::vector<double>& drops) {
-    std::vector<double> x(HistoryT_.size());
+    // The times in a buffer kept between evaluations; the drops divided first
+    // and checked after, a loop each.
+    std::vector<double>& x = HistoryX_;
+    x.resize(HistoryT_.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
         x[i] = tf * HistoryT_[i];
     }
     Respond(x, drops);
     for (double& v : drops) {
         v /= pf;
-        if (!std::isfinite(v)) {
-            return false;
-        }
     }
-    return true;
+    return std::all_of(drops.begin(), drops.end(), [](double v) { return std::isfinite(v); });
 }
 
 TResidualVector TObjective::PressureHistory(double tf, double pf) {
     TResidualVector r = TResidualVector::Failed(Size_);
-    std::vector<double> drops;
+    std::vector<double>& drops = HistoryDrops_;
     if (HistoryT_.empty() || !HistoryDrops(tf, pf, drops)) {
         return r;
     }
@@ -609,7 +610,7 @@ TResidualVector TObjective::PressureHistory(double tf, double pf) {
     }
     LastInitialPressure_ = pi;
     for (std::size_t i = 0; i < m; ++i) {
-        r.Values[i] = std::sqrt(PointWeights_[i]) * (pi - drops[i] - HistoryP_[i]);
+        r.Values[i] = RootWeights_[i] * (pi - drops[i] - HistoryP_[i]);
         r.Used[i] = 1;
     }
     if (DerivativeWeight_ > 0) {
@@ -651,6 +652,7 @@ bool TObjective::RobustWeights(const TResidualVector& r, double tolerance) {
         const double w = raw[i] > bound ? bound / raw[i] : 1.0;
         moved = moved || std::abs(w - PointWeights_[i]) > tolerance;
         PointWeights_[i] = w;
+        RootWeights_[i] = std::sqrt(w);
     }
     return moved;
 }

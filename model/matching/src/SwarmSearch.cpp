@@ -142,8 +142,19 @@ double MisfitOfFitness(double fitness) {
 
 TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
                                    std::mt19937_64& random, TEvaluationCounter& counter) {
+    return ParticleSwarmSearch(box, fitnessOf, random, counter, {});
+}
+
+TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
+                          std::mt19937_64& random, TEvaluationCounter& counter) {
+    return WideSearch(box, fitnessOf, random, counter, {});
+}
+
+TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
+                                   std::mt19937_64& random, TEvaluationCounter& counter,
+                                   const TFitnessChanged& changed) {
     constexpr int K = 30;
-    constexpr int Iterations = 121;
+    constexpr int Iterations = ParticleSwarmIterations;
     constexpr double c1 = 2.0;
     constexpr double c2 = 2.0;
     const int groupA = static_cast<int>(std::lround(K / 2.0));
@@ -173,6 +184,9 @@ TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fi
     double bestFitness = F[best];
     std::vector<double> Y(N);
     for (int iteration = 0; iteration < Iterations; ++iteration) {
+        if (changed) {
+            changed(iteration); // every position is evaluated again below
+        }
         for (int i = 0; i < K; ++i) {
             const auto s = static_cast<std::size_t>(i);
             auto& x = X[s];
@@ -236,10 +250,11 @@ TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fi
 }
 
 TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
-                          std::mt19937_64& random, TEvaluationCounter& counter) {
+                          std::mt19937_64& random, TEvaluationCounter& counter,
+                          const TFitnessChanged& changed) {
     constexpr int S = 40;
     constexpr int M = S / 2;
-    constexpr int Iterations = 500;
+    constexpr int Iterations = WideSearchIterations;
     constexpr double inertia = 0.64;
     constexpr double weight = 0.64;
     constexpr int localTries = 5;
@@ -281,6 +296,17 @@ TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
     std::vector<double> history;
     std::vector<double> trial(N);
     for (int iteration = 0; iteration < Iterations; ++iteration) {
+        if (changed && changed(iteration)) {
+            // The archive on the new fitness function, its best sample too.
+            for (int k = 0; k < S; ++k) {
+                if (!tracker.Evaluate(sample[static_cast<std::size_t>(k)],
+                                      fit[static_cast<std::size_t>(k)])) {
+                    return tracker.Ended(iteration);
+                }
+            }
+            Y = static_cast<std::size_t>(IndexOfLargest(fit));
+            G = sample[Y];
+        }
         // a. Swarm phase: each member steps from the sample it drew.
         const std::vector<int> drawn = RandomDistinctIndexes(random, S, M);
         std::vector<std::vector<double>> personal(M);

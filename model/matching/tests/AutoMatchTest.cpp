@@ -7,6 +7,7 @@
 #include "tavix/families/model1/Models.h"
 #include "tavix/matching/AutoMatch.h"
 #include "tavix/matching/StartEstimate.h"
+#include "tavix/matching/SwarmSearch.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +355,70 @@ TEST(AutoMatch, StopEndsEveryEngineWithinOneEvaluationWithItsBestPoint) {
     }
 }
 
+// A cheap model that counts its responses given while ranking and in full.
+class TRankingCounter : public test::TFakeFitModel {
+public:
+    bool Ranking = false;
+    long RankingCalls = 0;
+    long FullCalls = 0;
+    void SetRanking(bool on) override { Ranking = on; }
+    void Responses(const TResponseContext& c, std::span<const double> x,
+                   std::span<double> out) override {
+        ++(Ranking ? RankingCalls : FullCalls);
+        TFakeFitModel::Responses(c, x, out);
+    }
+};
+
+// On the pressure history the samples of the first 80 % of the swarms'
+// iterations are ranked on the model's ranking responses, and only they: the
+// later iterations (the wide search's archive evaluated again first), the
+// start's check, the polish, the answer and its intervals are full responses;
+// the model is left out of ranking after the run, a stopped one too. On the
+// textbook residuals, which no polish follows, nothing is ranked.
+TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
+    struct TCase {
+        TFitEngine Engine;
+        TObjectiveKind Objective;
+        long StopAt; // 0: not stopped
+        long Ranked; // responses while ranking
+    };
+    // The first 97 of the swarm's 121 iterations, 400 of the wide search's 500.
+    const TCase cases[] = {{TFitEngine::ParticleSwarm, TObjectiveKind::Pressure, 0, 30 + 97 * 61},
+                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, 40 + 400 * 65},
+                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 8, 8},
+                           {TFitEngine::WideSearch, TObjectiveKind::Textbook, 0, 0},
+                           {TFitEngine::LevenbergMarquardt, TObjectiveKind::Pressure, 0, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(FitEngineName(c.Engine)) + " " + ObjectiveKindName(c.Objective));
+        TRankingCounter model;
+        static_cast<test::TFakeFitModel&>(model) = CheapModel();
+        TFitOptions options;
+        options.Objective = c.Objective;
+        TFitControl* self = nullptr;
+        TFitControl control([&](const TFitProgress& p) {
+            if (c.StopAt > 0 && p.Evaluations == c.StopAt) {
+                self->Stop();
+            }
+        });
+        self = &control;
+        std::mt19937_64 random(3);
+        const TFitResult r = RunAutoMatch(c.Engine, model, CheapInputs(), options, control, random);
+        EXPECT_FALSE(model.Ranking);
+        EXPECT_EQ(model.RankingCalls, c.Ranked);
+        if (c.StopAt > 0) {
+            EXPECT_EQ(r.End, TFitEnd::Stopped);
+            continue;
+        }
+        EXPECT_TRUE(r.EndedNormally()) << r.Message;
+        // The start's check, the polish's evaluations and the intervals'.
+        EXPECT_GE(model.FullCalls, 1 + (r.Evaluations - c.Ranked) + r.IntervalEvaluations);
+        if (c.Engine == TFitEngine::WideSearch && c.Ranked > 0) {
+            EXPECT_GE(r.Evaluations, 40 + 500 * 65 + 40); // the archive once more
+        }
+        EXPECT_GT(r.IntervalEvaluations, 0);
+    }
+}
+
 TEST(AutoMatch, PauseHoldsTheEvaluationsUntilResumed) {
     for (TFitEngine engine : AllEngines) {
         SCOPED_TRACE(FitEngineName(engine));
@@ -503,6 +568,48 @@ TEST(ModelFitModel, TabulatedResponseAgreesWithTheModelsOwn) {
     EXPECT_FALSE(direct.LastTabulated());
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_NEAR(b[i], a[i], 2e-9 * std::abs(a[i])) << i;
+    }
+}
+
+// The terms' places on the grid are kept from one parameter set to the next
+// (the same hours, another tf, storage and skin) and found again after the
+// coarse grid of a ranking: every set still agrees with the model's own
+// response, the ranking's within its looser limit.
+TEST(ModelFitModel, TabulationKeepsAgreeingAcrossParameterSetsAndGrids) {
+    auto model = TModelFactory().CreateModel("AAAAAAAAAA");
+    ASSERT_NE(model, nullptr);
+    TPeriodPoints points(*model, {5, {0, 0, 12, 30, 50, 150}, {0, 0, 40, 70, 55, 0}}, 5);
+    const double tf0 = model->TimeFactor(points.Well);
+    TModelFitModel direct(*model, false);
+    TModelFitModel tabulated(*model, true);
+    struct TCase {
+        double K, CD, S;
+        bool Ranking;
+        double Limit;
+    };
+    const TCase cases[] = {{0.05, 1e3, 2, false, 2e-9},  {0.5, 1e3, 2, false, 2e-9},
+                           {0.002, 50, 8, false, 2e-9},  {0.02, 1e4, -1, true, 1e-3},
+                           {0.02, 1e4, -1, false, 2e-9}, {3, 10, 0, false, 2e-9}};
+    for (const TCase& c : cases) {
+        model->Params[0].Value = c.K;
+        model->DimensionlessParams[0].Value = c.CD;
+        model->DimensionlessParams[1].Value = c.S;
+        const double tf = model->TimeFactor(points.Well);
+        for (double& x : points.X) {
+            x *= tf / tf0;
+        }
+        std::vector<double> a(points.X.size()), b(points.X.size());
+        direct.Responses(points.Context, points.X, a);
+        tabulated.SetRanking(c.Ranking);
+        tabulated.Responses(points.Context, points.X, b);
+        tabulated.SetRanking(false);
+        EXPECT_TRUE(tabulated.LastTabulated());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(b[i], a[i], c.Limit * std::abs(a[i])) << "k " << c.K << " point " << i;
+        }
+        for (double& x : points.X) {
+            x *= tf0 / tf;
+        }
     }
 }
 

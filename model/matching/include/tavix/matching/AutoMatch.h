@@ -22,7 +22,10 @@
 // it was stopped or reached a limit (the result says so); a run that fails puts
 // the starting values back and reports why.
 //
-// Evaluations counts the search's own model evaluations. Besides them a run
+// Evaluations counts the search's own model evaluations (on the pressure
+// history the wide search's include its archive's 40 once more, when its last
+// iterations turn from the model's ranking responses to the full ones; see
+// SearchSwarm in AutoMatch.cpp). Besides them a run
 // evaluates its start once to check it, the swarm searches their best point
 // once more for its residuals, and every run that was not stopped two points
 // per fitted parameter for the intervals (IntervalEvaluations; the progress

@@ -10,8 +10,10 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/StraightLineWellData.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -125,9 +127,22 @@ private:
         double Shortest = 0;            // the smallest and largest positive elapsed times
         double Longest = 0;
         std::size_t Positive = 0;
+        // Where each term reads the grid. The grid starts three nodes below
+        // the shortest elapsed time on every parameter set, so a term's place
+        // on it in ln tD does not move with tf: its first stencil node and its
+        // eight interpolation weights (times its rate weight) are kept for the
+        // grid's spacing they were found for (Step; 0 before the first).
+        double Step = 0;
+        std::size_t Nodes = 0;              // the grid's node count for Step
+        std::vector<std::uint32_t> Stencil; // each term's first node (positive elapsed times)
+        std::vector<double> Lagrange;       // eight weights per term (0 at elapsed times <= 0)
+        // The terms at or before their rate change's own time, inverted directly:
+        // (point, term).
+        std::vector<std::pair<std::size_t, std::size_t>> AtChange;
     };
     bool SameTerms(const TResponseContext& context, std::span<const double> x, double tf) const;
     void BuildTerms(const TResponseContext& context, std::span<const double> x, double tf);
+    void PlaceTerms(double step);
 
     TModel& Model_;
     bool Tabulate_;
@@ -135,8 +150,7 @@ private:
     bool Ranking_ = false;
     bool LastTabulated_ = false;
     TTerms Terms_;
-    std::vector<double> Grid_;         // pD at the grid's nodes
-    std::vector<double> Coefficients_; // six polynomial coefficients per grid interval
+    std::vector<double> Grid_; // pD at the grid's nodes
 };
 
 } // namespace tavix

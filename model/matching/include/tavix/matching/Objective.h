@@ -225,6 +225,9 @@ private:
     bool ReferenceFitted_ = false;
     std::vector<double> HistoryT_, HistoryP_; // the pressure-history points
     std::vector<double> PointWeights_;        // their robust weights
+    std::vector<double> RootWeights_;         // and the weights' square roots
+    std::vector<double> HistoryX_;            // their dimensionless times and
+    std::vector<double> HistoryDrops_;        // drops at the last evaluation
     double LastInitialPressure_ = std::numeric_limits<double>::quiet_NaN();
     // The data derivative's change with each measured change (point j from 0:
     // the derivative points i from 1 and the change of dp'_i), made on the

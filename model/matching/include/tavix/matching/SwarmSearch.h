@@ -46,6 +46,24 @@ struct TSearchOutcome {
     TFitEnd End = TFitEnd::Finished;
 };
 
+// The iterations of a whole run of each.
+inline constexpr int ParticleSwarmIterations = 121;
+inline constexpr int WideSearchIterations = 500;
+
+// Asked before each iteration (from 0) whether the fitness function changed
+// since the last (the early iterations may rank on a coarser one). The
+// particle swarm evaluates its particles' positions again in every iteration
+// anyway; the wide search then evaluates its archive again (40 evaluations
+// more), so that no sample keeps a fitness of the function before.
+using TFitnessChanged = std::function<bool(int iteration)>;
+
+TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fitness,
+                                   std::mt19937_64& random, TEvaluationCounter& counter,
+                                   const TFitnessChanged& changed);
+TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitness,
+                          std::mt19937_64& random, TEvaluationCounter& counter,
+                          const TFitnessChanged& changed);
+// The same with a fitness function that never changes.
 TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fitness,
                                    std::mt19937_64& random, TEvaluationCounter& counter);
 TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitness,
