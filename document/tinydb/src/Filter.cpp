@@ -504,6 +504,8 @@ private:
         return IdentStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
     }
 
+    // The next token, by its first character: a quoted text, a bracketed field
+    // name, an operator or parenthesis, a number, or a name.
     void NextToken() {
         Prev_ = Token_;
         SkipBlanks();
@@ -514,41 +516,10 @@ private:
             return;
         }
         const char c = Text_[Pos_];
-        const auto uc = static_cast<unsigned char>(c);
         switch (c) {
-        case '\'': {
-            ++Pos_;
-            size_t chars = 0;
-            for (;;) {
-                if (Pos_ >= Text_.size())
-                    DatabaseError(msg::UnterminatedString);
-                if (Text_[Pos_] == '\'') {
-                    if (Pos_ + 1 < Text_.size() && Text_[Pos_ + 1] == '\'') {
-                        if (chars++ < 256)
-                            TokenText_ += '\'';
-                        Pos_ += 2;
-                        continue;
-                    }
-                    ++Pos_;
-                    break;
-                }
-                // One UTF-8 character.
-                size_t n = 1;
-                auto b = static_cast<unsigned char>(Text_[Pos_]);
-                if (b >= 0xF0)
-                    n = 4;
-                else if (b >= 0xE0)
-                    n = 3;
-                else if (b >= 0xC0)
-                    n = 2;
-                n = std::min(n, Text_.size() - Pos_);
-                if (chars++ < 256)
-                    TokenText_.append(Text_.substr(Pos_, n));
-                Pos_ += n;
-            }
-            Token_ = tkText;
+        case '\'':
+            ReadQuotedText();
             return;
-        }
         case '(':
             Single(tkOpen);
             return;
@@ -571,72 +542,129 @@ private:
             Single(tkEQ);
             return;
         case '<':
-            ++Pos_;
-            Token_ = tkLT;
-            if (Pos_ < Text_.size() && Text_[Pos_] == '=') {
-                ++Pos_;
-                Token_ = tkLE;
-            } else if (Pos_ < Text_.size() && Text_[Pos_] == '>') {
-                ++Pos_;
-                Token_ = tkNE;
-            }
-            return;
         case '>':
-            ++Pos_;
-            Token_ = tkGT;
-            if (Pos_ < Text_.size() && Text_[Pos_] == '=') {
-                ++Pos_;
-                Token_ = tkGE;
-            }
+            ReadComparison(c);
             return;
-        case '[': {
-            size_t end = Text_.find(']', Pos_ + 1);
-            if (end == std::string_view::npos)
-                DatabaseError(msg::UnterminatedFieldName);
-            TokenText_ = std::string(Text_.substr(Pos_ + 1, end - Pos_ - 1));
-            Pos_ = end + 1;
-            Token_ = tkBracketName;
+        case '[':
+            ReadBracketName();
             return;
-        }
         default:
             break;
         }
+        // A minus after an operand is the operator; elsewhere it starts a number.
         if (c == '-' && (Prev_ == tkIdent || Prev_ == tkBracketName || Prev_ == tkNumber ||
                          Prev_ == tkText || Prev_ == tkClose)) {
             Single(tkMinus);
             return;
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
-            size_t start = Pos_;
-            ++Pos_;
-            while (Pos_ < Text_.size()) {
-                char d = Text_[Pos_];
-                if ((d >= '0' && d <= '9') || d == '.' || d == 'e' || d == 'E') {
-                    ++Pos_;
-                } else if ((d == '+' || d == '-') &&
-                           (Text_[Pos_ - 1] == 'e' || Text_[Pos_ - 1] == 'E')) {
-                    ++Pos_;
-                } else {
-                    break;
-                }
-            }
-            TokenText_ = std::string(Text_.substr(start, Pos_ - start));
-            Token_ = tkNumber;
+            ReadNumber();
             return;
         }
-        if (IdentStart(uc)) {
-            size_t start = Pos_;
-            while (Pos_ < Text_.size() && IdentChar(static_cast<unsigned char>(Text_[Pos_])))
-                ++Pos_;
-            TokenText_ = std::string(Text_.substr(start, Pos_ - start));
-            Token_ = tkIdent;
-            if (SameNameAscii(TokenText_, "LIKE"))
-                Token_ = tkLike;
-            else if (SameNameAscii(TokenText_, "IN"))
-                Token_ = tkIn;
+        if (IdentStart(static_cast<unsigned char>(c))) {
+            ReadName();
             return;
         }
         DatabaseError(msg::InvalidFilterChar, Text_.substr(Pos_, GbCharSize(Text_, Pos_)));
+    }
+
+    // A text in single quotes, a doubled quote standing for one; at most 256
+    // characters are kept.
+    void ReadQuotedText() {
+        ++Pos_;
+        size_t chars = 0;
+        for (;;) {
+            if (Pos_ >= Text_.size())
+                DatabaseError(msg::UnterminatedString);
+            if (Text_[Pos_] == '\'') {
+                if (Pos_ + 1 < Text_.size() && Text_[Pos_ + 1] == '\'') {
+                    if (chars++ < 256)
+                        TokenText_ += '\'';
+                    Pos_ += 2;
+                    continue;
+                }
+                ++Pos_;
+                break;
+            }
+            // One UTF-8 character.
+            size_t n = 1;
+            auto b = static_cast<unsigned char>(Text_[Pos_]);
+            if (b >= 0xF0)
+                n = 4;
+            else if (b >= 0xE0)
+                n = 3;
+            else if (b >= 0xC0)
+                n = 2;
+            n = std::min(n, Text_.size() - Pos_);
+            if (chars++ < 256)
+                TokenText_.append(Text_.substr(Pos_, n));
+            Pos_ += n;
+        }
+        Token_ = tkText;
+    }
+
+    // <, <=, <> or >, >=.
+    void ReadComparison(char c) {
+        ++Pos_;
+        const bool more = Pos_ < Text_.size();
+        if (c == '<') {
+            Token_ = tkLT;
+            if (more && Text_[Pos_] == '=') {
+                ++Pos_;
+                Token_ = tkLE;
+            } else if (more && Text_[Pos_] == '>') {
+                ++Pos_;
+                Token_ = tkNE;
+            }
+            return;
+        }
+        Token_ = tkGT;
+        if (more && Text_[Pos_] == '=') {
+            ++Pos_;
+            Token_ = tkGE;
+        }
+    }
+
+    // A field name in brackets, which may hold any character but "]".
+    void ReadBracketName() {
+        size_t end = Text_.find(']', Pos_ + 1);
+        if (end == std::string_view::npos)
+            DatabaseError(msg::UnterminatedFieldName);
+        TokenText_ = std::string(Text_.substr(Pos_ + 1, end - Pos_ - 1));
+        Pos_ = end + 1;
+        Token_ = tkBracketName;
+    }
+
+    // Digits, points and exponents (with their sign), after a first digit or minus.
+    void ReadNumber() {
+        size_t start = Pos_;
+        ++Pos_;
+        while (Pos_ < Text_.size()) {
+            char d = Text_[Pos_];
+            if ((d >= '0' && d <= '9') || d == '.' || d == 'e' || d == 'E') {
+                ++Pos_;
+            } else if ((d == '+' || d == '-') &&
+                       (Text_[Pos_ - 1] == 'e' || Text_[Pos_ - 1] == 'E')) {
+                ++Pos_;
+            } else {
+                break;
+            }
+        }
+        TokenText_ = std::string(Text_.substr(start, Pos_ - start));
+        Token_ = tkNumber;
+    }
+
+    // A name: a field or function, or the words LIKE and IN.
+    void ReadName() {
+        size_t start = Pos_;
+        while (Pos_ < Text_.size() && IdentChar(static_cast<unsigned char>(Text_[Pos_])))
+            ++Pos_;
+        TokenText_ = std::string(Text_.substr(start, Pos_ - start));
+        Token_ = tkIdent;
+        if (SameNameAscii(TokenText_, "LIKE"))
+            Token_ = tkLike;
+        else if (SameNameAscii(TokenText_, "IN"))
+            Token_ = tkIn;
     }
 
     void Single(TToken t) {
