@@ -66,7 +66,19 @@ private:
     int CurrentSection() const;
 
     void SetupDocument();
+    // The catalogue walk, by the kind of node.
+    struct TCatalogueWalk;
     void WriteCatalogue();
+    void WriteCatalogueNode(const TSnapshotNode& node, TCatalogueWalk& walk);
+    void ExpectChapter(int plain, const TSnapshotNode& node, TCatalogueWalk& walk);
+    void WritePlainSection(int plain, const std::string& caption, double size);
+    void WriteListedNode(const TSnapshotNode& node, TCatalogueWalk& walk);
+    void WriteListedGroup(int id, const TSnapshotNode& node, TCatalogueWalk& walk);
+    void WriteListedPicture(int id, const TSnapshotNode& node, TCatalogueWalk& walk);
+    void ExpectShortTermHeading(TCatalogueWalk& walk, int id);
+    void ExpectSpecialHeading(TCatalogueWalk& walk, int group, int sub);
+    void ExpectOnce(bool& flag, int level, const std::string& text, int appendix);
+    bool HasTickedRows(int position) const;
     void WriteContentsBlock();
     bool WriteCoverPage();
     void WriteChartPicture(const std::string& idText);
