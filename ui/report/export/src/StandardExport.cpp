@@ -992,6 +992,31 @@ void TWordReportExport::MergeFixedBands(TTable& t, const TSnapshotRecordTable& s
     }
 }
 
+// The test data are written as one table cut into page-sized parts: the
+// waiting headings, the progress over its rows, and its caption kept with the
+// first part (three lines of the page at least).
+void TWordReportExport::StartPagedTable(const std::string& caption, int rows) {
+    WriteExpected();
+    ResetSaveProgress(rows);
+    while (W_.LinesLeftOnPage() < 3) {
+        W_.NewParagraph();
+    }
+    W_.AddTableCaption(caption, 2);
+    W_.NewParagraph();
+}
+
+// The lines the next part of a paged table may take (the line after it left
+// free), two at least: a page with fewer left is filled and the part starts on
+// the next.
+int TWordReportExport::LinesForNextPart() {
+    int a = W_.LinesLeftOnPage();
+    while (a - 1 < 2) {
+        W_.NewParagraph();
+        a = W_.LinesLeftOnPage();
+    }
+    return a - 1;
+}
+
 void TWordReportExport::WriteTestDataList(const std::string& caption) {
     const auto& grid = S_.TestDataGrid;
     if (Terminated() || grid.empty()) {
@@ -1002,22 +1027,11 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
         if (total == 0) {
             return;
         }
-        WriteExpected();
         const int columns = static_cast<int>(grid.size());
-        ResetSaveProgress(total);
-        while (W_.LinesLeftOnPage() < 3) {
-            W_.NewParagraph();
-        }
-        W_.AddTableCaption(caption, 2);
-        W_.NewParagraph();
+        StartPagedTable(caption, total);
         int first = 1;
         while (first <= total && !Terminated()) {
-            int a = W_.LinesLeftOnPage();
-            while (a - 1 < 2) {
-                W_.NewParagraph();
-                a = W_.LinesLeftOnPage();
-            }
-            const int rows = a - 1;
+            const int rows = LinesForNextPart();
             TTable& t = W_.AddTable(columns, rows, -1);
             t.Align = TAlign::Center;
             const int n = std::min(rows - 1, total - first + 1);
@@ -1067,21 +1081,10 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
     if (count <= 0) {
         return;
     }
-    WriteExpected();
-    ResetSaveProgress(count);
-    while (W_.LinesLeftOnPage() < 3) {
-        W_.NewParagraph();
-    }
-    W_.AddTableCaption(caption, 2);
-    W_.NewParagraph();
+    StartPagedTable(caption, count);
     int first = 1;
     while (first <= count && !Terminated()) {
-        int a = W_.LinesLeftOnPage();
-        while (a - 1 < 2) {
-            W_.NewParagraph();
-            a = W_.LinesLeftOnPage();
-        }
-        const int avail = a - 1, left = count - first + 1, half = left / 2;
+        const int avail = LinesForNextPart(), left = count - first + 1, half = left / 2;
         const int rows = half >= avail - 1 ? avail : left % 2 == 0 ? half + 1 : half + 2;
         TTable& t = W_.AddTableNarrowColumn4(6, rows, -1);
         t.Align = TAlign::Center;
