@@ -484,8 +484,25 @@ const TPvtInputs RpGasWaterPair = RelPermPair("Sw", "Swrg", "Sgrw", "Krwg", "Krg
 const TPvtInputs RpOilWaterPair = RelPermPair("Sw", "Swro", "Sorw", "Krwo", "Krow");
 const TPvtInputs Extrapolation = {Nu("Extrapolation")};
 
-// The closing inputs of the saturation-path requests.
-const TPvtInputs SaturationSolver = {Nu("Cfinitial"), Nu("fai"), In("MaxIter"), Nu("Tol")};
+// A two-phase saturation path: its method (always "UnsteadyState"), the initial
+// pressure and saturation, the relative-permeability table (the saturations and
+// the two phases' values at them), the produced ratio at each pressure, the
+// per-pressure lists, and the solver's settings.
+TPvtInputs TwoPhasePath(const char* method, const char* initial, const char* s, const char* kr1,
+                        const char* kr2, const char* ratio, std::vector<const char*> tables) {
+    return {FixedTx(method, "UnsteadyState"),
+            Nu("Pinitial"),
+            Nu(initial),
+            Li(s),
+            LiAsLongAs(kr1, s),
+            LiAsLongAs(kr2, s),
+            LiPerPressure(ratio),
+            Pt(std::move(tables)),
+            Nu("Cfinitial"),
+            Nu("fai"),
+            In("MaxIter"),
+            Nu("Tol")};
+}
 
 // One phase of a mobility request: relative permeability, viscosity, mobility
 // factor, volume factor, dissolved ratio and standard density.
@@ -567,32 +584,26 @@ const TPvtRow RockRpOilGasWater{
 
 const TPvtRow SaturationOilWater{
     "Saturation.OilWater",
-    Join({{FixedTx("OilWater_method", "UnsteadyState"), Nu("Pinitial"), Nu("Swinitial"),
-           Li("KS_Sw_Table"), LiAsLongAs("KS_Krwo_Table", "KS_Sw_Table"),
-           LiAsLongAs("KS_Krow_Table", "KS_Sw_Table"), LiPerPressure("WOR_Table"),
-           Pt({"P_Table", "miuo_Table", "miuw_Table", "Bo_Table", "Bw_Table", "dBwdP_Table",
-               "dBodP_Table", "funo_Table", "funw_Table", "Cf_Cfinitial_Table"})},
-          SaturationSolver}),
+    TwoPhasePath("OilWater_method", "Swinitial", "KS_Sw_Table", "KS_Krwo_Table", "KS_Krow_Table",
+                 "WOR_Table",
+                 {"P_Table", "miuo_Table", "miuw_Table", "Bo_Table", "Bw_Table", "dBwdP_Table",
+                  "dBodP_Table", "funo_Table", "funw_Table", "Cf_Cfinitial_Table"}),
     ThreeLists};
 const TPvtRow SaturationOilGas{
     "Saturation.OilGas",
-    Join({{FixedTx("OilGas_method", "UnsteadyState"), Nu("Pinitial"), Nu("Sginitial"),
-           Li("KS_Sg_Table"), LiAsLongAs("KS_Krog_Table", "KS_Sg_Table"),
-           LiAsLongAs("KS_Krgo_Table", "KS_Sg_Table"), LiPerPressure("GOR_Table"),
-           Pt({"P_Table", "miuo_Table", "miug_Table", "Bo_Table", "Bg_Table", "dBgdP_Table",
-               "dBodP_Table", "Rso_Table", "dRsodP_Table", "Rv_Table", "dRvdP_Table", "dVdP_Table",
-               "funo_Table", "fung_Table", "Cf_Cfinitial_Table"})},
-          SaturationSolver}),
+    TwoPhasePath("OilGas_method", "Sginitial", "KS_Sg_Table", "KS_Krog_Table", "KS_Krgo_Table",
+                 "GOR_Table",
+                 {"P_Table", "miuo_Table", "miug_Table", "Bo_Table", "Bg_Table", "dBgdP_Table",
+                  "dBodP_Table", "Rso_Table", "dRsodP_Table", "Rv_Table", "dRvdP_Table",
+                  "dVdP_Table", "funo_Table", "fung_Table", "Cf_Cfinitial_Table"}),
     ThreeLists};
 const TPvtRow SaturationGasWater{
     "Saturation.GasWater",
-    Join({{FixedTx("GasWater_method", "UnsteadyState"), Nu("Pinitial"), Nu("Swinitial"),
-           Li("KS_Sw_Table"), LiAsLongAs("KS_Krgw_Table", "KS_Sw_Table"),
-           LiAsLongAs("KS_Krwg_Table", "KS_Sw_Table"), LiPerPressure("GWR_Table"),
-           Pt({"P_Table", "miuw_Table", "miug_Table", "Bw_Table", "Bg_Table", "Rsw_Table",
-               "dBwdP_Table", "dBgdP_Table", "dRswdP_Table", "dRvdP_Table", "dVdP_Table",
-               "funw_Table", "fung_Table", "Cf_Cfinitial_Table"})},
-          SaturationSolver}),
+    TwoPhasePath("GasWater_method", "Swinitial", "KS_Sw_Table", "KS_Krgw_Table", "KS_Krwg_Table",
+                 "GWR_Table",
+                 {"P_Table", "miuw_Table", "miug_Table", "Bw_Table", "Bg_Table", "Rsw_Table",
+                  "dBwdP_Table", "dBgdP_Table", "dRswdP_Table", "dRvdP_Table", "dVdP_Table",
+                  "funw_Table", "fung_Table", "Cf_Cfinitial_Table"}),
     ThreeLists};
 const TPvtRow SaturationOilGasWater{
     "Saturation.OilGasWater",
