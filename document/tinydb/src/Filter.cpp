@@ -703,26 +703,23 @@ private:
 
     // ---- grammar ----
     TExprNode* ParseExpression() {
-        TExprNode* l = ParseConjunction();
-        while (IsWord("OR")) {
-            NextToken();
-            TExprNode* r = ParseConjunction();
-            if (l->DataType != ftBoolean || r->DataType != ftBoolean)
-                Mismatch();
-            l = NewOp(toOR, l, r);
-            l->DataType = ftBoolean;
-        }
-        return l;
+        return ParseBooleanChain("OR", toOR, &TFilterBuilder::ParseConjunction);
     }
 
     TExprNode* ParseConjunction() {
-        TExprNode* l = ParseNegation();
-        while (IsWord("AND")) {
+        return ParseBooleanChain("AND", toAND, &TFilterBuilder::ParseNegation);
+    }
+
+    // operand { word operand }, joined from the left; both sides must be Boolean.
+    TExprNode* ParseBooleanChain(const char* word, TExprOperator op,
+                                 TExprNode* (TFilterBuilder::*operand)()) {
+        TExprNode* l = (this->*operand)();
+        while (IsWord(word)) {
             NextToken();
-            TExprNode* r = ParseNegation();
+            TExprNode* r = (this->*operand)();
             if (l->DataType != ftBoolean || r->DataType != ftBoolean)
                 Mismatch();
-            l = NewOp(toAND, l, r);
+            l = NewOp(op, l, r);
             l->DataType = ftBoolean;
         }
         return l;
