@@ -2,6 +2,7 @@
 
 #include "tavix/core/PythonRequests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -60,7 +61,7 @@ public:
     }
     TPar& List(const char* key, const TaryDouble& a) { return List(key, a, a.size()); }
     // Per-pressure lists by their keys, as many elements as "P_Table".
-    TPar& Tables(const TPvtPressureTables& t, std::initializer_list<const char*> keys);
+    TPar& Tables(const TPvtPressureTables& t, const std::vector<const char*>& keys);
     TPar& Object(const char* key, const TJson& value) {
         J[key] = value;
         return *this;
@@ -101,19 +102,11 @@ const TaryDouble& TableOf(const TPvtPressureTables& t, std::string_view key) {
     throw ETavixError("Unknown per-pressure list " + std::string(key));
 }
 
-TPar& TPar::Tables(const TPvtPressureTables& t, std::initializer_list<const char*> keys) {
+TPar& TPar::Tables(const TPvtPressureTables& t, const std::vector<const char*>& keys) {
     for (const char* key : keys) {
         List(key, TableOf(t, key), t.P.size());
     }
     return *this;
-}
-
-double Number(TdmModel& dm, std::string_view id, const TPar& par) {
-    return PvtReadNumber(id, PvtCall(dm, id, par.J));
-}
-
-TaryDouble ListReply(TdmModel& dm, std::string_view id, const TPar& par, std::size_t minCount) {
-    return PvtReadList(id, PvtCall(dm, id, par.J), minCount);
 }
 
 std::string Describe(const std::string& why) {
@@ -195,103 +188,209 @@ Tary2Double PvtReadLists(std::string_view IFModelID, std::string_view answer, st
     return out;
 }
 
-// ---- The single-value requests as data.
+// ---- The requests as data.
 //
-// Every request below sends the same shape: an identifier and named inputs, and
-// reads the number "R". Each is one row: its identifier and its inputs in the
-// order they are sent, each a key and what it holds (a text, a number, an
-// integer, a list, or a list cut to the length of an earlier input); requests
-// that take the same inputs share their list. The functions give their
-// arguments in the row's order; Ask checks the count and the kinds.
+// Every request sends the same shape: an identifier and named inputs, and reads
+// "R". Each is one row: its identifier, its inputs in the order they are sent,
+// what it reads back (one number, a list of at least so many numbers, or so many
+// lists) and the unit the number is returned in. An input is a key and what it
+// holds: a text, a number or an integer; a list, whole or cut to the length of
+// an earlier list or of the pressure list "P_Table"; per-pressure lists by their
+// keys; a JSON value; or a fixed text or number the caller never gives. Rows that
+// take the same inputs share their list. The functions give their arguments in
+// the row's order, fixed inputs left out; Fill checks the count and the kinds.
 
 namespace {
 
 struct TPvtInput {
-    enum TKind { Text, Number, Integer, List, ListAsLongAs } Kind;
-    const char* Key;
-    int LengthOf = -1; // ListAsLongAs: the index of the input whose length it takes
+    enum TKind {
+        Text,
+        Number,
+        Integer,
+        List,
+        ListAsLongAs,       // cut to the length of the list input named by Of
+        ListAsLongAsTables, // cut to the length of the per-pressure "P_Table"
+        Tables,             // the per-pressure lists named by Keys
+        Json,
+        FixedText,
+        FixedNumber,
+    } Kind;
+    std::string Key = {};
+    std::string Of = {};                // ListAsLongAs: the key of the list it takes the length of
+    std::vector<const char*> Keys = {}; // Tables
+    const char* FixedValue = nullptr;   // FixedText
+    double FixedNumberValue = 0;        // FixedNumber
+
+    bool Given() const { return Kind != FixedText && Kind != FixedNumber; }
 };
 using TPvtInputs = std::vector<TPvtInput>;
+
+// What a request reads back in "R".
+struct TPvtReply {
+    enum TKind { Number, List, Lists } Kind = Number;
+    std::size_t Count = 0; // List: at least this many numbers; Lists: exactly this many lists
+};
+
+// The unit a number answer is returned in.
+enum class TPvtUnit {
+    AsAnswered,
+    KelvinToCelsius, // the pseudo-critical temperatures come back in kelvin
+};
+
 struct TPvtRow {
     const char* Id;
-    const TPvtInputs& Inputs;
+    TPvtInputs Inputs;
+    TPvtReply Reply = {};
+    TPvtUnit Unit = TPvtUnit::AsAnswered;
 };
-using TPvtArg = std::variant<std::string_view, double, int, const TaryDouble*>;
+using TPvtArg = std::variant<std::string_view, double, int, const TaryDouble*,
+                             const TPvtPressureTables*, const TJson*>;
 
-TPvtInput Tx(const char* key) {
-    return {TPvtInput::Text, key};
+TPvtInput Tx(std::string key) {
+    return {TPvtInput::Text, std::move(key)};
 }
-TPvtInput Nu(const char* key) {
-    return {TPvtInput::Number, key};
+TPvtInput Nu(std::string key) {
+    return {TPvtInput::Number, std::move(key)};
 }
-TPvtInput In(const char* key) {
-    return {TPvtInput::Integer, key};
+TPvtInput In(std::string key) {
+    return {TPvtInput::Integer, std::move(key)};
 }
-TPvtInput Li(const char* key) {
-    return {TPvtInput::List, key};
+TPvtInput Li(std::string key) {
+    return {TPvtInput::List, std::move(key)};
 }
-TPvtInput LiAsLongAs(const char* key, int of) {
-    return {TPvtInput::ListAsLongAs, key, of};
+TPvtInput LiAsLongAs(std::string key, std::string of) {
+    return {TPvtInput::ListAsLongAs, std::move(key), std::move(of)};
 }
-
-TPar Fill(const TPvtRow& row, std::initializer_list<TPvtArg> args) {
-    if (args.size() != row.Inputs.size()) {
-        throw ETavixError(std::string("The request ") + row.Id + " takes " +
-                          std::to_string(row.Inputs.size()) + " inputs, not " +
-                          std::to_string(args.size()) + ".");
+TPvtInput LiPerPressure(std::string key) {
+    return {TPvtInput::ListAsLongAsTables, std::move(key)};
+}
+TPvtInput Pt(std::vector<const char*> keys) {
+    return {.Kind = TPvtInput::Tables, .Key = "per-pressure lists", .Keys = std::move(keys)};
+}
+TPvtInput Js(std::string key) {
+    return {TPvtInput::Json, std::move(key)};
+}
+TPvtInput FixedTx(std::string key, const char* value) {
+    return {.Kind = TPvtInput::FixedText, .Key = std::move(key), .FixedValue = value};
+}
+TPvtInput FixedNu(std::string key, double value) {
+    return {.Kind = TPvtInput::FixedNumber, .Key = std::move(key), .FixedNumberValue = value};
+}
+TPvtInputs Join(std::initializer_list<TPvtInputs> parts) {
+    TPvtInputs out;
+    for (const TPvtInputs& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
     }
-    const std::vector<TPvtArg> values(args);
+    return out;
+}
+
+// The row's given inputs, one argument each, in order.
+std::vector<const TPvtArg*> MatchArgs(const TPvtRow& row, const std::vector<TPvtArg>& values) {
+    const auto given = static_cast<std::size_t>(std::count_if(
+        row.Inputs.begin(), row.Inputs.end(), [](const TPvtInput& i) { return i.Given(); }));
+    if (values.size() != given) {
+        throw ETavixError(std::string("The request ") + row.Id + " takes " + std::to_string(given) +
+                          " inputs, not " + std::to_string(values.size()) + ".");
+    }
+    std::vector<const TPvtArg*> out;
+    std::size_t next = 0;
+    for (const TPvtInput& input : row.Inputs) {
+        out.push_back(input.Given() ? &values[next++] : nullptr);
+    }
+    return out;
+}
+
+// The length a cut list takes: that of the list named by Of, or of "P_Table".
+std::size_t LengthFor(const TPvtRow& row, const std::vector<const TPvtArg*>& args,
+                      const TPvtInput& input) {
+    for (std::size_t i = 0; i < row.Inputs.size(); ++i) {
+        const TPvtInput& other = row.Inputs[i];
+        if (input.Kind == TPvtInput::ListAsLongAs && other.Key == input.Of) {
+            return std::get<const TaryDouble*>(*args[i])->size();
+        }
+        if (input.Kind == TPvtInput::ListAsLongAsTables && other.Kind == TPvtInput::Tables) {
+            return std::get<const TPvtPressureTables*>(*args[i])->P.size();
+        }
+    }
+    throw ETavixError(std::string("The request ") + row.Id + " has no length for \"" + input.Key +
+                      "\".");
+}
+
+// The argument given for input, of the kind T the input holds.
+template <class T>
+const T& ArgOf(const TPvtRow& row, const TPvtInput& input, const TPvtArg& arg) {
+    if (!std::holds_alternative<T>(arg)) {
+        throw ETavixError(std::string("The request ") + row.Id + " got the wrong kind of \"" +
+                          input.Key + "\".");
+    }
+    return std::get<T>(arg);
+}
+
+TPar Fill(const TPvtRow& row, std::initializer_list<TPvtArg> list) {
+    const std::vector<TPvtArg> values(list);
+    const std::vector<const TPvtArg*> args = MatchArgs(row, values);
     TPar par;
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < row.Inputs.size(); ++i) {
         const TPvtInput& input = row.Inputs[i];
-        const TPvtArg& v = values[i];
-        const auto wrong = [&] {
-            return ETavixError(std::string("The request ") + row.Id + " got the wrong kind of \"" +
-                               input.Key + "\".");
-        };
+        const char* key = input.Key.c_str();
         switch (input.Kind) {
         case TPvtInput::Text:
-            if (!std::holds_alternative<std::string_view>(v)) {
-                throw wrong();
-            }
-            par.Text(input.Key, std::get<std::string_view>(v));
+            par.Text(key, ArgOf<std::string_view>(row, input, *args[i]));
             break;
         case TPvtInput::Number:
-            if (!std::holds_alternative<double>(v)) {
-                throw wrong();
-            }
-            par.Num(input.Key, std::get<double>(v));
+            par.Num(key, ArgOf<double>(row, input, *args[i]));
             break;
         case TPvtInput::Integer:
-            if (!std::holds_alternative<int>(v)) {
-                throw wrong();
-            }
-            par.Int(input.Key, std::get<int>(v));
+            par.Int(key, ArgOf<int>(row, input, *args[i]));
             break;
         case TPvtInput::List:
-        case TPvtInput::ListAsLongAs: {
-            if (!std::holds_alternative<const TaryDouble*>(v)) {
-                throw wrong();
-            }
-            const TaryDouble& list = *std::get<const TaryDouble*>(v);
-            if (input.Kind == TPvtInput::List) {
-                par.List(input.Key, list);
-            } else {
-                const auto& other = values.at(static_cast<std::size_t>(input.LengthOf));
-                par.List(input.Key, list, std::get<const TaryDouble*>(other)->size());
-            }
+            par.List(key, *ArgOf<const TaryDouble*>(row, input, *args[i]));
             break;
-        }
+        case TPvtInput::ListAsLongAs:
+        case TPvtInput::ListAsLongAsTables:
+            par.List(key, *ArgOf<const TaryDouble*>(row, input, *args[i]),
+                     LengthFor(row, args, input));
+            break;
+        case TPvtInput::Tables:
+            par.Tables(*ArgOf<const TPvtPressureTables*>(row, input, *args[i]), input.Keys);
+            break;
+        case TPvtInput::Json:
+            par.Object(key, *ArgOf<const TJson*>(row, input, *args[i]));
+            break;
+        case TPvtInput::FixedText:
+            par.Text(key, input.FixedValue);
+            break;
+        case TPvtInput::FixedNumber:
+            par.Num(key, input.FixedNumberValue);
+            break;
         }
     }
     return par;
 }
 
-double Ask(TdmModel& dm, const TPvtRow& row, std::initializer_list<TPvtArg> args) {
-    return Number(dm, row.Id, Fill(row, args));
+std::string SendRow(TdmModel& dm, const TPvtRow& row, TPvtReply::TKind kind,
+                    std::initializer_list<TPvtArg> args) {
+    if (row.Reply.Kind != kind) {
+        throw ETavixError(std::string("The request ") + row.Id + " is read another way.");
+    }
+    return PvtCall(dm, row.Id, Fill(row, args).J);
 }
 
-// The inputs, by the shapes the requests share.
+double Ask(TdmModel& dm, const TPvtRow& row, std::initializer_list<TPvtArg> args) {
+    const double r = PvtReadNumber(row.Id, SendRow(dm, row, TPvtReply::Number, args));
+    return row.Unit == TPvtUnit::KelvinToCelsius ? r - 273.15 : r;
+}
+
+TaryDouble AskList(TdmModel& dm, const TPvtRow& row, std::initializer_list<TPvtArg> args) {
+    return PvtReadList(row.Id, SendRow(dm, row, TPvtReply::List, args), row.Reply.Count);
+}
+
+Tary2Double AskLists(TdmModel& dm, const TPvtRow& row, std::initializer_list<TPvtArg> args) {
+    return PvtReadLists(row.Id, SendRow(dm, row, TPvtReply::Lists, args), row.Reply.Count);
+}
+
+// ---- The inputs, by the shapes the requests share.
+
 const TPvtInputs OilByType = {Tx("OilType")};
 const TPvtInputs GasByType = {Tx("GasType")};
 const TPvtInputs WaterByType = {Tx("WaterType")};
@@ -319,14 +418,14 @@ const TPvtInputs OilMiuoSaturatedInputs = {Tx("OilType"), Tx("miuo_method"), Nu(
                                            Nu("Rso"),     Nu("T"),           Nu("P"),  Nu("PSat")};
 const TPvtInputs OilMiuoDeadInputs = {Tx("OilType"), Tx("miuo_method"), Nu("ro"), Nu("T"), Nu("P")};
 const TPvtInputs GasPdInputs = {Tx("GasType"), Tx("Pd_method"), Nu("T"), Li("yi"),
-                                LiAsLongAs("Mi", 3)};
+                                LiAsLongAs("Mi", "yi")};
 const TPvtInputs GasRgSeparatorInputs = {Tx("GasType"), Tx("rg_method"), Nu("ro"),
                                          Nu("Mo"),      Nu("GOR_sep1"),  Nu("rg_sep1"),
                                          Nu("P_sep1"),  Nu("T_sep1")};
 const TPvtInputs GasRgRecombinationInputs = {Tx("GasType"), Tx("rg_method"), Nu("ro"),
                                              Nu("Mo"),      Nu("GOR_sep1"),  Nu("rg_sep1")};
 const TPvtInputs GasRgCompositionInputs = {Tx("GasType"), Tx("rg_method"), Li("yi"),
-                                           LiAsLongAs("Mi", 2)};
+                                           LiAsLongAs("Mi", "yi")};
 const TPvtInputs GasCgrSeparatorInputs = {Tx("GasType"),  Tx("rg_method"), Nu("ro"),    Nu("Mo"),
                                           Nu("GOR_sep1"), Nu("P_sep1"),    Nu("T_sep1")};
 const TPvtInputs GasCgrRecombinationInputs = {Tx("GasType"), Tx("rg_method"), Nu("GOR_sep1")};
@@ -365,7 +464,59 @@ const TPvtInputs TotalCompressibilityInputs = {
     Nu("Sginitial"), Nu("Swinitial"), Nu("Coinitial"), Nu("Cg"),        Nu("Cwinitial"),
     Nu("Bg"),        Nu("V"),         Nu("dVdP"),      Nu("Vinitial"),  Nu("fai")};
 
-// The requests: identifier and inputs.
+// One two-phase pair of a relative-permeability request: saturation, the two
+// residual saturations, the maxima, the two "Power_Law" methods and exponents of
+// phases a and b.
+TPvtInputs RelPermPair(const char* s, const char* r1, const char* r2, const std::string& a,
+                       const std::string& b) {
+    return {Nu(s),
+            Nu(r1),
+            Nu(r2),
+            Nu(a + "_max"),
+            Nu(b + "_max"),
+            FixedTx(a + "_method", "Power_Law"),
+            FixedTx(b + "_method", "Power_Law"),
+            Nu(a + "_exponent"),
+            Nu(b + "_exponent")};
+}
+const TPvtInputs RpOilGasPair = RelPermPair("Sg", "Sgro", "Sorg", "Krgo", "Krog");
+const TPvtInputs RpGasWaterPair = RelPermPair("Sw", "Swrg", "Sgrw", "Krwg", "Krgw");
+const TPvtInputs RpOilWaterPair = RelPermPair("Sw", "Swro", "Sorw", "Krwo", "Krow");
+const TPvtInputs Extrapolation = {Nu("Extrapolation")};
+
+// A two-phase saturation path: its method (always "UnsteadyState"), the initial
+// pressure and saturation, the relative-permeability table (the saturations and
+// the two phases' values at them), the produced ratio at each pressure, the
+// per-pressure lists, and the solver's settings.
+TPvtInputs TwoPhasePath(const char* method, const char* initial, const char* s, const char* kr1,
+                        const char* kr2, const char* ratio, std::vector<const char*> tables) {
+    return {FixedTx(method, "UnsteadyState"),
+            Nu("Pinitial"),
+            Nu(initial),
+            Li(s),
+            LiAsLongAs(kr1, s),
+            LiAsLongAs(kr2, s),
+            LiPerPressure(ratio),
+            Pt(std::move(tables)),
+            Nu("Cfinitial"),
+            Nu("fai"),
+            In("MaxIter"),
+            Nu("Tol")};
+}
+
+// One phase of a mobility request: relative permeability, viscosity, mobility
+// factor, volume factor, dissolved ratio and standard density.
+TPvtInputs Phase(const char* kr, const char* miu, const char* fun, const char* b, const char* rs,
+                 const char* rou) {
+    return {Nu(kr), Nu(miu), Nu(fun), Nu(b), Nu(rs), Nu(rou)};
+}
+
+// ---- The requests.
+
+const TPvtReply OneList{TPvtReply::List, 0};
+const TPvtReply TwoValues{TPvtReply::List, 2};
+const TPvtReply ThreeLists{TPvtReply::Lists, 3};
+
 const TPvtRow OilMo{"Oil_PVT.Mo", OilMoInputs};
 const TPvtRow OilPb{"Oil_PVT.Pb", OilPbInputs};
 const TPvtRow OilPbByType{"Oil_PVT.Pb", OilByType};
@@ -389,9 +540,10 @@ const TPvtRow GasCgrSeparator{"Gas_PVT.CGR", GasCgrSeparatorInputs};
 const TPvtRow GasCgrRecombination{"Gas_PVT.CGR", GasCgrRecombinationInputs};
 const TPvtRow GasCgrByType{"Gas_PVT.CGR", GasByType};
 const TPvtRow GasPpc{"Gas_PVT.Ppc", GasPseudoCriticalInputs};
-const TPvtRow GasTpc{"Gas_PVT.Tpc", GasPseudoCriticalInputs};
+const TPvtRow GasTpc{"Gas_PVT.Tpc", GasPseudoCriticalInputs, {}, TPvtUnit::KelvinToCelsius};
 const TPvtRow GasPpcComposition{"Gas_PVT.Ppc", GasPpcCompositionInputs};
-const TPvtRow GasTpcComposition{"Gas_PVT.Tpc", GasTpcCompositionInputs};
+const TPvtRow GasTpcComposition{
+    "Gas_PVT.Tpc", GasTpcCompositionInputs, {}, TPvtUnit::KelvinToCelsius};
 const TPvtRow GasZ{"Gas_PVT.Z", GasZInputs};
 const TPvtRow GasZDerivative{"Gas_PVT.dZdP", GasZInputs};
 const TPvtRow GasBg{"Gas_PVT.Bg", GasBgInputs};
@@ -416,6 +568,131 @@ const TPvtRow WaterCw{"Water_PVT.Cw", WaterCwInputs};
 const TPvtRow RockV{"Rock_PVT.V", RockVInputs};
 const TPvtRow RockDVdP{"Rock_PVT.dVdP", RockVInputs};
 const TPvtRow TotalCompressibility{"Ct", TotalCompressibilityInputs};
+
+const TPvtRow RockRpOilGas{"Rock_PVT.RP_OilGas", Join({RpOilGasPair, Extrapolation}), TwoValues};
+const TPvtRow RockRpGasWater{"Rock_PVT.RP_GasWater", Join({RpGasWaterPair, Extrapolation}),
+                             TwoValues};
+const TPvtRow RockRpOilWater{"Rock_PVT.RP_OilWater", Join({RpOilWaterPair, Extrapolation}),
+                             TwoValues};
+const TPvtRow RockRpOilGasWater{
+    "Rock_PVT.RP_OilGasWater",
+    Join({{FixedTx("Kro_method", "Stone I"), FixedTx("Som_method", "Fayers and Mathews II")},
+          RpOilGasPair,
+          RpOilWaterPair,
+          {FixedNu("Extrapolation", 0)}}),
+    {TPvtReply::List, 5}};
+
+const TPvtRow SaturationOilWater{
+    "Saturation.OilWater",
+    TwoPhasePath("OilWater_method", "Swinitial", "KS_Sw_Table", "KS_Krwo_Table", "KS_Krow_Table",
+                 "WOR_Table",
+                 {"P_Table", "miuo_Table", "miuw_Table", "Bo_Table", "Bw_Table", "dBwdP_Table",
+                  "dBodP_Table", "funo_Table", "funw_Table", "Cf_Cfinitial_Table"}),
+    ThreeLists};
+const TPvtRow SaturationOilGas{
+    "Saturation.OilGas",
+    TwoPhasePath("OilGas_method", "Sginitial", "KS_Sg_Table", "KS_Krog_Table", "KS_Krgo_Table",
+                 "GOR_Table",
+                 {"P_Table", "miuo_Table", "miug_Table", "Bo_Table", "Bg_Table", "dBgdP_Table",
+                  "dBodP_Table", "Rso_Table", "dRsodP_Table", "Rv_Table", "dRvdP_Table",
+                  "dVdP_Table", "funo_Table", "fung_Table", "Cf_Cfinitial_Table"}),
+    ThreeLists};
+const TPvtRow SaturationGasWater{
+    "Saturation.GasWater",
+    TwoPhasePath("GasWater_method", "Swinitial", "KS_Sw_Table", "KS_Krgw_Table", "KS_Krwg_Table",
+                 "GWR_Table",
+                 {"P_Table", "miuw_Table", "miug_Table", "Bw_Table", "Bg_Table", "Rsw_Table",
+                  "dBwdP_Table", "dBgdP_Table", "dRswdP_Table", "dRvdP_Table", "dVdP_Table",
+                  "funw_Table", "fung_Table", "Cf_Cfinitial_Table"}),
+    ThreeLists};
+const TPvtRow SaturationOilGasWater{
+    "Saturation.OilGasWater",
+    {FixedTx("OilGasWater_method", "UnsteadyState"),
+     Li("KSS_Sg_Table"),
+     LiAsLongAs("KSS_Sw_Table", "KSS_Sg_Table"),
+     LiAsLongAs("KSS_Krog_Table", "KSS_Sg_Table"),
+     LiAsLongAs("KSS_Krgo_Table", "KSS_Sg_Table"),
+     LiAsLongAs("KSS_Krow_Table", "KSS_Sg_Table"),
+     LiAsLongAs("KSS_Krwo_Table", "KSS_Sg_Table"),
+     Js("KSS_Kro_Table"),
+     Js("RP3par"),
+     LiPerPressure("GOR_Table"),
+     LiPerPressure("WOR_Table"),
+     LiPerPressure("GWR_Table"),
+     Pt({"P_Table",           "miuw_Table",  "miug_Table",  "miuo_Table",   "Bw_Table",
+         "Bg_Table",          "Bo_Table",    "Rsw_Table",   "Rso_Table",    "Rv_Table",
+         "dBwdP_Table",       "dBgdP_Table", "dBodP_Table", "dRswdP_Table", "dRsodP_Table",
+         "dRvdP_Table",       "dVdP_Table",  "funw_Table",  "fung_Table",   "funo_Table",
+         "Cf_Cfinitial_Table"}),
+     Nu("Pinitial"),
+     Nu("Sginitial"),
+     Nu("Swinitial"),
+     Nu("Cfinitial"),
+     Nu("fai"),
+     In("MaxIter"),
+     Nu("Tol")},
+    {TPvtReply::Lists, 5}};
+
+const TPvtRow PseudoPressureOil{
+    "PseudoPressure.Oil",
+    {Nu("Pinitial"), Pt({"P_Table", "miuo_Table", "Bo_Table", "funo_Table"})},
+    OneList};
+const TPvtRow PseudoPressureGas{
+    "PseudoPressure.Gas",
+    {Nu("Pinitial"), Pt({"P_Table", "miug_Table", "Bg_Table", "fung_Table"})},
+    OneList};
+const TPvtRow PseudoPressureWater{
+    "PseudoPressure.Water",
+    {Nu("Pinitial"), Pt({"P_Table", "miuw_Table", "Bw_Table", "funw_Table"})},
+    OneList};
+const TPvtRow PseudoPressureOilGas{
+    "PseudoPressure.OilGas",
+    {Nu("Pinitial"), LiPerPressure("Krgo_Table"), LiPerPressure("Krog_Table"),
+     Pt({"miug_Table", "P_Table", "miuo_Table", "Bg_Table", "Bo_Table", "Rso_Table", "Rv_Table",
+         "fung_Table", "funo_Table"}),
+     Nu("rougsc"), Nu("rouosc")},
+    OneList};
+const TPvtRow PseudoPressureOilWater{"PseudoPressure.OilWater",
+                                     {Nu("Pinitial"), LiPerPressure("Krow_Table"),
+                                      LiPerPressure("Krwo_Table"),
+                                      Pt({"P_Table", "miuw_Table", "miuo_Table", "Bw_Table",
+                                          "Bo_Table", "funw_Table", "funo_Table"}),
+                                      Nu("rouwsc"), Nu("rouosc")},
+                                     OneList};
+const TPvtRow PseudoPressureGasWater{"PseudoPressure.GasWater",
+                                     {Nu("Pinitial"), LiPerPressure("Krgw_Table"),
+                                      LiPerPressure("Krwg_Table"),
+                                      Pt({"P_Table", "miuw_Table", "miug_Table", "Bw_Table",
+                                          "Bg_Table", "Rsw_Table", "funw_Table", "fung_Table"}),
+                                      Nu("rouwsc"), Nu("rougsc")},
+                                     OneList};
+// The three-phase pseudo-pressure sends standard densities of its own.
+const TPvtRow PseudoPressureOilGasWater{
+    "PseudoPressure.OilGasWater",
+    {LiPerPressure("Krgo_Table"), LiPerPressure("Krwo_Table"), LiPerPressure("Kro_Table"),
+     Pt({"P_Table", "miuw_Table", "miug_Table", "miuo_Table", "Bw_Table", "Bg_Table", "Bo_Table",
+         "Rsw_Table", "Rso_Table", "Rv_Table", "funw_Table", "fung_Table", "funo_Table"}),
+     Nu("Pinitial"), FixedNu("rouwsc", 1000), FixedNu("rougsc", 0.75), FixedNu("rouosc", 800)},
+    OneList};
+
+const TPvtRow MiutOil{"Miut.Oil", {Nu("miuo"), Nu("funo")}};
+const TPvtRow MiutGas{"Miut.Gas", {Nu("miug"), Nu("fung")}};
+const TPvtRow MiutWater{"Miut.Water", {Nu("miuw"), Nu("funw")}};
+const TPvtInputs OilPhaseWithGas = Phase("Krog", "miuo", "funo", "Bo", "Rso", "rouosc");
+const TPvtInputs OilPhaseWithWater = Phase("Krow", "miuo", "funo", "Bo", "Rso", "rouosc");
+const TPvtInputs OilPhaseOfThree = Phase("Kro", "miuo", "funo", "Bo", "Rso", "rouosc");
+const TPvtInputs GasPhaseWithOil = Phase("Krgo", "miug", "fung", "Bg", "Rv", "rougsc");
+const TPvtInputs GasPhaseWithWater = Phase("Krgw", "miug", "fung", "Bg", "Rv", "rougsc");
+const TPvtInputs WaterPhaseWithOil = Phase("Krwo", "miuw", "funw", "Bw", "Rsw", "rouwsc");
+const TPvtInputs WaterPhaseWithGas = Phase("Krwg", "miuw", "funw", "Bw", "Rsw", "rouwsc");
+const TPvtRow MiutOilGas{"Miut.OilGas", Join({OilPhaseWithGas, GasPhaseWithOil, {Nu("Sg")}})};
+const TPvtRow MiutOilWater{"Miut.OilWater",
+                           Join({OilPhaseWithWater, WaterPhaseWithOil, {Nu("Sw")}})};
+const TPvtRow MiutGasWater{"Miut.GasWater",
+                           Join({GasPhaseWithWater, WaterPhaseWithGas, {Nu("Sw")}})};
+const TPvtRow MiutOilGasWater{
+    "Miut.OilGasWater",
+    Join({OilPhaseOfThree, GasPhaseWithOil, WaterPhaseWithOil, {Nu("Sg"), Nu("Sw")}})};
 
 // "Pci" (MPa) or "Tci" (K) of the components named by yi.
 TaryDouble ComponentCriticals(const TaryDouble& yi, bool temperature) {
@@ -556,7 +833,7 @@ double PvtGasPpc(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc
 
 double PvtGasTpc(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc_method,
                  std::string_view PCTA_method, double yCO2, double yH2S, double yN2, double rg) {
-    return Ask(dm, GasTpc, {GasType, PpcTpc_method, PCTA_method, yCO2, yH2S, yN2, rg}) - 273.15;
+    return Ask(dm, GasTpc, {GasType, PpcTpc_method, PCTA_method, yCO2, yH2S, yN2, rg});
 }
 
 double PvtGasPpcComposition(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc_method,
@@ -568,7 +845,7 @@ double PvtGasPpcComposition(TdmModel& dm, std::string_view GasType, std::string_
 double PvtGasTpcComposition(TdmModel& dm, std::string_view GasType, std::string_view PpcTpc_method,
                             const TaryDouble& yi) {
     const TaryDouble Tci = ComponentCriticals(yi, true);
-    return Ask(dm, GasTpcComposition, {GasType, PpcTpc_method, &yi, &Tci}) - 273.15;
+    return Ask(dm, GasTpcComposition, {GasType, PpcTpc_method, &yi, &Tci});
 }
 
 double PvtGasZ(TdmModel& dm, std::string_view GasType, std::string_view Z_method, double Ppc,
@@ -694,58 +971,34 @@ double PvtTotalCompressibility(TdmModel& dm, std::string_view Ct_method, double 
                 Cwinitial, Bg, V, dVdP, Vinitial, fai});
 }
 
-namespace {
-// One two-phase pair: saturation, the two residual saturations, maxima, the two
-// "Power_Law" methods and exponents, extrapolation.
-TPar PairPar(const char* sKey, double s, const char* r1Key, double r1, const char* r2Key, double r2,
-             const char* a, const char* b, double maxA, double maxB, double expA, double expB) {
-    const std::string sa(a);
-    const std::string sb(b);
-    TPar p;
-    p.Num(sKey, s).Num(r1Key, r1).Num(r2Key, r2);
-    p.J[sa + "_max"] = maxA;
-    p.J[sb + "_max"] = maxB;
-    p.J[sa + "_method"] = "Power_Law";
-    p.J[sb + "_method"] = "Power_Law";
-    p.J[sa + "_exponent"] = expA;
-    p.J[sb + "_exponent"] = expB;
-    return p;
-}
-
-void TwoValues(TdmModel& dm, const char* id, TPar par, double Extrapolation, double& first,
-               double& second) {
-    par.Num("Extrapolation", Extrapolation);
-    const TaryDouble r = ListReply(dm, id, par, 2);
-    first = r[0];
-    second = r[1];
-}
-} // namespace
-
 void PvtRockRpOilGas(TdmModel& dm, double Sg, double Sgro, double Sorg, double Krgo_max,
                      double Krog_max, double Krgo_exponent, double Krog_exponent,
                      double Extrapolation, double& Krgo, double& Krog) {
-    TwoValues(dm, "Rock_PVT.RP_OilGas",
-              PairPar("Sg", Sg, "Sgro", Sgro, "Sorg", Sorg, "Krgo", "Krog", Krgo_max, Krog_max,
-                      Krgo_exponent, Krog_exponent),
-              Extrapolation, Krgo, Krog);
+    const TaryDouble r =
+        AskList(dm, RockRpOilGas,
+                {Sg, Sgro, Sorg, Krgo_max, Krog_max, Krgo_exponent, Krog_exponent, Extrapolation});
+    Krgo = r[0];
+    Krog = r[1];
 }
 
 void PvtRockRpGasWater(TdmModel& dm, double Sw, double Swrg, double Sgrw, double Krwg_max,
                        double Krgw_max, double Krwg_exponent, double Krgw_exponent,
                        double Extrapolation, double& Krwg, double& Krgw) {
-    TwoValues(dm, "Rock_PVT.RP_GasWater",
-              PairPar("Sw", Sw, "Swrg", Swrg, "Sgrw", Sgrw, "Krwg", "Krgw", Krwg_max, Krgw_max,
-                      Krwg_exponent, Krgw_exponent),
-              Extrapolation, Krwg, Krgw);
+    const TaryDouble r =
+        AskList(dm, RockRpGasWater,
+                {Sw, Swrg, Sgrw, Krwg_max, Krgw_max, Krwg_exponent, Krgw_exponent, Extrapolation});
+    Krwg = r[0];
+    Krgw = r[1];
 }
 
 void PvtRockRpOilWater(TdmModel& dm, double Sw, double Swro, double Sorw, double Krwo_max,
                        double Krow_max, double Krwo_exponent, double Krow_exponent,
                        double Extrapolation, double& Krwo, double& Krow) {
-    TwoValues(dm, "Rock_PVT.RP_OilWater",
-              PairPar("Sw", Sw, "Swro", Swro, "Sorw", Sorw, "Krwo", "Krow", Krwo_max, Krow_max,
-                      Krwo_exponent, Krow_exponent),
-              Extrapolation, Krwo, Krow);
+    const TaryDouble r =
+        AskList(dm, RockRpOilWater,
+                {Sw, Swro, Sorw, Krwo_max, Krow_max, Krwo_exponent, Krow_exponent, Extrapolation});
+    Krwo = r[0];
+    Krow = r[1];
 }
 
 TPvtRelPerm3 PvtRockRpOilGasWater(TdmModel& dm, double Sg, double Sgro, double Sorg,
@@ -753,52 +1006,23 @@ TPvtRelPerm3 PvtRockRpOilGasWater(TdmModel& dm, double Sg, double Sgro, double S
                                   double Krog_exponent, double Sw, double Swro, double Sorw,
                                   double Krwo_max, double Krow_max, double Krwo_exponent,
                                   double Krow_exponent) {
-    TPar p;
-    p.Text("Kro_method", "Stone I").Text("Som_method", "Fayers and Mathews II");
-    const TPar gas = PairPar("Sg", Sg, "Sgro", Sgro, "Sorg", Sorg, "Krgo", "Krog", Krgo_max,
-                             Krog_max, Krgo_exponent, Krog_exponent);
-    const TPar water = PairPar("Sw", Sw, "Swro", Swro, "Sorw", Sorw, "Krwo", "Krow", Krwo_max,
-                               Krow_max, Krwo_exponent, Krow_exponent);
-    for (const auto& [key, value] : gas.J.items()) {
-        p.J[key] = value;
-    }
-    for (const auto& [key, value] : water.J.items()) {
-        p.J[key] = value;
-    }
-    p.Num("Extrapolation", 0);
-    const TaryDouble r = ListReply(dm, "Rock_PVT.RP_OilGasWater", p, 5);
+    const TaryDouble r =
+        AskList(dm, RockRpOilGasWater,
+                {Sg, Sgro, Sorg, Krgo_max, Krog_max, Krgo_exponent, Krog_exponent, Sw, Swro, Sorw,
+                 Krwo_max, Krow_max, Krwo_exponent, Krow_exponent});
     return {r[0], r[1], r[2], r[3], r[4]};
 }
 
 // ---- Saturation paths.
-
-namespace {
-void PutSaturationLists(TPar& p, const char* sKey, const TaryDouble& s, const char* aKey,
-                        const TaryDouble& a, const char* bKey, const TaryDouble& b) {
-    p.List(sKey, s).List(aKey, a, s.size()).List(bKey, b, s.size());
-}
-
-Tary2Double Lists(TdmModel& dm, const char* id, const TPar& p, std::size_t count) {
-    return PvtReadLists(id, PvtCall(dm, id, p.J), count);
-}
-} // namespace
 
 Tary2Double PvtSaturationOilWater(TdmModel& dm, double Pinitial, double Swinitial,
                                   const TaryDouble& KS_Sw_Table, const TaryDouble& KS_Krwo_Table,
                                   const TaryDouble& KS_Krow_Table, const TaryDouble& WOR_Table,
                                   const TPvtPressureTables& tables, double Cfinitial, double fai,
                                   int MaxIter, double Tol) {
-    TPar p;
-    p.Text("OilWater_method", "UnsteadyState")
-        .Num("Pinitial", Pinitial)
-        .Num("Swinitial", Swinitial);
-    PutSaturationLists(p, "KS_Sw_Table", KS_Sw_Table, "KS_Krwo_Table", KS_Krwo_Table,
-                       "KS_Krow_Table", KS_Krow_Table);
-    p.List("WOR_Table", WOR_Table, tables.P.size());
-    p.Tables(tables, {"P_Table", "miuo_Table", "miuw_Table", "Bo_Table", "Bw_Table", "dBwdP_Table",
-                      "dBodP_Table", "funo_Table", "funw_Table", "Cf_Cfinitial_Table"});
-    p.Num("Cfinitial", Cfinitial).Num("fai", fai).Int("MaxIter", MaxIter).Num("Tol", Tol);
-    return Lists(dm, "Saturation.OilWater", p, 3);
+    return AskLists(dm, SaturationOilWater,
+                    {Pinitial, Swinitial, &KS_Sw_Table, &KS_Krwo_Table, &KS_Krow_Table, &WOR_Table,
+                     &tables, Cfinitial, fai, MaxIter, Tol});
 }
 
 Tary2Double PvtSaturationOilGas(TdmModel& dm, double Pinitial, double Sginitial,
@@ -806,16 +1030,9 @@ Tary2Double PvtSaturationOilGas(TdmModel& dm, double Pinitial, double Sginitial,
                                 const TaryDouble& KS_Krgo_Table, const TaryDouble& GOR_Table,
                                 const TPvtPressureTables& tables, double Cfinitial, double fai,
                                 int MaxIter, double Tol) {
-    TPar p;
-    p.Text("OilGas_method", "UnsteadyState").Num("Pinitial", Pinitial).Num("Sginitial", Sginitial);
-    PutSaturationLists(p, "KS_Sg_Table", KS_Sg_Table, "KS_Krog_Table", KS_Krog_Table,
-                       "KS_Krgo_Table", KS_Krgo_Table);
-    p.List("GOR_Table", GOR_Table, tables.P.size());
-    p.Tables(tables, {"P_Table", "miuo_Table", "miug_Table", "Bo_Table", "Bg_Table", "dBgdP_Table",
-                      "dBodP_Table", "Rso_Table", "dRsodP_Table", "Rv_Table", "dRvdP_Table",
-                      "dVdP_Table", "funo_Table", "fung_Table", "Cf_Cfinitial_Table"});
-    p.Num("Cfinitial", Cfinitial).Num("fai", fai).Int("MaxIter", MaxIter).Num("Tol", Tol);
-    return Lists(dm, "Saturation.OilGas", p, 3);
+    return AskLists(dm, SaturationOilGas,
+                    {Pinitial, Sginitial, &KS_Sg_Table, &KS_Krog_Table, &KS_Krgo_Table, &GOR_Table,
+                     &tables, Cfinitial, fai, MaxIter, Tol});
 }
 
 Tary2Double PvtSaturationGasWater(TdmModel& dm, double Pinitial, double Swinitial,
@@ -823,18 +1040,9 @@ Tary2Double PvtSaturationGasWater(TdmModel& dm, double Pinitial, double Swinitia
                                   const TaryDouble& KS_Krwg_Table, const TaryDouble& GWR_Table,
                                   const TPvtPressureTables& tables, double Cfinitial, double fai,
                                   int MaxIter, double Tol) {
-    TPar p;
-    p.Text("GasWater_method", "UnsteadyState")
-        .Num("Pinitial", Pinitial)
-        .Num("Swinitial", Swinitial);
-    PutSaturationLists(p, "KS_Sw_Table", KS_Sw_Table, "KS_Krgw_Table", KS_Krgw_Table,
-                       "KS_Krwg_Table", KS_Krwg_Table);
-    p.List("GWR_Table", GWR_Table, tables.P.size());
-    p.Tables(tables, {"P_Table", "miuw_Table", "miug_Table", "Bw_Table", "Bg_Table", "Rsw_Table",
-                      "dBwdP_Table", "dBgdP_Table", "dRswdP_Table", "dRvdP_Table", "dVdP_Table",
-                      "funw_Table", "fung_Table", "Cf_Cfinitial_Table"});
-    p.Num("Cfinitial", Cfinitial).Num("fai", fai).Int("MaxIter", MaxIter).Num("Tol", Tol);
-    return Lists(dm, "Saturation.GasWater", p, 3);
+    return AskLists(dm, SaturationGasWater,
+                    {Pinitial, Swinitial, &KS_Sw_Table, &KS_Krgw_Table, &KS_Krwg_Table, &GWR_Table,
+                     &tables, Cfinitial, fai, MaxIter, Tol});
 }
 
 Tary2Double PvtSaturationOilGasWater(TdmModel& dm, const TPvtSaturationTables3& rp,
@@ -845,179 +1053,99 @@ Tary2Double PvtSaturationOilGasWater(TdmModel& dm, const TPvtSaturationTables3& 
     if (!rp.RP3par.is_object()) {
         throw ETavixError("The relative-permeability settings \"RP3par\" are not an object.");
     }
-    const std::size_t ns = rp.KSS_Sg_Table.size();
-    TPar p;
-    p.Text("OilGasWater_method", "UnsteadyState")
-        .List("KSS_Sg_Table", rp.KSS_Sg_Table)
-        .List("KSS_Sw_Table", rp.KSS_Sw_Table, ns)
-        .List("KSS_Krog_Table", rp.KSS_Krog_Table, ns)
-        .List("KSS_Krgo_Table", rp.KSS_Krgo_Table, ns)
-        .List("KSS_Krow_Table", rp.KSS_Krow_Table, ns)
-        .List("KSS_Krwo_Table", rp.KSS_Krwo_Table, ns);
     TJson kro = TJson::array();
     for (const TaryDouble& row : rp.KSS_Kro_Table) {
         kro.push_back(TJson(row));
     }
-    p.Object("KSS_Kro_Table", kro).Object("RP3par", rp.RP3par);
-    const std::size_t np = tables.P.size();
-    p.List("GOR_Table", GOR_Table, np)
-        .List("WOR_Table", WOR_Table, np)
-        .List("GWR_Table", GWR_Table, np);
-    p.Tables(tables,
-             {"P_Table",           "miuw_Table",  "miug_Table",  "miuo_Table",   "Bw_Table",
-              "Bg_Table",          "Bo_Table",    "Rsw_Table",   "Rso_Table",    "Rv_Table",
-              "dBwdP_Table",       "dBgdP_Table", "dBodP_Table", "dRswdP_Table", "dRsodP_Table",
-              "dRvdP_Table",       "dVdP_Table",  "funw_Table",  "fung_Table",   "funo_Table",
-              "Cf_Cfinitial_Table"});
-    p.Num("Pinitial", Pinitial)
-        .Num("Sginitial", Sginitial)
-        .Num("Swinitial", Swinitial)
-        .Num("Cfinitial", Cfinitial)
-        .Num("fai", fai)
-        .Int("MaxIter", MaxIter)
-        .Num("Tol", Tol);
-    return Lists(dm, "Saturation.OilGasWater", p, 5);
+    return AskLists(dm, SaturationOilGasWater,
+                    {&rp.KSS_Sg_Table, &rp.KSS_Sw_Table, &rp.KSS_Krog_Table, &rp.KSS_Krgo_Table,
+                     &rp.KSS_Krow_Table, &rp.KSS_Krwo_Table, &kro, &rp.RP3par, &GOR_Table,
+                     &WOR_Table, &GWR_Table, &tables, Pinitial, Sginitial, Swinitial, Cfinitial,
+                     fai, MaxIter, Tol});
 }
 
 // ---- Pseudo-pressure and total mobility.
 
 TaryDouble PvtPseudoPressureOil(TdmModel& dm, double Pinitial, const TPvtPressureTables& tables) {
-    TPar p;
-    p.Num("Pinitial", Pinitial).Tables(tables, {"P_Table", "miuo_Table", "Bo_Table", "funo_Table"});
-    return ListReply(dm, "PseudoPressure.Oil", p, 0);
+    return AskList(dm, PseudoPressureOil, {Pinitial, &tables});
 }
 
 TaryDouble PvtPseudoPressureGas(TdmModel& dm, double Pinitial, const TPvtPressureTables& tables) {
-    TPar p;
-    p.Num("Pinitial", Pinitial).Tables(tables, {"P_Table", "miug_Table", "Bg_Table", "fung_Table"});
-    return ListReply(dm, "PseudoPressure.Gas", p, 0);
+    return AskList(dm, PseudoPressureGas, {Pinitial, &tables});
 }
 
 TaryDouble PvtPseudoPressureWater(TdmModel& dm, double Pinitial, const TPvtPressureTables& tables) {
-    TPar p;
-    p.Num("Pinitial", Pinitial).Tables(tables, {"P_Table", "miuw_Table", "Bw_Table", "funw_Table"});
-    return ListReply(dm, "PseudoPressure.Water", p, 0);
+    return AskList(dm, PseudoPressureWater, {Pinitial, &tables});
 }
 
 TaryDouble PvtPseudoPressureOilGas(TdmModel& dm, double Pinitial, const TaryDouble& Krgo_Table,
                                    const TaryDouble& Krog_Table, const TPvtPressureTables& tables,
                                    double rougsc, double rouosc) {
-    const std::size_t np = tables.P.size();
-    TPar p;
-    p.Num("Pinitial", Pinitial)
-        .List("Krgo_Table", Krgo_Table, np)
-        .List("Krog_Table", Krog_Table, np)
-        .Tables(tables, {"miug_Table", "P_Table", "miuo_Table", "Bg_Table", "Bo_Table", "Rso_Table",
-                         "Rv_Table", "fung_Table", "funo_Table"});
-    p.Num("rougsc", rougsc).Num("rouosc", rouosc);
-    return ListReply(dm, "PseudoPressure.OilGas", p, 0);
+    return AskList(dm, PseudoPressureOilGas,
+                   {Pinitial, &Krgo_Table, &Krog_Table, &tables, rougsc, rouosc});
 }
 
 TaryDouble PvtPseudoPressureOilWater(TdmModel& dm, double Pinitial, const TaryDouble& Krow_Table,
                                      const TaryDouble& Krwo_Table, const TPvtPressureTables& tables,
                                      double rouwsc, double rouosc) {
-    const std::size_t np = tables.P.size();
-    TPar p;
-    p.Num("Pinitial", Pinitial)
-        .List("Krow_Table", Krow_Table, np)
-        .List("Krwo_Table", Krwo_Table, np)
-        .Tables(tables, {"P_Table", "miuw_Table", "miuo_Table", "Bw_Table", "Bo_Table",
-                         "funw_Table", "funo_Table"});
-    p.Num("rouwsc", rouwsc).Num("rouosc", rouosc);
-    return ListReply(dm, "PseudoPressure.OilWater", p, 0);
+    return AskList(dm, PseudoPressureOilWater,
+                   {Pinitial, &Krow_Table, &Krwo_Table, &tables, rouwsc, rouosc});
 }
 
 TaryDouble PvtPseudoPressureGasWater(TdmModel& dm, double Pinitial, const TaryDouble& Krgw_Table,
                                      const TaryDouble& Krwg_Table, const TPvtPressureTables& tables,
                                      double rouwsc, double rougsc) {
-    const std::size_t np = tables.P.size();
-    TPar p;
-    p.Num("Pinitial", Pinitial)
-        .List("Krgw_Table", Krgw_Table, np)
-        .List("Krwg_Table", Krwg_Table, np)
-        .Tables(tables, {"P_Table", "miuw_Table", "miug_Table", "Bw_Table", "Bg_Table", "Rsw_Table",
-                         "funw_Table", "fung_Table"});
-    p.Num("rouwsc", rouwsc).Num("rougsc", rougsc);
-    return ListReply(dm, "PseudoPressure.GasWater", p, 0);
+    return AskList(dm, PseudoPressureGasWater,
+                   {Pinitial, &Krgw_Table, &Krwg_Table, &tables, rouwsc, rougsc});
 }
 
 TaryDouble PvtPseudoPressureOilGasWater(TdmModel& dm, const TaryDouble& Krgo_Table,
                                         const TaryDouble& Krwo_Table, const TaryDouble& Kro_Table,
                                         const TPvtPressureTables& tables, double Pinitial) {
-    const std::size_t np = tables.P.size();
-    TPar p;
-    p.List("Krgo_Table", Krgo_Table, np)
-        .List("Krwo_Table", Krwo_Table, np)
-        .List("Kro_Table", Kro_Table, np)
-        .Tables(tables, {"P_Table", "miuw_Table", "miug_Table", "miuo_Table", "Bw_Table",
-                         "Bg_Table", "Bo_Table", "Rsw_Table", "Rso_Table", "Rv_Table", "funw_Table",
-                         "fung_Table", "funo_Table"});
-    p.Num("Pinitial", Pinitial).Num("rouwsc", 1000).Num("rougsc", 0.75).Num("rouosc", 800);
-    return ListReply(dm, "PseudoPressure.OilGasWater", p, 0);
+    return AskList(dm, PseudoPressureOilGasWater,
+                   {&Krgo_Table, &Krwo_Table, &Kro_Table, &tables, Pinitial});
 }
 
 double PvtMiutOil(TdmModel& dm, double miuo, double funo) {
-    return Number(dm, "Miut.Oil", TPar().Num("miuo", miuo).Num("funo", funo));
+    return Ask(dm, MiutOil, {miuo, funo});
 }
 
 double PvtMiutGas(TdmModel& dm, double miug, double fung) {
-    return Number(dm, "Miut.Gas", TPar().Num("miug", miug).Num("fung", fung));
+    return Ask(dm, MiutGas, {miug, fung});
 }
 
 double PvtMiutWater(TdmModel& dm, double miuw, double funw) {
-    return Number(dm, "Miut.Water", TPar().Num("miuw", miuw).Num("funw", funw));
+    return Ask(dm, MiutWater, {miuw, funw});
 }
-
-namespace {
-// One phase of a mobility request: relative permeability, viscosity, mobility
-// factor, volume factor, dissolved ratio and standard density.
-void PutPhase(TPar& p, const char* kr, double krv, const char* miu, double miuv, const char* fun,
-              double funv, const char* b, double bv, const char* rs, double rsv, const char* rou,
-              double rouv) {
-    p.Num(kr, krv).Num(miu, miuv).Num(fun, funv).Num(b, bv).Num(rs, rsv).Num(rou, rouv);
-}
-} // namespace
 
 double PvtMiutOilGas(TdmModel& dm, double Krog, double miuo, double funo, double Bo, double Rso,
                      double rouosc, double Krgo, double miug, double fung, double Bg, double Rv,
                      double rougsc, double Sg) {
-    TPar p;
-    PutPhase(p, "Krog", Krog, "miuo", miuo, "funo", funo, "Bo", Bo, "Rso", Rso, "rouosc", rouosc);
-    PutPhase(p, "Krgo", Krgo, "miug", miug, "fung", fung, "Bg", Bg, "Rv", Rv, "rougsc", rougsc);
-    p.Num("Sg", Sg);
-    return Number(dm, "Miut.OilGas", p);
+    return Ask(dm, MiutOilGas,
+               {Krog, miuo, funo, Bo, Rso, rouosc, Krgo, miug, fung, Bg, Rv, rougsc, Sg});
 }
 
 double PvtMiutOilWater(TdmModel& dm, double Krow, double miuo, double funo, double Bo, double Rso,
                        double rouosc, double Krwo, double miuw, double funw, double Bw, double Rsw,
                        double rouwsc, double Sw) {
-    TPar p;
-    PutPhase(p, "Krow", Krow, "miuo", miuo, "funo", funo, "Bo", Bo, "Rso", Rso, "rouosc", rouosc);
-    PutPhase(p, "Krwo", Krwo, "miuw", miuw, "funw", funw, "Bw", Bw, "Rsw", Rsw, "rouwsc", rouwsc);
-    p.Num("Sw", Sw);
-    return Number(dm, "Miut.OilWater", p);
+    return Ask(dm, MiutOilWater,
+               {Krow, miuo, funo, Bo, Rso, rouosc, Krwo, miuw, funw, Bw, Rsw, rouwsc, Sw});
 }
 
 double PvtMiutGasWater(TdmModel& dm, double Krgw, double miug, double fung, double Bg, double Rv,
                        double rougsc, double Krwg, double miuw, double funw, double Bw, double Rsw,
                        double rouwsc, double Sw) {
-    TPar p;
-    PutPhase(p, "Krgw", Krgw, "miug", miug, "fung", fung, "Bg", Bg, "Rv", Rv, "rougsc", rougsc);
-    PutPhase(p, "Krwg", Krwg, "miuw", miuw, "funw", funw, "Bw", Bw, "Rsw", Rsw, "rouwsc", rouwsc);
-    p.Num("Sw", Sw);
-    return Number(dm, "Miut.GasWater", p);
+    return Ask(dm, MiutGasWater,
+               {Krgw, miug, fung, Bg, Rv, rougsc, Krwg, miuw, funw, Bw, Rsw, rouwsc, Sw});
 }
 
 double PvtMiutOilGasWater(TdmModel& dm, double Kro, double miuo, double funo, double Bo, double Rso,
                           double rouosc, double Krgo, double miug, double fung, double Bg,
                           double Rv, double rougsc, double Krwo, double miuw, double funw,
                           double Bw, double Rsw, double rouwsc, double Sg, double Sw) {
-    TPar p;
-    PutPhase(p, "Kro", Kro, "miuo", miuo, "funo", funo, "Bo", Bo, "Rso", Rso, "rouosc", rouosc);
-    PutPhase(p, "Krgo", Krgo, "miug", miug, "fung", fung, "Bg", Bg, "Rv", Rv, "rougsc", rougsc);
-    PutPhase(p, "Krwo", Krwo, "miuw", miuw, "funw", funw, "Bw", Bw, "Rsw", Rsw, "rouwsc", rouwsc);
-    p.Num("Sg", Sg).Num("Sw", Sw);
-    return Number(dm, "Miut.OilGasWater", p);
+    return Ask(dm, MiutOilGasWater,
+               {Kro, miuo,   funo, Bo,   Rso,  rouosc, Krgo, miug,   fung, Bg,
+                Rv,  rougsc, Krwo, miuw, funw, Bw,     Rsw,  rouwsc, Sg,   Sw});
 }
 
 } // namespace tavix

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kPathSize = 4096; // PATH_MAX
 
+// Long by design: the base tables of the document format as data, one entry a table.
 std::vector<TSchema> MakeBase() {
     std::vector<TSchema> v;
     v.push_back({"ManagerTable",
@@ -163,6 +164,7 @@ std::vector<TColumnDef> Texts(std::initializer_list<const char*> names, int size
     return c;
 }
 
+// Long by design: the tables added to the format later, as data, one entry a table.
 std::vector<TSchema> MakeLater() {
     std::vector<TSchema> v;
     v.push_back({"On_WellInfoTable",

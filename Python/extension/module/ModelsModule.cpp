@@ -58,6 +58,7 @@ py::array_t<double> Array(const std::vector<double>& values) {
 
 } // namespace
 
+// Long by design: the module's bindings, one definition after another as Python sees them.
 PYBIND11_MODULE(tavix_models, m) {
     m.doc() = "The program's models for the Python side: one physics, one curve.";
 

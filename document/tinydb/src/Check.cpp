@@ -135,6 +135,15 @@ private:
         return R_;
     }
 
+    // Where each field's slot starts in a record, the record's size, and the
+    // first autoinc field (-1 for none).
+    struct TFieldLayout {
+        std::vector<int32_t> Offsets;
+        int32_t RecordSize = 0;
+        int AutoInc = -1;
+    };
+
+    // One table: its header, its record tab and records, then each index.
     void Table(int i, int32_t off) {
         std::string t = "table " + std::to_string(i);
         if (off < kHeaderEnd || !In(off, kTableHeaderSize)) {
@@ -151,74 +160,107 @@ private:
         t += " '" + tc.Name + "'";
         TableText_.resize(std::max(TableText_.size(), static_cast<size_t>(i) + 1));
         TableText_[static_cast<size_t>(i)] = t;
-        if (h.FieldCount < 1 || h.FieldCount > kMaxFieldCount) {
-            Fail(t + ": field count out of range");
+        TFieldLayout layout;
+        if (!TableHeader(t, h, off, layout))
             return;
-        }
-        std::vector<int32_t> offsets;
-        int32_t recordSize = 0;
-        int autoInc = -1;
-        for (int f = 0; f < h.FieldCount; ++f) {
-            const auto& fd = h.FieldTab[f];
-            if (!IsCreatableFieldType(fd.FieldType) ||
-                (IsTextFieldType(fd.FieldType) &&
-                 (fd.FieldSize < 1 || fd.FieldSize > kMaxFieldSize))) {
-                Fail(t + ": bad field " + std::to_string(f));
-                return;
-            }
-            if (fd.FieldType == ftAutoInc && autoInc < 0)
-                autoInc = f;
-            offsets.push_back(recordSize);
-            recordSize += FieldSlotSize(fd.FieldType, fd.FieldSize);
-        }
-        for (int f = h.FieldCount; f < kFieldTabEntries; ++f)
-            if (!AllZero(off + 49 + int64_t(f) * kFieldTabItemSize, kFieldTabItemSize))
-                Fail(t + ": unused field entry not zero");
-        if (h.IndexCount < 0 || h.IndexCount > kMaxIndexes) {
-            Fail(t + ": index count out of range");
-            return;
-        }
-        for (int k = h.IndexCount; k < kMaxIndexes; ++k)
-            if (!AllZero(off + 4181 + int64_t(k) * kIndexHeaderSize, kIndexHeaderSize))
-                Fail(t + ": unused index header not zero");
-        if (h.RecordTotal < 0) {
-            Fail(t + ": negative record total");
-            return;
-        }
         if (h.RecordTotal == 0) {
             if (h.RecTabOffset != 0)
                 Fail(t + ": record tab without records");
             R_.Tables.push_back(tc);
             return;
         }
-
-        // Record tab.
         std::vector<TRecordTabItem> rec;
-        int32_t block = h.RecTabOffset;
-        int32_t remaining = h.RecordTotal;
-        while (remaining > 0) {
-            if (block < kHeaderEnd || !In(block, kRecordTabBlockSize)) {
-                Fail(t + ": record-tab block outside the file");
-                return;
+        const bool whole =
+            WalkTabBlocks(t, "record-tab", h.RecTabOffset, h.RecordTotal, kRecordTabBlockSize,
+                          kRecordTabItemSize, TSpanKind::RecordTab, i, 0, [&](const uint8_t* e) {
+                              rec.push_back({GetInt32(e), e[4]});
+                          });
+        if (!whole)
+            return;
+        tc.RecordTabBlocks = static_cast<int32_t>((int64_t(h.RecordTotal) + kTabBlockEntries - 1) /
+                                                  kTabBlockEntries);
+        const std::vector<bool> live = Records(t, h, i, layout, rec, tc);
+        for (int k = 0; k < h.IndexCount; ++k)
+            Index(t, h, i, k, layout, rec, live);
+        R_.Tables.push_back(tc);
+    }
+
+    // The field and index descriptions of a table header, and its record total;
+    // false when the table cannot be read further.
+    bool TableHeader(const std::string& t, const TTableHeader& h, int32_t off,
+                     TFieldLayout& layout) {
+        if (h.FieldCount < 1 || h.FieldCount > kMaxFieldCount) {
+            Fail(t + ": field count out of range");
+            return false;
+        }
+        for (int f = 0; f < h.FieldCount; ++f) {
+            const auto& fd = h.FieldTab[f];
+            if (!IsCreatableFieldType(fd.FieldType) ||
+                (IsTextFieldType(fd.FieldType) &&
+                 (fd.FieldSize < 1 || fd.FieldSize > kMaxFieldSize))) {
+                Fail(t + ": bad field " + std::to_string(f));
+                return false;
             }
-            Span(block, kRecordTabBlockSize, TSpanKind::RecordTab, i);
-            ++tc.RecordTabBlocks;
+            if (fd.FieldType == ftAutoInc && layout.AutoInc < 0)
+                layout.AutoInc = f;
+            layout.Offsets.push_back(layout.RecordSize);
+            layout.RecordSize += FieldSlotSize(fd.FieldType, fd.FieldSize);
+        }
+        for (int f = h.FieldCount; f < kFieldTabEntries; ++f)
+            if (!AllZero(off + 49 + int64_t(f) * kFieldTabItemSize, kFieldTabItemSize))
+                Fail(t + ": unused field entry not zero");
+        if (h.IndexCount < 0 || h.IndexCount > kMaxIndexes) {
+            Fail(t + ": index count out of range");
+            return false;
+        }
+        for (int k = h.IndexCount; k < kMaxIndexes; ++k)
+            if (!AllZero(off + 4181 + int64_t(k) * kIndexHeaderSize, kIndexHeaderSize))
+                Fail(t + ": unused index header not zero");
+        if (h.RecordTotal < 0) {
+            Fail(t + ": negative record total");
+            return false;
+        }
+        return true;
+    }
+
+    // A chain of tab blocks (the record tab, or an index's tab): blocks of
+    // kTabBlockEntries items after a four-byte link to the next block, as many
+    // items in all as the table has records. Each item in use goes to take; the
+    // unused ones must be zero. False when a block lies outside the file.
+    template <class Take>
+    bool WalkTabBlocks(const std::string& who, const std::string& tab, int32_t block, int32_t total,
+                       int32_t blockSize, int32_t itemSize, TSpanKind kind, int table,
+                       int64_t number, Take take) {
+        int32_t remaining = total;
+        while (remaining > 0) {
+            if (block < kHeaderEnd || !In(block, blockSize)) {
+                Fail(who + ": " + tab + " block outside the file");
+                return false;
+            }
+            Span(block, blockSize, kind, table, number);
             int32_t n = std::min(remaining, kTabBlockEntries);
             for (int32_t j = 0; j < kTabBlockEntries; ++j) {
-                const uint8_t* e = B_.data() + block + 4 + j * kRecordTabItemSize;
+                const uint8_t* e = B_.data() + block + 4 + j * itemSize;
                 if (j >= n) {
-                    if (!AllZero(e - B_.data(), kRecordTabItemSize))
-                        Fail(t + ": record-tab entry past RecordTotal not zero");
+                    if (!AllZero(e - B_.data(), itemSize))
+                        Fail(who + ": " + tab + " entry past RecordTotal not zero");
                     continue;
                 }
-                rec.push_back({GetInt32(e), e[4]});
+                take(e);
             }
             remaining -= n;
             int32_t next = GetInt32(B_.data() + block);
             if (remaining == 0 && next != 0)
-                Fail(t + ": last record-tab block links further");
+                Fail(who + ": last " + tab + " block links further");
             block = next;
         }
+        return true;
+    }
+
+    // The records the record tab names; which of them are live and readable.
+    std::vector<bool> Records(const std::string& t, const TTableHeader& h, int i,
+                              const TFieldLayout& layout, const std::vector<TRecordTabItem>& rec,
+                              TTableCheck& tc) {
         std::vector<bool> live(rec.size(), false);
         for (size_t n = 0; n < rec.size(); ++n) {
             if (rec[n].DeleteFlag > 1)
@@ -227,139 +269,132 @@ private:
                 continue;
             live[n] = true;
             ++tc.LiveRecords;
-            const auto r = [&] { return t + " record " + std::to_string(n); };
-            if (rec[n].DataOffset < kHeaderEnd || !In(rec[n].DataOffset, recordSize)) {
-                Fail(r() + ": data outside the file");
+            if (rec[n].DataOffset < kHeaderEnd || !In(rec[n].DataOffset, layout.RecordSize)) {
+                Fail(t + " record " + std::to_string(n) + ": data outside the file");
                 live[n] = false;
                 continue;
             }
-            Span(rec[n].DataOffset, recordSize, TSpanKind::Data, i, static_cast<int64_t>(n));
-            for (int f = 0; f < h.FieldCount; ++f) {
-                const uint8_t* slot = B_.data() + rec[n].DataOffset + offsets[f];
-                uint8_t type = h.FieldTab[f].FieldType;
-                // An enciphered value cannot be read without the password.
-                const bool sealed = B_[kOptionsOffset + 35] != 0 &&
-                                    h.FieldTab[f].PlainStorage == 0 && !IsBlobFieldType(type);
-                if (f == autoInc && !sealed && GetInt32(slot) > h.AutoIncCounter)
-                    Fail(r() + ": autoinc value above the counter");
-                if (IsTextFieldType(type) && !sealed) {
-                    int32_t sz = FieldSlotSize(type, h.FieldTab[f].FieldSize);
-                    std::string s = ReadCharField(slot, static_cast<size_t>(sz));
-                    if (s.size() >= static_cast<size_t>(sz) ||
-                        !AllZero(slot - B_.data() + static_cast<int64_t>(s.size()),
-                                 sz - static_cast<int64_t>(s.size())))
-                        Fail(r() + ": text slot not zero-ended");
-                }
-                if (!IsBlobFieldType(type))
-                    continue;
-                TBlobDescriptor d;
-                d.Decode(slot);
-                if (d.DataOffset < kHeaderEnd || d.DataSize < 0 || d.AreaSize < d.DataSize ||
-                    d.AreaSize <= 0 || d.AreaSize % kBlobAreaGrain != 0 ||
-                    !In(d.DataOffset, d.AreaSize)) {
-                    Fail(r() + ": bad blob descriptor");
-                    continue;
-                }
-                if (!AllZero(slot - B_.data() + 12, 8))
-                    Fail(r() + ": blob descriptor reserved bytes not zero");
-                Span(d.DataOffset, d.AreaSize, TSpanKind::Blob, i, static_cast<int64_t>(n));
-                if (!AllZero(int64_t(d.DataOffset) + d.DataSize, d.AreaSize - d.DataSize))
-                    Fail(r() + ": blob area not zero after the data");
-            }
+            Span(rec[n].DataOffset, layout.RecordSize, TSpanKind::Data, i, static_cast<int64_t>(n));
+            for (int f = 0; f < h.FieldCount; ++f)
+                RecordField(t, h, i, static_cast<int64_t>(n),
+                            B_.data() + rec[n].DataOffset + layout.Offsets[f], f, layout);
         }
+        return live;
+    }
 
-        // Index tabs and chains.
-        for (int k = 0; k < h.IndexCount; ++k) {
-            const TIndexHeader& ih = h.IndexHeader[k];
-            const std::string x = t + " index " + std::to_string(k);
-            auto keys = ih.KeyFields();
-            if (keys.empty() || std::any_of(keys.begin(), keys.end(), [&](int32_t f) {
-                    return f < 0 || f >= h.FieldCount;
-                })) {
-                Fail(x + ": bad key fields");
-                continue;
-            }
-            std::vector<TIndexTabItem> items;
-            int32_t ib = ih.IndexTabOffset;
-            remaining = h.RecordTotal;
-            bool ok = true;
-            while (remaining > 0) {
-                if (ib < kHeaderEnd || !In(ib, kIndexTabBlockSize)) {
-                    Fail(x + ": index-tab block outside the file");
-                    ok = false;
-                    break;
-                }
-                Span(ib, kIndexTabBlockSize, TSpanKind::IndexTab, i, k);
-                int32_t n = std::min(remaining, kTabBlockEntries);
-                for (int32_t j = 0; j < kTabBlockEntries; ++j) {
-                    const uint8_t* e = B_.data() + ib + 4 + j * kIndexTabItemSize;
-                    if (j >= n) {
-                        if (!AllZero(e - B_.data(), kIndexTabItemSize))
-                            Fail(x + ": index-tab entry past RecordTotal not zero");
-                        continue;
-                    }
-                    items.push_back({GetInt32(e), GetInt32(e + 4)});
-                }
-                remaining -= n;
-                int32_t next = GetInt32(B_.data() + ib);
-                if (remaining == 0 && next != 0)
-                    Fail(x + ": last index-tab block links further");
-                ib = next;
-            }
-            if (!ok)
-                continue;
-            for (size_t n = 0; n < items.size(); ++n) {
-                if (items[n].RecIndex != static_cast<int32_t>(n))
-                    Fail(x + ": entry " + std::to_string(n) + " names another record");
-                if (items[n].Next < -1 || items[n].Next >= h.RecordTotal) {
-                    Fail(x + ": link out of range");
-                    ok = false;
-                }
-            }
-            if (!ok || ih.ChainHead < 0 || ih.ChainHead >= h.RecordTotal) {
-                Fail(x + ": chain head out of range");
-                continue;
-            }
-            std::vector<int> seen(items.size(), 0);
-            std::vector<int32_t> order;
-            for (int32_t r = ih.ChainHead, steps = 0; r != -1; r = items[r].Next, ++steps) {
-                if (steps > h.RecordTotal || seen[r]++) {
-                    Fail(x + ": chain runs in a circle");
-                    break;
-                }
-                if (live[r])
-                    order.push_back(r);
-            }
-            for (size_t n = 0; n < live.size(); ++n)
-                if (live[n] && seen[n] != 1)
-                    Fail(x + ": live record " + std::to_string(n) + " missing from the chain");
-            // Key order along the chain; the keys of an enciphered file are
-            // unreadable without its password, so only its links are checked.
-            const bool enciphered = B_[kOptionsOffset + 35] != 0;
-            for (size_t p = 1; !enciphered && p < order.size(); ++p) {
-                int d = 0;
-                for (int32_t f : keys) {
-                    uint8_t type = h.FieldTab[f].FieldType;
-                    const uint8_t* a = B_.data() + rec[order[p - 1]].DataOffset + offsets[f];
-                    const uint8_t* b = B_.data() + rec[order[p]].DataOffset + offsets[f];
-                    if (IsBlobFieldType(type))
-                        break; // blob keys are not compared here
-                    size_t sz = static_cast<size_t>(FieldSlotSize(type, h.FieldTab[f].FieldSize));
-                    d = CompareFieldValues(a, sz, b, sz, false, ih.IndexOptions & tiCaseInsensitive,
-                                           type);
-                    if (d != 0)
-                        break;
-                }
-                if (ih.IndexOptions & tiDescending)
-                    d = -d;
-                if (d > 0)
-                    Fail(x + ": chain out of key order at record " + std::to_string(order[p]));
-                if (d == 0 && (ih.IndexOptions & (tiPrimary | tiUnique)))
-                    Fail(x + ": duplicate key in a unique index at record " +
-                         std::to_string(order[p]));
+    // One field slot of a live record: the autoinc value, a text's zero ending,
+    // a blob's descriptor and area.
+    void RecordField(const std::string& t, const TTableHeader& h, int i, int64_t n,
+                     const uint8_t* slot, int f, const TFieldLayout& layout) {
+        // Put together only when a problem is reported: there may be millions of records.
+        const auto r = [&] { return t + " record " + std::to_string(n); };
+        uint8_t type = h.FieldTab[f].FieldType;
+        // An enciphered value cannot be read without the password.
+        const bool sealed = B_[kOptionsOffset + 35] != 0 && h.FieldTab[f].PlainStorage == 0 &&
+                            !IsBlobFieldType(type);
+        if (f == layout.AutoInc && !sealed && GetInt32(slot) > h.AutoIncCounter)
+            Fail(r() + ": autoinc value above the counter");
+        if (IsTextFieldType(type) && !sealed) {
+            int32_t sz = FieldSlotSize(type, h.FieldTab[f].FieldSize);
+            std::string s = ReadCharField(slot, static_cast<size_t>(sz));
+            if (s.size() >= static_cast<size_t>(sz) ||
+                !AllZero(slot - B_.data() + static_cast<int64_t>(s.size()),
+                         sz - static_cast<int64_t>(s.size())))
+                Fail(r() + ": text slot not zero-ended");
+        }
+        if (!IsBlobFieldType(type))
+            return;
+        TBlobDescriptor d;
+        d.Decode(slot);
+        if (d.DataOffset < kHeaderEnd || d.DataSize < 0 || d.AreaSize < d.DataSize ||
+            d.AreaSize <= 0 || d.AreaSize % kBlobAreaGrain != 0 || !In(d.DataOffset, d.AreaSize)) {
+            Fail(r() + ": bad blob descriptor");
+            return;
+        }
+        if (!AllZero(slot - B_.data() + 12, 8))
+            Fail(r() + ": blob descriptor reserved bytes not zero");
+        Span(d.DataOffset, d.AreaSize, TSpanKind::Blob, i, n);
+        if (!AllZero(int64_t(d.DataOffset) + d.DataSize, d.AreaSize - d.DataSize))
+            Fail(r() + ": blob area not zero after the data");
+    }
+
+    // One index: its key fields, its tab, the links of its chain, and the key
+    // order along the chain.
+    void Index(const std::string& t, const TTableHeader& h, int i, int k,
+               const TFieldLayout& layout, const std::vector<TRecordTabItem>& rec,
+               const std::vector<bool>& live) {
+        const TIndexHeader& ih = h.IndexHeader[k];
+        const std::string x = t + " index " + std::to_string(k);
+        auto keys = ih.KeyFields();
+        if (keys.empty() || std::any_of(keys.begin(), keys.end(),
+                                        [&](int32_t f) { return f < 0 || f >= h.FieldCount; })) {
+            Fail(x + ": bad key fields");
+            return;
+        }
+        std::vector<TIndexTabItem> items;
+        if (!WalkTabBlocks(x, "index-tab", ih.IndexTabOffset, h.RecordTotal, kIndexTabBlockSize,
+                           kIndexTabItemSize, TSpanKind::IndexTab, i, k, [&](const uint8_t* e) {
+                               items.push_back({GetInt32(e), GetInt32(e + 4)});
+                           }))
+            return;
+        bool ok = true;
+        for (size_t n = 0; n < items.size(); ++n) {
+            if (items[n].RecIndex != static_cast<int32_t>(n))
+                Fail(x + ": entry " + std::to_string(n) + " names another record");
+            if (items[n].Next < -1 || items[n].Next >= h.RecordTotal) {
+                Fail(x + ": link out of range");
+                ok = false;
             }
         }
-        R_.Tables.push_back(tc);
+        if (!ok || ih.ChainHead < 0 || ih.ChainHead >= h.RecordTotal) {
+            Fail(x + ": chain head out of range");
+            return;
+        }
+        std::vector<int> seen(items.size(), 0);
+        std::vector<int32_t> order;
+        for (int32_t r = ih.ChainHead, steps = 0; r != -1; r = items[r].Next, ++steps) {
+            if (steps > h.RecordTotal || seen[r]++) {
+                Fail(x + ": chain runs in a circle");
+                break;
+            }
+            if (live[r])
+                order.push_back(r);
+        }
+        for (size_t n = 0; n < live.size(); ++n)
+            if (live[n] && seen[n] != 1)
+                Fail(x + ": live record " + std::to_string(n) + " missing from the chain");
+        // The keys of an enciphered file are unreadable without its password, so
+        // only its links are checked.
+        if (B_[kOptionsOffset + 35] == 0)
+            KeyOrder(x, h, ih, keys, layout, rec, order);
+    }
+
+    // Key order along an index's chain of live records, and no repeated key in a
+    // primary or unique index.
+    void KeyOrder(const std::string& x, const TTableHeader& h, const TIndexHeader& ih,
+                  const std::vector<int32_t>& keys, const TFieldLayout& layout,
+                  const std::vector<TRecordTabItem>& rec, const std::vector<int32_t>& order) {
+        for (size_t p = 1; p < order.size(); ++p) {
+            int d = 0;
+            for (int32_t f : keys) {
+                uint8_t type = h.FieldTab[f].FieldType;
+                const uint8_t* a = B_.data() + rec[order[p - 1]].DataOffset + layout.Offsets[f];
+                const uint8_t* b = B_.data() + rec[order[p]].DataOffset + layout.Offsets[f];
+                if (IsBlobFieldType(type))
+                    break; // blob keys are not compared here
+                size_t sz = static_cast<size_t>(FieldSlotSize(type, h.FieldTab[f].FieldSize));
+                d = CompareFieldValues(a, sz, b, sz, false, ih.IndexOptions & tiCaseInsensitive,
+                                       type);
+                if (d != 0)
+                    break;
+            }
+            if (ih.IndexOptions & tiDescending)
+                d = -d;
+            if (d > 0)
+                Fail(x + ": chain out of key order at record " + std::to_string(order[p]));
+            if (d == 0 && (ih.IndexOptions & (tiPrimary | tiUnique)))
+                Fail(x + ": duplicate key in a unique index at record " + std::to_string(order[p]));
+        }
     }
 
     const std::vector<uint8_t>& B_;

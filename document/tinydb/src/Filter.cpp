@@ -504,6 +504,8 @@ private:
         return IdentStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
     }
 
+    // The next token, by its first character: a quoted text, a bracketed field
+    // name, an operator or parenthesis, a number, or a name.
     void NextToken() {
         Prev_ = Token_;
         SkipBlanks();
@@ -514,41 +516,10 @@ private:
             return;
         }
         const char c = Text_[Pos_];
-        const auto uc = static_cast<unsigned char>(c);
         switch (c) {
-        case '\'': {
-            ++Pos_;
-            size_t chars = 0;
-            for (;;) {
-                if (Pos_ >= Text_.size())
-                    DatabaseError(msg::UnterminatedString);
-                if (Text_[Pos_] == '\'') {
-                    if (Pos_ + 1 < Text_.size() && Text_[Pos_ + 1] == '\'') {
-                        if (chars++ < 256)
-                            TokenText_ += '\'';
-                        Pos_ += 2;
-                        continue;
-                    }
-                    ++Pos_;
-                    break;
-                }
-                // One UTF-8 character.
-                size_t n = 1;
-                auto b = static_cast<unsigned char>(Text_[Pos_]);
-                if (b >= 0xF0)
-                    n = 4;
-                else if (b >= 0xE0)
-                    n = 3;
-                else if (b >= 0xC0)
-                    n = 2;
-                n = std::min(n, Text_.size() - Pos_);
-                if (chars++ < 256)
-                    TokenText_.append(Text_.substr(Pos_, n));
-                Pos_ += n;
-            }
-            Token_ = tkText;
+        case '\'':
+            ReadQuotedText();
             return;
-        }
         case '(':
             Single(tkOpen);
             return;
@@ -571,72 +542,129 @@ private:
             Single(tkEQ);
             return;
         case '<':
-            ++Pos_;
-            Token_ = tkLT;
-            if (Pos_ < Text_.size() && Text_[Pos_] == '=') {
-                ++Pos_;
-                Token_ = tkLE;
-            } else if (Pos_ < Text_.size() && Text_[Pos_] == '>') {
-                ++Pos_;
-                Token_ = tkNE;
-            }
-            return;
         case '>':
-            ++Pos_;
-            Token_ = tkGT;
-            if (Pos_ < Text_.size() && Text_[Pos_] == '=') {
-                ++Pos_;
-                Token_ = tkGE;
-            }
+            ReadComparison(c);
             return;
-        case '[': {
-            size_t end = Text_.find(']', Pos_ + 1);
-            if (end == std::string_view::npos)
-                DatabaseError(msg::UnterminatedFieldName);
-            TokenText_ = std::string(Text_.substr(Pos_ + 1, end - Pos_ - 1));
-            Pos_ = end + 1;
-            Token_ = tkBracketName;
+        case '[':
+            ReadBracketName();
             return;
-        }
         default:
             break;
         }
+        // A minus after an operand is the operator; elsewhere it starts a number.
         if (c == '-' && (Prev_ == tkIdent || Prev_ == tkBracketName || Prev_ == tkNumber ||
                          Prev_ == tkText || Prev_ == tkClose)) {
             Single(tkMinus);
             return;
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
-            size_t start = Pos_;
-            ++Pos_;
-            while (Pos_ < Text_.size()) {
-                char d = Text_[Pos_];
-                if ((d >= '0' && d <= '9') || d == '.' || d == 'e' || d == 'E') {
-                    ++Pos_;
-                } else if ((d == '+' || d == '-') &&
-                           (Text_[Pos_ - 1] == 'e' || Text_[Pos_ - 1] == 'E')) {
-                    ++Pos_;
-                } else {
-                    break;
-                }
-            }
-            TokenText_ = std::string(Text_.substr(start, Pos_ - start));
-            Token_ = tkNumber;
+            ReadNumber();
             return;
         }
-        if (IdentStart(uc)) {
-            size_t start = Pos_;
-            while (Pos_ < Text_.size() && IdentChar(static_cast<unsigned char>(Text_[Pos_])))
-                ++Pos_;
-            TokenText_ = std::string(Text_.substr(start, Pos_ - start));
-            Token_ = tkIdent;
-            if (SameNameAscii(TokenText_, "LIKE"))
-                Token_ = tkLike;
-            else if (SameNameAscii(TokenText_, "IN"))
-                Token_ = tkIn;
+        if (IdentStart(static_cast<unsigned char>(c))) {
+            ReadName();
             return;
         }
         DatabaseError(msg::InvalidFilterChar, Text_.substr(Pos_, GbCharSize(Text_, Pos_)));
+    }
+
+    // A text in single quotes, a doubled quote standing for one; at most 256
+    // characters are kept.
+    void ReadQuotedText() {
+        ++Pos_;
+        size_t chars = 0;
+        for (;;) {
+            if (Pos_ >= Text_.size())
+                DatabaseError(msg::UnterminatedString);
+            if (Text_[Pos_] == '\'') {
+                if (Pos_ + 1 < Text_.size() && Text_[Pos_ + 1] == '\'') {
+                    if (chars++ < 256)
+                        TokenText_ += '\'';
+                    Pos_ += 2;
+                    continue;
+                }
+                ++Pos_;
+                break;
+            }
+            // One UTF-8 character.
+            size_t n = 1;
+            auto b = static_cast<unsigned char>(Text_[Pos_]);
+            if (b >= 0xF0)
+                n = 4;
+            else if (b >= 0xE0)
+                n = 3;
+            else if (b >= 0xC0)
+                n = 2;
+            n = std::min(n, Text_.size() - Pos_);
+            if (chars++ < 256)
+                TokenText_.append(Text_.substr(Pos_, n));
+            Pos_ += n;
+        }
+        Token_ = tkText;
+    }
+
+    // <, <=, <> or >, >=.
+    void ReadComparison(char c) {
+        ++Pos_;
+        const bool more = Pos_ < Text_.size();
+        if (c == '<') {
+            Token_ = tkLT;
+            if (more && Text_[Pos_] == '=') {
+                ++Pos_;
+                Token_ = tkLE;
+            } else if (more && Text_[Pos_] == '>') {
+                ++Pos_;
+                Token_ = tkNE;
+            }
+            return;
+        }
+        Token_ = tkGT;
+        if (more && Text_[Pos_] == '=') {
+            ++Pos_;
+            Token_ = tkGE;
+        }
+    }
+
+    // A field name in brackets, which may hold any character but "]".
+    void ReadBracketName() {
+        size_t end = Text_.find(']', Pos_ + 1);
+        if (end == std::string_view::npos)
+            DatabaseError(msg::UnterminatedFieldName);
+        TokenText_ = std::string(Text_.substr(Pos_ + 1, end - Pos_ - 1));
+        Pos_ = end + 1;
+        Token_ = tkBracketName;
+    }
+
+    // Digits, points and exponents (with their sign), after a first digit or minus.
+    void ReadNumber() {
+        size_t start = Pos_;
+        ++Pos_;
+        while (Pos_ < Text_.size()) {
+            char d = Text_[Pos_];
+            if ((d >= '0' && d <= '9') || d == '.' || d == 'e' || d == 'E') {
+                ++Pos_;
+            } else if ((d == '+' || d == '-') &&
+                       (Text_[Pos_ - 1] == 'e' || Text_[Pos_ - 1] == 'E')) {
+                ++Pos_;
+            } else {
+                break;
+            }
+        }
+        TokenText_ = std::string(Text_.substr(start, Pos_ - start));
+        Token_ = tkNumber;
+    }
+
+    // A name: a field or function, or the words LIKE and IN.
+    void ReadName() {
+        size_t start = Pos_;
+        while (Pos_ < Text_.size() && IdentChar(static_cast<unsigned char>(Text_[Pos_])))
+            ++Pos_;
+        TokenText_ = std::string(Text_.substr(start, Pos_ - start));
+        Token_ = tkIdent;
+        if (SameNameAscii(TokenText_, "LIKE"))
+            Token_ = tkLike;
+        else if (SameNameAscii(TokenText_, "IN"))
+            Token_ = tkIn;
     }
 
     void Single(TToken t) {
@@ -675,26 +703,23 @@ private:
 
     // ---- grammar ----
     TExprNode* ParseExpression() {
-        TExprNode* l = ParseConjunction();
-        while (IsWord("OR")) {
-            NextToken();
-            TExprNode* r = ParseConjunction();
-            if (l->DataType != ftBoolean || r->DataType != ftBoolean)
-                Mismatch();
-            l = NewOp(toOR, l, r);
-            l->DataType = ftBoolean;
-        }
-        return l;
+        return ParseBooleanChain("OR", toOR, &TFilterBuilder::ParseConjunction);
     }
 
     TExprNode* ParseConjunction() {
-        TExprNode* l = ParseNegation();
-        while (IsWord("AND")) {
+        return ParseBooleanChain("AND", toAND, &TFilterBuilder::ParseNegation);
+    }
+
+    // operand { word operand }, joined from the left; both sides must be Boolean.
+    TExprNode* ParseBooleanChain(const char* word, TExprOperator op,
+                                 TExprNode* (TFilterBuilder::*operand)()) {
+        TExprNode* l = (this->*operand)();
+        while (IsWord(word)) {
             NextToken();
-            TExprNode* r = ParseNegation();
+            TExprNode* r = (this->*operand)();
             if (l->DataType != ftBoolean || r->DataType != ftBoolean)
                 Mismatch();
-            l = NewOp(toAND, l, r);
+            l = NewOp(op, l, r);
             l->DataType = ftBoolean;
         }
         return l;
@@ -1107,121 +1132,245 @@ std::string UpperLower(std::string_view s, bool upper) {
     return out;
 }
 
+// ---- Field values ----
+
+// Reads the row's stored bytes into the field node's value, by the field's type.
+void LoadFieldValue(TExprNode* n, std::string_view v) {
+    const auto* p = reinterpret_cast<const uint8_t*>(v.data());
+    auto need = [&](size_t k) {
+        if (v.size() < k)
+            DatabaseError(msg::GeneralError);
+    };
+    switch (n->DataType) {
+    case ftSmallint:
+        need(2);
+        n->Value.I = GetInt16(p);
+        break;
+    case ftWord:
+    case ftBoolean:
+        need(2);
+        n->Value.I = GetUInt16(p);
+        if (n->DataType == ftBoolean)
+            n->Value.I = n->Value.I != 0;
+        break;
+    case ftInteger:
+    case ftAutoInc:
+    case ftDate:
+    case ftTime:
+        need(4);
+        n->Value.I = GetInt32(p);
+        break;
+    case ftLargeint:
+        need(8);
+        n->Value.I = GetInt64(p);
+        break;
+    case ftFloat:
+    case ftCurrency:
+    case ftDateTime:
+        need(8);
+        n->Value.F = GetDouble(p);
+        break;
+    default:
+        n->Value.S.assign(v.substr(0, std::min(v.find('\0'), v.size())));
+        break;
+    }
+}
+
+// ---- Functions ----
+
+// SUBSTRING(s, start, len) in characters, start counted from 1.
+std::string SubstringChars(std::string_view s, int64_t start, int64_t len) {
+    auto chars = GbChars(s);
+    std::string out;
+    if (start < 1) {
+        len += start - 1; // characters before the first do not exist
+        start = 1;
+    }
+    for (int64_t i = start - 1; len > 0 && i < static_cast<int64_t>(chars.size()); ++i, --len)
+        out.append(chars[static_cast<size_t>(i)]);
+    return out;
+}
+
+// TRIM (function 4), TRIMLEFT (5) and TRIMRIGHT (6): control characters and spaces.
+std::string TrimText(std::string_view s, int function) {
+    size_t b = 0, e = s.size();
+    if (function != 6)
+        while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+            ++b;
+    if (function != 5)
+        while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+            --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// YEAR, MONTH, DAY (functions 7-9) and HOUR, MINUTE, SECOND (10-12) of a date,
+// time or date-time value.
+int64_t DateTimePart(const TExprNode* a0, int function) {
+    int64_t day, ms;
+    if (a0->DataType == ftDateTime) {
+        double v = a0->Value.F;
+        if (!std::isfinite(v) || std::fabs(v) > 1e15)
+            v = 0;
+        day = static_cast<int64_t>(std::floor(v / kMSecsPerDay));
+        ms = static_cast<int64_t>(v) - day * kMSecsPerDay;
+    } else {
+        day = a0->Value.I;
+        ms = a0->Value.I;
+    }
+    if (function <= 9) {
+        int y = 0, m = 0, d = 0;
+        if (day >= 1 && day <= DateToDayNumber(9999, 12, 31))
+            DayNumberToDate(static_cast<int32_t>(day), y, m, d);
+        return function == 7 ? y : (function == 8 ? m : d);
+    }
+    int64_t s = ms / 1000;
+    return function == 10 ? (s / 3600) % 24 : (function == 11 ? (s / 60) % 60 : s % 60);
+}
+
+// Sets a function node's value from its arguments, already evaluated.
+void ApplyFunction(TExprNode* n) {
+    const TExprNode* a0 = n->Args.empty() ? nullptr : n->Args[0];
+    switch (n->Function) {
+    case 1:
+    case 2:
+        n->Value.S = UpperLower(a0->Value.S, n->Function == 1);
+        break;
+    case 3:
+        n->Value.S = SubstringChars(a0->Value.S, n->Args[1]->Value.I, n->Args[2]->Value.I);
+        break;
+    case 4:
+    case 5:
+    case 6:
+        n->Value.S = TrimText(a0->Value.S, n->Function);
+        break;
+    default:
+        n->Value.I = DateTimePart(a0, n->Function);
+        break;
+    }
+}
+
+// ---- Operators ----
+
+// Sets a comparison node's value from its evaluated operands; false when the
+// operator is not a comparison.
+bool ApplyComparison(TExprNode* n, TFilterOptions options) {
+    const TExprNode* l = n->Left;
+    const TExprNode* r = n->Right;
+    switch (n->Operator) {
+    case toEQ:
+        n->Value.I = CompareNodes(l, r, options) == 0;
+        return true;
+    case toNE:
+        n->Value.I = CompareNodes(l, r, options) != 0;
+        return true;
+    case toGT:
+        n->Value.I = CompareNodes(l, r, options) > 0;
+        return true;
+    case toLT:
+        n->Value.I = CompareNodes(l, r, options) < 0;
+        return true;
+    case toGE:
+        n->Value.I = CompareNodes(l, r, options) >= 0;
+        return true;
+    case toLE:
+        n->Value.I = CompareNodes(l, r, options) <= 0;
+        return true;
+    case toLIKE:
+        n->Value.I =
+            MatchLikePattern(l->Value.S, r->Value.S, !(options & foCaseInsensitive)) ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Date, time or date-time on the left: a number of days added or taken away, or
+// the difference of two such values.
+void ApplyDateArithmetic(TExprNode* n) {
+    const TExprNode* l = n->Left;
+    const TExprNode* r = n->Right;
+    auto whole = [](const TExprNode* x) {
+        double v = AsDouble(x);
+        if (!std::isfinite(v) || std::fabs(v) > 9e15)
+            return int64_t(0);
+        return static_cast<int64_t>(v); // truncated toward zero
+    };
+    if (IsNumericType(r->DataType)) {
+        int64_t k = whole(r);
+        if (n->Operator == toSUB)
+            k = -k;
+        if (l->DataType == ftDateTime)
+            n->Value.F = l->Value.F + double(k) * kMSecsPerDay;
+        else
+            n->Value.I = WrapInt(l->Value.I + k, false);
+        return;
+    }
+    if (n->DataType == ftInteger) { // date - date, time - time
+        n->Value.I = WrapInt(l->Value.I - r->Value.I, false);
+        return;
+    }
+    n->Value.F = AsMsecs(l) - AsMsecs(r);
+}
+
+// Sets an arithmetic node's value (+ - * /) from its evaluated operands, in the
+// node's result type: text joined, date arithmetic, floats, or integers that wrap.
+void ApplyArithmetic(TExprNode* n) {
+    const TExprNode* l = n->Left;
+    const TExprNode* r = n->Right;
+    const uint8_t t = n->DataType;
+    const uint8_t a = l->DataType;
+    if (IsTextType(t)) {
+        n->Value.S = l->Value.S + r->Value.S;
+        return;
+    }
+    if (IsDateTimeType(a)) {
+        ApplyDateArithmetic(n);
+        return;
+    }
+    if (IsTextType(a)) { // text date-time constant minus a date-time
+        n->Value.F = AsMsecs(l) - AsMsecs(r);
+        return;
+    }
+    if (n->Operator == toDIV) {
+        n->Value.F = AsDouble(l) / AsDouble(r);
+        return;
+    }
+    if (HeldAsFloat(t)) {
+        double x = AsDouble(l), y = AsDouble(r);
+        n->Value.F = n->Operator == toADD ? x + y : (n->Operator == toSUB ? x - y : x * y);
+        return;
+    }
+    const bool wide = t == ftLargeint;
+    auto x = static_cast<uint64_t>(l->Value.I), y = static_cast<uint64_t>(r->Value.I);
+    uint64_t v = n->Operator == toADD ? x + y : (n->Operator == toSUB ? x - y : x * y);
+    n->Value.I = WrapInt(static_cast<int64_t>(v), wide);
+}
+
 } // namespace
 
+// Evaluates a node by its kind: constants hold their value, fields read the row,
+// functions and operators work on their evaluated arguments.
 void TFilterParser::Eval(TExprNode* n) {
     switch (n->Kind) {
     case enConst:
         return;
-    case enField: {
-        std::string_view v = Source_->FilterFieldValue(n->FieldNo);
-        const auto* p = reinterpret_cast<const uint8_t*>(v.data());
-        auto need = [&](size_t k) {
-            if (v.size() < k)
-                DatabaseError(msg::GeneralError);
-        };
-        switch (n->DataType) {
-        case ftSmallint:
-            need(2);
-            n->Value.I = GetInt16(p);
-            break;
-        case ftWord:
-        case ftBoolean:
-            need(2);
-            n->Value.I = GetUInt16(p);
-            if (n->DataType == ftBoolean)
-                n->Value.I = n->Value.I != 0;
-            break;
-        case ftInteger:
-        case ftAutoInc:
-        case ftDate:
-        case ftTime:
-            need(4);
-            n->Value.I = GetInt32(p);
-            break;
-        case ftLargeint:
-            need(8);
-            n->Value.I = GetInt64(p);
-            break;
-        case ftFloat:
-        case ftCurrency:
-        case ftDateTime:
-            need(8);
-            n->Value.F = GetDouble(p);
-            break;
-        default:
-            n->Value.S.assign(v.substr(0, std::min(v.find('\0'), v.size())));
-            break;
-        }
+    case enField:
+        LoadFieldValue(n, Source_->FilterFieldValue(n->FieldNo));
         return;
-    }
-    case enFunc: {
+    case enFunc:
         for (TExprNode* a : n->Args)
             Eval(a);
-        const TExprNode* a0 = n->Args.empty() ? nullptr : n->Args[0];
-        switch (n->Function) {
-        case 1:
-        case 2:
-            n->Value.S = UpperLower(a0->Value.S, n->Function == 1);
-            break;
-        case 3: {
-            auto chars = GbChars(a0->Value.S);
-            int64_t start = n->Args[1]->Value.I, len = n->Args[2]->Value.I;
-            n->Value.S.clear();
-            if (start < 1) {
-                len += start - 1; // characters before the first do not exist
-                start = 1;
-            }
-            for (int64_t i = start - 1; len > 0 && i < static_cast<int64_t>(chars.size());
-                 ++i, --len)
-                n->Value.S.append(chars[static_cast<size_t>(i)]);
-            break;
-        }
-        case 4:
-        case 5:
-        case 6: {
-            std::string_view s = a0->Value.S;
-            size_t b = 0, e = s.size();
-            if (n->Function != 6)
-                while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-                    ++b;
-            if (n->Function != 5)
-                while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-                    --e;
-            n->Value.S.assign(s.substr(b, e - b));
-            break;
-        }
-        default: {
-            int64_t day, ms;
-            if (a0->DataType == ftDateTime) {
-                double v = a0->Value.F;
-                if (!std::isfinite(v) || std::fabs(v) > 1e15)
-                    v = 0;
-                day = static_cast<int64_t>(std::floor(v / kMSecsPerDay));
-                ms = static_cast<int64_t>(v) - day * kMSecsPerDay;
-            } else {
-                day = a0->Value.I;
-                ms = a0->Value.I;
-            }
-            int y = 0, m = 0, d = 0;
-            if (n->Function <= 9) {
-                if (day >= 1 && day <= DateToDayNumber(9999, 12, 31))
-                    DayNumberToDate(static_cast<int32_t>(day), y, m, d);
-                n->Value.I = n->Function == 7 ? y : (n->Function == 8 ? m : d);
-            } else {
-                int64_t s = ms / 1000;
-                n->Value.I = n->Function == 10 ? (s / 3600) % 24
-                                               : (n->Function == 11 ? (s / 60) % 60 : s % 60);
-            }
-            break;
-        }
-        }
+        ApplyFunction(n);
+        return;
+    case enOperator:
+        EvalOperator(n);
         return;
     }
-    case enOperator:
-        break;
-    }
+}
 
+// NOT, AND, OR and IN evaluate their operands themselves (AND and OR stop at the
+// first operand that decides); the rest evaluate both sides, then compare or compute.
+void TFilterParser::EvalOperator(TExprNode* n) {
     TExprNode* l = n->Left;
     TExprNode* r = n->Right;
     switch (n->Operator) {
@@ -1261,80 +1410,8 @@ void TFilterParser::Eval(TExprNode* n) {
     }
     Eval(l);
     Eval(r);
-    switch (n->Operator) {
-    case toEQ:
-        n->Value.I = CompareNodes(l, r, Options_) == 0;
-        return;
-    case toNE:
-        n->Value.I = CompareNodes(l, r, Options_) != 0;
-        return;
-    case toGT:
-        n->Value.I = CompareNodes(l, r, Options_) > 0;
-        return;
-    case toLT:
-        n->Value.I = CompareNodes(l, r, Options_) < 0;
-        return;
-    case toGE:
-        n->Value.I = CompareNodes(l, r, Options_) >= 0;
-        return;
-    case toLE:
-        n->Value.I = CompareNodes(l, r, Options_) <= 0;
-        return;
-    case toLIKE:
-        n->Value.I =
-            MatchLikePattern(l->Value.S, r->Value.S, !(Options_ & foCaseInsensitive)) ? 1 : 0;
-        return;
-    default:
-        break;
-    }
-    // Arithmetic.
-    const uint8_t t = n->DataType;
-    const uint8_t a = l->DataType;
-    if (IsTextType(t)) {
-        n->Value.S = l->Value.S + r->Value.S;
-        return;
-    }
-    if (IsDateTimeType(a)) {
-        auto whole = [](const TExprNode* x) {
-            double v = AsDouble(x);
-            if (!std::isfinite(v) || std::fabs(v) > 9e15)
-                return int64_t(0);
-            return static_cast<int64_t>(v); // truncated toward zero
-        };
-        if (IsNumericType(r->DataType)) {
-            int64_t k = whole(r);
-            if (n->Operator == toSUB)
-                k = -k;
-            if (a == ftDateTime)
-                n->Value.F = l->Value.F + double(k) * kMSecsPerDay;
-            else
-                n->Value.I = WrapInt(l->Value.I + k, false);
-            return;
-        }
-        if (t == ftInteger) { // date - date, time - time
-            n->Value.I = WrapInt(l->Value.I - r->Value.I, false);
-            return;
-        }
-        n->Value.F = AsMsecs(l) - AsMsecs(r);
-        return;
-    }
-    if (IsTextType(a)) { // text date-time constant minus a date-time
-        n->Value.F = AsMsecs(l) - AsMsecs(r);
-        return;
-    }
-    if (n->Operator == toDIV) {
-        n->Value.F = AsDouble(l) / AsDouble(r);
-        return;
-    }
-    if (HeldAsFloat(t)) {
-        double x = AsDouble(l), y = AsDouble(r);
-        n->Value.F = n->Operator == toADD ? x + y : (n->Operator == toSUB ? x - y : x * y);
-        return;
-    }
-    const bool wide = t == ftLargeint;
-    auto x = static_cast<uint64_t>(l->Value.I), y = static_cast<uint64_t>(r->Value.I);
-    uint64_t v = n->Operator == toADD ? x + y : (n->Operator == toSUB ? x - y : x * y);
-    n->Value.I = WrapInt(static_cast<int64_t>(v), wide);
+    if (!ApplyComparison(n, Options_))
+        ApplyArithmetic(n);
 }
 
 bool TFilterParser::Evaluate(TFilterOptions options) {

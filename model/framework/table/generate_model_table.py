@@ -361,6 +361,7 @@ def creator_table_source(rows, built):
     return ''.join(out)
 
 
+# Long by design: the self-test file's text, one generated test after another.
 def selftest_source(rows, built):
     counts = collections.Counter(row['status'] for row in rows)
     out = [HEADER, '#include "tavix/families/common/MemberModel.h"\n',

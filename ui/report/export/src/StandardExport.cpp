@@ -341,15 +341,7 @@ bool TWordReportExport::IsExpected(const void* key) const {
 }
 
 void TWordReportExport::WriteGroupHeading(bool& flag, const std::string& text, int appendix) {
-    if (flag && !IsExpected(&flag)) {
-        Expect(
-            2,
-            [this, &flag, text, appendix] {
-                W_.WriteHeading(text, TAlign::Left, kHeading2, appendix);
-                flag = false;
-            },
-            &flag);
-    }
+    ExpectOnce(flag, 2, text, appendix);
 }
 
 void TWordReportExport::ExpectHeading(const std::string& caption, double size, int level) {
@@ -370,61 +362,70 @@ void TWordReportExport::WriteTableText(int position, double size) {
     W_.NewParagraph();
 }
 
+// What the catalogue walk keeps from one node to the next. The flags' addresses
+// key the headings waiting in Pending_, so the walk outlives them.
+struct TWordReportExport::TCatalogueWalk {
+    // One-shot group headings, by the id of their flag: true until written.
+    std::map<int, bool> Once;
+    // The interference (618) and micro-injection (619) sections and their parts:
+    // their heading once, before the first of their pictures or their results
+    // table; a section with neither writes nothing.
+    std::map<int, bool> Special = {
+        {618, true}, {6181, true}, {619, true}, {6191, true}, {6192, true}};
+    bool ShortTerm = false; // the short-term group's heading written
+    bool Contents = false;  // the contents block written
+    bool BodyCaptured = false;
+
+    TCatalogueWalk() {
+        for (int id : {611, 612, 613, 614, 615, 616, 621, 622, 6171, 6172, 6173, 6174}) {
+            Once[id] = true;
+        }
+    }
+};
+
+namespace {
+
+// What a ticked leaf of the numbered chapters (1 to 610) writes.
+enum class TPlainKind {
+    ChapterText,   // a chapter heading, then the text table's text
+    SectionText,   // a section heading, then the text table's text
+    SectionData,   // a section heading, then the value table
+    SectionRecord, // a section heading waiting for the record table's ticked rows
+    DataTable,     // the value table alone
+    RecordTable,   // the record table alone
+};
+
+struct TPlainSection {
+    int Id;
+    TPlainKind Kind;
+    int Position; // of the table in the snapshot's item, value or record tables
+};
+
+constexpr TPlainSection kPlainSections[] = {
+    {1, TPlainKind::ChapterText, 1},     {5, TPlainKind::ChapterText, 24},
+    {21, TPlainKind::SectionData, 2},    {24, TPlainKind::SectionData, 7},
+    {31, TPlainKind::SectionData, 10},   {32, TPlainKind::SectionData, 11},
+    {22, TPlainKind::SectionRecord, 3},  {25, TPlainKind::SectionRecord, 8},
+    {26, TPlainKind::SectionRecord, 9},  {33, TPlainKind::SectionRecord, 12},
+    {35, TPlainKind::SectionRecord, 18}, {44, TPlainKind::SectionRecord, 22},
+    {45, TPlainKind::SectionRecord, 23}, {41, TPlainKind::SectionText, 19},
+    {42, TPlainKind::SectionText, 20},   {43, TPlainKind::SectionText, 21},
+    {231, TPlainKind::DataTable, 4},     {341, TPlainKind::DataTable, 13},
+    {232, TPlainKind::RecordTable, 5},   {233, TPlainKind::RecordTable, 6},
+    {342, TPlainKind::RecordTable, 14},  {343, TPlainKind::RecordTable, 15},
+    {344, TPlainKind::RecordTable, 16},  {345, TPlainKind::RecordTable, 17},
+};
+
+} // namespace
+
+// The ticked nodes in catalogue order, each by its kind: the cover (0), the
+// numbered chapters (1 to 610), and the listed pictures and tables (611 on, as
+// comma texts).
 void TWordReportExport::WriteCatalogue() {
     Status(S_.Texts.Exporting);
     ResetSaveProgress(S_.CountCatalogueNodes() + 1);
     StepSaveProgress();
-    // One-shot group headings, by the id of their flag.
-    std::map<int, bool> once;
-    for (int id : {611, 612, 613, 614, 615, 616, 621, 622, 6171, 6172, 6173, 6174}) {
-        once[id] = true;
-    }
-    bool shortTerm = false, contents = false, bodyCaptured = false;
-    const auto& groups = S_.Texts;
-    // The interference (618) and micro-injection (619) sections: their heading once,
-    // before the first of their pictures or their results table; a section with
-    // neither writes nothing.
-    std::map<int, bool> special = {
-        {618, true}, {6181, true}, {619, true}, {6191, true}, {6192, true}};
-    auto specialHeading = [&](int group, int sub) {
-        if (special[group] && !IsExpected(&special[group])) {
-            bool& flag = special[group];
-            Expect(
-                2,
-                [this, &flag, text = groups.Group(group)] {
-                    W_.WriteHeading(text, TAlign::Left, kHeading2, 1);
-                    flag = false;
-                },
-                &flag);
-        }
-        if (sub > 0 && special[sub] && !IsExpected(&special[sub])) {
-            bool& flag = special[sub];
-            Expect(
-                3,
-                [this, &flag, text = groups.Group(sub)] {
-                    W_.WriteHeading(text, TAlign::Left, kHeading3, 1);
-                    flag = false;
-                },
-                &flag);
-        }
-    };
-    auto hasRows = [&](int position) {
-        if (static_cast<size_t>(position) >= S_.RecordTables.size()) {
-            return false;
-        }
-        for (const TSnapshotRow& row : S_.RecordTables[static_cast<size_t>(position)].Rows) {
-            if (row.IsOut) {
-                return true;
-            }
-        }
-        return false;
-    };
-    // A record chapter: its heading waits for its table; a table without a ticked
-    // row writes neither.
-    auto undoable = [&](const std::string& caption, int position, double size) {
-        ExpectHeading(caption, size, 2);
-        WriteRecordTable(caption, position);
-    };
+    TCatalogueWalk walk;
     int total = 0;
     for (const TSnapshotNode& node : S_.Nodes) {
         if (!Control_.Checkpoint()) {
@@ -432,201 +433,225 @@ void TWordReportExport::WriteCatalogue() {
         }
         StepSaveProgress();
         if (node.Checked) {
-            const double size = HeadingSize(node.Level);
-            const std::string& caption = node.Caption;
-            const int plain = ParseCatalogueId(node.Index);
-            if (plain == 0) {
-                WriteCoverPage();
-                WriteContentsBlock();
-                contents = true;
-                W_.InsertBreak(TBreakKind::SectionNextPage);
-            } else if (plain >= 1 && plain <= 610) {
-                if (!contents) {
-                    WriteContentsBlock();
-                    contents = true;
-                    W_.InsertBreak(TBreakKind::SectionNextPage);
-                    BodySection_ = CurrentSection();
-                }
-                if (node.HasChildren) {
-                    // Headings wait for what is written under them (so does the
-                    // appendix's new section): a chapter left with nothing has none.
-                    if (plain == 6) {
-                        if (!bodyCaptured) {
-                            BodySection_ = CurrentSection();
-                            bodyCaptured = true;
-                        }
-                        Expect(0, [this] { W_.InsertBreak(TBreakKind::SectionNextPage); });
-                    } else if (plain == 23 || plain == 34) {
-                        ExpectHeading(caption, size, 2);
-                    } else if (plain == 61 || plain == 62) {
-                        Expect(1, [this, caption, plain] {
-                            W_.WriteHeading(caption, TAlign::Left, kHeading1, plain == 61 ? 1 : 2);
-                            if (AppendixSection_ < 0) {
-                                AppendixSection_ = CurrentSection();
-                            }
-                        });
-                    } else {
-                        ExpectHeading(caption, size, 1);
-                    }
-                } else {
-                    switch (plain) {
-                    case 1:
-                    case 5:
-                        ExpectHeading(caption, size, 1);
-                        WriteTableText(plain == 1 ? 1 : 24, size);
-                        break;
-                    case 21:
-                    case 24:
-                    case 31:
-                    case 32:
-                        ExpectHeading(caption, size, 2);
-                        WriteDataTable(caption, plain == 21   ? 2
-                                                : plain == 24 ? 7
-                                                : plain == 31 ? 10
-                                                              : 11);
-                        break;
-                    case 22:
-                        undoable(caption, 3, size);
-                        break;
-                    case 25:
-                        undoable(caption, 8, size);
-                        break;
-                    case 26:
-                        undoable(caption, 9, size);
-                        break;
-                    case 33:
-                        undoable(caption, 12, size);
-                        break;
-                    case 35:
-                        undoable(caption, 18, size);
-                        break;
-                    case 44:
-                        undoable(caption, 22, size);
-                        break;
-                    case 45:
-                        undoable(caption, 23, size);
-                        break;
-                    case 41:
-                    case 42:
-                    case 43:
-                        ExpectHeading(caption, size, 2);
-                        WriteTableText(plain - 22, size);
-                        break;
-                    case 231:
-                        WriteDataTable(caption, 4);
-                        break;
-                    case 341:
-                        WriteDataTable(caption, 13);
-                        break;
-                    case 232:
-                        WriteRecordTable(caption, 5);
-                        break;
-                    case 233:
-                        WriteRecordTable(caption, 6);
-                        break;
-                    case 342:
-                        WriteRecordTable(caption, 14);
-                        break;
-                    case 343:
-                        WriteRecordTable(caption, 15);
-                        break;
-                    case 344:
-                        WriteRecordTable(caption, 16);
-                        break;
-                    case 345:
-                        WriteRecordTable(caption, 17);
-                        break;
-                    default:
-                        break;
-                    }
-                }
-            } else {
-                const std::vector<std::string> parts = SplitCommaText(node.Index);
-                const int id = parts.empty() ? -1 : ParseCatalogueId(parts[0]);
-                if (id == -1 && (parts.empty() || parts[0] != "-1")) {
-                    throw EWordError("the catalogue item \"" + caption +
-                                     "\" has no valid index: \"" + node.Index + "\"");
-                }
-                if (parts.size() == 1) {
-                    if (id == 611 || id == 612) {
-                        WriteGroupHeading(once[id], groups.Group(id), 1);
-                        WriteChartPicture(node.Index);
-                    } else if (id == 613) {
-                        WriteGroupHeading(once[613], groups.Group(613), 1);
-                    } else if (id == 623 && !S_.WithoutTestData) {
-                        WriteTestDataList(caption);
-                    } else if (id == 6157 || id == 6161 || id == 6175) {
-                        WriteRecordTable(caption, id == 6157 ? 27 : id == 6161 ? 28 : 29);
-                    } else if ((id == 6182 || id == 6193) && hasRows(id == 6182 ? 30 : 31)) {
-                        specialHeading(id == 6182 ? 618 : 619, 0);
-                        WriteRecordTable(caption, id == 6182 ? 30 : 31);
-                    }
-                } else {
-                    // The model-diagnosis pictures (611) and the pressure-calculation
-                    // pictures listed under 6151 to 6156 are placed as those of 614
-                    // and 615 are, so that every listed picture reaches the report.
-                    if (id == 611 || id == 614 || id == 615) {
-                        WriteGroupHeading(once[id], groups.Group(id), 1);
-                        WriteChartPicture(node.Index);
-                    } else if (id >= 6151 && id <= 6156) {
-                        WriteGroupHeading(once[615], groups.Group(615), 1);
-                        WriteChartPicture(node.Index);
-                    } else if (id == 616) {
-                        WriteGroupHeading(once[616], groups.Group(S_.MultiWellWithTp ? 6160 : 616),
-                                          1);
-                        WriteChartPicture(node.Index);
-                    } else if (id == 621) {
-                        if (!S_.WithoutTestData) {
-                            WriteGroupHeading(once[621], groups.Group(621), 2);
-                            WriteTestDataTable(caption, node.Index);
-                        }
-                    } else if (id == 622 || id == 6221 || id == 6222) {
-                        if (!S_.WithoutTestData) {
-                            WriteGroupHeading(once[622], groups.Group(622), 2);
-                            WriteTestDataTable(caption, node.Index);
-                        }
-                    } else if (id >= 6121 && id <= 6126) {
-                        // 6124 to 6126 (spherical-flow, log-log and semi-log plots)
-                        // stand with the other conventional-analysis pictures.
-                        WriteGroupHeading(once[612], groups.Group(612), 1);
-                        WriteChartPicture(node.Index);
-                    } else if (id >= 6131 && id <= 6134) {
-                        WriteGroupHeading(once[613], groups.Group(613), 1);
-                        WriteChartPicture(node.Index);
-                    } else if (id >= 6171 && id <= 6174) {
-                        if (once[id] && !IsExpected(&once[id])) {
-                            if (!shortTerm && !IsExpected(&shortTerm)) {
-                                Expect(
-                                    2,
-                                    [this, &shortTerm, text = groups.Group(617)] {
-                                        W_.WriteHeading(text, TAlign::Left, kHeading2, 1);
-                                        shortTerm = true;
-                                    },
-                                    &shortTerm);
-                            }
-                            bool& flag = once[id];
-                            Expect(
-                                3,
-                                [this, &flag, text = groups.Group(id)] {
-                                    W_.WriteHeading(text, TAlign::Left, kHeading3, 1);
-                                    flag = false;
-                                },
-                                &flag);
-                        }
-                        WriteChartPicture(node.Index);
-                    } else if (id == 6181 || id == 6191 || id == 6192) {
-                        specialHeading(id == 6181 ? 618 : 619, id);
-                        WriteChartPicture(node.Index);
-                    }
-                }
-            }
+            WriteCatalogueNode(node, walk);
         }
         Progress_.TotalProgress(++total, S_.CountCatalogueNodes());
     }
-    if (!bodyCaptured && BodySection_ < 0) {
+    if (!walk.BodyCaptured && BodySection_ < 0) {
         BodySection_ = CurrentSection();
     }
     Pending_.clear(); // what still waits had nothing under it
+}
+
+void TWordReportExport::WriteCatalogueNode(const TSnapshotNode& node, TCatalogueWalk& walk) {
+    const int plain = ParseCatalogueId(node.Index);
+    if (plain == 0) {
+        WriteCoverPage();
+        WriteContentsBlock();
+        walk.Contents = true;
+        W_.InsertBreak(TBreakKind::SectionNextPage);
+    } else if (plain >= 1 && plain <= 610) {
+        if (!walk.Contents) {
+            WriteContentsBlock();
+            walk.Contents = true;
+            W_.InsertBreak(TBreakKind::SectionNextPage);
+            BodySection_ = CurrentSection();
+        }
+        if (node.HasChildren) {
+            ExpectChapter(plain, node, walk);
+        } else {
+            WritePlainSection(plain, node.Caption, HeadingSize(node.Level));
+        }
+    } else {
+        WriteListedNode(node, walk);
+    }
+}
+
+// Headings wait for what is written under them (so does the appendix's new
+// section): a chapter left with nothing has none.
+void TWordReportExport::ExpectChapter(int plain, const TSnapshotNode& node, TCatalogueWalk& walk) {
+    const std::string& caption = node.Caption;
+    const double size = HeadingSize(node.Level);
+    if (plain == 6) {
+        if (!walk.BodyCaptured) {
+            BodySection_ = CurrentSection();
+            walk.BodyCaptured = true;
+        }
+        Expect(0, [this] { W_.InsertBreak(TBreakKind::SectionNextPage); });
+    } else if (plain == 23 || plain == 34) {
+        ExpectHeading(caption, size, 2);
+    } else if (plain == 61 || plain == 62) {
+        Expect(1, [this, caption, plain] {
+            W_.WriteHeading(caption, TAlign::Left, kHeading1, plain == 61 ? 1 : 2);
+            if (AppendixSection_ < 0) {
+                AppendixSection_ = CurrentSection();
+            }
+        });
+    } else {
+        ExpectHeading(caption, size, 1);
+    }
+}
+
+// A ticked leaf of the numbered chapters, by its row in kPlainSections; a leaf
+// with no row writes nothing.
+void TWordReportExport::WritePlainSection(int plain, const std::string& caption, double size) {
+    const auto* row = std::find_if(std::begin(kPlainSections), std::end(kPlainSections),
+                                   [plain](const TPlainSection& s) { return s.Id == plain; });
+    if (row == std::end(kPlainSections)) {
+        return;
+    }
+    switch (row->Kind) {
+    case TPlainKind::ChapterText:
+        ExpectHeading(caption, size, 1);
+        WriteTableText(row->Position, size);
+        break;
+    case TPlainKind::SectionText:
+        ExpectHeading(caption, size, 2);
+        WriteTableText(row->Position, size);
+        break;
+    case TPlainKind::SectionData:
+        ExpectHeading(caption, size, 2);
+        WriteDataTable(caption, row->Position);
+        break;
+    case TPlainKind::SectionRecord:
+        // The heading waits for the table; a table without a ticked row writes
+        // neither.
+        ExpectHeading(caption, size, 2);
+        WriteRecordTable(caption, row->Position);
+        break;
+    case TPlainKind::DataTable:
+        WriteDataTable(caption, row->Position);
+        break;
+    case TPlainKind::RecordTable:
+        WriteRecordTable(caption, row->Position);
+        break;
+    }
+}
+
+// A listed node: its index a comma text whose first part is the group id; one
+// part alone names a group or a table, more name a picture.
+void TWordReportExport::WriteListedNode(const TSnapshotNode& node, TCatalogueWalk& walk) {
+    const std::vector<std::string> parts = SplitCommaText(node.Index);
+    const int id = parts.empty() ? -1 : ParseCatalogueId(parts[0]);
+    if (id == -1 && (parts.empty() || parts[0] != "-1")) {
+        throw EWordError("the catalogue item \"" + node.Caption + "\" has no valid index: \"" +
+                         node.Index + "\"");
+    }
+    if (parts.size() == 1) {
+        WriteListedGroup(id, node, walk);
+    } else {
+        WriteListedPicture(id, node, walk);
+    }
+}
+
+void TWordReportExport::WriteListedGroup(int id, const TSnapshotNode& node, TCatalogueWalk& walk) {
+    const auto& groups = S_.Texts;
+    if (id == 611 || id == 612) {
+        WriteGroupHeading(walk.Once[id], groups.Group(id), 1);
+        WriteChartPicture(node.Index);
+    } else if (id == 613) {
+        WriteGroupHeading(walk.Once[613], groups.Group(613), 1);
+    } else if (id == 623 && !S_.WithoutTestData) {
+        WriteTestDataList(node.Caption);
+    } else if (id == 6157 || id == 6161 || id == 6175) {
+        WriteRecordTable(node.Caption, id == 6157 ? 27 : id == 6161 ? 28 : 29);
+    } else if ((id == 6182 || id == 6193) && HasTickedRows(id == 6182 ? 30 : 31)) {
+        ExpectSpecialHeading(walk, id == 6182 ? 618 : 619, 0);
+        WriteRecordTable(node.Caption, id == 6182 ? 30 : 31);
+    }
+}
+
+// The model-diagnosis pictures (611) and the pressure-calculation pictures listed
+// under 6151 to 6156 are placed as those of 614 and 615 are, so that every listed
+// picture reaches the report.
+void TWordReportExport::WriteListedPicture(int id, const TSnapshotNode& node,
+                                           TCatalogueWalk& walk) {
+    const auto& groups = S_.Texts;
+    if (id == 611 || id == 614 || id == 615) {
+        WriteGroupHeading(walk.Once[id], groups.Group(id), 1);
+        WriteChartPicture(node.Index);
+    } else if (id >= 6151 && id <= 6156) {
+        WriteGroupHeading(walk.Once[615], groups.Group(615), 1);
+        WriteChartPicture(node.Index);
+    } else if (id == 616) {
+        WriteGroupHeading(walk.Once[616], groups.Group(S_.MultiWellWithTp ? 6160 : 616), 1);
+        WriteChartPicture(node.Index);
+    } else if (id == 621) {
+        if (!S_.WithoutTestData) {
+            WriteGroupHeading(walk.Once[621], groups.Group(621), 2);
+            WriteTestDataTable(node.Caption, node.Index);
+        }
+    } else if (id == 622 || id == 6221 || id == 6222) {
+        if (!S_.WithoutTestData) {
+            WriteGroupHeading(walk.Once[622], groups.Group(622), 2);
+            WriteTestDataTable(node.Caption, node.Index);
+        }
+    } else if (id >= 6121 && id <= 6126) {
+        // 6124 to 6126 (spherical-flow, log-log and semi-log plots) stand with the
+        // other conventional-analysis pictures.
+        WriteGroupHeading(walk.Once[612], groups.Group(612), 1);
+        WriteChartPicture(node.Index);
+    } else if (id >= 6131 && id <= 6134) {
+        WriteGroupHeading(walk.Once[613], groups.Group(613), 1);
+        WriteChartPicture(node.Index);
+    } else if (id >= 6171 && id <= 6174) {
+        ExpectShortTermHeading(walk, id);
+        WriteChartPicture(node.Index);
+    } else if (id == 6181 || id == 6191 || id == 6192) {
+        ExpectSpecialHeading(walk, id == 6181 ? 618 : 619, id);
+        WriteChartPicture(node.Index);
+    }
+}
+
+// A heading of level 2 or 3 written once, when something is first written under
+// it: while its flag is true, and not already waiting.
+void TWordReportExport::ExpectOnce(bool& flag, int level, const std::string& text, int appendix) {
+    if (!flag || IsExpected(&flag)) {
+        return;
+    }
+    Expect(
+        level,
+        [this, &flag, text, level, appendix] {
+            W_.WriteHeading(text, TAlign::Left, level == 2 ? kHeading2 : kHeading3, appendix);
+            flag = false;
+        },
+        &flag);
+}
+
+// The short-term group's heading (617), once, over the heading of each of its
+// parts (6171 to 6174), once.
+void TWordReportExport::ExpectShortTermHeading(TCatalogueWalk& walk, int id) {
+    if (!walk.Once[id] || IsExpected(&walk.Once[id])) {
+        return;
+    }
+    if (!walk.ShortTerm && !IsExpected(&walk.ShortTerm)) {
+        Expect(
+            2,
+            [this, &walk, text = S_.Texts.Group(617)] {
+                W_.WriteHeading(text, TAlign::Left, kHeading2, 1);
+                walk.ShortTerm = true;
+            },
+            &walk.ShortTerm);
+    }
+    ExpectOnce(walk.Once[id], 3, S_.Texts.Group(id), 1);
+}
+
+// The interference or micro-injection section's heading, once, and that of its
+// part sub (none when 0), once.
+void TWordReportExport::ExpectSpecialHeading(TCatalogueWalk& walk, int group, int sub) {
+    ExpectOnce(walk.Special[group], 2, S_.Texts.Group(group), 1);
+    if (sub > 0) {
+        ExpectOnce(walk.Special[sub], 3, S_.Texts.Group(sub), 1);
+    }
+}
+
+// Whether the record table at position has a row ticked for the report.
+bool TWordReportExport::HasTickedRows(int position) const {
+    if (static_cast<size_t>(position) >= S_.RecordTables.size()) {
+        return false;
+    }
+    const auto& rows = S_.RecordTables[static_cast<size_t>(position)].Rows;
+    return std::any_of(rows.begin(), rows.end(), [](const TSnapshotRow& row) { return row.IsOut; });
 }
 
 bool TWordReportExport::WriteCoverPage() {
@@ -968,6 +993,31 @@ void TWordReportExport::MergeFixedBands(TTable& t, const TSnapshotRecordTable& s
     }
 }
 
+// The test data are written as one table cut into page-sized parts: the
+// waiting headings, the progress over its rows, and its caption kept with the
+// first part (three lines of the page at least).
+void TWordReportExport::StartPagedTable(const std::string& caption, int rows) {
+    WriteExpected();
+    ResetSaveProgress(rows);
+    while (W_.LinesLeftOnPage() < 3) {
+        W_.NewParagraph();
+    }
+    W_.AddTableCaption(caption, 2);
+    W_.NewParagraph();
+}
+
+// The lines the next part of a paged table may take (the line after it left
+// free), two at least: a page with fewer left is filled and the part starts on
+// the next.
+int TWordReportExport::LinesForNextPart() {
+    int a = W_.LinesLeftOnPage();
+    while (a - 1 < 2) {
+        W_.NewParagraph();
+        a = W_.LinesLeftOnPage();
+    }
+    return a - 1;
+}
+
 void TWordReportExport::WriteTestDataList(const std::string& caption) {
     const auto& grid = S_.TestDataGrid;
     if (Terminated() || grid.empty()) {
@@ -978,22 +1028,11 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
         if (total == 0) {
             return;
         }
-        WriteExpected();
         const int columns = static_cast<int>(grid.size());
-        ResetSaveProgress(total);
-        while (W_.LinesLeftOnPage() < 3) {
-            W_.NewParagraph();
-        }
-        W_.AddTableCaption(caption, 2);
-        W_.NewParagraph();
+        StartPagedTable(caption, total);
         int first = 1;
         while (first <= total && !Terminated()) {
-            int a = W_.LinesLeftOnPage();
-            while (a - 1 < 2) {
-                W_.NewParagraph();
-                a = W_.LinesLeftOnPage();
-            }
-            const int rows = a - 1;
+            const int rows = LinesForNextPart();
             TTable& t = W_.AddTable(columns, rows, -1);
             t.Align = TAlign::Center;
             const int n = std::min(rows - 1, total - first + 1);
@@ -1043,21 +1082,10 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
     if (count <= 0) {
         return;
     }
-    WriteExpected();
-    ResetSaveProgress(count);
-    while (W_.LinesLeftOnPage() < 3) {
-        W_.NewParagraph();
-    }
-    W_.AddTableCaption(caption, 2);
-    W_.NewParagraph();
+    StartPagedTable(caption, count);
     int first = 1;
     while (first <= count && !Terminated()) {
-        int a = W_.LinesLeftOnPage();
-        while (a - 1 < 2) {
-            W_.NewParagraph();
-            a = W_.LinesLeftOnPage();
-        }
-        const int avail = a - 1, left = count - first + 1, half = left / 2;
+        const int avail = LinesForNextPart(), left = count - first + 1, half = left / 2;
         const int rows = half >= avail - 1 ? avail : left % 2 == 0 ? half + 1 : half + 2;
         TTable& t = W_.AddTableNarrowColumn4(6, rows, -1);
         t.Align = TAlign::Center;

@@ -143,6 +143,7 @@ private:
 
     friend class TFilterBuilder;
     void Eval(TExprNode* n);
+    void EvalOperator(TExprNode* n);
 };
 
 } // namespace tavix::tinydb

@@ -66,7 +66,19 @@ private:
     int CurrentSection() const;
 
     void SetupDocument();
+    // The catalogue walk, by the kind of node.
+    struct TCatalogueWalk;
     void WriteCatalogue();
+    void WriteCatalogueNode(const TSnapshotNode& node, TCatalogueWalk& walk);
+    void ExpectChapter(int plain, const TSnapshotNode& node, TCatalogueWalk& walk);
+    void WritePlainSection(int plain, const std::string& caption, double size);
+    void WriteListedNode(const TSnapshotNode& node, TCatalogueWalk& walk);
+    void WriteListedGroup(int id, const TSnapshotNode& node, TCatalogueWalk& walk);
+    void WriteListedPicture(int id, const TSnapshotNode& node, TCatalogueWalk& walk);
+    void ExpectShortTermHeading(TCatalogueWalk& walk, int id);
+    void ExpectSpecialHeading(TCatalogueWalk& walk, int group, int sub);
+    void ExpectOnce(bool& flag, int level, const std::string& text, int appendix);
+    bool HasTickedRows(int position) const;
     void WriteContentsBlock();
     bool WriteCoverPage();
     void WriteChartPicture(const std::string& idText);
@@ -77,6 +89,8 @@ private:
     void WriteGroupHeading(bool& flag, const std::string& text, int appendix);
     void WriteDataTable(const std::string& caption, int position);
     bool WriteRecordTable(const std::string& caption, int position);
+    void StartPagedTable(const std::string& caption, int rows);
+    int LinesForNextPart();
     void WriteTestDataList(const std::string& caption);
     void WriteTestDataTable(const std::string& caption, const std::string& idText);
     void LayOutTable(word::TTable& t, std::vector<int> bands,
