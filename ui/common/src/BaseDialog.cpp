@@ -2,6 +2,7 @@
 
 #include "tavix/core/IniFile.h"
 
+#include <QAbstractSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,6 +55,10 @@ bool TfmBase::CheckRequiredInputs(QGroupBox* box) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             e.IsTextEdit = true;
             e.Text = edit->text().toStdString();
+        } else if (auto* number = qobject_cast<QAbstractSpinBox*>(widget)) {
+            // A number box is an edit too: it marks a text it refused.
+            e.IsTextEdit = true;
+            e.Text = number->text().toStdString();
         }
         e.Invalid = widget->property("invalid").toBool();
         e.Hint = widget->toolTip().toStdString();

@@ -3,6 +3,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QAction>
@@ -265,6 +266,30 @@ void TLanguageFrm::ApplyLanguage(const std::string& language) {
 }
 
 void TLanguageFrm::ApplyUnitSystem(const std::string&) {}
+
+bool TLanguageFrm::StopForRefusedField() {
+    for (QWidget* field : findChildren<QWidget*>()) {
+        if (!field->property("invalid").toBool() || !field->isVisibleTo(this) ||
+            !field->isEnabled()) {
+            continue;
+        }
+        const std::string language = ActiveLanguage();
+        ShowMessageDialog(this, GetMessageText("message5921", language),
+                          GetMessageText("message1", language), language, "MB_OK");
+        if (field->focusPolicy() != Qt::NoFocus) {
+            field->setFocus();
+        }
+        return true;
+    }
+    return false;
+}
+
+void TLanguageFrm::done(int result) {
+    if (result == QDialog::Accepted && StopForRefusedField()) {
+        return;
+    }
+    QDialog::done(result);
+}
 
 void TLanguageFrm::showEvent(QShowEvent* event) {
     ApplyLanguage(ActiveLanguage());

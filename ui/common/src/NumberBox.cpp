@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,6 +31,28 @@ TNumberBox::TNumberBox(QWidget* parent) : QDoubleSpinBox(parent) {
     // way to "1.4503e-3" is no value of its own, and a refusal keeps the value
     // from before the edit.
     setKeyboardTracking(false);
+    // A value taken clears the mark of an earlier refusal.
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] { MarkRefused(false); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { TypedSinceRefusal_ = true; });
+    // So does a number typed and taken, even the one the field held.
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        if (TypedSinceRefusal_ && hasAcceptableInput()) {
+            MarkRefused(false);
+        }
+    });
+}
+
+void TNumberBox::MarkRefused(bool refused) {
+    TypedSinceRefusal_ = false;
+    if (IsRefused() == refused) {
+        return;
+    }
+    setProperty("invalid", refused);
+    // The text red while the field is refused, as the edits that check their
+    // input show an invalid entry.
+    QPalette palette = lineEdit()->palette();
+    palette.setColor(QPalette::Text, refused ? QColor(Qt::red) : QPalette().color(QPalette::Text));
+    lineEdit()->setPalette(palette);
 }
 
 std::optional<double> TNumberBox::ReadNumber(const QString& text, const QLocale& locale) {
@@ -81,6 +104,7 @@ double TNumberBox::InternalValue() const {
 
 void TNumberBox::SetInternalValue(double internal) {
     setValue(Show(Unit_, internal).Value());
+    MarkRefused(false);
 }
 
 void TNumberBox::SetInternalRange(double minimum, double maximum) {
@@ -208,7 +232,14 @@ void TNumberBox::fixup(QString&) const {}
 bool TNumberBox::RefuseTyped() {
     QString typed = lineEdit()->text();
     int pos = 0;
-    if (Bare(typed).isEmpty() || validate(typed, pos) == QValidator::Acceptable) {
+    if (Bare(typed).isEmpty()) {
+        return false;
+    }
+    if (validate(typed, pos) == QValidator::Acceptable) {
+        // A value typed after a refusal is taken, even when it equals the old one.
+        if (TypedSinceRefusal_) {
+            MarkRefused(false);
+        }
         return false;
     }
     const QString field = FieldName();
@@ -217,6 +248,7 @@ bool TNumberBox::RefuseTyped() {
     const std::string message = RefusalText(text, ActiveLanguage());
     // The old value back in the field, then the message.
     lineEdit()->setText(prefix() + textFromValue(old) + suffix());
+    MarkRefused(true);
     Q_EMIT Refused(field, text);
     if (ShowRefusals) {
         QPointer<TNumberBox> self(this);

@@ -4,12 +4,15 @@
 
 #include "GuiTestSupport.h"
 
+#include "tavix/ui/common/BaseDialog.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +124,78 @@ TEST(NumberBox, ALeftFieldRefusesItsTextAsEnterDoes) {
     EXPECT_EQ(box->value(), 0.2);
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused[0][0].toString(), QStringLiteral("Porosity"));
+    TNumberBox::ShowRefusals = true;
+}
+
+// A refused field stays marked until a value is taken there, and while it is
+// marked neither its dialog's accept nor the required-field check of its box
+// lets the dialog be confirmed; the old value is what the field holds.
+TEST(NumberBox, ARefusedFieldKeepsItsDialogFromBeingConfirmed) {
+    test::TestApplication();
+    TNumberBox::ShowRefusals = false;
+    TfmBase dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* box = new QGroupBox(&dialog);
+    layout->addWidget(box);
+    auto* rows = new QFormLayout(box);
+    auto* porosity = new TNumberBox(box);
+    auto* thickness = new TNumberBox(box);
+    rows->addRow(QStringLiteral("Porosity:"), porosity);
+    rows->addRow(QStringLiteral("Thickness:"), thickness);
+    porosity->setRange(0, 1);
+    porosity->setValue(0.2);
+    thickness->setRange(0, 1000);
+    thickness->setValue(10);
+    dialog.show();
+    // Each message box the checks show, closed and counted.
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxes, &dialog] {
+        if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            shown && shown != &dialog) {
+            ++boxes;
+            shown->reject();
+        }
+    });
+    closer.start(5);
+    const auto type = [](TNumberBox* field, const QString& text) {
+        field->setFocus();
+        field->Edit()->selectAll();
+        QTest::keyClicks(field->Edit(), text);
+        return field->EndEdit();
+    };
+
+    ASSERT_FALSE(type(porosity, QStringLiteral("0,2x")));
+    EXPECT_TRUE(porosity->IsRefused());
+    EXPECT_EQ(porosity->value(), 0.2);
+    EXPECT_EQ(porosity->Edit()->palette().color(QPalette::Text), QColor(Qt::red));
+    // Another field's edit leaves the mark as it is.
+    ASSERT_TRUE(type(thickness, QStringLiteral("12")));
+    EXPECT_TRUE(porosity->IsRefused());
+    EXPECT_FALSE(dialog.CheckRequiredInputs(box));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(dialog.focusWidget() == porosity || dialog.focusWidget() == porosity->Edit());
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible()) << "accepted with a refused field";
+    EXPECT_EQ(boxes, 2);
+
+    // A number out of range is refused too; the same number as before, typed,
+    // is taken and clears the mark.
+    ASSERT_FALSE(type(porosity, QStringLiteral("1.5")));
+    EXPECT_TRUE(porosity->IsRefused());
+    ASSERT_TRUE(type(porosity, QStringLiteral("0.2")));
+    EXPECT_FALSE(porosity->IsRefused());
+    EXPECT_NE(porosity->Edit()->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(dialog.CheckRequiredInputs(box));
+
+    // A value the form sets clears the mark as well.
+    ASSERT_FALSE(type(porosity, QStringLiteral("abc")));
+    porosity->SetInternalValue(0.25);
+    EXPECT_FALSE(porosity->IsRefused());
+    const int shown = boxes;
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(boxes, shown);
     TNumberBox::ShowRefusals = true;
 }
 

@@ -1,6 +1,7 @@
 #include "tavix/ui/diagnosis/CharacterAnalyseForm.h"
 
 #include "tavix/document/DataManager.h"
+#include "tavix/families/common/Estimates.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
@@ -210,7 +211,18 @@ bool TCharacterAnalyseFrm::PickPoint(int kind, int index) {
     dot->PointDerivative = derivative;
     dot->Calculate(0, model->TestKind, well);
     model->EstimateMode = 2;
-    model->EstimateFromAnalysis(well);
+    // Only the points' own estimates: C, k and S and their start values. The
+    // member's whole analysis would also write the start values it derives
+    // from its straight lines (a fault's distance, a wedge's angle) and its
+    // line results, which this window neither computes nor shows.
+    try {
+        families::CharacterPointEstimate(*model, well);
+    } catch (const std::exception& e) {
+        // The points' values stay as picked; the estimate says why it failed.
+        if (ShowMessage)
+            ShowMessage(e.what());
+        return false;
+    }
     ShowResults();
     session.SetModified(true);
     return true;

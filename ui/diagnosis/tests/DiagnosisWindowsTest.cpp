@@ -278,5 +278,74 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     EXPECT_TRUE(w.ResultText().empty());
 }
 
+// The points give the start values of C, k and S and nothing else: a fault
+// member's distance start value, typed or fitted before, and its line results
+// stay as they were, with or without its straight lines fitted.
+TEST_F(DiagnosisWindows, CharacterPointsChangeOnlyTheStartValuesTheyGive) {
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    spec.Test = TDemoTest::Buildup;
+    spec.ModelCode = "AAAAAAABAA";
+    Open(spec);
+    UseCoordinate(1);
+    Manager->LogLogChart()->xAxis->setRange(0.01, 100);
+    const TData& r = Record();
+    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    TModel& model = Model();
+    TParam* distance = model.Params.FindByCode("11.1");
+    ASSERT_NE(distance, nullptr);
+    TParam* storedDistance = model.ResultParams.FindByCode("11.1");
+    ASSERT_NE(storedDistance, nullptr);
+    for (const bool linesFitted : {false, true}) {
+        SCOPED_TRACE(linesFitted ? "lines fitted" : "no line fitted");
+        // The fault's lines, as a fit of both would leave them: the radial and
+        // the fault segment calculated with their results.
+        for (int i = 1; i < model.FlowSegments.Count(); ++i) {
+            TFlowSegment& segment = model.FlowSegments[i];
+            segment.Calced = linesFitted;
+            TParamItems& results = *segment.ResultParams;
+            for (int j = 0; j < results.Count(); ++j)
+                results[j].Value = 1.0 + i + 0.1 * j;
+        }
+        storedDistance->Value = 42.0;
+        distance->Value = 150.0;
+        distance->MinValue = 15.0;
+        distance->MaxValue = 1500.0;
+        const TParamItems paramsBefore = model.Params;
+        const TParamItems resultsBefore = model.ResultParams;
+
+        TCharacterAnalyseFrm w(*Manager);
+        std::vector<std::string> messages;
+        w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+        const TBaseSeries& d = *Manager->LogLogActualDerivative;
+        ASSERT_TRUE(w.PickPoint(1, 1));
+        ASSERT_TRUE(w.PickPoint(3, d.Count() - 5));
+        EXPECT_TRUE(messages.empty());
+        // C, k and S from the points (their values checked by the test above).
+        for (int i : {0, 1, 2}) {
+            ASSERT_TRUE(model.DotResults[i].Selected) << i;
+        }
+        EXPECT_EQ(model.Params.FindByCode("17.1")->Value, model.DotResults[0].Value);
+        EXPECT_EQ(model.Params.FindByCode("17.3")->Value, model.DotResults[1].Value);
+        EXPECT_EQ(model.Params.FindByCode("17.2")->Value, model.DotResults[2].Value);
+        // Every other start value and bound, and the line results, as before.
+        for (int i = 0; i < model.Params.Count(); ++i) {
+            const TParam& now = model.Params[i];
+            if (now.Code == "17.1" || now.Code == "17.3" || now.Code == "17.2")
+                continue;
+            EXPECT_EQ(now.Value, paramsBefore[i].Value) << now.Code;
+            EXPECT_EQ(now.MinValue, paramsBefore[i].MinValue) << now.Code;
+            EXPECT_EQ(now.MaxValue, paramsBefore[i].MaxValue) << now.Code;
+        }
+        for (int i = 0; i < model.ResultParams.Count(); ++i) {
+            EXPECT_EQ(model.ResultParams[i].Value, resultsBefore[i].Value)
+                << model.ResultParams[i].Code;
+            EXPECT_EQ(model.ResultParams[i].Selected, resultsBefore[i].Selected)
+                << model.ResultParams[i].Code;
+        }
+        w.close();
+    }
+}
+
 } // namespace
 } // namespace tavix

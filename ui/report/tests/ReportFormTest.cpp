@@ -169,6 +169,48 @@ TEST(ReportForm, BandedRecordGridAndItsTicks) {
     EXPECT_FALSE(t.GetItem(2).IsOut);
 }
 
+// The test-data list holds the sets recorded beside the analysed pressure in its
+// own file: not the pressure table itself, nor the sets of a second gauge or of
+// another file; a node of such a set shows nothing, one of the list its grid.
+TEST(ReportForm, TestDataListHoldsTheSetsOfTheCurrentPressureFile) {
+    TReportFixture f;
+    WriteDemoDocument(f.Session, f.File,
+                      {.State = TDemoState::PeriodSelected,
+                       .SecondGauge = true,
+                       .GaugeSeries = true,
+                       .GaugeTemperature = true});
+    const TTestDataManager& sets = f.Session.DataManager()->TestData;
+    const TCurrentState& state = f.Session.CurrentState;
+    const int current = sets.IndexOfTableName(state.CurrentTableName);
+    ASSERT_GE(current, 0);
+    const std::string file = sets.GetItem(current).SourceFile;
+    auto w = f.Open();
+    w->show();
+    const TTestDataList& list = w->Presenter().Tables().TestData();
+    int besides = 0, others = 0;
+    for (int i = 0; i < sets.Count(); ++i) {
+        const TTestDataInformation& set = sets.GetItem(i);
+        const bool wanted = set.SourceFile == file && set.TableName != state.CurrentTableName;
+        EXPECT_EQ(FindTestData("621," + set.TableName, list) >= 0, wanted)
+            << set.TableName << " of " << set.SourceFile;
+        TCatalogueNode node{};
+        node.Index = "621," + set.TableName;
+        w->ShowNode(&node);
+        EXPECT_EQ(w->Presenter().View().Kind == TNodeView::TKind::TestData, wanted)
+            << set.TableName;
+        (wanted ? besides : others) += 1;
+    }
+    // The rate and the temperature beside the pressure; the pressure itself,
+    // the second gauge's and the series file's sets left out.
+    EXPECT_EQ(besides, 2);
+    EXPECT_GE(others, 4);
+    // The built-in tables stay.
+    for (const char* id :
+         {"6221,PressHistoryDataTable", "6222,Ex_FlowRateHistoryDataTable", "623,623"}) {
+        EXPECT_GE(FindTestData(id, list), 0) << id;
+    }
+}
+
 TEST(ReportForm, APictureStoredAsEmfShowsItsPlaceholder) {
     TReportFixture f;
     f.Session.DataManager()->DocumentFile->WriteChartPicture(test::EmfBytes(), 1, 0, 0,

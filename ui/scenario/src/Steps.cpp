@@ -11,6 +11,7 @@
 #include "tavix/ui/charts/CurveShift.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/MainWindow.h"
 
@@ -896,6 +897,46 @@ void Check(TScreenshotRun& run, const TScenarioStep& step) {
     run.Next(0);
 }
 
+// ---- A text a number box refuses
+
+// {"refused": BOX, "text": TEXT}: the text typed into the number box, then the
+// edit ended as leaving the field ends it; the box must refuse it (its message
+// shows, its old value stays). A box that takes the text fails the step.
+std::string ReadRefused(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 2 || !object["refused"].is_string() || !object.contains("text") ||
+        !object["text"].is_string()) {
+        return "a refused text is written {\"refused\": BOX, \"text\": TEXT}";
+    }
+    step.Text = QString::fromStdString(object["refused"].get<std::string>());
+    step.Fields = object;
+    return {};
+}
+
+void TypeRefused(TScreenshotRun& run, const TScenarioStep& step) {
+    auto* box = StepWidget<TNumberBox>(run, step.Text);
+    if (!box) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no number box shown"));
+        return;
+    }
+    if (const QString why = Unreachable(run, box); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+        return;
+    }
+    if (!box->isEnabled() || box->isReadOnly()) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names a box that takes no input"));
+        return;
+    }
+    const QString text = QString::fromStdString(step.Fields["text"].get<std::string>());
+    box->setFocus();
+    TypeInto(*box->Edit(), text);
+    if (box->EndEdit()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("took \"%1\", which it was to refuse").arg(text));
+        return;
+    }
+    run.Next();
+}
+
 // ---- The active window's close button; a menu opened
 
 // {"close-window": true}: the active modal window's close button in its title bar.
@@ -1019,6 +1060,7 @@ const std::vector<TStepKind>& StepKinds() {
         {"header", ReadHeader, ClickHeader},
         {"cell", ReadTypedCell, TypeIntoCell},
         {"tick", ReadTick, TickCell},
+        {"refused", ReadRefused, TypeRefused},
         {"check", ReadCheck, Check},
     };
     return kinds;

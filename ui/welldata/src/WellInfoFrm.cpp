@@ -580,6 +580,11 @@ void TBaseDataInfoInputFrm::SetDefaults() {
 }
 
 void TBaseDataInfoInputFrm::Confirm() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     Collect();
     const TWellInfoOutcome outcome =
         ConfirmWellInfo(Form_, Session_, *Host_, [this](W f) { return CaptionOf(f); });

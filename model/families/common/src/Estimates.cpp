@@ -292,76 +292,79 @@ void DotStartValues(TModel& model) {
 
 } // namespace
 
-void RootEstimate(TModel& model, const TWellDataRecord& well) {
+bool CharacterPointEstimate(TModel& model, const TWellDataRecord& well) {
     bool fromDots = false;
-    try {
-        if (model.EstimateMode == 2 && model.ZhtzDots.Count() >= 3 &&
-            model.DotResults.Count() >= 5) {
-            TParamItems& r = model.DotResults;
-            r.UnselectAll();
-            TzhtzCharacterDot& d1 = model.ZhtzDots[0];
-            TzhtzCharacterDot& dx = model.ZhtzDots[1];
-            TzhtzCharacterDot& dr = model.ZhtzDots[2];
-            const double dtx = dx.PointX;
-            const double dpx = dx.PointDerivative;
-            const double dpr = dr.PointDerivative;
-            const int kind = model.TestKind;
-            const auto select = [&r](std::initializer_list<int> positions) {
-                for (int p : positions) {
-                    r[p].Selected = true;
-                }
-            };
-            if (kind == 1 || kind == 2) {
-                if (d1.Picked && dx.Picked && dr.Picked) {
-                    d1.UnselectResults();
-                    dx.UnselectResults();
-                    dr.UnselectResults();
-                    r[0].Value = DotResult(d1, "17.1").Value;
-                    r[1].Value = DotResult(dr, "17.3").Value;
-                    r[2].Value = DotResult(dr, "17.2").Value;
-                    r[3].Value = CharPointStorageTerm(well, r[0].Value, dtx, dpr, dpx);
-                    select({0, 1, 2, 3});
-                } else if (d1.Picked && dx.Picked) {
-                    d1.UnselectResults();
-                    dx.UnselectResults();
-                    r[0].Value = DotResult(d1, "17.1").Value;
-                    r[1].Value = CharPointPermeability(well, r[0].Value, dtx, dpx);
-                    r[2].Value = CharPointSkin2(well, dpx, r[0].Value, r[1].Value);
-                    r[3].Value = CharPointStorageTerm2(well, r[0].Value, dtx, dpx, r[1].Value);
-                    select({0, 1, 2, 3});
-                } else if (dx.Picked && dr.Picked) {
-                    dx.UnselectResults();
-                    dr.UnselectResults();
-                    r[1].Value = DotResult(dr, "17.3").Value;
-                    r[0].Value = kind == 1 ? CharPointRateTerm(well, dtx, dpx, r[1].Value)
-                                           : CharPointRateTerm2(well, dtx, dpx, dpr);
-                    r[2].Value = DotResult(dr, "17.2").Value;
-                    r[4].Value = CharPointSkin(well, dpx, dpr, r[0].Value);
-                    select({0, 1, 2, 4});
-                } else if (d1.Picked && dr.Picked) {
-                    d1.UnselectResults();
-                    dr.UnselectResults();
-                    r[0].Value = DotResult(d1, "17.1").Value;
-                    r[1].Value = DotResult(dr, "17.3").Value;
-                    r[2].Value = DotResult(dr, "17.2").Value;
-                    select({0, 1, 2});
-                }
-            } else if ((kind == 3 || kind == 4) && d1.Picked && dx.Picked && dr.Picked) {
+    if (model.EstimateMode == 2 && model.ZhtzDots.Count() >= 3 && model.DotResults.Count() >= 5) {
+        TParamItems& r = model.DotResults;
+        r.UnselectAll();
+        TzhtzCharacterDot& d1 = model.ZhtzDots[0];
+        TzhtzCharacterDot& dx = model.ZhtzDots[1];
+        TzhtzCharacterDot& dr = model.ZhtzDots[2];
+        const double dtx = dx.PointX;
+        const double dpx = dx.PointDerivative;
+        const double dpr = dr.PointDerivative;
+        const int kind = model.TestKind;
+        const auto select = [&r](std::initializer_list<int> positions) {
+            for (int p : positions) {
+                r[p].Selected = true;
+            }
+        };
+        if (kind == 1 || kind == 2) {
+            if (d1.Picked && dx.Picked && dr.Picked) {
+                d1.UnselectResults();
+                dx.UnselectResults();
+                dr.UnselectResults();
                 r[0].Value = DotResult(d1, "17.1").Value;
-                r[1].Value = PermFromDerivativeLevelPerRate(well, dpr);
-                // The radial point's skin on the time in hours, as the point itself
-                // computes it: ln(k t/(phi mu Ct rw^2)) is ln tD - ln 3.6, so the
-                // constant is 0.80907 + ln 3.6 = 2.09 (0.80907 alone gives S + 0.64).
-                r[2].Value = SkinFromRadialPointLn(well, dr.PointY, dpr, r[1].Value, dr.PointX);
+                r[1].Value = DotResult(dr, "17.3").Value;
+                r[2].Value = DotResult(dr, "17.2").Value;
+                r[3].Value = CharPointStorageTerm(well, r[0].Value, dtx, dpr, dpx);
+                select({0, 1, 2, 3});
+            } else if (d1.Picked && dx.Picked) {
+                d1.UnselectResults();
+                dx.UnselectResults();
+                r[0].Value = DotResult(d1, "17.1").Value;
+                r[1].Value = CharPointPermeability(well, r[0].Value, dtx, dpx);
+                r[2].Value = CharPointSkin2(well, dpx, r[0].Value, r[1].Value);
+                r[3].Value = CharPointStorageTerm2(well, r[0].Value, dtx, dpx, r[1].Value);
+                select({0, 1, 2, 3});
+            } else if (dx.Picked && dr.Picked) {
+                dx.UnselectResults();
+                dr.UnselectResults();
+                r[1].Value = DotResult(dr, "17.3").Value;
+                r[0].Value = kind == 1 ? CharPointRateTerm(well, dtx, dpx, r[1].Value)
+                                       : CharPointRateTerm2(well, dtx, dpx, dpr);
+                r[2].Value = DotResult(dr, "17.2").Value;
+                r[4].Value = CharPointSkin(well, dpx, dpr, r[0].Value);
+                select({0, 1, 2, 4});
+            } else if (d1.Picked && dr.Picked) {
+                d1.UnselectResults();
+                dr.UnselectResults();
+                r[0].Value = DotResult(d1, "17.1").Value;
+                r[1].Value = DotResult(dr, "17.3").Value;
+                r[2].Value = DotResult(dr, "17.2").Value;
                 select({0, 1, 2});
             }
-            fromDots = r[0].Selected || r[1].Selected || r[2].Selected;
+        } else if ((kind == 3 || kind == 4) && d1.Picked && dx.Picked && dr.Picked) {
+            r[0].Value = DotResult(d1, "17.1").Value;
+            r[1].Value = PermFromDerivativeLevelPerRate(well, dpr);
+            // The radial point's skin on the time in hours, as the point itself
+            // computes it: ln(k t/(phi mu Ct rw^2)) is ln tD - ln 3.6, so the
+            // constant is 0.80907 + ln 3.6 = 2.09 (0.80907 alone gives S + 0.64).
+            r[2].Value = SkinFromRadialPointLn(well, dr.PointY, dpr, r[1].Value, dr.PointX);
+            select({0, 1, 2});
         }
+        fromDots = r[0].Selected || r[1].Selected || r[2].Selected;
+    }
+    if (fromDots)
+        DotStartValues(model);
+    return fromDots;
+}
+
+void RootEstimate(TModel& model, const TWellDataRecord& well) {
+    try {
         // While the characteristic-analysis window runs, the points' estimates
         // are the start values in place of the flow segments'.
-        if (fromDots)
-            DotStartValues(model);
-        else
+        if (!CharacterPointEstimate(model, well))
             RootStartValues(model);
     } catch (const std::exception&) {
         // The estimate keeps what it assigned before the failure.

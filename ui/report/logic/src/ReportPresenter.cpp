@@ -269,10 +269,24 @@ void TReportPresenter::BuildTestDataList() {
         Tables_.TestData().Add(std::move(entry));
         return Tables_.TestData().Count() - 1;
     };
-    // The imported data sets ("621,TestTable<n>"), each under its quantity's name.
+    // The imported data sets ("621,TestTable<n>"), each under its quantity's
+    // name: those recorded in the current pressure table's file beside it (a
+    // temperature, a rate), not the pressure table itself nor the sets of other
+    // files. The file is the one the state names, else the current table's own.
     TTestDataManager& sets = document->TestData;
+    const TCurrentState& state = Session_.CurrentState;
+    std::string pressureFile = state.CurrentPressureName;
+    if (pressureFile.empty()) {
+        if (const int current = sets.IndexOfTableName(state.CurrentTableName); current >= 0) {
+            pressureFile = sets.GetItem(current).SourceFile;
+        }
+    }
     for (int i = 0; i < sets.Count(); ++i) {
         TTestDataInformation& set = sets.GetItem(i);
+        if (pressureFile.empty() || set.SourceFile != pressureFile ||
+            set.TableName == state.CurrentTableName) {
+            continue;
+        }
         if (!set.Loaded && document->DocumentFile) {
             sets.LoadData(*document->DocumentFile, i);
         }

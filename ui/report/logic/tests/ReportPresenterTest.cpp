@@ -52,11 +52,16 @@ TEST(ReportPresenter, SetUpShowsTheFirstNodeAndEditsReachTheDocument) {
     // The set-up collected the ticked tables; the current period has its entry.
     EXPECT_FALSE(f.Fill.Filled.empty());
     EXPECT_GE(FindTestData("623,623", p.Tables().TestData()), 0);
-    // Every imported data set has its entry under the name its "621" node gives.
+    // Every data set imported beside the analysed pressure has its entry under
+    // the name its "621" node gives; the pressure table itself has none.
     const TTestDataManager& sets = f.Session.DataManager()->TestData;
-    ASSERT_GT(sets.Count(), 0);
+    ASSERT_GT(sets.Count(), 1);
     for (int i = 0; i < sets.Count(); ++i) {
         const int at = FindTestData("621," + sets.GetItem(i).TableName, p.Tables().TestData());
+        if (sets.GetItem(i).TableName == f.Session.CurrentState.CurrentTableName) {
+            EXPECT_LT(at, 0);
+            continue;
+        }
         ASSERT_GE(at, 0) << sets.GetItem(i).TableName;
         EXPECT_EQ(p.Tables().TestData().GetItem(at).Data->Count, sets.GetItem(i).Data.Count);
     }

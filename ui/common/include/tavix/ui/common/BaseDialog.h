@@ -4,7 +4,7 @@
 //
 // Convention on the controls of the checked box (direct children, in order):
 //   property "tag" > 0     the entry is required;
-//   property "invalid"     a text edit holding a value its validator refused;
+//   property "invalid"     a text edit or number box holding a text it refused;
 //   tool tip (hint)        the message shown when the required entry is empty.
 
 #include "tavix/ui/common/LanguageForm.h"

@@ -99,9 +99,16 @@ public:
     void ApplyLanguage(const std::string& language) override;
     // The base form has no unit-dependent texts.
     void ApplyUnitSystem(const std::string& unitSystem) override;
+    // True, after a message and with the field focused, when a shown field of
+    // the dialog holds a text it refused (the widget property "invalid"): the
+    // dialog is not to be confirmed until a value is taken there. A form whose
+    // confirmation stores anything asks first; accepting asks again.
+    bool StopForRefusedField();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Accepting is refused while a field holds a refused text.
+    void done(int result) override;
 };
 
 // The base of the analysis windows, which live as sub-windows of the main

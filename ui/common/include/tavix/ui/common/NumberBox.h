@@ -11,6 +11,10 @@
 // (SetUnit): the form reads and writes the internal value (InternalValue,
 // SetInternalValue), the box converts it once through Units.h, and a refusal
 // names the unit and, for a number out of range, the range in that unit.
+//
+// A refused field stays marked (the widget property "invalid", its text red)
+// until a value is taken: a number typed and accepted, or a value set by the
+// form. A dialog does not confirm while one of its fields is marked.
 
 #include "tavix/model/ConfigFiles.h"
 
@@ -59,6 +63,9 @@ public:
     // message shown) or taken (true).
     bool EndEdit();
 
+    // Whether the last text typed was refused and no value was taken since.
+    bool IsRefused() const { return property("invalid").toBool(); }
+
     // The edit inside, for the forms and tests that type into it.
     QLineEdit* Edit() const { return lineEdit(); }
     // Whether a refusal shows its message box (tests that watch Refused turn it off).
@@ -97,6 +104,10 @@ private:
     TQuantity Quantity_ = TQuantity::None;
     // Refuses the text typed when it is no value of the field; true when it did.
     bool RefuseTyped();
+    // Marks the field refused (red, property "invalid") or clears the mark.
+    void MarkRefused(bool refused);
+    // A key typed into the edit since the field was refused.
+    bool TypedSinceRefusal_ = false;
 };
 
 } // namespace tavix

@@ -98,9 +98,15 @@ void WidenBounds(TParam& param);
 // the radial line, each widening its bounds.
 void RootStartValues(TModel& model);
 
-// The root's characteristic-point estimates (estimate mode 2: the picked points
-// of the storage line, the hump and radial flow) into the dot results, then its
-// start values. A failure keeps what was assigned before it.
+// The characteristic-point estimates alone (estimate mode 2: the picked points
+// of the storage line, the hump and radial flow) into the dot results, and the
+// start values of C, k and S they give, each widening its bounds; nothing else
+// of the model changes. True when the points gave one of the three. May throw.
+bool CharacterPointEstimate(TModel& model, const TWellDataRecord& well);
+
+// The root's characteristic-point estimates into the dot results, then its
+// start values: the points' where they gave some, else the flow segments'.
+// A failure keeps what was assigned before it.
 void RootEstimate(TModel& model, const TWellDataRecord& well);
 
 // The single-fault or wedge analysis of the radial line and the member's own
