@@ -9,6 +9,7 @@
 #include "tavix/report/ReportIds.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace tavix {
 
@@ -139,6 +140,14 @@ std::string ReportDataText(const TReportData& item, int tableId, int recordId,
                 return *name;
             }
         }
+    }
+    // A real is shown to six significant digits: the document keeps its reals to
+    // the last bit (a pressure typed in psi is 30.0000068947591 MPa, a computed
+    // gas property 0.00436161464452294), which no reader of a report wants.
+    if (const double* x = std::get_if<double>(&value); x && std::isfinite(*x)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", *x);
+        return text;
     }
     return ValueText(value);
 }
