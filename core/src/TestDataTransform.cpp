@@ -3,6 +3,7 @@
 #include "tavix/core/Derivative.h"
 #include "tavix/core/Notifier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -23,13 +24,16 @@ bool Holds(const TaryDouble& a, long long index) {
 
 double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
                                const TaryDouble& periodRates) {
-    const int k = periodIndex;
-    if (k <= 1) {
-        return 0.0; // nothing was produced before the first period
-    }
-    // Period k-1 needs PeriodTimes[k] and PeriodRates[k].
-    if (!Holds(periodTimes, k) || !Holds(periodRates, k)) {
-        throw std::invalid_argument("EquivalentProducingTime: period " + std::to_string(k - 1) +
+    const int k = std::max(periodIndex, 1);
+    // The volume runs over periods 1..k-1, and always over period 1: on the first
+    // period the result is tau_1*r_1, the first period's own volume over a divisor
+    // taken as 0 (no earlier rate).
+    const int last = std::max(k - 1, 1);
+    if (!Holds(periodTimes, last + 1) || !Holds(periodRates, last + 1)) {
+        if (k == 1) {
+            return 0.0; // no first period recorded: nothing produced
+        }
+        throw std::invalid_argument("EquivalentProducingTime: period " + std::to_string(last) +
                                     " is not in the flow periods");
     }
     auto tau = [&](int m) { return periodTimes[static_cast<size_t>(m) + 1] - periodTimes[1]; };
@@ -38,13 +42,18 @@ double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
     for (int j = 2; j <= k - 1; ++j) {
         volume += (tau(j) - tau(j - 1)) * rate(j);
     }
-    // The rate the well last produced at; a shut-in period before k is passed over.
+    // The divisor is the rate of period k-1. When that period was shut in (rate 0)
+    // the volume over it has no meaning as a time, so the rate the well last
+    // produced at before it is used: the volume over that rate is the time the well
+    // would have needed to produce it at the rate its pressure last answered to.
     for (int m = k - 1; m >= 1; --m) {
         if (rate(m) != 0) {
             return volume / rate(m);
         }
     }
-    return 0.0;
+    // No earlier rate (the first period, or only shut-ins before k): the volume
+    // itself, which is 0 when nothing was produced.
+    return volume;
 }
 
 namespace {

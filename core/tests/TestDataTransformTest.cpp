@@ -82,7 +82,8 @@ TEST(TransformTestData, ConstantPressureGivesZeroDerivatives) {
         EXPECT_EQ(out.PressureLogDerivative[i], 0);
         EXPECT_EQ(out.DerivativeSlope[i], 0);
     }
-    EXPECT_EQ(out.ProducingTime, 0); // nothing produced before the first period
+    // The first period has no earlier rate: tp is its own volume, 10 h * 50.
+    EXPECT_DOUBLE_EQ(out.ProducingTime, 500);
 }
 
 // The expected time function of every plot kind for a build-up after one rate.
@@ -279,17 +280,39 @@ TEST(TransformTestData, InputsThatDoNotFitAreRefused) {
     EXPECT_TRUE(out.TimeX.empty());
 }
 
-TEST(EquivalentProducingTime, CumulativeOverLastRate) {
-    const TaryDouble times{0, 0, 10, 20, 50, 60};
-    const TaryDouble rates{0, 0, 100, 50, 0, 80};
-    EXPECT_EQ(EquivalentProducingTime(1, times, rates), 0); // nothing before the first period
-    EXPECT_DOUBLE_EQ(EquivalentProducingTime(2, times, rates), 10);
-    EXPECT_DOUBLE_EQ(EquivalentProducingTime(3, times, rates), 1500.0 / 50);
-    // After a shut-in period the divisor is the last rate the well produced at.
-    EXPECT_DOUBLE_EQ(EquivalentProducingTime(4, times, rates), 1500.0 / 50);
-    EXPECT_DOUBLE_EQ(EquivalentProducingTime(5, times, rates), 1500.0 / 80 + 10);
-    EXPECT_EQ(EquivalentProducingTime(3, times, TaryDouble{0, 0, 0, 0, 0, 0}), 0);
-    EXPECT_THROW(EquivalentProducingTime(7, times, rates), std::invalid_argument);
+// The volume before period k over the rate of period k-1, worked by hand on a
+// history of five periods: 0-10 h at 100, 10-20 h at 50, 20-50 h shut in, 50-60 h
+// at 80, 60-100 h shut in.
+TEST(EquivalentProducingTime, VolumeBeforeThePeriodOverTheRateBeforeIt) {
+    const TaryDouble times{0, 0, 10, 20, 50, 60, 100};
+    const TaryDouble rates{0, 0, 100, 50, 0, 80, 0};
+    const TaryDouble zeroRates(times.size(), 0.0);
+    const TaryDouble shutInFirst{0, 0, 0, 50, 0, 80, 0};
+    struct TCase {
+        int K;
+        const TaryDouble* Rates;
+        double Tp;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {1, &rates, 1000, "first period: tau_1*r_1 = 10*100, no earlier rate to divide by"},
+        {2, &rates, 10, "1000 / r_1 = 1000/100"},
+        {3, &rates, 30, "(1000 + 10*50) / r_2 = 1500/50"},
+        {4, &rates, 30, "period 3 shut in: (1500 + 30*0) over the last rate, r_2 = 50"},
+        {5, &rates, 28.75, "(1500 + 10*80) / r_4 = 2300/80"},
+        {6, &rates, 28.75, "period 5 shut in: (2300 + 40*0) over r_4 = 80"},
+        {3, &zeroRates, 0, "nothing produced"},
+        {1, &shutInFirst, 0, "a first period shut in produces nothing"},
+        {3, &shutInFirst, 500.0 / 50, "(0*10 + 10*50) / r_2"},
+        {0, &rates, 1000, "an index below 1 is the first period"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_NEAR(EquivalentProducingTime(c.K, times, *c.Rates), c.Tp, 1e-12 * c.Tp)
+            << "k = " << c.K << ": " << c.Why;
+    }
+    EXPECT_THROW(EquivalentProducingTime(8, times, rates), std::invalid_argument);
+    EXPECT_EQ(EquivalentProducingTime(1, TaryDouble{0, 0}, TaryDouble{0, 0}), 0)
+        << "a lone boundary time holds no period";
 }
 
 } // namespace

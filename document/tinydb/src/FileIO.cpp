@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sys/stat.h>
@@ -112,6 +113,69 @@ void TTinyDBFileIO::Open(const std::string& fileName, bool readOnly, bool exclus
                exclusive && writableDescriptor);
 }
 
+namespace {
+
+struct TMemoryRegistry {
+    std::mutex Guard;
+    std::map<uint64_t, std::shared_ptr<std::vector<uint8_t>>> Bytes;
+    // How many databases opened by name are open on each registered image.
+    std::map<const std::vector<uint8_t>*, int> Opens;
+};
+
+TMemoryRegistry& MemoryRegistry() {
+    static TMemoryRegistry registry;
+    return registry;
+}
+
+// The bytes a memory database name selects; "Invalid database name" for a name
+// of another form or a number with nothing registered.
+std::shared_ptr<std::vector<uint8_t>> MemoryBytesOf(const std::string& name) {
+    std::shared_ptr<std::vector<uint8_t>> bytes;
+    if (IsValidMemoryName(name))
+        bytes = RegisteredMemoryDatabase(MemoryNameNumber(name));
+    if (!bytes)
+        DatabaseError(msg::InvalidDatabaseName, name);
+    return bytes;
+}
+
+} // namespace
+
+void RegisterMemoryDatabase(uint64_t number, std::shared_ptr<std::vector<uint8_t>> bytes) {
+    TMemoryRegistry& r = MemoryRegistry();
+    std::lock_guard g(r.Guard);
+    if (bytes)
+        r.Bytes[number] = std::move(bytes);
+    else
+        r.Bytes.erase(number);
+}
+
+void UnregisterMemoryDatabase(uint64_t number) {
+    TMemoryRegistry& r = MemoryRegistry();
+    std::lock_guard g(r.Guard);
+    r.Bytes.erase(number);
+}
+
+std::shared_ptr<std::vector<uint8_t>> RegisteredMemoryDatabase(uint64_t number) {
+    TMemoryRegistry& r = MemoryRegistry();
+    std::lock_guard g(r.Guard);
+    auto it = r.Bytes.find(number);
+    return it == r.Bytes.end() ? nullptr : it->second;
+}
+
+void TTinyDBFileIO::Open(const std::string& name, TTinyDBMediumType medium, bool readOnly,
+                         bool exclusive) {
+    if (IsOpen())
+        return;
+    if (medium == TTinyDBMediumType::mtDisk)
+        return Open(name, readOnly, exclusive);
+    std::shared_ptr<std::vector<uint8_t>> bytes = MemoryBytesOf(name);
+    OpenMemory(name, bytes, readOnly);
+    TMemoryRegistry& r = MemoryRegistry();
+    std::lock_guard g(r.Guard);
+    ++r.Opens[bytes.get()];
+    RegisteredOpen_ = bytes.get();
+}
+
 void TTinyDBFileIO::OpenMemory(const std::string& name, std::shared_ptr<std::vector<uint8_t>> bytes,
                                bool readOnly) {
     if (IsOpen())
@@ -188,6 +252,13 @@ void TTinyDBFileIO::Close() {
             // Closing cannot report; EndBatch and Flush report write failures.
         }
         Stream_->UnlockByte(kOpenLockByte);
+    }
+    if (RegisteredOpen_) {
+        TMemoryRegistry& r = MemoryRegistry();
+        std::lock_guard g(r.Guard);
+        if (auto it = r.Opens.find(RegisteredOpen_); it != r.Opens.end() && --it->second <= 0)
+            r.Opens.erase(it);
+        RegisteredOpen_ = nullptr;
     }
     BatchDepth_ = 0;
     {
@@ -416,11 +487,7 @@ std::vector<uint8_t> TTinyDBFileIO::NewDatabaseImage(const TCreateOptions& optio
         TEncryptMgr::EncryptBufferWith(img.data() + kCommentsOffset, kCommentsSize,
                                        opt.EncryptAlgoName, options.Password, 0);
     }
-    std::random_device rd;
-    std::mt19937 gen(rd());
-    std::uniform_int_distribution<int> dist(20, 122);
-    for (auto& b : opt.Filler)
-        b = static_cast<uint8_t>(dist(gen));
+    RandomFill(opt.Filler.data(), opt.Filler.size(), 20, 122);
     opt.PasswordDigest = DigestText(options.Password);
     opt.Encode(img.data() + kOptionsOffset);
     TTableTab{}.Encode(img.data() + kTableTabOffset);
@@ -469,6 +536,21 @@ void TTinyDBFileIO::CreateDatabase(const std::string& fileName, const TCreateOpt
         throw EDatabaseError(FormatMessage(msg::CannotCreateFile, fileName) + ": " + e.what());
     }
     FlushFolderOf(fileName);
+}
+
+void TTinyDBFileIO::CreateDatabase(const std::string& name, TTinyDBMediumType medium,
+                                   const TCreateOptions& options) {
+    if (medium == TTinyDBMediumType::mtDisk)
+        return CreateDatabase(name, options);
+    std::shared_ptr<std::vector<uint8_t>> bytes = MemoryBytesOf(name);
+    std::vector<uint8_t> image = NewDatabaseImage(options);
+    TMemoryRegistry& r = MemoryRegistry();
+    std::lock_guard g(r.Guard);
+    // A database open on these bytes would find its tables gone under it, as a
+    // disk file open by another writer is refused.
+    if (auto it = r.Opens.find(bytes.get()); it != r.Opens.end() && it->second > 0)
+        DatabaseError(msg::InUse, name);
+    *bytes = std::move(image);
 }
 
 bool TTinyDBFileIO::IsTinyDBImage(const uint8_t* bytes, size_t size) {

@@ -1,7 +1,10 @@
 #include "tavix/tinydb/Format.h"
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <random>
 #include <sys/mman.h>
 
 #include "tavix/core/Encoding.h"
@@ -194,6 +197,37 @@ bool IsValidName(std::string_view name) {
         return false;
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool IsValidMemoryName(std::string_view name) {
+    if (name.size() < 2 || name.size() > 17 || name.front() != ':')
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), IsHexDigit);
+}
+
+uint64_t MemoryNameNumber(std::string_view name) {
+    if (name.empty() || name.front() != ':')
+        return 0;
+    uint64_t number = 0;
+    for (char c : name.substr(1)) {
+        if (!IsHexDigit(c))
+            break;
+        const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        number = number * 16 + static_cast<uint64_t>(u <= '9' ? u - '0' : u - 'A' + 10);
+    }
+    return number;
+}
+
+void RandomFill(uint8_t* buffer, size_t count, uint8_t low, uint8_t high) {
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<int> dist(0, std::max(0, high - low));
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] = static_cast<uint8_t>(low + dist(gen));
 }
 
 bool SameNameAscii(std::string_view a, std::string_view b) {

@@ -3,12 +3,14 @@
 
 #include "tavix/tinydb/FileIO.h"
 #include "tavix/tinydb/Errors.h"
+#include "tavix/tinydb/Format.h"
 #include "tavix/tinydb/TableIO.h"
 
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -447,4 +449,100 @@ TEST(FileIO, NewFileFollowsTheCreationMask) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Names of databases held in memory and the number each selects.
+TEST(MemoryDatabaseNames, ColonAndHexadecimalDigits) {
+    struct Case {
+        const char* name;
+        bool valid;
+        uint64_t number;
+    };
+    const Case cases[] = {
+        {":0", true, 0},
+        {":1F", true, 31},
+        {":1f", true, 31},
+        {":aBc", true, 0xABC},
+        {":FFFFFFFFFFFFFFFF", true, 0xFFFFFFFFFFFFFFFFull},
+        {":1FFFFFFFFFFFFFFFF", false, 0xFFFFFFFFFFFFFFFFull}, // 17 digits fit no number
+        {":", false, 0},
+        {":12G", false, 0x12}, // the digits up to the first that is none
+        {"12", false, 0},
+        {"", false, 0},
+        {"db.tavix", false, 0},
+        {": 1", false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidMemoryName(c.name), c.valid) << c.name;
+        if (c.valid || std::string_view(c.name).size() < 17)
+            EXPECT_EQ(MemoryNameNumber(c.name), c.number) << c.name;
+    }
+    EXPECT_TRUE(IsHexDigit('7') && IsHexDigit('a') && IsHexDigit('F'));
+    EXPECT_FALSE(IsHexDigit('g') || IsHexDigit(':') || IsHexDigit(' '));
+}
+
+// A memory database is created, opened by its name and used like a file; names
+// that select nothing are refused with the name, and creating over bytes an open
+// database uses is refused.
+TEST(MemoryDatabase, CreatedOpenedByNameAndRefusals) {
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    RegisterMemoryDatabase(0x2A, bytes);
+    TTinyDBFileIO::CreateDatabase(":2a", TTinyDBMediumType::mtMemory);
+    EXPECT_EQ(bytes->size(), TTinyDBFileIO::NewDatabaseImage().size());
+    EXPECT_TRUE(TTinyDBFileIO::IsTinyDBImage(bytes->data(), bytes->size()));
+    {
+        TTinyDBFileIO db;
+        db.Open(":2A", TTinyDBMediumType::mtMemory);
+        ASSERT_TRUE(db.IsOpen());
+        EXPECT_EQ(db.Medium(), TTinyDBMediumType::mtMemory);
+        db.CreateTable("T", {MakeFieldItem("a", ftInteger)});
+        EXPECT_EQ(db.GetTableNames(), std::vector<std::string>{"T"});
+        EXPECT_EQ(
+            ErrorOf([] { TTinyDBFileIO::CreateDatabase(":2A", TTinyDBMediumType::mtMemory); }),
+            "Database file ':2A' is in use by another program");
+    }
+    {
+        // The table went into the registered bytes.
+        TTinyDBFileIO again;
+        again.Open(":002a", TTinyDBMediumType::mtMemory, true);
+        EXPECT_EQ(again.GetTableNames(), std::vector<std::string>{"T"});
+    }
+    for (const char* name : {"db.tavix", ":", ":2G", ":2B"}) {
+        TTinyDBFileIO db;
+        EXPECT_EQ(ErrorOf([&] { db.Open(name, TTinyDBMediumType::mtMemory); }),
+                  std::string("Invalid database name '") + name + "'");
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(
+            ErrorOf([&] { TTinyDBFileIO::CreateDatabase(name, TTinyDBMediumType::mtMemory); }),
+            std::string("Invalid database name '") + name + "'");
+    }
+    // Registered bytes that are no database.
+    RegisterMemoryDatabase(0x2B, std::make_shared<std::vector<uint8_t>>(4000, uint8_t{'x'}));
+    TTinyDBFileIO db;
+    EXPECT_EQ(ErrorOf([&] { db.Open(":2B", TTinyDBMediumType::mtMemory); }),
+              "Database file ':2B' is a invalid TinyDB");
+    UnregisterMemoryDatabase(0x2A);
+    UnregisterMemoryDatabase(0x2B);
+    EXPECT_EQ(RegisteredMemoryDatabase(0x2A), nullptr);
+}
+
+// The random bytes stay within their bounds and cover them; a new database's
+// filler bytes are 20..122.
+TEST(RandomFill, BytesWithinTheirBounds) {
+    std::vector<uint8_t> b(20000, 0);
+    RandomFill(b.data(), b.size(), 20, 122);
+    EXPECT_EQ(*std::min_element(b.begin(), b.end()), 20);
+    EXPECT_EQ(*std::max_element(b.begin(), b.end()), 122);
+    const uint8_t beyond = b[3];
+    RandomFill(b.data(), 3, 7, 7);
+    EXPECT_EQ(b[0], 7);
+    EXPECT_EQ(b[2], 7);
+    EXPECT_EQ(b[3], beyond); // nothing beyond the count
+    const std::vector<uint8_t> image = TTinyDBFileIO::NewDatabaseImage();
+    TDatabaseOptions options;
+    options.Decode(image.data() + kOptionsOffset);
+    for (uint8_t f : options.Filler) {
+        EXPECT_GE(f, 20);
+        EXPECT_LE(f, 122);
+    }
 }

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -242,8 +244,20 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     DataTree->setItemDelegateForColumn(2, new TValueDelegate(*this));
     DataTree->verticalHeader()->hide();
     DataTree->horizontalHeader()->setStretchLastSection(true);
-    MemoTree = new QPlainTextEdit(this);
+    auto* memoPage = new QWidget(this);
+    MemoToolBar = new QToolBar(memoPage);
+    MemoToolBar->setObjectName("MemoToolBar");
+    SelectsCBx = new QComboBox(MemoToolBar);
+    SelectsCBx->setObjectName("SelectsCBx");
+    SelectsCBx->setEditable(false); // fixed phrases only
+    SelectsCBx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    MemoToolBar->addWidget(SelectsCBx);
+    MemoTree = new QPlainTextEdit(memoPage);
     MemoTree->setObjectName("MemoTree");
+    auto* memoLayout = new QVBoxLayout(memoPage);
+    memoLayout->setContentsMargins(0, 0, 0, 0);
+    memoLayout->addWidget(MemoToolBar);
+    memoLayout->addWidget(MemoTree, 1);
     RecDataTree = new QTreeWidget(this);
     RecDataTree->setObjectName("RecDataTree");
     RecHeader = new TBandedHeader(RecDataTree);
@@ -259,7 +273,7 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     Pages = new QStackedWidget(this);
     Pages->addWidget(new QWidget(this));
     Pages->addWidget(DataTree);
-    Pages->addWidget(MemoTree);
+    Pages->addWidget(memoPage);
     Pages->addWidget(RecDataTree);
     Pages->addWidget(pictureArea);
     Pages->addWidget(TestDataTree);
@@ -307,6 +321,8 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
             Presenter_->EditItem(0, ToUtf8(MemoTree->toPlainText()));
         }
     });
+    connect(SelectsCBx, qOverload<int>(&QComboBox::activated), this,
+            &TS_ReportFrm::SelectsCBxSelect);
     connect(RecDataTree, &QTreeWidget::itemChanged, this, &TS_ReportFrm::RecordTicked);
     connect(ExportBtn, &QToolButton::clicked, this, [this] {
         Guarded([this] { Presenter_->ExportBtnClick(); });
@@ -474,6 +490,13 @@ void TS_ReportFrm::DrawView() {
         MemoTree->setPlainText(view.Items && view.Items->Count() > 0
                                    ? ToQString(view.Items->GetItem(0).GetText())
                                    : QString());
+        SelectsCBx->clear();
+        for (const std::string& choice : view.MemoChoices) {
+            SelectsCBx->addItem(ToQString(choice));
+        }
+        SelectsCBx->setCurrentIndex(-1); // no phrase is chosen yet
+        SelectsCBx->setEnabled(view.HasMemoChoices);
+        MemoToolBar->setVisible(view.HasMemoChoices);
         Filling_ = false;
         Pages->setCurrentIndex(MemoPage);
         break;
@@ -617,11 +640,35 @@ void TS_ReportFrm::ShowRecords() {
         }
     }
     RecDataTree->expandAll();
+    // A table of many columns keeps fixed widths and scrolls; the others fit.
+    RecDataTree->header()->setStretchLastSection(!view.FixedRecordWidths);
     for (int k = 0; k < RecDataTree->columnCount(); ++k) {
-        RecDataTree->resizeColumnToContents(k);
+        if (view.FixedRecordWidths) {
+            RecDataTree->setColumnWidth(k, k == 0 ? 160 : 80);
+        } else {
+            RecDataTree->resizeColumnToContents(k);
+        }
     }
     Filling_ = false;
     Pages->setCurrentIndex(RecordPage);
+}
+
+void TS_ReportFrm::SelectsCBxSelect(int index) {
+    if (Filling_ || index < 0) {
+        return;
+    }
+    const std::string choice = ToUtf8(SelectsCBx->itemText(index));
+    Guarded([&] {
+        if (Presenter_->ChooseMemoText(choice)) {
+            const TNodeView& view = Presenter_->View();
+            Filling_ = true;
+            MemoTree->setPlainText(ToQString(view.Items->GetItem(0).GetText()));
+            Filling_ = false;
+        }
+    });
+    // The memo takes the keys again, its caret at the end of the text.
+    MemoTree->setFocus();
+    MemoTree->moveCursor(QTextCursor::End);
 }
 
 void TS_ReportFrm::RecordTicked(QTreeWidgetItem* item, int column) {

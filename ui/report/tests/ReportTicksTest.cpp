@@ -19,6 +19,8 @@
 #include "tavix/ui/report/ReportForm.h"
 #include "tavix/ui/report/ReportWindows.h"
 
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -26,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -123,7 +126,11 @@ struct TTicksFixture {
                 return;
             }
         }
-        ADD_FAILURE() << "no catalogue node " << index;
+        std::string all;
+        for (QTreeWidgetItemIterator it(w.CatTree); *it; ++it) {
+            all += (*it)->data(0, Qt::UserRole).toString().toStdString() + " ";
+        }
+        ADD_FAILURE() << "no catalogue node " << index << " in " << all;
     }
     // The first text cells of the rows the window shows.
     static std::vector<std::string> ItemCaptions(TS_ReportFrm& w) {
@@ -232,6 +239,94 @@ TEST(ReportTicks, UntickedRowsStayOutFromTheClickThroughSavedStateToTheWordFile)
             }
         }
     }
+}
+
+// The memo of the test's purpose offers the template's ready phrases on a tool
+// bar over it: a chosen phrase is appended on a line of its own (once), marks the
+// document modified, is saved with it and reaches the Word file; the other memos
+// have no tool bar. The results table of many columns keeps fixed widths (160,
+// then 80) and the record table shown next fits its columns again.
+TEST(ReportTicks, PurposeMemoTakesReadyPhrasesAndTheResultsTableKeepsFixedWidths) {
+    TTicksFixture f;
+    // The phrases of the purpose in the installed oil templates.
+    const std::vector<std::string> phrases{"求取地层参数", "评价完井效果", "判断边界性质",
+                                           "计算平均地层压力", "评价增产措施效果"};
+    std::string before;
+    {
+        auto w = f.Open();
+        TTicksFixture::Click(*w, "1");
+        ASSERT_EQ(w->Pages->currentWidget(), w->MemoTree->parentWidget());
+        EXPECT_TRUE(w->MemoToolBar->isVisible());
+        ASSERT_TRUE(w->SelectsCBx->isEnabled());
+        std::vector<std::string> offered;
+        for (int i = 0; i < w->SelectsCBx->count(); ++i) {
+            offered.push_back(ToUtf8(w->SelectsCBx->itemText(i)));
+        }
+        EXPECT_EQ(offered, phrases);
+        const TReportData& memo = w->Presenter().View().Items->GetItem(0);
+        before = memo.GetText();
+        f.Session->SetModified(false);
+
+        struct TChoice {
+            int Index;
+            std::string Memo; // the memo's text after the choice
+            bool Modified;
+        };
+        const TChoice choices[] = {
+            {0, before + phrases[0] + "\r\n", true},
+            {3, before + phrases[0] + "\r\n" + phrases[3] + "\r\n", true},
+            {0, before + phrases[0] + "\r\n" + phrases[3] + "\r\n", false}, // already there
+        };
+        for (const TChoice& c : choices) {
+            SCOPED_TRACE(c.Index);
+            f.Session->SetModified(false);
+            w->SelectsCBx->activated(c.Index);
+            EXPECT_EQ(w->Presenter().View().Items->GetItem(0).GetText(), c.Memo);
+            EXPECT_EQ(f.Session->IsModified(), c.Modified);
+            EXPECT_EQ(w->focusWidget(), w->MemoTree) << "the memo takes the keys again";
+        }
+        const QString shown = w->MemoTree->toPlainText();
+        for (int i : {0, 3}) {
+            EXPECT_TRUE(shown.contains(ToQString(phrases[static_cast<size_t>(i)])));
+        }
+
+        for (const char* other : {"5", "42"}) {
+            TTicksFixture::Click(*w, other);
+            EXPECT_EQ(w->Pages->currentWidget(), w->MemoTree->parentWidget()) << other;
+            EXPECT_FALSE(w->MemoToolBar->isVisible()) << other;
+        }
+
+        TTicksFixture::Click(*w, "44");
+        ASSERT_EQ(w->Pages->currentWidget(), w->RecDataTree);
+        ASSERT_GE(w->RecDataTree->columnCount(), 3);
+        EXPECT_FALSE(w->RecDataTree->header()->stretchLastSection());
+        for (int k = 0; k < w->RecDataTree->columnCount(); ++k) {
+            EXPECT_EQ(w->RecDataTree->columnWidth(k), k == 0 ? 160 : 80) << k;
+        }
+        TTicksFixture::Click(*w, "6157");
+        ASSERT_EQ(w->Pages->currentWidget(), w->RecDataTree);
+        EXPECT_TRUE(w->RecDataTree->header()->stretchLastSection());
+        // Fitted: fitting the columns again changes no width.
+        for (int k = 0; k + 1 < w->RecDataTree->columnCount(); ++k) {
+            const int shownWidth = w->RecDataTree->columnWidth(k);
+            w->RecDataTree->resizeColumnToContents(k);
+            EXPECT_EQ(w->RecDataTree->columnWidth(k), shownWidth) << k;
+        }
+
+        w->ExportBtn->click();
+        ASSERT_EQ(f.Exports, 1);
+        const std::string text = f.ReportTableText(true);
+        EXPECT_NE(text.find(phrases[0]), std::string::npos) << text;
+        EXPECT_NE(text.find(phrases[3]), std::string::npos) << text;
+        w->close();
+    }
+    // Saved with the document and back after the program started again.
+    f.Session->Save();
+    f.Restart();
+    auto w = f.Open();
+    TTicksFixture::Click(*w, "1");
+    EXPECT_EQ(w->Presenter().View().Items->GetItem(0).GetText(),
+              before + phrases[0] + "\r\n" + phrases[3] + "\r\n");
 }
 
 // Coded values by their names, the flow-period type computed and memo 43 the

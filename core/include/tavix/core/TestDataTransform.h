@@ -40,11 +40,13 @@ struct TTransformedTestData {
     TaryDouble DerivativeSlope; // local log-log slope of the derivative
 };
 
-// The volume produced before period k divided by the last non-zero rate before
-// it, h: with tau_m = PeriodTimes[m+1] - PeriodTimes[1] and r_m = PeriodRates[m+1],
-// S = tau_1*r_1 + sum_(j=2..k-1) (tau_j - tau_(j-1))*r_j. Nothing produced before
-// k (the first period, or only zero rates) gives 0. Throws std::invalid_argument
-// when the arrays do not hold period k-1.
+// The volume produced before period k divided by the rate of period k-1, h: with
+// tau_m = PeriodTimes[m+1] - PeriodTimes[1] and r_m = PeriodRates[m+1],
+// S = tau_1*r_1 + sum_(j=2..k-1) (tau_j - tau_(j-1))*r_j. When period k-1 was shut
+// in, the last non-zero rate before it divides S instead (S over a zero rate is no
+// time). With no earlier rate at all (k = 1, or only zero rates) the result is S
+// itself: tau_1*r_1 on the first period. Throws std::invalid_argument when the
+// arrays do not hold period k-1 (k >= 2).
 double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
                                const TaryDouble& periodRates);
 

@@ -371,11 +371,18 @@ const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {
         case TReportTableKind::Memo:
             View_.Kind = TNodeView::TKind::Memo;
             View_.Items = Tables_.ItemTable(id);
+            // The test's purpose offers the template's ready phrases of its item.
+            if (id == 1 && View_.Items && View_.Items->Count() > 0 && Set_) {
+                View_.HasMemoChoices = true;
+                Set_->Tables.ReadRecordSelects(View_.Items->GetItem(0).RecordID,
+                                               View_.Items->TableID, View_.MemoChoices);
+            }
             break;
         case TReportTableKind::Record:
         case TReportTableKind::Result:
             View_.Kind = TNodeView::TKind::Records;
             View_.Records = Tables_.RecordTable(id);
+            View_.FixedRecordWidths = id == 44;
             if (View_.Records) {
                 View_.Header = BuildRecordGridHeader(*View_.Records, View_.Caption);
                 View_.Rows = BuildRecordGridRows(*View_.Records,
@@ -435,6 +442,25 @@ std::string TReportPresenter::EditItem(int row, const std::string& text) {
         Session_.SetModified(true);
     }
     return refused;
+}
+
+bool TReportPresenter::ChooseMemoText(const std::string& choice) {
+    if (View_.Kind != TNodeView::TKind::Memo || View_.Items == nullptr ||
+        View_.Items->Count() == 0 || choice.empty()) {
+        return false;
+    }
+    TReportData& item = View_.Items->GetItem(0);
+    const std::string memo = item.GetText();
+    if (memo.find(choice) != std::string::npos) {
+        return false;
+    }
+    if (!EditItemValue(item, memo + choice + "\r\n").empty()) {
+        return false;
+    }
+    // The document's text changed: unmarked, closing would drop it without a
+    // question.
+    Session_.SetModified(true);
+    return true;
 }
 
 void TReportPresenter::SetRecordRowOutput(int row, int child, bool checked) {

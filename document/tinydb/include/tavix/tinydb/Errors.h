@@ -30,6 +30,7 @@ std::string FormatMessage(std::string_view message, std::string_view name);
 namespace msg {
 inline constexpr std::string_view CannotOpenFile = "Cannot open file %s";
 inline constexpr std::string_view InvalidDatabaseFile = "Database file '%s' is a invalid TinyDB";
+inline constexpr std::string_view InvalidDatabaseName = "Invalid database name '%s'";
 inline constexpr std::string_view VersionNotCompatible = "Version 1.00 is not compatible";
 inline constexpr std::string_view VersionTooHigh = "Version of database file is too High";
 inline constexpr std::string_view InvalidTableName = "Invalid table name '%s'";

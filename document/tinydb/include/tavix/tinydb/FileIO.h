@@ -63,6 +63,15 @@ struct TCreateOptions {
     std::string EncryptAlgoName = "Blowfish";
 };
 
+// Databases held in memory, registered under the numbers their names spell: the
+// name ":1F" selects number 0x1F. The registry shares the bytes with every open
+// database on them; registering a number again replaces its bytes (an open
+// database keeps the ones it has).
+void RegisterMemoryDatabase(uint64_t number, std::shared_ptr<std::vector<uint8_t>> bytes);
+void UnregisterMemoryDatabase(uint64_t number);
+// The bytes registered under the number; none when nothing is.
+std::shared_ptr<std::vector<uint8_t>> RegisteredMemoryDatabase(uint64_t number);
+
 class TTinyDBFileIO {
 public:
     static constexpr int64_t kOperationLockByte = 1;
@@ -77,6 +86,13 @@ public:
     // exclusive, a read-only open also keeps every other open out (a writable
     // open always does).
     void Open(const std::string& fileName, bool readOnly = false, bool exclusive = false);
+    // Opens a database of the medium: a disk file as Open above, or the memory
+    // database registered under the number a name ":hex" spells. A memory name of
+    // another form, or one whose number has nothing registered, raises "Invalid
+    // database name"; the bytes must begin with the signature and pass the version
+    // check, as a file's.
+    void Open(const std::string& name, TTinyDBMediumType medium, bool readOnly = false,
+              bool exclusive = false);
     // Opens a database held in memory under a display name.
     void OpenMemory(const std::string& name, std::shared_ptr<std::vector<uint8_t>> bytes,
                     bool readOnly = false);
@@ -131,6 +147,11 @@ public:
     // renamed over the name), refused when the name is open as a database by
     // another writer. Raises on failure.
     static void CreateDatabase(const std::string& fileName, const TCreateOptions& options = {});
+    // A new database of the medium: a disk file as above, or the bytes of the
+    // memory database a name ":hex" selects (registered; "Invalid database name"
+    // otherwise) replaced by a new empty database. Raises on failure.
+    static void CreateDatabase(const std::string& name, TTinyDBMediumType medium,
+                               const TCreateOptions& options = {});
     // The bytes of a new empty database (3,821 bytes).
     static std::vector<uint8_t> NewDatabaseImage(const TCreateOptions& options = {});
     // The first 7 bytes read as "TinyDB"; never raises.
@@ -235,6 +256,9 @@ private:
     std::unique_ptr<TDbStream> Stream_;
     std::string FileName_;
     TTinyDBMediumType Medium_ = TTinyDBMediumType::mtDisk;
+    // The registered memory database opened by its name, counted open in the
+    // registry until Close.
+    const std::vector<uint8_t>* RegisteredOpen_ = nullptr;
     bool ReadOnly_ = false;
     TDatabaseOptions Options_;
     TTableTab TableTab_;

@@ -134,6 +134,19 @@ std::string StoredToUtf8(std::string_view gb);
 
 // Not empty and no character below 32.
 bool IsValidName(std::string_view name);
+
+// Names of databases held in memory: ":" followed by hexadecimal digits (0-9,
+// A-F, a-f), the number of the registered memory stream. A name whose digits do
+// not fit 64 bits (more than 16) is not valid: it could name no number.
+bool IsHexDigit(char c);
+bool IsValidMemoryName(std::string_view name);
+// The number the digits of a memory name spell in base 16; 0 for a text that does
+// not start with ":" (a valid name is checked first with IsValidMemoryName).
+uint64_t MemoryNameNumber(std::string_view name);
+
+// Every byte of the buffer becomes low + a random number from 0 to high - low
+// (high below low counts as high = low), from a generator seeded from the clock.
+void RandomFill(uint8_t* buffer, size_t count, uint8_t low, uint8_t high);
 // Equality ignoring ASCII letter case.
 bool SameNameAscii(std::string_view a, std::string_view b);
 

@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTableWidget;
+class QToolBar;
 class QToolButton;
 class QPushButton;
 class QTreeWidget;
@@ -74,6 +76,10 @@ public:
     QStackedWidget* Pages = nullptr;
     QTableWidget* DataTree = nullptr;
     QPlainTextEdit* MemoTree = nullptr;
+    // The memo page's tool bar: ready phrases for the memo, shown for the memo
+    // that has them (the test's purpose).
+    QToolBar* MemoToolBar = nullptr;
+    QComboBox* SelectsCBx = nullptr;
     QTreeWidget* RecDataTree = nullptr;
     TBandedHeader* RecHeader = nullptr;
     QLabel* ShowChartPic = nullptr;
@@ -105,6 +111,7 @@ private:
     void ItemChanged(int row, int column);
     void RecordTicked(QTreeWidgetItem* item, int column);
     void DataWHBtnClick();
+    void SelectsCBxSelect(int index);
     std::string Text(std::string_view key) const;
 
     TDocumentSession& Session_;

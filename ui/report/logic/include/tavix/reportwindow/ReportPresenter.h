@@ -44,6 +44,13 @@ struct TNodeView {
     int RedRow = -1;               // the current period's row of the rate history
     bool HasEntryForm = false;     // the data-management button opens a form (an entry
                                    // form or a well data window)
+    // A memo with ready phrases (the test's purpose): the tool bar over the memo
+    // is shown with these choices; other memos hide it.
+    bool HasMemoChoices = false;
+    std::vector<std::string> MemoChoices;
+    // The record grid's column widths: fixed (the first column 160, the others 80)
+    // for the table whose columns are too many to fit the width, else fitted.
+    bool FixedRecordWidths = false;
 };
 
 // The set-up of a report kind in a language: the installed and the user's
@@ -83,6 +90,11 @@ public:
     // the document, which is marked modified. The message key of a refusal, empty
     // when the value was taken.
     std::string EditItem(int row, const std::string& text);
+    // A ready phrase chosen over the shown memo: appended on a line of its own to
+    // the memo's text unless the text already holds it, and written back to the
+    // document, which is then marked modified (so that closing asks to save it).
+    // True when the text changed.
+    bool ChooseMemoText(const std::string& choice);
     // The tick of a shown record row (a top-level row, or a child of a group row).
     void SetRecordRowOutput(int row, int child, bool checked);
     // The tick of item row `row` of the shown item table.
