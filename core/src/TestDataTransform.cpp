@@ -25,14 +25,15 @@ bool Holds(const TaryDouble& a, long long index) {
 double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
                                const TaryDouble& periodRates) {
     const int k = std::max(periodIndex, 1);
-    // The volume runs over periods 1..k-1, and always over period 1: on the first
-    // period the result is tau_1*r_1, the first period's own volume over a divisor
-    // taken as 0 (no earlier rate).
-    const int last = std::max(k - 1, 1);
+    // Nothing was produced before the first period, so its producing time is 0.
+    // (Taking the first period's own volume, tau_1*r_1, as its time would give a
+    // volume where a time is read: the material balance's fracture porosity,
+    // q B tp / ..., would come out r_1 times too large.)
+    if (k == 1) {
+        return 0.0;
+    }
+    const int last = k - 1;
     if (!Holds(periodTimes, last + 1) || !Holds(periodRates, last + 1)) {
-        if (k == 1) {
-            return 0.0; // no first period recorded: nothing produced
-        }
         throw std::invalid_argument("EquivalentProducingTime: period " + std::to_string(last) +
                                     " is not in the flow periods");
     }
@@ -51,8 +52,7 @@ double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
             return volume / rate(m);
         }
     }
-    // No earlier rate (the first period, or only shut-ins before k): the volume
-    // itself, which is 0 when nothing was produced.
+    // Only shut-ins before k: nothing was produced, the volume is 0.
     return volume;
 }
 

@@ -82,8 +82,7 @@ TEST(TransformTestData, ConstantPressureGivesZeroDerivatives) {
         EXPECT_EQ(out.PressureLogDerivative[i], 0);
         EXPECT_EQ(out.DerivativeSlope[i], 0);
     }
-    // The first period has no earlier rate: tp is its own volume, 10 h * 50.
-    EXPECT_DOUBLE_EQ(out.ProducingTime, 500);
+    EXPECT_EQ(out.ProducingTime, 0); // nothing produced before the first period
 }
 
 // The expected time function of every plot kind for a build-up after one rate.
@@ -295,7 +294,7 @@ TEST(EquivalentProducingTime, VolumeBeforeThePeriodOverTheRateBeforeIt) {
         const char* Why;
     };
     const TCase cases[] = {
-        {1, &rates, 1000, "first period: tau_1*r_1 = 10*100, no earlier rate to divide by"},
+        {1, &rates, 0, "first period: nothing produced before it"},
         {2, &rates, 10, "1000 / r_1 = 1000/100"},
         {3, &rates, 30, "(1000 + 10*50) / r_2 = 1500/50"},
         {4, &rates, 30, "period 3 shut in: (1500 + 30*0) over the last rate, r_2 = 50"},
@@ -304,7 +303,7 @@ TEST(EquivalentProducingTime, VolumeBeforeThePeriodOverTheRateBeforeIt) {
         {3, &zeroRates, 0, "nothing produced"},
         {1, &shutInFirst, 0, "a first period shut in produces nothing"},
         {3, &shutInFirst, 500.0 / 50, "(0*10 + 10*50) / r_2"},
-        {0, &rates, 1000, "an index below 1 is the first period"},
+        {0, &rates, 0, "an index below 1 is the first period"},
     };
     for (const TCase& c : cases) {
         EXPECT_NEAR(EquivalentProducingTime(c.K, times, *c.Rates), c.Tp, 1e-12 * c.Tp)

@@ -2,8 +2,8 @@
 // main window computes it when the user picks the period on the history plot
 // (a double click) and as the Horner plot then uses it: the volume produced
 // before the period over the rate of the period before it, or, after a shut-in,
-// over the rate the well last produced at; the first period's own volume when
-// nothing came before it.
+// over the rate the well last produced at; 0 for the first period, before which
+// nothing was produced.
 
 #include "ProgramFixture.h"
 
@@ -76,7 +76,7 @@ TEST(ProducingTime, EachPeriodPickedOnTheHistoryPlotGetsTheVolumeBeforeItOverThe
         const char* Why;
     };
     const TCase cases[] = {
-        {1, 5, 1000, "no earlier rate: the first period's volume, 10*100"},
+        {1, 5, 0, "nothing produced before the first period"},
         {2, 15, 10, "1000/100"},
         {3, 35, 30, "(1000 + 10*50)/50"},
         {4, 55, 30, "after the shut-in: 1500 over the last rate, 50"},

@@ -44,9 +44,9 @@ struct TTransformedTestData {
 // tau_m = PeriodTimes[m+1] - PeriodTimes[1] and r_m = PeriodRates[m+1],
 // S = tau_1*r_1 + sum_(j=2..k-1) (tau_j - tau_(j-1))*r_j. When period k-1 was shut
 // in, the last non-zero rate before it divides S instead (S over a zero rate is no
-// time). With no earlier rate at all (k = 1, or only zero rates) the result is S
-// itself: tau_1*r_1 on the first period. Throws std::invalid_argument when the
-// arrays do not hold period k-1 (k >= 2).
+// time). Nothing is produced before the first period: 0 for k = 1 (and below);
+// 0 too when only zero rates come before k. Throws std::invalid_argument when
+// the arrays do not hold period k-1 (k >= 2).
 double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
                                const TaryDouble& periodRates);
 
