@@ -474,8 +474,9 @@ TEST(MemoryDatabaseNames, ColonAndHexadecimalDigits) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsValidMemoryName(c.name), c.valid) << c.name;
-        if (c.valid || std::string_view(c.name).size() < 17)
+        if (c.valid || std::string_view(c.name).size() < 17) {
             EXPECT_EQ(MemoryNameNumber(c.name), c.number) << c.name;
+        }
     }
     EXPECT_TRUE(IsHexDigit('7') && IsHexDigit('a') && IsHexDigit('F'));
     EXPECT_FALSE(IsHexDigit('g') || IsHexDigit(':') || IsHexDigit(' '));
