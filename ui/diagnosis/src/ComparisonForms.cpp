@@ -110,7 +110,10 @@ TSimulateAnalyseFrm5::TSimulateAnalyseFrm5(TChartSeriesManager& charts, QWidget*
 }
 
 TSimulateAnalyseFrm5::~TSimulateAnalyseFrm5() {
-    ClearComparisonLines();
+    // Closed, the window gave its plot back, and the document (with its plots)
+    // may be gone before this deferred delete runs.
+    if (Borrowed_.Holding())
+        ClearComparisonLines();
 }
 
 std::string TSimulateAnalyseFrm5::Text(const char* key) const {

@@ -290,7 +290,10 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
 
 TSimulateAnalyseFrm::~TSimulateAnalyseFrm() {
     Stop_ = true;
-    ClearCurves();
+    // Closed, the window gave its plot back, and the document (with its plots)
+    // may be gone before this deferred delete runs.
+    if (Borrowed_.Holding())
+        ClearCurves();
 }
 
 std::string TSimulateAnalyseFrm::Text(const char* key) const {

@@ -13,8 +13,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <fstream>
@@ -60,6 +62,22 @@ protected:
         Document().TestData.AddInformation(std::move(set));
     }
 };
+
+// A new document closes the window first and then replaces the plots; the
+// window's deferred delete comes after its document's plots are gone and must
+// not reach them (a random run crashed there on a new document).
+TEST_F(ComparisonForms, AWindowClosedBeforeItsPlotsGoIsDeletedWithoutThem) {
+    OpenBuildupWithModel();
+    const auto earlier = EarlierDocument();
+    auto* w = new TSimulateAnalyseFrm5(*Manager);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(w->OpenComparisonFile(earlier));
+    QPointer<TSimulateAnalyseFrm5> alive(w);
+    w->close();
+    Manager.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
 
 TEST_F(ComparisonForms, EarlierDocumentsAddTitledLinesAndADamagedOneIsRefusedByName) {
     OpenBuildupWithModel();

@@ -49,6 +49,10 @@ public:
     // curves only (the model curves hidden); nullptr without the plot.
     TYYCSDSTChart* TakeLogLog(QWidget* host, QLayout* layout);
     void GiveBack();
+    // Whether plots are still taken: once given back, the manager may be gone
+    // (a document replaced after its windows closed), and a window's
+    // destructor must not reach it.
+    bool Holding() const { return !Taken_.empty(); }
     TChartSeriesManager& Charts() const { return Charts_; }
 
 private:
