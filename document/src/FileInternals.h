@@ -32,6 +32,32 @@ void SetBool(tinydb::TTinyTable& t, const char* column, bool v);
 // Runs the column setters and posts; on failure the edit is cancelled.
 void PostOrCancel(tinydb::TTinyTable& t, const std::function<void()>& setColumns);
 
+// The cursor walks of the table readers and writers. `matches` and `visit` look
+// at the row the cursor stands on.
+
+// From the first row to the first that matches: true with the cursor on it,
+// false with the cursor at the end.
+bool SeekRow(tinydb::TTinyTable& t, const std::function<bool()>& matches);
+
+// Every row, first to last.
+void ForEachRow(tinydb::TTinyTable& t, const std::function<void()>& visit);
+
+// Deletes every row that matches (the caller holds the step that makes the
+// deletions one).
+void DeleteMatchingRows(tinydb::TTinyTable& t, const std::function<bool()>& matches);
+
+// Changes the current row when `edit`, else appends one, and posts the columns
+// (or cancels on failure).
+void EditOrAppend(tinydb::TTinyTable& t, bool edit, const std::function<void()>& setColumns);
+
+// The first row that matches is changed, else a new row is appended.
+void UpdateOrAppend(tinydb::TTinyTable& t, const std::function<bool()>& matches,
+                    const std::function<void()>& setColumns);
+
+// The key of a chart's rows (chart type, coordinate, method), read and written.
+bool SameChart(tinydb::TTinyTable& t, int chartTypeId, int coorTypeId, int analMethTypeId);
+void SetChartKey(tinydb::TTinyTable& t, int chartTypeId, int coorTypeId, int analMethTypeId);
+
 template <class R>
 void ReadBinds(tinydb::TTinyTable& t, const std::vector<TBind<R>>& binds, R& r) {
     for (const TBind<R>& b : binds) {
@@ -63,15 +89,7 @@ void WriteBinds(tinydb::TTinyTable& t, const std::vector<TBind<R>>& binds, const
 }
 
 // Deletes the rows after the cursor's current one.
-inline void DeleteRowsAfterCurrent(tinydb::TTinyTable& t) {
-    t.Next();
-    while (!t.Eof()) {
-        bool last = t.RecNo() == t.RecordCount();
-        t.Delete();
-        if (last)
-            break;
-    }
-}
+void DeleteRowsAfterCurrent(tinydb::TTinyTable& t);
 
 // A single-row table: the row is changed in place (a missing table is created
 // first; a table of an older layout is rebuilt with the current columns, the new

@@ -148,6 +148,71 @@ void PostOrCancel(TTinyTable& t, const std::function<void()>& setColumns) {
     }
 }
 
+namespace {
+// From the cursor's row on, the rows that match go; the cursor ends at the end.
+// The last row is checked before it goes, since deleting it leaves the cursor on
+// the row before, not at the end.
+void DeleteFromCurrent(TTinyTable& t, const std::function<bool()>& matches) {
+    while (!t.Eof()) {
+        if (matches()) {
+            bool last = t.RecNo() == t.RecordCount();
+            t.Delete();
+            if (last)
+                break;
+        } else {
+            t.Next();
+        }
+    }
+}
+} // namespace
+
+bool SeekRow(TTinyTable& t, const std::function<bool()>& matches) {
+    for (t.First(); !t.Eof(); t.Next())
+        if (matches())
+            return true;
+    return false;
+}
+
+void ForEachRow(TTinyTable& t, const std::function<void()>& visit) {
+    for (t.First(); !t.Eof(); t.Next())
+        visit();
+}
+
+void DeleteMatchingRows(TTinyTable& t, const std::function<bool()>& matches) {
+    t.First();
+    DeleteFromCurrent(t, matches);
+}
+
+void DeleteRowsAfterCurrent(TTinyTable& t) {
+    t.Next();
+    DeleteFromCurrent(t, [] { return true; });
+}
+
+void EditOrAppend(TTinyTable& t, bool edit, const std::function<void()>& setColumns) {
+    if (edit)
+        t.Edit();
+    else
+        t.Append();
+    PostOrCancel(t, setColumns);
+}
+
+void UpdateOrAppend(TTinyTable& t, const std::function<bool()>& matches,
+                    const std::function<void()>& setColumns) {
+    const bool found = SeekRow(t, matches);
+    EditOrAppend(t, found, setColumns);
+}
+
+bool SameChart(TTinyTable& t, int chartTypeId, int coorTypeId, int analMethTypeId) {
+    return GetInt(t, "ChartTypeId", 0) == chartTypeId && GetInt(t, "CoorTypeId", 0) == coorTypeId &&
+           GetInt(t, "AnalMethTypeId", 0) == analMethTypeId;
+}
+
+void SetChartKey(TTinyTable& t, int chartTypeId, int coorTypeId, int analMethTypeId) {
+    SetInt(t, "ChartTypeId", chartTypeId);
+    SetInt(t, "CoorTypeId", coorTypeId);
+    SetInt(t, "AnalMethTypeId", analMethTypeId);
+}
+
 void WriteSingleRow(TTinydbTavixFile& f, const TSchema& s,
                     const std::function<void(TTinyTable&)>& setColumns) {
     f.EnsureTable(s);
@@ -160,11 +225,7 @@ void WriteSingleRow(TTinydbTavixFile& f, const TSchema& s,
     }
     TTinyTable& t = f.Cursor();
     t.First();
-    if (t.IsEmpty())
-        t.Append();
-    else
-        t.Edit();
-    PostOrCancel(t, [&] { setColumns(t); });
+    EditOrAppend(t, !t.IsEmpty(), [&] { setColumns(t); });
     t.First();
     DeleteRowsAfterCurrent(t);
 }
@@ -209,6 +270,25 @@ std::vector<tinydb::TFieldItem> FieldItems(const TSchema& s) {
         items.push_back(tinydb::MakeFieldItem(
             c.Name, c.Type, c.Type == docschema::S ? StoredTextBytes(c.Size) : 0));
     return items;
+}
+
+void CreateTableOf(tinydb::TTinyDatabase& db, const TSchema& s) {
+    db.CreateTable(s.Name, FieldItems(s));
+    if (!s.IndexName.empty())
+        db.CreateIndex(s.Name, s.IndexName, s.IndexOptions, s.IndexFields);
+}
+
+// The cursor opened on a table, with the rows a filter expression keeps (all of
+// them for an empty filter), standing on the first.
+void OpenFiltered(TTinyTable& t, const std::string& table, const std::string& filter) {
+    t.SetTableName(table);
+    if (!filter.empty()) {
+        t.SetFilterOptions(tinydb::foNoPartialCompare);
+        t.SetFilter(filter);
+        t.SetFiltered(true);
+    }
+    t.Open();
+    t.First();
 }
 
 // The name under which older versions rebuilt a table.
@@ -373,10 +453,7 @@ bool TTinydbTavixFile::EnsureTable(const TSchema& schema) {
     if (TableExists(schema.Name))
         return true;
     CloseCursor();
-    Database_->CreateTable(schema.Name, FieldItems(schema));
-    if (!schema.IndexName.empty())
-        Database_->CreateIndex(schema.Name, schema.IndexName, schema.IndexOptions,
-                               schema.IndexFields);
+    CreateTableOf(*Database_, schema);
     return true;
 }
 
@@ -413,10 +490,7 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
     if (!current) {
         if (Database_->TableExists(schema.Name))
             Database_->DeleteTable(schema.Name);
-        Database_->CreateTable(schema.Name, FieldItems(schema));
-        if (!schema.IndexName.empty())
-            Database_->CreateIndex(schema.Name, schema.IndexName, schema.IndexOptions,
-                                   schema.IndexFields);
+        CreateTableOf(*Database_, schema);
     }
     Table_->SetTableName(schema.Name);
     Table_->Open();
@@ -437,11 +511,8 @@ void TTinydbTavixFile::SetLink(const std::string& parent, const std::string& col
                                const std::string& table) {
     if (!OpenTable(parent))
         throw EDocumentFileError("the document has no table " + parent);
-    if (Table_->IsEmpty())
-        Table_->Append();
-    else
-        Table_->Edit();
-    PostOrCancel(*Table_, [&] { SetText(*Table_, column.c_str(), "[Table]=" + table); });
+    EditOrAppend(*Table_, !Table_->IsEmpty(),
+                 [&] { SetText(*Table_, column.c_str(), "[Table]=" + table); });
 }
 
 // ---- Creation ----------------------------------------------------------------------------------
@@ -502,14 +573,7 @@ TDocVariant TTinydbTavixFile::GetFieldValue(const std::string& tableName,
         return {};
     CloseCursor();
     TFilterGuard guard{*Table_};
-    Table_->SetTableName(tableName);
-    if (!filter.empty()) {
-        Table_->SetFilterOptions(tinydb::foNoPartialCompare);
-        Table_->SetFilter(filter);
-        Table_->SetFiltered(true);
-    }
-    Table_->Open();
-    Table_->First();
+    OpenFiltered(*Table_, tableName, filter);
     if (Table_->Eof())
         return {};
     return Table_->FieldByName(fieldName).AsVariant();
@@ -521,19 +585,8 @@ void TTinydbTavixFile::SetFieldValue(const std::string& tableName, const std::st
         return;
     CloseCursor();
     TFilterGuard guard{*Table_};
-    Table_->SetTableName(tableName);
-    if (!filter.empty()) {
-        Table_->SetFilterOptions(tinydb::foNoPartialCompare);
-        Table_->SetFilter(filter);
-        Table_->SetFiltered(true);
-    }
-    Table_->Open();
-    Table_->First();
-    if (Table_->Eof())
-        Table_->Append();
-    else
-        Table_->Edit();
-    PostOrCancel(*Table_, [&] {
+    OpenFiltered(*Table_, tableName, filter);
+    EditOrAppend(*Table_, !Table_->Eof(), [&] {
         if (const std::string* s = std::get_if<std::string>(&value))
             SetText(*Table_, fieldName.c_str(), *s);
         else
@@ -559,9 +612,8 @@ void TTinydbTavixFile::AddTestTableEntry(int id, int cw, const std::string& bm,
                                          bool selected) {
     if (!OpenTable(kManagerTable))
         throw EDocumentFileError("the document has no test-table directory");
-    for (; !Table_->Eof(); Table_->Next())
-        if (GetText(*Table_, "Bm") == bm)
-            return;
+    if (SeekRow(*Table_, [&] { return GetText(*Table_, "Bm") == bm; }))
+        return;
     Table_->Append();
     PostOrCancel(*Table_, [&] {
         SetInt(*Table_, "Id", id);
@@ -576,10 +628,7 @@ void TTinydbTavixFile::AddTestTableEntry(int id, int cw, const std::string& bm,
 
 namespace {
 bool SeekBm(TTinyTable& t, const std::string& bm) {
-    for (t.First(); !t.Eof(); t.Next())
-        if (GetText(t, "Bm") == bm)
-            return true;
-    return false;
+    return SeekRow(t, [&] { return GetText(t, "Bm") == bm; });
 }
 } // namespace
 
@@ -605,44 +654,40 @@ void TTinydbTavixFile::ReadTestTableList(bool includeSystem, TarryGlbRecord& lis
     if (!OpenTable(kManagerTable))
         return;
     TarryGlbRecord out(1);
-    for (; !Table_->Eof(); Table_->Next()) {
+    ForEachRow(*Table_, [&] {
         TGlbRecord r;
         r.Id = GetInt(*Table_, "Id", 0);
         r.Wjm = GetText(*Table_, "Wjm");
         if (r.Id != 2 || (!includeSystem && r.Wjm == "system"))
-            continue;
+            return;
         r.Cw = GetInt(*Table_, "Cw", 0);
         r.Bm = GetText(*Table_, "Bm");
         r.Sjsm = Trim(GetText(*Table_, "Sjsm"));
         r.Nr = GetInt(*Table_, "Nr", 0);
         r.Selected = GetBool(*Table_, "Selected", false);
         out.push_back(std::move(r));
-    }
+    });
     list = std::move(out);
 }
 
 bool TTinydbTavixFile::LocateSourceFile(const std::string& fileName) {
     if (!OpenTable(kManagerTable))
         return false;
-    for (; !Table_->Eof(); Table_->Next())
-        if (GetText(*Table_, "Wjm") == fileName)
-            return true;
-    return false;
+    return SeekRow(*Table_, [&] { return GetText(*Table_, "Wjm") == fileName; });
 }
 
 std::string TTinydbTavixFile::NextTestTableName() {
     if (!OpenTable(kManagerTable))
         return {};
     long long next = 0;
-    for (; !Table_->Eof(); Table_->Next()) {
+    ForEachRow(*Table_, [&] {
         if (GetInt(*Table_, "Id", 0) != 2 || GetText(*Table_, "Wjm") == "system")
-            continue;
+            return;
         std::string bm = GetText(*Table_, "Bm");
         // Only names of the form TestTable<digits> take part; others cannot clash.
-        if (!IsTestTableName(bm))
-            continue;
-        next = std::max(next, std::stoll(bm.substr(9)) + 1);
-    }
+        if (IsTestTableName(bm))
+            next = std::max(next, std::stoll(bm.substr(9)) + 1);
+    });
     return "TestTable" + std::to_string(next);
 }
 
@@ -650,12 +695,11 @@ void TTinydbTavixFile::DeleteTestTable(const std::string& name) {
     // The name comes from a directory row, which a damaged or crafted document
     // may point at any table (a history, the directory itself): only a test set's
     // own table is ever dropped.
-    bool listed = false;
-    if (IsTestTableName(name) && OpenTable(kManagerTable)) {
-        for (; !Table_->Eof() && !listed; Table_->Next())
-            listed = GetInt(*Table_, "Id", 0) == 2 && GetText(*Table_, "Wjm") != "system" &&
-                     GetText(*Table_, "Bm") == name;
-    }
+    const bool listed = IsTestTableName(name) && OpenTable(kManagerTable) && SeekRow(*Table_, [&] {
+                            return GetInt(*Table_, "Id", 0) == 2 &&
+                                   GetText(*Table_, "Wjm") != "system" &&
+                                   GetText(*Table_, "Bm") == name;
+                        });
     if (!listed)
         throw EDocumentFileError("the table " + name +
                                  " is not a test data table of the document; nothing was deleted");
@@ -680,16 +724,7 @@ void TTinydbTavixFile::DeleteRowsByBm(const std::string& tableName, const std::s
         return;
     // Every matching row goes in one step.
     tinydb::TBatchScope step(*Database_);
-    while (!Table_->Eof()) {
-        if (GetText(*Table_, "Bm") == bm) {
-            bool last = Table_->RecNo() == Table_->RecordCount();
-            Table_->Delete();
-            if (last)
-                break;
-        } else {
-            Table_->Next();
-        }
-    }
+    DeleteMatchingRows(*Table_, [&] { return GetText(*Table_, "Bm") == bm; });
     step.Commit();
 }
 
@@ -711,10 +746,7 @@ const std::vector<TBind<TParamRecord>>& ParamBinds() {
 }
 
 bool SeekText(TTinyTable& t, const char* column, const std::string& value) {
-    for (t.First(); !t.Eof(); t.Next())
-        if (Trim(GetText(t, column)) == value)
-            return true;
-    return false;
+    return SeekRow(t, [&] { return Trim(GetText(t, column)) == value; });
 }
 } // namespace
 
@@ -737,11 +769,7 @@ void TTinydbTavixFile::WriteParam(const std::string& id, const std::string& name
     OpenTable("ParamTable");
     TParamRecord r{Trim(id), name,       symbol,    paramType,  minValue, maxValue,
                    value,    matchValue, paramUnit, proportion, flag};
-    if (SeekText(*Table_, "id", r.Id))
-        Table_->Edit();
-    else
-        Table_->Append();
-    PostOrCancel(*Table_, [&] {
+    EditOrAppend(*Table_, SeekText(*Table_, "id", r.Id), [&] {
         SetText(*Table_, "id", r.Id);
         WriteBinds(*Table_, ParamBinds(), r);
     });
@@ -807,11 +835,8 @@ const std::vector<TBind<TFlowSegmentInformationRecord>>& SegmentBinds() {
 void TTinydbTavixFile::ReadFlowSegment(int number, TFlowSegmentInformationRecord& r) {
     if (!OpenTable("FlowSegmentInformationTable"))
         return;
-    for (; !Table_->Eof(); Table_->Next())
-        if (Trim(GetText(*Table_, "SegmId")) == std::to_string(number)) {
-            ReadBinds(*Table_, SegmentBinds(), r);
-            return;
-        }
+    if (SeekText(*Table_, "SegmId", std::to_string(number)))
+        ReadBinds(*Table_, SegmentBinds(), r);
 }
 
 void TTinydbTavixFile::WriteFlowSegment(int segmId, const std::string& segmName,
@@ -833,17 +858,13 @@ bool TTinydbTavixFile::ReadChartPicture(std::vector<uint8_t>& picture, int& char
                                         std::string& chartName, std::string& chartTitle) {
     if (!OpenTable("ChartInformationTable"))
         return false;
-    for (; !Table_->Eof(); Table_->Next()) {
-        if (GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
-            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
-            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId) {
-            chartName = GetText(*Table_, "ChartName");
-            chartTitle = GetText(*Table_, "ChartTitle");
-            picture = Table_->FieldByName("Picture").AsBytes();
-            return true;
-        }
-    }
-    return false;
+    if (!SeekRow(*Table_,
+                 [&] { return SameChart(*Table_, chartTypeId, coorTypeId, analMethTypeId); }))
+        return false;
+    chartName = GetText(*Table_, "ChartName");
+    chartTitle = GetText(*Table_, "ChartTitle");
+    picture = Table_->FieldByName("Picture").AsBytes();
+    return true;
 }
 
 // The unique index is on (title, coordinate, method); a picture is identified by
@@ -859,22 +880,15 @@ void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, in
     tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("ChartInformationTable"));
     OpenTable("ChartInformationTable");
-    bool found = false;
-    for (; !Table_->Eof(); Table_->Next())
-        if (SameTextAscii(GetText(*Table_, "ChartTitle"), chartTitle) &&
-            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
-            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
-            found = true;
-            break;
-        }
-    if (found)
-        Table_->Edit();
-    else
-        Table_->Append();
-    PostOrCancel(*Table_, [&] {
-        SetInt(*Table_, "ChartTypeId", chartTypeId);
-        SetInt(*Table_, "CoorTypeId", coorTypeId);
-        SetInt(*Table_, "AnalMethTypeId", analMethTypeId);
+    const auto sameTitle = [&] {
+        return SameTextAscii(GetText(*Table_, "ChartTitle"), chartTitle);
+    };
+    const auto uniqueKey = [&] {
+        return sameTitle() && GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
+               GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId;
+    };
+    UpdateOrAppend(*Table_, uniqueKey, [&] {
+        SetChartKey(*Table_, chartTypeId, coorTypeId, analMethTypeId);
         SetText(*Table_, "ChartName", chartName);
         SetText(*Table_, "ChartTitle", chartTitle);
         Table_->FieldByName("Picture").SetAsBytes(picture);
@@ -882,19 +896,9 @@ void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, in
     });
     // Older rows of the same chart under another title.
     OpenTable("ChartInformationTable");
-    while (!Table_->Eof()) {
-        bool sameChart = GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
-                         GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
-                         GetInt(*Table_, "CoorTypeId", 0) == coorTypeId;
-        if (sameChart && !SameTextAscii(GetText(*Table_, "ChartTitle"), chartTitle)) {
-            bool last = Table_->RecNo() == Table_->RecordCount();
-            Table_->Delete();
-            if (last)
-                break;
-        } else {
-            Table_->Next();
-        }
-    }
+    DeleteMatchingRows(*Table_, [&] {
+        return SameChart(*Table_, chartTypeId, coorTypeId, analMethTypeId) && !sameTitle();
+    });
     step.Commit();
 }
 
@@ -902,7 +906,7 @@ void TTinydbTavixFile::ReadChartPictures(TChartPictureList& list) {
     if (!OpenTable("ChartInformationTable"))
         return;
     list.clear();
-    for (; !Table_->Eof(); Table_->Next()) {
+    ForEachRow(*Table_, [&] {
         TChartPictureRecord p;
         p.ChartTypeId = GetInt(*Table_, "ChartTypeId", 0);
         p.CoorTypeId = GetInt(*Table_, "CoorTypeId", 0);
@@ -912,32 +916,30 @@ void TTinydbTavixFile::ReadChartPictures(TChartPictureList& list) {
         p.Picture = Table_->FieldByName("Picture").AsBytes();
         p.PictureFormat = GetText(*Table_, "PictureFormat");
         list.push_back(std::move(p));
-    }
+    });
 }
 
 namespace {
 bool SameLine(TTinyTable& t, int lineId, int chartTypeId, int coorTypeId, int analMethTypeId) {
-    return GetInt(t, "LineId", 0) == lineId && GetInt(t, "ChartTypeId", 0) == chartTypeId &&
-           GetInt(t, "CoorTypeId", 0) == coorTypeId &&
-           GetInt(t, "AnalMethTypeId", 0) == analMethTypeId;
+    return GetInt(t, "LineId", 0) == lineId &&
+           SameChart(t, chartTypeId, coorTypeId, analMethTypeId);
 }
 } // namespace
 
 bool TTinydbTavixFile::ReadLine(TLineInformationRecord& r, TTestDataRecord& points) {
     if (!OpenTable("LineInformationTable"))
         return false;
-    for (; !Table_->Eof(); Table_->Next()) {
-        if (!SameLine(*Table_, r.LineId, r.ChartTypeId, r.CoorTypeId, r.AnalMethTypeId))
-            continue;
-        r.LineName = GetText(*Table_, "LineName");
-        r.LineColor = GetText(*Table_, "LineColor");
-        r.LineDot = GetInt(*Table_, "LineDot", 0);
-        r.LineSlop = GetFloat(*Table_, "LineSlop", 0);
-        std::vector<uint8_t> bytes = Table_->FieldByName("LineData").AsBytes();
-        points = ParseLineData(std::string(bytes.begin(), bytes.end()));
-        return true;
-    }
-    return false;
+    if (!SeekRow(*Table_, [&] {
+            return SameLine(*Table_, r.LineId, r.ChartTypeId, r.CoorTypeId, r.AnalMethTypeId);
+        }))
+        return false;
+    r.LineName = GetText(*Table_, "LineName");
+    r.LineColor = GetText(*Table_, "LineColor");
+    r.LineDot = GetInt(*Table_, "LineDot", 0);
+    r.LineSlop = GetFloat(*Table_, "LineSlop", 0);
+    std::vector<uint8_t> bytes = Table_->FieldByName("LineData").AsBytes();
+    points = ParseLineData(std::string(bytes.begin(), bytes.end()));
+    return true;
 }
 
 void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, int analMethTypeId,
@@ -954,27 +956,18 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
     tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("LineInformationTable"));
     OpenTable("LineInformationTable");
-    bool found = false;
-    for (; !Table_->Eof(); Table_->Next())
-        if (SameLine(*Table_, lineId, chartTypeId, coorTypeId, analMethTypeId)) {
-            found = true;
-            break;
-        }
-    if (found)
-        Table_->Edit();
-    else
-        Table_->Append();
-    PostOrCancel(*Table_, [&] {
-        SetInt(*Table_, "LineId", lineId);
-        SetInt(*Table_, "ChartTypeId", chartTypeId);
-        SetInt(*Table_, "CoorTypeId", coorTypeId);
-        SetInt(*Table_, "AnalMethTypeId", analMethTypeId);
-        SetText(*Table_, "LineName", name);
-        SetText(*Table_, "LineColor", lineColor);
-        SetInt(*Table_, "LineDot", std::llround(lineDot));
-        SetFloat(*Table_, "LineSlop", lineSlop);
-        Table_->FieldByName("LineData").SetAsBytes(std::vector<uint8_t>(text.begin(), text.end()));
-    });
+    UpdateOrAppend(
+        *Table_, [&] { return SameLine(*Table_, lineId, chartTypeId, coorTypeId, analMethTypeId); },
+        [&] {
+            SetInt(*Table_, "LineId", lineId);
+            SetChartKey(*Table_, chartTypeId, coorTypeId, analMethTypeId);
+            SetText(*Table_, "LineName", name);
+            SetText(*Table_, "LineColor", lineColor);
+            SetInt(*Table_, "LineDot", std::llround(lineDot));
+            SetFloat(*Table_, "LineSlop", lineSlop);
+            Table_->FieldByName("LineData")
+                .SetAsBytes(std::vector<uint8_t>(text.begin(), text.end()));
+        });
     step.Commit();
 }
 
@@ -1000,14 +993,13 @@ bool TTinydbTavixFile::ReadResultParam(const std::string& code, int chartTypeId,
                                        int analMethTypeId, TResultParamRecord& r) {
     if (!OpenTable("ParamInformationTable"))
         return false;
-    for (; !Table_->Eof(); Table_->Next())
-        if (GetText(*Table_, "id") == code && GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
-            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
-            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
-            ReadBinds(*Table_, ResultBinds(), r);
-            return true;
-        }
-    return false;
+    if (!SeekRow(*Table_, [&] {
+            return GetText(*Table_, "id") == code &&
+                   SameChart(*Table_, chartTypeId, coorTypeId, analMethTypeId);
+        }))
+        return false;
+    ReadBinds(*Table_, ResultBinds(), r);
+    return true;
 }
 
 void TTinydbTavixFile::WriteResultParam(bool flag, const std::string& id, const std::string& name,
@@ -1022,34 +1014,28 @@ void TTinydbTavixFile::WriteResultParam(bool flag, const std::string& id, const 
         valueText.empty() ? std::numeric_limits<double>::quiet_NaN() : ParseStoredFloat(valueText);
     EnsureTable(SchemaOf("ParamInformationTable"));
     OpenTable("ParamInformationTable");
-    bool found = false;
-    for (; !Table_->Eof(); Table_->Next())
-        if (GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
-            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
-            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
-            GetText(*Table_, "Symbol") == Trim(symbol) && GetText(*Table_, "id") == Trim(id) &&
-            SameUnitLabel(GetText(*Table_, "ParamUnit"), Trim(paramUnit))) {
-            found = true;
-            break;
-        }
-    TResultParamRecord r{flag,        Trim(id),   name,           symbol, paramUnit,
-                         chartTypeId, coorTypeId, analMethTypeId, value};
-    if (found)
-        Table_->Edit();
-    else
-        Table_->Append();
-    PostOrCancel(*Table_, [&] { WriteBinds(*Table_, ResultBinds(), r); });
+    const TResultParamRecord r{flag,        Trim(id),   name,           symbol, paramUnit,
+                               chartTypeId, coorTypeId, analMethTypeId, value};
+    UpdateOrAppend(
+        *Table_,
+        [&] {
+            return SameChart(*Table_, chartTypeId, coorTypeId, analMethTypeId) &&
+                   GetText(*Table_, "Symbol") == Trim(symbol) &&
+                   GetText(*Table_, "id") == Trim(id) &&
+                   SameUnitLabel(GetText(*Table_, "ParamUnit"), Trim(paramUnit));
+        },
+        [&] { WriteBinds(*Table_, ResultBinds(), r); });
 }
 
 void TTinydbTavixFile::ReadResultParams(TaryResultParams& list) {
     if (!OpenTable("ParamInformationTable"))
         return;
     TaryResultParams out;
-    for (; !Table_->Eof(); Table_->Next()) {
+    ForEachRow(*Table_, [&] {
         TResultParamRecord r;
         ReadBinds(*Table_, ResultBinds(), r);
         out.push_back(std::move(r));
-    }
+    });
     list = std::move(out);
 }
 
@@ -1060,9 +1046,8 @@ void TTinydbTavixFile::DeleteResultParamsOfMethod(int analMethTypeId) {
 void TTinydbTavixFile::DeleteResultParam(const std::string& code, int chartTypeId, int coorTypeId,
                                          int analMethTypeId) {
     DeleteResultRows([&] {
-        return GetText(*Table_, "id") == code && GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
-               GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
-               GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId;
+        return GetText(*Table_, "id") == code &&
+               SameChart(*Table_, chartTypeId, coorTypeId, analMethTypeId);
     });
 }
 
@@ -1071,16 +1056,7 @@ void TTinydbTavixFile::DeleteResultRows(const std::function<bool()>& matches) {
         return;
     // Every matching row goes in one step.
     tinydb::TBatchScope step(*Database_);
-    while (!Table_->Eof()) {
-        if (matches()) {
-            bool last = Table_->RecNo() == Table_->RecordCount();
-            Table_->Delete();
-            if (last)
-                break;
-        } else {
-            Table_->Next();
-        }
-    }
+    DeleteMatchingRows(*Table_, matches);
     step.Commit();
 }
 

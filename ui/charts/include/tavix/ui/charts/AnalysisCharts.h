@@ -34,6 +34,28 @@
 
 namespace tavix {
 
+// The declarations every plot class makes: its constructor on a parent window
+// and a chart context, and the name documents, the configuration and
+// CreateChartByClassName know it by. Leaves the class in its public part.
+#define TAVIX_PLOT_CLASS(Name)                                                                     \
+public:                                                                                            \
+    explicit Name(QWidget* parent = nullptr, TChartContext* context = nullptr);                    \
+    const char* ChartClassName() const override {                                                  \
+        return #Name;                                                                              \
+    }
+
+// A plot that takes its titles from its section of the coordinate system and
+// fits arrays of the record: TAVIX_PLOT_CLASS and those two overrides. Leaves
+// the class in its public part.
+#define TAVIX_RECORD_PLOT_CLASS(Name)                                                              \
+    TAVIX_PLOT_CLASS(Name)                                                                         \
+protected:                                                                                         \
+    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate)               \
+        const override;                                                                            \
+    TRecordArrays RecordArrays(const TData& record) const override;                                \
+                                                                                                   \
+public:
+
 // The plots with linear axes and the fitted line across the bottom axis.
 class TLinearFitChart : public TBaseChart {
     Q_OBJECT
@@ -65,9 +87,7 @@ protected:
 
 class TCSQTChart : public TLinearFitChart {
     Q_OBJECT
-public:
-    explicit TCSQTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TCSQTChart"; }
+    TAVIX_PLOT_CLASS(TCSQTChart)
     void AddFitLine(double slope, double intercept) override;
 
 protected:
@@ -81,83 +101,51 @@ protected:
 
 class TXXTChart : public TLinearFitChart {
     Q_OBJECT
-public:
-    explicit TXXTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TXXTChart"; }
+    TAVIX_RECORD_PLOT_CLASS(TXXTChart)
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
 
 protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
     // Increments of the three linear axes from the bounds set: the larger
     // (TXXLChart: the smaller) of NiceAxisStep(range) and range / intervals.
     void SetLinearIncrements(bool smaller);
-    TRecordArrays RecordArrays(const TData& record) const override;
     void OnZoom() override { ZoomRecomputeLabels(); }
     void OnUndoZoom() override { ZoomRecomputeLabels(); }
 };
 
 class TXXLChart : public TXXTChart {
     Q_OBJECT
-public:
-    explicit TXXLChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TXXLChart"; }
+    TAVIX_RECORD_PLOT_CLASS(TXXLChart)
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
-
-protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
-    TRecordArrays RecordArrays(const TData& record) const override;
 };
 
 class TSXXLChart : public TXXTChart {
     Q_OBJECT
-public:
-    explicit TSXXLChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TSXXLChart"; }
+    TAVIX_RECORD_PLOT_CLASS(TSXXLChart)
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
-
-protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
-    TRecordArrays RecordArrays(const TData& record) const override;
 };
 
 class TQMLTChart : public TXXTChart {
     Q_OBJECT
-public:
-    explicit TQMLTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TQMLTChart"; }
+    TAVIX_RECORD_PLOT_CLASS(TQMLTChart)
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
-
-protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
-    TRecordArrays RecordArrays(const TData& record) const override;
 };
 
 class TPPDChart : public TLogLogFitChart {
     Q_OBJECT
-public:
-    explicit TPPDChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TPPDChart"; }
+    TAVIX_RECORD_PLOT_CLASS(TPPDChart)
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
     void ApplyAxisIncrements() override {}
-
-protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
-    TRecordArrays RecordArrays(const TData& record) const override;
 };
 
 class TSLPDChart : public TLogLogFitChart {
     Q_OBJECT
-public:
-    explicit TSLPDChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TSLPDChart"; }
+    TAVIX_RECORD_PLOT_CLASS(TSLPDChart)
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
     void ApplyAxisIncrements() override {}
 
 protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
     // The derivative's slope has no unit.
     TAxisUnits CoordinateAxisUnits(const TCoordinate& coordinate) const override;
-    TRecordArrays RecordArrays(const TData& record) const override;
 };
 
 // The semi-log plot: pressure (linear, left) against the semi-log time function
@@ -165,9 +153,7 @@ protected:
 // series of 1000 points, one more with every AddFitLine or AddSlopeLine.
 class TBDSTChart : public TBaseChart {
     Q_OBJECT
-public:
-    explicit TBDSTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TBDSTChart"; }
+    TAVIX_RECORD_PLOT_CLASS(TBDSTChart)
     bool ShowsTimeFunction() const override { return true; }
     void AddFitLine(double slope, double intercept) override;
     void AddSlopeLine(double slope, double x0, double y0) override;
@@ -181,8 +167,6 @@ public:
     void RemoveLineSeries();
 
 protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
-    TRecordArrays RecordArrays(const TData& record) const override;
     TFitTransform PlotTransform() const override;
     void AddComputedLine();
     virtual double LineValue(double x) const;
@@ -195,22 +179,18 @@ private:
 };
 
 // The semi-log plot transposed: the time function on a logarithmic left axis,
-// pressure on the bottom. Its lines are 10^(LineSlope·x + LineIntercept).
+// pressure on the bottom. Its lines are 10^(LineSlope·x + LineIntercept); its
+// titles are the semi-log titles on the axes they name.
 class TBDSTChart_new : public TBDSTChart {
     Q_OBJECT
-public:
-    explicit TBDSTChart_new(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TBDSTChart_new"; }
+    TAVIX_RECORD_PLOT_CLASS(TBDSTChart_new)
     bool SetAxesRange(double, double, double, double) override { return false; }
     void ApplyAxisIncrements() override { TBaseChart::ApplyAxisIncrements(); }
-    // The semi-log titles on the axes they name: pressure below, time on the left.
 
 protected:
-    std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
     // Pressure below, time on the left.
     TAxisUnits CoordinateAxisUnits(const TCoordinate& coordinate) const override;
     // Lines of lg(time function) against pressure: the transposed semi-log line.
-    TRecordArrays RecordArrays(const TData& record) const override;
     TFitTransform PlotTransform() const override;
     double LineValue(double x) const override;
     double LineStart(double m) const override { return m - 1; }
@@ -238,9 +218,7 @@ protected:
 
 class TWYCSDSTChart : public TSDSTFamilyChart {
     Q_OBJECT
-public:
-    explicit TWYCSDSTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TWYCSDSTChart"; }
+    TAVIX_PLOT_CLASS(TWYCSDSTChart)
 
 protected:
     std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
@@ -250,9 +228,7 @@ protected:
 
 class TYYCSDSTChart : public TSDSTFamilyChart {
     Q_OBJECT
-public:
-    explicit TYYCSDSTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TYYCSDSTChart"; }
+    TAVIX_PLOT_CLASS(TYYCSDSTChart)
     bool ShowsTimeFunction() const override { return true; }
     // The horizontal line and the unit-slope line through (X0, Y0) (X0 = 0
     // taken as 0.0001), replacing the reference lines drawn before.
@@ -267,9 +243,7 @@ protected:
 // The dimensional log-log plot with the axes of the PPD plot and no label base rule.
 class TYYFZQTChart : public TYYCSDSTChart {
     Q_OBJECT
-public:
-    explicit TYYFZQTChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TYYFZQTChart"; }
+    TAVIX_PLOT_CLASS(TYYFZQTChart)
     bool SetAxesRange(double yMin, double yMax, double xMin, double xMax) override;
 };
 
@@ -278,9 +252,7 @@ public:
 // pre-processing windows fill.
 class TDataEditChart : public TLinearFitChart {
     Q_OBJECT
-public:
-    explicit TDataEditChart(QWidget* parent = nullptr, TChartContext* context = nullptr);
-    const char* ChartClassName() const override { return "TDataEditChart"; }
+    TAVIX_PLOT_CLASS(TDataEditChart)
     void AddFitLine(double, double) override {}
 
     // Titles from Config/language/<language>/DataEditChartTitles.ini [DataEditChart].
