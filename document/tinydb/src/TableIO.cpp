@@ -332,6 +332,19 @@ void TTinyTableIO::WriteBlobVerified(int32_t offset, const std::vector<uint8_t>&
     }
 }
 
+void TTinyTableIO::LinkRecordTabBlock(int32_t blockOffset, int32_t recordCount) {
+    // The first block is the header's; each later one is linked from the block
+    // before it (its first four bytes).
+    if (recordCount == 0) {
+        Header_.RecTabOffset = blockOffset;
+    } else {
+        uint8_t link[4];
+        PutInt32(link, blockOffset);
+        Db_.WriteBytes(RecTabBlocks_.back(), link, 4);
+    }
+    RecTabBlocks_.push_back(blockOffset);
+}
+
 void TTinyTableIO::Resync() noexcept {
     try {
         ++Db_.TableGeneration(HeaderOffset_);
@@ -424,15 +437,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
                     WriteBlobVerified(d.DataOffset, stored[static_cast<size_t>(f)], d.AreaSize);
                 }
         if (newBlock) {
-            const auto blockOffset = static_cast<int32_t>(end);
-            if (n == 0) {
-                Header_.RecTabOffset = blockOffset;
-            } else {
-                uint8_t link[4];
-                PutInt32(link, blockOffset);
-                Db_.WriteBytes(RecTabBlocks_.back(), link, 4);
-            }
-            RecTabBlocks_.push_back(blockOffset);
+            LinkRecordTabBlock(static_cast<int32_t>(end), n);
         }
         RecTab_.push_back({dataOffset, 0});
         if (!newBlock) {
@@ -562,15 +567,7 @@ void TTinyTableIO::AppendRun(TFieldBuffers& buffers, int first, int count,
         // Data first, then the entries and the header that make them count.
         Db_.WriteBytes(end, out.data(), out.size());
         if (newBlock) {
-            const auto blockOffset = static_cast<int32_t>(end);
-            if (n == 0) {
-                Header_.RecTabOffset = blockOffset;
-            } else {
-                uint8_t link[4];
-                PutInt32(link, blockOffset);
-                Db_.WriteBytes(RecTabBlocks_.back(), link, 4);
-            }
-            RecTabBlocks_.push_back(blockOffset);
+            LinkRecordTabBlock(static_cast<int32_t>(end), n);
         } else {
             Db_.WriteBytes(RecordEntryPos(n), entries.data(), entries.size());
         }

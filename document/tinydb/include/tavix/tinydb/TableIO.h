@@ -120,6 +120,9 @@ private:
     void AppendRun(TFieldBuffers& buffers, int first, int count,
                    const std::function<void(int)>& fill);
     void WriteBlobVerified(int32_t offset, const std::vector<uint8_t>& bytes, int32_t areaSize);
+    // A new block of the record table at blockOffset, written after the table's
+    // recordCount records: the header's first block or linked from the last.
+    void LinkRecordTabBlock(int32_t blockOffset, int32_t recordCount);
     void Resync() noexcept;
     // Before a write: the table still exists, and another table object on the
     // same table has not written since this one loaded (else it reloads, and a
