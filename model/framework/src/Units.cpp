@@ -83,19 +83,4 @@ std::optional<double> ReadShownText(const TParamUnitRecord& unit, std::string_vi
     return Internal(unit, TShownValue(value));
 }
 
-bool InShownRange(double internal, double minimum, double maximum) {
-    return std::isfinite(internal) && internal >= minimum && internal <= maximum;
-}
-
-std::string ShownRangeText(const TParamUnitRecord& unit, double minimum, double maximum) {
-    // Bounds with six significant digits of the shown unit, so that a bound like
-    // 0.0001 is not rounded to 0.
-    const auto bound = [&](double v) { return FormatPrintf("%.6g", Show(unit, v).Value()); };
-    std::string text = bound(minimum) + " - " + bound(maximum);
-    if (!unit.UnitLabel.empty()) {
-        text += " " + unit.UnitLabel;
-    }
-    return text;
-}
-
 } // namespace tavix

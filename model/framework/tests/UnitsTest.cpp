@@ -165,10 +165,7 @@ TEST(Units, TemperaturesTakeTheOffsetRangesAndBadTextsAreRefused) {
     for (const char* bad : {"", "psi", "12,5", "1e999", "nan", "3626 psi"}) {
         EXPECT_FALSE(ReadShownText(psi, bad).has_value()) << bad;
     }
-    // The range of a refusal in the unit the user sees.
-    EXPECT_EQ(ShownRangeText(psi, 0, 200), "0 - 29007.5 psi");
-    EXPECT_TRUE(InShownRange(*ReadShownText(psi, "3626"), 0, 200));
-    EXPECT_FALSE(InShownRange(*ReadShownText(psi, "30000"), 0, 200));
+    EXPECT_NEAR(*ReadShownText(psi, "3626"), 3626 / 145.0377, 1e-9);
     // Unknown code or system: the internal unit, quietly.
     const TParamUnitRecord none = UnitOf("99.99", "FieldUnit");
     EXPECT_EQ(Show(none, 5).Value(), 5);

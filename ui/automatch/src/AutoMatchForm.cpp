@@ -106,6 +106,8 @@ QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
     return QString::fromUtf8(QJsonDocument(fit).toJson(QJsonDocument::Compact));
 }
 
+// Long by design: the window's widgets and their connections in the order the
+// window shows them; the logic is the presenter's.
 TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId,
                              std::function<TFitRequest()> request, QWidget* parent)
     : TLanguageFrm(parent), Params_(&params), Request_(std::move(request)) {

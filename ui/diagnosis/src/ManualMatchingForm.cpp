@@ -97,6 +97,8 @@ TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesMan
     return family;
 }
 
+// Long by design: the window's widgets and their connections in the order the
+// window shows them; the matching itself is TManualMatching's.
 TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* dm, QWidget* parent)
     : TSingleDocumentFrm(parent), Borrowed_(charts), Dm_(dm) {
     setObjectName(QStringLiteral("SimulateAnalyseFrm"));

@@ -181,6 +181,8 @@ void TBandedHeader::paintSection(QPainter* painter, const QRect& rect, int secti
 
 // ---- The window --------------------------------------------------------------------------------
 
+// Long by design: the window's widgets and their connections in the order the
+// window shows them; the logic is the presenter's.
 TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFill> fill,
                            std::unique_ptr<IReportExport> exporter, int reportKind, QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session), Fill_(std::move(fill)),

@@ -260,6 +260,8 @@ QWidget* TWellInformationParamFrm::StandardConditionsRow(QWidget* parent) {
     return row;
 }
 
+// Long by design: the form's widgets in the order the window shows them, one
+// group box after another, each a few lines of captions, boxes and units.
 void TWellInformationParamFrm::Build() {
     auto* top = new QVBoxLayout(this);
     Inputs_ = new QWidget(this);

@@ -198,6 +198,8 @@ TBaseDataInfoInputFrm::TBaseDataInfoInputFrm(TDocumentSession& session, TdmModel
 
 TBaseDataInfoInputFrm::~TBaseDataInfoInputFrm() = default;
 
+// Long by design: the form's widgets in the order the window shows them, one
+// group box after another, each a few lines of captions, boxes and units.
 void TBaseDataInfoInputFrm::Build() {
     auto* top = new QVBoxLayout(this);
     auto* info = new QGroupBox(QStringLiteral("基本信息"), this);

@@ -373,6 +373,9 @@ void TRateHistoryEditor::SayBadCell(int row, int column, std::string_view text) 
                    Msg("message3106"));
 }
 
+// Long: every cell is read and checked before anything is stored, and each
+// check refuses the whole table; the steps share the values read and the rows
+// the messages name, so they stay in one function in that order.
 bool TRateHistoryEditor::Store() {
     TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
     if (!doc) {

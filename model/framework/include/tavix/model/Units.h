@@ -77,10 +77,4 @@ std::string ShownText(const TParamUnitRecord& unit, double internal, int decimal
 // internal unit; nothing when the text is no number.
 std::optional<double> ReadShownText(const TParamUnitRecord& unit, std::string_view text);
 
-// The range check of a typed value: whether Internal lies within
-// [minimum, maximum] (the bounds in internal units), and the range as the
-// refusal names it, in the unit the user sees: "<min> - <max> <label>".
-bool InShownRange(double internal, double minimum, double maximum);
-std::string ShownRangeText(const TParamUnitRecord& unit, double minimum, double maximum);
-
 } // namespace tavix
