@@ -96,6 +96,23 @@ bool IsOpening(uint32_t cp) {
     return cp == '(' || cp == '[' || cp == 0xFF08 || cp == 0x3010;
 }
 
+// The letters running from the character next to at in the direction step
+// (-1 before, +1 after), up to the first character that is no letter.
+size_t LetterRun(const std::vector<TChar>& chars, size_t at, int step) {
+    size_t n = 0;
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(at) + step;
+         i >= 0 && i < static_cast<ptrdiff_t>(chars.size()) && IsLetter(chars[size_t(i)].Cp);
+         i += step) {
+        ++n;
+    }
+    return n;
+}
+
+// The shortest run of letters on both sides of a slash that makes it a break
+// between words: a unit's symbols are shorter (the longest, "cycle" of
+// "psi/cycle", has a short one before it).
+constexpr size_t kWordLetters = 5;
+
 } // namespace
 
 double TextWidthBound(std::string_view text, double size) {
@@ -131,9 +148,14 @@ std::vector<std::string> UnbreakablePieces(std::string_view text) {
             close();
         }
         piece.append(text.substr(chars[i].At, chars[i].Size));
-        // A hyphen or slash between two letters ends its piece.
+        // A hyphen between two letters ends its piece; a slash only between two
+        // words, never inside a unit, whose symbols are short ("bbl/psi",
+        // "psi/cycle", "Mscf/d" stay whole, "Pressure/Temperature" breaks).
         const uint32_t next = i + 1 < chars.size() ? chars[i + 1].Cp : ' ';
-        if ((cp == '-' || cp == '/') && IsLetter(prev) && IsLetter(next)) {
+        if (cp == '-' && IsLetter(prev) && IsLetter(next)) {
+            close();
+        } else if (cp == '/' && LetterRun(chars, i, -1) >= kWordLetters &&
+                   LetterRun(chars, i, +1) >= kWordLetters) {
             close();
         }
     }

@@ -28,6 +28,13 @@ TEST(ColumnFit, LinesBreakBetweenWordsAndChineseCharactersNeverInsideANumber) {
         {"Bilinear-flow plot", {"Bilinear-", "flow", "plot"}},
         {"Characteristic analysis", {"Characteristic", "analysis"}},
         {"kh/μ", {"kh/μ"}},
+        // A unit is one piece, its slash and all; a slash between words breaks.
+        {"bbl/psi", {"bbl/psi"}},
+        {"psi/cycle", {"psi/cycle"}},
+        {"mD·ft/cp", {"mD·ft/cp"}},
+        {"Mscf/d", {"Mscf/d"}},
+        {"MPa²/(mPa·s)", {"MPa²/(mPa·s)"}},
+        {"Pressure/Temperature", {"Pressure/", "Temperature"}},
         {"µm²·m/(mPa·s)", {"µm²·m/(mPa·s)"}},
         {"10⁻³µm²", {"10⁻³µm²"}},
         {"渗透率(k)", {"渗", "透", "率", "(k)"}},
@@ -69,6 +76,14 @@ std::vector<TResultsCase> ResultsCases() {
           {"Model", "21.44", "-4.9812", "0.0029932", "321.6", "428.8", "-148.73"},
           {"Unit", "µm²", "", "m³/MPa", "µm²·m", "µm²·m/(mPa·s)", "m"}},
          {{1, 2, "Conventional analysis"}, {3, 4, "Other analyses"}}},
+        {"English in field units",
+         {{"Parameter", "Permeability (k)", "Skin factor (S)", "Wellbore storage coefficient (C)",
+           "Permeability-thickness (kh)", "Transmissibility (kh/μ)",
+           "Distance to the first boundary (L1)"},
+          {"Log-log plot", "21.63", "-4.981", "0.01839", "1064.6", "1064.6", ""},
+          {"Model", "21.44", "-4.9812", "0.018398", "1055.1", "1055.1", "-487.96"},
+          {"Unit", "mD", "", "bbl/psi", "mD·ft", "mD·ft/cp", "ft"}},
+         {{1, 1, "Conventional analysis"}, {2, 2, "Other analyses"}}},
     };
 }
 
@@ -166,6 +181,19 @@ TEST(ColumnFit, NarrowRoomWrapsTheNamesFirstAndAWholeTableTakesItsWrittenWidths)
     ExpectFits(c, tight.Widths, kSmallSize);
     EXPECT_LT(tight.Widths[0], needs[0].Preferred);
     EXPECT_GE(tight.Widths[0], needs[0].Min);
+
+    // At the least room of all, every value and every unit is still whole on its
+    // line ("bbl/psi" in the narrow unit column as much as "-4.9812").
+    for (const TResultsCase& each : ResultsCases()) {
+        const std::vector<TColumnNeed> least = MeasureColumns(each.Columns, each.Groups, kSize);
+        double room = 0;
+        for (const TColumnNeed& n : least) {
+            room += n.Min;
+        }
+        const TColumnFit fit = FitColumns(least, room);
+        ASSERT_TRUE(fit.Fits) << each.Name;
+        ExpectFits(each, fit.Widths, kSize);
+    }
 
     // The same measures from a table's own cells, a merged group header among them.
     TTable t(3, 3, 50);
