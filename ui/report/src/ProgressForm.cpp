@@ -1,10 +1,12 @@
 #include "tavix/ui/report/ProgressForm.h"
 
+#include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,6 +52,10 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
     path->addWidget(FilePathEdit_);
     path->addWidget(FileButton_);
     top->addWidget(setting);
+    RawDataCheck_ = new QCheckBox(this);
+    RawDataCheck_->setObjectName(QStringLiteral("RawDataCheck"));
+    RawDataCheck_->hide();
+    top->addWidget(RawDataCheck_);
 
     auto* bars = new QWidget(this);
     bars->setObjectName(QStringLiteral("pnl1"));
@@ -116,6 +122,14 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
             Presenter_->SetFilePath(typed);
             FilePathEdit_->setText(ToQString(typed.string()));
         }
+        if (RawDataChosen_) {
+            try {
+                RawDataChosen_(RawDataCheck_->isChecked());
+            } catch (const ETavixError& e) {
+                ShowMessage(e.what(), GetMessageText("message1", Language_));
+                return;
+            }
+        }
         Presenter_->Export();
     });
     connect(PauseBtn_, &QPushButton::clicked, this, [this] { Presenter_->PauseOrResume(); });
@@ -143,6 +157,15 @@ void TS_ProgressFrm::SetPreview(bool preview) {
     ShowState();
 }
 
+void TS_ProgressFrm::OfferRawDataChoice(bool checked, int points,
+                                        std::function<void(bool)> chosen) {
+    RawDataCheck_->setText(
+        ToQString(GetMessageText("message5960", Language_) + std::to_string(points)));
+    RawDataCheck_->setChecked(checked);
+    RawDataCheck_->setVisible(!Preview_);
+    RawDataChosen_ = std::move(chosen);
+}
+
 void TS_ProgressFrm::ChooseFile() {
     const std::filesystem::path current = Presenter_->FilePath();
     const auto chosen =
@@ -158,6 +181,7 @@ void TS_ProgressFrm::ShowState() {
     using S = TExportProgressPresenter::TState;
     const S state = Presenter_->State();
     ExportBtn_->setEnabled(state == S::Idle);
+    RawDataCheck_->setEnabled(state == S::Idle);
     FileButton_->setEnabled(state == S::Idle && !Preview_);
     PauseBtn_->setEnabled(state == S::Running || state == S::Paused);
     PauseBtn_->setText(Presenter_->PauseCaption());

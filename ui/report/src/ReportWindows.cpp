@@ -82,14 +82,32 @@ std::unique_ptr<TS_ProgressFrm> MakeReportProgressForm(TDocumentSession& session
     }
     auto snapshot =
         std::make_shared<const TReportSnapshot>(TakeReportSnapshot(catalogue, tables, options));
-    auto job = [snapshot](TExportControl& control, IExportProgress& progress,
-                          const std::filesystem::path& file) {
-        return TWordReportExport(*snapshot, control, progress).Run(file);
+    // Set on the window's thread before the worker starts, read by the worker.
+    auto choices = std::make_shared<TExportChoices>();
+    auto job = [snapshot, choices](TExportControl& control, IExportProgress& progress,
+                                   const std::filesystem::path& file) {
+        return TWordReportExport(*snapshot, control, progress, *choices).Run(file);
     };
     auto form = std::make_unique<TS_ProgressFrm>(job, DefaultFileOf(&session, start.Language),
                                                  start.Language, parent);
     form->Presenter().OpenPreview = OpenWithDesktop;
     form->SetPreview(start.Preview);
+    // The test data in the appendix: the user's last choice, else on unless a
+    // record is too long to print. What the user chose is kept when the export
+    // starts; an offer taken as it stands keeps nothing, so the next report's
+    // default is still by its own records.
+    if (const int points = RawDataPoints(*snapshot); points > 0 && !start.Preview) {
+        const bool offered = start.RawData.value_or(DefaultRawDataChoice(*snapshot));
+        choices->RawData = offered;
+        form->OfferRawDataChoice(offered, points,
+                                 [choices, offered, wasKept = start.RawData.has_value(),
+                                  keep = start.KeepRawData](bool rawData) {
+                                     choices->RawData = rawData;
+                                     if (keep && (wasKept || rawData != offered)) {
+                                         keep(rawData);
+                                     }
+                                 });
+    }
     return form;
 }
 

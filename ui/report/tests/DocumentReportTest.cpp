@@ -6,8 +6,12 @@
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 #include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/ReportFiles.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/report/SavedState.h"
 #include "tavix/report/export/CustomExport.h"
+#include "tavix/report/export/StandardExport.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/report/ProgressForm.h"
@@ -15,6 +19,7 @@
 #include "tavix/ui/report/ReportWindows.h"
 #include "tavix/word/Template.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -79,6 +85,74 @@ TEST_F(TDocumentReportTest, CustomValuesComeInTheirOrderFromTheirSources) {
     EXPECT_GT(s.PressHistory->Count, 100);
 }
 
+// The value and unit cells of the exported report's item rows, by the row's caption.
+std::map<std::string, std::pair<std::string, std::string>> ItemRows(const word::TDocument& doc) {
+    std::map<std::string, std::pair<std::string, std::string>> rows;
+    for (const auto& block : doc.Body) {
+        if (const auto* t = std::get_if<word::TTable>(block.get()); t && t->ColumnCount() == 3) {
+            for (int r = 2; r <= t->RowCount(); ++r) {
+                rows.emplace(t->CellText(r, 1), std::pair{t->CellText(r, 2), t->CellText(r, 3)});
+            }
+        }
+    }
+    return rows;
+}
+
+// The basic-data tables (well, reservoir, fluid) are written in the document's
+// unit system with its units, as the results are: in field units every number is
+// the internal one converted by the standard factors (1 ft = 0.3048 m, 1 psi =
+// 6894.757293168 Pa, °F = 1.8 °C + 32), written to six significant digits (read back to 1e-5).
+TEST_F(TDocumentReportTest, BasicDataTablesAreWrittenInTheDocumentsUnitSystem) {
+    TParamItems& base = Session.DataManager()->BaseData.BaseParams;
+    const double psiPerMPa = 1e6 / 6894.757293168, ftPerM = 1 / 0.3048;
+    struct TRow {
+        const char *Caption, *Code;
+        double Internal;
+        const char *MetricUnit, *FieldUnit;
+        double Field; // the internal value converted by the standard factors
+    };
+    const TRow rows[] = {
+        {"Well radius", "1.1", 0.1, "m", "ft", 0.1 * ftPerM},
+        {"Drainage area", "1.2", 1000, "m²", "ft²", 1000 * ftPerM * ftPerM},
+        {"Total depth", "1.7", 2500, "m", "ft", 2500 * ftPerM},
+        {"Net thickness", "2.1", 10, "m", "ft", 10 * ftPerM},
+        {"Total compressibility", "2.3", 1e-3, "1/MPa", "1/psi", 1e-3 / psiPerMPa},
+        {"Reservoir pressure", "2.8", 30, "MPa", "psi", 30 * psiPerMPa},
+        {"Reservoir temperature", "2.9", 80, "℃", "°F", 80 * 1.8 + 32},
+        {"Oil compressibility", "4.3", 1.2e-3, "1/MPa", "1/psi", 1.2e-3 / psiPerMPa},
+        {"Oil viscosity", "4.2", 1.5, "mPa·s", "cp", 1.5},
+    };
+    for (const TRow& row : rows) {
+        base.FindByCode(row.Code)->Value = row.Internal;
+    }
+    Session.CurrentState.CurrentLanguageName = "english";
+    for (const std::string system : {"StandUnit", "FieldUnit"}) {
+        SCOPED_TRACE(system);
+        Session.CurrentState.CurrentUnitName = system;
+        const TDocumentReport report(Session, 1, "english", false);
+        TSnapshotOptions options;
+        options.ReportKind = 1;
+        options.Language = "english";
+        const TReportSnapshot s = report.Snapshot(options);
+        TExportControl control;
+        TNoProgress progress;
+        TWordReportExport e(s, control, progress);
+        ASSERT_TRUE(e.Build());
+        const auto written = ItemRows(e.Writer().Document());
+        for (const TRow& row : rows) {
+            SCOPED_TRACE(row.Caption);
+            const auto found = written.find(row.Caption);
+            ASSERT_NE(found, written.end());
+            const bool field = system == "FieldUnit";
+            EXPECT_EQ(found->second.second, field ? row.FieldUnit : row.MetricUnit);
+            const double expected = field ? row.Field : row.Internal;
+            EXPECT_NEAR(std::stod(found->second.first), expected, 1e-5 * std::abs(expected));
+        }
+        // The document keeps its values in the internal units.
+        EXPECT_EQ(base.FindByCode("2.8")->Value, 30);
+    }
+}
+
 // The report as the window shows it on opening lists the stored pictures and the
 // pressure history, and the snapshot holds them as the catalogue ticks them.
 TEST_F(TDocumentReportTest, TheOpenedReportHoldsThePicturesAndTheHistory) {
@@ -133,6 +207,71 @@ TEST_F(TDocumentReportTest, TheRegisteredWindowsWriteTheDocumentsReports) {
         const word::TDocxTemplate written = word::TDocxTemplate::Open(target);
         EXPECT_NE(written.BodyText().find(shown), std::string::npos) << name;
     }
+}
+
+// The test data in the appendix is a choice of the export window: ticked unless a
+// record holds more than 500 points, kept in the user's Additional_Info.ini with
+// the report's other export choices, and each appendix table's caption says how
+// many points it holds.
+TEST_F(TDocumentReportTest, TheRawDataAppendixIsAChoiceOfTheExportWindow) {
+    test::TScopedTavixHome home(Folder.Path() / "home");
+    TWindowRegistry registry;
+    RegisterReportWindows(registry, {}, [](const std::string&) { return true; });
+    const fs::path target = Folder.Path() / "choice.docx";
+    // Exports with the box as given (none: as the window offers it) and returns
+    // the written body; the window's offer is in offered.
+    auto exportWith = [&](std::optional<bool> tick, bool& offered) {
+        std::unique_ptr<QWidget> made =
+            registry.Create("TS_ProgressFrm", {nullptr, &Session, Main.get(), nullptr});
+        auto* form = dynamic_cast<TS_ProgressFrm*>(made.get());
+        EXPECT_NE(form, nullptr);
+        if (!form) {
+            return std::string();
+        }
+        EXPECT_FALSE(form->RawDataCheck()->isHidden());
+        offered = form->RawDataCheck()->isChecked();
+        if (tick && *tick != offered) {
+            QTest::mouseClick(form->RawDataCheck(), Qt::LeftButton);
+        }
+        form->Presenter().SetFilePath(target);
+        form->AskReplace = [](const std::string&) { return true; };
+        std::vector<std::string> messages;
+        form->ShowMessage = [&](const std::string& text, const std::string&) {
+            messages.push_back(text);
+        };
+        QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form->Presenter().State() == TExportProgressPresenter::TState::Closed; },
+            60000));
+        EXPECT_TRUE(form->Presenter().Result().Written()) << form->Presenter().Result().Message;
+        return word::TDocxTemplate::Open(target).BodyText();
+    };
+    const std::string points = GetMessageText("message5961", "chinese");
+    auto historyCaption = [&] {
+        return points + std::to_string(Session.DataManager()->AnalysisData.PressureHistory.Count);
+    };
+
+    // A short record: offered ticked, and its tables say their points.
+    bool offered = false;
+    ASSERT_LE(Session.DataManager()->AnalysisData.PressureHistory.Count, 500);
+    std::string body = exportWith(std::nullopt, offered);
+    EXPECT_TRUE(offered);
+    EXPECT_NE(body.find(historyCaption()), std::string::npos);
+
+    // A long record: offered unticked, and the appendix holds no test data.
+    WriteDemoDocument(Session, Folder.Path() / "long.tavix",
+                      {.State = TDemoState::ModelChosen, .Samples = 400, .ChartPictures = true});
+    ASSERT_GT(Session.DataManager()->AnalysisData.PressureHistory.Count, 500);
+    body = exportWith(std::nullopt, offered);
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(body.find(points), std::string::npos);
+    // Ticked by the user: written, and offered ticked the next time.
+    body = exportWith(true, offered);
+    EXPECT_NE(body.find(historyCaption()), std::string::npos);
+    body = exportWith(std::nullopt, offered);
+    EXPECT_TRUE(offered);
+    const TReportStateFile kept(AdditionalInfoFileName("chinese"), {}, "chinese");
+    EXPECT_EQ(kept.Text(kExportChoicesSection, kRawDataKey, ""), "True");
 }
 
 // The report window's export buttons hand the window's own catalogue and

@@ -5,6 +5,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/model/Units.h"
 #include "tavix/report/CommaText.h"
 #include "tavix/report/ReportIds.h"
 
@@ -86,6 +87,9 @@ TExportTexts LoadExportTexts(std::string_view language) {
     t.Cancelled = text("message4273");
     t.PictureLeftOut = text("message4274");
     t.ExportFailed = text("message4278");
+    t.PointsInTable = text("message5961");
+    t.Unwritable = text("message5962");
+    t.UnwritableCount = text("message5963");
     if (language != "chinese") {
         t.Words = {text("message4279"), text("message4277"), t.AppendixHeader + " "};
     }
@@ -144,9 +148,11 @@ std::string ReportDataText(const TReportData& item, int tableId, int recordId,
     // A real is shown to six significant digits: the document keeps its reals to
     // the last bit (a pressure typed in psi is 30.0000068947591 MPa, a computed
     // gas property 0.00436161464452294), which no reader of a report wants.
+    // A base parameter is shown in the report's unit system (the item's unit).
     if (const double* x = std::get_if<double>(&value); x && std::isfinite(*x)) {
+        const double shown = item.Quantity.empty() ? *x : Show(item.Unit, *x).Value();
         char text[32];
-        std::snprintf(text, sizeof text, "%.6g", *x);
+        std::snprintf(text, sizeof text, "%.6g", shown);
         return text;
     }
     return ValueText(value);

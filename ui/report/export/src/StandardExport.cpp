@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace tavix {
@@ -102,6 +103,21 @@ void KeepColumns(TTable& t, const std::vector<int>& keep) {
     }
 }
 
+// A text of the test-data grid that stands in a cell as a number: empty (no
+// value at that time), or a number's text of at most 24 characters ("nan", "inf"
+// and a run of hundreds of digits are not).
+bool IsCellNumberText(const std::string& text) {
+    if (text.empty()) {
+        return true;
+    }
+    if (text.size() > 24) {
+        return false;
+    }
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(x);
+}
+
 } // namespace
 
 std::string FormatFixed4(double value) {
@@ -110,14 +126,80 @@ std::string FormatFixed4(double value) {
     return buffer;
 }
 
+std::optional<std::string> FixedCellText(double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) {
+        return std::nullopt;
+    }
+    return FormatFixed4(value);
+}
+
+namespace {
+
+// The test-data tables the ticked nodes write, by their points: the data sets and
+// histories of 621 and 622, and the current period's grid of 623.
+template <typename F>
+void ForEachRawDataRecord(const TReportSnapshot& s, F f) {
+    for (const TSnapshotNode& node : s.Nodes) {
+        if (!node.Checked) {
+            continue;
+        }
+        const int id = ParseCatalogueId(
+            SplitCommaText(node.Index).empty() ? node.Index : SplitCommaText(node.Index).front());
+        if (id == 623) {
+            f(s.TestDataGrid.empty() ? 0 : static_cast<int>(s.TestDataGrid.front().Values.size()));
+        } else if (id == 621 || id == 6221 || id == 6222) {
+            const int at = s.FindTestDataIndex(node.Index);
+            if (at >= 0 && s.TestData[static_cast<size_t>(at)].Data) {
+                f(std::max(0, s.TestData[static_cast<size_t>(at)].Data->Count));
+            }
+        }
+    }
+}
+
+} // namespace
+
+int LargestRawDataRecord(const TReportSnapshot& snapshot) {
+    int largest = 0;
+    ForEachRawDataRecord(snapshot, [&largest](int n) { largest = std::max(largest, n); });
+    return largest;
+}
+
+int RawDataPoints(const TReportSnapshot& snapshot) {
+    int total = 0;
+    ForEachRawDataRecord(snapshot, [&total](int n) { total += n; });
+    return total;
+}
+
+bool DefaultRawDataChoice(const TReportSnapshot& snapshot) {
+    return LargestRawDataRecord(snapshot) <= kRawDataPointLimit;
+}
+
 std::string PadCaption(const std::string& text) {
     const int width = CodePageWidth(text);
     return width > 10 ? text : text + std::string(static_cast<size_t>(12 - width), ' ');
 }
 
 TWordReportExport::TWordReportExport(const TReportSnapshot& snapshot, TExportControl& control,
-                                     IExportProgress& progress)
-    : S_(snapshot), Control_(control), Progress_(progress), W_(snapshot.Texts.Words) {}
+                                     IExportProgress& progress, TExportChoices choices)
+    : S_(snapshot), Choices_(choices), Control_(control), Progress_(progress),
+      W_(snapshot.Texts.Words) {}
+
+std::string TWordReportExport::CellNumber(double value, int& bad) const {
+    if (std::optional<std::string> text = FixedCellText(value)) {
+        return *text;
+    }
+    ++bad;
+    return std::string(kNoNumberText);
+}
+
+// The export's log (the notes shown when it is written) names the table and how
+// many of its numbers it could not write.
+void TWordReportExport::NoteUnwritable(const std::string& caption, int bad) {
+    if (bad > 0) {
+        Notes_.push_back(S_.Texts.Unwritable + caption + S_.Texts.UnwritableCount +
+                         std::to_string(bad));
+    }
+}
 
 void TWordReportExport::ResetSaveProgress(int maximum) {
     SaveMax_ = maximum;
@@ -551,7 +633,7 @@ void TWordReportExport::WriteListedGroup(int id, const TSnapshotNode& node, TCat
         WriteChartPicture(node.Index);
     } else if (id == 613) {
         WriteGroupHeading(walk.Once[613], groups.Group(613), 1);
-    } else if (id == 623 && !S_.WithoutTestData) {
+    } else if (id == 623 && WritesTestData()) {
         WriteTestDataList(node.Caption);
     } else if (id == 6157 || id == 6161 || id == 6175) {
         WriteRecordTable(node.Caption, id == 6157 ? 27 : id == 6161 ? 28 : 29);
@@ -577,12 +659,12 @@ void TWordReportExport::WriteListedPicture(int id, const TSnapshotNode& node,
         WriteGroupHeading(walk.Once[616], groups.Group(S_.MultiWellWithTp ? 6160 : 616), 1);
         WriteChartPicture(node.Index);
     } else if (id == 621) {
-        if (!S_.WithoutTestData) {
+        if (WritesTestData()) {
             WriteGroupHeading(walk.Once[621], groups.Group(621), 2);
             WriteTestDataTable(node.Caption, node.Index);
         }
     } else if (id == 622 || id == 6221 || id == 6222) {
-        if (!S_.WithoutTestData) {
+        if (WritesTestData()) {
             WriteGroupHeading(walk.Once[622], groups.Group(622), 2);
             WriteTestDataTable(node.Caption, node.Index);
         }
@@ -868,7 +950,12 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
         t.DeleteColumn(3);
     }
     const std::vector<int> bands = position == 22 ? BandsOfColumns(source) : std::vector<int>{};
-    if (position == 22 && columns == 11 && bands.empty()) {
+    // The fixed two-row header of the results table stands only over a table that
+    // fits the page; a wider one is laid out flat and split, never cut at the
+    // page's edge.
+    const double room = W_.Document().Sections.back().Page.TextWidth();
+    if (position == 22 && columns == 11 && bands.empty() &&
+        FitColumns(MeasureTableColumns(t, W_.Document().Styles), room).Fits) {
         MergeFixedBands(t, source);
         FitToPage(t);
     } else {
@@ -1002,7 +1089,8 @@ void TWordReportExport::StartPagedTable(const std::string& caption, int rows) {
     while (W_.LinesLeftOnPage() < 3) {
         W_.NewParagraph();
     }
-    W_.AddTableCaption(caption, 2);
+    // The caption says how many points the table holds.
+    W_.AddTableCaption(caption + S_.Texts.PointsInTable + std::to_string(rows), 2);
     W_.NewParagraph();
 }
 
@@ -1029,6 +1117,7 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
             return;
         }
         const int columns = static_cast<int>(grid.size());
+        int bad = 0;
         StartPagedTable(caption, total);
         int first = 1;
         while (first <= total && !Terminated()) {
@@ -1044,20 +1133,28 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
                 for (int c = 0; c < columns; ++c) {
                     const auto& values = grid[static_cast<size_t>(c)].Values;
                     const size_t k = static_cast<size_t>(first - 1 + r);
-                    t.InsertText(r + 2, c + 1, k < values.size() ? values[k] : std::string());
+                    std::string text = k < values.size() ? values[k] : std::string();
+                    if (!IsCellNumberText(text)) {
+                        text = kNoNumberText;
+                        ++bad;
+                    }
+                    t.InsertText(r + 2, c + 1, text);
                 }
                 StepSaveProgress();
                 if (!Control_.Checkpoint()) {
                     break;
                 }
             }
-            FitToPage(t);
+            // The further quantities may make the grid wider than the page: it
+            // is split into parts of columns, each with the point numbers.
+            LayOutTable(t, {}, {});
             first += n;
             KeepOneLineAfterTable();
             if (first <= total) {
                 W_.NewParagraph();
             }
         }
+        NoteUnwritable(caption, bad);
         W_.NewParagraph();
     } catch (const EWordError& e) {
         Notes_.push_back(e.what());
@@ -1083,7 +1180,7 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
         return;
     }
     StartPagedTable(caption, count);
-    int first = 1;
+    int first = 1, bad = 0;
     while (first <= count && !Terminated()) {
         const int avail = LinesForNextPart(), left = count - first + 1, half = left / 2;
         const int rows = half >= avail - 1 ? avail : left % 2 == 0 ? half + 1 : half + 2;
@@ -1101,10 +1198,11 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
             const bool second = k >= rows - 1;
             const int r = 2 + (second ? k - (rows - 1) : k), c = second ? 4 : 1;
             t.InsertText(r, c, std::to_string(point));
-            t.InsertText(r, c + 1, FormatFixed4(data.Time.at(static_cast<size_t>(point))));
+            t.InsertText(r, c + 1, CellNumber(data.Time.at(static_cast<size_t>(point)), bad));
             t.InsertText(
                 r, c + 2,
-                FormatFixed4(Show(item.Unit, data.Value.at(static_cast<size_t>(point))).Value()));
+                CellNumber(Show(item.Unit, data.Value.at(static_cast<size_t>(point))).Value(),
+                           bad));
             if (!second) {
                 StepSaveProgress();
             }
@@ -1117,6 +1215,7 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
         KeepOneLineAfterTable();
         W_.NewParagraph();
     }
+    NoteUnwritable(caption, bad);
 }
 
 // The paragraph that follows a page-sized part takes one single-spaced grid line,

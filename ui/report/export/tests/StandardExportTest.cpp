@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace tavix {
@@ -546,6 +548,106 @@ TEST(StandardExport, EmptySectionsAreLeftOutWithTheirHeadings) {
     // section break beyond them.
     EXPECT_EQ(doc.Sections.size(), 3u);
     EXPECT_EQ(e.AppendixSection(), 2);
+}
+
+// A test-data number without a text in a cell (not a number, infinite, or of
+// sixteen digits and more) is written as "—", and the export's log names the
+// table and how many it could not write; the other numbers are as always.
+TEST(StandardExport, ANumberThatCannotBeWrittenIsADashNamedInTheLog) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot(5);
+    std::erase_if(s.Nodes, [](const TSnapshotNode& n) {
+        return n.Index != "6" && n.Index != "62" && n.Index != "621,TestTable1";
+    });
+    TTestDataRecord points = *s.TestData[0].Data;
+    points.Value[2] = std::nan("");
+    points.Value[3] = -HUGE_VAL;
+    points.Time[4] = 1e300;
+    s.TestData[0].Data = std::make_shared<TTestDataRecord>(points);
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TBuilt b = Contents(e.Writer().Document());
+    ASSERT_EQ(b.Tables.size(), 1u);
+    const TTable& t = *b.Tables.back();
+    EXPECT_EQ(t.CellText(2, 3), FormatFixed4(points.Value[1]));
+    EXPECT_EQ(t.CellText(3, 3), "—");
+    EXPECT_EQ(t.CellText(4, 3), "—");
+    EXPECT_EQ(t.CellText(2, 5), "—");
+    EXPECT_EQ(t.CellText(2, 6), FormatFixed4(points.Value[4]));
+    const std::string caption =
+        std::find_if(s.Nodes.begin(), s.Nodes.end(), [](const TSnapshotNode& n) {
+            return n.Index == "621,TestTable1";
+        })->Caption;
+    ASSERT_EQ(e.Notes().size(), 1u);
+    EXPECT_EQ(e.Notes().front(), s.Texts.Unwritable + caption + s.Texts.UnwritableCount + "3");
+    // The caption says how many points the table holds.
+    EXPECT_EQ(Count(b.Paragraphs, caption + s.Texts.PointsInTable + "5"), 1);
+
+    // Numbers that have their text.
+    EXPECT_EQ(FixedCellText(-0.00001), "-0.0000");
+    EXPECT_EQ(FixedCellText(999999999999999.0), "999999999999999.0000");
+    EXPECT_EQ(FixedCellText(1e15), std::nullopt);
+    EXPECT_EQ(FixedCellText(-1e15), std::nullopt);
+    EXPECT_EQ(FixedCellText(123456789012.5), "123456789012.5000");
+}
+
+// A template's table with more columns than the page holds is laid out in parts
+// of columns, each with the first column, and no part is wider than the text;
+// every value is written once. So is a results table whose template gives no
+// bands, which then has no fixed two-row header.
+TEST(StandardExport, TablesTooWideForThePageAreSplitNeverCut) {
+    TDocumentEnv env;
+    for (const int position : {6, 22}) {
+        SCOPED_TRACE(position);
+        const int columns = position == 6 ? 16 : 11;
+        TReportSnapshot s;
+        s.Texts = LoadExportTexts("english");
+        s.Nodes = {{0, true, false, "Wide table", position == 6 ? "233" : "44"}};
+        s.RecordTables.resize(30);
+        TSnapshotRecordTable& table = s.RecordTables[static_cast<size_t>(position)];
+        std::vector<std::string> values;
+        for (int c = 0; c < columns; ++c) {
+            table.ColumnTitles.push_back("Column " + std::to_string(c + 1));
+        }
+        for (int r = 0; r < 3; ++r) {
+            TSnapshotRow row{true, {}};
+            for (int c = 0; c < columns; ++c) {
+                row.Cells.push_back(c == 0 ? "Layer " + std::to_string(r + 1)
+                                           : "-" + std::to_string(1000000 + 100 * r + c) + ".125");
+                values.push_back(row.Cells.back());
+            }
+            table.Rows.push_back(row);
+        }
+        TExportControl control;
+        TNoProgress progress;
+        TWordReportExport e(s, control, progress);
+        ASSERT_TRUE(e.Build());
+        const TDocument& doc = e.Writer().Document();
+        const double room = doc.Sections.back().Page.TextWidth();
+        const TBuilt b = Contents(doc);
+        ASSERT_GE(b.Tables.size(), 2u);
+        std::map<std::string, int> written;
+        for (const TTable* t : b.Tables) {
+            double width = 0;
+            for (double w : t->GridWidths) {
+                width += w;
+            }
+            EXPECT_LE(width, room + 1e-6);
+            EXPECT_EQ(t->CellText(1, 1), "Column 1");
+            for (int r = 2; r <= t->RowCount(); ++r) {
+                for (int c = 2; c <= t->CellCount(r); ++c) {
+                    ++written[t->CellText(r, c)];
+                }
+            }
+        }
+        for (const std::string& v : values) {
+            if (v.rfind("Layer", 0) != 0) {
+                EXPECT_EQ(written[v], 1) << v;
+            }
+        }
+    }
 }
 
 } // namespace

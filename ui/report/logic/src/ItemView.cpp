@@ -3,6 +3,7 @@
 #include "tavix/core/Encoding.h"
 #include "tavix/core/Errors.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/report/SavedState.h"
 
 namespace tavix {
@@ -33,7 +34,10 @@ std::string EditItemValue(TReportData& item, const std::string& text) {
         case TItemEditor::Label:
             return Refused;
         case TItemEditor::Number:
-            item.SetValue(ParseReportNumber(text));
+            // Typed in the unit the item is shown in; stored in the internal one.
+            item.SetValue(item.Quantity.empty()
+                              ? ParseReportNumber(text)
+                              : Internal(item.Unit, TShownValue(ParseReportNumber(text))));
             break;
         case TItemEditor::Date: {
             // An unreadable date is refused; it never becomes today's date.

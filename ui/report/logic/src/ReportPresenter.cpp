@@ -303,11 +303,24 @@ void TReportPresenter::BuildTestDataList() {
     add("Ex_FlowRateHistoryDataTable", time, GetMessageText("message4312", language),
         CopyPoints(a.ExRateHistory.Count, a.ExRateHistory.Time, a.ExRateHistory.Q),
         TReportTestData::RateHistory, document->FluidKind() == 2 ? "32.6" : "32.3");
+    // The current period in pressures; a gas analysed on pseudo-pressure shows the
+    // pressures its pseudo-pressures stand for, and the pseudo-pressures in a
+    // column of their own, in the pressure unit (a normalised pseudo-pressure is
+    // a pressure).
     if (a.PeriodData.Count > 0) {
-        const bool pressure = document->BaseData.TestInfos.LiquidAMethod != 0;
-        add("623", time, GetMessageText(pressure ? "message4311" : "message4313", language),
-            CopyPoints(a.PeriodData.Count, a.PeriodData.T, a.PeriodData.P),
-            TReportTestData::CurrentPeriod, pressure ? "32.2" : "");
+        const bool pseudo = document->BaseData.TestInfos.LiquidAMethod == 0;
+        auto points = CopyPoints(a.PeriodData.Count, a.PeriodData.T, a.PeriodData.P);
+        const int at = add("623", time, GetMessageText("message4311", language),
+                           pseudo ? std::make_shared<const TTestDataRecord>(
+                                        OnPressureScale(&document->BaseData, *points))
+                                  : points,
+                           TReportTestData::CurrentPeriod, "32.2");
+        if (pseudo) {
+            TReportTestData& entry = Tables_.TestData().GetItem(at);
+            entry.PseudoPressure = points;
+            entry.PseudoTitle = GetMessageText("message4313", language) + "(" +
+                                UnitOf("32.2", unitSystem).UnitLabel + ")";
+        }
     }
 }
 
@@ -332,6 +345,12 @@ TDeriveAnalyData TReportPresenter::TestDataGrid(const TReportTestData& entry) co
     // source file (a temperature or a rate recorded beside the pressure), each
     // matched to the shown data by time.
     std::vector<TFurtherQuantity> further;
+    if (entry.PseudoPressure) {
+        TReportTestData pseudo;
+        pseudo.Data = entry.PseudoPressure;
+        pseudo.Unit = entry.Unit;
+        further.push_back({entry.PseudoTitle, inUnit(pseudo)});
+    }
     if (entry.Kind == TReportTestData::Imported || entry.Kind == TReportTestData::CurrentPeriod) {
         const TCurrentState& state = Session_.CurrentState;
         const TTestDataList& list = Tables_.TestData();
@@ -534,6 +553,22 @@ void TReportPresenter::ExportReport(bool preview) {
     start.Language = Setup_.Language;
     start.MultiLayer = MultiLayer_;
     start.TestDataGrid = Captured_;
+    // The raw-data choice is kept beside the multi-layer choice, in the user's
+    // Additional_Info.ini; the export window may outlive this presenter.
+    if (Set_) {
+        const TTemplateSetPaths paths = Set_->Paths;
+        const std::string language = Setup_.Language;
+        const TReportStateFile additional(paths.UserAdditionalInfo, paths.AdditionalInfo, language);
+        const std::string kept = additional.Text(kExportChoicesSection, kRawDataKey, "");
+        if (!kept.empty()) {
+            start.RawData = BooleanText(kept);
+        }
+        start.KeepRawData = [paths, language](bool rawData) {
+            TReportStateFile file(paths.UserAdditionalInfo, paths.AdditionalInfo, language);
+            file.SetText(kExportChoicesSection, kRawDataKey, rawData ? "True" : "False");
+            file.Save();
+        };
+    }
     Export_.StartExport(Catalogue_, Tables_, start);
 }
 

@@ -6,6 +6,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/document/BaseDataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/report/ReportIds.h"
 
 #include <array>
@@ -87,6 +88,17 @@ TReportData& AddItem(TFillRun& run, TReportTable& table, pugi::xml_node records,
     item->EnableEdit = Property(run, record, "c5") == "True";
     item->EditType = Property(run, record, "type");
     item->DataFlag = row.Flag;
+    // A base parameter is shown in the report's unit system, under the label of
+    // its unit there; a code without a unit there keeps the template's label.
+    if (row.Table == T::BaseParam) {
+        item->Quantity = std::string(row.Field);
+        item->Unit = UnitOf(row.Field, run.Source.UnitSystem.empty() ? InternalUnitSystem
+                                                                     : run.Source.UnitSystem);
+        if (!item->Unit.UnitLabel.empty() && run.Source.UnitSystem != InternalUnitSystem &&
+            !run.Source.UnitSystem.empty()) {
+            item->Symbol = item->Unit.UnitLabel;
+        }
+    }
     if (run.HasDocument() && row.Table != T::None) {
         item->Bind(run.Source.Document, TDocKey{row.Table, -1, std::string(row.Field)});
         if (row.Kept) {
@@ -301,16 +313,19 @@ void FillFlowParams(TFillRun& run) {
         return;
     }
     const int kind = FlowParamFluidKind(DocumentInt(run, T::WellBaseInfo, "LiquidType", -1));
-    // Rows by fluid kind; a "*" marks DataFlag 1; "21-32" the composition.
+    // Rows by fluid kind; a "*" marks DataFlag 1; "21-32" the composition. Each
+    // kind lists what applies to its fluid: a single-phase gas has no oil or water
+    // compressibility, and the two codes no window sets ("4.6" and "6.8", which
+    // have no name of a quantity) are not rows of any kind.
     static const std::array<std::vector<std::string_view>, 6> lists = {{
-        {"1*", "2*", "3", "33", "11", "17"},
+        {"1*", "2*", "3", "11", "17"},
         {"3", "9*", "10*", "11", "17"},
-        {"3", "11", "12*", "13", "14", "18*", "19", "15*", "16*", "17*", "21-32"},
-        {"3", "11", "12*", "13", "14", "18*", "19", "15*", "16*", "17*", "20*", "21", "35*", "36*",
+        {"12*", "13", "14", "18*", "15*", "16*", "17*", "21-32"},
+        {"3", "11", "12*", "13", "14", "18*", "15*", "16*", "17*", "20*", "21", "35*", "36*",
          "22-32"},
-        {"1*", "2*", "3", "33", "11", "17", "7*", "9*", "10*", "34", "37*", "38*"},
-        {"1*",  "2*", "3",  "33",  "11", "17",  "5*",  "7*",    "9*",  "10*", "4*",
-         "12*", "13", "14", "18*", "19", "15*", "16*", "21-32", "37*", "38*"},
+        {"1*", "2*", "3", "11", "17", "7*", "9*", "10*", "34", "37*", "38*"},
+        {"1*", "2*", "3", "11", "17", "5*", "7*", "9*", "10*", "4*", "12*", "13", "14", "18*",
+         "15*", "16*", "21-32", "37*", "38*"},
     }};
     if (kind < 0) {
         return;

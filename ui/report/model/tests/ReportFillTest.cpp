@@ -130,22 +130,23 @@ TEST(ReportFill, RowListsPerFluidKindWellKindAndTestWellType) {
     const std::string wellOther = "1 2 3 4! 5 6 7 8 9 10 11 15 16 22 23 24 25";
     const std::string wellOne = "1 2 3 4 5 6 7 8 9 10 11 15 16 17! 22 23 24 25";
     const std::string wellTwo = "1 2 3 4 5 6 7 8 9 10 11 14! 15 16 22 23 24 25";
-    const std::string gasList =
-        "3 11 12 13 14 18 19! 15 16 17 21 22 23! 24 25 26 27 28 29 30 31 32";
+    // A single-phase gas lists no oil or water compressibility; no kind lists the
+    // codes without a quantity ("19" and "33").
+    const std::string gasList = "12 13 14 18 15 16 17! 21 22 23 24 25 26! 27 28 29 30 31 32";
     const std::string condensate =
-        "3 11 12 13 14 18 19! 15 16 17 20 21 35! 36 22 23 24 25 26 27 28 29 30 31 32";
-    const std::string liquid = "1 2 3 33 11 17 7! 9 10 34 37 38";
-    const std::string multi = "1 2 3 33 11 17 5! 7 9 10 4 12 13! 14 18 19 15 16 " + gas + " 37 38";
+        "3 11 12 13 14 18 15! 16 17 20 21 35 36! 22 23 24 25 26 27 28 29 30 31 32";
+    const std::string liquid = "1 2 3 11 17 7 9! 10 34 37 38";
+    const std::string multi = "1 2 3 11 17 5 7! 9 10 4 12 13 14! 18 15 16 " + gas + " 37 38";
     const TCase cases[] = {
-        {TDemoFluid::Oil, 0, 1, "1 2 3 33 11 17", "1 2 3 33 11 17 35!", wellOther, 16},
+        {TDemoFluid::Oil, 0, 1, "1 2 3 11 17", "1 2 3 11 17 35", wellOther, 16},
         {TDemoFluid::Water, 1, 2, "3 9 10 11 17", "3 9 10 11 17 35", wellOne, 13},
         {TDemoFluid::Gas, 2, 1, gasList, gasList, wellTwo, 16},
         {TDemoFluid::OilGas, 5, 2, condensate, condensate, wellOther, 13},
-        {TDemoFluid::OilWater, 0, 0, liquid, liquid + " 35!", wellOther, 13},
+        {TDemoFluid::OilWater, 0, 0, liquid, liquid + " 35", wellOther, 13},
         {TDemoFluid::OilGasWater, 1, 1, multi, multi + " 35", wellOne, 16},
         // The kinds 6 to 9 take the list of the kind whose folder they share.
         {TDemoFluid::CoalBedGas, 2, 2, gasList, gasList, wellTwo, 13},
-        {TDemoFluid::GasWater, 0, 1, liquid, liquid + " 35!", wellOther, 16},
+        {TDemoFluid::GasWater, 0, 1, liquid, liquid + " 35", wellOther, 16},
         {TDemoFluid::Condensate, 1, 2, condensate, condensate, wellOne, 13},
         {TDemoFluid::CondensateWater, 2, 1, multi, multi + " 35", wellTwo, 16},
     };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -27,6 +28,11 @@ public:
     // The report preview: Export writes a temporary file and opens it with the
     // desktop's viewer; the path box is not used.
     void SetPreview(bool preview);
+    // The standard report's choice of the test data in the appendix, shown with
+    // the points they hold and ticked as given; on Export, chosen gets the tick
+    // before the export starts (an error it raises is said, and nothing starts).
+    void OfferRawDataChoice(bool checked, int points, std::function<void(bool)> chosen);
+    QCheckBox* RawDataCheck() const { return RawDataCheck_; }
 
     TExportProgressPresenter& Presenter() { return *Presenter_; }
     QPushButton* PauseBtn() const { return PauseBtn_; }
@@ -60,6 +66,8 @@ private:
     QPushButton* PauseBtn_ = nullptr;
     QPushButton* CancelBtn_ = nullptr;
     QPushButton* ExportBtn_ = nullptr;
+    QCheckBox* RawDataCheck_ = nullptr;
+    std::function<void(bool)> RawDataChosen_;
 
     void ChooseFile();
     void ShowState();

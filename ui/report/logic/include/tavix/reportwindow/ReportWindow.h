@@ -11,6 +11,8 @@
 #include "tavix/report/ReportData.h"
 #include "tavix/reportwindow/TestDataView.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,12 @@ struct TExportStart {
     std::string Language = "chinese";
     bool MultiLayer = false;       // the multi-layer analysis considered producing time
     TDeriveAnalyData TestDataGrid; // the current period's grid as the window captured it
+    // Whether the appendix holds the test data, as the user last chose it in the
+    // export window (Additional_Info.ini); none: the export window's default.
+    std::optional<bool> RawData;
+    // Keeps the choice the user makes in the export window with the report's other
+    // export choices; EFileError when the file cannot be written.
+    std::function<void(bool rawData)> KeepRawData;
 };
 
 // Starts the export of the window's catalogue and tables as they are (the

@@ -143,6 +143,13 @@ public:
     std::string RecordID; // id of the template record the item was made from
     std::string EditType; // "tp_string", "tp_float", "tp_date", "tp_down", "tp_down_none"
     int DataFlag = 0;     // 0 black, 1 red (the document's own value), 2 blue (a kept value)
+    // The parameter code whose unit the value is shown in (a base parameter's own
+    // code); empty for a value without a quantity (a name, a date, a mole fraction).
+    std::string Quantity;
+    // The unit the value is shown in: the entry of Quantity in the report's unit
+    // system (the value stays in the internal unit). Its label, when it has one,
+    // is the item's Symbol.
+    TParamUnitRecord Unit;
 
     int DataType() const { return DataType_; }
 
@@ -287,6 +294,12 @@ struct TReportTestData {
     int Kind = Imported;
     // The unit the values are written in (the points stay in the internal one).
     TParamUnitRecord Unit;
+    // A gas analysed on pseudo-pressure: the points' pseudo-pressures (the values
+    // are then the pressures they stand for), shown in a column of their own
+    // under PseudoTitle, in Unit too (a normalised pseudo-pressure is a
+    // pressure); none otherwise.
+    std::shared_ptr<const TTestDataRecord> PseudoPressure;
+    std::string PseudoTitle;
 };
 
 class TTestDataList : public TOwnedList<TReportTestData> {};

@@ -90,6 +90,10 @@ inline constexpr std::string_view kCoverSection = "CoverTable";         // Addit
 inline constexpr std::string_view kHistorySection = "Additional";       // Additional_Info.ini
 inline constexpr std::string_view kMultiWellTpSection = "Muliti_IS_TP"; // Additional_Info.ini
 inline constexpr std::string_view kLayerRowsSection = "LayerParamTable1";
+// The export window's choices kept between exports (Additional_Info.ini): key
+// "RawData", "True" or "False", the test data in the appendix.
+inline constexpr std::string_view kExportChoicesSection = "ExportChoices";
+inline constexpr std::string_view kRawDataKey = "RawData";
 // The well-data section of a well kind: 1 "WellBaseInfoTable1", 2
 // "WellBaseInfoTable2", any other "WellBaseInfoTable".
 std::string_view WellDataSection(int wellKind);

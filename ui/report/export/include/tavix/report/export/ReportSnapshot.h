@@ -32,6 +32,11 @@ struct TExportTexts {
     std::vector<std::pair<int, std::string>> Groups;
     // The messages of a failed, cancelled or incomplete export.
     std::string WriteFailed, SaveFailed, TemplateFailed, Cancelled, PictureLeftOut, ExportFailed;
+    // After a test-data table's caption, before its number of points.
+    std::string PointsInTable;
+    // The log's note of a table's numbers written as "—": the text, the table's
+    // caption, the second text and their count.
+    std::string Unwritable, UnwritableCount;
     word::TCaptionWords Words;
 
     const std::string& Group(int id) const;

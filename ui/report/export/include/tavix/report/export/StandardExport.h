@@ -22,10 +22,28 @@
 
 namespace tavix {
 
+// What the user chose in the export window for one export.
+struct TExportChoices {
+    // The test data in the appendix (the measured data, the histories and the
+    // current period's table); off: the appendix holds the pictures only.
+    bool RawData = true;
+};
+
+// A record of more points than this is left out of the appendix unless the user
+// asks for it: thousands of rows of numbers make a report of hundreds of pages.
+inline constexpr int kRawDataPointLimit = 500;
+// The points of the largest test-data table the snapshot's ticked nodes write (0
+// when none), and of all of them.
+int LargestRawDataRecord(const TReportSnapshot& snapshot);
+int RawDataPoints(const TReportSnapshot& snapshot);
+// The choice the export window offers when the user has kept none: on unless a
+// record holds more than kRawDataPointLimit points.
+bool DefaultRawDataChoice(const TReportSnapshot& snapshot);
+
 class TWordReportExport {
 public:
     TWordReportExport(const TReportSnapshot& snapshot, TExportControl& control,
-                      IExportProgress& progress);
+                      IExportProgress& progress, TExportChoices choices = {});
 
     // Builds the report and saves it to file.
     TExportResult Run(const std::filesystem::path& file);
@@ -42,6 +60,7 @@ public:
 
 private:
     const TReportSnapshot& S_;
+    TExportChoices Choices_;
     TExportControl& Control_;
     IExportProgress& Progress_;
     word::TWordPrimitives W_;
@@ -60,6 +79,10 @@ private:
     std::vector<TPending> Pending_;
 
     bool Terminated() const { return Control_.Cancelled(); }
+    bool WritesTestData() const { return !S_.WithoutTestData && Choices_.RawData; }
+    // The text of a test-data number, "—" for one that has none (counted in bad).
+    std::string CellNumber(double value, int& bad) const;
+    void NoteUnwritable(const std::string& caption, int bad);
     void Status(const std::string& text) { Progress_.Status(text); }
     void ResetSaveProgress(int maximum);
     void StepSaveProgress();
@@ -107,6 +130,12 @@ private:
 
 // "0.0000": the test data's times and values.
 std::string FormatFixed4(double value);
+// FormatFixed4 of a number that has a text in a table cell; none for one that is
+// not a number, infinite, or of 1e15 and more (sixteen digits before the point
+// would not stand in a cell, and no measured value is that large).
+std::optional<std::string> FixedCellText(double value);
+// What a cell shows in place of a number that has no text.
+inline constexpr std::string_view kNoNumberText = "—";
 // The cover's caption padded with blanks to 12 bytes as the original code page
 // counts them (a Chinese character two), unless it is longer than 10.
 std::string PadCaption(const std::string& text);
