@@ -121,6 +121,7 @@ TEST_F(TDocumentReportTest, BasicDataTablesAreWrittenInTheDocumentsUnitSystem) {
         {"Reservoir temperature", "2.9", 80, "℃", "°F", 80 * 1.8 + 32},
         {"Oil compressibility", "4.3", 1.2e-3, "1/MPa", "1/psi", 1.2e-3 / psiPerMPa},
         {"Oil viscosity", "4.2", 1.5, "mPa·s", "cp", 1.5},
+        {"Tubing pressure before the test", "7.2", 5, "MPa", "psi", 5 * psiPerMPa},
     };
     for (const TRow& row : rows) {
         base.FindByCode(row.Code)->Value = row.Internal;

@@ -6,6 +6,7 @@
 
 #include "../../../../document/tests/DocumentTestSupport.h"
 #include "ReportTestSupport.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/reportwindow/DocumentReportFill.h"
 #include "tavix/tools/DemoDocument.h"
@@ -175,6 +176,54 @@ TEST(ReportPresenter, TheCurrentPeriodsGridHasTheFurtherQuantityAtEachTime) {
     p.ExportBtnClick();
     ASSERT_EQ(p.CapturedGrid().size(), 4u);
     EXPECT_EQ(p.CapturedGrid()[3].Texts, rates);
+}
+
+// A gas analysed on pseudo-pressure: the current period's table shows the
+// pressures the pseudo-pressures stand for and the pseudo-pressures in a column
+// of their own, both in the pressure unit of the unit system. A document table of
+// m = 2 p makes the pressures half the pseudo-pressures (the table's quadratic
+// reading is exact on a line); psi = MPa x 145.0377 (1 psi = 6894.757 Pa).
+TEST(ReportPresenter, TheCurrentPeriodOnPseudoPressureShowsPressuresAndPseudoPressures) {
+    for (const std::string system : {"StandUnit", "FieldUnit"}) {
+        SCOPED_TRACE(system);
+        TPresenterFixture f;
+        f.Session.CurrentState.CurrentUnitName = system;
+        TDataManager& document = *f.Session.DataManager();
+        TMPDataRecord& table = document.BaseData.PseudoPressureTable;
+        table.Count = 100;
+        table.Pressure.assign(101, 0.0);
+        table.PseudoPressure.assign(101, 0.0);
+        for (int i = 0; i <= 100; ++i) {
+            table.Pressure[size_t(i)] = i;
+            table.PseudoPressure[size_t(i)] = 2.0 * i;
+        }
+        document.BaseData.TestInfos.LiquidAMethod = 0;
+        auto& period = document.AnalysisData.PeriodData;
+        ASSERT_GT(period.Count, 5);
+        for (int i = 1; i <= period.Count; ++i) {
+            period.P[size_t(i)] = 40 + 0.1 * i; // pseudo-pressures, MPa
+        }
+        TReportPresenter p(f.Session, f.Fill, f.Export);
+        p.InitReportWindow(f.Setup());
+        TCatalogueNode node{};
+        node.Index = "623";
+        const TNodeView& v = p.ShowNode(&node);
+        ASSERT_EQ(v.Kind, TNodeView::TKind::TestData);
+        ASSERT_GE(v.Grid.size(), 4u);
+        const bool field = system == "FieldUnit";
+        const double factor = field ? 1e6 / 6894.757293168 : 1;
+        const std::string unit = field ? "psi" : "MPa";
+        EXPECT_EQ(v.Grid[2].Caption, "压力(" + unit + ")");
+        EXPECT_EQ(v.Grid[3].Caption, GetMessageText("message4313", "chinese") + "(" + unit + ")");
+        ASSERT_EQ(v.Grid[2].Texts.size(), size_t(period.Count));
+        for (int i = 1; i <= period.Count; ++i) {
+            const double pseudo = 40 + 0.1 * i;
+            EXPECT_NEAR(std::stod(v.Grid[2].Texts[size_t(i - 1)]), pseudo / 2 * factor,
+                        1e-4 + 1e-6 * pseudo * factor);
+            EXPECT_NEAR(std::stod(v.Grid[3].Texts[size_t(i - 1)]), pseudo * factor,
+                        1e-4 + 1e-6 * pseudo * factor);
+        }
+    }
 }
 
 TEST(ReportPresenter, TheDocumentsOwnFillShowsTheCoverBoundToTheDocument) {
