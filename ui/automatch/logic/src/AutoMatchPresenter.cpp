@@ -721,6 +721,45 @@ std::string DomainRefusal(const TFitParam& p, double value) {
     }
 }
 
+TCellEdit TAutoMatchPresenter::FloorRefusal(int row, int column, std::string_view text) const {
+    const TParamTableRow& edited = Table_.Rows[static_cast<std::size_t>(row)];
+    const double value = Table_.CellValue(Params_[edited.ParamIndex], text);
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    // The other field as the table shows it in the same column (the model's
+    // value when it has no row).
+    const auto other = [&](int index, std::string& name, std::string& shown) {
+        for (const TParamTableRow& r : Table_.Rows) {
+            if (r.ParamIndex == index) {
+                name = r.Name;
+                shown = r.Cell(column);
+                return Table_.CellValue(Params_[index], shown);
+            }
+        }
+        name = Params_[index].Code;
+        shown = FormatNumber(6, Params_[index].Value);
+        return Params_[index].Value;
+    };
+    for (const TFitParamFloor& f : Model_.Floors()) {
+        std::string name, shown;
+        if (f.Index == edited.ParamIndex) {
+            const double floor = other(f.Over, name, shown);
+            if (std::isfinite(floor) && !(value > floor)) {
+                return {false, kNotBeyondFloorKey,
+                        edited.Name + " = " + std::string(text) + " <= " + name + " = " + shown};
+            }
+        } else if (f.Over == edited.ParamIndex) {
+            const double above = other(f.Index, name, shown);
+            if (std::isfinite(above) && !(above > value)) {
+                return {false, kNotBeyondFloorKey,
+                        name + " = " + shown + " <= " + edited.Name + " = " + std::string(text)};
+            }
+        }
+    }
+    return {};
+}
+
 TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view text) {
     if (!Editable()) {
         return {false, {}, {}};
@@ -734,6 +773,9 @@ TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view te
         const std::string refused = DomainRefusal(Model_.Param(index), Table_.CellValue(p, text));
         if (!refused.empty()) {
             return {false, kOutsideDomainKey, refused};
+        }
+        if (TCellEdit floor = FloorRefusal(row, column, text); !floor.Accepted) {
+            return floor;
         }
     }
     const TCellEdit edit = Table_.Validate(row, column, text);
