@@ -727,13 +727,15 @@ TCellEdit TAutoMatchPresenter::FloorRefusal(int row, int column, std::string_vie
     if (!std::isfinite(value)) {
         return {};
     }
-    // The other field as the table shows it in the same column (the model's
-    // value when it has no row).
-    const auto other = [&](int index, std::string& name, std::string& shown) {
+    // The other field as the table shows it in a column (the model's value
+    // when it has no row): a start or matched value against the other's in the
+    // same column; a distance's upper bound, or a radius's lower bound, against
+    // the other's start, which the bound would otherwise pull across it.
+    const auto other = [&](int index, int in, std::string& name, std::string& shown) {
         for (const TParamTableRow& r : Table_.Rows) {
             if (r.ParamIndex == index) {
                 name = r.Name;
-                shown = r.Cell(column);
+                shown = r.Cell(in);
                 return Table_.CellValue(Params_[index], shown);
             }
         }
@@ -741,16 +743,18 @@ TCellEdit TAutoMatchPresenter::FloorRefusal(int row, int column, std::string_vie
         shown = FormatNumber(6, Params_[index].Value);
         return Params_[index].Value;
     };
+    const bool values = column == ColInitial || column == ColMatch;
+    const int in = values ? column : ColInitial;
     for (const TFitParamFloor& f : Model_.Floors()) {
         std::string name, shown;
-        if (f.Index == edited.ParamIndex) {
-            const double floor = other(f.Over, name, shown);
+        if (f.Index == edited.ParamIndex && (values || column == ColMax)) {
+            const double floor = other(f.Over, in, name, shown);
             if (std::isfinite(floor) && !(value > floor)) {
                 return {false, kNotBeyondFloorKey,
                         edited.Name + " = " + std::string(text) + " <= " + name + " = " + shown};
             }
-        } else if (f.Over == edited.ParamIndex) {
-            const double above = other(f.Index, name, shown);
+        } else if (f.Over == edited.ParamIndex && (values || column == ColMin)) {
+            const double above = other(f.Index, in, name, shown);
             if (std::isfinite(above) && !(above > value)) {
                 return {false, kNotBeyondFloorKey,
                         name + " = " + shown + " <= " + edited.Name + " = " + std::string(text)};
@@ -774,6 +778,8 @@ TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view te
         if (!refused.empty()) {
             return {false, kOutsideDomainKey, refused};
         }
+    }
+    if (row >= 0 && static_cast<std::size_t>(row) < Table_.Rows.size()) {
         if (TCellEdit floor = FloorRefusal(row, column, text); !floor.Accepted) {
             return floor;
         }

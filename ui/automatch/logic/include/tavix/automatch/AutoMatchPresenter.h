@@ -324,7 +324,8 @@ private:
 
     // The refusal of a start or matched value that puts a boundary distance at
     // or inside the radius it must exceed, against the other field's value in
-    // the same column; accepted when it keeps above.
+    // the same column, and of a bound that would pull the start across it;
+    // accepted when it keeps above.
     TCellEdit FloorRefusal(int row, int column, std::string_view text) const;
 
     IFitModel& Model_;
