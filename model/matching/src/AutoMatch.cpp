@@ -20,6 +20,17 @@ struct TPlan {
     std::vector<TParameterScale> Scales;
     std::vector<double> Start;  // values
     std::vector<double> StartU; // scaled
+    std::vector<double> Given;  // the values as the model held them (Start may be moved)
+    // A fitted parameter held above another (IFitModel::Floors) is searched as
+    // its excess over that one, which Scales[J] then scales: the fitted
+    // position of the other (-1 when it is not fitted and holds OverValue).
+    struct TFloor {
+        std::size_t J = 0;
+        int OverJ = -1;
+        double OverValue = 0;
+    };
+    std::vector<TFloor> Floors;
+    std::string Note; // what was moved to keep above a floor, for the result's message
 };
 
 std::string Number(double x) {
@@ -60,6 +71,78 @@ double RecordNoise(std::span<const double> p) {
     return d2[d2.size() / 2] / 0.6745 / std::sqrt(6.0);
 }
 
+// The least excess of a parameter over its floor, relative to the floor.
+constexpr double FloorMargin = 1e-3;
+
+// The parameters held above others: a fitted one is searched as its excess
+// over its floor, within what its bounds allow above the floor at the start, so
+// that no candidate reaches the floor, where the model has no value; a start
+// at or below it is moved just above it. A fitted parameter that must stay
+// below a fixed one has its upper bound just below that one.
+void ApplyFloors(const IFitModel& model, TPlan& plan) {
+    const auto fittedAt = [&plan](int index) {
+        const auto at = std::find(plan.Fitted.begin(), plan.Fitted.end(), index);
+        return at == plan.Fitted.end() ? -1 : static_cast<int>(at - plan.Fitted.begin());
+    };
+    for (const TFitParamFloor& f : model.Floors()) {
+        if (f.Index < 0 || f.Over < 0 || f.Index >= model.ParamCount() ||
+            f.Over >= model.ParamCount()) {
+            continue;
+        }
+        const int j = fittedAt(f.Index);
+        const int over = fittedAt(f.Over);
+        const TFitParam p = model.Param(f.Index);
+        const TFitParam o = model.Param(f.Over);
+        if (j < 0) {
+            if (over < 0) {
+                continue;
+            }
+            const auto k = static_cast<std::size_t>(over);
+            const double ceiling = p.Value / (1 + FloorMargin);
+            TParameterScale& scale = plan.Scales[k];
+            if (!(scale.Lower < ceiling)) {
+                throw EFitInput("parameter " + o.Code + ": its lower bound " + Number(o.MinValue) +
+                                " is not below " + p.Code + " = " + Number(p.Value) +
+                                ", which it must stay below");
+            }
+            if (scale.Upper > ceiling) {
+                scale = TParameterScale::ForBounds(scale.Lower, ceiling);
+                if (plan.Start[k] > ceiling) {
+                    plan.Start[k] = ceiling;
+                    plan.Note += "; the start of " + o.Code + " moved below " + p.Code + " = " +
+                                 Number(p.Value) + ", to " + Number(ceiling);
+                }
+                plan.StartU[k] = scale.ToUnit(plan.Start[k]);
+            }
+            continue;
+        }
+        const auto k = static_cast<std::size_t>(j);
+        const double floor = over >= 0 ? plan.Start[static_cast<std::size_t>(over)] : o.Value;
+        const double lower = std::max(p.MinValue - floor, FloorMargin * floor);
+        const double upper = p.MaxValue - floor;
+        if (!(floor > 0) || !(upper > lower)) {
+            throw EFitInput("parameter " + p.Code + ": its upper bound " + Number(p.MaxValue) +
+                            " is not beyond " + o.Code + " = " + Number(floor) +
+                            ", which it must exceed");
+        }
+        plan.Scales[k] = TParameterScale::ForBounds(lower, upper);
+        double excess = plan.Start[k] - floor;
+        if (!(excess >= lower)) {
+            excess = lower;
+            plan.Start[k] = floor + lower;
+            plan.Note += "; the start of " + p.Code + " moved beyond " + o.Code + " = " +
+                         Number(floor) + ", to " + Number(plan.Start[k]);
+        }
+        plan.StartU[k] = plan.Scales[k].ToUnit(std::min(excess, upper));
+        plan.Floors.push_back({.J = k, .OverJ = over, .OverValue = over >= 0 ? 0.0 : o.Value});
+    }
+}
+
+// The floor of a parameter held above another, at the values x.
+double FloorAt(const TPlan::TFloor& f, std::span<const double> x) {
+    return f.OverJ >= 0 ? x[static_cast<std::size_t>(f.OverJ)] : f.OverValue;
+}
+
 TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
     TPlan plan;
     const int count = model.ParamCount();
@@ -86,6 +169,8 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
     if (plan.Fitted.empty()) {
         throw EFitInput("no parameter is selected for fitting");
     }
+    plan.Given = plan.Start;
+    ApplyFloors(model, plan);
     const TFitData& d = in.Data;
     if (d.Count < static_cast<int>(plan.Fitted.size())) {
         throw EFitInput(std::to_string(d.Count) + " selected points are fewer than the " +
@@ -182,7 +267,27 @@ std::vector<double> ValuesOf(const TPlan& plan, std::span<const double> u) {
     for (std::size_t j = 0; j < u.size(); ++j) {
         x[j] = plan.Scales[j].FromUnit(u[j]);
     }
+    for (const TPlan::TFloor& f : plan.Floors) {
+        x[f.J] += FloorAt(f, x);
+    }
     return x;
+}
+
+// The scaled variables of the values x (the inverse of ValuesOf), each in its
+// unit interval.
+std::vector<double> UnitsOf(const TPlan& plan, std::span<const double> x) {
+    std::vector<double> v(x.begin(), x.end());
+    for (const TPlan::TFloor& f : plan.Floors) {
+        v[f.J] -= FloorAt(f, x);
+    }
+    std::vector<double> u(v.size());
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        const TParameterScale& scale = plan.Scales[j];
+        const double w = std::clamp(v[j], std::min(scale.Lower, scale.Upper),
+                                    std::max(scale.Lower, scale.Upper));
+        u[j] = std::clamp(scale.ToUnit(w), 0.0, 1.0);
+    }
+    return u;
 }
 
 TObjectiveForm FormOf(TFitEngine engine, const IFitModel& model, TObjectiveKind kind) {
@@ -215,10 +320,10 @@ public:
     TSetup(const TSetup&) = delete;
     TSetup& operator=(const TSetup&) = delete;
 
-    // The starting values back in the model.
+    // The starting values back in the model, as it held them.
     void Restore() {
         for (std::size_t j = 0; j < Plan.Fitted.size(); ++j) {
-            Model.SetValue(Plan.Fitted[j], Plan.Start[j]);
+            Model.SetValue(Plan.Fitted[j], Plan.Given[j]);
         }
         Model.ToDimensionless(Inputs.Well);
     }
@@ -257,18 +362,11 @@ TDataNoise DataNoiseAt(const TObjective& objective, const Eigen::MatrixXd& jacob
     return noise;
 }
 
-// The intervals at u, whose residuals are r and model pressure changes `change`,
-// by central differences (forward ones when the options say so); none
-// determined when the counter ends the run first.
+// The intervals of the scaled variables' values at u from the Jacobian there.
 std::vector<TParameterInterval>
-IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const TFitData& data,
-            std::span<const double> u, const TResidualVector& r, const std::vector<double>& change,
-            const TPlan& plan, const TFitOptions& options, TEvaluationCounter& counter) {
-    Eigen::MatrixXd jacobian;
-    if (!ResidualJacobian(residuals, u, r, plan.Scales, 1e-5, options.CentralIntervalSteps, counter,
-                          jacobian)) {
-        return std::vector<TParameterInterval>(u.size());
-    }
+IntervalsOfScaled(const TObjective& objective, const TFitData& data, std::span<const double> u,
+                  const TResidualVector& r, const std::vector<double>& change, const TPlan& plan,
+                  const TFitOptions& options, const Eigen::MatrixXd& jacobian) {
     TCovariance kind = options.Covariance;
     if (kind == TCovariance::Data && objective.Form() != TObjectiveForm::Textbook) {
         kind = TCovariance::Robust;
@@ -282,6 +380,30 @@ IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const T
     }
     const TDataNoise noise = DataNoiseAt(objective, jacobian, r, data, change);
     return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel, &noise);
+}
+
+// The intervals at u, whose residuals are r and model pressure changes `change`,
+// by central differences (forward ones when the options say so); none
+// determined when the counter ends the run first.
+std::vector<TParameterInterval>
+IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const TFitData& data,
+            std::span<const double> u, const TResidualVector& r, const std::vector<double>& change,
+            const TPlan& plan, const TFitOptions& options, TEvaluationCounter& counter) {
+    Eigen::MatrixXd jacobian;
+    if (!ResidualJacobian(residuals, u, r, plan.Scales, 1e-5, options.CentralIntervalSteps, counter,
+                          jacobian)) {
+        return std::vector<TParameterInterval>(u.size());
+    }
+    std::vector<TParameterInterval> intervals =
+        IntervalsOfScaled(objective, data, u, r, change, plan, options, jacobian);
+    // A parameter held above another has the interval of its excess: its own
+    // is that one shifted by the floor at u.
+    const std::vector<double> x = ValuesOf(plan, u);
+    for (const TPlan::TFloor& f : plan.Floors) {
+        intervals[f.J].Lower += FloorAt(f, x);
+        intervals[f.J].Upper += FloorAt(f, x);
+    }
+    return intervals;
 }
 
 // True when the weights differ from the last by more than the tolerance.
@@ -408,15 +530,14 @@ std::optional<std::vector<double>> RecordEstimateU(TSetup& setup) {
     if (!proposal.Valid) {
         return std::nullopt;
     }
-    std::vector<double> u;
+    std::vector<double> x;
+    for (const int i : setup.Plan.Fitted) {
+        x.push_back(proposal.Values[static_cast<std::size_t>(i)]);
+    }
+    const std::vector<double> u = UnitsOf(setup.Plan, x);
     bool differs = false;
-    for (std::size_t j = 0; j < setup.Plan.Fitted.size(); ++j) {
-        const double x = proposal.Values[static_cast<std::size_t>(setup.Plan.Fitted[j])];
-        const TParameterScale& scale = setup.Plan.Scales[j];
-        const double v =
-            std::clamp(x, std::min(scale.Lower, scale.Upper), std::max(scale.Lower, scale.Upper));
-        u.push_back(std::clamp(scale.ToUnit(v), 0.0, 1.0));
-        differs = differs || std::abs(u.back() - setup.Plan.StartU[j]) > 1e-6;
+    for (std::size_t j = 0; j < u.size(); ++j) {
+        differs = differs || std::abs(u[j] - setup.Plan.StartU[j]) > 1e-6;
     }
     if (!differs) {
         return std::nullopt;
@@ -679,6 +800,7 @@ void Conclude(TSearch& search, TFitEngine engine) {
     if (!result.ImprovedOnStart) {
         result.Message += "; no values lowered the objective below the start's, which are kept";
     }
+    result.Message += setup.Plan.Note;
 }
 
 TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& given,

@@ -123,6 +123,14 @@ void TModelFitModel::SplitPhaseParams(const TWellDataRecord& well) {
     Model_.SplitPhaseParams(well);
 }
 
+std::vector<TFitParamFloor> TModelFitModel::Floors() const {
+    std::vector<TFitParamFloor> floors;
+    for (const TModel::TFitFloor& f : Model_.FitFloors()) {
+        floors.push_back({.Index = f.Index, .Over = f.Over});
+    }
+    return floors;
+}
+
 void TModelFitModel::Direct(const TResponseContext& c, std::span<const double> x,
                             std::span<double> out) {
     for (std::size_t i = 0; i < x.size(); ++i) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -137,6 +138,96 @@ TFitInputs CheapInputs(int points = 20) {
     in.Well.q() = 1;
     in.PeriodStart = 0;
     return in;
+}
+
+// A cheap model with a distance b that must exceed a radius a: R(x) =
+// a ln(1 + x) + sqrt(b - a) x/(1 + x), no value at b <= a (each such candidate
+// counted); the data are a = 1, b = 1.1, just beyond the radius.
+class TFlooredModel : public test::TFakeFitModel {
+public:
+    TFlooredModel() {
+        Params = {test::Parameter("18.4", 0.9, 0.5, 5), test::Parameter("12.1", 0.95, 0.5, 20),
+                  test::Parameter("17.20", 30, 0, 100, false, "pi")};
+        Unit = [this](const std::vector<double>& v, double x) {
+            if (!(v[1] > v[0])) {
+                ++Inside;
+                return std::numeric_limits<double>::quiet_NaN();
+            }
+            return v[0] * std::log1p(x) + std::sqrt(v[1] - v[0]) * x / (1 + x);
+        };
+    }
+    std::vector<TFitParamFloor> Floors() const override { return {{.Index = 1, .Over = 0}}; }
+    int Inside = 0;
+};
+
+TFitInputs FlooredInputs() {
+    std::vector<double> t, y;
+    for (int k = 0; k < 24; ++k) {
+        t.push_back(std::pow(10.0, k / 4.0 - 2));
+        y.push_back(std::log1p(t.back()) + std::sqrt(0.1) * t.back() / (1 + t.back()));
+    }
+    TFitInputs in = CheapInputs();
+    in.Data = MakeFitData(t, t, t, y);
+    return in;
+}
+
+// A distance held above a radius: every engine, started with the distance
+// just beyond the radius (and the two fitted together), searches only
+// candidates beyond it, never one where the model has no value, and finds
+// both; the distance's interval is its own, around its value. Started at or
+// inside the radius, the distance is moved just beyond it and the result says
+// so; held, the radius keeps below it; bounds that leave no room are refused.
+TEST(AutoMatch, ADistanceHeldAboveARadiusNeverReachesIt) {
+    for (TFitEngine engine : AllEngines) {
+        SCOPED_TRACE(FitEngineName(engine));
+        TFlooredModel model;
+        TFitControl control;
+        std::mt19937_64 random(5);
+        const TFitResult r = RunAutoMatch(engine, model, FlooredInputs(), {}, control, random);
+        EXPECT_TRUE(r.EndedNormally()) << r.Message;
+        EXPECT_EQ(model.Inside, 0);
+        EXPECT_NEAR(r.Values[0], 1.0, 0.01);
+        EXPECT_NEAR(r.Values[1], 1.1, 0.01);
+        EXPECT_GT(model.Params[1].Value, model.Params[0].Value);
+        ASSERT_EQ(r.Intervals.size(), 2u);
+        if (r.Intervals[1].Determined) {
+            EXPECT_LE(r.Intervals[1].Lower, r.Values[1]);
+            EXPECT_GE(r.Intervals[1].Upper, r.Values[1]);
+            EXPECT_GT(r.Intervals[1].Lower, r.Values[0]);
+        }
+    }
+
+    TFlooredModel inside;
+    inside.Params[1].Value = 0.7; // below the radius's 0.9
+    TFitControl control;
+    const TFitResult moved = TAutoMatch_LM().Fit(inside, FlooredInputs(), {}, control);
+    EXPECT_TRUE(moved.EndedNormally()) << moved.Message;
+    EXPECT_EQ(inside.Inside, 0);
+    EXPECT_NE(moved.Message.find("the start of 12.1 moved beyond 18.4"), std::string::npos)
+        << moved.Message;
+    EXPECT_NEAR(moved.Values[1], 1.1, 0.01);
+
+    TFlooredModel held;
+    held.Params[1].Selected = false;
+    held.Params[1].Value = 1.1;
+    held.Params[0].Value = 1.5;
+    const TFitResult below = TAutoMatch_LM().Fit(held, FlooredInputs(), {}, control);
+    EXPECT_EQ(held.Inside, 0);
+    EXPECT_LT(held.Params[0].Value, 1.1);
+    EXPECT_NE(below.Message.find("the start of 18.4 moved below 12.1"), std::string::npos)
+        << below.Message;
+
+    TFlooredModel narrow;
+    narrow.Params[1].Value = 0.85;
+    narrow.Params[1].MaxValue = 0.9; // nowhere above the radius's start
+    try {
+        TAutoMatch_LM().Fit(narrow, FlooredInputs(), {}, control);
+        ADD_FAILURE() << "no error";
+    } catch (const EFitInput& error) {
+        EXPECT_NE(std::string(error.what()).find("which it must exceed"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(narrow.Calls, 0);
 }
 
 TEST(AutoMatch, RefusesBadInputBeforeAnyEvaluationAndChangesNothing) {

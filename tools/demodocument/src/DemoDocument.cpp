@@ -946,7 +946,11 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                 TModel& model = *session.CurrentModel;
                 const TDemoReservoir& w = spec.Reservoir;
                 if (!spec.ModelDefaults) {
-                    SetModelParam(model, "17.3", w.Permeability);
+                    // The permeability: "17.3", or the model's first fit value
+                    // where it has none (a composite's inner zone, "50.1").
+                    const bool homogeneous = model.Params.FindByCode("17.3") != nullptr;
+                    SetModelParam(model, homogeneous ? "17.3" : model.Params[0].Code,
+                                  w.Permeability);
                     SetModelParam(model, "17.2", w.Skin);
                     SetModelParam(model, "17.1", spec.Storage);
                     SetModelParam(model, "17.20", w.InitialPressure);

@@ -280,6 +280,11 @@ void TPressParamInFrm::ApplyLanguage(const std::string& language) {
 }
 
 void TPressParamInFrm::btn1Click() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     TReserveParameters p = Presenter_.Parameters();
     p.StaticPressure = edt1->InternalValue();
     if (p.SaturationKind >= 0)

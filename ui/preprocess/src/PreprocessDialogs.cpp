@@ -159,6 +159,11 @@ void TInputWellShutInTQFrm::ApplyLanguage(const std::string& language) {
 }
 
 void TInputWellShutInTQFrm::OkClick() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     TDataManager* doc = Session_.DataManager();
     if (!doc) {
         reject();

@@ -347,6 +347,11 @@ void TDepthPressCalcFrm::Correct() {
 }
 
 void TDepthPressCalcFrm::OkClick() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     TakeState();
     TDepthCorrectionResult result;
     if (Corrected_) {
@@ -543,6 +548,11 @@ TFluidLevelParams TYmzsFrm::Params() const {
 }
 
 void TYmzsFrm::ConvertClick() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     const TFluidLevelParams p = Params();
     if (const auto missing = CheckFluidLevelInputs(Method_, p)) {
         Inform(Msg(missing->MessageKey.c_str()));

@@ -29,6 +29,7 @@ import sys
 MODEL_ROWS = {
     "AAAAAAAAAA": ["17.3", "17.2", "17.1"],
     "BAAAAAAAAA": ["17.3", "17.2", "17.1", "17.20"],
+    "AAAAAAECAA": ["50.1", "17.2", "17.1", "50.9", "25.6", "18.4", "12.1", "12.2", "17.20"],
 }
 DEMO_MODEL = "AAAAAAAAAA"  # the demonstration document's model
 TABLE = "ParamListTree"

@@ -9,7 +9,8 @@ again into a temporary folder and their files compared with the committed
 ones: the same lines, the same words, each number equal to the last decimal
 the file prints (one unit of it allowed, for a processor whose mathematics
 library rounds a last bit otherwise). The interference and gas writers take
-minutes (de Hoog's inversion at 30 digits, a finite-difference simulation):
+minutes (de Hoog's inversion at 30 digits, a finite-difference simulation),
+the composite channel's a minute (its interface modes at every Talbot node):
 they are named, not run.
 """
 import importlib
@@ -25,6 +26,7 @@ SLOW = {
     "gas-deep-drawdown": "tools/oracles/gas_well_simulation.py",
     "gas-drawdown-buildup": "tools/oracles/gas_well_simulation.py",
     "gas-three-rate-buildup": "tools/oracles/gas_well_simulation.py",
+    "composite-channel": "tools/oracles/composite_channel.py",
 }
 # Not a gauge: four wellhead readings the conversion scenario turns into
 # bottom-hole pressures, typed as a user's file.

@@ -326,6 +326,11 @@ void TFlowHistoryForm::btnImportClick() {
 }
 
 void TFlowHistoryForm::OkBtnClick() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     if (!Editor_->Store()) {
         return;
     }
@@ -405,6 +410,11 @@ void TSelectFlowHistoryForm::cboxUnitNameChange() {
 }
 
 void TSelectFlowHistoryForm::btnOkClick() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     const std::string text = ToUtf8(Units_->currentText());
     if (Mode_ == TMode::Rate) {
         if (const auto unit = RateUnitNamed(text)) {
@@ -529,6 +539,11 @@ void TINPutQForm::cbxUnitChange() {
 }
 
 void TINPutQForm::Button1Click() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     const TRateUnit unit =
         Units_->isVisibleTo(this)
             ? RateUnitNamed(ToUtf8(Units_->currentText())).value_or(TRateUnit::CubicMetres)

@@ -161,6 +161,11 @@ void TTestNXQzsFrm::CalculateClick() {
 }
 
 void TTestNXQzsFrm::OkClick() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     TakeValues();
     try {
         TDefaultValues defaults(ActiveLanguage());

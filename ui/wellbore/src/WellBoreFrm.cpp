@@ -395,6 +395,11 @@ void TfmWellBore::EditCell(TWellboreGrid grid, int row, int column, const std::s
 }
 
 void TfmWellBore::OkClick() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     TakeSettings();
     if (std::optional<TGridRefusal> refused = Form_.Validate()) {
         Refuse(*refused);

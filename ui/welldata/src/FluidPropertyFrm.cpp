@@ -740,6 +740,11 @@ void TWellInformationParamFrm::CalculateTotalCompressibility() {
 }
 
 void TWellInformationParamFrm::Confirm() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
     if (!document) {
         return;

@@ -132,6 +132,11 @@ void TGasBuildupFrm::CellEdited(int row, int column) {
 }
 
 void TGasBuildupFrm::Confirm() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     const TCompositionGrid cells = Cells();
     if (const std::optional<TCompositionCell> bad = FirstBadCompositionCell(cells)) {
         ShowMessage({"message3704", {}, TFormBox::Plain});
@@ -233,6 +238,11 @@ void TSeparatorFrm::ApplyUnitSystem(const std::string& unitSystem) {
 }
 
 void TSeparatorFrm::Confirm() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     // A field left at 0 as the user sees it is refused; the values go on in
     // the internal units.
     std::array<double, 5> typed{}, shown{};

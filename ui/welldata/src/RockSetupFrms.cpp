@@ -174,6 +174,11 @@ void TfmXFXXSetup::ApplyLanguage(const std::string& language) {
 }
 
 void TfmXFXXSetup::Confirm() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     if (Confirming()) {
         return;
     }
@@ -275,6 +280,11 @@ void TfmYLMGSetup::ApplyLanguage(const std::string& language) {
 }
 
 void TfmYLMGSetup::Confirm() {
+    // A field that refused its text keeps the old value: nothing is stored
+    // until the user gives one it takes.
+    if (StopForRefusedField()) {
+        return;
+    }
     Compute();
     SettingsJson_ = StressJson(Curves_);
     accept();

@@ -755,6 +755,73 @@ void TMemberModel::EstimateFromAnalysis(const TWellDataRecord& well) {
 
 // ---- Domain ----------------------------------------------------------------------------
 
+namespace {
+
+// The boundary's distances that the kernel reads: the ones that must lie beyond
+// the row's radius.
+std::vector<std::string_view> DistancesBeyond(const TMemberSpec& spec) {
+    std::vector<std::string_view> codes;
+    if (spec.Boundary.Beyond.empty()) {
+        return codes;
+    }
+    for (const std::string_view code : spec.Boundary.Codes) {
+        if (std::find(spec.Kernel.Inputs.begin(), spec.Kernel.Inputs.end(), code) !=
+            spec.Kernel.Inputs.end()) {
+            codes.push_back(code);
+        }
+    }
+    return codes;
+}
+
+// The fit code a dimensionless code is converted from; empty when none.
+std::string_view FitCodeOf(const TMemberSpec& spec, std::string_view dimensionless) {
+    for (const TConversionRule& rule : spec.Conversion) {
+        if (rule.To == dimensionless) {
+            return rule.From;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int TMemberModel::DistanceNotBeyond() const {
+    const std::string_view beyond = Spec_->Boundary.Beyond;
+    if (beyond.empty()) {
+        return -1;
+    }
+    const int radius = IndexOfAddress(DimensionlessParams, beyond);
+    if (radius < 0) {
+        return -1;
+    }
+    // The radius in effective well radii, the distances in well radii.
+    const double skin = SkinSlot_ >= 0 ? DimensionlessParams[SkinSlot_].Value : 0.0;
+    const double limit = DimensionlessParams[radius].Value * std::exp(-skin);
+    for (const std::string_view code : DistancesBeyond(*Spec_)) {
+        const int i = IndexOfAddress(DimensionlessParams, code);
+        if (i >= 0 && !(DimensionlessParams[i].Value > limit)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::vector<TModel::TFitFloor> TMemberModel::FitFloors() const {
+    std::vector<TFitFloor> floors;
+    const int over = IndexOfAddress(Params, FitCodeOf(*Spec_, Spec_->Boundary.Beyond));
+    if (Spec_->Boundary.Beyond.empty() || over < 0) {
+        return floors;
+    }
+    for (const std::string_view code : DistancesBeyond(*Spec_)) {
+        const std::string_view fit = FitCodeOf(*Spec_, code);
+        const int index = fit.empty() ? -1 : IndexOfAddress(Params, fit);
+        if (index >= 0) {
+            floors.push_back({.Index = index, .Over = over});
+        }
+    }
+    return floors;
+}
+
 bool TMemberModel::InsideDomain() const {
     int position = 0;
     bool inside = true;
@@ -772,7 +839,7 @@ bool TMemberModel::InsideDomain() const {
         inside = PositiveSlot_ >= 0 && PositiveSlot_ < count &&
                  DimensionlessParams[PositiveSlot_].Value > 0.0;
     }
-    return inside && position == count;
+    return inside && position == count && DistanceNotBeyond() < 0;
 }
 
 std::string TMemberModel::DomainProblem() const {
@@ -818,6 +885,17 @@ std::string TMemberModel::DomainProblem() const {
             return describe(entry, value,
                             DomainText(std::isfinite(value) ? entry.Domain : TDomain::Any));
         }
+    }
+    if (const int i = DistanceNotBeyond(); i >= 0) {
+        const int radius = IndexOfAddress(DimensionlessParams, Spec_->Boundary.Beyond);
+        const double skin = SkinSlot_ >= 0 ? DimensionlessParams[SkinSlot_].Value : 0.0;
+        return "parameters out of range: the distance (" + DimensionlessParams[i].Code +
+               ") = " + Number(DimensionlessParams[i].Value) +
+               " is not beyond the composite radius (" + std::string(Spec_->Boundary.Beyond) +
+               ") = " + Number(DimensionlessParams[radius].Value * std::exp(-skin)) +
+               ", both in well radii: a boundary lies in the outer zone, and " +
+               std::string(FitCodeOf(*Spec_, DimensionlessParams[i].Code)) +
+               " must be greater than " + std::string(FitCodeOf(*Spec_, Spec_->Boundary.Beyond));
     }
     if (const std::string_view code = Spec_->Storage.NeedsPositive; !code.empty()) {
         const int i = IndexOfAddress(DimensionlessParams, code);

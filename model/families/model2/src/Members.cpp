@@ -278,7 +278,8 @@ constexpr TMemberSpec Bounded(std::string_view cls, G geometry, std::string_view
                      .Sides = sides,
                      .Codes = codes,
                      .Placement = TPlacement::Coupled,
-                     .Field = &RowLatticeField};
+                     .Field = &RowLatticeField,
+                     .Beyond = "18.4"};
     spec.Invariants.Late = LateOf(sides, allClosed);
     spec.StehfestTerms = sides.find('P') != std::string_view::npos ? 12 : 8;
     spec.Segments = segment == 3    ? MemberSegments<3>

@@ -271,4 +271,68 @@ TEST(TwoZoneMembers, BadValuesGiveNoValueWithTheReason) {
     }
 }
 
+// The boundaries lie in the outer zone: each distance the kernel reads is held
+// above the composite radius in the fit list (the 120-degree wedges read their
+// first distance only; the circle's radius is its outer boundary, not a
+// mirror), and a stored distance at or inside it says so, naming both fit
+// codes, where the skin moves the effective radius but not the physical one.
+TEST(TwoZoneMembers, BoundaryDistancesAreHeldBeyondTheCompositeRadius) {
+    struct TCase {
+        std::string_view Class;
+        std::vector<std::string> Held; // fit codes held above "18.4"
+    };
+    const std::vector<TCase> cases = {
+        {"TModel2", {}},
+        {"TModel211", {"11.1"}},
+        {"TModel221", {"12.1", "12.2"}},
+        {"TModel223", {"12.1", "12.2"}},
+        {"TModel231", {"14.1", "14.2", "14.3"}},
+        {"TModel251", {"12.1", "12.2"}},
+        {"TModel281", {"12.1"}},
+        {"TModel291J", {"15.1", "15.2", "15.3", "15.4"}},
+        {"TModel261", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Class));
+        auto model = Make(c.Class);
+        std::vector<std::string> held;
+        for (const TModel::TFitFloor& f : model->FitFloors()) {
+            EXPECT_EQ(model->Params[f.Over].Code, "18.4");
+            held.push_back(model->Params[f.Index].Code);
+        }
+        EXPECT_EQ(held, c.Held);
+    }
+
+    TWellDataRecord well;
+    well.phi() = 0.2;
+    well.Ct() = 1e-3;
+    well.h() = 10.0;
+    well.rw() = 0.1;
+    auto model = Make("TModel221");
+    model->Params.FindByCode("50.1")->Value = 0.05;
+    model->Params.FindByCode("17.1")->Value = 0.01;
+    model->Params.FindByCode("50.9")->Value = 2.0;
+    model->Params.FindByCode("25.6")->Value = 0.5;
+    const auto at = [&](double skin, double radius, double l1) {
+        model->Params.FindByCode("17.2")->Value = skin;
+        model->Params.FindByCode("18.4")->Value = radius;
+        model->Params.FindByCode("12.1")->Value = l1;
+        model->Params.FindByCode("12.2")->Value = 6.0;
+        model->ToDimensionless(well);
+        return model->DimensionlessPressure(1e4);
+    };
+    for (const double skin : {0.0, 3.0}) {
+        SCOPED_TRACE(skin);
+        EXPECT_TRUE(std::isfinite(at(skin, 2.0, 2.2))) << model->Status;
+        EXPECT_TRUE(model->Status.empty()) << model->Status;
+        for (const double l1 : {2.0, 1.5}) {
+            EXPECT_TRUE(std::isnan(at(skin, 2.0, l1)));
+            EXPECT_EQ(model->Status.rfind("parameters out of range: the distance (9.4)", 0), 0u)
+                << model->Status;
+            EXPECT_NE(model->Status.find("12.1 must be greater than 18.4"), std::string::npos)
+                << model->Status;
+        }
+    }
+}
+
 } // namespace

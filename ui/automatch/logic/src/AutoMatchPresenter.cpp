@@ -721,6 +721,49 @@ std::string DomainRefusal(const TFitParam& p, double value) {
     }
 }
 
+TCellEdit TAutoMatchPresenter::FloorRefusal(int row, int column, std::string_view text) const {
+    const TParamTableRow& edited = Table_.Rows[static_cast<std::size_t>(row)];
+    const double value = Table_.CellValue(Params_[edited.ParamIndex], text);
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    // The other field as the table shows it in a column (the model's value
+    // when it has no row): a start or matched value against the other's in the
+    // same column; a distance's upper bound, or a radius's lower bound, against
+    // the other's start, which the bound would otherwise pull across it.
+    const auto other = [&](int index, int in, std::string& name, std::string& shown) {
+        for (const TParamTableRow& r : Table_.Rows) {
+            if (r.ParamIndex == index) {
+                name = r.Name;
+                shown = r.Cell(in);
+                return Table_.CellValue(Params_[index], shown);
+            }
+        }
+        name = Params_[index].Code;
+        shown = FormatNumber(6, Params_[index].Value);
+        return Params_[index].Value;
+    };
+    const bool values = column == ColInitial || column == ColMatch;
+    const int in = values ? column : ColInitial;
+    for (const TFitParamFloor& f : Model_.Floors()) {
+        std::string name, shown;
+        if (f.Index == edited.ParamIndex && (values || column == ColMax)) {
+            const double floor = other(f.Over, in, name, shown);
+            if (std::isfinite(floor) && !(value > floor)) {
+                return {false, kNotBeyondFloorKey,
+                        edited.Name + " = " + std::string(text) + " <= " + name + " = " + shown};
+            }
+        } else if (f.Over == edited.ParamIndex && (values || column == ColMin)) {
+            const double above = other(f.Index, in, name, shown);
+            if (std::isfinite(above) && !(above > value)) {
+                return {false, kNotBeyondFloorKey,
+                        name + " = " + shown + " <= " + edited.Name + " = " + std::string(text)};
+            }
+        }
+    }
+    return {};
+}
+
 TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view text) {
     if (!Editable()) {
         return {false, {}, {}};
@@ -734,6 +777,11 @@ TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view te
         const std::string refused = DomainRefusal(Model_.Param(index), Table_.CellValue(p, text));
         if (!refused.empty()) {
             return {false, kOutsideDomainKey, refused};
+        }
+    }
+    if (row >= 0 && static_cast<std::size_t>(row) < Table_.Rows.size()) {
+        if (TCellEdit floor = FloorRefusal(row, column, text); !floor.Accepted) {
+            return floor;
         }
     }
     const TCellEdit edit = Table_.Validate(row, column, text);

@@ -248,6 +248,15 @@ public:
     // The entries of the snapshot the model reads (none in the base); a request
     // to the Python side carries them in BasicPar under the snapshot's names.
     virtual TContextNeeds ContextNeeds() const { return {}; }
+    // The fit-list parameters whose value must exceed another's, as positions
+    // in Params (a composite member's boundary distance and the composite
+    // radius it lies beyond): the fit searches above the floor and a typed
+    // value at or below it is refused. None in the base.
+    struct TFitFloor {
+        int Index = -1; // the parameter held above
+        int Over = -1;  // the parameter it must exceed
+    };
+    virtual std::vector<TFitFloor> FitFloors() const { return {}; }
     // Whether Create() has run.
     bool Created() const { return Created_; }
     // The base value of that code the model was made with; 0 when it was made

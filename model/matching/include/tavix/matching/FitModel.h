@@ -41,6 +41,13 @@ struct TResponseContext {
     const TWellDataRecord* Well = nullptr;
 };
 
+// A fit-list parameter whose value must exceed another's (positions in the
+// fit list): a composite member's boundary distance and its composite radius.
+struct TFitParamFloor {
+    int Index = -1;
+    int Over = -1;
+};
+
 class IFitModel {
 public:
     virtual ~IFitModel() = default;
@@ -62,6 +69,8 @@ public:
                            std::span<double> out) = 0;
     // Shares of the multiphase parameters after a Levenberg-Marquardt fit.
     virtual void SplitPhaseParams(const TWellDataRecord&) {}
+    // The parameters held above others; none by default.
+    virtual std::vector<TFitParamFloor> Floors() const { return {}; }
     // While on, the responses only rank candidates against each other (a start
     // estimate's sweeps): a model may give them faster at a lower accuracy.
     virtual void SetRanking(bool) {}
@@ -99,6 +108,7 @@ public:
     void Responses(const TResponseContext& context, std::span<const double> x,
                    std::span<double> out) override;
     void SplitPhaseParams(const TWellDataRecord& well) override;
+    std::vector<TFitParamFloor> Floors() const override;
     void SetRanking(bool on) override { Ranking_ = on; }
 
     TModel& Model() { return Model_; }

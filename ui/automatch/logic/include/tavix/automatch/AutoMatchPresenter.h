@@ -127,6 +127,10 @@ inline constexpr const char* kSlugStorageKey = "message5408";
 // A value a parameter cannot take, refused at its cell with the rule ("k >
 // 0", "0 < ω <= 1"); the text is appended to the message.
 inline constexpr const char* kOutsideDomainKey = "message5409";
+// A value that puts a boundary distance at or inside the composite radius it
+// must exceed (IFitModel::Floors), refused at its cell; the two fields and
+// their values are appended.
+inline constexpr const char* kNotBeyondFloorKey = "message5951";
 // The fit found nothing better than the start values, which it keeps.
 inline constexpr const char* kStartKeptKey = "message5411";
 // The rule a value breaks for its parameter (by its kind: positive
@@ -317,6 +321,12 @@ private:
     void SetState(TAutoMatchState state);
     void Say(std::string key, std::string text = {});
     std::optional<TAutoMatchMessage> CheckStart(const TFitRequest& request, int& iterations);
+
+    // The refusal of a start or matched value that puts a boundary distance at
+    // or inside the radius it must exceed, against the other field's value in
+    // the same column, and of a bound that would pull the start across it;
+    // accepted when it keeps above.
+    TCellEdit FloorRefusal(int row, int column, std::string_view text) const;
 
     IFitModel& Model_;
     TParamItems& Params_;

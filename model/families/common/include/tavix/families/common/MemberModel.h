@@ -89,6 +89,8 @@ public:
     // Why the dimensionless values are outside the member's domain ("parameters
     // out of range: ..."); empty when they are inside it.
     std::string DomainProblem() const;
+    // The boundary distances that must lie beyond the row's radius, over it.
+    std::vector<TFitFloor> FitFloors() const override;
 
     // Position in a list of "CODE" or "CODE#n"; -1 when it holds none.
     static int IndexOfAddress(const TParamItems& list, std::string_view address);
@@ -214,6 +216,10 @@ private:
     void Gather(const TSlots& slots, std::span<double> out) const;
     // Fast check of every entry's domain by position; DomainProblem says which.
     bool InsideDomain() const;
+    // The first boundary distance the kernel reads that does not exceed the
+    // row's radius (TBoundarySpec::Beyond), as its position in the
+    // dimensionless list; -1 when every one does, or the row has no such radius.
+    int DistanceNotBeyond() const;
     // The values the Laplace value reads, gathered once for all the Laplace
     // points of one time.
     struct TInputs {

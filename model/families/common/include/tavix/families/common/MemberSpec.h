@@ -330,6 +330,12 @@ struct TBoundarySpec {
     // other (0: the first the third, the second the fourth; 1: the first the
     // second, the third the fourth); for a 120-degree wedge OnTheBisector.
     int Layout = 0;
+    // The dimensionless code of a radius that every distance of Codes the kernel
+    // reads must exceed (a composite reservoir's boundaries lie in its outer
+    // zone; the kernel has no value otherwise). Empty: no such radius. The
+    // radius is in effective well radii (x e^S / rw) and the distances in well
+    // radii; the check compares them in well radii.
+    std::string_view Beyond{};
 };
 
 // The Layout of a 120-degree wedge whose well stands on the bisector, the first
