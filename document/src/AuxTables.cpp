@@ -474,51 +474,28 @@ void TTinydbTavixFile::ReadPVTParamsIsCalTable(TaryInteger& flags, int liquidTyp
     flags = std::move(out);
 }
 
-bool TTinydbTavixFile::CreateTestDateTable() {
-    return CreateWhenMissing(*this, "TestDateTable");
-}
-void TTinydbTavixFile::WriteTestDateTable(const std::string& text) {
-    WriteOneText(*this, "TestDateTable", "TestDate", text);
-}
-std::string TTinydbTavixFile::ReadTestDateTable() {
-    return ReadOneText(*this, "TestDateTable", "TestDate");
-}
-bool TTinydbTavixFile::CreateBoforeNameTable() {
-    return CreateWhenMissing(*this, "BoforeNameTable");
-}
-void TTinydbTavixFile::WriteBoforeNameTable(const std::string& text) {
-    WriteOneText(*this, "BoforeNameTable", "TBName", text);
-}
-std::string TTinydbTavixFile::ReadBoforeNameTable() {
-    return ReadOneText(*this, "BoforeNameTable", "TBName");
-}
-bool TTinydbTavixFile::CreateCurrentNameTable() {
-    return CreateWhenMissing(*this, "CurrentNameTable");
-}
-void TTinydbTavixFile::WriteCurrentNameTable(const std::string& text) {
-    WriteOneText(*this, "CurrentNameTable", "TCName", text);
-}
-std::string TTinydbTavixFile::ReadCurrentNameTable() {
-    return ReadOneText(*this, "CurrentNameTable", "TCName");
-}
-bool TTinydbTavixFile::CreateAutoNHMnjyTable() {
-    return CreateWhenMissing(*this, "AutoNH_MnjyTable");
-}
-void TTinydbTavixFile::WriteAutoNHMnjyTable(bool value) {
-    WriteFlag(*this, "AutoNH_MnjyTable", "AutoNH_Mnjy", value);
-}
-bool TTinydbTavixFile::ReadAutoNHMnjyTable() {
-    return ReadFlag(*this, "AutoNH_MnjyTable", "AutoNH_Mnjy");
-}
-bool TTinydbTavixFile::CreateManualTunTable() {
-    return CreateWhenMissing(*this, "ManualTunTable");
-}
-void TTinydbTavixFile::WriteManualTunTable(bool value) {
-    WriteFlag(*this, "ManualTunTable", "ManualTuning", value);
-}
-bool TTinydbTavixFile::ReadManualTunTable() {
-    return ReadFlag(*this, "ManualTunTable", "ManualTuning");
-}
+// One-value settings: a text or a flag in a one-row table.
+#define TAVIX_SETTING_OPS(Op, Table, Column, Type, Param, ReadOne, WriteOne)                       \
+    bool TTinydbTavixFile::Create##Op() {                                                          \
+        return CreateWhenMissing(*this, Table);                                                    \
+    }                                                                                              \
+    void TTinydbTavixFile::Write##Op(Param value) {                                                \
+        WriteOne(*this, Table, Column, value);                                                     \
+    }                                                                                              \
+    Type TTinydbTavixFile::Read##Op() {                                                            \
+        return ReadOne(*this, Table, Column);                                                      \
+    }
+
+TAVIX_SETTING_OPS(TestDateTable, "TestDateTable", "TestDate", std::string, const std::string&,
+                  ReadOneText, WriteOneText)
+TAVIX_SETTING_OPS(BoforeNameTable, "BoforeNameTable", "TBName", std::string, const std::string&,
+                  ReadOneText, WriteOneText)
+TAVIX_SETTING_OPS(CurrentNameTable, "CurrentNameTable", "TCName", std::string, const std::string&,
+                  ReadOneText, WriteOneText)
+TAVIX_SETTING_OPS(AutoNHMnjyTable, "AutoNH_MnjyTable", "AutoNH_Mnjy", bool, bool, ReadFlag,
+                  WriteFlag)
+TAVIX_SETTING_OPS(ManualTunTable, "ManualTunTable", "ManualTuning", bool, bool, ReadFlag, WriteFlag)
+#undef TAVIX_SETTING_OPS
 
 // ---- Chart notes and flow bands ----------------------------------------------------------------
 
