@@ -25,29 +25,34 @@ struct TListTable {
     std::vector<std::string R::*> Members; // in column order
 };
 
+// The table rebuilt with the current layout and `count` rows, row i's columns
+// set by setRow(t, i).
+void WriteRows(TTinydbTavixFile& f, const TSchema& s, size_t count,
+               const std::function<void(TTinyTable&, size_t)>& setRow) {
+    f.ReplaceTable(s, [&](TTinyTable& t) {
+        for (size_t i = 0; i < count; ++i)
+            AppendRow(t, [&] { setRow(t, i); });
+    });
+}
+
 template <class R>
 std::vector<R> ReadListRows(TTinyTable& t, const TSchema& s, const TListTable<R>& d) {
     std::vector<R> rows;
-    for (t.First(); !t.Eof(); t.Next()) {
+    ForEachRow(t, [&] {
         R r{};
         for (size_t i = 0; i < d.Members.size(); ++i)
             r.*(d.Members[i]) = GetText(t, s.Columns[i].Name);
         rows.push_back(std::move(r));
-    }
+    });
     return rows;
 }
 
 template <class R>
 void WriteList(TTinydbTavixFile& f, const TListTable<R>& d, const std::vector<R>& rows) {
     const TSchema& s = SchemaOf(d.Name);
-    f.ReplaceTable(s, [&](TTinyTable& t) {
-        for (const R& r : rows) {
-            t.Append();
-            PostOrCancel(t, [&] {
-                for (size_t i = 0; i < d.Members.size(); ++i)
-                    SetText(t, s.Columns[i].Name, r.*(d.Members[i]));
-            });
-        }
+    WriteRows(f, s, rows.size(), [&](TTinyTable& t, size_t row) {
+        for (size_t i = 0; i < d.Members.size(); ++i)
+            SetText(t, s.Columns[i].Name, rows[row].*(d.Members[i]));
     });
     f.SetLink(d.LinkParent, d.LinkColumn, d.Name);
 }
@@ -253,16 +258,11 @@ const std::vector<TBind<TFlowBandRecord>>& BandBinds() {
 
 // Reads a settings table: every row in turn, so that the last one counts.
 template <class R>
-bool ReadLastRow(TTinydbTavixFile& f, const char* table, const std::vector<TBind<R>>& binds, R& r) {
+void ReadLastRow(TTinydbTavixFile& f, const char* table, const std::vector<TBind<R>>& binds, R& r) {
     if (!f.OpenTable(table))
-        return false;
+        return;
     TTinyTable& t = f.Cursor();
-    bool any = false;
-    for (; !t.Eof(); t.Next()) {
-        ReadBinds(t, binds, r);
-        any = true;
-    }
-    return any;
+    ForEachRow(t, [&] { ReadBinds(t, binds, r); });
 }
 
 bool CreateWhenMissing(TTinydbTavixFile& f, const char* table) {
@@ -274,8 +274,8 @@ std::string ReadOneText(TTinydbTavixFile& f, const char* table, const char* colu
     std::string text;
     if (!f.OpenTable(table))
         return text;
-    for (TTinyTable& t = f.Cursor(); !t.Eof(); t.Next())
-        text = GetText(t, column);
+    TTinyTable& t = f.Cursor();
+    ForEachRow(t, [&] { text = GetText(t, column); });
     return text;
 }
 
@@ -288,8 +288,8 @@ bool ReadFlag(TTinydbTavixFile& f, const char* table, const char* column) {
     bool value = false;
     if (!f.OpenTable(table))
         return value;
-    for (TTinyTable& t = f.Cursor(); !t.Eof(); t.Next())
-        value = GetBool(t, column, value);
+    TTinyTable& t = f.Cursor();
+    ForEachRow(t, [&] { value = GetBool(t, column, value); });
     return value;
 }
 
@@ -415,28 +415,10 @@ void TTinydbTavixFile::WriteMultiphaseFlowDataTable(const MultiphaseFlowDataReco
     };
     TAll all{value, JoinArrayText(value.MTLTDU), JoinArrayText(value.MTDPC)};
     std::vector<TBind<TAll>> binds = {{"MTLTDUJson", &TAll::Mtltdu}, {"MTDPCJson", &TAll::Mtdpc}};
-    const TSchema& s = SchemaOf("MultiphaseFlowDataTable");
-    EnsureTable(s);
-    auto write = [&](TTinyTable& t) {
+    WriteSingleRow(*this, SchemaOf("MultiphaseFlowDataTable"), [&](TTinyTable& t) {
         WriteBinds(t, MultiphaseBinds(), all.R);
         WriteBinds(t, binds, all);
-    };
-    if (!LayoutIsCurrent(s)) {
-        ReplaceTable(s, [&](TTinyTable& t) {
-            t.Append();
-            PostOrCancel(t, [&] { write(t); });
-        });
-        return;
-    }
-    TTinyTable& t = Cursor();
-    t.First();
-    if (t.IsEmpty())
-        t.Append();
-    else
-        t.Edit();
-    PostOrCancel(t, [&] { write(t); });
-    t.First();
-    DeleteRowsAfterCurrent(t);
+    });
 }
 
 void TTinydbTavixFile::ReadMultiphaseFlowDataTable(MultiphaseFlowDataRecord& value) {
@@ -445,13 +427,13 @@ void TTinydbTavixFile::ReadMultiphaseFlowDataTable(MultiphaseFlowDataRecord& val
     MultiphaseFlowDataRecord r;
     std::string a, b;
     TTinyTable& t = Cursor();
-    for (; !t.Eof(); t.Next()) {
+    ForEachRow(t, [&] {
         ReadBinds(t, MultiphaseBinds(), r);
         if (t.FindField("MTLTDUJson"))
             a = GetText(t, "MTLTDUJson");
         if (t.FindField("MTDPCJson"))
             b = GetText(t, "MTDPCJson");
-    }
+    });
     r.MTLTDU = ParsePairs(a);
     r.MTDPC = ParsePairs(b);
     value = std::move(r);
@@ -492,51 +474,28 @@ void TTinydbTavixFile::ReadPVTParamsIsCalTable(TaryInteger& flags, int liquidTyp
     flags = std::move(out);
 }
 
-bool TTinydbTavixFile::CreateTestDateTable() {
-    return CreateWhenMissing(*this, "TestDateTable");
-}
-void TTinydbTavixFile::WriteTestDateTable(const std::string& text) {
-    WriteOneText(*this, "TestDateTable", "TestDate", text);
-}
-std::string TTinydbTavixFile::ReadTestDateTable() {
-    return ReadOneText(*this, "TestDateTable", "TestDate");
-}
-bool TTinydbTavixFile::CreateBoforeNameTable() {
-    return CreateWhenMissing(*this, "BoforeNameTable");
-}
-void TTinydbTavixFile::WriteBoforeNameTable(const std::string& text) {
-    WriteOneText(*this, "BoforeNameTable", "TBName", text);
-}
-std::string TTinydbTavixFile::ReadBoforeNameTable() {
-    return ReadOneText(*this, "BoforeNameTable", "TBName");
-}
-bool TTinydbTavixFile::CreateCurrentNameTable() {
-    return CreateWhenMissing(*this, "CurrentNameTable");
-}
-void TTinydbTavixFile::WriteCurrentNameTable(const std::string& text) {
-    WriteOneText(*this, "CurrentNameTable", "TCName", text);
-}
-std::string TTinydbTavixFile::ReadCurrentNameTable() {
-    return ReadOneText(*this, "CurrentNameTable", "TCName");
-}
-bool TTinydbTavixFile::CreateAutoNHMnjyTable() {
-    return CreateWhenMissing(*this, "AutoNH_MnjyTable");
-}
-void TTinydbTavixFile::WriteAutoNHMnjyTable(bool value) {
-    WriteFlag(*this, "AutoNH_MnjyTable", "AutoNH_Mnjy", value);
-}
-bool TTinydbTavixFile::ReadAutoNHMnjyTable() {
-    return ReadFlag(*this, "AutoNH_MnjyTable", "AutoNH_Mnjy");
-}
-bool TTinydbTavixFile::CreateManualTunTable() {
-    return CreateWhenMissing(*this, "ManualTunTable");
-}
-void TTinydbTavixFile::WriteManualTunTable(bool value) {
-    WriteFlag(*this, "ManualTunTable", "ManualTuning", value);
-}
-bool TTinydbTavixFile::ReadManualTunTable() {
-    return ReadFlag(*this, "ManualTunTable", "ManualTuning");
-}
+// One-value settings: a text or a flag in a one-row table.
+#define TAVIX_SETTING_OPS(Op, Table, Column, Type, Param, ReadOne, WriteOne)                       \
+    bool TTinydbTavixFile::Create##Op() {                                                          \
+        return CreateWhenMissing(*this, Table);                                                    \
+    }                                                                                              \
+    void TTinydbTavixFile::Write##Op(Param value) {                                                \
+        WriteOne(*this, Table, Column, value);                                                     \
+    }                                                                                              \
+    Type TTinydbTavixFile::Read##Op() {                                                            \
+        return ReadOne(*this, Table, Column);                                                      \
+    }
+
+TAVIX_SETTING_OPS(TestDateTable, "TestDateTable", "TestDate", std::string, const std::string&,
+                  ReadOneText, WriteOneText)
+TAVIX_SETTING_OPS(BoforeNameTable, "BoforeNameTable", "TBName", std::string, const std::string&,
+                  ReadOneText, WriteOneText)
+TAVIX_SETTING_OPS(CurrentNameTable, "CurrentNameTable", "TCName", std::string, const std::string&,
+                  ReadOneText, WriteOneText)
+TAVIX_SETTING_OPS(AutoNHMnjyTable, "AutoNH_MnjyTable", "AutoNH_Mnjy", bool, bool, ReadFlag,
+                  WriteFlag)
+TAVIX_SETTING_OPS(ManualTunTable, "ManualTunTable", "ManualTuning", bool, bool, ReadFlag, WriteFlag)
+#undef TAVIX_SETTING_OPS
 
 // ---- Chart notes and flow bands ----------------------------------------------------------------
 
@@ -545,9 +504,10 @@ bool TTinydbTavixFile::CreateExplainInfoTable() {
 }
 
 namespace {
-bool SameNote(TTinyTable& t, int chart, int coor, int meth) {
-    return GetInt(t, "ChartTypeID", 0) == chart && GetInt(t, "CoorTypeID", 0) == coor &&
-           GetInt(t, "AnalMethTypeID", 0) == meth;
+// A note's row: its chart's key (the column names match the chart tables' but
+// for case, which the table's names ignore) and its number.
+bool SameNote(TTinyTable& t, int chart, int coor, int meth, int explainId) {
+    return SameChart(t, chart, coor, meth) && GetInt(t, "ExplainID", 0) == explainId;
 }
 } // namespace
 
@@ -556,18 +516,9 @@ void TTinydbTavixFile::WriteExplainInfo(const TExplainRecord& r) {
     CreateExplainInfoTable();
     OpenTable("ExplainInfoTable");
     TTinyTable& t = Cursor();
-    bool found = false;
-    for (; !t.Eof(); t.Next())
-        if (SameNote(t, r.ChartTypeID, r.CoorTypeID, r.AnalMethTypeID) &&
-            GetInt(t, "ExplainID", 0) == r.ExplainID) {
-            found = true;
-            break;
-        }
-    if (found)
-        t.Edit();
-    else
-        t.Append();
-    PostOrCancel(t, [&] { WriteBinds(t, ExplainBinds(), r); });
+    UpdateOrAppend(
+        t, [&] { return SameNote(t, r.ChartTypeID, r.CoorTypeID, r.AnalMethTypeID, r.ExplainID); },
+        [&] { WriteBinds(t, ExplainBinds(), r); });
 }
 
 bool TTinydbTavixFile::ReadExplainInfos(int chartTypeId, int coorTypeId, int analMethTypeId,
@@ -576,13 +527,14 @@ bool TTinydbTavixFile::ReadExplainInfos(int chartTypeId, int coorTypeId, int ana
         return false;
     bool any = false;
     TTinyTable& t = Cursor();
-    for (; !t.Eof(); t.Next())
-        if (SameNote(t, chartTypeId, coorTypeId, analMethTypeId)) {
-            TExplainRecord r;
-            ReadBinds(t, ExplainBinds(), r);
-            list.push_back(std::move(r));
-            any = true;
-        }
+    ForEachRow(t, [&] {
+        if (!SameChart(t, chartTypeId, coorTypeId, analMethTypeId))
+            return;
+        TExplainRecord r;
+        ReadBinds(t, ExplainBinds(), r);
+        list.push_back(std::move(r));
+        any = true;
+    });
     return any;
 }
 
@@ -590,14 +542,13 @@ bool TTinydbTavixFile::DeleteExplainInfo(int chartTypeId, int coorTypeId, int an
                                          int explainId) {
     if (!OpenTable("ExplainInfoTable"))
         return false;
+    // Only the first such row goes: a note is stored once.
     TTinyTable& t = Cursor();
-    for (; !t.Eof(); t.Next())
-        if (SameNote(t, chartTypeId, coorTypeId, analMethTypeId) &&
-            GetInt(t, "ExplainID", 0) == explainId) {
-            t.Delete();
-            return true;
-        }
-    return false;
+    if (!SeekRow(t,
+                 [&] { return SameNote(t, chartTypeId, coorTypeId, analMethTypeId, explainId); }))
+        return false;
+    t.Delete();
+    return true;
 }
 
 bool TTinydbTavixFile::CreateFlowBandInfoTable() {
@@ -605,12 +556,8 @@ bool TTinydbTavixFile::CreateFlowBandInfoTable() {
 }
 
 void TTinydbTavixFile::WriteFlowBandInfoTable(const std::vector<TFlowBandRecord>& list) {
-    ReplaceTable(SchemaOf("FlowBandInfoTable"), [&](TTinyTable& t) {
-        for (const TFlowBandRecord& r : list) {
-            t.Append();
-            PostOrCancel(t, [&] { WriteBinds(t, BandBinds(), r); });
-        }
-    });
+    WriteRows(*this, SchemaOf("FlowBandInfoTable"), list.size(),
+              [&](TTinyTable& t, size_t i) { WriteBinds(t, BandBinds(), list[i]); });
 }
 
 bool TTinydbTavixFile::ReadFlowBandInfoTable(std::vector<TFlowBandRecord>& list) {
@@ -618,12 +565,12 @@ bool TTinydbTavixFile::ReadFlowBandInfoTable(std::vector<TFlowBandRecord>& list)
         return false;
     bool any = false;
     TTinyTable& t = Cursor();
-    for (; !t.Eof(); t.Next()) {
+    ForEachRow(t, [&] {
         TFlowBandRecord r;
         ReadBinds(t, BandBinds(), r);
         list.push_back(std::move(r));
         any = true;
-    }
+    });
     return any;
 }
 
@@ -680,11 +627,13 @@ void TTinydbTavixFile::ReadTimeDataTable(const std::string& name, TTestDataRecor
             out.Value[static_cast<size_t>(p) + 1] = b[di].AsFloat();
         }
     } else {
-        size_t i = 1;
-        for (t.First(); !t.Eof() && i <= static_cast<size_t>(out.Count); t.Next(), ++i) {
+        size_t i = 0;
+        ForEachRow(t, [&] {
+            if (++i > static_cast<size_t>(out.Count))
+                return;
             out.Time[i] = time->AsFloat();
             out.Value[i] = data->AsFloat();
-        }
+        });
     }
     r = std::move(out);
 }
@@ -736,8 +685,10 @@ void TTinydbTavixFile::ReadFlowHistoryTable(const std::string& name, TFlowHistor
         a->assign(n, 0.0);
     out.FlowType.assign(n, 0);
     out.Used.assign(n, false);
-    size_t i = 1;
-    for (t.First(); !t.Eof() && i < n; t.Next(), ++i) {
+    size_t i = 0;
+    ForEachRow(t, [&] {
+        if (++i >= n)
+            return;
         out.Time[i] = GetFloat(t, "Time", 0);
         out.Q[i] = GetFloat(t, "Q", 0);
         out.P[i] = GetFloat(t, "P", 0);
@@ -747,7 +698,7 @@ void TTinydbTavixFile::ReadFlowHistoryTable(const std::string& name, TFlowHistor
         out.Used[i] = GetBool(t, "Used", false);
         out.Qgn[i] = GetFloat(t, "Qgn", 0);
         out.Vap[i] = GetFloat(t, "Vap", 0);
-    }
+    });
     r = std::move(out);
 }
 
@@ -758,21 +709,18 @@ void TTinydbTavixFile::WriteFlowHistoryTable(const TFlowHistoryRecord& r, const 
             throw EDocumentFileError("the rate history for " + name + " is shorter than its count");
     if (r.FlowType.size() < n || r.Used.size() < n)
         throw EDocumentFileError("the rate history for " + name + " is shorter than its count");
-    ReplaceTable(FlowHistorySchema(name), [&](TTinyTable& t) {
-        for (size_t i = 1; i < n; ++i) {
-            t.Append();
-            PostOrCancel(t, [&] {
-                SetFloat(t, "Time", r.Time[i]);
-                SetFloat(t, "Q", r.Q[i]);
-                SetFloat(t, "P", r.P[i]);
-                SetFloat(t, "GOR", r.GOR[i]);
-                SetFloat(t, "Fw", r.Fw[i]);
-                SetInt(t, "FlowType", r.FlowType[i]);
-                SetBool(t, "Used", r.Used[i]);
-                SetFloat(t, "Qgn", r.Qgn[i]);
-                SetFloat(t, "Vap", r.Vap[i]);
-            });
-        }
+    // The record's rows are 1 to Count (row 0 unused).
+    WriteRows(*this, FlowHistorySchema(name), n - 1, [&](TTinyTable& t, size_t row) {
+        const size_t i = row + 1;
+        SetFloat(t, "Time", r.Time[i]);
+        SetFloat(t, "Q", r.Q[i]);
+        SetFloat(t, "P", r.P[i]);
+        SetFloat(t, "GOR", r.GOR[i]);
+        SetFloat(t, "Fw", r.Fw[i]);
+        SetInt(t, "FlowType", r.FlowType[i]);
+        SetBool(t, "Used", r.Used[i]);
+        SetFloat(t, "Qgn", r.Qgn[i]);
+        SetFloat(t, "Vap", r.Vap[i]);
     });
     AddTestTableEntry(2, 0, "Ex_FlowRateHistoryDataTable", "system", "32.3", 1, false);
 }

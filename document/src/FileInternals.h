@@ -46,6 +46,9 @@ void ForEachRow(tinydb::TTinyTable& t, const std::function<void()>& visit);
 // deletions one).
 void DeleteMatchingRows(tinydb::TTinyTable& t, const std::function<bool()>& matches);
 
+// Appends a row and posts its columns (or cancels on failure).
+void AppendRow(tinydb::TTinyTable& t, const std::function<void()>& setColumns);
+
 // Changes the current row when `edit`, else appends one, and posts the columns
 // (or cancels on failure).
 void EditOrAppend(tinydb::TTinyTable& t, bool edit, const std::function<void()>& setColumns);

@@ -188,6 +188,11 @@ void DeleteRowsAfterCurrent(TTinyTable& t) {
     DeleteFromCurrent(t, [] { return true; });
 }
 
+void AppendRow(TTinyTable& t, const std::function<void()>& setColumns) {
+    t.Append();
+    PostOrCancel(t, setColumns);
+}
+
 void EditOrAppend(TTinyTable& t, bool edit, const std::function<void()>& setColumns) {
     if (edit)
         t.Edit();
@@ -217,10 +222,7 @@ void WriteSingleRow(TTinydbTavixFile& f, const TSchema& s,
                     const std::function<void(TTinyTable&)>& setColumns) {
     f.EnsureTable(s);
     if (!f.LayoutIsCurrent(s)) {
-        f.ReplaceTable(s, [&](TTinyTable& t) {
-            t.Append();
-            PostOrCancel(t, [&] { setColumns(t); });
-        });
+        f.ReplaceTable(s, [&](TTinyTable& t) { AppendRow(t, [&] { setColumns(t); }); });
         return;
     }
     TTinyTable& t = f.Cursor();
