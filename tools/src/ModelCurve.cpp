@@ -55,6 +55,9 @@ int Fail(const std::string& message) {
 
 } // namespace
 
+// Long: a tool's main in its order, the options and the snapshot read, the model
+// made with them, the curve computed and printed; each step ends the program
+// with its own message through the return of main.
 int main(int argc, char** argv) {
     if (argc < 2) {
         return Fail("usage: model-curve MODEL [PARAMCODE=VALUE ...] [--tD T1,T2,...] [--exact] "
