@@ -531,8 +531,7 @@ void RestorePeriod(TDataManager& doc, TCurrentState& state, TWellDataRecord& par
 } // namespace
 
 // Opening reads the file into a new document first, restores the model and
-// the period on it, and only then replaces the open document, so a failure
-// leaves the open one as it was.
+// the period on it, and only then installs it as the session's document.
 void TDocumentSession::Open(const fs::path& fileName) {
     if (!IsDocumentFile(fileName))
         throw EDocumentFileError(fileName.string() + " is not a document of this program");

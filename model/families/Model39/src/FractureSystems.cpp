@@ -277,9 +277,9 @@ void FillAlikeCouplings(const TSegments& g, int n, TSegmentCoupling& coupling,
     }
 }
 
-// Fractures of different sizes: the rows of one wing, from the other fractures'
-// nearest segment outwards until the coupling falls below the tolerance; the
-// other wing's rows are their mirror images.
+// Otherwise (one fracture, or fractures not alike): the rows of one wing, from
+// the other fractures' nearest segment outwards until the coupling falls below
+// the tolerance; the other wing's rows are their mirror images.
 void FillCouplingsOutwards(const TSegments& g, int n, TSegmentCoupling& coupling,
                            THeapDenseSystem& system) {
     for (int k = 0; k < n; ++k) {
@@ -387,8 +387,7 @@ TKernelResult AddRefinement(double s, const TSegments& g, int n, double conducti
 
 // The last unknown is the wellbore pressure, equal at every segment, and the
 // last row the segments' rates adding to 1; solved, each fracture's share of
-// the rate goes to `rates` and the wellbore pressure, back in Laplace space, is
-// the answer.
+// the rate goes to `rates` and the answer is the wellbore pressure over s.
 TKernelResult SolveWithRateBalance(double s, const TSegments& g, int n, THeapDenseSystem& system,
                                    std::span<double> rates) {
     const int last = n * g.Count;

@@ -197,9 +197,10 @@ std::string_view OuterRadiusKey(std::string_view code) {
                             : std::string_view{};
 }
 
-// How a row's fit list divides: the identifier's head (the partial-opening
-// codes, the skin, the storage and the changing storage's two), the well
-// block's own codes, three a zone after the first, and the outer boundary's.
+// How a row's fit list divides: the head (one leading code, two for a partly
+// open well, then the skin, the storage and the changing storage's two), the
+// well block's own codes, three a zone after the first, and the outer
+// boundary's.
 struct TRowShape {
     bool Partial;
     bool Storage;
