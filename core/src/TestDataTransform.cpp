@@ -148,6 +148,111 @@ double TimeFunctionAt(int timeFunction, double dt, double tp, const TaryDouble& 
     }
 }
 
+namespace {
+
+// The flow-rate history as the superposition reads it: T(m) the time of row
+// m+1 from the first row, Q(m) its rate, both 0 before the history.
+struct THistoryRows {
+    const TaryDouble& Times;
+    const TaryDouble& Rates;
+    double T(int m) const { return m <= 0 ? 0.0 : Times[static_cast<size_t>(m) + 1] - Times[1]; }
+    double Q(int m) const { return m <= 0 ? 0.0 : Rates[static_cast<size_t>(m) + 1]; }
+};
+
+// The superposition time (form 4) or superposition equivalent time (form 5)
+// of each point of period c into x[1..n].
+void SuperpositionTimes(const TaryDouble& dt, int n, int c, int timeFunction, const THistoryRows& h,
+                        TaryDouble& x) {
+    // Form 4 scales the exponents by the rate before the period, form 5 by the
+    // change of rate into it; a zero there gives no superposition time at all
+    // (every X would be infinite, zero or not a number).
+    if (c > 1) {
+        const double scale = timeFunction == 4 ? h.Q(c - 1) : h.Q(c - 1) - h.Q(c);
+        if (scale == 0 || !std::isfinite(scale)) {
+            Bad(std::string(timeFunction == 4 ? "the period before period "
+                                              : "the rate does not change into period ") +
+                std::to_string(c) +
+                (timeFunction == 4 ? " has no rate to superpose on" : ": nothing to superpose"));
+        }
+    }
+    for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
+        // On the first period there is no earlier rate to superpose: X is the
+        // elapsed time, as the single-rate forms give.
+        if (c <= 1) {
+            x[i] = dt[i];
+            continue;
+        }
+        const double start = h.T(c - 1);
+        double product = 1.0;
+        for (int j = 1; j <= c - 1; ++j) {
+            if (timeFunction == 4) {
+                product *= std::pow((start + dt[i] - h.T(j - 1)) / (start + dt[i] - h.T(j)),
+                                    h.Q(j) / h.Q(c - 1));
+            } else {
+                product *= std::pow((start - h.T(j - 1)) / (start + dt[i] - h.T(j - 1)),
+                                    (h.Q(j) - h.Q(j - 1)) / (h.Q(c - 1) - h.Q(c)));
+            }
+        }
+        x[i] = timeFunction == 4 ? 1.0 / product : dt[i] * product;
+    }
+}
+
+// X must increase strictly; the first offending point is the last one kept,
+// with a warning naming what went wrong. Returns the points kept.
+int StrictlyIncreasingCount(const TaryDouble& x, int n, int timeFunction) {
+    for (int i = 2; i <= n; ++i) {
+        const double now = x[static_cast<size_t>(i)];
+        const double before = x[static_cast<size_t>(i) - 1];
+        const char* text = nullptr;
+        if (now == before) {
+            text = timeFunction == 4 ? TransformRepeatedAnalysisText : TransformRepeatedRawText;
+        } else if (now < before) {
+            text = timeFunction == 4 ? TransformAbnormalAnalysisText : TransformAbnormalRawText;
+        }
+        if (text) {
+            GetNotifier().ShowMessageBox("提示", text, TMessageKind::Warning);
+            return i;
+        }
+    }
+    return n;
+}
+
+// The output columns of the first `count` points: X and its powers, the
+// pressure change and its derivatives.
+void FillTransformedColumns(int count, int timeFunction, const TaryDouble& x, const TaryDouble& dt,
+                            const TaryDouble& dp, TTransformedTestData& out) {
+    out.Count = count;
+    WindowDerivative(count, dt, dp, out.RawPressureDerivative);
+    const size_t size = static_cast<size_t>(count) + 1;
+    out.TimeX.assign(size, 0.0);
+    out.DeltaP.assign(size, 0.0);
+    out.TimeXSqrt.assign(size, 0.0);
+    out.TimeXQuarter.assign(size, 0.0);
+    out.TimeXCopy.assign(size, 0.0);
+    out.TimeXInvSqrt.assign(size, 0.0);
+    for (size_t i = 1; i < size; ++i) {
+        out.TimeX[i] = x[i];
+        out.DeltaP[i] = dp[i];
+        out.TimeXCopy[i] = x[i];
+        out.TimeXSqrt[i] = std::pow(x[i], 0.5);
+        out.TimeXQuarter[i] = std::pow(x[i], 0.25);
+        if (timeFunction != 1 || x[i] > 0) {
+            out.TimeXInvSqrt[i] = std::pow(x[i], -0.5);
+        }
+    }
+    WindowDerivative(count, out.TimeX, out.DeltaP, out.PressureDerivative);
+    out.PressureLogDerivative.assign(size, 0.0);
+    for (size_t i = 1; i < size; ++i) {
+        out.PressureLogDerivative[i] = out.PressureDerivative[i] * out.TimeX[i];
+    }
+    DerivativeLogSlope(count, out.TimeX, out.DeltaP, out.DerivativeSlope);
+}
+
+} // namespace
+
+// The input checked, the time function X of each point (the single-rate forms
+// 1 to 3, or the superposition forms 4 and 5 kept while X increases), the
+// equivalent producing time where the form asks for it, and the columns.
 void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressureChanges,
                        const TaryDouble& historyTimes, const TaryDouble& historyRates,
                        const TaryDouble& periodTimes, const TaryDouble& periodRates,
@@ -174,11 +279,6 @@ void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressur
         }
     }
     const TaryDouble& dt = elapsedTimes;
-    const TaryDouble& dp = pressureChanges;
-    auto T = [&](int m) {
-        return m <= 0 ? 0.0 : historyTimes[static_cast<size_t>(m) + 1] - historyTimes[1];
-    };
-    auto Q = [&](int m) { return m <= 0 ? 0.0 : historyRates[static_cast<size_t>(m) + 1]; };
     const bool shutInByHistory = timeFunction >= 2 && historyRates[static_cast<size_t>(c) + 1] == 0;
 
     TaryDouble x(static_cast<size_t>(n) + 1, 0.0);
@@ -199,87 +299,15 @@ void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressur
             }
         }
     } else {
-        // Form 4 scales the exponents by the rate before the period, form 5 by the
-        // change of rate into it; a zero there gives no superposition time at all
-        // (every X would be infinite, zero or not a number).
-        if (c > 1) {
-            const double scale = timeFunction == 4 ? Q(c - 1) : Q(c - 1) - Q(c);
-            if (scale == 0 || !std::isfinite(scale)) {
-                Bad(std::string(timeFunction == 4 ? "the period before period "
-                                                  : "the rate does not change into period ") +
-                    std::to_string(c) +
-                    (timeFunction == 4 ? " has no rate to superpose on"
-                                       : ": nothing to superpose"));
-            }
-        }
-        for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
-            // On the first period there is no earlier rate to superpose: X is the
-            // elapsed time, as the single-rate forms give.
-            if (c <= 1) {
-                x[i] = dt[i];
-                continue;
-            }
-            const double start = T(c - 1);
-            double product = 1.0;
-            for (int j = 1; j <= c - 1; ++j) {
-                if (timeFunction == 4) {
-                    product *= std::pow((start + dt[i] - T(j - 1)) / (start + dt[i] - T(j)),
-                                        Q(j) / Q(c - 1));
-                } else {
-                    product *= std::pow((start - T(j - 1)) / (start + dt[i] - T(j - 1)),
-                                        (Q(j) - Q(j - 1)) / (Q(c - 1) - Q(c)));
-                }
-            }
-            x[i] = timeFunction == 4 ? 1.0 / product : dt[i] * product;
-        }
-        // X must increase strictly; the first offending point is the last one kept.
-        for (int i = 2; i <= n; ++i) {
-            const double now = x[static_cast<size_t>(i)];
-            const double before = x[static_cast<size_t>(i) - 1];
-            const char* text = nullptr;
-            if (now == before) {
-                text = timeFunction == 4 ? TransformRepeatedAnalysisText : TransformRepeatedRawText;
-            } else if (now < before) {
-                text = timeFunction == 4 ? TransformAbnormalAnalysisText : TransformAbnormalRawText;
-            }
-            if (text) {
-                GetNotifier().ShowMessageBox("提示", text, TMessageKind::Warning);
-                count = i;
-                break;
-            }
-        }
+        SuperpositionTimes(dt, n, c, timeFunction, THistoryRows{historyTimes, historyRates}, x);
+        count = StrictlyIncreasingCount(x, n, timeFunction);
         const bool computeTp =
             timeFunction == 4 ? shutInByHistory : (periodTestKind == 2 || periodTestKind == 4);
         if (computeTp) {
             out.ProducingTime = EquivalentProducingTime(periodIndex, periodTimes, periodRates);
         }
     }
-
-    out.Count = count;
-    WindowDerivative(count, dt, dp, out.RawPressureDerivative);
-    const size_t size = static_cast<size_t>(count) + 1;
-    out.TimeX.assign(size, 0.0);
-    out.DeltaP.assign(size, 0.0);
-    out.TimeXSqrt.assign(size, 0.0);
-    out.TimeXQuarter.assign(size, 0.0);
-    out.TimeXCopy.assign(size, 0.0);
-    out.TimeXInvSqrt.assign(size, 0.0);
-    for (size_t i = 1; i < size; ++i) {
-        out.TimeX[i] = x[i];
-        out.DeltaP[i] = dp[i];
-        out.TimeXCopy[i] = x[i];
-        out.TimeXSqrt[i] = std::pow(x[i], 0.5);
-        out.TimeXQuarter[i] = std::pow(x[i], 0.25);
-        if (timeFunction != 1 || x[i] > 0) {
-            out.TimeXInvSqrt[i] = std::pow(x[i], -0.5);
-        }
-    }
-    WindowDerivative(count, out.TimeX, out.DeltaP, out.PressureDerivative);
-    out.PressureLogDerivative.assign(size, 0.0);
-    for (size_t i = 1; i < size; ++i) {
-        out.PressureLogDerivative[i] = out.PressureDerivative[i] * out.TimeX[i];
-    }
-    DerivativeLogSlope(count, out.TimeX, out.DeltaP, out.DerivativeSlope);
+    FillTransformedColumns(count, timeFunction, x, dt, pressureChanges, out);
 }
 
 } // namespace tavix

@@ -479,6 +479,59 @@ void TDocumentSession::New(const fs::path& scratchFile) {
     PseudoPressureRebuildNeeded = false;
 }
 
+namespace {
+
+// The layer count of a layered model ("AC" at characters 6 and 7), which the
+// multilayer kernels read; a text that is no count of layers leaves the model
+// without one and is named.
+void RestoreLayerCount(TModel& model, TCurrentState& state, const std::string& language,
+                       std::vector<std::string>& notRestored) {
+    const std::string& code = model.ModelCode;
+    if (code.size() < 7 || code.compare(5, 2, "AC") != 0) {
+        model.LayerIndex = -1;
+        return;
+    }
+    const std::string& text = state.PrepareToolBool;
+    int layers = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), layers);
+    if (error != std::errc() || end != text.data() + text.size() || layers < 1 ||
+        layers > MaxLayerCount) {
+        if (!text.empty() && text != "-1")
+            notRestored.push_back(GetMessageText("message4132", language) + text);
+        layers = -1;
+    }
+    model.LayerIndex = layers;
+    state.PrepareToolBool = std::to_string(layers);
+}
+
+// The selected period's data: the systems the period offers, the stored one
+// current again; one the period does not offer gives the first, and is named.
+// Without a period or test data, no period is current.
+void RestorePeriod(TDataManager& doc, TCurrentState& state, TWellDataRecord& params,
+                   const std::string& language, std::vector<std::string>& notRestored) {
+    if (doc.TestData.Count() > 0 && state.CurrentPeriodId >= 0 && state.CurrentPeriodType >= 0) {
+        doc.BuildPeriodCoordinateSystems(state.CurrentPeriodId, state.CurrentLanguageName,
+                                         state.CurrentUnitName, state.CurrentCoorId);
+        if (doc.Coordinates.CurrentIndex != state.CurrentCoorId)
+            notRestored.push_back(GetMessageText("message4131", language) +
+                                  std::to_string(state.CurrentCoorId));
+        state.CurrentCoorId = doc.Coordinates.CurrentIndex;
+        TAnalysisDataManager& a = doc.AnalysisData;
+        a.PeriodId = state.CurrentPeriodId;
+        a.ExtractCurrentPeriod();
+        a.ComputeDeltas();
+        const int coordinate = doc.Coordinates.GetItem(doc.Coordinates.CurrentIndex).Number;
+        a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType, coordinate, params);
+    } else if (state.CurrentPeriodId < 0 || state.CurrentPeriodType < 0) {
+        state.CurrentPeriodId = -1;
+        state.CurrentPeriodType = -1;
+    }
+}
+
+} // namespace
+
+// Opening reads the file into a new document first, restores the model and
+// the period on it, and only then installs it as the session's document.
 void TDocumentSession::Open(const fs::path& fileName) {
     if (!IsDocumentFile(fileName))
         throw EDocumentFileError(fileName.string() + " is not a document of this program");
@@ -517,75 +570,8 @@ void TDocumentSession::Open(const fs::path& fileName) {
     TWellDataRecord params{};
     LoadBaseParamsIntoWellData(&doc, state.CurrentPeriodId, params);
 
-    std::unique_ptr<TModel> model;
-    ModelMissing = false;
-    LayerRatesAtLoad = false;
     std::vector<std::string> notRestored;
-    const std::string language = state.CurrentLanguageName;
-    if (!state.CurrenModelId.empty() && ModelFactory) {
-        // The model is made for the document being opened, in the program's
-        // language and unit system.
-        std::string contextError;
-        const auto make = [&](const std::string& code) {
-            return ModelFactory(code,
-                                {.Document = &doc,
-                                 .Language = state.CurrentLanguageName,
-                                 .UnitSystem = state.CurrentUnitName,
-                                 .Context = TakeModelContext(doc, state.PrepareToolBool, &params)});
-        };
-        try {
-            model = make(state.CurrenModelId);
-            // A code of an older scheme: its rewritten form, which the next save
-            // stores.
-            if (!model && ConvertModelCode) {
-                const std::string converted = ConvertModelCode(state.CurrenModelId);
-                if (converted != state.CurrenModelId && (model = make(converted)))
-                    state.CurrenModelId = converted;
-            }
-        } catch (const EModelContextError& error) {
-            // The document's data do not make the model: the document opens
-            // without it, and the user is told which entry is wrong.
-            contextError = error.what();
-        }
-        if (!model && !contextError.empty()) {
-            ModelMissing = true;
-            GetNotifier().ShowMessageBox(GetMessageText("message1", state.CurrentLanguageName),
-                                         GetMessageText("message3948", state.CurrentLanguageName) +
-                                             contextError,
-                                         TMessageKind::Warning);
-        } else if (!model) {
-            // The document opens without its model; the code is named.
-            ModelMissing = true;
-            notRestored.push_back(GetMessageText("message54", language) + " " +
-                                  state.CurrenModelId);
-        } else {
-            LoadFlowSegments(model->FlowSegments, file);
-            model->FlowSegments.CurrentIndex = state.CurrentSegmId;
-            LoadModelParamResults(file, *model, state.CurrentUnitName);
-            // The layer count of a layered model ("AC" at characters 6 and 7),
-            // which the multilayer kernels read; a text that is no count of
-            // layers leaves the model without one and is named.
-            const std::string& code = model->ModelCode;
-            if (code.size() >= 7 && code.compare(5, 2, "AC") == 0) {
-                const std::string& text = state.PrepareToolBool;
-                int layers = -1;
-                const auto [end, error] =
-                    std::from_chars(text.data(), text.data() + text.size(), layers);
-                if (error != std::errc() || end != text.data() + text.size() || layers < 1 ||
-                    layers > MaxLayerCount) {
-                    if (!text.empty() && text != "-1")
-                        notRestored.push_back(GetMessageText("message4132", language) + text);
-                    layers = -1;
-                }
-                model->LayerIndex = layers;
-                state.PrepareToolBool = std::to_string(layers);
-            } else {
-                model->LayerIndex = -1;
-            }
-            LayerRatesAtLoad = code.size() >= 7 && code[1] == 'A' && code[6] == 'R' &&
-                               AnyLayerRate(doc.BaseData.LayerInfoOil);
-        }
-    }
+    std::unique_ptr<TModel> model = RestoreModel(doc, state, params, notRestored);
 
     // A document analysed on pseudo-pressure stays so: a stored table that is
     // missing or unfit is rebuilt by the program after the open (the pressure
@@ -600,25 +586,7 @@ void TDocumentSession::Open(const fs::path& fileName) {
     else
         doc.PrepareAnalysisData();
 
-    if (doc.TestData.Count() > 0 && state.CurrentPeriodId >= 0 && state.CurrentPeriodType >= 0) {
-        // The systems the selected period offers, the stored one current again;
-        // one the period does not offer gives the first, and is named.
-        doc.BuildPeriodCoordinateSystems(state.CurrentPeriodId, state.CurrentLanguageName,
-                                         state.CurrentUnitName, state.CurrentCoorId);
-        if (doc.Coordinates.CurrentIndex != state.CurrentCoorId)
-            notRestored.push_back(GetMessageText("message4131", language) +
-                                  std::to_string(state.CurrentCoorId));
-        state.CurrentCoorId = doc.Coordinates.CurrentIndex;
-        TAnalysisDataManager& a = doc.AnalysisData;
-        a.PeriodId = state.CurrentPeriodId;
-        a.ExtractCurrentPeriod();
-        a.ComputeDeltas();
-        const int coordinate = doc.Coordinates.GetItem(doc.Coordinates.CurrentIndex).Number;
-        a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType, coordinate, params);
-    } else if (state.CurrentPeriodId < 0 || state.CurrentPeriodType < 0) {
-        state.CurrentPeriodId = -1;
-        state.CurrentPeriodType = -1;
-    }
+    RestorePeriod(doc, state, params, state.CurrentLanguageName, notRestored);
     file.Modified = false;
 
     Install(std::move(document));
@@ -628,6 +596,64 @@ void TDocumentSession::Open(const fs::path& fileName) {
     NotRestored = std::move(notRestored);
     if (RecentFiles)
         RecentFiles->AddFile(fileName.string());
+}
+
+std::unique_ptr<TModel> TDocumentSession::RestoreModel(TDataManager& doc, TCurrentState& state,
+                                                       TWellDataRecord& params,
+                                                       std::vector<std::string>& notRestored) {
+    ModelMissing = false;
+    LayerRatesAtLoad = false;
+    if (state.CurrenModelId.empty() || !ModelFactory)
+        return nullptr;
+    const std::string language = state.CurrentLanguageName;
+    TAbstractTavixFile& file = *doc.DocumentFile;
+    // The model is made for the document being opened, in the program's
+    // language and unit system.
+    std::unique_ptr<TModel> model;
+    std::string contextError;
+    const auto make = [&](const std::string& code) {
+        return ModelFactory(code,
+                            {.Document = &doc,
+                             .Language = state.CurrentLanguageName,
+                             .UnitSystem = state.CurrentUnitName,
+                             .Context = TakeModelContext(doc, state.PrepareToolBool, &params)});
+    };
+    try {
+        model = make(state.CurrenModelId);
+        // A code of an older scheme: its rewritten form, which the next save
+        // stores.
+        if (!model && ConvertModelCode) {
+            const std::string converted = ConvertModelCode(state.CurrenModelId);
+            if (converted != state.CurrenModelId && (model = make(converted)))
+                state.CurrenModelId = converted;
+        }
+    } catch (const EModelContextError& error) {
+        // The document's data do not make the model: the document opens
+        // without it, and the user is told which entry is wrong.
+        contextError = error.what();
+    }
+    if (!model && !contextError.empty()) {
+        ModelMissing = true;
+        GetNotifier().ShowMessageBox(GetMessageText("message1", state.CurrentLanguageName),
+                                     GetMessageText("message3948", state.CurrentLanguageName) +
+                                         contextError,
+                                     TMessageKind::Warning);
+        return nullptr;
+    }
+    if (!model) {
+        // The document opens without its model; the code is named.
+        ModelMissing = true;
+        notRestored.push_back(GetMessageText("message54", language) + " " + state.CurrenModelId);
+        return nullptr;
+    }
+    LoadFlowSegments(model->FlowSegments, file);
+    model->FlowSegments.CurrentIndex = state.CurrentSegmId;
+    LoadModelParamResults(file, *model, state.CurrentUnitName);
+    RestoreLayerCount(*model, state, language, notRestored);
+    const std::string& code = model->ModelCode;
+    LayerRatesAtLoad = code.size() >= 7 && code[1] == 'A' && code[6] == 'R' &&
+                       AnyLayerRate(doc.BaseData.LayerInfoOil);
+    return model;
 }
 
 void TDocumentSession::Save() {

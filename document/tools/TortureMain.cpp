@@ -577,35 +577,11 @@ struct TTask {
     std::vector<std::string> PhaseOrder;
 };
 
-int RunParent(TOptions o) {
-    bool madeFolder = false;
-    if (o.Folder.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "tavix-torture-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a work folder");
-        o.Folder = pattern;
-        madeFolder = true;
-    }
-    fs::create_directories(o.Folder);
-    o.Folder = fs::canonical(o.Folder);
-    o.Document = o.Folder / "well.tavix";
-    const fs::path pristine = o.Folder / "pristine" / "well.tavix";
-    fs::create_directories(pristine.parent_path());
-
-    TEnvironment env(o.Folder);
-    {
-        auto s = NewSession(env);
-        fs::create_directories(o.Folder / "scratch");
-        s->New(o.Folder / "scratch" / "Default.tavix");
-        BuildDocument(*s, o.Points);
-        s->SaveAs(o.Document);
-    }
-    fs::copy_file(o.Document, pristine, fs::copy_options::overwrite_existing);
-    const TInspection base = Inspect(env, o.Document, false);
-    if (!base.Sound)
-        throw std::runtime_error("the built document does not check: " + base.Problem);
-
-    // The first run of each task lists its calls and gives the new state.
+// The first run of each task lists its calls and gives the new state: the
+// calls a run may stop at, phase by phase, and the digests of the states the
+// document may be left in.
+std::vector<TTask> ListTasks(const TOptions& o, TEnvironment& env, const fs::path& pristine,
+                             const TInspection& base) {
     std::vector<TTask> tasks;
     for (const std::string& name : o.DirectWrites
                                        ? std::vector<std::string>{"picture", "line", "delete"}
@@ -640,10 +616,23 @@ int RunParent(TOptions o) {
         tasks.push_back(std::move(t));
     }
 
+    return tasks;
+}
+
+// What the runs left: the counts of each outcome, the phases the stops hit
+// and the first error a refused call reported.
+struct TTally {
+    int OldCount = 0, NewCount = 0, Damaged = 0, Lost = 0, Misreported = 0;
+    std::map<std::string, int> PhasesHit;
+    std::string ExampleError;
+};
+
+// The runs: each restores the pristine document, stops a child at a call drawn
+// within a phase (phase after phase) and judges what the document holds.
+TTally RunTasks(const TOptions& o, TEnvironment& env, const fs::path& pristine,
+                const std::vector<TTask>& tasks) {
+    TTally tally;
     std::mt19937 random(o.Seed);
-    int oldCount = 0, newCount = 0, damaged = 0, lost = 0, misreported = 0;
-    std::map<std::string, int> phasesHit;
-    std::string exampleError;
     for (int run = 0; run < o.Runs; ++run) {
         const TTask& t = tasks[static_cast<size_t>(run) % tasks.size()];
         // Phase after phase, a call drawn within the phase.
@@ -660,22 +649,22 @@ int RunParent(TOptions o) {
         const TChildResult child = Spawn(o, t.Name, o.DiskFull ? "--fail-from" : "--kill-at", k);
         const std::string hit = o.DiskFull ? child.FailedIn : child.KilledIn;
         if (!hit.empty())
-            ++phasesHit[hit];
+            ++tally.PhasesHit[hit];
 
         const TInspection seen = Inspect(env, o.Document, true);
         std::string verdict;
         if (!fs::exists(o.Document)) {
-            ++lost;
+            ++tally.Lost;
             verdict = "the document is gone";
         } else if (!seen.Sound) {
-            ++damaged;
+            ++tally.Damaged;
             verdict = seen.Problem;
         } else if (seen.Digest == t.OldDigest) {
-            ++oldCount;
+            ++tally.OldCount;
         } else if (seen.Digest == t.NewDigest) {
-            ++newCount;
+            ++tally.NewCount;
         } else {
-            ++lost;
+            ++tally.Lost;
             verdict = "the document holds neither the old nor the new state";
         }
         if (o.DiskFull && seen.Sound) {
@@ -684,43 +673,82 @@ int RunParent(TOptions o) {
             const bool old = seen.Digest == t.OldDigest;
             const bool wantsModified = t.Name == "save";
             if (old != child.Failed || (child.Failed && child.StillModified != wantsModified)) {
-                ++misreported;
+                ++tally.Misreported;
                 verdict = child.Failed ? "failure reported, but the new state is on disk"
                                        : "success reported, but the old state is on disk";
                 if (child.Failed && child.StillModified != wantsModified)
                     verdict = "the document's modified mark is wrong after the failure";
             }
-            if (child.Failed && exampleError.empty())
-                exampleError = child.Error;
+            if (child.Failed && tally.ExampleError.empty())
+                tally.ExampleError = child.Error;
         }
         if (!verdict.empty())
             std::cerr << "run " << run + 1 << " (" << t.Name << ", call " << k << ", " << phase
                       << "): " << verdict << "\n";
     }
 
-    std::cout << "runs: " << o.Runs << ", old: " << oldCount << ", new: " << newCount
-              << ", damaged: " << damaged << ", lost: " << lost;
+    return tally;
+}
+
+void Report(const TOptions& o, const std::vector<TTask>& tasks, TTally& tally) {
+    std::cout << "runs: " << o.Runs << ", old: " << tally.OldCount << ", new: " << tally.NewCount
+              << ", damaged: " << tally.Damaged << ", lost: " << tally.Lost;
     if (o.DiskFull)
-        std::cout << ", misreported: " << misreported;
+        std::cout << ", misreported: " << tally.Misreported;
     std::cout << "\n";
     std::cout << (o.DiskFull ? "first refused call in: " : "killed in: ");
     bool first = true;
     for (const TTask& t : tasks)
         for (const std::string& p : t.PhaseOrder) {
-            if (phasesHit.count(p) == 0 || p.empty())
+            if (tally.PhasesHit.count(p) == 0 || p.empty())
                 continue;
-            std::cout << (first ? "" : ", ") << p << " " << phasesHit[p];
-            phasesHit.erase(p);
+            std::cout << (first ? "" : ", ") << p << " " << tally.PhasesHit[p];
+            tally.PhasesHit.erase(p);
             first = false;
         }
     std::cout << "\n";
-    if (!exampleError.empty())
-        std::cout << "error reported: " << exampleError << "\n";
+    if (!tally.ExampleError.empty())
+        std::cout << "error reported: " << tally.ExampleError << "\n";
+}
+
+// The work folder and the pristine document, the tasks listed, the runs and
+// their report; the folder goes unless it was given or is to be kept.
+int RunParent(TOptions o) {
+    bool madeFolder = false;
+    if (o.Folder.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "tavix-torture-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a work folder");
+        o.Folder = pattern;
+        madeFolder = true;
+    }
+    fs::create_directories(o.Folder);
+    o.Folder = fs::canonical(o.Folder);
+    o.Document = o.Folder / "well.tavix";
+    const fs::path pristine = o.Folder / "pristine" / "well.tavix";
+    fs::create_directories(pristine.parent_path());
+
+    TEnvironment env(o.Folder);
+    {
+        auto s = NewSession(env);
+        fs::create_directories(o.Folder / "scratch");
+        s->New(o.Folder / "scratch" / "Default.tavix");
+        BuildDocument(*s, o.Points);
+        s->SaveAs(o.Document);
+    }
+    fs::copy_file(o.Document, pristine, fs::copy_options::overwrite_existing);
+    const TInspection base = Inspect(env, o.Document, false);
+    if (!base.Sound)
+        throw std::runtime_error("the built document does not check: " + base.Problem);
+
+    const std::vector<TTask> tasks = ListTasks(o, env, pristine, base);
+    TTally tally = RunTasks(o, env, pristine, tasks);
+    Report(o, tasks, tally);
     if (madeFolder && !o.Keep) {
         std::error_code ec;
         fs::remove_all(o.Folder, ec);
     }
-    return damaged + lost + misreported == 0 ? 0 : 1;
+    return tally.Damaged + tally.Lost + tally.Misreported == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -143,6 +143,8 @@ std::string ReadRecordFile(const std::string& file, tavix::TDemoDocumentSpec& sp
 
 } // namespace
 
+// Long by design: a tool's main reading its options, one branch an option, each
+// a line or two; the document itself is WriteDemoDocument's.
 int main(int argc, char** argv) {
     using namespace tavix;
     TDemoDocumentSpec spec;

@@ -369,18 +369,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     if (Header_.RecordTotal == INT32_MAX)
         DatabaseError(msg::FileTooLarge, Db_.FileName());
 
-    int32_t counter = Header_.AutoIncCounter;
-    if (AutoIncField_ >= 0) {
-        TFieldBufferItem& a = buffers[AutoIncField_];
-        int64_t v = a.AsInt();
-        if (v == 0) {
-            if (counter == INT32_MAX)
-                DatabaseError(msg::GeneralError);
-            a.SetInt(++counter);
-        } else if (v > counter) {
-            counter = static_cast<int32_t>(v);
-        }
-    }
+    const int32_t counter = AutoIncAfter(buffers);
 
     try {
         const int32_t n = Header_.RecordTotal;
@@ -395,31 +384,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         // The blobs' bytes as they are stored (compressed and enciphered when
         // the file asks for it); a row without blobs needs none.
         std::vector<std::vector<uint8_t>> stored;
-        for (int f = 0; f < buffers.Count(); ++f) {
-            TFieldBufferItem& item = buffers[f];
-            const bool plain = FieldDefs_[f].PlainStorage != 0;
-            uint8_t* slot = out.data() + dataAt + FieldOffsets_[f];
-            if (!item.IsBlob()) {
-                PrepareSlot(item, slot);
-                Db_.EncodeSlot(slot, item.Slot().size(), plain);
-                continue;
-            }
-            if (item.Blob().size() > static_cast<size_t>(kMaxFileSize))
-                DatabaseError(msg::FileTooLarge, Db_.FileName());
-            stored.resize(static_cast<size_t>(buffers.Count()));
-            stored[static_cast<size_t>(f)] = Db_.EncodeBlob(item.Blob(), plain);
-            const auto& bytes = stored[static_cast<size_t>(f)];
-            if (bytes.size() > static_cast<size_t>(kMaxFileSize))
-                DatabaseError(msg::FileTooLarge, Db_.FileName());
-            TBlobDescriptor d;
-            d.DataOffset = static_cast<int32_t>(std::min<int64_t>(end + out.size(), kMaxFileSize));
-            d.DataSize = static_cast<int32_t>(bytes.size());
-            d.AreaSize = BlobAreaSize(d.DataSize);
-            d.Encode(out.data() + dataAt + FieldOffsets_[f]);
-            size_t at = out.size();
-            out.resize(at + static_cast<size_t>(d.AreaSize), 0);
-            std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<ptrdiff_t>(at));
-        }
+        AssembleAppend(buffers, dataAt, end, stored);
         if (end + static_cast<int64_t>(out.size()) > kMaxFileSize)
             DatabaseError(msg::FileTooLarge, Db_.FileName());
         const auto dataOffset = static_cast<int32_t>(dataOffset64);
@@ -450,46 +415,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         Header_.AutoIncCounter = counter;
         WriteHeader();
 
-        Lists_[0].push_back({dataOffset, n});
-        if (onMove)
-            onMove(-1, -1, -1);
-        for (int k = 0; k < static_cast<int>(IndexDefs_.size()); ++k) {
-            int p = InsertPosition(buffers, k);
-            if (onMove)
-                onMove(k, -1, p);
-            TRecordList& list = Lists_[static_cast<size_t>(k) + 1];
-            TIndexTabItems& items = IndexTab_[static_cast<size_t>(k)];
-            TIndexHeader& ih = Header_.IndexHeader[k];
-            if (newBlock) {
-                std::vector<uint8_t> zero(kIndexTabBlockSize, 0);
-                int32_t blockOffset = Db_.AppendBytes(zero.data(), zero.size());
-                if (n == 0) {
-                    ih.IndexTabOffset = blockOffset;
-                    WriteHeader();
-                } else {
-                    uint8_t link[4];
-                    PutInt32(link, blockOffset);
-                    Db_.WriteBytes(IndexTabBlocks_[k].back(), link, 4);
-                }
-                IndexTabBlocks_[k].push_back(blockOffset);
-            }
-            items.push_back({n, -1});
-            if (n == 0) {
-                // the chain's only entry; ChainHead is already 0
-                ih.ChainHead = 0;
-            } else if (p > 0) {
-                int32_t q = list[static_cast<size_t>(p) - 1].RecIndex;
-                items[n].Next = items[q].Next;
-                items[q].Next = n;
-                WriteIndexEntry(k, q);
-            } else {
-                items[n].Next = ih.ChainHead;
-                ih.ChainHead = n;
-                WriteHeader();
-            }
-            WriteIndexEntry(k, n);
-            list.insert(list.begin() + p, {dataOffset, n});
-        }
+        LinkIntoIndexes(buffers, n, dataOffset, newBlock, onMove);
         EndWrite();
         scope.Commit();
         if (flush)
@@ -498,6 +424,96 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         scope.Abandon();
         Resync();
         throw;
+    }
+}
+
+int32_t TTinyTableIO::AutoIncAfter(TFieldBuffers& buffers) {
+    int32_t counter = Header_.AutoIncCounter;
+    if (AutoIncField_ >= 0) {
+        TFieldBufferItem& a = buffers[AutoIncField_];
+        int64_t v = a.AsInt();
+        if (v == 0) {
+            if (counter == INT32_MAX)
+                DatabaseError(msg::GeneralError);
+            a.SetInt(++counter);
+        } else if (v > counter) {
+            counter = static_cast<int32_t>(v);
+        }
+    }
+    return counter;
+}
+
+void TTinyTableIO::AssembleAppend(TFieldBuffers& buffers, size_t dataAt, int64_t end,
+                                  std::vector<std::vector<uint8_t>>& stored) {
+    std::vector<uint8_t>& out = AppendScratch_;
+    for (int f = 0; f < buffers.Count(); ++f) {
+        TFieldBufferItem& item = buffers[f];
+        const bool plain = FieldDefs_[f].PlainStorage != 0;
+        uint8_t* slot = out.data() + dataAt + FieldOffsets_[f];
+        if (!item.IsBlob()) {
+            PrepareSlot(item, slot);
+            Db_.EncodeSlot(slot, item.Slot().size(), plain);
+            continue;
+        }
+        if (item.Blob().size() > static_cast<size_t>(kMaxFileSize))
+            DatabaseError(msg::FileTooLarge, Db_.FileName());
+        stored.resize(static_cast<size_t>(buffers.Count()));
+        stored[static_cast<size_t>(f)] = Db_.EncodeBlob(item.Blob(), plain);
+        const auto& bytes = stored[static_cast<size_t>(f)];
+        if (bytes.size() > static_cast<size_t>(kMaxFileSize))
+            DatabaseError(msg::FileTooLarge, Db_.FileName());
+        TBlobDescriptor d;
+        d.DataOffset = static_cast<int32_t>(std::min<int64_t>(end + out.size(), kMaxFileSize));
+        d.DataSize = static_cast<int32_t>(bytes.size());
+        d.AreaSize = BlobAreaSize(d.DataSize);
+        d.Encode(out.data() + dataAt + FieldOffsets_[f]);
+        size_t at = out.size();
+        out.resize(at + static_cast<size_t>(d.AreaSize), 0);
+        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<ptrdiff_t>(at));
+    }
+}
+
+void TTinyTableIO::LinkIntoIndexes(const TFieldBuffers& buffers, int32_t n, int32_t dataOffset,
+                                   bool newBlock, const TPositionCallback& onMove) {
+    Lists_[0].push_back({dataOffset, n});
+    if (onMove)
+        onMove(-1, -1, -1);
+    for (int k = 0; k < static_cast<int>(IndexDefs_.size()); ++k) {
+        int p = InsertPosition(buffers, k);
+        if (onMove)
+            onMove(k, -1, p);
+        TRecordList& list = Lists_[static_cast<size_t>(k) + 1];
+        TIndexTabItems& items = IndexTab_[static_cast<size_t>(k)];
+        TIndexHeader& ih = Header_.IndexHeader[k];
+        if (newBlock) {
+            std::vector<uint8_t> zero(kIndexTabBlockSize, 0);
+            int32_t blockOffset = Db_.AppendBytes(zero.data(), zero.size());
+            if (n == 0) {
+                ih.IndexTabOffset = blockOffset;
+                WriteHeader();
+            } else {
+                uint8_t link[4];
+                PutInt32(link, blockOffset);
+                Db_.WriteBytes(IndexTabBlocks_[k].back(), link, 4);
+            }
+            IndexTabBlocks_[k].push_back(blockOffset);
+        }
+        items.push_back({n, -1});
+        if (n == 0) {
+            // the chain's only entry; ChainHead is already 0
+            ih.ChainHead = 0;
+        } else if (p > 0) {
+            int32_t q = list[static_cast<size_t>(p) - 1].RecIndex;
+            items[n].Next = items[q].Next;
+            items[q].Next = n;
+            WriteIndexEntry(k, q);
+        } else {
+            items[n].Next = ih.ChainHead;
+            ih.ChainHead = n;
+            WriteHeader();
+        }
+        WriteIndexEntry(k, n);
+        list.insert(list.begin() + p, {dataOffset, n});
     }
 }
 
@@ -601,110 +617,17 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
     const TRecordListItem self = Lists_[0][static_cast<size_t>(physicalPos)];
     // The unique checks and the index moves see the record's new key: inactive
     // key fields keep their stored values, so fill them in first.
-    std::vector<bool> isKey(FieldDefs_.size(), false);
-    for (const auto& def : IndexDefs_)
-        for (int32_t f : def.FieldIdxes)
-            isKey[static_cast<size_t>(f)] = true;
-    for (int f = 0; f < buffers.Count(); ++f) {
-        if (buffers[f].Active || !isKey[static_cast<size_t>(f)])
-            continue;
-        auto stored = ReadFieldValue(self.RecIndex, f);
-        if (buffers[f].IsBlob())
-            buffers[f].SetBlob(std::move(stored));
-        else
-            buffers[f].Slot() = std::move(stored);
-    }
+    FillInactiveKeys(buffers, self.RecIndex);
     CheckUnique(buffers, self.RecIndex);
     try {
         std::vector<uint8_t> data(static_cast<size_t>(RecordSize_));
         Db_.ReadBytes(self.DataOffset, data.data(), data.size());
-        bool headerChanged = false;
-        for (int f = 0; f < buffers.Count(); ++f) {
-            TFieldBufferItem& item = buffers[f];
-            if (!item.Active)
-                continue;
-            uint8_t* slot = data.data() + FieldOffsets_[f];
-            const bool plain = FieldDefs_[f].PlainStorage != 0;
-            if (item.IsBlob()) {
-                if (item.Blob().size() > static_cast<size_t>(kMaxFileSize))
-                    DatabaseError(msg::FileTooLarge, Db_.FileName());
-                const std::vector<uint8_t> bytes = Db_.EncodeBlob(item.Blob(), plain);
-                TBlobDescriptor old =
-                    Db_.ReadBlobDescriptor(int64_t(self.DataOffset) + FieldOffsets_[f]);
-                TBlobDescriptor d = old;
-                d.DataSize = static_cast<int32_t>(bytes.size());
-                const int64_t end = Db_.FileSize();
-                if (d.DataSize > old.AreaSize) {
-                    d.AreaSize = BlobAreaSize(d.DataSize);
-                    if (int64_t(old.DataOffset) + old.AreaSize != end)
-                        d.DataOffset = static_cast<int32_t>(end);
-                    if (int64_t(d.DataOffset) + d.AreaSize > kMaxFileSize)
-                        DatabaseError(msg::FileTooLarge, Db_.FileName());
-                }
-                WriteBlobVerified(d.DataOffset, bytes, d.AreaSize);
-                d.Encode(slot);
-            } else if (item.FieldType() == ftAutoInc) {
-                int64_t v = item.AsInt();
-                if (v == 0)
-                    continue;
-                PrepareSlot(item, slot);
-                Db_.EncodeSlot(slot, item.Slot().size(), plain);
-                if (v > Header_.AutoIncCounter) {
-                    Header_.AutoIncCounter = static_cast<int32_t>(v);
-                    headerChanged = true;
-                }
-            } else {
-                PrepareSlot(item, slot);
-                Db_.EncodeSlot(slot, item.Slot().size(), plain);
-            }
-        }
+        const bool headerChanged = EncodeModified(buffers, self.DataOffset, data);
         Db_.WriteBytes(self.DataOffset, data.data(), data.size());
         if (headerChanged)
             WriteHeader();
 
-        const int32_t n = self.RecIndex;
-        for (int k = 0; k < static_cast<int>(IndexDefs_.size()); ++k) {
-            TRecordList& list = Lists_[static_cast<size_t>(k) + 1];
-            TIndexTabItems& items = IndexTab_[static_cast<size_t>(k)];
-            TIndexHeader& ih = Header_.IndexHeader[k];
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [n](const TRecordListItem& e) { return e.RecIndex == n; });
-            if (it == list.end())
-                continue; // not in this index's chain (a damaged but readable file)
-            const int o = static_cast<int>(it - list.begin());
-            const TRecordListItem entry = *it;
-            list.erase(it);
-            const int i = InsertPosition(buffers, k);
-            list.insert(list.begin() + o, entry);
-            const int newPos = o < i ? i + 1 : i;
-            if (newPos == o)
-                continue;
-            if (onMove)
-                onMove(k, o, newPos);
-            // Unlink at o.
-            if (o == 0) {
-                ih.ChainHead = items[n].Next;
-                WriteHeader();
-            } else {
-                int32_t prev = list[static_cast<size_t>(o) - 1].RecIndex;
-                items[prev].Next = items[n].Next;
-                WriteIndexEntry(k, prev);
-            }
-            // Link after the record at newPos - 1 of the full list.
-            if (newPos == 0) {
-                items[n].Next = ih.ChainHead;
-                ih.ChainHead = n;
-                WriteHeader();
-            } else {
-                int32_t q = list[static_cast<size_t>(newPos) - 1].RecIndex;
-                items[n].Next = items[q].Next;
-                items[q].Next = n;
-                WriteIndexEntry(k, q);
-            }
-            WriteIndexEntry(k, n);
-            list.erase(list.begin() + o);
-            list.insert(list.begin() + i, entry);
-        }
+        MoveInIndexes(buffers, self.RecIndex, onMove);
         EndWrite();
         scope.Commit();
         if (flush)
@@ -713,6 +636,112 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
         scope.Abandon();
         Resync();
         throw;
+    }
+}
+
+void TTinyTableIO::FillInactiveKeys(TFieldBuffers& buffers, int32_t recIndex) {
+    std::vector<bool> isKey(FieldDefs_.size(), false);
+    for (const auto& def : IndexDefs_)
+        for (int32_t f : def.FieldIdxes)
+            isKey[static_cast<size_t>(f)] = true;
+    for (int f = 0; f < buffers.Count(); ++f) {
+        if (buffers[f].Active || !isKey[static_cast<size_t>(f)])
+            continue;
+        auto stored = ReadFieldValue(recIndex, f);
+        if (buffers[f].IsBlob())
+            buffers[f].SetBlob(std::move(stored));
+        else
+            buffers[f].Slot() = std::move(stored);
+    }
+}
+
+bool TTinyTableIO::EncodeModified(TFieldBuffers& buffers, int32_t dataOffset,
+                                  std::vector<uint8_t>& data) {
+    bool headerChanged = false;
+    for (int f = 0; f < buffers.Count(); ++f) {
+        TFieldBufferItem& item = buffers[f];
+        if (!item.Active)
+            continue;
+        uint8_t* slot = data.data() + FieldOffsets_[f];
+        const bool plain = FieldDefs_[f].PlainStorage != 0;
+        if (item.IsBlob()) {
+            if (item.Blob().size() > static_cast<size_t>(kMaxFileSize))
+                DatabaseError(msg::FileTooLarge, Db_.FileName());
+            const std::vector<uint8_t> bytes = Db_.EncodeBlob(item.Blob(), plain);
+            TBlobDescriptor old = Db_.ReadBlobDescriptor(int64_t(dataOffset) + FieldOffsets_[f]);
+            TBlobDescriptor d = old;
+            d.DataSize = static_cast<int32_t>(bytes.size());
+            const int64_t end = Db_.FileSize();
+            if (d.DataSize > old.AreaSize) {
+                d.AreaSize = BlobAreaSize(d.DataSize);
+                if (int64_t(old.DataOffset) + old.AreaSize != end)
+                    d.DataOffset = static_cast<int32_t>(end);
+                if (int64_t(d.DataOffset) + d.AreaSize > kMaxFileSize)
+                    DatabaseError(msg::FileTooLarge, Db_.FileName());
+            }
+            WriteBlobVerified(d.DataOffset, bytes, d.AreaSize);
+            d.Encode(slot);
+        } else if (item.FieldType() == ftAutoInc) {
+            int64_t v = item.AsInt();
+            if (v == 0)
+                continue;
+            PrepareSlot(item, slot);
+            Db_.EncodeSlot(slot, item.Slot().size(), plain);
+            if (v > Header_.AutoIncCounter) {
+                Header_.AutoIncCounter = static_cast<int32_t>(v);
+                headerChanged = true;
+            }
+        } else {
+            PrepareSlot(item, slot);
+            Db_.EncodeSlot(slot, item.Slot().size(), plain);
+        }
+    }
+    return headerChanged;
+}
+
+void TTinyTableIO::MoveInIndexes(const TFieldBuffers& buffers, int32_t n,
+                                 const TPositionCallback& onMove) {
+    for (int k = 0; k < static_cast<int>(IndexDefs_.size()); ++k) {
+        TRecordList& list = Lists_[static_cast<size_t>(k) + 1];
+        TIndexTabItems& items = IndexTab_[static_cast<size_t>(k)];
+        TIndexHeader& ih = Header_.IndexHeader[k];
+        auto it = std::find_if(list.begin(), list.end(),
+                               [n](const TRecordListItem& e) { return e.RecIndex == n; });
+        if (it == list.end())
+            continue; // not in this index's chain (a damaged but readable file)
+        const int o = static_cast<int>(it - list.begin());
+        const TRecordListItem entry = *it;
+        list.erase(it);
+        const int i = InsertPosition(buffers, k);
+        list.insert(list.begin() + o, entry);
+        const int newPos = o < i ? i + 1 : i;
+        if (newPos == o)
+            continue;
+        if (onMove)
+            onMove(k, o, newPos);
+        // Unlink at o.
+        if (o == 0) {
+            ih.ChainHead = items[n].Next;
+            WriteHeader();
+        } else {
+            int32_t prev = list[static_cast<size_t>(o) - 1].RecIndex;
+            items[prev].Next = items[n].Next;
+            WriteIndexEntry(k, prev);
+        }
+        // Link after the record at newPos - 1 of the full list.
+        if (newPos == 0) {
+            items[n].Next = ih.ChainHead;
+            ih.ChainHead = n;
+            WriteHeader();
+        } else {
+            int32_t q = list[static_cast<size_t>(newPos) - 1].RecIndex;
+            items[n].Next = items[q].Next;
+            items[q].Next = n;
+            WriteIndexEntry(k, q);
+        }
+        WriteIndexEntry(k, n);
+        list.erase(list.begin() + o);
+        list.insert(list.begin() + i, entry);
     }
 }
 

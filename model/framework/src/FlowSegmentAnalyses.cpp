@@ -171,205 +171,231 @@ void TSemilogRadialSegment::CalcResults(const TFittedLine& line) {
     TFlowSegment::CalcResults(line);
     const int kind = KindInfo() != nullptr ? KindInfo()->ClassNumber : 0;
     RunGuarded([&] {
-        const TWellDataRecord& w = line.Well;
-        const double m = line.Slope;
-        const double b = line.Intercept;
-        const double pa = line.PressureA;
-        const double pb = line.PressureB;
         const int pt = line.PeriodType;
         const int ck = line.CoordinateKind;
         const int fluid = FluidKindOf(line);
 
         // The time of the radius of investigation, read before anything is
-        // written: the current flow period's duration for "2", the time at the
-        // last fitted point for the others. Only the branches of the systems 1
-        // to 3 compute the radius; the others do not need the time.
+        // written. Only the branches of the systems 1 to 3 compute the radius;
+        // the others do not need the time.
         const bool computing = IsSemilogComputingPair(pt, ck);
-        double T = 0;
-        if (computing && InRange(ck, 1, 3)) {
-            if (kind == 2) {
-                const TaryDouble& times = line.FlowPeriods.Time;
-                const int i = line.PeriodIndex;
-                if (i < 1 || static_cast<std::size_t>(i) + 1 >= times.size()) {
-                    throw ETavixError("flow period " + std::to_string(i) +
-                                      " is not among the flow periods");
-                }
-                T = times[static_cast<std::size_t>(i) + 1] - times[static_cast<std::size_t>(i)];
-            } else {
-                T = InvestigationTimeAtEndDot(line);
-            }
-        }
+        const double T = computing && InRange(ck, 1, 3) ? InvestigationTime(line, kind) : 0.0;
 
-        // Mobility-thickness; the rate-normalised plot of a gas or oil-gas
-        // radial-flow segment carries no rate.
+        // The rate-normalised plot of a gas or oil-gas radial-flow segment
+        // carries no rate.
         const bool withoutRate = kind == 2 && ck == 5 && (fluid == 2 || fluid == 3);
         ClockOffset = 0;
         if (computing && (pt == 2 || pt == 4)) {
-            SetResult(Radial::PressureA, pa);
-            SetResult(Radial::PressureB, pb);
-            const double kh =
-                withoutRate ? SemilogKh8(w.q(), w.B(), m) : SemilogKh1(w.q(), w.B(), m);
-            SetResult(Radial::MobilityThickness, kh);
-            const double k = ProductQuotient2(kh, w.mu(), w.h());
-            SetResult(Radial::Permeability, k);
-            const TShutInLine r = ShutInLineResults(line, k);
-            ClockOffset = r.Offset;
-            SetResult(Radial::LineIntercept, r.LineAtOneHourOfDte);
-            if (ck == 2 || ck == 4) {
-                SetResult(Radial::HornerIntercept, b);
-            }
-            SetResult(Radial::Skin, r.Skin);
-            const double dps = ::tavix::SkinPressureDrop(m, r.Skin);
-            SetResult(Radial::SkinPressureDrop, dps);
-            SetResult(Radial::FlowCapacity, kh * w.mu());
-            SetResult(Radial::Diffusivity, ::tavix::Diffusivity(k, w.mu(), w.phi(), w.Ct()));
-            SetResult(Radial::Investigation, InvestigationRadius1(k, w.mu(), w.phi(), w.Ct(),
-                                                                  InvestigationTimeAtEndDot(line)));
-            SetResult(Radial::LinePressure, r.P1h);
-            for (int position :
-                 {Radial::PressureB, Radial::MobilityThickness, Radial::Permeability, Radial::Skin,
-                  Radial::SkinPressureDrop, Radial::Investigation, Radial::LinePressure}) {
-                SelectResult(position);
-            }
-            if (std::isfinite(r.PStar)) {
-                SetResult(Radial::AveragePressure, r.PStar);
-                SetResult(Radial::FlowEfficiency, FlowEfficiency1(r.PStar, dps, pa));
-                SelectResult(Radial::AveragePressure);
-            }
+            CalcShutInOnAnyClock(line, withoutRate);
         } else if (computing) {
-            const bool plotOfTime = InRange(ck, 1, 3); // the systems 1 to 3
-            SetResult(Radial::PressureA, pa);
-            SetResult(Radial::PressureB, pb);
-            if (plotOfTime) {
-                SetResult(Radial::LineIntercept, b);
-            }
-            if (ck == 2) {
-                SetResult(Radial::HornerIntercept, b);
-            }
-            const double kh =
-                withoutRate ? SemilogKh8(w.q(), w.B(), m) : SemilogKh1(w.q(), w.B(), m);
-            SetResult(Radial::MobilityThickness, kh);
-            const double k = ProductQuotient2(kh, w.mu(), w.h());
-            SetResult(Radial::Permeability, k);
-
-            // The branch's average pressure, skin and flow-efficiency pressures.
-            double S = 0;
-            double effA = 0; // flow efficiency (a - c - dps) / (a - c)
-            double effC = 0;
-            bool hasLinePressure = false;
-            auto logTerm = [&] {
-                const double p7 =
-                    SemilogLogTerm(b, m, w.phi(), w.Ct(), w.mu(), w[WellDataIndex::Area], k);
-                SetResult(Radial::AveragePressure, p7);
-                return p7;
-            };
-            auto skinDrop = [&] {
-                const double dps = ::tavix::SkinPressureDrop(m, S);
-                SetResult(Radial::SkinPressureDrop, dps);
-                return dps;
-            };
-            if (pt == 1 && ck == 1) {
-                S = SemilogSkin1(pa, b, m, k, w.Ct(), w.phi(), w.mu(), w.rw());
-                SetResult(Radial::Skin, S);
-                effA = pa;
-                effC = pb;
-            } else if (pt == 2 && ck == 1) {
-                effA = logTerm();
-                S = SemilogSkin2(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi());
-                SetResult(Radial::Skin, S);
-                effC = pa;
-                hasLinePressure = true;
-            } else if (pt == 4 && ck == 1) {
-                // Skin first, then the average pressure.
-                S = SemilogSkin2(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi());
-                SetResult(Radial::Skin, S);
-                const double dps = skinDrop();
-                const double p7 = logTerm();
-                SetResult(Radial::FlowEfficiency, FlowEfficiency4(p7, dps, pa));
-                hasLinePressure = true;
-            } else if (ck == 2) { // (2, 2), (4, 2): Horner
-                SetResult(Radial::AveragePressure,
-                          SemilogPressureExtrapolation(m, pb, w[WellDataIndex::Field20], w.tp(), k,
-                                                       w.mu(), w.phi(), w.Ct(),
-                                                       w[WellDataIndex::ShapeFactor]));
-                S = HornerSkin(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi(), w.tp());
-                SetResult(Radial::Skin, S);
-                effA = pb;
-                effC = pa;
-            } else if (ck == 3) { // (2, 3), (4, 3): equivalent time
-                effA = logTerm();
-                S = SemilogSkin3(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi(), w.tp());
-                SetResult(Radial::Skin, S);
-                effC = pa;
-                hasLinePressure = true;
-            } else if (pt == 3 && ck == 1) {
-                // The fracture-system kinds take the skin against the period's last pressure.
-                const double p = IsOneOf(kind, {11, 31, 32}) ? pb : pa;
-                S = SemilogSkin2(p, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi());
-                SetResult(Radial::Skin, S);
-                effA = pa;
-                effC = b;
-            } else if (pt == 3 && ck == 4) {
-                S = SemilogSkin4(pa, m, b, k, w.Ct(), w.mu(), w.rw(), w.phi());
-                SetResult(Radial::Skin, S);
-            } else if (pt == 4 && ck == 4) {
-                S = SuperpositionSkin(line.RateHistory, line.PeriodIndex, pa, b, m, k, w.Ct(),
-                                      w.mu(), w.rw(), w.phi());
-                SetResult(Radial::Skin, S);
-            } else { // (3, 5), (4, 5)
-                S = SemilogSkin5(m, b, k, w.Ct(), w.mu(), w.rw(), w.phi());
-                SetResult(Radial::Skin, S);
-            }
-            if (plotOfTime && !(pt == 4 && ck == 1)) {
-                const double dps = skinDrop();
-                SetResult(Radial::FlowEfficiency, FlowEfficiency1(effA, dps, effC));
-            }
-            SetResult(Radial::FlowCapacity, kh * w.mu());
-            if (plotOfTime) {
-                SetResult(Radial::Diffusivity, ::tavix::Diffusivity(k, w.mu(), w.phi(), w.Ct()));
-                SetResult(Radial::Investigation,
-                          InvestigationRadius1(k, w.mu(), w.phi(), w.Ct(), T));
-                if (hasLinePressure) {
-                    SetResult(Radial::LinePressure,
-                              ck == 1 ? SemilogLineValue(b, m, w.tp())
-                                      : SemilogPressureAtTime(b, m, w.B(), w.tp(), S, w.h(), w.q(),
-                                                              w.Ct(), w.phi(), w.rw(), k, w.mu()));
-                }
-            }
-
-            // The selection of the branch.
-            for (int position : {Radial::PressureB, Radial::MobilityThickness, Radial::Permeability,
-                                 Radial::Skin}) {
-                SelectResult(position);
-            }
-            if (plotOfTime) {
-                SelectResult(Radial::SkinPressureDrop);
-                SelectResult(Radial::Investigation);
-            }
-            if (ck == 2) {
-                SelectResult(Radial::HornerIntercept);
-                SelectResult(Radial::AveragePressure);
-            }
-            if (hasLinePressure) {
-                SelectResult(Radial::LinePressure);
-            }
+            CalcOnOwnClock(line, kind, withoutRate, T);
         }
-
-        // Oil-water and oil-gas-water: the phase mobilities take the place of the
-        // mobility-thickness and the permeability. "2" and "29" select them only
-        // where the branch computed.
         if (IsMultiphaseFluidKind(fluid)) {
-            WritePhaseMobilities(*ResultParams, Radial::TotalMobility, w, m,
-                                 ReadPhaseBase(line, &TFlowSegment::BaseValueAt));
-            if (computing || !IsOneOf(kind, {2, 29})) {
-                SelectResult(Radial::MobilityThickness, false);
-                SelectResult(Radial::Permeability, false);
-                for (int i = 0; i < 4; ++i) {
-                    SelectResult(Radial::TotalMobility + i);
-                }
-            }
+            CalcPhaseMobilities(line, kind, computing);
         }
     });
+}
+
+// The current flow period's duration for "2", the time at the last fitted
+// point for the others.
+double TSemilogRadialSegment::InvestigationTime(const TFittedLine& line, int kind) const {
+    if (kind != 2) {
+        return InvestigationTimeAtEndDot(line);
+    }
+    const TaryDouble& times = line.FlowPeriods.Time;
+    const int i = line.PeriodIndex;
+    if (i < 1 || static_cast<std::size_t>(i) + 1 >= times.size()) {
+        throw ETavixError("flow period " + std::to_string(i) + " is not among the flow periods");
+    }
+    return times[static_cast<std::size_t>(i) + 1] - times[static_cast<std::size_t>(i)];
+}
+
+// A buildup or fall-off line on any of the shut-in clocks (TShutInLine).
+void TSemilogRadialSegment::CalcShutInOnAnyClock(const TFittedLine& line, bool withoutRate) {
+    const TWellDataRecord& w = line.Well;
+    const double m = line.Slope;
+    const double b = line.Intercept;
+    const double pa = line.PressureA;
+    const int ck = line.CoordinateKind;
+    SetResult(Radial::PressureA, pa);
+    SetResult(Radial::PressureB, line.PressureB);
+    const double kh = withoutRate ? SemilogKh8(w.q(), w.B(), m) : SemilogKh1(w.q(), w.B(), m);
+    SetResult(Radial::MobilityThickness, kh);
+    const double k = ProductQuotient2(kh, w.mu(), w.h());
+    SetResult(Radial::Permeability, k);
+    const TShutInLine r = ShutInLineResults(line, k);
+    ClockOffset = r.Offset;
+    SetResult(Radial::LineIntercept, r.LineAtOneHourOfDte);
+    if (ck == 2 || ck == 4) {
+        SetResult(Radial::HornerIntercept, b);
+    }
+    SetResult(Radial::Skin, r.Skin);
+    const double dps = ::tavix::SkinPressureDrop(m, r.Skin);
+    SetResult(Radial::SkinPressureDrop, dps);
+    SetResult(Radial::FlowCapacity, kh * w.mu());
+    SetResult(Radial::Diffusivity, ::tavix::Diffusivity(k, w.mu(), w.phi(), w.Ct()));
+    SetResult(Radial::Investigation,
+              InvestigationRadius1(k, w.mu(), w.phi(), w.Ct(), InvestigationTimeAtEndDot(line)));
+    SetResult(Radial::LinePressure, r.P1h);
+    for (int position :
+         {Radial::PressureB, Radial::MobilityThickness, Radial::Permeability, Radial::Skin,
+          Radial::SkinPressureDrop, Radial::Investigation, Radial::LinePressure}) {
+        SelectResult(position);
+    }
+    if (std::isfinite(r.PStar)) {
+        SetResult(Radial::AveragePressure, r.PStar);
+        SetResult(Radial::FlowEfficiency, FlowEfficiency1(r.PStar, dps, pa));
+        SelectResult(Radial::AveragePressure);
+    }
+}
+
+// A line on the clock the period type computes with: a drawdown's elapsed
+// time, a buildup's Horner or equivalent time, and the superposition clocks.
+void TSemilogRadialSegment::CalcOnOwnClock(const TFittedLine& line, int kind, bool withoutRate,
+                                           double investigationTime) {
+    const TWellDataRecord& w = line.Well;
+    const double m = line.Slope;
+    const double b = line.Intercept;
+    const int pt = line.PeriodType;
+    const int ck = line.CoordinateKind;
+    const bool plotOfTime = InRange(ck, 1, 3); // the systems 1 to 3
+    SetResult(Radial::PressureA, line.PressureA);
+    SetResult(Radial::PressureB, line.PressureB);
+    if (plotOfTime) {
+        SetResult(Radial::LineIntercept, b);
+    }
+    if (ck == 2) {
+        SetResult(Radial::HornerIntercept, b);
+    }
+    const double kh = withoutRate ? SemilogKh8(w.q(), w.B(), m) : SemilogKh1(w.q(), w.B(), m);
+    SetResult(Radial::MobilityThickness, kh);
+    const double k = ProductQuotient2(kh, w.mu(), w.h());
+    SetResult(Radial::Permeability, k);
+
+    const TOwnClockSkin skin = OwnClockSkin(line, kind, k);
+    const double S = skin.Skin;
+    if (plotOfTime && !(pt == 4 && ck == 1)) {
+        const double dps = ::tavix::SkinPressureDrop(m, S);
+        SetResult(Radial::SkinPressureDrop, dps);
+        SetResult(Radial::FlowEfficiency, FlowEfficiency1(skin.EfficiencyA, dps, skin.EfficiencyC));
+    }
+    SetResult(Radial::FlowCapacity, kh * w.mu());
+    if (plotOfTime) {
+        SetResult(Radial::Diffusivity, ::tavix::Diffusivity(k, w.mu(), w.phi(), w.Ct()));
+        SetResult(Radial::Investigation,
+                  InvestigationRadius1(k, w.mu(), w.phi(), w.Ct(), investigationTime));
+        if (skin.HasLinePressure) {
+            SetResult(Radial::LinePressure,
+                      ck == 1 ? SemilogLineValue(b, m, w.tp())
+                              : SemilogPressureAtTime(b, m, w.B(), w.tp(), S, w.h(), w.q(), w.Ct(),
+                                                      w.phi(), w.rw(), k, w.mu()));
+        }
+    }
+
+    // The selection of the branch.
+    for (int position :
+         {Radial::PressureB, Radial::MobilityThickness, Radial::Permeability, Radial::Skin}) {
+        SelectResult(position);
+    }
+    if (plotOfTime) {
+        SelectResult(Radial::SkinPressureDrop);
+        SelectResult(Radial::Investigation);
+    }
+    if (ck == 2) {
+        SelectResult(Radial::HornerIntercept);
+        SelectResult(Radial::AveragePressure);
+    }
+    if (skin.HasLinePressure) {
+        SelectResult(Radial::LinePressure);
+    }
+}
+
+// The branch's average pressure, skin and flow-efficiency pressures, by the
+// period type and the clock; written as they are computed.
+TSemilogRadialSegment::TOwnClockSkin TSemilogRadialSegment::OwnClockSkin(const TFittedLine& line,
+                                                                         int kind, double k) {
+    const TWellDataRecord& w = line.Well;
+    const double m = line.Slope;
+    const double b = line.Intercept;
+    const double pa = line.PressureA;
+    const double pb = line.PressureB;
+    const int pt = line.PeriodType;
+    const int ck = line.CoordinateKind;
+    TOwnClockSkin r;
+    double& S = r.Skin;
+    auto logTerm = [&] {
+        const double p7 = SemilogLogTerm(b, m, w.phi(), w.Ct(), w.mu(), w[WellDataIndex::Area], k);
+        SetResult(Radial::AveragePressure, p7);
+        return p7;
+    };
+    if (pt == 1 && ck == 1) {
+        S = SemilogSkin1(pa, b, m, k, w.Ct(), w.phi(), w.mu(), w.rw());
+        SetResult(Radial::Skin, S);
+        r.EfficiencyA = pa;
+        r.EfficiencyC = pb;
+    } else if (pt == 2 && ck == 1) {
+        r.EfficiencyA = logTerm();
+        S = SemilogSkin2(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi());
+        SetResult(Radial::Skin, S);
+        r.EfficiencyC = pa;
+        r.HasLinePressure = true;
+    } else if (pt == 4 && ck == 1) {
+        // Skin first, then the average pressure.
+        S = SemilogSkin2(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi());
+        SetResult(Radial::Skin, S);
+        const double dps = ::tavix::SkinPressureDrop(m, S);
+        SetResult(Radial::SkinPressureDrop, dps);
+        const double p7 = logTerm();
+        SetResult(Radial::FlowEfficiency, FlowEfficiency4(p7, dps, pa));
+        r.HasLinePressure = true;
+    } else if (ck == 2) { // (2, 2), (4, 2): Horner
+        SetResult(Radial::AveragePressure,
+                  SemilogPressureExtrapolation(m, pb, w[WellDataIndex::Field20], w.tp(), k, w.mu(),
+                                               w.phi(), w.Ct(), w[WellDataIndex::ShapeFactor]));
+        S = HornerSkin(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi(), w.tp());
+        SetResult(Radial::Skin, S);
+        r.EfficiencyA = pb;
+        r.EfficiencyC = pa;
+    } else if (ck == 3) { // (2, 3), (4, 3): equivalent time
+        r.EfficiencyA = logTerm();
+        S = SemilogSkin3(pa, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi(), w.tp());
+        SetResult(Radial::Skin, S);
+        r.EfficiencyC = pa;
+        r.HasLinePressure = true;
+    } else if (pt == 3 && ck == 1) {
+        // The fracture-system kinds take the skin against the period's last pressure.
+        const double p = IsOneOf(kind, {11, 31, 32}) ? pb : pa;
+        S = SemilogSkin2(p, b, m, k, w.Ct(), w.mu(), w.rw(), w.phi());
+        SetResult(Radial::Skin, S);
+        r.EfficiencyA = pa;
+        r.EfficiencyC = b;
+    } else if (pt == 3 && ck == 4) {
+        S = SemilogSkin4(pa, m, b, k, w.Ct(), w.mu(), w.rw(), w.phi());
+        SetResult(Radial::Skin, S);
+    } else if (pt == 4 && ck == 4) {
+        S = SuperpositionSkin(line.RateHistory, line.PeriodIndex, pa, b, m, k, w.Ct(), w.mu(),
+                              w.rw(), w.phi());
+        SetResult(Radial::Skin, S);
+    } else { // (3, 5), (4, 5)
+        S = SemilogSkin5(m, b, k, w.Ct(), w.mu(), w.rw(), w.phi());
+        SetResult(Radial::Skin, S);
+    }
+    return r;
+}
+
+// Oil-water and oil-gas-water: the phase mobilities take the place of the
+// mobility-thickness and the permeability. "2" and "29" select them only
+// where the branch computed.
+void TSemilogRadialSegment::CalcPhaseMobilities(const TFittedLine& line, int kind, bool computing) {
+    WritePhaseMobilities(*ResultParams, Radial::TotalMobility, line.Well, line.Slope,
+                         ReadPhaseBase(line, &TFlowSegment::BaseValueAt));
+    if (computing || !IsOneOf(kind, {2, 29})) {
+        SelectResult(Radial::MobilityThickness, false);
+        SelectResult(Radial::Permeability, false);
+        for (int i = 0; i < 4; ++i) {
+            SelectResult(Radial::TotalMobility + i);
+        }
+    }
 }
 
 void TSemilogRadialSegment::AnalyseLogLogLine(const TFittedLine& line) {
@@ -396,6 +422,30 @@ void TSemilogRadialSegment::AnalyseLogLogLine(const TFittedLine& line) {
 
 // ---- Radial flow bounded by faults and wedges -------------------------------------------
 
+namespace {
+
+// The mobility-thickness corrected for the boundary: a fault doubles the slope,
+// a wedge of angle theta multiplies it by 360 / theta.
+double BoundedMobilityThickness(int kind, const TWellDataRecord& w, double m,
+                                const std::string& segmentId) {
+    switch (kind) {
+    case 3:
+        return SemilogKhHalfSlope(w.q(), w.B(), m);
+    case 4:
+        return WedgeKh30(w.q(), w.B(), m);
+    case 22:
+        return WedgeKh60(w.q(), w.B(), m);
+    case 23:
+        return WedgeKh90(w.q(), w.B(), m);
+    case 24:
+        return WedgeKh120(w.q(), w.B(), m);
+    default:
+        throw ETavixError("no boundary factor for flow segment " + segmentId);
+    }
+}
+
+} // namespace
+
 void TBoundedRadialSegment::CalcResults(const TFittedLine& line) {
     TFlowSegment::CalcResults(line);
     const int kind = KindInfo() != nullptr ? KindInfo()->ClassNumber : 0;
@@ -417,28 +467,7 @@ void TBoundedRadialSegment::CalcResults(const TFittedLine& line) {
             if (ck == 2) {
                 SetResult(Radial::HornerIntercept, b);
             }
-            // The flow capacity corrected for the boundary: a fault doubles the
-            // slope, a wedge of angle theta multiplies it by 360 / theta.
-            double kh = 0;
-            switch (kind) {
-            case 3:
-                kh = SemilogKhHalfSlope(w.q(), w.B(), m);
-                break;
-            case 4:
-                kh = WedgeKh30(w.q(), w.B(), m);
-                break;
-            case 22:
-                kh = WedgeKh60(w.q(), w.B(), m);
-                break;
-            case 23:
-                kh = WedgeKh90(w.q(), w.B(), m);
-                break;
-            case 24:
-                kh = WedgeKh120(w.q(), w.B(), m);
-                break;
-            default:
-                throw ETavixError("no boundary factor for flow segment " + SegmentId);
-            }
+            const double kh = BoundedMobilityThickness(kind, w, m, SegmentId);
             SetResult(Radial::MobilityThickness, kh);
             const double k = ProductQuotient2(kh, w.mu(), w.h());
             SetResult(Radial::Permeability, k);

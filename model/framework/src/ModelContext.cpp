@@ -122,194 +122,248 @@ std::vector<double> BaseValuesOf(const IDocumentView& document) {
 
 // ---- Reading the entries a member needs ----------------------------------------------
 
+namespace {
+
+// A base parameter's value, refused when it is not a finite number.
+double BaseValue(const TModelContext& context, const TBaseField& field) {
+    const double value = context.BaseValueOf(field.Code);
+    if (!std::isfinite(value)) {
+        Fail(BaseAt(field) + ": " + Number(value) + " is not a number");
+    }
+    return value;
+}
+
+void ReadLayers(const TModelContext& context, const TContextNeeds& needs, TContextValues& values) {
+    constexpr std::string_view table = "LayerInfo_Oil";
+    NeedRows(context.LayerInfo_Oil.size(), needs.MaxLayers, table, "layers");
+    std::size_t row = 0;
+    for (const TContextLayerRow& r : context.LayerInfo_Oil) {
+        ++row;
+        TContextLayer layer;
+        layer.Thickness = Positive(ParseText(r.Yxhd, table, row, "Yxhd"), At(table, row, "Yxhd"));
+        layer.Porosity = Positive(ParseText(r.Kxd, table, row, "Kxd"), At(table, row, "Kxd"));
+        layer.Compressibility =
+            Positive(ParseText(r.Zhysxs, table, row, "Zhysxs"), At(table, row, "Zhysxs"));
+        layer.Rate = ParseText(r.Czll, table, row, "Czll");
+        values.Layers.push_back(layer);
+    }
+    if (values.Layers.empty()) {
+        Missing(values, "message3944", "the layer table is empty");
+    }
+}
+
+void ReadWells(const TModelContext& context, const TContextNeeds& needs, TContextValues& values) {
+    constexpr std::string_view table = "On_WellInfo";
+    NeedRows(context.On_WellInfo.size(), needs.MaxWells, table, "wells");
+    std::size_t row = 0;
+    for (const TContextWellRow& r : context.On_WellInfo) {
+        ++row;
+        TContextWell well;
+        well.X = ParseText(r.X_Pos, table, row, "X_Pos");
+        well.Y = ParseText(r.Y_Pos, table, row, "Y_Pos");
+        well.Rate = ParseText(r.Q_Pos, table, row, "Q_Pos");
+        well.Time = ParseText(r.Tp_Pos, table, row, "Tp_Pos");
+        if (well.X == 0.0 && well.Y == 0.0) {
+            Fail(At(table, row, "X_Pos") + ": the well stands on the tested well (0, 0)");
+        }
+        if (well.Time < 0.0) {
+            Fail(At(table, row, "Tp_Pos") + ": " + Number(well.Time) + " is negative");
+        }
+        values.Wells.push_back(well);
+    }
+    if (values.Wells.empty()) {
+        Missing(values, "message3942", "the neighbour-well table is empty");
+    }
+}
+
+void ReadFractureCount(const TModelContext& context, const TContextNeeds& needs,
+                       TContextValues& values) {
+    const TBaseField field = BaseField("41.8");
+    const double count = BaseValue(context, field);
+    if (count < 0.0) {
+        Fail(BaseAt(field) + ": the fracture count " + Number(count) + " is negative");
+    }
+    if (needs.MaxFractures > 0 && count >= needs.MaxFractures + 1.0) {
+        Fail(BaseAt(field) + ": " + Number(count) + " fractures, the model holds at most " +
+             std::to_string(needs.MaxFractures));
+    }
+    values.FractureCount = static_cast<int>(count); // the integer part, as entered
+    if (values.FractureCount == 0) {
+        Missing(values, "message3940", "the fracture count is 0");
+    }
+}
+
+// A per-fracture list of lengths: no more rows than the model holds, each finite
+// and above 0.
+std::vector<double> FractureLengths(const std::vector<double>& list, const TContextNeeds& needs,
+                                    std::string_view table) {
+    NeedRows(list.size(), needs.MaxFractures, table, "fractures");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = At(table, i + 1, "value");
+        if (!std::isfinite(list[i])) {
+            Fail(where + ": not a number");
+        }
+        Positive(list[i], where);
+    }
+    return list;
+}
+
+void ReadFractureSpacings(const TModelContext& context, const TContextNeeds& needs,
+                          TContextValues& values) {
+    values.FractureSpacings = FractureLengths(context.FractureSpacings, needs, "FractureSpacings");
+    // A single fracture has no spacing to miss.
+    const bool single = needs.Reads(ceFractureCount) && values.FractureCount == 1;
+    if (values.FractureSpacings.empty() && !single) {
+        Missing(values, "message3941", "the fracture spacings are empty");
+    }
+}
+
+void ReadFractureHalfLengths(const TModelContext& context, const TContextNeeds& needs,
+                             TContextValues& values) {
+    values.FractureHalfLengths =
+        FractureLengths(context.FractureHalfLengths, needs, "FractureHalfLengths");
+    if (values.FractureHalfLengths.empty()) {
+        Missing(values, "message3945", "the fracture half-lengths are empty");
+    }
+}
+
+void ReadBranchLengths(const TModelContext& context, TContextValues& values) {
+    values.BranchLengths = {BaseValue(context, BaseField("51.9")),
+                            BaseValue(context, BaseField("52.0"))};
+    if (values.BranchLengths[0] == 0.0 || values.BranchLengths[1] == 0.0) {
+        Missing(values, "message3943", "a middle length of the two branches is 0");
+    }
+}
+
+void ReadGasData(const TModelContext& context, TContextValues& values) {
+    constexpr std::array<std::string_view, 6> codes = {"6.1", "6.2", "6.3", "6.4", "6.5", "6.6"};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const TBaseField field = BaseField(codes[i]);
+        const double value = BaseValue(context, field);
+        // The pseudo-critical temperature "6.3" is in degrees C and may be negative.
+        values.GasData[i] = codes[i] == "6.3" ? value : Positive(value, BaseAt(field));
+    }
+}
+
+void ReadThermalData(const TModelContext& context, TContextValues& values) {
+    // Depths, temperatures and their gradient, fluid properties: any finite
+    // number (a temperature may be below 0).
+    for (std::size_t i = 0; i < ThermalDataCodes.size(); ++i) {
+        values.ThermalData[i] = BaseValue(context, BaseField(ThermalDataCodes[i]));
+    }
+}
+
+void ReadGasComposition(const TModelContext& context, TContextValues& values) {
+    constexpr std::string_view table = "GasBuildup";
+    if (!context.GasBuildup) {
+        Fail(std::string(table) + ", row 1: the gas composition is empty");
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < GasComponentNames.size(); ++i) {
+        const double y = (*context.GasBuildup)[i];
+        if (!(y >= 0.0 && y <= 1.0)) {
+            Fail(At(table, 1, GasComponentNames[i]) + ": " + Number(y) +
+                 " is not a mole fraction between 0 and 1");
+        }
+        sum += y;
+    }
+    if (sum == 0.0) {
+        Fail(std::string(table) + ", row 1: the gas composition is empty (every fraction is 0)");
+    }
+    values.GasComposition = *context.GasBuildup;
+}
+
+void ReadBlockShape(const TModelContext& context, TContextValues& values) {
+    // A setting that names no shape (empty before anything wrote it, "-1"
+    // when the current model was of another kind, or garbled) is reported
+    // and the blocks are taken as spheres, so the model still has its whole
+    // fit list and a curve.
+    const std::string& text = context.BlockShapeSetting;
+    values.BlockShape = text == "2" ? 2 : 1;
+    if (text != "1" && text != "2") {
+        values.Defaulted.push_back(
+            {"message4280", "the block-shape setting \"" + text +
+                                "\" names no block shape; spherical blocks are used"});
+    }
+}
+
+void ReadResponseSelector(const TModelContext& context, TContextValues& values) {
+    if (context.ResponseSelector != 0 && context.ResponseSelector != 1) {
+        Fail("ResponseSelector: " + std::to_string(context.ResponseSelector) +
+             " is neither 0 (first response) nor 1 (second)");
+    }
+    values.ResponseSelector = context.ResponseSelector;
+}
+
+void ReadWellRecord(const TModelContext& context, TContextValues& values) {
+    if (!context.CurrentWellData) {
+        Missing(values, "message3946", "the current well record is missing");
+        return;
+    }
+    const TWellDataRecord& well = *context.CurrentWellData;
+    Positive(well.rw(), "CurrentWellData, field 13 (rw)");
+    if (!(std::isfinite(well.q()) && well.q() != 0.0)) {
+        Fail("CurrentWellData, field 1 (q): " + Number(well.q()) + " is not a rate");
+    }
+    values.Well = well;
+}
+
+void ReadTestData(const TModelContext& context, TContextValues& values) {
+    for (std::size_t i = 0; i < context.TestDataTimes.size(); ++i) {
+        if (!std::isfinite(context.TestDataTimes[i])) {
+            Fail(At("TestDataTimes", i + 1, "time") + ": not a number");
+        }
+    }
+    values.TestDataTimes = context.TestDataTimes;
+    if (values.TestDataTimes.empty()) {
+        Missing(values, "message4390", "the test data are empty");
+    }
+}
+
+} // namespace
+
+// Each entry is read in this order, so the first bad entry named is always the
+// same one; the fracture spacings read after the count, which they consult.
 TContextValues ReadModelContext(const TModelContext& context, const TContextNeeds& needs) {
     TContextValues values;
-    const auto base = [&context](const TBaseField& field) {
-        const double value = context.BaseValueOf(field.Code);
-        if (!std::isfinite(value)) {
-            Fail(BaseAt(field) + ": " + Number(value) + " is not a number");
-        }
-        return value;
-    };
-
     if (needs.Reads(ceLayers)) {
-        constexpr std::string_view table = "LayerInfo_Oil";
-        NeedRows(context.LayerInfo_Oil.size(), needs.MaxLayers, table, "layers");
-        std::size_t row = 0;
-        for (const TContextLayerRow& r : context.LayerInfo_Oil) {
-            ++row;
-            TContextLayer layer;
-            layer.Thickness =
-                Positive(ParseText(r.Yxhd, table, row, "Yxhd"), At(table, row, "Yxhd"));
-            layer.Porosity = Positive(ParseText(r.Kxd, table, row, "Kxd"), At(table, row, "Kxd"));
-            layer.Compressibility =
-                Positive(ParseText(r.Zhysxs, table, row, "Zhysxs"), At(table, row, "Zhysxs"));
-            layer.Rate = ParseText(r.Czll, table, row, "Czll");
-            values.Layers.push_back(layer);
-        }
-        if (values.Layers.empty()) {
-            Missing(values, "message3944", "the layer table is empty");
-        }
+        ReadLayers(context, needs, values);
     }
-
     if (needs.Reads(ceWells)) {
-        constexpr std::string_view table = "On_WellInfo";
-        NeedRows(context.On_WellInfo.size(), needs.MaxWells, table, "wells");
-        std::size_t row = 0;
-        for (const TContextWellRow& r : context.On_WellInfo) {
-            ++row;
-            TContextWell well;
-            well.X = ParseText(r.X_Pos, table, row, "X_Pos");
-            well.Y = ParseText(r.Y_Pos, table, row, "Y_Pos");
-            well.Rate = ParseText(r.Q_Pos, table, row, "Q_Pos");
-            well.Time = ParseText(r.Tp_Pos, table, row, "Tp_Pos");
-            if (well.X == 0.0 && well.Y == 0.0) {
-                Fail(At(table, row, "X_Pos") + ": the well stands on the tested well (0, 0)");
-            }
-            if (well.Time < 0.0) {
-                Fail(At(table, row, "Tp_Pos") + ": " + Number(well.Time) + " is negative");
-            }
-            values.Wells.push_back(well);
-        }
-        if (values.Wells.empty()) {
-            Missing(values, "message3942", "the neighbour-well table is empty");
-        }
+        ReadWells(context, needs, values);
     }
-
     if (needs.Reads(ceFractureCount)) {
-        const TBaseField field = BaseField("41.8");
-        const double count = base(field);
-        if (count < 0.0) {
-            Fail(BaseAt(field) + ": the fracture count " + Number(count) + " is negative");
-        }
-        if (needs.MaxFractures > 0 && count >= needs.MaxFractures + 1.0) {
-            Fail(BaseAt(field) + ": " + Number(count) + " fractures, the model holds at most " +
-                 std::to_string(needs.MaxFractures));
-        }
-        values.FractureCount = static_cast<int>(count); // the integer part, as entered
-        if (values.FractureCount == 0) {
-            Missing(values, "message3940", "the fracture count is 0");
-        }
+        ReadFractureCount(context, needs, values);
     }
-
-    const auto lengths = [&](const std::vector<double>& list, std::string_view table) {
-        NeedRows(list.size(), needs.MaxFractures, table, "fractures");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string where = At(table, i + 1, "value");
-            if (!std::isfinite(list[i])) {
-                Fail(where + ": not a number");
-            }
-            Positive(list[i], where);
-        }
-        return list;
-    };
     if (needs.Reads(ceFractureSpacings)) {
-        values.FractureSpacings = lengths(context.FractureSpacings, "FractureSpacings");
-        // A single fracture has no spacing to miss.
-        const bool single = needs.Reads(ceFractureCount) && values.FractureCount == 1;
-        if (values.FractureSpacings.empty() && !single) {
-            Missing(values, "message3941", "the fracture spacings are empty");
-        }
+        ReadFractureSpacings(context, needs, values);
     }
     if (needs.Reads(ceFractureHalfLengths)) {
-        values.FractureHalfLengths = lengths(context.FractureHalfLengths, "FractureHalfLengths");
-        if (values.FractureHalfLengths.empty()) {
-            Missing(values, "message3945", "the fracture half-lengths are empty");
-        }
+        ReadFractureHalfLengths(context, needs, values);
     }
-
     if (needs.Reads(ceBranchLengths)) {
-        values.BranchLengths = {base(BaseField("51.9")), base(BaseField("52.0"))};
-        if (values.BranchLengths[0] == 0.0 || values.BranchLengths[1] == 0.0) {
-            Missing(values, "message3943", "a middle length of the two branches is 0");
-        }
+        ReadBranchLengths(context, values);
     }
-
     if (needs.Reads(ceGasData)) {
-        constexpr std::array<std::string_view, 6> codes = {"6.1", "6.2", "6.3",
-                                                           "6.4", "6.5", "6.6"};
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            const TBaseField field = BaseField(codes[i]);
-            // The pseudo-critical temperature "6.3" is in degrees C and may be negative.
-            values.GasData[i] =
-                codes[i] == "6.3" ? base(field) : Positive(base(field), BaseAt(field));
-        }
+        ReadGasData(context, values);
     }
-
     if (needs.Reads(ceThermalData)) {
-        // Depths, temperatures and their gradient, fluid properties: any finite
-        // number (a temperature may be below 0).
-        for (std::size_t i = 0; i < ThermalDataCodes.size(); ++i) {
-            values.ThermalData[i] = base(BaseField(ThermalDataCodes[i]));
-        }
+        ReadThermalData(context, values);
     }
-
     if (needs.Reads(ceGasComposition)) {
-        constexpr std::string_view table = "GasBuildup";
-        if (!context.GasBuildup) {
-            Fail(std::string(table) + ", row 1: the gas composition is empty");
-        }
-        double sum = 0.0;
-        for (std::size_t i = 0; i < GasComponentNames.size(); ++i) {
-            const double y = (*context.GasBuildup)[i];
-            if (!(y >= 0.0 && y <= 1.0)) {
-                Fail(At(table, 1, GasComponentNames[i]) + ": " + Number(y) +
-                     " is not a mole fraction between 0 and 1");
-            }
-            sum += y;
-        }
-        if (sum == 0.0) {
-            Fail(std::string(table) +
-                 ", row 1: the gas composition is empty (every fraction is 0)");
-        }
-        values.GasComposition = *context.GasBuildup;
+        ReadGasComposition(context, values);
     }
-
     if (needs.Reads(ceBlockShape)) {
-        // A setting that names no shape (empty before anything wrote it, "-1"
-        // when the current model was of another kind, or garbled) is reported
-        // and the blocks are taken as spheres, so the model still has its whole
-        // fit list and a curve.
-        const std::string& text = context.BlockShapeSetting;
-        values.BlockShape = text == "2" ? 2 : 1;
-        if (text != "1" && text != "2") {
-            values.Defaulted.push_back(
-                {"message4280", "the block-shape setting \"" + text +
-                                    "\" names no block shape; spherical blocks are used"});
-        }
+        ReadBlockShape(context, values);
     }
-
     if (needs.Reads(ceResponseSelector)) {
-        if (context.ResponseSelector != 0 && context.ResponseSelector != 1) {
-            Fail("ResponseSelector: " + std::to_string(context.ResponseSelector) +
-                 " is neither 0 (first response) nor 1 (second)");
-        }
-        values.ResponseSelector = context.ResponseSelector;
+        ReadResponseSelector(context, values);
     }
-
     if (needs.Reads(ceWellRecord)) {
-        if (!context.CurrentWellData) {
-            Missing(values, "message3946", "the current well record is missing");
-        } else {
-            const TWellDataRecord& well = *context.CurrentWellData;
-            Positive(well.rw(), "CurrentWellData, field 13 (rw)");
-            if (!(std::isfinite(well.q()) && well.q() != 0.0)) {
-                Fail("CurrentWellData, field 1 (q): " + Number(well.q()) + " is not a rate");
-            }
-            values.Well = well;
-        }
+        ReadWellRecord(context, values);
     }
-
     if (needs.Reads(ceTestData)) {
-        for (std::size_t i = 0; i < context.TestDataTimes.size(); ++i) {
-            if (!std::isfinite(context.TestDataTimes[i])) {
-                Fail(At("TestDataTimes", i + 1, "time") + ": not a number");
-            }
-        }
-        values.TestDataTimes = context.TestDataTimes;
-        if (values.TestDataTimes.empty()) {
-            Missing(values, "message4390", "the test data are empty");
-        }
+        ReadTestData(context, values);
     }
     return values;
 }

@@ -153,139 +153,177 @@ std::optional<TPythonModelId> ParsePythonModelId(std::string_view id) {
     return parsed;
 }
 
+namespace {
+
+// A model code's letters against its parsed identifier, the disagreements
+// gathered in Problems, one check a part of the identifier.
+struct TIdCheck {
+    std::string_view Code;
+    const TPythonModelId& Id;
+    std::span<const std::string_view> FitCodes;
+    std::string& Problems;
+
+    char Letter(std::size_t i) const { return LetterAt(Code, i); }
+    std::string At(std::size_t i) const { return std::string(1, LetterAt(Code, i)); }
+};
+
+// Letter 2: a vertical or a horizontal well; letter 6: the fracture or partial
+// opening; letter 5: the storage.
+void CheckWellAndStorage(const TIdCheck& c) {
+    const char well = c.Letter(2);
+    if ((well == 'A' && c.Id.Well[0] != 'V') || (well == 'B' && c.Id.Well[0] != 'H')) {
+        Add(c.Problems, "the well block " + std::string(c.Id.Well) + " for letter 2 " + c.At(2));
+    } else if (OneOf(well, "AB") && WellBlockLetter(well, c.Letter(6), c.Id.Well) == 0) {
+        Add(c.Problems, "the well block " + std::string(c.Id.Well) + " for letter 6 " + c.At(6));
+    }
+    static constexpr std::string_view StorageLetters = "ABCF";
+    static constexpr std::string_view StorageOfId = "CFHN";
+    const std::size_t s = StorageLetters.find(c.Letter(5));
+    if (s == std::string_view::npos || StorageOfId[s] != c.Id.Storage) {
+        Add(c.Problems, std::string("the storage ") + c.Id.Storage + " for letter 5 " + c.At(5));
+    }
+}
+
+// Letter 7: one medium (its letter second, the flow law of letter 4 first in
+// a homogeneous one) or two to four radial zones.
+void CheckZones(const TIdCheck& c) {
+    const std::string_view zones = c.Id.Zones;
+    switch (c.Letter(7)) {
+    case 'A':
+        if (c.Id.ZoneCount != 1 || zones[0] != c.Letter(4) || zones[2] != 'A') {
+            Add(c.Problems,
+                "the zones " + std::string(zones) + " for letters 4 and 7 " + c.At(4) + c.At(7));
+        }
+        break;
+    case 'B':
+        if (zones != "A_B") {
+            Add(c.Problems, "the zones " + std::string(zones) + " for letter 7 B");
+        }
+        break;
+    case 'C':
+        if (zones != "A_H" && zones != "A_F") {
+            Add(c.Problems, "the zones " + std::string(zones) + " for letter 7 C");
+        }
+        break;
+    case 'E':
+    case 'F':
+    case 'G':
+        if (c.Id.ZoneCount != c.Letter(7) - 'E' + 2) {
+            Add(c.Problems, std::to_string(c.Id.ZoneCount) + " zones for letter 7 " + c.At(7));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Letter 8, a grid of four sides: its shape, and the distances the fit list
+// holds for it.
+void CheckGridBoundary(const TIdCheck& c) {
+    const std::string_view b = c.Id.Boundary;
+    std::string shape(b);
+    std::replace(shape.begin(), shape.end(), 'Q', 'K');
+    std::replace(shape.begin(), shape.end(), 'P', 'K');
+    const TGridShape* grid = nullptr;
+    for (const TGridShape& g : GridShapes) {
+        grid = g.Letter == c.Letter(8) ? &g : grid;
+    }
+    if (grid == nullptr || grid->Shape != shape) {
+        Add(c.Problems, "the boundary " + std::string(b) + " for letter 8 " + c.At(8));
+    } else if (!c.FitCodes.empty()) {
+        const auto distances = std::count_if(c.FitCodes.begin(), c.FitCodes.end(), [&](auto code) {
+            return code.starts_with(grid->Group);
+        });
+        if (distances != grid->Distances) {
+            Add(c.Problems, std::to_string(distances) + " distances in the fit list for the " +
+                                "boundary " + std::string(b));
+        }
+    }
+}
+
+// Letters 11, 8 and 9 of a layer's boundaries: the top and bottom, then a line
+// or an outer circle and its kind, with the circle's radius in the fit list.
+void CheckLayerBoundary(const TIdCheck& c) {
+    const std::string_view b = c.Id.Boundary;
+    static constexpr std::string_view TopBottom[] = {"QQ", "PP", "QP", "PQ"};
+    const char l11 = c.Letter(11) == '\0' ? 'A' : c.Letter(11);
+    if (l11 < 'A' || l11 > 'D' ||
+        TopBottom[static_cast<std::size_t>(l11 - 'A')] != b.substr(0, 2)) {
+        Add(c.Problems, "the top and bottom " + std::string(b.substr(0, 2)) + " for letter 11 " +
+                            std::string(1, l11));
+    }
+    if (b[2] == 'L' && c.Letter(8) != 'B') {
+        Add(c.Problems, "a line for letter 8 " + c.At(8));
+    }
+    if (b[2] == 'O' && !OneOf(c.Letter(8), "AK")) {
+        Add(c.Problems, "an outer circle or none for letter 8 " + c.At(8));
+    }
+    if (b[2] != 'O' && b[2] != 'L') {
+        return;
+    }
+    const char outer = c.Letter(8) == 'A'   ? '_'
+                       : c.Letter(9) == 'A' ? 'Q'
+                       : c.Letter(9) == 'B' ? 'P'
+                                            : '?';
+    if (b[3] != outer) {
+        Add(c.Problems,
+            std::string("the outer letter ") + b[3] + " for letters 8 and 9 " + c.At(8) + c.At(9));
+    } else if (!c.FitCodes.empty() && outer != '_' && c.Letter(8) == 'K' &&
+               !HasCircleRadius(c.FitCodes, c.Id.ZoneCount)) {
+        const TCircleRadiusCodes* named = CircleRadiusCodes(c.Id.ZoneCount);
+        Add(c.Problems, "no outer radius (" +
+                            std::string(named != nullptr ? named->Named : "10.1") +
+                            ") in the fit list for a circle around " +
+                            std::to_string(c.Id.ZoneCount) + " zones");
+    }
+}
+
+// The fit list against the identifier: the radial composites' zones (one
+// mobility and one diffusivity ratio for each zone beyond the well's, where the
+// list holds such ratios) and the storage codes.
+void CheckFitList(const TIdCheck& c) {
+    const std::span<const std::string_view> fitCodes = c.FitCodes;
+    const auto count = [&fitCodes](std::span<const std::string_view> codes) {
+        return std::count_if(fitCodes.begin(), fitCodes.end(),
+                             [&codes](auto code) { return Lists(codes, code); });
+    };
+    const auto mobilities = count(ZoneMobilityCodes);
+    const auto diffusivities = count(ZoneDiffusivityCodes);
+    if (mobilities + diffusivities > 0 &&
+        (mobilities != c.Id.ZoneCount - 1 || diffusivities != c.Id.ZoneCount - 1)) {
+        Add(c.Problems, std::to_string(mobilities) + " mobility and " +
+                            std::to_string(diffusivities) + " diffusivity ratios for " +
+                            std::to_string(c.Id.ZoneCount) + " zones");
+    }
+    const bool changing = Lists(fitCodes, "60.8") && Lists(fitCodes, "60.9");
+    const bool storage = Lists(fitCodes, "17.1");
+    const char st = c.Id.Storage;
+    if ((st == 'C' && (!storage || changing)) || (OneOf(st, "FH") && !changing) ||
+        (st == 'N' && storage)) {
+        Add(c.Problems, std::string("the fit list's storage codes for the storage ") + st);
+    }
+}
+
+} // namespace
+
 std::string PythonModelIdDisagreement(std::string_view fullCode, std::string_view id,
                                       std::span<const std::string_view> fitCodes) {
     const std::optional<TPythonModelId> parsed = ParsePythonModelId(id);
     if (!parsed) {
         return "does not follow the identifier's grammar";
     }
-    const std::string_view code = PlainCode(fullCode);
     std::string problems;
-    const auto letter = [&code](std::size_t i) { return LetterAt(code, i); };
-    const auto at = [&code](std::size_t i) { return std::string(1, LetterAt(code, i)); };
-    // Letter 2: a vertical or a horizontal well; letter 6: the fracture or
-    // partial opening.
-    const char well = letter(2);
-    if ((well == 'A' && parsed->Well[0] != 'V') || (well == 'B' && parsed->Well[0] != 'H')) {
-        Add(problems, "the well block " + std::string(parsed->Well) + " for letter 2 " + at(2));
-    } else if (OneOf(well, "AB") && WellBlockLetter(well, letter(6), parsed->Well) == 0) {
-        Add(problems, "the well block " + std::string(parsed->Well) + " for letter 6 " + at(6));
-    }
-    // Letter 5: the storage.
-    static constexpr std::string_view StorageLetters = "ABCF";
-    static constexpr std::string_view StorageOfId = "CFHN";
-    const std::size_t s = StorageLetters.find(letter(5));
-    if (s == std::string_view::npos || StorageOfId[s] != parsed->Storage) {
-        Add(problems, std::string("the storage ") + parsed->Storage + " for letter 5 " + at(5));
-    }
-    // Letter 7: one medium (its letter second, the flow law of letter 4 first in
-    // a homogeneous one) or two to four radial zones.
-    const std::string_view zones = parsed->Zones;
-    switch (letter(7)) {
-    case 'A':
-        if (parsed->ZoneCount != 1 || zones[0] != letter(4) || zones[2] != 'A') {
-            Add(problems,
-                "the zones " + std::string(zones) + " for letters 4 and 7 " + at(4) + at(7));
-        }
-        break;
-    case 'B':
-        if (zones != "A_B") {
-            Add(problems, "the zones " + std::string(zones) + " for letter 7 B");
-        }
-        break;
-    case 'C':
-        if (zones != "A_H" && zones != "A_F") {
-            Add(problems, "the zones " + std::string(zones) + " for letter 7 C");
-        }
-        break;
-    case 'E':
-    case 'F':
-    case 'G':
-        if (parsed->ZoneCount != letter(7) - 'E' + 2) {
-            Add(problems, std::to_string(parsed->ZoneCount) + " zones for letter 7 " + at(7));
-        }
-        break;
-    default:
-        break;
-    }
+    const TIdCheck check{PlainCode(fullCode), *parsed, fitCodes, problems};
+    CheckWellAndStorage(check);
+    CheckZones(check);
     // Letters 8, 9 and 11: the boundaries.
-    const std::string_view b = parsed->Boundary;
-    if (b.size() == 4) {
-        std::string shape(b);
-        std::replace(shape.begin(), shape.end(), 'Q', 'K');
-        std::replace(shape.begin(), shape.end(), 'P', 'K');
-        const TGridShape* grid = nullptr;
-        for (const TGridShape& g : GridShapes) {
-            grid = g.Letter == letter(8) ? &g : grid;
-        }
-        if (grid == nullptr || grid->Shape != shape) {
-            Add(problems, "the boundary " + std::string(b) + " for letter 8 " + at(8));
-        } else if (!fitCodes.empty()) {
-            const auto distances = std::count_if(fitCodes.begin(), fitCodes.end(), [&](auto c) {
-                return c.starts_with(grid->Group);
-            });
-            if (distances != grid->Distances) {
-                Add(problems, std::to_string(distances) + " distances in the fit list for the " +
-                                  "boundary " + std::string(b));
-            }
-        }
+    if (parsed->Boundary.size() == 4) {
+        CheckGridBoundary(check);
     } else {
-        static constexpr std::string_view TopBottom[] = {"QQ", "PP", "QP", "PQ"};
-        const char l11 = letter(11) == '\0' ? 'A' : letter(11);
-        if (l11 < 'A' || l11 > 'D' ||
-            TopBottom[static_cast<std::size_t>(l11 - 'A')] != b.substr(0, 2)) {
-            Add(problems, "the top and bottom " + std::string(b.substr(0, 2)) + " for letter 11 " +
-                              std::string(1, l11));
-        }
-        if (b[2] == 'L' && letter(8) != 'B') {
-            Add(problems, "a line for letter 8 " + at(8));
-        }
-        if (b[2] == 'O' && !OneOf(letter(8), "AK")) {
-            Add(problems, "an outer circle or none for letter 8 " + at(8));
-        }
-        if (b[2] == 'O' || b[2] == 'L') {
-            const char outer = letter(8) == 'A'   ? '_'
-                               : letter(9) == 'A' ? 'Q'
-                               : letter(9) == 'B' ? 'P'
-                                                  : '?';
-            if (b[3] != outer) {
-                Add(problems, std::string("the outer letter ") + b[3] + " for letters 8 and 9 " +
-                                  at(8) + at(9));
-            } else if (!fitCodes.empty() && outer != '_' && letter(8) == 'K' &&
-                       !HasCircleRadius(fitCodes, parsed->ZoneCount)) {
-                const TCircleRadiusCodes* named = CircleRadiusCodes(parsed->ZoneCount);
-                Add(problems, "no outer radius (" +
-                                  std::string(named != nullptr ? named->Named : "10.1") +
-                                  ") in the fit list for a circle around " +
-                                  std::to_string(parsed->ZoneCount) + " zones");
-            }
-        }
+        CheckLayerBoundary(check);
     }
-    // The radial composites' zones: one mobility and one diffusivity ratio for
-    // each zone beyond the well's, where the list holds such ratios.
     if (!fitCodes.empty()) {
-        const auto count = [&fitCodes](std::span<const std::string_view> codes) {
-            return std::count_if(fitCodes.begin(), fitCodes.end(),
-                                 [&codes](auto c) { return Lists(codes, c); });
-        };
-        const auto mobilities = count(ZoneMobilityCodes);
-        const auto diffusivities = count(ZoneDiffusivityCodes);
-        if (mobilities + diffusivities > 0 &&
-            (mobilities != parsed->ZoneCount - 1 || diffusivities != parsed->ZoneCount - 1)) {
-            Add(problems, std::to_string(mobilities) + " mobility and " +
-                              std::to_string(diffusivities) + " diffusivity ratios for " +
-                              std::to_string(parsed->ZoneCount) + " zones");
-        }
-    }
-    // The fit list's storage codes.
-    if (!fitCodes.empty()) {
-        const bool changing = Lists(fitCodes, "60.8") && Lists(fitCodes, "60.9");
-        const bool storage = Lists(fitCodes, "17.1");
-        const char st = parsed->Storage;
-        if ((st == 'C' && (!storage || changing)) || (OneOf(st, "FH") && !changing) ||
-            (st == 'N' && storage)) {
-            Add(problems, std::string("the fit list's storage codes for the storage ") + st);
-        }
+        CheckFitList(check);
     }
     return problems;
 }

@@ -226,8 +226,132 @@ SerialCovariance(const Eigen::MatrixXd& jacobian, const TResidualVector& residua
     return out;
 }
 
+// The parameters the residuals depend on at all (kept) and J'J on them,
+// equilibrated to a unit diagonal so that the conditioning does not depend on
+// how the parameters happen to be scaled: B = D A D, D = diag(Scale).
+struct TEquilibrated {
+    std::vector<Eigen::Index> Kept;
+    Eigen::VectorXd Scale;
+    Eigen::MatrixXd B;
+};
+
+TEquilibrated Equilibrate(const Eigen::MatrixXd& A) {
+    TEquilibrated q;
+    for (Eigen::Index j = 0; j < A.rows(); ++j) {
+        if (A(j, j) > 0 && std::isfinite(A(j, j))) {
+            q.Kept.push_back(j);
+        }
+    }
+    const auto k = static_cast<Eigen::Index>(q.Kept.size());
+    q.Scale.resize(k);
+    q.B.resize(k, k);
+    for (Eigen::Index a = 0; a < k; ++a) {
+        q.Scale(a) = 1.0 / std::sqrt(A(q.Kept[a], q.Kept[a]));
+    }
+    for (Eigen::Index a = 0; a < k; ++a) {
+        for (Eigen::Index b = 0; b < k; ++b) {
+            q.B(a, b) = A(q.Kept[a], q.Kept[b]) * q.Scale(a) * q.Scale(b);
+        }
+    }
+    return q;
+}
+
+// The inverse of the equilibrated J'J on the directions it determines (an
+// eigenvalue above 1e-10 of the largest); a parameter with a weight of 0.05 or
+// more in a direction it does not determine is marked undetermined. Nothing
+// when the eigen-decomposition fails.
+std::optional<Eigen::MatrixXd> DeterminedInverse(const Eigen::MatrixXd& B,
+                                                 std::vector<bool>& determined) {
+    const Eigen::Index k = B.rows();
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(B);
+    if (eigen.info() != Eigen::Success) {
+        return std::nullopt;
+    }
+    const Eigen::VectorXd& values = eigen.eigenvalues();
+    const Eigen::MatrixXd& vectors = eigen.eigenvectors();
+    const double largest = values.maxCoeff();
+    determined.assign(static_cast<std::size_t>(k), true);
+    Eigen::MatrixXd inverse = Eigen::MatrixXd::Zero(k, k);
+    for (Eigen::Index e = 0; e < k; ++e) {
+        if (!(values(e) > 1e-10 * largest)) {
+            for (Eigen::Index a = 0; a < k; ++a) {
+                if (std::abs(vectors(a, e)) >= 0.05) {
+                    determined[static_cast<std::size_t>(a)] = false;
+                }
+            }
+            continue;
+        }
+        inverse += vectors.col(e) * vectors.col(e).transpose() / values(e);
+    }
+    return inverse;
+}
+
+// The meat of the robust sandwich: the sum over the used entries of r_i^2 times
+// the equilibrated row's outer product.
+Eigen::MatrixXd ResidualMeat(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
+                             const TEquilibrated& q) {
+    const auto k = static_cast<Eigen::Index>(q.Kept.size());
+    Eigen::MatrixXd meat = Eigen::MatrixXd::Zero(k, k);
+    Eigen::VectorXd row(k);
+    for (Eigen::Index i = 0; i < jacobian.rows(); ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        if (e >= residuals.Used.size() || !residuals.Used[e]) {
+            continue;
+        }
+        for (Eigen::Index a = 0; a < k; ++a) {
+            row(a) = jacobian(i, q.Kept[a]) * q.Scale(a);
+        }
+        meat += residuals.Values[e] * residuals.Values[e] * row * row.transpose();
+    }
+    return meat;
+}
+
+// The same meat with the data's misfits and the residuals' gradient with
+// respect to them.
+Eigen::MatrixXd DataMeat(const TDataNoise& data, const TEquilibrated& q) {
+    const auto k = static_cast<Eigen::Index>(q.Kept.size());
+    Eigen::MatrixXd meat = Eigen::MatrixXd::Zero(k, k);
+    Eigen::VectorXd row(k);
+    for (Eigen::Index j = 0; j < data.Gradient.cols(); ++j) {
+        const double e = data.Misfits[static_cast<std::size_t>(j)];
+        if (!std::isfinite(e)) {
+            continue;
+        }
+        for (Eigen::Index a = 0; a < k; ++a) {
+            row(a) = data.Gradient(q.Kept[a], j) * q.Scale(a);
+        }
+        meat += e * e * row * row.transpose();
+    }
+    return meat;
+}
+
+// A parameter's interval from the standard deviation sigma of its unit
+// coordinate and the Student quantile t, in the parameter's own scale.
+void FillInterval(TParameterInterval& interval, const TParameterScale& s, double u, double sigma,
+                  double t, double effective) {
+    const double x = s.FromUnit(u);
+    interval.Determined = true;
+    interval.EffectivePoints = effective;
+    interval.StandardError = std::abs(s.Slope(u)) * sigma;
+    if (s.Logarithmic) {
+        const double spread = t * sigma * std::log(s.Upper / s.Lower);
+        interval.Lower = x * std::exp(-spread);
+        interval.Upper = x * std::exp(spread);
+    } else {
+        interval.Lower = x - t * interval.StandardError;
+        interval.Upper = x + t * interval.StandardError;
+    }
+    // An interval of more than three decades says nothing of the value.
+    if (interval.Lower > 0 && !(interval.Upper <= MaxIntervalRatio * interval.Lower)) {
+        interval.Determined = false;
+    }
+}
+
 } // namespace
 
+// The steps: the observations and degrees of freedom, the equilibrated J'J and
+// its inverse on what it determines, the covariance of the kind asked for (the
+// serial form replacing it where it holds), and the intervals.
 std::vector<TParameterInterval>
 ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
                     std::span<const double> u, std::span<const TParameterScale> scales,
@@ -250,91 +374,30 @@ ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& resi
     }
     const double s2 = residuals.Sum / dof;
     const Eigen::MatrixXd A = jacobian.transpose() * jacobian;
-    // The parameters the residuals depend on at all.
-    std::vector<Eigen::Index> kept;
-    for (Eigen::Index j = 0; j < n; ++j) {
-        if (A(j, j) > 0 && std::isfinite(A(j, j))) {
-            kept.push_back(j);
-        }
-    }
-    const auto k = static_cast<Eigen::Index>(kept.size());
+    const TEquilibrated q = Equilibrate(A);
+    const auto k = static_cast<Eigen::Index>(q.Kept.size());
     if (k == 0) {
         return out;
     }
-    // Equilibrated: unit diagonal, so that the conditioning does not depend on
-    // how the parameters happen to be scaled.
-    Eigen::VectorXd scale(k);
-    Eigen::MatrixXd B(k, k);
-    for (Eigen::Index a = 0; a < k; ++a) {
-        scale(a) = 1.0 / std::sqrt(A(kept[a], kept[a]));
-    }
-    for (Eigen::Index a = 0; a < k; ++a) {
-        for (Eigen::Index b = 0; b < k; ++b) {
-            B(a, b) = A(kept[a], kept[b]) * scale(a) * scale(b);
-        }
-    }
-    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(B);
-    if (eigen.info() != Eigen::Success) {
+    std::vector<bool> determined;
+    const std::optional<Eigen::MatrixXd> inverse = DeterminedInverse(q.B, determined);
+    if (!inverse) {
         return out;
     }
-    const Eigen::VectorXd& values = eigen.eigenvalues();
-    const Eigen::MatrixXd& vectors = eigen.eigenvectors();
-    const double largest = values.maxCoeff();
-    std::vector<bool> determined(static_cast<std::size_t>(k), true);
-    // The inverse of the equilibrated J'J on the directions it determines.
-    Eigen::MatrixXd inverse = Eigen::MatrixXd::Zero(k, k);
-    for (Eigen::Index e = 0; e < k; ++e) {
-        if (!(values(e) > 1e-10 * largest)) {
-            for (Eigen::Index a = 0; a < k; ++a) {
-                if (std::abs(vectors(a, e)) >= 0.05) {
-                    determined[static_cast<std::size_t>(a)] = false;
-                }
-            }
-            continue;
-        }
-        inverse += vectors.col(e) * vectors.col(e).transpose() / values(e);
-    }
-    Eigen::MatrixXd covariance = s2 * inverse;
+    Eigen::MatrixXd covariance = s2 * *inverse;
     if (kind == TCovariance::Robust) {
-        // The meat: sum over the used entries of r_i^2 times the equilibrated row's
-        // outer product.
-        Eigen::MatrixXd meat = Eigen::MatrixXd::Zero(k, k);
-        Eigen::VectorXd row(k);
-        for (Eigen::Index i = 0; i < jacobian.rows(); ++i) {
-            const auto e = static_cast<std::size_t>(i);
-            if (e >= residuals.Used.size() || !residuals.Used[e]) {
-                continue;
-            }
-            for (Eigen::Index a = 0; a < k; ++a) {
-                row(a) = jacobian(i, kept[a]) * scale(a);
-            }
-            meat += residuals.Values[e] * residuals.Values[e] * row * row.transpose();
-        }
         const double m = residuals.UsedCount;
-        covariance = inverse * meat * inverse * (m / dof);
+        covariance = *inverse * ResidualMeat(jacobian, residuals, q) * *inverse * (m / dof);
     } else if (kind == TCovariance::Data) {
-        // The same sandwich with the data's misfits and the residuals' gradient
-        // with respect to them.
-        Eigen::MatrixXd meat = Eigen::MatrixXd::Zero(k, k);
-        Eigen::VectorXd row(k);
-        for (Eigen::Index j = 0; j < data->Gradient.cols(); ++j) {
-            const double e = data->Misfits[static_cast<std::size_t>(j)];
-            if (!std::isfinite(e)) {
-                continue;
-            }
-            for (Eigen::Index a = 0; a < k; ++a) {
-                row(a) = data->Gradient(kept[a], j) * scale(a);
-            }
-            meat += e * e * row * row.transpose();
-        }
-        covariance = inverse * meat * inverse * (static_cast<double>(observations) / dof);
+        covariance =
+            *inverse * DataMeat(*data, q) * *inverse * (static_cast<double>(observations) / dof);
     }
     // Residuals in time order: the AR(1) form of their correlation, when it
     // holds them (see the header); the effective points it counts.
     double effective = observations;
     if (serialEntries > 0) {
         if (const auto correlated =
-                SerialCovariance(jacobian, residuals, kept, scale, inverse, serialEntries)) {
+                SerialCovariance(jacobian, residuals, q.Kept, q.Scale, *inverse, serialEntries)) {
             covariance = correlated->Covariance;
             effective = std::max(correlated->EffectivePoints, static_cast<double>(n) + 1);
         }
@@ -345,28 +408,10 @@ ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& resi
         if (!determined[static_cast<std::size_t>(a)]) {
             continue;
         }
-        const auto j = static_cast<std::size_t>(kept[a]);
-        const double sigma = std::sqrt(covariance(a, a)) * scale(a);
-        if (!std::isfinite(sigma)) {
-            continue;
-        }
-        const TParameterScale& s = scales[j];
-        const double x = s.FromUnit(u[j]);
-        TParameterInterval& interval = out[j];
-        interval.Determined = true;
-        interval.EffectivePoints = effective;
-        interval.StandardError = std::abs(s.Slope(u[j])) * sigma;
-        if (s.Logarithmic) {
-            const double spread = t * sigma * std::log(s.Upper / s.Lower);
-            interval.Lower = x * std::exp(-spread);
-            interval.Upper = x * std::exp(spread);
-        } else {
-            interval.Lower = x - t * interval.StandardError;
-            interval.Upper = x + t * interval.StandardError;
-        }
-        // An interval of more than three decades says nothing of the value.
-        if (interval.Lower > 0 && !(interval.Upper <= MaxIntervalRatio * interval.Lower)) {
-            interval.Determined = false;
+        const auto j = static_cast<std::size_t>(q.Kept[a]);
+        const double sigma = std::sqrt(covariance(a, a)) * q.Scale(a);
+        if (std::isfinite(sigma)) {
+            FillInterval(out[j], scales[j], u[j], sigma, t, effective);
         }
     }
     return out;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace tavix {
@@ -85,12 +86,110 @@ bool ResidualJacobian(const TResidualFunc& residuals, std::span<const double> u,
     return true;
 }
 
+namespace {
+
+// The normal equations of a Gauss-Newton step on the matrix object: A0 = J'J
+// and g = -J'r, the residuals not used counting as 0.
+struct TNormalEquations {
+    std::unique_ptr<TMatrix> A0;
+    std::unique_ptr<TMatrix> G;
+};
+
+TNormalEquations NormalEquations(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
+                                 int m) {
+    const int rows = static_cast<int>(residuals.Values.size());
+    TMatrix J(rows, m);
+    TMatrix r(rows, 1);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < m; ++j) {
+            J.Set(i + 1, j + 1, jacobian(i, j));
+        }
+        const auto k = static_cast<std::size_t>(i);
+        r.Set(i + 1, 1, residuals.Used[k] ? residuals.Values[k] : 0.0);
+    }
+    const auto Jt = J.Transpose();
+    TNormalEquations e{Jt->Multiply(J), Jt->Multiply(r)};
+    e.G->Scale(-1);
+    return e;
+}
+
+// The smallest curvature of a parameter the residuals depend on (a diagonal
+// entry of A0 above 0); infinity where they depend on none.
+double SmallestCurvature(const TMatrix& A0, int m) {
+    double smallest = std::numeric_limits<double>::infinity();
+    for (int j = 1; j <= m; ++j) {
+        const double d = static_cast<double>(A0.Get(j, j));
+        if (d > 0) {
+            smallest = std::min(smallest, d);
+        }
+    }
+    return smallest;
+}
+
+// The step of (A0 + lambda I) step = g into `step`; false where it is not
+// finite or the damped matrix is singular (the caller then damps harder).
+bool DampedStep(const TNormalEquations& e, double lambda, int m, std::vector<double>& step) {
+    TMatrix A(1, 1);
+    A.Assign(*e.A0);
+    for (int j = 1; j <= m; ++j) {
+        A.Set(j, j, A.Get(j, j) + lambda);
+    }
+    bool finite = true;
+    try {
+        const auto delta = A.Solve(*e.G);
+        for (int j = 0; j < m; ++j) {
+            step[static_cast<std::size_t>(j)] = static_cast<double>(delta->Get(j + 1, 1));
+            finite = finite && std::isfinite(step[static_cast<std::size_t>(j)]);
+        }
+    } catch (const std::exception&) {
+        finite = false;
+    }
+    return finite;
+}
+
+// The decrease the linearised residuals promise for a step: 2 step'g - step'A0 step.
+double PromisedDecrease(const TNormalEquations& e, const std::vector<double>& step, int m) {
+    double promised = 0;
+    for (int j = 0; j < m; ++j) {
+        double curvature = 0;
+        for (int k = 0; k < m; ++k) {
+            curvature +=
+                static_cast<double>(e.A0->Get(j + 1, k + 1)) * step[static_cast<std::size_t>(k)];
+        }
+        promised += step[static_cast<std::size_t>(j)] *
+                    (2.0 * static_cast<double>(e.G->Get(j + 1, 1)) - curvature);
+    }
+    return promised;
+}
+
+// The trial point u + step, each coordinate kept inside [0, 1] by the margin,
+// into `trial`; returns the largest move of a coordinate.
+double ClampedTrial(const std::vector<double>& u, const std::vector<double>& step, double margin,
+                    std::vector<double>& trial) {
+    double size = 0;
+    for (std::size_t k = 0; k < u.size(); ++k) {
+        trial[k] = u[k] + step[k];
+        if (trial[k] < 0.0) {
+            trial[k] = margin;
+        } else if (trial[k] > 1.0) {
+            trial[k] = 1.0 - margin;
+        }
+        size = std::max(size, std::abs(trial[k] - u[k]));
+    }
+    return size;
+}
+
+} // namespace
+
+// Setup, then each iteration: the Jacobian, the normal equations, and damped
+// steps tried (the damping raised after each refused one) until one lowers the
+// residuals or nothing worth an evaluation is left; the run ends converged when
+// that happens on central differences.
 TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vector<double> u0,
                                         TResidualVector r0, std::span<const TParameterScale> scales,
                                         const TLeastSquaresSettings& settings,
                                         TEvaluationCounter& counter) {
     const int m = static_cast<int>(u0.size());
-    const int rows = static_cast<int>(r0.Values.size());
     TLeastSquaresOutcome out;
     out.U = std::move(u0);
     out.Residuals = std::move(r0);
@@ -106,29 +205,10 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
             out.End = counter.EndReason();
             return out;
         }
-        // Normal equations on the matrix object: A0 = J'J, g = -J'r.
-        TMatrix J(rows, m);
-        TMatrix r(rows, 1);
-        for (int i = 0; i < rows; ++i) {
-            for (int j = 0; j < m; ++j) {
-                J.Set(i + 1, j + 1, jacobian(i, j));
-            }
-            const auto k = static_cast<std::size_t>(i);
-            r.Set(i + 1, 1, out.Residuals.Used[k] ? out.Residuals.Values[k] : 0.0);
-        }
-        const auto Jt = J.Transpose();
-        const auto A0 = Jt->Multiply(J);
-        const auto g = Jt->Multiply(r);
-        g->Scale(-1);
-        // The smallest curvature of a parameter the residuals depend on: a step
-        // damped by much less than it is close to the Gauss-Newton step.
-        double smallest = std::numeric_limits<double>::infinity();
-        for (int j = 1; j <= m; ++j) {
-            const double d = static_cast<double>(A0->Get(j, j));
-            if (d > 0) {
-                smallest = std::min(smallest, d);
-            }
-        }
+        const TNormalEquations equations = NormalEquations(jacobian, out.Residuals, m);
+        // A step damped by much less than the smallest curvature is close to
+        // the Gauss-Newton step.
+        const double smallest = SmallestCurvature(*equations.A0, m);
         if (!std::isfinite(smallest)) {
             out.End = TFitEnd::Converged; // the residuals depend on no parameter here
             return out;
@@ -142,47 +222,12 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
         bool accepted = false;
         for (int retry = 0; retry < settings.MaxRetries && !still && !accepted;
              ++retry, lambda *= settings.LambdaFactor) {
-            TMatrix A(1, 1);
-            A.Assign(*A0);
-            for (int j = 1; j <= m; ++j) {
-                A.Set(j, j, A.Get(j, j) + lambda);
-            }
-            bool finite = true;
-            try {
-                const auto delta = A.Solve(*g);
-                for (int j = 0; j < m; ++j) {
-                    step[static_cast<std::size_t>(j)] = static_cast<double>(delta->Get(j + 1, 1));
-                    finite = finite && std::isfinite(step[static_cast<std::size_t>(j)]);
-                }
-            } catch (const std::exception&) {
-                finite = false; // a singular damped matrix: damp harder
-            }
-            if (!finite) {
+            if (!DampedStep(equations, lambda, m, step)) {
                 continue;
             }
-            // The decrease the linearised residuals promise: 2 step'g - step'A0 step.
-            double promised = 0;
-            for (int j = 0; j < m; ++j) {
-                double curvature = 0;
-                for (int k = 0; k < m; ++k) {
-                    curvature += static_cast<double>(A0->Get(j + 1, k + 1)) *
-                                 step[static_cast<std::size_t>(k)];
-                }
-                promised += step[static_cast<std::size_t>(j)] *
-                            (2.0 * static_cast<double>(g->Get(j + 1, 1)) - curvature);
-            }
+            const double promised = PromisedDecrease(equations, step, m);
             const bool nearGaussNewton = lambda <= 0.01 * smallest;
-            double size = 0;
-            for (int j = 0; j < m; ++j) {
-                const auto k = static_cast<std::size_t>(j);
-                trial[k] = out.U[k] + step[k];
-                if (trial[k] < 0.0) {
-                    trial[k] = settings.Margin;
-                } else if (trial[k] > 1.0) {
-                    trial[k] = 1.0 - settings.Margin;
-                }
-                size = std::max(size, std::abs(trial[k] - out.U[k]));
-            }
+            const double size = ClampedTrial(out.U, step, settings.Margin, trial);
             if ((nearGaussNewton && promised <= tolerance * before) ||
                 size <= settings.StepTolerance) {
                 still = true; // nothing worth an evaluation is left

@@ -213,6 +213,152 @@ TRecordPoints ReadRecordPoints(const TFitInputs& in) {
     return r;
 }
 
+namespace {
+
+// A level more than a quarter away from the one found and from each other one
+// kept.
+bool IsDistinctLevel(double candidate, double level, const std::vector<double>& others) {
+    if (std::abs(std::log(candidate / level)) <= std::log(1.25)) {
+        return false;
+    }
+    for (double seen : others) {
+        if (std::abs(std::log(candidate / seen)) <= std::log(1.25)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The earliest stretch of half a decade where the derivative is flat, as the
+// points [First, Last); without one, the flattest point alone and Found false.
+struct TFlatStretch {
+    std::size_t First = 0;
+    std::size_t Last = 0;
+    bool Found = false;
+};
+
+TFlatStretch EarliestFlatStretch(const std::vector<double>& lx, const std::vector<double>& der,
+                                 const std::vector<double>& flat) {
+    const std::size_t m = lx.size();
+    std::size_t first = m, last = m;
+    for (std::size_t i = 0; i < m && first == m; ++i) {
+        std::size_t j = i;
+        while (j < m && std::abs(flat[j]) < 0.1 && std::isfinite(der[j])) {
+            ++j;
+        }
+        if (j > i && lx[j - 1] - lx[i] >= 0.5) {
+            first = i;
+            last = j;
+        }
+    }
+    if (first < m) {
+        return {first, last, true};
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < m; ++i) {
+        if (std::isfinite(flat[i]) &&
+            (!std::isfinite(flat[best]) || std::abs(flat[i]) < std::abs(flat[best]))) {
+            best = i;
+        }
+    }
+    return {best, best + 1, false};
+}
+
+// The other levels the derivative shows: each further stretch of 0.15 decade
+// or more where it is flat within 15 % a decade, at a distinct level (a fault's
+// second plateau, a late radial level after a double-porosity valley, the true
+// level beside a flat stretch that one misplaced sample made in the storage
+// hump). A single flat point, such as the top of the hump or the bottom of a
+// valley, is no level. The three earliest are kept: each costs the sweeps once
+// more.
+void AddFlatLevels(const std::vector<double>& lx, const std::vector<double>& der,
+                   const std::vector<double>& flat, const TFlatStretch& stretch,
+                   TDerivativeLevels& out) {
+    const std::size_t m = lx.size();
+    std::vector<double>& others = out.Others;
+    for (std::size_t i = 0; i < m && others.size() < 3;) {
+        std::size_t j = i;
+        while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
+            ++j;
+        }
+        if (j == i) {
+            ++i;
+            continue;
+        }
+        const bool chosen = i < stretch.Last && j > stretch.First;
+        if (!chosen && lx[j - 1] - lx[i] >= 0.15) {
+            const double other =
+                Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(i),
+                                           der.begin() + static_cast<std::ptrdiff_t>(j)));
+            if (other > 0 && IsDistinctLevel(other, out.Level, others)) {
+                others.push_back(other);
+            }
+        }
+        i = j;
+    }
+}
+
+// Without a flat stretch the level is the flattest point, which may be the
+// bottom of a valley (a double-porosity transition read through the noise) as
+// well as the radial level: the flattest point of each other run flat within
+// 15 % a decade after the storage hump's top is offered too, the flattest
+// first, and the sweeps' misfit chooses.
+void AddFlattestPointsAfterHump(const std::vector<double>& der, const std::vector<double>& flat,
+                                const TFlatStretch& stretch, TDerivativeLevels& out) {
+    const std::size_t m = der.size();
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < m; ++i) {
+        if (std::isfinite(der[i]) && (!std::isfinite(der[peak]) || der[i] > der[peak])) {
+            peak = i;
+        }
+    }
+    std::vector<std::size_t> runs; // the flattest point of each run
+    for (std::size_t i = peak + 1; i < m;) {
+        std::size_t j = i, flattest = i;
+        while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
+            flattest = std::abs(flat[j]) < std::abs(flat[flattest]) ? j : flattest;
+            ++j;
+        }
+        if (j > i && !(i <= stretch.First && stretch.First < j)) {
+            runs.push_back(flattest);
+        }
+        i = std::max(j, i + 1);
+    }
+    std::sort(runs.begin(), runs.end(),
+              [&](std::size_t a, std::size_t b) { return std::abs(flat[a]) < std::abs(flat[b]); });
+    for (std::size_t k : runs) {
+        if (out.Others.size() < 3 && IsDistinctLevel(der[k], out.Level, out.Others)) {
+            out.Others.push_back(der[k]);
+        }
+    }
+}
+
+// A level reached after the derivative fell from the storage hump to a valley
+// below it may be a sealing fault's second plateau, at twice the radial level
+// that the hump hid: half the level is tried too.
+void AddHalfLevelAfterValley(const std::vector<double>& der, std::size_t first,
+                             TDerivativeLevels& out) {
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < first; ++i) {
+        if (der[i] > der[peak]) {
+            peak = i;
+        }
+    }
+    double valley = std::numeric_limits<double>::infinity();
+    for (std::size_t i = peak + 1; i < first; ++i) {
+        valley = std::min(valley, der[i]);
+    }
+    const double level = out.Level;
+    if (der[peak] > level && valley < 0.8 * level &&
+        IsDistinctLevel(0.5 * level, level, out.Others)) {
+        out.Others.push_back(0.5 * level);
+    }
+}
+
+} // namespace
+
+// The derivative and its flatness, the level of the earliest flat stretch, and
+// then the other levels worth a sweep.
 TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points) {
     TDerivativeLevels out;
     const std::vector<double>& lx = points.LgX;
@@ -229,126 +375,18 @@ TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points) {
     for (std::size_t i = 0; i < m; ++i) {
         flat[i] = LocalSlope(lx, lx, lder, i, 0.25);
     }
-    // The earliest stretch of half a decade where the derivative is flat.
-    std::size_t first = m, last = m;
-    for (std::size_t i = 0; i < m && first == m; ++i) {
-        std::size_t j = i;
-        while (j < m && std::abs(flat[j]) < 0.1 && std::isfinite(der[j])) {
-            ++j;
-        }
-        if (j > i && lx[j - 1] - lx[i] >= 0.5) {
-            first = i;
-            last = j;
-        }
+    const TFlatStretch stretch = EarliestFlatStretch(lx, der, flat);
+    out.First = stretch.First;
+    out.Last = stretch.Last;
+    out.Level =
+        Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(stretch.First),
+                                   der.begin() + static_cast<std::ptrdiff_t>(stretch.Last)));
+    AddFlatLevels(lx, der, flat, stretch, out);
+    if (!stretch.Found) {
+        AddFlattestPointsAfterHump(der, flat, stretch, out);
     }
-    const bool stretchFound = first < m;
-    if (first == m) {
-        std::size_t best = 0;
-        for (std::size_t i = 1; i < m; ++i) {
-            if (std::isfinite(flat[i]) &&
-                (!std::isfinite(flat[best]) || std::abs(flat[i]) < std::abs(flat[best]))) {
-                best = i;
-            }
-        }
-        first = best;
-        last = best + 1;
-    }
-    out.First = first;
-    out.Last = last;
-    const double level =
-        Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(first),
-                                   der.begin() + static_cast<std::ptrdiff_t>(last)));
-    out.Level = level;
-    // The other levels the derivative shows: each further stretch of 0.15
-    // decade or more where it is flat within 15 % a decade, at a level more than
-    // a quarter away from the one found and from each other (a fault's second
-    // plateau, a late radial level after a double-porosity valley, the true
-    // level beside a flat stretch that one misplaced sample made in the
-    // storage hump). A single flat point, such as the top of the hump or the
-    // bottom of a valley, is no level. The three earliest are kept: each costs
-    // the sweeps once more.
-    std::vector<double>& others = out.Others;
-    const auto distinct = [&](double candidate) {
-        if (std::abs(std::log(candidate / level)) <= std::log(1.25)) {
-            return false;
-        }
-        for (double seen : others) {
-            if (std::abs(std::log(candidate / seen)) <= std::log(1.25)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (std::size_t i = 0; i < m && others.size() < 3;) {
-        std::size_t j = i;
-        while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
-            ++j;
-        }
-        if (j == i) {
-            ++i;
-            continue;
-        }
-        const bool chosen = i < last && j > first;
-        if (!chosen && lx[j - 1] - lx[i] >= 0.15) {
-            const double other =
-                Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(i),
-                                           der.begin() + static_cast<std::ptrdiff_t>(j)));
-            if (other > 0 && distinct(other)) {
-                others.push_back(other);
-            }
-        }
-        i = j;
-    }
-    // Without a flat stretch the level is the flattest point, which may be
-    // the bottom of a valley (a double-porosity transition read through the
-    // noise) as well as the radial level: the flattest point of each other
-    // run flat within 15 % a decade after the storage hump's top is offered
-    // too, the flattest first, and the sweeps' misfit chooses.
-    if (!stretchFound) {
-        std::size_t peak = 0;
-        for (std::size_t i = 1; i < m; ++i) {
-            if (std::isfinite(der[i]) && (!std::isfinite(der[peak]) || der[i] > der[peak])) {
-                peak = i;
-            }
-        }
-        std::vector<std::size_t> runs; // the flattest point of each run
-        for (std::size_t i = peak + 1; i < m;) {
-            std::size_t j = i, flattest = i;
-            while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
-                flattest = std::abs(flat[j]) < std::abs(flat[flattest]) ? j : flattest;
-                ++j;
-            }
-            if (j > i && !(i <= first && first < j)) {
-                runs.push_back(flattest);
-            }
-            i = std::max(j, i + 1);
-        }
-        std::sort(runs.begin(), runs.end(), [&](std::size_t a, std::size_t b) {
-            return std::abs(flat[a]) < std::abs(flat[b]);
-        });
-        for (std::size_t k : runs) {
-            if (others.size() < 3 && distinct(der[k])) {
-                others.push_back(der[k]);
-            }
-        }
-    }
-    // A level reached after the derivative fell from the storage hump to a
-    // valley below it may be a sealing fault's second plateau, at twice the
-    // radial level that the hump hid: half the level is tried too.
-    if (first > 0) {
-        std::size_t peak = 0;
-        for (std::size_t i = 1; i < first; ++i) {
-            if (der[i] > der[peak]) {
-                peak = i;
-            }
-        }
-        double valley = std::numeric_limits<double>::infinity();
-        for (std::size_t i = peak + 1; i < first; ++i) {
-            valley = std::min(valley, der[i]);
-        }
-        if (der[peak] > level && valley < 0.8 * level && distinct(0.5 * level)) {
-            others.push_back(0.5 * level);
-        }
+    if (stretch.First > 0) {
+        AddHalfLevelAfterValley(der, stretch.First, out);
     }
     return out;
 }

@@ -249,165 +249,229 @@ TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fi
     return out;
 }
 
-TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
-                          std::mt19937_64& random, TEvaluationCounter& counter,
-                          const TFitnessChanged& changed) {
-    constexpr int S = 40;
-    constexpr int M = S / 2;
-    constexpr int Iterations = WideSearchIterations;
-    constexpr double inertia = 0.64;
-    constexpr double weight = 0.64;
-    constexpr int localTries = 5;
-    const std::size_t N = box.Dimensions();
-    TTracker tracker(fitnessOf, counter);
+namespace {
 
-    // The archive, renumbered in ascending order of fitness.
+// The wide search's archive of samples and its swarm. The archive holds S
+// samples and their fitness; Y is the best one's index and G its point; the
+// swarm has M members, each with its velocity in V.
+struct TWideArchive {
+    static constexpr int S = 40;
+    static constexpr int M = S / 2;
+    std::vector<std::vector<double>> Sample;
+    std::vector<double> Fit;
+    std::size_t Y = 0;
+    std::vector<double> G;
+    std::vector<std::vector<double>> V;
+    std::vector<double> Trial;
+
+    void TakeBest() {
+        Y = static_cast<std::size_t>(IndexOfLargest(Fit));
+        G = Sample[Y];
+    }
+};
+
+// Setup: S random samples, renumbered in ascending order of fitness, and the
+// swarm's random velocities. False when the run ended during it.
+bool FillArchive(const TSearchBox& box, std::mt19937_64& random, TTracker& tracker,
+                 TWideArchive& w) {
+    constexpr int S = TWideArchive::S;
+    const std::size_t N = box.Dimensions();
     std::vector<std::vector<double>> sample(S);
     std::vector<double> fit(S);
     for (int k = 0; k < S; ++k) {
         sample[static_cast<std::size_t>(k)] = RandomPoint(box, random);
         if (!tracker.Evaluate(sample[static_cast<std::size_t>(k)],
                               fit[static_cast<std::size_t>(k)])) {
-            return tracker.Ended(0);
+            return false;
         }
     }
-    {
-        const std::vector<int> order = SortedByFitness(fit);
-        std::vector<std::vector<double>> sorted(S);
-        std::vector<double> sortedFit(S);
-        for (int k = 0; k < S; ++k) {
-            sorted[static_cast<std::size_t>(k)] =
-                sample[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
-            sortedFit[static_cast<std::size_t>(k)] =
-                fit[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
-        }
-        sample = std::move(sorted);
-        fit = std::move(sortedFit);
+    const std::vector<int> order = SortedByFitness(fit);
+    w.Sample.assign(S, {});
+    w.Fit.assign(S, 0.0);
+    for (int k = 0; k < S; ++k) {
+        w.Sample[static_cast<std::size_t>(k)] =
+            sample[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+        w.Fit[static_cast<std::size_t>(k)] =
+            fit[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
     }
-    auto Y = static_cast<std::size_t>(S - 1);
-    std::vector<double> G = sample[Y];
-    std::vector<std::vector<double>> V(M, std::vector<double>(N));
-    for (auto& v : V) {
+    w.Y = static_cast<std::size_t>(S - 1);
+    w.G = w.Sample[w.Y];
+    w.V.assign(TWideArchive::M, std::vector<double>(N));
+    for (auto& v : w.V) {
         for (double& e : v) {
             e = UniformUnit(random);
         }
     }
+    w.Trial.assign(N, 0.0);
+    return true;
+}
+
+// The swarm phase: each member steps from the sample it drew, and a step that
+// improves on the sample replaces it.
+bool SwarmPhase(const TSearchBox& box, std::mt19937_64& random, TTracker& tracker,
+                TWideArchive& w) {
+    constexpr int S = TWideArchive::S;
+    constexpr int M = TWideArchive::M;
+    constexpr double inertia = 0.64;
+    const std::size_t N = box.Dimensions();
+    const std::vector<int> drawn = RandomDistinctIndexes(random, S, M);
+    std::vector<std::vector<double>> personal(M);
+    std::vector<double> personalFit(M);
+    for (int k = 0; k < M; ++k) {
+        const auto a = static_cast<std::size_t>(drawn[static_cast<std::size_t>(k)]);
+        personal[static_cast<std::size_t>(k)] = w.Sample[a];
+        personalFit[static_cast<std::size_t>(k)] = w.Fit[a];
+    }
+    std::vector<double>& trial = w.Trial;
+    for (int k = 0; k < M; ++k) {
+        const auto s = static_cast<std::size_t>(k);
+        const std::vector<double>& x = w.Sample[static_cast<std::size_t>(drawn[s])];
+        for (std::size_t d = 0; d < N; ++d) {
+            const double r1 = UniformUnit(random);
+            const double r2 = UniformUnit(random);
+            w.V[s][d] = 2.0 * r1 * (personal[s][d] - x[d]) + inertia * w.V[s][d] +
+                        2.0 * r2 * (w.G[d] - x[d]);
+            trial[d] = x[d] + w.V[s][d];
+        }
+        KeepInBox(box, trial, random);
+        double f = 0;
+        if (!tracker.Evaluate(trial, f)) {
+            return false;
+        }
+        if (f > personalFit[s]) {
+            personal[s] = trial;
+            personalFit[s] = f;
+        }
+    }
+    for (int k = 0; k < M; ++k) {
+        const auto a = static_cast<std::size_t>(drawn[static_cast<std::size_t>(k)]);
+        w.Sample[a] = personal[static_cast<std::size_t>(k)];
+        w.Fit[a] = personalFit[static_cast<std::size_t>(k)];
+    }
+    return true;
+}
+
+// The differential phase: each sample against a trial from three others, or a
+// restart with probability p; the best sample is never restarted.
+bool DifferentialPhase(const TSearchBox& box, std::mt19937_64& random, TTracker& tracker, double p,
+                       TWideArchive& w) {
+    constexpr int S = TWideArchive::S;
+    constexpr double weight = 0.64;
+    const std::size_t N = box.Dimensions();
+    std::vector<double>& trial = w.Trial;
+    for (int k = 0; k < S; ++k) {
+        const auto s = static_cast<std::size_t>(k);
+        const std::vector<int> a = RandomDistinctIndexes(random, S, 3);
+        const double r = UniformUnit(random);
+        if (r > p || s == w.Y) {
+            const auto& a1 = w.Sample[static_cast<std::size_t>(a[0])];
+            const auto& a2 = w.Sample[static_cast<std::size_t>(a[1])];
+            const auto& a3 = w.Sample[static_cast<std::size_t>(a[2])];
+            for (std::size_t d = 0; d < N; ++d) {
+                trial[d] = a2[d] + weight * (a1[d] - a3[d]);
+            }
+        } else {
+            trial = RandomPoint(box, random);
+        }
+        KeepInBox(box, trial, random);
+        double f = 0;
+        if (!tracker.Evaluate(trial, f)) {
+            return false;
+        }
+        if (f > w.Fit[s]) {
+            w.Sample[s] = trial;
+            w.Fit[s] = f;
+        }
+    }
+    return true;
+}
+
+// Local moves around the best sample along one coordinate; an improvement
+// moves the sample.
+bool LocalMoves(const TSearchBox& box, std::mt19937_64& random, TTracker& tracker,
+                TWideArchive& w) {
+    constexpr int localTries = 5;
+    const std::size_t N = box.Dimensions();
+    std::vector<double>& trial = w.Trial;
+    for (int t = 0; t < localTries; ++t) {
+        trial = w.G;
+        const auto d = static_cast<std::size_t>(UniformIndex(random, static_cast<int>(N)));
+        double delta = UniformUnit(random);
+        if (UniformUnit(random) < 0.5) {
+            delta = -delta;
+        }
+        trial[d] = w.G[d] + 2.0 * UniformUnit(random) * delta;
+        KeepInBox(box, trial, random);
+        double f = 0;
+        if (!tracker.Evaluate(trial, f)) {
+            return false;
+        }
+        if (f > w.Fit[w.Y]) {
+            w.G = trial;
+            w.Sample[w.Y] = trial;
+            w.Fit[w.Y] = f;
+        }
+    }
+    return true;
+}
+
+// The restart probability: it rises for one iteration when exactly three of
+// the last four best values are equal.
+double RestartProbability(const std::vector<double>& history, std::mt19937_64& random) {
+    const std::size_t h = history.size();
+    if (h >= 5 &&
+        ImprovementStalled(history[h - 4], history[h - 3], history[h - 2], history[h - 1]) == 1) {
+        const double r1 = UniformUnit(random);
+        const double r2 = UniformUnit(random);
+        return r1 * r2;
+    }
+    return 0.01;
+}
+
+} // namespace
+
+// Setup (the archive), then each iteration: the swarm phase, the differential
+// phase and the local moves, the best sample taken after each, and the restart
+// probability of the next iteration.
+TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
+                          std::mt19937_64& random, TEvaluationCounter& counter,
+                          const TFitnessChanged& changed) {
+    constexpr int Iterations = WideSearchIterations;
+    TTracker tracker(fitnessOf, counter);
+    TWideArchive w;
+    if (!FillArchive(box, random, tracker, w)) {
+        return tracker.Ended(0);
+    }
     double p = 0.01;
     std::vector<double> history;
-    std::vector<double> trial(N);
     for (int iteration = 0; iteration < Iterations; ++iteration) {
         if (changed && changed(iteration)) {
             // The archive on the new fitness function, its best sample too.
-            for (int k = 0; k < S; ++k) {
-                if (!tracker.Evaluate(sample[static_cast<std::size_t>(k)],
-                                      fit[static_cast<std::size_t>(k)])) {
+            for (int k = 0; k < TWideArchive::S; ++k) {
+                if (!tracker.Evaluate(w.Sample[static_cast<std::size_t>(k)],
+                                      w.Fit[static_cast<std::size_t>(k)])) {
                     return tracker.Ended(iteration);
                 }
             }
-            Y = static_cast<std::size_t>(IndexOfLargest(fit));
-            G = sample[Y];
+            w.TakeBest();
         }
-        // a. Swarm phase: each member steps from the sample it drew.
-        const std::vector<int> drawn = RandomDistinctIndexes(random, S, M);
-        std::vector<std::vector<double>> personal(M);
-        std::vector<double> personalFit(M);
-        for (int k = 0; k < M; ++k) {
-            const auto a = static_cast<std::size_t>(drawn[static_cast<std::size_t>(k)]);
-            personal[static_cast<std::size_t>(k)] = sample[a];
-            personalFit[static_cast<std::size_t>(k)] = fit[a];
+        if (!SwarmPhase(box, random, tracker, w)) {
+            return tracker.Ended(iteration);
         }
-        for (int k = 0; k < M; ++k) {
-            const auto s = static_cast<std::size_t>(k);
-            const std::vector<double>& x = sample[static_cast<std::size_t>(drawn[s])];
-            for (std::size_t d = 0; d < N; ++d) {
-                const double r1 = UniformUnit(random);
-                const double r2 = UniformUnit(random);
-                V[s][d] = 2.0 * r1 * (personal[s][d] - x[d]) + inertia * V[s][d] +
-                          2.0 * r2 * (G[d] - x[d]);
-                trial[d] = x[d] + V[s][d];
-            }
-            KeepInBox(box, trial, random);
-            double f = 0;
-            if (!tracker.Evaluate(trial, f)) {
-                return tracker.Ended(iteration);
-            }
-            if (f > personalFit[s]) {
-                personal[s] = trial;
-                personalFit[s] = f;
-            }
+        w.TakeBest();
+        if (!DifferentialPhase(box, random, tracker, p, w)) {
+            return tracker.Ended(iteration);
         }
-        for (int k = 0; k < M; ++k) {
-            const auto a = static_cast<std::size_t>(drawn[static_cast<std::size_t>(k)]);
-            sample[a] = personal[static_cast<std::size_t>(k)];
-            fit[a] = personalFit[static_cast<std::size_t>(k)];
+        w.TakeBest();
+        if (!LocalMoves(box, random, tracker, w)) {
+            return tracker.Ended(iteration);
         }
-        // b.
-        Y = static_cast<std::size_t>(IndexOfLargest(fit));
-        G = sample[Y];
-        // c. Differential phase: the best sample is never restarted.
-        for (int k = 0; k < S; ++k) {
-            const auto s = static_cast<std::size_t>(k);
-            const std::vector<int> a = RandomDistinctIndexes(random, S, 3);
-            const double r = UniformUnit(random);
-            if (r > p || s == Y) {
-                const auto& a1 = sample[static_cast<std::size_t>(a[0])];
-                const auto& a2 = sample[static_cast<std::size_t>(a[1])];
-                const auto& a3 = sample[static_cast<std::size_t>(a[2])];
-                for (std::size_t d = 0; d < N; ++d) {
-                    trial[d] = a2[d] + weight * (a1[d] - a3[d]);
-                }
-            } else {
-                trial = RandomPoint(box, random);
-            }
-            KeepInBox(box, trial, random);
-            double f = 0;
-            if (!tracker.Evaluate(trial, f)) {
-                return tracker.Ended(iteration);
-            }
-            if (f > fit[s]) {
-                sample[s] = trial;
-                fit[s] = f;
-            }
-        }
-        // d.
-        Y = static_cast<std::size_t>(IndexOfLargest(fit));
-        G = sample[Y];
-        // e. Local moves around the best sample; an improvement moves the sample.
-        for (int t = 0; t < localTries; ++t) {
-            trial = G;
-            const auto d = static_cast<std::size_t>(UniformIndex(random, static_cast<int>(N)));
-            double delta = UniformUnit(random);
-            if (UniformUnit(random) < 0.5) {
-                delta = -delta;
-            }
-            trial[d] = G[d] + 2.0 * UniformUnit(random) * delta;
-            KeepInBox(box, trial, random);
-            double f = 0;
-            if (!tracker.Evaluate(trial, f)) {
-                return tracker.Ended(iteration);
-            }
-            if (f > fit[Y]) {
-                G = trial;
-                sample[Y] = trial;
-                fit[Y] = f;
-            }
-        }
-        // f. The restart probability rises for one iteration when exactly three of
-        // the last four best values are equal.
-        history.push_back(fit[Y]);
-        const std::size_t h = history.size();
-        if (h >= 5 && ImprovementStalled(history[h - 4], history[h - 3], history[h - 2],
-                                         history[h - 1]) == 1) {
-            const double r1 = UniformUnit(random);
-            const double r2 = UniformUnit(random);
-            p = r1 * r2;
-        } else {
-            p = 0.01;
-        }
+        history.push_back(w.Fit[w.Y]);
+        p = RestartProbability(history, random);
     }
     TSearchOutcome out;
-    out.Best = G;
-    out.BestFitness = fit[Y];
+    out.Best = w.G;
+    out.BestFitness = w.Fit[w.Y];
     out.Iterations = Iterations;
     out.End = TFitEnd::Finished;
     return out;

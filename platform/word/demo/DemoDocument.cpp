@@ -353,6 +353,8 @@ void WriteTestDataTable(TWordPrimitives& w, const TTexts& texts) {
 
 } // namespace
 
+// Long by design: the demonstration report's content in the order it reads,
+// cover, contents, chapters and appendices, each a few calls.
 TWordPrimitives BuildDemoReport(const std::string& language) {
     const bool zh = language != "en";
     const TTexts texts = zh ? Chinese() : English();

@@ -68,6 +68,9 @@ double TLayoutTracker::KeptHeight(size_t block, const TState& s, int depth) cons
     return grid.Pitch;
 }
 
+// Long: one pass over the body's blocks that carries the page state (page, height
+// used, section) from block to block, with the paragraph's line placing a lambda
+// on that state; split, every piece would take and return the whole state.
 void TLayoutTracker::Measure() {
     const size_t n = Doc_.Body.size();
     if (Valid_ >= n && Places_.size() == n) {

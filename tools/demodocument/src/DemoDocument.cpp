@@ -842,6 +842,9 @@ void WriteStoredResults(TDataManager& document, std::string_view language,
 
 } // namespace
 
+// Long by design: the document made as a user makes it, the gauge imported, the
+// well's values typed and the period chosen, each state one more block in that
+// order; it is then saved and opened again as the program would.
 void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                        const TDemoDocumentSpec& spec) {
     std::error_code ec;

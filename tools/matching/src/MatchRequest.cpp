@@ -91,33 +91,10 @@ const char* const KnownFields[] = {
 
 } // namespace
 
-TMatchRequest ParseMatchRequest(std::string_view text) {
-    json request;
-    try {
-        request = json::parse(text);
-    } catch (const json::parse_error& error) {
-        Refuse(std::string("the request is not JSON: ") + error.what());
-    }
-    if (!request.is_object()) {
-        Refuse("the request is not a JSON object");
-    }
-    for (const auto& [key, value] : request.items()) {
-        bool known = key == "context"; // the document data the model reads
-        for (const char* field : KnownFields) {
-            known = known || key == field;
-        }
-        if (!known) {
-            Refuse("the request has an unknown field " + Quoted(key));
-        }
-    }
-    TMatchRequest r;
+namespace {
 
-    const json& model = Required(request, "model");
-    if (!model.is_string() || model.get<std::string>().empty()) {
-        Refuse("\"model\" must be a model code or class name");
-    }
-    r.Model = model.get<std::string>();
-
+// "well": the six positive well and fluid values, nothing else, phi at most 1.
+void ReadWell(const json& request, TMatchRequest& r) {
     const json& well = Required(request, "well");
     if (!well.is_object()) {
         Refuse("\"well\" must be an object");
@@ -143,7 +120,10 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
     if (r.Phi > 1) {
         Refuse("well \"phi\" must not exceed 1");
     }
+}
 
+// "rate_periods": [end time, rate] pairs, each ending after the one before.
+void ReadRatePeriods(const json& request, TMatchRequest& r) {
     const json& periods = Required(request, "rate_periods");
     if (!periods.is_array() || periods.empty()) {
         Refuse("\"rate_periods\" must be a list of [end time, rate] pairs");
@@ -162,7 +142,11 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
         }
         r.RatePeriods.push_back(period);
     }
+}
 
+// "analysed_period" among the rate periods, and the record "t", "p" of
+// increasing times.
+void ReadRecord(const json& request, TMatchRequest& r) {
     const auto periodCount = static_cast<long long>(r.RatePeriods.size());
     r.AnalysedPeriod = static_cast<int>(
         WholeNumber(Required(request, "analysed_period"), "\"analysed_period\"", 0));
@@ -184,7 +168,11 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
                    "] = " + json(r.T[i - 1]).dump());
         }
     }
+}
 
+// "start", "bounds" and "fixed": the fit codes' start values, intervals and
+// the codes held fixed.
+void ReadFitCodes(const json& request, TMatchRequest& r) {
     for (const auto& [code, value] : CodeObject(request, "start", false).items()) {
         r.Start[code] = Number(value, "start of " + code);
     }
@@ -211,7 +199,12 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
             r.Fixed.insert(code.get<std::string>());
         }
     }
+}
 
+// The optional fields: the engine, the residuals, the pressure points, the
+// derivative weight, pi, the evaluation limit, the seed and the document
+// context.
+void ReadOptions(const json& request, TMatchRequest& r) {
     if (const auto it = request.find("engine"); it != request.end()) {
         const std::string name = it->is_string() ? it->get<std::string>() : "";
         bool found = false;
@@ -274,6 +267,42 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
             Refuse(std::string("\"context\": ") + error.what());
         }
     }
+}
+
+} // namespace
+
+TMatchRequest ParseMatchRequest(std::string_view text) {
+    json request;
+    try {
+        request = json::parse(text);
+    } catch (const json::parse_error& error) {
+        Refuse(std::string("the request is not JSON: ") + error.what());
+    }
+    if (!request.is_object()) {
+        Refuse("the request is not a JSON object");
+    }
+    for (const auto& [key, value] : request.items()) {
+        bool known = key == "context"; // the document data the model reads
+        for (const char* field : KnownFields) {
+            known = known || key == field;
+        }
+        if (!known) {
+            Refuse("the request has an unknown field " + Quoted(key));
+        }
+    }
+    TMatchRequest r;
+
+    const json& model = Required(request, "model");
+    if (!model.is_string() || model.get<std::string>().empty()) {
+        Refuse("\"model\" must be a model code or class name");
+    }
+    r.Model = model.get<std::string>();
+
+    ReadWell(request, r);
+    ReadRatePeriods(request, r);
+    ReadRecord(request, r);
+    ReadFitCodes(request, r);
+    ReadOptions(request, r);
     return r;
 }
 

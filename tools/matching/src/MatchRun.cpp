@@ -116,7 +116,21 @@ TMatch::TMatch(const TMatchRequest& request)
     const TParam* piParam = params.FindBySymbol("pi");
     PiIndex_ = piParam != nullptr ? params.IndexOfCode(piParam->Code) : -1;
 
-    // Every code the request names is one of the fit list's.
+    CheckNamedCodes();
+    const std::size_t points = ReadAnalysedPeriod();
+    const int fitted = SetFitList(EstimateMissingStarts());
+    if (fitted == 0) {
+        Refuse("every fit code of " + code + " is fixed: nothing to fit");
+    }
+    if (static_cast<int>(points) < fitted) {
+        Refuse("the analysed period holds " + std::to_string(points) + " points, fewer than the " +
+               std::to_string(fitted) + " fitted values");
+    }
+}
+
+void TMatch::CheckNamedCodes() const {
+    const std::string& code = Model_->ModelCode;
+    const TParamItems& params = Model_->Params;
     const auto checkCode = [&](const std::string& name, const char* field) {
         const int index = params.IndexOfCode(name);
         if (index < 0) {
@@ -129,19 +143,20 @@ TMatch::TMatch(const TMatchRequest& request)
                    ", the initial pressure: give it as \"pi\"");
         }
     };
-    for (const auto& [name, value] : request.Start) {
+    for (const auto& [name, value] : Request_.Start) {
         checkCode(name, "start");
     }
-    for (const auto& [name, bounds] : request.Bounds) {
+    for (const auto& [name, bounds] : Request_.Bounds) {
         checkCode(name, "bounds");
     }
-    for (const auto& name : request.Fixed) {
+    for (const auto& name : Request_.Fixed) {
         checkCode(name, "fixed");
     }
+}
 
-    // The analysed period and its points.
-    const auto& periods = request.RatePeriods;
-    const auto analysed = static_cast<std::size_t>(request.AnalysedPeriod);
+std::size_t TMatch::ReadAnalysedPeriod() {
+    const auto& periods = Request_.RatePeriods;
+    const auto analysed = static_cast<std::size_t>(Request_.AnalysedPeriod);
     const double periodStart = analysed == 0 ? 0.0 : periods[analysed - 1].End;
     const double periodEnd = periods[analysed].End;
     double rate = 0; // the last rate that flowed, up to the analysed period
@@ -159,22 +174,22 @@ TMatch::TMatch(const TMatchRequest& request)
     // do not depend on it.
     std::optional<double> reference;
     std::vector<double> t, p, x, y;
-    for (std::size_t i = 0; i < request.T.size(); ++i) {
-        if (request.T[i] <= periodStart) {
-            reference = request.P[i];
-        } else if (request.T[i] <= periodEnd) {
-            t.push_back(request.T[i]);
-            p.push_back(request.P[i]);
+    for (std::size_t i = 0; i < Request_.T.size(); ++i) {
+        if (Request_.T[i] <= periodStart) {
+            reference = Request_.P[i];
+        } else if (Request_.T[i] <= periodEnd) {
+            t.push_back(Request_.T[i]);
+            p.push_back(Request_.P[i]);
         }
-        if (request.T[i] > 0 &&
-            (request.WholeRecord ? request.T[i] <= periods.back().End
-                                 : request.T[i] > periodStart && request.T[i] <= periodEnd)) {
-            Inputs_.HistoryT.push_back(request.T[i]);
-            Inputs_.HistoryP.push_back(request.P[i]);
+        if (Request_.T[i] > 0 &&
+            (Request_.WholeRecord ? Request_.T[i] <= periods.back().End
+                                  : Request_.T[i] > periodStart && Request_.T[i] <= periodEnd)) {
+            Inputs_.HistoryT.push_back(Request_.T[i]);
+            Inputs_.HistoryP.push_back(Request_.P[i]);
         }
     }
-    if (!reference && analysed == 0 && request.InitialPressure) {
-        reference = request.InitialPressure;
+    if (!reference && analysed == 0 && Request_.InitialPressure) {
+        reference = Request_.InitialPressure;
     }
     if (t.empty()) {
         Refuse("the record has no point in the analysed period (" + Text(periodStart) + " h to " +
@@ -193,10 +208,10 @@ TMatch::TMatch(const TMatchRequest& request)
     for (std::size_t k = 0; k < analysed; ++k) {
         producing = producing && periods[k].Rate >= 0;
     }
-    if (request.InitialPressure && producing && analysed == 0) {
+    if (Request_.InitialPressure && producing && analysed == 0) {
         const double highest = *std::max_element(p.begin(), p.end());
-        if (*request.InitialPressure < highest) {
-            Refuse("\"pi\" " + Text(*request.InitialPressure) +
+        if (*Request_.InitialPressure < highest) {
+            Refuse("\"pi\" " + Text(*Request_.InitialPressure) +
                    " MPa is below the record's pressure " + Text(highest) +
                    " MPa during the drawdown: a producing well's pressure stays below the "
                    "initial pressure");
@@ -208,7 +223,7 @@ TMatch::TMatch(const TMatchRequest& request)
     }
     Inputs_.Data = MakeFitData(t, p, x, y);
     Inputs_.ReferenceFitted = true;
-    Inputs_.InitialPressure = request.InitialPressure;
+    Inputs_.InitialPressure = Request_.InitialPressure;
     TTestDataRecord& history = Inputs_.RateHistory;
     history.Count = static_cast<int>(periods.size()) + 1;
     history.Time = {0, 0};
@@ -217,28 +232,31 @@ TMatch::TMatch(const TMatchRequest& request)
         history.Time.push_back(period.End);
         history.Value.push_back(period.Rate);
     }
-    Inputs_.PeriodNo = request.AnalysedPeriod + 1;
+    Inputs_.PeriodNo = Request_.AnalysedPeriod + 1;
     Inputs_.TestKind = periods[analysed].Rate == 0 ? 2 : 1;
     Inputs_.CoordinateSystemNo = 1;
     Inputs_.PeriodStart = periodStart;
     TWellDataRecord& well = Inputs_.Well;
-    well.phi() = request.Phi;
-    well.mu() = request.Mu;
-    well.Ct() = request.Ct;
-    well.B() = request.B;
-    well.rw() = request.Rw;
-    well.h() = request.H;
+    well.phi() = Request_.Phi;
+    well.mu() = Request_.Mu;
+    well.Ct() = Request_.Ct;
+    well.B() = Request_.B;
+    well.rw() = Request_.Rw;
+    well.h() = Request_.H;
     well.q() = rate;
     well.tp() = periodStart;
+    return t.size();
+}
 
-    // The start values the request does not give: the record's estimates.
+TMatch::TEstimate TMatch::EstimateMissingStarts() {
+    TParamItems& params = Model_->Params;
     std::vector<int> estimated;
     for (int i = 0; i < params.Count(); ++i) {
-        if (i != PiIndex_ && !request.Start.contains(params[i].Code)) {
+        if (i != PiIndex_ && !Request_.Start.contains(params[i].Code)) {
             estimated.push_back(i);
         }
     }
-    std::vector<double> proposal, proposalLower, proposalUpper;
+    TEstimate estimate;
     if (!estimated.empty()) {
         // The estimate's sweeps run inside the bounds the request gives and
         // rank by the objective the fit will use.
@@ -246,7 +264,7 @@ TMatch::TMatch(const TMatchRequest& request)
         for (int i = 0; i < params.Count(); ++i) {
             TParam& par = params[i];
             own.emplace_back(par.MinValue, par.MaxValue);
-            if (const auto it = request.Bounds.find(par.Code); it != request.Bounds.end()) {
+            if (const auto it = Request_.Bounds.find(par.Code); it != Request_.Bounds.end()) {
                 const double lower = par.FromDisplay(it->second.first);
                 const double upper = par.FromDisplay(it->second.second);
                 par.MinValue = std::min(lower, upper);
@@ -254,11 +272,11 @@ TMatch::TMatch(const TMatchRequest& request)
             }
         }
         const TObjectiveForm form =
-            ObjectiveFormOf(request.Engine, TModelBranch::Ordinary, request.Residuals);
+            ObjectiveFormOf(Request_.Engine, TModelBranch::Ordinary, Request_.Residuals);
         TModelFitModel view(*Model_);
         const auto began = std::chrono::steady_clock::now();
         const TStartProposal proposed =
-            ProposeStartValues(view, Inputs_, estimated, form, request.DerivativeWeight);
+            ProposeStartValues(view, Inputs_, estimated, form, Request_.DerivativeWeight);
         StartSeconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         for (int i = 0; i < params.Count(); ++i) {
@@ -268,41 +286,43 @@ TMatch::TMatch(const TMatchRequest& request)
             Refuse("\"start\" gives no value for " + params[estimated.front()].Code +
                    " and the record gives no estimate: " + proposed.Reason);
         }
-        proposal = proposed.Values;
-        proposalLower = proposed.Lower;
-        proposalUpper = proposed.Upper;
+        estimate = {proposed.Values, proposed.Lower, proposed.Upper};
         StartNotes_ = proposed.Notes;
     }
+    return estimate;
+}
 
+int TMatch::SetFitList(const TEstimate& estimate) {
+    TParamItems& params = Model_->Params;
     int fitted = 0;
     for (int i = 0; i < params.Count(); ++i) {
         TParam& par = params[i];
         if (i == PiIndex_) {
-            if (request.InitialPressure) {
-                par.Value = par.MatchValue = *request.InitialPressure;
+            if (Request_.InitialPressure) {
+                par.Value = par.MatchValue = *Request_.InitialPressure;
             }
             par.Selected = false;
             continue;
         }
         const auto [symbolLower, symbolUpper] = ShownBounds(par);
         auto [lower, upper] = std::pair{symbolLower, symbolUpper};
-        const auto given = request.Start.find(par.Code);
-        const bool fixed = request.Fixed.contains(par.Code);
+        const auto given = Request_.Start.find(par.Code);
+        const bool fixed = Request_.Fixed.contains(par.Code);
         double start = 0;
-        if (given != request.Start.end()) {
+        if (given != Request_.Start.end()) {
             start = given->second;
         } else {
             // The estimate and its bounds as the matching window proposes them.
             const auto k = static_cast<std::size_t>(i);
-            start = par.ToDisplay(proposal[k]);
-            const double a = par.ToDisplay(proposalLower[k]);
-            const double b = par.ToDisplay(proposalUpper[k]);
+            start = par.ToDisplay(estimate.Values[k]);
+            const double a = par.ToDisplay(estimate.Lower[k]);
+            const double b = par.ToDisplay(estimate.Upper[k]);
             if (std::min(a, b) < std::max(a, b)) {
                 lower = std::max(symbolLower, std::min(a, b));
                 upper = std::min(symbolUpper, std::max(a, b));
             }
         }
-        if (const auto it = request.Bounds.find(par.Code); it != request.Bounds.end()) {
+        if (const auto it = Request_.Bounds.find(par.Code); it != Request_.Bounds.end()) {
             std::tie(lower, upper) = it->second;
             // A bound copied from a cell that shows it rounded in another unit
             // (a field unit) can pass the range's end by that rounding: taken
@@ -319,7 +339,7 @@ TMatch::TMatch(const TMatchRequest& request)
                        "] reach outside the model's range [" + Text(symbolLower) + ", " +
                        Text(symbolUpper) + "]");
             }
-            if (given == request.Start.end() && !(start >= lower && start <= upper)) {
+            if (given == Request_.Start.end() && !(start >= lower && start <= upper)) {
                 const double moved = std::clamp(start, lower, upper);
                 StartNotes_.push_back(par.Code + ": the estimate " + Text(start) +
                                       " moved into the bounds given, to " + Text(moved));
@@ -340,13 +360,7 @@ TMatch::TMatch(const TMatchRequest& request)
         StartValues_[par.Code] = start;
         Bounds_[par.Code] = {lower, upper};
     }
-    if (fitted == 0) {
-        Refuse("every fit code of " + code + " is fixed: nothing to fit");
-    }
-    if (static_cast<int>(t.size()) < fitted) {
-        Refuse("the analysed period holds " + std::to_string(t.size()) +
-               " points, fewer than the " + std::to_string(fitted) + " fitted values");
-    }
+    return fitted;
 }
 
 TMatch::~TMatch() = default;

@@ -74,6 +74,9 @@ QCPCurve* Curve(const TfmDisplay* chart, int index) {
 
 } // namespace
 
+// Long by design: the window's widgets and their connections in the order the
+// window shows them, the control panel and its pages, then the charts; the
+// evaluation itself is the presenter's.
 TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session),
       Presenter_(TCapacityDM::FileFor(ActiveProgramFolder(), ActiveLanguage())) {

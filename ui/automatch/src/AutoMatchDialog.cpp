@@ -135,112 +135,67 @@ bool HoldsItsDefaults(const TDocumentSession& session, const TModel& model) {
     return true;
 }
 
-} // namespace
+// The Python road of a model the engine runs: the fit, its stop and the
+// intervals at the reply's values, on the request data taken once.
+void AttachPythonRoad(TAutoMatchFrm* frm, TdmMain& dmMain, TDocumentSession& session, TModel& model,
+                      const std::shared_ptr<TPythonMatchData>& pythonData, TFitInputs inputs) {
+    TdmMain* dm = &dmMain;
+    const TWellDataRecord well = session.AnalysisParams;
+    frm->Presenter().Python = TPythonFitRoad{
+        .Run =
+            [dm, &model, well, pythonData, frm](const std::string& method,
+                                                const std::string& text) {
+                TPythonMatchData data = *pythonData;
+                data.Method = method;
+                data.IterationText = text;
+                // The window's objective: the pressure history, the textbook
+                // residuals or the engine's own specified form.
+                const TObjectiveKind objective = frm->Presenter().Objective();
+                data.PressureResiduals = objective == TObjectiveKind::Pressure;
+                data.TextbookResiduals = objective == TObjectiveKind::Textbook;
+                return RunPythonMatching(*TdmModel::Instance(), *dm, StopMarkerFileName(), model,
+                                         well, data);
+            },
+        .Stop = [] { DeleteStopMarker(StopMarkerFileName()); },
+        // The intervals at the reply's values from the engine's forward runs,
+        // on the residuals of the objective the fit minimised.
+        .Intervals =
+            [&model, well, pythonData, frm, inputs = std::move(inputs)](TFitControl& control) {
+                TFitOptions options;
+                options.Objective = frm->Presenter().Objective();
+                options.Weights = pythonData->Weights;
+                return PythonModelIntervals(
+                    model, inputs, *pythonData, options,
+                    PythonForwardRun(*TdmModel::Instance(), model, well, *pythonData), control);
+            },
+    };
+}
 
-std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& c) {
-    TDocumentSession* session = c.Session;
-    if (!session || !session->DataManager() || !session->CurrentModel) {
-        return nullptr;
+// No earlier match to start from: the record's own estimates, shown before the
+// fit, following the objective and the bounds the window shows.
+void ProposeRecordStart(TAutoMatchFrm* frm, IMainWindow* main, TModel& model) {
+    TStartProposal start = frm->EstimateStart();
+    // The diagnostic lines the user drew on the log-log plot (the unit slope
+    // of storage, the level of radial flow) give C, k and S over the record's
+    // own estimates.
+    auto* charts = main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr;
+    if (charts && ProposeFromDiagnosticLines(start, model.Params, charts->DiagnosticLineStart())) {
+        frm->ProposeStart(start);
+        frm->SetStartNote("message5312");
+        // What the start column took from the lines, by symbol (internal units).
+        const TDiagnosticStart lines = charts->DiagnosticLineStart();
+        for (const auto& [code, value] :
+             {std::pair{"17.1", lines.C}, std::pair{"17.3", lines.K}, std::pair{"17.2", lines.S}})
+            if (const TParam* p = model.Params.FindByCode(code); p && std::isfinite(value))
+                frm->setProperty(("Start" + p->Symbol).c_str(), value);
     }
-    TModel& model = *session->CurrentModel;
-    auto fitModel = std::make_shared<TModelFitModel>(model);
-    std::vector<int> selected, area;
-    if (c.Main) {
-        // The open simulation window's points (its picks, else its area, else
-        // all); without that window, what the analysis context holds.
-        if (const IMatchPointWindow* w = c.Main->MatchPointWindow()) {
-            selected = w->GetMatchPointIndexes();
-        } else {
-            selected = c.Main->Analysis().SelectedMatchPoints;
-            area = c.Main->Analysis().AreaMatchPoints;
-        }
-    }
-    auto form = std::make_unique<TAutoMatchFrm>(
-        *fitModel, model.Params, model.BorderId,
-        [session, selected, area] { return DocumentFitRequest(*session, selected, area); },
-        c.Parent);
-    form->Keep(fitModel);
-    TAutoMatchFrm* frm = form.get();
-    TAutoMatchPresenter& presenter = frm->Presenter();
-    // A document analysed on pseudo-pressure fits pi as a pseudo-pressure; its
-    // row shows and takes MPa through the document's table.
-    if (const TDataManager* document = session->DataManager();
-        document->AnalysisMethod() == 0 && document->BaseData.PseudoPressureTable.Count > 0) {
-        const TMPDataRecord table = document->BaseData.PseudoPressureTable;
-        frm->SetPressureScale([table](double m) { return PressureAtPseudoPressure(table, m); },
-                              [table](double p) { return PseudoPressureAt(table, p); });
-    }
-    const std::string language = session->CurrentState.CurrentLanguageName;
-    if (!language.empty()) {
-        frm->ApplyLanguage(language);
-    }
+}
 
-    // The document does not change while the modal dialog is open: the Python
-    // request's data are taken once.
-    auto pythonData = std::make_shared<TPythonMatchData>(DocumentPythonMatchData(*session));
-    frm->Keep(pythonData);
-    if (!model.PythonModelId.empty() && c.Dm && TdmModel::Instance()) {
-        TdmMain* dm = c.Dm;
-        const TWellDataRecord well = session->AnalysisParams;
-        presenter.Python = TPythonFitRoad{
-            .Run =
-                [dm, &model, well, pythonData, frm](const std::string& method,
-                                                    const std::string& text) {
-                    TPythonMatchData data = *pythonData;
-                    data.Method = method;
-                    data.IterationText = text;
-                    // The window's objective: the pressure history, the textbook
-                    // residuals or the engine's own specified form.
-                    const TObjectiveKind objective = frm->Presenter().Objective();
-                    data.PressureResiduals = objective == TObjectiveKind::Pressure;
-                    data.TextbookResiduals = objective == TObjectiveKind::Textbook;
-                    return RunPythonMatching(*TdmModel::Instance(), *dm, StopMarkerFileName(),
-                                             model, well, data);
-                },
-            .Stop = [] { DeleteStopMarker(StopMarkerFileName()); },
-            // The intervals at the reply's values from the engine's forward runs,
-            // on the residuals of the objective the fit minimised.
-            .Intervals =
-                [&model, well, pythonData, frm,
-                 inputs =
-                     DocumentFitRequest(*session, selected, area).Inputs](TFitControl& control) {
-                    TFitOptions options;
-                    options.Objective = frm->Presenter().Objective();
-                    options.Weights = pythonData->Weights;
-                    return PythonModelIntervals(
-                        model, inputs, *pythonData, options,
-                        PythonForwardRun(*TdmModel::Instance(), model, well, *pythonData), control);
-                },
-        };
-    }
-
-    const std::optional<double> stored = LoadMatchResidual(*session->DataManager()->DocumentFile);
-    frm->ShowStoredResidual(stored);
-    // No earlier match to start from (no fit stored, the model as chosen): the
-    // record's own estimates, shown before the fit.
-    // They follow the objective and the bounds the window shows.
-    if (!stored && model.PythonModelId.empty() && HoldsItsDefaults(*session, model)) {
-        TStartProposal start = frm->EstimateStart();
-        // The diagnostic lines the user drew on the log-log plot (the unit slope
-        // of storage, the level of radial flow) give C, k and S over the record's
-        // own estimates.
-        auto* charts =
-            c.Main ? dynamic_cast<TChartSeriesManager*>(&c.Main->AnalysisCharts()) : nullptr;
-        if (charts &&
-            ProposeFromDiagnosticLines(start, model.Params, charts->DiagnosticLineStart())) {
-            frm->ProposeStart(start);
-            frm->SetStartNote("message5312");
-            // What the start column took from the lines, by symbol (internal units).
-            const TDiagnosticStart lines = charts->DiagnosticLineStart();
-            for (const auto& [code, value] :
-                 {std::pair{"17.1", lines.C}, std::pair{"17.3", lines.K},
-                  std::pair{"17.2", lines.S}})
-                if (const TParam* p = model.Params.FindByCode(code); p && std::isfinite(value))
-                    frm->setProperty(("Start" + p->Symbol).c_str(), value);
-        }
-    }
-
-    IMainWindow* main = c.Main;
+// What the window does with a fit: the curves redrawn, the residual and the
+// document's marks after a fit that ended normally, and the results stored
+// with the match pictures when the user accepts them.
+void WireMatchResults(TAutoMatchFrm* frm, TDocumentSession* session, IMainWindow* main,
+                      const std::shared_ptr<TPythonMatchData>& pythonData) {
     const auto redraw = [session, main, frm, pythonData] {
         try {
             DrawDocumentMatchedCurves(*session, main, frm->Presenter(), *pythonData);
@@ -255,7 +210,7 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
                               "MB_OK");
         }
     };
-    presenter.RedrawCurves = redraw;
+    frm->Presenter().RedrawCurves = redraw;
     frm->FitFinished = [session, main, redraw, frm](const TFitResult& result) {
         if (!result.EndedNormally()) {
             return; // nothing of a stopped or failed fit is in the model
@@ -298,6 +253,66 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
             main->UpdateActions();
         }
     };
+}
+
+} // namespace
+
+std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& c) {
+    TDocumentSession* session = c.Session;
+    if (!session || !session->DataManager() || !session->CurrentModel) {
+        return nullptr;
+    }
+    TModel& model = *session->CurrentModel;
+    auto fitModel = std::make_shared<TModelFitModel>(model);
+    std::vector<int> selected, area;
+    if (c.Main) {
+        // The open simulation window's points (its picks, else its area, else
+        // all); without that window, what the analysis context holds.
+        if (const IMatchPointWindow* w = c.Main->MatchPointWindow()) {
+            selected = w->GetMatchPointIndexes();
+        } else {
+            selected = c.Main->Analysis().SelectedMatchPoints;
+            area = c.Main->Analysis().AreaMatchPoints;
+        }
+    }
+    auto form = std::make_unique<TAutoMatchFrm>(
+        *fitModel, model.Params, model.BorderId,
+        [session, selected, area] { return DocumentFitRequest(*session, selected, area); },
+        c.Parent);
+    form->Keep(fitModel);
+    TAutoMatchFrm* frm = form.get();
+    // A document analysed on pseudo-pressure fits pi as a pseudo-pressure; its
+    // row shows and takes MPa through the document's table.
+    if (const TDataManager* document = session->DataManager();
+        document->AnalysisMethod() == 0 && document->BaseData.PseudoPressureTable.Count > 0) {
+        const TMPDataRecord table = document->BaseData.PseudoPressureTable;
+        frm->SetPressureScale([table](double m) { return PressureAtPseudoPressure(table, m); },
+                              [table](double p) { return PseudoPressureAt(table, p); });
+    }
+    const std::string language = session->CurrentState.CurrentLanguageName;
+    if (!language.empty()) {
+        frm->ApplyLanguage(language);
+    }
+
+    // The document does not change while the modal dialog is open: the Python
+    // request's data are taken once.
+    auto pythonData = std::make_shared<TPythonMatchData>(DocumentPythonMatchData(*session));
+    frm->Keep(pythonData);
+    if (!model.PythonModelId.empty() && c.Dm && TdmModel::Instance()) {
+        AttachPythonRoad(frm, *c.Dm, *session, model, pythonData,
+                         DocumentFitRequest(*session, selected, area).Inputs);
+    }
+
+    const std::optional<double> stored = LoadMatchResidual(*session->DataManager()->DocumentFile);
+    frm->ShowStoredResidual(stored);
+    // No earlier match to start from (no fit stored, the model as chosen): the
+    // record's own estimates, shown before the fit.
+    // They follow the objective and the bounds the window shows.
+    if (!stored && model.PythonModelId.empty() && HoldsItsDefaults(*session, model)) {
+        ProposeRecordStart(frm, c.Main, model);
+    }
+
+    WireMatchResults(frm, session, c.Main, pythonData);
     return form;
 }
 

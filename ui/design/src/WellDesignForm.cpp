@@ -439,6 +439,10 @@ void TWellDesignFrm::StopAndWait() {
     }
 }
 
+// Long: the schedule checked and stored, the parameters taken from the editor,
+// then the run made (on the Python engine or on a copy of the model) and handed
+// to the worker; each refusal returns before the next step writes anything,
+// and the steps share the schedule and the model they read.
 bool TWellDesignFrm::DesignBtnClick() {
     if (Running()) {
         return false;

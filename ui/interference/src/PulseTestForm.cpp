@@ -53,6 +53,8 @@ QTableWidget* MakeList(QWidget* parent, const char* name, const QStringList& hea
 
 } // namespace
 
+// Long by design: the form's widgets in the order the window shows them, one
+// group box after another, each a few lines of captions, boxes and units.
 TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session) {
     setObjectName("fmPulseTest");

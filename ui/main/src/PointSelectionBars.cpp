@@ -120,6 +120,8 @@ void TMainFrm::ReleasePointButtonsWhenGone(QWidget& window) {
     });
 }
 
+// Long by design: the two tool bars' buttons and their connections in the order
+// the bars show them, each button a few lines.
 void TMainFrm::BuildPointSelectionBars() {
     QToolBar* diagnosis = StepToolBar("ModelZDTbar");
     QToolBar* bar = StepToolBar("TAutonhToolBar");

@@ -174,6 +174,10 @@ private:
 
 } // namespace
 
+// Long: the program's start in its order (the lock, the hand-over socket, the
+// settings, the interpreter, the document and the window, the event loop) and
+// the end in the reverse order; the objects live on this frame for the whole
+// run and the queued handlers capture them, so the steps stay in one function.
 int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfRunMaker& selfRun) {
     TStartupMarks marks;
     QApplication app(argc, argv);

@@ -329,6 +329,8 @@ void TBorderEditorFrm::Refresh() {
 // ---- The selection window
 // ------------------------------------------------------------------------
 
+// Long by design: the window's lists, buttons and their connections in the
+// order the window shows them; what a choice selects is the selection logic's.
 TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     : TLanguageFrm(context.Parent), Context_(context), Language_(LanguageOf(context)) {
     setObjectName("ModelSelectFrm");

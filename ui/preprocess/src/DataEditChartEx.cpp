@@ -428,11 +428,25 @@ void TDataEditChartEx::BuildDataCharts() {
     // The units of the program's unit system (factors and labels).
     const std::string unitSystem = Session_ ? Session_->CurrentState.CurrentUnitName : "";
     BuiltUnitSystem_ = unitSystem;
-    {
-        TDisplayUnits units = DisplayUnitsOf(unitSystem);
-        units.ReferenceDays = Units_.ReferenceDays;
-        Units_ = units;
-    }
+    ReadChartUnits(doc, unitSystem);
+    ClearChart();
+    TaryDouble x, y;
+    AddPressureSeries(language, x, y);
+    double valueLow = std::numeric_limits<double>::max(), valueHigh = -valueLow;
+    AddValueSeries(doc, unitSystem, language, valueLow, valueHigh);
+    TaryDouble rx, ry;
+    AddRateSeries(language, rx, ry);
+    Chart_->yAxis2->setVisible(RateSeries_ != nullptr);
+    SetChartRanges(x, y, rx, ry, valueLow, valueHigh);
+    LabelChartAxes(language);
+    RebuildFlowLines(language);
+    Chart_->replot();
+}
+
+void TDataEditChartEx::ReadChartUnits(TDataManager* doc, const std::string& unitSystem) {
+    TDisplayUnits units = DisplayUnitsOf(unitSystem);
+    units.ReferenceDays = Units_.ReferenceDays;
+    Units_ = units;
     Units_.DateMode = Button("btnTimeType")->isChecked();
     if (doc) {
         // The test date is only read: the TestDateTable, else TestDate, else the default.
@@ -442,8 +456,10 @@ void TDataEditChartEx::BuildDataCharts() {
                                doc->BaseData.TestInfos.StartTime);
         Units_.ReferenceDays = days ? *days : *ParseReferenceDays(std::string(DefaultTestDate), "");
     }
-    ClearChart();
-    TaryDouble x, y;
+}
+
+void TDataEditChartEx::AddPressureSeries(const std::string& language, TaryDouble& x,
+                                         TaryDouble& y) {
     if (Data_.HasPressure()) {
         const TTestDataRecord& p = Data_.Pressure();
         x.assign(1, 0.0);
@@ -460,10 +476,14 @@ void TDataEditChartEx::BuildDataCharts() {
         PressureSeries_ = series.get();
         Series_.push_back(std::move(series));
     }
+}
+
+void TDataEditChartEx::AddValueSeries(TDataManager* doc, const std::string& unitSystem,
+                                      const std::string& language, double& valueLow,
+                                      double& valueHigh) {
     // The other selected value series (temperature, depth, casing and tubing
     // pressure), each on an axis of its own left of the pressure axis, in the
     // units of the unit system.
-    double vxlo = std::numeric_limits<double>::max(), vxhi = -vxlo;
     if (doc && doc->DocumentFile) {
         for (int i = 0; i < doc->TestData.Count(); ++i) {
             const TTestDataInformation& set = doc->TestData.GetItem(i);
@@ -499,15 +519,17 @@ void TDataEditChartEx::BuildDataCharts() {
             for (size_t k = 1; k < v.Y.size(); ++k) {
                 lo = std::min(lo, v.Y[k]);
                 hi = std::max(hi, v.Y[k]);
-                vxlo = std::min(vxlo, v.X[k]);
-                vxhi = std::max(vxhi, v.X[k]);
+                valueLow = std::min(valueLow, v.X[k]);
+                valueHigh = std::max(valueHigh, v.X[k]);
             }
             axis->setLabelColor(series->Look().Color);
             SetAxisByTickLabels(*Chart_, axis, 4, 8, lo, hi > lo ? hi : lo + 1);
             Series_.push_back(std::move(series));
         }
     }
-    TaryDouble rx, ry;
+}
+
+void TDataEditChartEx::AddRateSeries(const std::string& language, TaryDouble& rx, TaryDouble& ry) {
     if (Data_.HasRate()) {
         const TTestDataRecord& r = Data_.Rate();
         rx.assign(1, 0.0);
@@ -526,7 +548,11 @@ void TDataEditChartEx::BuildDataCharts() {
         RateSeries_ = series.get();
         Series_.push_back(std::move(series));
     }
-    Chart_->yAxis2->setVisible(RateSeries_ != nullptr);
+}
+
+void TDataEditChartEx::SetChartRanges(const TaryDouble& x, const TaryDouble& y,
+                                      const TaryDouble& rx, const TaryDouble& ry, double valueLow,
+                                      double valueHigh) {
     // Axis ranges over what is drawn.
     auto span = [](const TaryDouble& v, double& lo, double& hi) {
         for (size_t i = 1; i < v.size(); ++i) {
@@ -537,9 +563,9 @@ void TDataEditChartEx::BuildDataCharts() {
     double xlo = std::numeric_limits<double>::max(), xhi = -xlo, ylo = xlo, yhi = -xlo, qlo = xlo,
            qhi = -xlo;
     span(x, xlo, xhi);
-    if (vxlo <= vxhi) {
-        xlo = std::min(xlo, vxlo);
-        xhi = std::max(xhi, vxhi);
+    if (valueLow <= valueHigh) {
+        xlo = std::min(xlo, valueLow);
+        xhi = std::max(xhi, valueHigh);
     }
     // The rate changes widen the time axis only with the whole-history button
     // (or when there are no pressures).
@@ -560,6 +586,9 @@ void TDataEditChartEx::BuildDataCharts() {
     if (qlo <= qhi) {
         SetAxisByTickLabels(*Chart_, Chart_->yAxis2, 5, 10, std::min(0.0, qlo), qhi > 0 ? qhi : 1);
     }
+}
+
+void TDataEditChartEx::LabelChartAxes(const std::string& language) {
     // The main window's chart tool buttons, as they are down now.
     if (Main_) {
         Chart_->SetDottedGrid(Main_->Analysis().GridShown);
@@ -580,6 +609,9 @@ void TDataEditChartEx::BuildDataCharts() {
         ToQString((language == "english" ? "Pressure (" : "压力(") + Units_.PressureLabel + ")"));
     Chart_->yAxis2->setLabel(
         ToQString((language == "english" ? "Rate (" : "流量(") + Units_.RateLabel + ")"));
+}
+
+void TDataEditChartEx::RebuildFlowLines(const std::string& language) {
     // Flow lines and bands from the rate series.
     FlowLines_->Logic().ClearLines();
     Bands_->Logic().ClearBands();
@@ -596,7 +628,6 @@ void TDataEditChartEx::BuildDataCharts() {
         FlowLines_->Active = false;
         Bands_->Active = false;
     }
-    Chart_->replot();
 }
 
 void TDataEditChartEx::FillPressureList() {

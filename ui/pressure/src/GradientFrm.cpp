@@ -86,6 +86,9 @@ QString CellText(double x, int decimals) {
 
 } // namespace
 
+// Long by design: the dialog's two pages laid out in the order they show, the
+// table with its history chart, then the value-against-depth chart and its
+// lines; the gradient itself is computed by the pressure logic.
 TfmLYTDU::TfmLYTDU(QWidget* parent) : TLanguageFrm(parent) {
     setObjectName("fmLYTDU");
     setWindowTitle(QStringLiteral("流压梯度计算"));

@@ -116,6 +116,8 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 // ---- mid-depth correction ------------------------------------------------------
 
+// Long by design: the dialog's parameter rows, choices and buttons in the order
+// it shows them, each a line or two; the correction is the pressure logic's.
 TDepthPressCalcFrm::TDepthPressCalcFrm(TDepthCorrectionInput input, TDocumentSession* session,
                                        QWidget* parent)
     : TLanguageFrm(parent), Input_(std::move(input)), Session_(session) {

@@ -181,6 +181,8 @@ void TFastReadProgressFrm::reject() {
 
 // ---- The window
 
+// Long by design: the window's menus, preview table, boxes and buttons in the
+// order it shows them; the reception itself is TTestDataInput's.
 TTestDataInputFrm::TTestDataInputFrm(TDocumentSession* session, QWidget* parent,
                                      IReceptionPrompt* prompt)
     : TLanguageFrm(parent) {

@@ -75,6 +75,9 @@ QLabel* Label(QWidget* parent, const char* name, const char* text) {
 
 } // namespace
 
+// Long by design: the window's pages and their tables in the order they show,
+// each table made by the same few calls; the checks and the storing are
+// TWellboreForm's.
 TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     setObjectName("fmWellBore");
     setWindowTitle(QStringLiteral("井筒配置"));

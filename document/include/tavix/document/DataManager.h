@@ -186,6 +186,12 @@ private:
     std::string InUseText(const std::filesystem::path& fileName) const;
     std::unique_ptr<TDataManager> Load(const std::filesystem::path& fileName);
     void Install(std::unique_ptr<TDataManager> document);
+    // The current model of a document being opened, with its flow segments,
+    // parameters and layer count; null (and ModelMissing) where it cannot be
+    // made. What cannot be restored is added to notRestored.
+    std::unique_ptr<TModel> RestoreModel(TDataManager& doc, TCurrentState& state,
+                                         TWellDataRecord& params,
+                                         std::vector<std::string>& notRestored);
 
     TDocumentFileKind Kind_;
     std::unique_ptr<TDataManager> Document_;

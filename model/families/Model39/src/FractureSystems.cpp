@@ -210,38 +210,26 @@ int NearestSegment(const TSegments& g, int r, double c) {
     return best;
 }
 
-} // namespace
-
-TKernelResult SegmentedWell(double s, std::span<const TStage> stages, int segmentsPerWing,
-                            double conductivity, std::span<double> rates, bool refined) {
-    if (const TKernelResult check = CheckStages(s, stages); !check) {
-        return check;
-    }
-    if (segmentsPerWing < 1 || segmentsPerWing > 64) {
-        return OutOfRange("segments per wing outside 1 to 64");
-    }
-    if (!(conductivity > 0.0)) {
-        return OutOfRange("fracture conductivity not a positive number");
-    }
-    const TSegments g{segmentsPerWing, 2 * segmentsPerWing, stages};
-    const int n = static_cast<int>(stages.size());
-    const int unknowns = n * g.Count + 1;
-    const int last = unknowns - 1;
-    const double q = std::sqrt(s);
-    THeapDenseSystem system(unknowns);
-    system.A.setZero();
-    system.B.setZero();
-    TRombergWork work;
-    bool settled = true;
-    // Segment i of fracture r seen at the midpoint of segment j of fracture k.
-    const auto coupling = [&](int k, int j, int r, int i) {
-        const double y = stages[k].Position - stages[r].Position;
-        const double v = RombergK0SegmentShifted(work, s, y * y, g.Middle(k, j), g.Start(r, i),
-                                                 g.End(r, i), Tolerance);
-        settled = settled && work.Settled;
+// Segment i of fracture r seen at the midpoint of segment j of fracture k, by
+// Romberg integration; Settled stays true while every integral converged.
+struct TSegmentCoupling {
+    double S;
+    const TSegments& G;
+    TRombergWork Work;
+    bool Settled = true;
+    double operator()(int k, int j, int r, int i) {
+        const double y = G.Stages[k].Position - G.Stages[r].Position;
+        const double v = RombergK0SegmentShifted(Work, S, y * y, G.Middle(k, j), G.Start(r, i),
+                                                 G.End(r, i), Tolerance);
+        Settled = Settled && Work.Settled;
         return v;
-    };
-    // A fracture's own segments at distance d (in segments) from the midpoint.
+    }
+};
+
+// Each fracture's own segments on one another: a segment at distance d (in
+// segments) from the midpoint, in closed form.
+void FillSelfTerms(double s, const TSegments& g, int n, THeapDenseSystem& system) {
+    const double q = std::sqrt(s);
     const auto selfTerm = [&](int k, int d) {
         const double h = g.Length(k);
         return d == 0 ? 2.0 * IntegralK0Ext(q * 0.5 * h) / q
@@ -254,142 +242,155 @@ TKernelResult SegmentedWell(double s, std::span<const TStage> stages, int segmen
             }
         }
     }
-    if (n > 1 && AllAlike(stages)) {
-        // Segment 1 of fracture 1 against every other fracture, copied by the
-        // fractures' distance and the segments' offset.
-        std::vector<double> row(static_cast<std::size_t>(n * g.Count), 0.0);
-        for (int r = 1; r < n; ++r) {
-            const double first = coupling(0, 0, r, 0);
-            row[r * g.Count] = first;
-            if (first <= Tolerance) {
+}
+
+// Fractures all alike: segment 1 of fracture 1 against every other fracture,
+// copied by the fractures' distance and the segments' offset.
+void FillAlikeCouplings(const TSegments& g, int n, TSegmentCoupling& coupling,
+                        THeapDenseSystem& system) {
+    std::vector<double> row(static_cast<std::size_t>(n * g.Count), 0.0);
+    for (int r = 1; r < n; ++r) {
+        const double first = coupling(0, 0, r, 0);
+        row[r * g.Count] = first;
+        if (first <= Tolerance) {
+            break;
+        }
+        for (int i = 1; i < g.Count; ++i) {
+            row[r * g.Count + i] = coupling(0, 0, r, i);
+            if (row[r * g.Count + i] < Tolerance) {
                 break;
             }
-            for (int i = 1; i < g.Count; ++i) {
-                row[r * g.Count + i] = coupling(0, 0, r, i);
-                if (row[r * g.Count + i] < Tolerance) {
-                    break;
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        for (int r = 0; r < n; ++r) {
+            if (r == k) {
+                continue;
+            }
+            const int distance = std::abs(r - k);
+            for (int j = 0; j < g.Count; ++j) {
+                for (int i = 0; i < g.Count; ++i) {
+                    system.A(g.Row(k, j), g.Row(r, i)) = row[distance * g.Count + std::abs(i - j)];
                 }
             }
         }
-        for (int k = 0; k < n; ++k) {
+    }
+}
+
+// Otherwise (one fracture, or fractures not alike): the rows of one wing, from
+// the other fractures' nearest segment outwards until the coupling falls below
+// the tolerance; the other wing's rows are their mirror images.
+void FillCouplingsOutwards(const TSegments& g, int n, TSegmentCoupling& coupling,
+                           THeapDenseSystem& system) {
+    for (int k = 0; k < n; ++k) {
+        for (int j = 0; j < g.PerWing; ++j) {
+            const double c = g.Middle(k, j);
+            for (const int step : {-1, 1}) {
+                for (int r = k + step; r >= 0 && r < n; r += step) {
+                    const int nearest = NearestSegment(g, r, c);
+                    const double v = coupling(k, j, r, nearest);
+                    system.A(g.Row(k, j), g.Row(r, nearest)) = v;
+                    if (v <= Tolerance) {
+                        break;
+                    }
+                    for (int i = nearest - 1; i >= 0; --i) {
+                        const double w = coupling(k, j, r, i);
+                        system.A(g.Row(k, j), g.Row(r, i)) = w;
+                        if (w < Tolerance) {
+                            break;
+                        }
+                    }
+                    for (int i = nearest + 1; i < g.Count; ++i) {
+                        const double w = coupling(k, j, r, i);
+                        system.A(g.Row(k, j), g.Row(r, i)) = w;
+                        if (w < Tolerance) {
+                            break;
+                        }
+                    }
+                }
+            }
+            const int mirror = g.Count - 1 - j;
             for (int r = 0; r < n; ++r) {
                 if (r == k) {
                     continue;
                 }
-                const int distance = std::abs(r - k);
-                for (int j = 0; j < g.Count; ++j) {
-                    for (int i = 0; i < g.Count; ++i) {
-                        system.A(g.Row(k, j), g.Row(r, i)) =
-                            row[distance * g.Count + std::abs(i - j)];
-                    }
-                }
-            }
-        }
-    } else {
-        // The rows of one wing, from the other fractures' nearest segment
-        // outwards; the other wing's rows are their mirror images.
-        for (int k = 0; k < n; ++k) {
-            for (int j = 0; j < g.PerWing; ++j) {
-                const double c = g.Middle(k, j);
-                for (const int step : {-1, 1}) {
-                    for (int r = k + step; r >= 0 && r < n; r += step) {
-                        const int nearest = NearestSegment(g, r, c);
-                        const double v = coupling(k, j, r, nearest);
-                        system.A(g.Row(k, j), g.Row(r, nearest)) = v;
-                        if (v <= Tolerance) {
-                            break;
-                        }
-                        for (int i = nearest - 1; i >= 0; --i) {
-                            const double w = coupling(k, j, r, i);
-                            system.A(g.Row(k, j), g.Row(r, i)) = w;
-                            if (w < Tolerance) {
-                                break;
-                            }
-                        }
-                        for (int i = nearest + 1; i < g.Count; ++i) {
-                            const double w = coupling(k, j, r, i);
-                            system.A(g.Row(k, j), g.Row(r, i)) = w;
-                            if (w < Tolerance) {
-                                break;
-                            }
-                        }
-                    }
-                }
-                const int mirror = g.Count - 1 - j;
-                for (int r = 0; r < n; ++r) {
-                    if (r == k) {
-                        continue;
-                    }
-                    for (int i = 0; i < g.Count; ++i) {
-                        system.A(g.Row(k, mirror), g.Row(r, i)) =
-                            system.A(g.Row(k, j), g.Row(r, g.Count - 1 - i));
-                    }
-                }
-            }
-        }
-    }
-    if (!settled) {
-        return NotSettled;
-    }
-    // The pressure drop inside a fracture of finite conductivity, from a
-    // segment's midpoint to the well, by Darcy's law along its wing (CfD on the
-    // fracture's half-length L, lengths in rw): (2 pi/(CfD L)) times the
-    // integral from the well to the midpoint of the wing's own flow, which is
-    // the wing's rate less what enters between the well and the point: each
-    // segment of the wing adds h |c|, less h^2 times its distance in segments
-    // from the midpoint where it lies between it and the well (1/8 for the
-    // segment itself, the half of it on the well's side).
-    if (std::isfinite(conductivity)) {
-        for (int k = 0; k < n; ++k) {
-            const double h = g.Length(k);
-            const double scale = 2.0 * std::numbers::pi / (conductivity * stages[k].HalfLength);
-            for (int j = 0; j < g.Count; ++j) {
-                const bool first = j < g.PerWing;
                 for (int i = 0; i < g.Count; ++i) {
-                    if ((i < g.PerWing) != first) {
-                        continue; // the other wing's flow does not pass here
-                    }
-                    double between = 0.0;
-                    if (i == j) {
-                        between = 0.125;
-                    } else if (first ? j < i : i < j) {
-                        between = std::abs(i - j);
-                    }
-                    system.A(g.Row(k, j), g.Row(k, i)) +=
-                        scale * (h * std::abs(g.Middle(k, j)) - h * h * between);
+                    system.A(g.Row(k, mirror), g.Row(r, i)) =
+                        system.A(g.Row(k, j), g.Row(r, g.Count - 1 - i));
                 }
             }
         }
     }
-    // Each fracture's own response refined to the converged fracture: its
-    // segments' error as a drop in proportion to its rate (half-lengths alike
-    // share one).
-    if (refined) {
-        if (segmentsPerWing > families::SegmentsPerWing) {
-            return OutOfRange("more segments a wing than the converged fracture has");
-        }
-        // A conductivity beyond which the drop inside no longer counts.
-        const double cfd = std::isfinite(conductivity) ? conductivity : 1e15;
-        double length = 0.0, delta = 0.0;
-        for (int k = 0; k < n; ++k) {
-            if (k == 0 || stages[k].HalfLength != length) {
-                length = stages[k].HalfLength;
-                const double sx = s * length * length;
-                const TKernelResult converged = FiniteConductivityFracture(sx, cfd);
-                const TKernelResult coarse =
-                    FiniteConductivityFractureWith(sx, cfd, segmentsPerWing);
-                if (!converged || !coarse) {
-                    return !converged ? converged : coarse;
+}
+
+// The pressure drop inside a fracture of finite conductivity, from a
+// segment's midpoint to the well, by Darcy's law along its wing (CfD on the
+// fracture's half-length L, lengths in rw): (2 pi/(CfD L)) times the
+// integral from the well to the midpoint of the wing's own flow, which is
+// the wing's rate less what enters between the well and the point: each
+// segment of the wing adds h |c|, less h^2 times its distance in segments
+// from the midpoint where it lies between it and the well (1/8 for the
+// segment itself, the half of it on the well's side).
+void AddConductivityDrop(const TSegments& g, int n, double conductivity, THeapDenseSystem& system) {
+    for (int k = 0; k < n; ++k) {
+        const double h = g.Length(k);
+        const double scale = 2.0 * std::numbers::pi / (conductivity * g.Stages[k].HalfLength);
+        for (int j = 0; j < g.Count; ++j) {
+            const bool first = j < g.PerWing;
+            for (int i = 0; i < g.Count; ++i) {
+                if ((i < g.PerWing) != first) {
+                    continue; // the other wing's flow does not pass here
                 }
-                delta = converged.Value - coarse.Value;
-            }
-            for (int j = 0; j < g.Count; ++j) {
-                for (int i = 0; i < g.Count; ++i) {
-                    system.A(g.Row(k, j), g.Row(k, i)) += delta * g.Length(k);
+                double between = 0.0;
+                if (i == j) {
+                    between = 0.125;
+                } else if (first ? j < i : i < j) {
+                    between = std::abs(i - j);
                 }
+                system.A(g.Row(k, j), g.Row(k, i)) +=
+                    scale * (h * std::abs(g.Middle(k, j)) - h * h * between);
             }
         }
     }
+}
+
+// Each fracture's own response refined to the converged fracture: its
+// segments' error as a drop in proportion to its rate (half-lengths alike
+// share one).
+TKernelResult AddRefinement(double s, const TSegments& g, int n, double conductivity,
+                            THeapDenseSystem& system) {
+    if (g.PerWing > families::SegmentsPerWing) {
+        return OutOfRange("more segments a wing than the converged fracture has");
+    }
+    // A conductivity beyond which the drop inside no longer counts.
+    const double cfd = std::isfinite(conductivity) ? conductivity : 1e15;
+    double length = 0.0, delta = 0.0;
+    for (int k = 0; k < n; ++k) {
+        if (k == 0 || g.Stages[k].HalfLength != length) {
+            length = g.Stages[k].HalfLength;
+            const double sx = s * length * length;
+            const TKernelResult converged = FiniteConductivityFracture(sx, cfd);
+            const TKernelResult coarse = FiniteConductivityFractureWith(sx, cfd, g.PerWing);
+            if (!converged || !coarse) {
+                return !converged ? converged : coarse;
+            }
+            delta = converged.Value - coarse.Value;
+        }
+        for (int j = 0; j < g.Count; ++j) {
+            for (int i = 0; i < g.Count; ++i) {
+                system.A(g.Row(k, j), g.Row(k, i)) += delta * g.Length(k);
+            }
+        }
+    }
+    return {};
+}
+
+// The last unknown is the wellbore pressure, equal at every segment, and the
+// last row the segments' rates adding to 1; solved, each fracture's share of
+// the rate goes to `rates` and the answer is the wellbore pressure over s.
+TKernelResult SolveWithRateBalance(double s, const TSegments& g, int n, THeapDenseSystem& system,
+                                   std::span<double> rates) {
+    const int last = n * g.Count;
     for (int k = 0; k < n; ++k) {
         for (int j = 0; j < g.Count; ++j) {
             system.A(g.Row(k, j), last) = -1.0;
@@ -408,6 +409,45 @@ TKernelResult SegmentedWell(double s, std::span<const TStage> stages, int segmen
         rates[k] = share;
     }
     return FiniteOrNoValue(system.B(last) / s);
+}
+
+} // namespace
+
+TKernelResult SegmentedWell(double s, std::span<const TStage> stages, int segmentsPerWing,
+                            double conductivity, std::span<double> rates, bool refined) {
+    if (const TKernelResult check = CheckStages(s, stages); !check) {
+        return check;
+    }
+    if (segmentsPerWing < 1 || segmentsPerWing > 64) {
+        return OutOfRange("segments per wing outside 1 to 64");
+    }
+    if (!(conductivity > 0.0)) {
+        return OutOfRange("fracture conductivity not a positive number");
+    }
+    const TSegments g{segmentsPerWing, 2 * segmentsPerWing, stages};
+    const int n = static_cast<int>(stages.size());
+    THeapDenseSystem system(n * g.Count + 1);
+    system.A.setZero();
+    system.B.setZero();
+    FillSelfTerms(s, g, n, system);
+    TSegmentCoupling coupling{s, g, {}};
+    if (n > 1 && AllAlike(stages)) {
+        FillAlikeCouplings(g, n, coupling, system);
+    } else {
+        FillCouplingsOutwards(g, n, coupling, system);
+    }
+    if (!coupling.Settled) {
+        return NotSettled;
+    }
+    if (std::isfinite(conductivity)) {
+        AddConductivityDrop(g, n, conductivity, system);
+    }
+    if (refined) {
+        if (const TKernelResult added = AddRefinement(s, g, n, conductivity, system); !added) {
+            return added;
+        }
+    }
+    return SolveWithRateBalance(s, g, n, system, rates);
 }
 
 } // namespace tavix::Model39

@@ -197,65 +197,56 @@ std::string_view OuterRadiusKey(std::string_view code) {
                             : std::string_view{};
 }
 
-TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
-                    const TDescriptorModel& m) {
-    if (cls.Well == nullptr || cls.Well->Lists == nullptr) {
-        Refuse(cls.ClassName, "no well block");
-    }
-    if (cls.Well->LengthOwn >= static_cast<int>(cls.Well->Own.size())) {
-        Refuse(cls.ClassName, "the well block's length is not one of its own codes");
-    }
+// How a row's fit list divides: the head (one leading code, two for a partly
+// open well, then the skin, the storage and the changing storage's two), the
+// well block's own codes, three a zone after the first, and the outer
+// boundary's.
+struct TRowShape {
+    bool Partial;
+    bool Storage;
+    bool Changing;
+    std::size_t Head;
+    std::size_t Zones;
+    std::size_t Outer;
+};
+
+// The row's shape, refused where the fit list or the identifier does not fit
+// the well block (checked to be there first).
+TRowShape ShapeOf(const TDescriptorClass& cls, const TDescriptorModel& m,
+                  std::span<const std::string_view> fit) {
     const TDescriptorWell& well = *cls.Well;
-    const TDescriptorLists& lists = *well.Lists;
-    const std::vector<std::string_view> fit = ModelTableParamCodes(row);
-    const bool partial = IsPartiallyOpen(m.Well);
-    const bool storage = m.Storage != TStorageKey::None;
-    const bool changing =
-        m.Storage == TStorageKey::ChangingF || m.Storage == TStorageKey::ChangingH;
-    const std::size_t head = (partial ? 2 : 1) + 1 + (storage ? 1 : 0) + (changing ? 2 : 0);
+    TRowShape shape{};
+    shape.Partial = IsPartiallyOpen(m.Well);
+    shape.Storage = m.Storage != TStorageKey::None;
+    shape.Changing = m.Storage == TStorageKey::ChangingF || m.Storage == TStorageKey::ChangingH;
+    shape.Head = (shape.Partial ? 2 : 1) + 1 + (shape.Storage ? 1 : 0) + (shape.Changing ? 2 : 0);
     const std::size_t own = well.Own.size();
-    const std::size_t zones = 3 * static_cast<std::size_t>(m.Zones - 1);
-    const std::size_t outer = !m.Sides.empty() ? 4 : m.Outer != TOuterBoundary::Infinite ? 1 : 0;
-    if (fit.size() != head + own + zones + outer) {
+    shape.Zones = 3 * static_cast<std::size_t>(m.Zones - 1);
+    shape.Outer = !m.Sides.empty() ? 4 : m.Outer != TOuterBoundary::Infinite ? 1 : 0;
+    const std::size_t codes = shape.Head + own + shape.Zones + shape.Outer;
+    if (fit.size() != codes) {
         Refuse(cls.ClassName, "the fit list has " + std::to_string(fit.size()) + " codes where " +
-                                  "its identifier and well block take " +
-                                  std::to_string(head + own + zones + outer));
+                                  "its identifier and well block take " + std::to_string(codes));
     }
     if (m.Zones < 1 || m.Zones > well.MaxZones || (!m.Sides.empty() && m.Zones != 1) ||
-        well.OwnEntries.size() > 15 || lists.Zones.size() < zones) {
+        well.OwnEntries.size() > 15 || well.Lists->Zones.size() < shape.Zones) {
         Refuse(cls.ClassName, "no row for this identifier's zones and boundary");
     }
+    return shape;
+}
 
-    TMemberSpec spec{.ClassName = cls.ClassName};
-    spec.DefineParams = cls.Form;
-    spec.Kind = KeepText(KindOf(m, well));
-    spec.Segments = Segments;
-    if (well.LengthOwn >= 0) {
-        // Distances, storage and time on the block's own length.
-        const std::string_view length = fit[head + static_cast<std::size_t>(well.LengthOwn)];
-        spec.Length = {.Code = length};
-        spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {length, {}}};
-    }
-
-    // The lists.
-    spec.Dimensionless.Parts[0] = !storage   ? lists.NoStorage
-                                  : changing ? lists.Changing
-                                             : lists.Storage;
-    spec.Dimensionless.Parts[1] = well.OwnEntries;
-    spec.Dimensionless.Parts[2] = lists.Zones.first(zones);
-    spec.Dimensionless.Parts[3] = !m.Sides.empty() ? std::span<const TListEntry>(SideEntries)
-                                  : outer == 1     ? lists.Circle
-                                                   : std::span<const TListEntry>();
-
-    // The conversions, role by role, and the names of codes of another meaning.
+// The conversions, role by role along the fit list, and the names of codes of
+// another meaning.
+void AddConversions(const TDescriptorWell& well, std::span<const std::string_view> fit,
+                    const TRowShape& shape, TMemberSpec& spec) {
     std::vector<TConversionRule> rules;
     std::vector<TKeyOverride> keys;
-    std::size_t at = partial ? 2 : 1;
+    std::size_t at = shape.Partial ? 2 : 1;
     rules.push_back({TConversion::Copy, fit[at++], "17.2"});
-    if (storage) {
+    if (shape.Storage) {
         rules.push_back({TConversion::Storage, fit[at++], "9.1"});
     }
-    if (changing) {
+    if (shape.Changing) {
         rules.push_back({TConversion::Copy, fit[at++], "60.8"});
         rules.push_back({TConversion::Copy, fit[at++], "60.9"});
     }
@@ -265,7 +256,7 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
         }
         ++at;
     }
-    for (std::size_t i = 0; i < zones; ++i, ++at) {
+    for (std::size_t i = 0; i < shape.Zones; ++i, ++at) {
         const bool radius = i % 3 == 0;
         rules.push_back(
             {radius ? TConversion::Length : TConversion::Copy, fit[at], ZoneAddresses[i]});
@@ -276,6 +267,7 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
             keys.push_back({fit[at], key});
         }
     }
+    const std::size_t outer = shape.Outer;
     for (std::size_t i = 0; i < outer; ++i, ++at) {
         rules.push_back({TConversion::Length, fit[at], outer == 1 ? "9.8" : SideAddresses[i]});
         if (outer == 1 && !OuterRadiusKey(fit[at]).empty()) {
@@ -284,8 +276,13 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
     }
     spec.Conversion = Keep(Arena().Rules, std::move(rules));
     spec.FitKeys = Keep(Arena().Keys, std::move(keys));
+}
 
-    // The kernel: every entry but the storage law's, in the list's order.
+// The kernel: every entry but the storage law's, in the list's order (a code
+// met again under its numbered address), and the storage law.
+void AddKernelAndStorage(const TDescriptorClass& cls, const TDescriptorModel& m,
+                         const TRowShape& shape, TMemberSpec& spec) {
+    const TDescriptorWell& well = *cls.Well;
     std::vector<std::string_view> inputs;
     for (const auto& part : spec.Dimensionless.Parts) {
         for (const TListEntry& entry : part) {
@@ -302,28 +299,31 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
     spec.Kernel = {.Laplace = well.Kernel,
                    .Inputs = Keep(Arena().Codes, std::move(inputs)),
                    .Variant = LayoutOf(m, well.OwnEntries.size())};
-    if (changing) {
+    if (shape.Changing) {
         const TStorageKind kind =
             m.Storage == TStorageKey::ChangingF ? TStorageKind::F : TStorageKind::H;
         spec.Storage = EarlyLateStorageLaw(kind, ChangingStorageInputs);
         spec.Invariants.EarlyStorage = "60.8";
         // An early storage below the late one: the pressure humps as the
         // wellbore takes up the larger volume.
-        spec.Invariants.Humps = lists.Changing[2].Default < lists.Changing[0].Default;
+        spec.Invariants.Humps = well.Lists->Changing[2].Default < well.Lists->Changing[0].Default;
         spec.Invariants.ConstantStorageSibling = cls.ConstantStorageSibling;
     } else {
         spec.Storage.Key = m.Storage;
-        spec.Invariants.NoStorage = !storage;
+        spec.Invariants.NoStorage = !shape.Storage;
     }
+}
 
-    // The boundary and the late behaviour.
+// The boundary and the late behaviour.
+void AddBoundaryAndLate(const TDescriptorClass& cls, const TDescriptorModel& m,
+                        const TRowShape& shape, TMemberSpec& spec) {
     if (!m.Sides.empty()) {
         spec.Boundary = {.Geometry = TGeometry::Rectangle,
                          .Sides = KeepText(m.Sides),
                          .Codes = SideAddresses,
                          .Placement = TPlacement::Coupled,
                          .Field = &RowLatticeField};
-    } else if (outer == 1) {
+    } else if (shape.Outer == 1) {
         spec.Boundary = {.Geometry = TGeometry::Circle,
                          .Sides = m.Outer == TOuterBoundary::Closed ? "N" : "P",
                          .Codes = CircleAddress,
@@ -338,7 +338,48 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
                            : !m.Sides.empty()                  ? TLate::UnitSlope
                                                                : TLate::Radial;
     // The last zone's mobility ratio sets the late derivative.
-    spec.Invariants.DerivativeLevel = 0.5 / (zones == 0 ? 1.0 : lists.Zones[zones - 2].Default);
+    const std::size_t zones = shape.Zones;
+    spec.Invariants.DerivativeLevel =
+        0.5 / (zones == 0 ? 1.0 : cls.Well->Lists->Zones[zones - 2].Default);
+}
+
+TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
+                    const TDescriptorModel& m) {
+    if (cls.Well == nullptr || cls.Well->Lists == nullptr) {
+        Refuse(cls.ClassName, "no well block");
+    }
+    if (cls.Well->LengthOwn >= static_cast<int>(cls.Well->Own.size())) {
+        Refuse(cls.ClassName, "the well block's length is not one of its own codes");
+    }
+    const std::vector<std::string_view> fit = ModelTableParamCodes(row);
+    const TRowShape shape = ShapeOf(cls, m, fit);
+    const TDescriptorWell& well = *cls.Well;
+    const TDescriptorLists& lists = *well.Lists;
+
+    TMemberSpec spec{.ClassName = cls.ClassName};
+    spec.DefineParams = cls.Form;
+    spec.Kind = KeepText(KindOf(m, well));
+    spec.Segments = Segments;
+    if (well.LengthOwn >= 0) {
+        // Distances, storage and time on the block's own length.
+        const std::string_view length = fit[shape.Head + static_cast<std::size_t>(well.LengthOwn)];
+        spec.Length = {.Code = length};
+        spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {length, {}}};
+    }
+
+    // The lists.
+    spec.Dimensionless.Parts[0] = !shape.Storage   ? lists.NoStorage
+                                  : shape.Changing ? lists.Changing
+                                                   : lists.Storage;
+    spec.Dimensionless.Parts[1] = well.OwnEntries;
+    spec.Dimensionless.Parts[2] = lists.Zones.first(shape.Zones);
+    spec.Dimensionless.Parts[3] = !m.Sides.empty()   ? std::span<const TListEntry>(SideEntries)
+                                  : shape.Outer == 1 ? lists.Circle
+                                                     : std::span<const TListEntry>();
+
+    AddConversions(well, fit, shape, spec);
+    AddKernelAndStorage(cls, m, shape, spec);
+    AddBoundaryAndLate(cls, m, shape, spec);
     return spec;
 }
 

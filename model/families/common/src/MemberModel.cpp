@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -168,6 +169,178 @@ TReference ReferenceOf(const TMemberSpec& spec, TParamItems& fit, const TWellDat
     return {std::sqrt(value / unit), value};
 }
 
+// The unit of the conversions whose dimensionless value is the fit value over
+// a unit, and back the dimensionless value times it; none for the other kinds.
+std::optional<double> DivisorOf(TConversion kind, const TReference& reference,
+                                const TWellDataRecord& well, const TConversionScales& scales) {
+    const double length = reference.Length;
+    switch (kind) {
+    case TConversion::Storage:
+    case TConversion::StorageNoThickness:
+        return StorageUnit(well, length, kind == TConversion::Storage);
+    case TConversion::Conductivity:
+        return scales.Permeability * length;
+    case TConversion::StorageOnArea:
+        return reference.Area * well.phi() * well.Ct() * length;
+    case TConversion::ByThickness:
+        return well.h();
+    case TConversion::Pressure:
+        return 1.0 / scales.PressureFactor;
+    case TConversion::InversePressure:
+        return scales.PressureFactor;
+    case TConversion::ReciprocalTime:
+        return scales.TimeFactor;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The sum of the fit entries of every Share rule of the row.
+double ShareTotal(std::span<const TConversionRule> rules, TParamItems& fit) {
+    double total = 0.0;
+    for (const TConversionRule& member : rules) {
+        const TParam* part =
+            member.Kind == TConversion::Share ? FindAddress(fit, member.From) : nullptr;
+        total += part != nullptr ? part->Value : 0.0;
+    }
+    return total;
+}
+
+// What one rule of a row converts: the entries it joins, in the lists they come
+// from, and what the rule reads besides.
+struct TRuleConversion {
+    std::span<const TConversionRule> Rules;
+    TParamItems& Fit;
+    TParamItems& Dim;
+    const TMemberSpec& Spec;
+    const TWellDataRecord& Well;
+    const TConversionScales& Scales;
+    double Length;
+    bool ToDimensionless;
+};
+
+// The conversions other than a plain division by a unit (DivisorOf), each
+// with its own formula forward and, unless one-way, back.
+void ConvertByFormula(const TConversionRule& rule, const TRuleConversion& c, TParam& source,
+                      TParam& target) {
+    const bool toDimensionless = c.ToDimensionless;
+    const double length = c.Length;
+    const auto skin = [&] {
+        const TParam* s = FindAddress(c.Dim, c.Spec.Skin);
+        return s != nullptr ? s->Value : 0.0;
+    };
+    switch (rule.Kind) {
+    case TConversion::Copy:
+    case TConversion::Share:
+        if (toDimensionless) {
+            target.Value = rule.Kind == TConversion::Copy
+                               ? source.Value
+                               : source.Value / ShareTotal(c.Rules, c.Fit);
+        } else {
+            source.Value = target.Value;
+        }
+        break;
+    case TConversion::Length:
+        if (toDimensionless) {
+            const double scale = 1.0 / length;
+            target.Value = source.Value * scale;
+        } else {
+            source.Value = target.Value * length;
+        }
+        break;
+    case TConversion::StorageTime:
+        if (toDimensionless) {
+            target.Value = DimensionlessStorageTime(source.Value, c.Scales.TimeFactor);
+        } else {
+            source.Value = target.Value / c.Scales.TimeFactor;
+        }
+        break;
+    case TConversion::LayerShare:
+        if (toDimensionless) {
+            const int next = TMemberModel::IndexOfAddress(c.Fit, rule.From) + 1;
+            target.Value =
+                next < c.Fit.Count() ? source.Value / (source.Value + c.Fit[next].Value) : NaN;
+        }
+        break;
+    case TConversion::Ratio:
+        if (toDimensionless) {
+            const int next = rule.Over.empty() ? TMemberModel::IndexOfAddress(c.Fit, rule.From) + 1
+                                               : TMemberModel::IndexOfAddress(c.Fit, rule.Over);
+            if (next >= 0 && next < c.Fit.Count() && c.Fit[next].Value != 0.0) {
+                target.Value = source.Value / c.Fit[next].Value;
+            }
+        }
+        break;
+    case TConversion::SphereRadius: {
+        const double cube = length * length * length;
+        if (toDimensionless) {
+            target.Value = std::cbrt(3.0 * source.Value / (4.0 * std::numbers::pi * cube));
+        } else {
+            const double r = target.Value;
+            source.Value = 4.0 * std::numbers::pi / 3.0 * r * r * r * cube;
+        }
+        break;
+    }
+    case TConversion::CylinderRadius: {
+        const TParam* height = FindAddress(c.Dim, rule.Over);
+        const double cube = length * length * length;
+        const double h = height != nullptr ? height->Value : NaN;
+        if (toDimensionless) {
+            target.Value = std::sqrt(source.Value / cube / (std::numbers::pi * h));
+        } else {
+            source.Value = std::numbers::pi * target.Value * target.Value * h * cube;
+        }
+        break;
+    }
+    case TConversion::PressureGradient: {
+        const double unit = c.Scales.PressureFactor * length;
+        if (toDimensionless) {
+            target.Value = source.Value * unit;
+        } else {
+            source.Value = target.Value / unit;
+        }
+        break;
+    }
+    case TConversion::Degrees:
+        if (toDimensionless) {
+            target.Value = source.Value * (std::numbers::pi / 180.0);
+        } else {
+            source.Value = target.Value * (180.0 / std::numbers::pi);
+        }
+        break;
+    case TConversion::ThicknessWithSkin:
+        if (toDimensionless) {
+            target.Value = c.Well.h() * std::exp(skin()) / length;
+        }
+        break;
+    case TConversion::WellRadius:
+        if (toDimensionless) {
+            target.Value = c.Well.rw();
+        }
+        break;
+    case TConversion::Product:
+        if (toDimensionless) {
+            const TParam* with = FindAddress(c.Fit, rule.Over);
+            target.Value = with != nullptr ? source.Value * with->Value : NaN;
+        } else {
+            const TParam* with = FindAddress(c.Dim, rule.Over);
+            source.Value = with != nullptr ? target.Value / with->Value : NaN;
+        }
+        break;
+    case TConversion::RadiusWithSkin:
+        if (toDimensionless) {
+            const double scale = std::exp(skin()) / length;
+            target.Value = source.Value * scale;
+        } else {
+            const double scale = length * std::exp(-skin());
+            source.Value = target.Value * scale;
+        }
+        break;
+    default:
+        break; // a division by a unit, done by the caller
+    }
+}
+
 // Applies a row's conversion rules between a fit (or second) list and the
 // dimensionless list, in the rules' order (forward) or their inverse. The
 // reference length is read from the list converted or, where that list does not
@@ -176,183 +349,22 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
              const TMemberSpec& spec, const TWellDataRecord& well, bool toDimensionless,
              const TConversionScales& scales = {}, TParamItems* lengths = nullptr) {
     const TReference reference = ReferenceOf(spec, fit, well, lengths);
-    const double length = reference.Length;
+    const TRuleConversion conversion{rules,          fit, dim, spec, well, scales, reference.Length,
+                                     toDimensionless};
     for (const TConversionRule& rule : rules) {
         TParam* source = FindAddress(fit, rule.From);
         TParam* target = FindAddress(dim, rule.To);
         if (source == nullptr || target == nullptr || (rule.OneWay && !toDimensionless)) {
             continue; // a list without the code has nothing to convert
         }
-        const auto skin = [&] {
-            const TParam* s = FindAddress(dim, spec.Skin);
-            return s != nullptr ? s->Value : 0.0;
-        };
-        // The dimensionless value is the fit value over unit, and back.
-        const auto divide = [&](double unit) {
+        if (const std::optional<double> unit = DivisorOf(rule.Kind, reference, well, scales)) {
             if (toDimensionless) {
-                target->Value = source->Value / unit;
+                target->Value = source->Value / *unit;
             } else {
-                source->Value = target->Value * unit;
+                source->Value = target->Value * *unit;
             }
-        };
-        switch (rule.Kind) {
-        case TConversion::Copy:
-            if (toDimensionless) {
-                target->Value = source->Value;
-            } else {
-                source->Value = target->Value;
-            }
-            break;
-        case TConversion::Storage:
-        case TConversion::StorageNoThickness: {
-            const double unit = StorageUnit(well, length, rule.Kind == TConversion::Storage);
-            if (toDimensionless) {
-                target->Value = source->Value / unit;
-            } else {
-                source->Value = unit * target->Value;
-            }
-            break;
-        }
-        case TConversion::Length:
-            if (toDimensionless) {
-                const double scale = 1.0 / length;
-                target->Value = source->Value * scale;
-            } else {
-                source->Value = target->Value * length;
-            }
-            break;
-        case TConversion::StorageTime:
-            if (toDimensionless) {
-                target->Value = DimensionlessStorageTime(source->Value, scales.TimeFactor);
-            } else {
-                source->Value = target->Value / scales.TimeFactor;
-            }
-            break;
-        case TConversion::Conductivity: {
-            const double unit = scales.Permeability * length;
-            if (toDimensionless) {
-                target->Value = source->Value / unit;
-            } else {
-                source->Value = target->Value * unit;
-            }
-            break;
-        }
-        case TConversion::LayerShare:
-            if (toDimensionless) {
-                const int next = TMemberModel::IndexOfAddress(fit, rule.From) + 1;
-                target->Value =
-                    next < fit.Count() ? source->Value / (source->Value + fit[next].Value) : NaN;
-            }
-            break;
-        case TConversion::Ratio:
-            if (toDimensionless) {
-                const int next = rule.Over.empty()
-                                     ? TMemberModel::IndexOfAddress(fit, rule.From) + 1
-                                     : TMemberModel::IndexOfAddress(fit, rule.Over);
-                if (next >= 0 && next < fit.Count() && fit[next].Value != 0.0) {
-                    target->Value = source->Value / fit[next].Value;
-                }
-            }
-            break;
-        case TConversion::StorageOnArea: {
-            const double unit = reference.Area * well.phi() * well.Ct() * length;
-            if (toDimensionless) {
-                target->Value = source->Value / unit;
-            } else {
-                source->Value = unit * target->Value;
-            }
-            break;
-        }
-        case TConversion::SphereRadius: {
-            const double cube = length * length * length;
-            if (toDimensionless) {
-                target->Value = std::cbrt(3.0 * source->Value / (4.0 * std::numbers::pi * cube));
-            } else {
-                const double r = target->Value;
-                source->Value = 4.0 * std::numbers::pi / 3.0 * r * r * r * cube;
-            }
-            break;
-        }
-        case TConversion::CylinderRadius: {
-            const TParam* height = FindAddress(dim, rule.Over);
-            const double cube = length * length * length;
-            const double h = height != nullptr ? height->Value : NaN;
-            if (toDimensionless) {
-                target->Value = std::sqrt(source->Value / cube / (std::numbers::pi * h));
-            } else {
-                source->Value = std::numbers::pi * target->Value * target->Value * h * cube;
-            }
-            break;
-        }
-        case TConversion::PressureGradient: {
-            const double unit = scales.PressureFactor * length;
-            if (toDimensionless) {
-                target->Value = source->Value * unit;
-            } else {
-                source->Value = target->Value / unit;
-            }
-            break;
-        }
-        case TConversion::Degrees:
-            if (toDimensionless) {
-                target->Value = source->Value * (std::numbers::pi / 180.0);
-            } else {
-                source->Value = target->Value * (180.0 / std::numbers::pi);
-            }
-            break;
-        case TConversion::ThicknessWithSkin:
-            if (toDimensionless) {
-                target->Value = well.h() * std::exp(skin()) / length;
-            }
-            break;
-        case TConversion::WellRadius:
-            if (toDimensionless) {
-                target->Value = well.rw();
-            }
-            break;
-        case TConversion::ByThickness:
-            divide(well.h());
-            break;
-        case TConversion::Pressure:
-            divide(1.0 / scales.PressureFactor);
-            break;
-        case TConversion::InversePressure:
-            divide(scales.PressureFactor);
-            break;
-        case TConversion::ReciprocalTime:
-            divide(scales.TimeFactor);
-            break;
-        case TConversion::Product:
-            if (toDimensionless) {
-                const TParam* with = FindAddress(fit, rule.Over);
-                target->Value = with != nullptr ? source->Value * with->Value : NaN;
-            } else {
-                const TParam* with = FindAddress(dim, rule.Over);
-                source->Value = with != nullptr ? target->Value / with->Value : NaN;
-            }
-            break;
-        case TConversion::Share:
-            if (toDimensionless) {
-                double total = 0.0;
-                for (const TConversionRule& member : rules) {
-                    const TParam* part =
-                        member.Kind == TConversion::Share ? FindAddress(fit, member.From) : nullptr;
-                    total += part != nullptr ? part->Value : 0.0;
-                }
-                target->Value = source->Value / total;
-            } else {
-                source->Value = target->Value;
-            }
-            break;
-        case TConversion::RadiusWithSkin:
-            if (toDimensionless) {
-                const double scale = std::exp(skin()) / length;
-                target->Value = source->Value * scale;
-            } else {
-                const double scale = length * std::exp(-skin());
-                source->Value = target->Value * scale;
-            }
-            break;
+        } else {
+            ConvertByFormula(rule, conversion, *source, *target);
         }
     }
 }

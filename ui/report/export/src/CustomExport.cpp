@@ -92,6 +92,10 @@ TCustomWordReportExport::TCustomWordReportExport(const TCustomSnapshot& snapshot
                                                  TExportControl& control, IExportProgress& progress)
     : S_(snapshot), Control_(control), Progress_(progress) {}
 
+// Long: the export's steps in order (the template checked, the document set up,
+// the placeholders, the pictures, the pressure table), each followed by a cancel
+// check that returns the one result; the work of each step is the report
+// writer's.
 TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) {
     TExportResult result;
     auto cancelled = [&] {

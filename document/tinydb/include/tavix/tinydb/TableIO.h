@@ -123,6 +123,21 @@ private:
     // A new block of the record table at blockOffset, written after the table's
     // recordCount records: the header's first block or linked from the last.
     void LinkRecordTabBlock(int32_t blockOffset, int32_t recordCount);
+    // AppendRecord's steps: the auto-increment counter after the row (its
+    // field set when 0); the row assembled in AppendScratch_ at dataAt, its
+    // blobs after it as stored (file end `end`); the new record n linked into
+    // every index.
+    int32_t AutoIncAfter(TFieldBuffers& buffers);
+    void AssembleAppend(TFieldBuffers& buffers, size_t dataAt, int64_t end,
+                        std::vector<std::vector<uint8_t>>& stored);
+    void LinkIntoIndexes(const TFieldBuffers& buffers, int32_t n, int32_t dataOffset, bool newBlock,
+                         const TPositionCallback& onMove);
+    // ModifyRecord's steps: the inactive key fields filled from the stored
+    // record; the active fields encoded into the record's bytes (true when the
+    // header's counter changed); record n moved in every index its key moved in.
+    void FillInactiveKeys(TFieldBuffers& buffers, int32_t recIndex);
+    bool EncodeModified(TFieldBuffers& buffers, int32_t dataOffset, std::vector<uint8_t>& data);
+    void MoveInIndexes(const TFieldBuffers& buffers, int32_t n, const TPositionCallback& onMove);
     void Resync() noexcept;
     // Before a write: the table still exists, and another table object on the
     // same table has not written since this one loaded (else it reloads, and a

@@ -78,6 +78,22 @@ public:
 
 protected:
     using TFlowSegment::TFlowSegment;
+
+private:
+    // The skin of a line on the period's own clock and the pressures of its
+    // flow efficiency (a - c - dps) / (a - c).
+    struct TOwnClockSkin {
+        double Skin = 0;
+        double EfficiencyA = 0;
+        double EfficiencyC = 0;
+        bool HasLinePressure = false;
+    };
+    double InvestigationTime(const TFittedLine& line, int kind) const;
+    void CalcShutInOnAnyClock(const TFittedLine& line, bool withoutRate);
+    void CalcOnOwnClock(const TFittedLine& line, int kind, bool withoutRate,
+                        double investigationTime);
+    TOwnClockSkin OwnClockSkin(const TFittedLine& line, int kind, double k);
+    void CalcPhaseMobilities(const TFittedLine& line, int kind, bool computing);
 };
 
 // Semi-log radial flow bounded by a sealing fault ("3": the line's slope is

@@ -96,6 +96,20 @@ public:
     nlohmann::ordered_json Run(TFitControl& control);
 
 private:
+    // The record's start estimates, in the model's internal units, for each fit
+    // code (those the request gives a start for are not estimated).
+    struct TEstimate {
+        std::vector<double> Values, Lower, Upper;
+    };
+    // The constructor's steps: every code the request names is a fit code; the
+    // analysed period's points and the fit inputs (returns the points); the
+    // estimates of the starts not given; the fit list's starts, bounds and
+    // selection (returns the codes fitted).
+    void CheckNamedCodes() const;
+    std::size_t ReadAnalysedPeriod();
+    TEstimate EstimateMissingStarts();
+    int SetFitList(const TEstimate& estimate);
+
     TMatchRequest Request_;
     std::unique_ptr<TModel> Model_;
     TFitInputs Inputs_;

@@ -33,6 +33,7 @@ class QScrollArea;
 namespace tavix {
 
 class TDocumentSession;
+class TDataManager;
 class TBaseSeries;
 class TFlowSegmentLine;
 class TAxisBandTool;
@@ -163,6 +164,19 @@ protected:
 private:
     void BuildToolBar();
     void ClearChart();
+    // BuildDataCharts' steps: the display units and the test date; the
+    // pressure, other value and rate series with the points drawn (the values'
+    // time span in valueLow..valueHigh); the axes' ranges over what is drawn;
+    // the axes' tickers and labels; the flow lines and bands of the rate.
+    void ReadChartUnits(TDataManager* doc, const std::string& unitSystem);
+    void AddPressureSeries(const std::string& language, TaryDouble& x, TaryDouble& y);
+    void AddValueSeries(TDataManager* doc, const std::string& unitSystem,
+                        const std::string& language, double& valueLow, double& valueHigh);
+    void AddRateSeries(const std::string& language, TaryDouble& x, TaryDouble& y);
+    void SetChartRanges(const TaryDouble& x, const TaryDouble& y, const TaryDouble& rx,
+                        const TaryDouble& ry, double valueLow, double valueHigh);
+    void LabelChartAxes(const std::string& language);
+    void RebuildFlowLines(const std::string& language);
     void AfterEdit();
     // An edit of the copy made: written into the document (WriteEdit), then the
     // plot rebuilt.
