@@ -149,34 +149,86 @@ QRectF LeastCoveringBox(const QRectF& room, const QSizeF& size, const QPointF& p
     return best;
 }
 
-void TBaseChart::PlaceResultBoxClear() {
+int TBaseChart::PlaceResultBoxClear() {
     TChartNote& box = *ResultAnnotation;
     if (!box.visible() || box.text().isEmpty()) {
-        return;
+        return 0;
     }
     const TChartNote::TPlacement placed = box.Placement();
     const QRectF room = NoteRoom(*this);
+    const std::vector<QPointF> points = DrawnPointPixels(*this);
     // Markers of the analysis series are a few pixels across.
-    const QRectF chosen = LeastCoveringBox(room, placed.Box.size(), placed.Box.topLeft(),
-                                           DrawnPointPixels(*this), 6, 4);
+    constexpr double reach = 4;
+    const QRectF chosen =
+        LeastCoveringBox(room, placed.Box.size(), placed.Box.topLeft(), points, 6, reach);
     if (chosen.topLeft() != placed.Box.topLeft()) {
         box.position->setPixelPosition(chosen.topLeft());
     }
+    return CoveredPoints(chosen, points, reach);
 }
+
+namespace {
+
+// The value axes of the plot that carry a series.
+std::vector<QCPAxis*> SeriesValueAxes(const TBaseChart& chart) {
+    std::vector<QCPAxis*> axes;
+    for (const TBaseSeries* series : chart.SeriesList()) {
+        QCPAxis* axis = series->ValueAxis();
+        if (axis && series->Count() > 0 &&
+            std::find(axes.begin(), axes.end(), axis) == axes.end()) {
+            axes.push_back(axis);
+        }
+    }
+    return axes;
+}
+
+// The top of a value axis raised, so that the points drawn on it sink and leave
+// a band free above them: a logarithmic axis by whole decades (a third of its
+// span, one at least), a linear one by a third of its span.
+void RaiseTop(QCPAxis* axis) {
+    const QCPRange range = axis->range();
+    if (axis->scaleType() == QCPAxis::stLogarithmic) {
+        if (!(range.lower > 0) || !(range.upper > range.lower)) {
+            return;
+        }
+        const double decades = std::log10(range.upper / range.lower);
+        const double added = std::max(1.0, std::round(decades / 3));
+        axis->setRange(range.lower, range.upper * std::pow(10.0, added));
+    } else {
+        axis->setRange(range.lower, range.upper + range.size() / 3);
+    }
+}
+
+} // namespace
 
 QPixmap TBaseChart::ReportPicture(const std::function<void()>& laidOut) {
     const QSize size = ReportPictureSize(SmallestTextPixels(*this));
     const QRect ownViewport = viewport();
     const QPointF ownPlace = ResultAnnotation->position->coords();
+    std::vector<std::pair<QCPAxis*, QCPRange>> ownRanges;
+    for (QCPAxis* axis : SeriesValueAxes(*this)) {
+        ownRanges.emplace_back(axis, axis->range());
+    }
     setViewport(QRect(QPoint(0, 0), size));
     updateLayout();
-    PlaceResultBoxClear();
+    // A box that hides points wherever it goes gets a free band above them:
+    // the value axes raised, twice at most.
+    for (int raised = 0; PlaceResultBoxClear() > 0 && raised < 2; ++raised) {
+        ResultAnnotation->position->setCoords(ownPlace);
+        for (const auto& [axis, range] : ownRanges) {
+            RaiseTop(axis);
+        }
+        updateLayout();
+    }
     if (laidOut) {
         laidOut();
     }
     setViewport(ownViewport);
     const QPixmap picture = toPixmap(size.width(), size.height(), ReportPictureScale);
     ResultAnnotation->position->setCoords(ownPlace);
+    for (const auto& [axis, range] : ownRanges) {
+        axis->setRange(range);
+    }
     return picture;
 }
 

@@ -279,6 +279,47 @@ TEST_F(ReportPictures, TheResultBoxLeavesTheDerivativeHumpForAFreeCorner) {
     EXPECT_EQ(chart->ResultAnnotation->position->coords(), own) << "its own place kept";
 }
 
+// Points over the whole plot (every corner taken): the picture raises the left
+// axis' top so that the box finds a free band above the points, and the plot
+// keeps its own range afterwards.
+TEST_F(ReportPictures, AResultBoxWithNoFreeCornerGetsABandAboveThePoints) {
+    auto chart = Make<TYYCSDSTChart>(700, 480);
+    TActualCurveSeries cloud(*chart, "", 2);
+    TaryDouble x{0}, y{0};
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 12; ++j) {
+            x.push_back(std::pow(10.0, -3 + 5.0 * i / 40));
+            y.push_back(std::pow(10.0, -2 + 3.0 * j / 12));
+        }
+    cloud.AddPoints(x, y);
+    chart->xAxis->setRange(1e-3, 1e2);
+    chart->yAxis->setRange(1e-2, 1e1);
+    chart->ApplyFontSizes();
+    chart->ResultAnnotation->setText(
+        QStringLiteral("Fitted parameters\nK: 0.050020 um2\nS: 3.003\nC: 0.10005 m3/MPa"));
+    chart->ResultAnnotation->setVisible(true);
+    int hidden = -1;
+    QCPRange shown;
+    chart->ReportPicture([&] {
+        const QRectF box = chart->ResultAnnotation->Placement().Box;
+        hidden = 0;
+        for (int i = 0; i < cloud.Count(); ++i)
+            hidden += box.contains(QPointF(chart->xAxis->coordToPixel(cloud.XValues()[size_t(i)]),
+                                           chart->yAxis->coordToPixel(cloud.YValues()[size_t(i)])))
+                          ? 1
+                          : 0;
+        shown = chart->yAxis->range();
+        EXPECT_TRUE(QRectF(chart->axisRect()->rect()).contains(box));
+    });
+    EXPECT_EQ(hidden, 0) << "the box hides no point";
+    EXPECT_DOUBLE_EQ(shown.lower, 1e-2) << "the points stay where they start";
+    EXPECT_GT(shown.upper, 1e1);
+    // A whole decade or two above, so that the axis keeps its decade labels.
+    const double decades = std::log10(shown.upper / 1e1);
+    EXPECT_NEAR(decades, std::round(decades), 1e-9);
+    EXPECT_EQ(chart->yAxis->range(), QCPRange(1e-2, 1e1)) << "its own range kept";
+}
+
 // Where a 100 x 40 box goes in a 400 x 300 room, the own place at (150, 10).
 TEST(ResultBoxCorner, TheFirstPlaceCoveringTheFewestPoints) {
     const QRectF room(0, 0, 400, 300);
