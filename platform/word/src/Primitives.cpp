@@ -377,6 +377,22 @@ void TWordPrimitives::DeleteSpareRow(TTable& table) {
     TableChanged(table);
 }
 
+TPlacedPicture PlacedPictureSize(double pixelWidth, double pixelHeight, double room) {
+    TPlacedPicture placed;
+    if (!(pixelWidth > 0) || !(pixelHeight > 0)) {
+        return placed;
+    }
+    placed.Height = PictureHeightPoints;
+    placed.Width = pixelWidth * PictureHeightPoints / pixelHeight;
+    // A wide picture (a history plot) is narrowed to the text width, in
+    // proportion, rather than running off the page.
+    if (placed.Width > room && room > 0) {
+        placed.Height = placed.Height * room / placed.Width;
+        placed.Width = room;
+    }
+    return placed;
+}
+
 bool TWordPrimitives::InsertPicture(std::string bytes) {
     if (bytes.empty()) {
         return false;
@@ -386,15 +402,10 @@ bool TWordPrimitives::InsertPicture(std::string bytes) {
     TInline item;
     item.Kind = TInlineKind::Picture;
     item.Drawing.Picture = index;
-    item.Drawing.Height = 266;
-    item.Drawing.Width = info.Width * 266 / info.Height;
-    // A wide picture (a history plot) is narrowed to the text width, in
-    // proportion, rather than running off the page.
-    const double room = CurrentSection().Page.TextWidth();
-    if (item.Drawing.Width > room && room > 0) {
-        item.Drawing.Height = item.Drawing.Height * room / item.Drawing.Width;
-        item.Drawing.Width = room;
-    }
+    const TPlacedPicture placed =
+        PlacedPictureSize(info.Width, info.Height, CurrentSection().Page.TextWidth());
+    item.Drawing.Width = placed.Width;
+    item.Drawing.Height = placed.Height;
     TParagraph& p = Doc_.LastParagraph();
     p.Content.push_back(item);
     p.Format.Align = TAlign::Center;

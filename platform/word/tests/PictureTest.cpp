@@ -87,5 +87,25 @@ TEST(Pictures, ChartPictureIs266PointsHighInProportionWithinTheTextAndCentred) {
     EXPECT_EQ(w.Document().Pictures.size(), 2u);
 }
 
+// The placed size that the report's picture makers print their texts by.
+TEST(Pictures, PlacedSizeIs266PointsHighUnlessNarrowedToTheRoom) {
+    struct TCase {
+        const char* Name;
+        double PixelWidth, PixelHeight, Room;
+        double Width, Height;
+    };
+    const TCase cases[] = {
+        {"4:3 within the room", 640, 480, 415.3, 266 * 4.0 / 3, 266},
+        {"a flat history narrowed to the room", 1300, 260, 415.3, 415.3, 415.3 / 5},
+        {"no room given: never narrowed", 1300, 260, 0, 266 * 5.0, 266},
+        {"no picture", 0, 480, 415.3, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        const TPlacedPicture placed = PlacedPictureSize(c.PixelWidth, c.PixelHeight, c.Room);
+        EXPECT_NEAR(placed.Width, c.Width, 1e-9) << c.Name;
+        EXPECT_NEAR(placed.Height, c.Height, 1e-9) << c.Name;
+    }
+}
+
 } // namespace
 } // namespace tavix::word

@@ -315,8 +315,7 @@ void TMicroInjectionFrm::StorePicture(TBaseChart& chart, int method, int coordin
     try {
         // The report's pictures are landscape, whatever shape the window gives
         // its plots (the after-closure plots stand side by side, tall).
-        SaveChartPicture(*Session_, chart, chart.ChartTypeId(), method, coordinate, {},
-                         QSize(718, 503));
+        SaveChartPicture(*Session_, chart, chart.ChartTypeId(), method, coordinate);
     } catch (const std::exception& e) {
         if (ShowMessage) {
             ShowMessage(e.what());

@@ -1230,16 +1230,15 @@ void TChartSeriesManager::SaveChartPicture(TBaseChart& chart, int chartTypeId, i
 }
 
 void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTypeId,
-                      int analMethTypeId, int coorTypeId, const std::string& title, QSize size) {
+                      int analMethTypeId, int coorTypeId, const std::string& title) {
     TDataManager* doc = session.DataManager();
     if (!doc || !session.StoreChartPictures || !session.IsModified())
         return;
-    // A plot that was never laid out draws at the size of the chart windows' pictures.
-    const bool laidOut = chart.width() > 100 && chart.height() > 100;
-    const QPixmap picture = size.isValid() ? chart.toPixmap(size.width(), size.height())
-                            : laidOut      ? chart.toPixmap(chart.width(), chart.height())
-                                           : chart.toPixmap(718, 503);
-    if (size.isValid() && laidOut) {
+    // In the report's shape, whatever shape the window gives the plot (the
+    // history spans the plots window, flat; the after-closure plots stand side
+    // by side, tall), at the size where its texts print legibly.
+    const QPixmap picture = chart.ReportPicture();
+    if (chart.width() > 100 && chart.height() > 100) {
         // Drawn at another size, the plot keeps that layout until it is drawn
         // again: laid out at its own size once more, the mouse meets the axes
         // where they are shown.

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <variant>
@@ -877,7 +878,9 @@ QString CoordinateShown(const TCheckContext& c) {
 
 // The model's curve on the semi-log plot lies on the measured points within
 // "within" MPa at every point of its span (the curve read between its
-// neighbouring grid points, straight in lg x, on the plot's own clock).
+// neighbouring grid points, straight in lg x, on the plot's own clock), but for
+// at most "except" points (a gauge's misstamped sample, which a robust match
+// leaves off its curve).
 QString SemilogModelOnPoints(const TCheckContext& c) {
     const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
     if (!plots) {
@@ -890,6 +893,7 @@ QString SemilogModelOnPoints(const TCheckContext& c) {
         return QStringLiteral("the semi-log plot shows no model curve");
     }
     const double within = c.Check["within"].get<double>();
+    const size_t except = c.Check.value("except", 0u);
     std::vector<std::pair<double, double>> curve;
     for (int i = 0; i < model->Count(); ++i) {
         const double x = model->XValues()[static_cast<size_t>(i)];
@@ -899,8 +903,8 @@ QString SemilogModelOnPoints(const TCheckContext& c) {
         }
     }
     std::sort(curve.begin(), curve.end());
-    int compared = 0;
-    double worst = 0, worstX = 0;
+    // (off, x) of every measured point the curve spans.
+    std::vector<std::pair<double, double>> offs;
     for (int i = 0; i < actual->Count(); ++i) {
         const double x = actual->XValues()[static_cast<size_t>(i)];
         if (!(x > 0) || curve.size() < 2) {
@@ -914,22 +918,21 @@ QString SemilogModelOnPoints(const TCheckContext& c) {
         const auto before = after - 1;
         const double f = (lx - before->first) / (after->first - before->first);
         const double y = before->second + f * (after->second - before->second);
-        const double off = std::abs(y - actual->YValues()[static_cast<size_t>(i)]);
-        if (off > worst) {
-            worst = off;
-            worstX = x;
-        }
-        ++compared;
+        offs.emplace_back(std::abs(y - actual->YValues()[static_cast<size_t>(i)]), x);
     }
-    if (compared < 10) {
-        return QStringLiteral("the semi-log model curve spans %1 measured points").arg(compared);
+    if (offs.size() < 10) {
+        return QStringLiteral("the semi-log model curve spans %1 measured points").arg(offs.size());
     }
+    // The worst point after the `except` farthest ones.
+    std::sort(offs.begin(), offs.end(), std::greater<>());
+    const auto [worst, worstX] = offs[std::min(except, offs.size() - 1)];
     return worst <= within ? QString()
                            : QStringLiteral("the semi-log model curve is %1 MPa off the points "
-                                            "at x %2 (allowed %3)")
+                                            "at x %2 (allowed %3, %4 points excepted)")
                                  .arg(worst, 0, 'g', 4)
                                  .arg(worstX, 0, 'g', 4)
-                                 .arg(within);
+                                 .arg(within)
+                                 .arg(except);
 }
 
 // The document keeps at least "min" chart pictures.
@@ -1182,7 +1185,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"kept", {"code", "value"}, {}, true, KeptParam},
         {"result", {"code", "value", "rel|abs"}, {"segment"}, true, ModelResult},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
-        {"semilog-model", {"within"}, {}, false, SemilogModelOnPoints},
+        {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},

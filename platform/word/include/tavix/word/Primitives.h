@@ -17,6 +17,17 @@
 
 namespace tavix::word {
 
+// The size a picture takes on the page, in points: InsertPicture sets it 266 pt
+// high with its width in proportion, and narrows a picture wider than the room
+// (the text width) to the room, in proportion. Whoever draws a picture for the
+// report reads the size its texts will print at from here.
+constexpr double PictureHeightPoints = 266;
+struct TPlacedPicture {
+    double Width = 0;
+    double Height = 0;
+};
+TPlacedPicture PlacedPictureSize(double pixelWidth, double pixelHeight, double room);
+
 // A row of a report record table as FillTableRow reads it: its own cell texts.
 // The report data model's record rows implement it.
 class IReportRow {
@@ -142,8 +153,8 @@ public:
     void TableChanged(const TTable& table);
 
     // --- pictures ---
-    // A picture from its bytes in the last paragraph, 266 pt high, its width in
-    // proportion, centred. Empty bytes insert nothing (false); bytes that are no
+    // A picture from its bytes in the last paragraph, sized by PlacedPictureSize
+    // in the section's text width, centred. Empty bytes insert nothing (false); bytes that are no
     // picture raise EWordError.
     bool InsertPicture(std::string bytes);
 

@@ -267,6 +267,21 @@ public:
     TChartNote* SelectedNote() const { return Selected_; }
     void SelectNote(TChartNote* note);
 
+    // ---- The report's picture (ReportPicture.h)
+    // The plot drawn for the report: laid out at ReportPictureSize of its
+    // smallest text, the result box (when shown) moved to where it covers the
+    // fewest drawn points; where it hides points wherever it goes, the value
+    // axes' tops are raised (twice at most) so that the points leave a band
+    // free above them. Drawn at ReportPictureScale. laidOut, when given, is
+    // called while the plot stands in that layout (before it is drawn). The
+    // plot keeps its own size, axis ranges and result box place afterwards; a
+    // plot on screen is to be replotted at its size.
+    QPixmap ReportPicture(const std::function<void()>& laidOut = {});
+    // The result box moved, at the present layout, to the place among its own
+    // and the axis rectangle's corners where it covers the fewest drawn points;
+    // how many it covers there (0 without a box).
+    int PlaceResultBoxClear();
+
     // ---- Point tools
     // The least-squares line through the picked points (point indexes of the
     // series) on their raw values, drawn with AddFitLine. False (nothing drawn)

@@ -76,11 +76,10 @@ std::string ResultLines(const TParamItems& params, int first,
 // when storing pictures is switched on and the document has changes (the
 // analysis windows with plots of their own file theirs so too). The picture is
 // titled with the plot's title, or with title when given: the report finds a
-// picture of its catalogue by that title. It is drawn at the plot's size, or at
-// size when that is valid (a plot laid out narrow and tall in its window).
+// picture of its catalogue by that title. It is the plot's report picture
+// (TBaseChart::ReportPicture), whatever size the plot has on screen.
 void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTypeId,
-                      int analMethTypeId, int coorTypeId, const std::string& title = {},
-                      QSize size = {});
+                      int analMethTypeId, int coorTypeId, const std::string& title = {});
 
 class TChartSeriesManager : public IAnalysisCharts {
 public:
