@@ -1,7 +1,7 @@
 // demo-document: writes a demonstration document in a given state.
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
-//                 [--test buildup|drawdown|two-rate] [--language zh|en]
+//                 [--test buildup|drawdown|two-rate|gas-buildup|oil-water] [--language zh|en]
 //                 [--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability]
 //                 [--matched-lines] [--second-gauge]
 //                 [--skin S] [--multi-well] [--record FILE]
@@ -15,6 +15,10 @@
 // thickness, porosity, compressibility, viscosity, volume-factor, well-radius,
 // skin, initial-pressure, area, shape-factor, producing-time); "#" starts a
 // comment.
+//
+// "gas-buildup" and "oil-water" are gauge files of independent simulations,
+// received through the data reception with their own fluid (--fluid is not
+// used for them); see DemoDocument.h.
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -56,7 +60,8 @@ public:
 int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
-                 "[--test buildup|drawdown|two-rate|pulse|interference] [--language "
+                 "[--test buildup|drawdown|two-rate|pulse|interference|micro-injection|"
+                 "gas-buildup|oil-water] [--language "
                  "zh|en|chinese|english] "
                  "[--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability] "
                  "[--matched-lines] [--second-gauge] [--gauge-series] "

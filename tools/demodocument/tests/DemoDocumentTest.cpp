@@ -6,6 +6,7 @@
 #include "tavix/core/Folders.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/MultiphaseValues.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
@@ -14,6 +15,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace tavix;
@@ -137,6 +142,9 @@ TEST(DemoDocument, PressuresEqualTheLineSourceOfTheGenerator) {
         if (name == "micro-injection") {
             continue; // a fracture's fall-off, not a line source: the windows' tests check it
         }
+        if (name == "gas-buildup" || name == "oil-water") {
+            continue; // gauge files of their own simulations, checked below
+        }
         SCOPED_TRACE(name);
         const TDemoRecord r = MakeDemoRecord(*DemoTestNamed(name), TDemoReservoir{});
         const TJson& test = ref.at(std::string(name));
@@ -201,4 +209,221 @@ TEST(DemoDocument, PressuresFollowTheLineSource) {
     EXPECT_GT(checked, 40);
     EXPECT_EQ(r.SelectedPeriodType, 2) << "the pressure rises over the shut-in";
     EXPECT_EQ(MakeDemoRecord(TDemoTest::Drawdown, w).SelectedPeriodType, 1);
+}
+
+namespace {
+
+// A two-column text file's numbers (the lines that start with two), as read
+// here apart from the program's import.
+std::vector<std::pair<double, double>> ReadColumns(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::pair<double, double>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        double a = 0, b = 0;
+        if (words >> a >> b)
+            rows.emplace_back(a, b);
+    }
+    return rows;
+}
+
+TJson ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return TJson::parse(in);
+}
+
+double BaseValue(const TBaseDataManager& b, const char* code) {
+    return b.BaseParams.FindByCode(code)->Value;
+}
+
+} // namespace
+
+// The gauge-file tests in every state, as a fresh start of the program finds
+// them: the gauge's samples and the rates as their files hold them, the fluid
+// kind and analysis method, the period and the model.
+TEST(DemoDocument, GaugeFileTestsOpenWithTheirRecordFluidPeriodAndModel) {
+    struct TCase {
+        const char* Test;
+        const char* State;
+        int FluidKind;
+        int Method; // 0 pseudo-pressure, 1 plain pressure
+        int Period;
+        const char* Model;
+    };
+    const TCase cases[] = {
+        {"gas-buildup", "new", 2, 0, -1, ""},
+        {"gas-buildup", "imported", 2, 0, -1, ""},
+        {"gas-buildup", "period", 2, 0, 2, ""},
+        {"gas-buildup", "model", 2, 0, 2, "AAAAAAAAAA"},
+        {"oil-water", "imported", 4, 1, -1, ""},
+        {"oil-water", "period", 4, 1, 2, ""},
+        {"oil-water", "model", 4, 1, 2, "AAAAAAAAAA"},
+    };
+    TDemoEnv env;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Test) + " " + c.State);
+        TDemoDocumentSpec spec;
+        spec.State = *DemoStateNamed(c.State);
+        spec.Test = *DemoTestNamed(c.Test);
+        spec.Fluid = TDemoFluid::Water; // not used: the test has its own fluid
+        const fs::path file = env.Folder.Path() / (std::string(c.Test) + c.State + ".tavix");
+        WriteDemoDocument(env.Session, file, spec);
+        env.Session.Close();
+        env.Session.Open(file);
+        const TDataManager& d = *env.Session.DataManager();
+        const TBaseDataManager& b = d.BaseData;
+        EXPECT_FALSE(env.Session.IsModified());
+        EXPECT_EQ(b.WellBaseInfo.LiquidType, c.FluidKind);
+        EXPECT_EQ(b.TestInfos.LiquidAMethod, c.Method);
+        EXPECT_EQ(DemoFluidKind(DemoTestFluid(spec.Test, spec.Fluid)), c.FluidKind);
+        const bool imported = spec.State != TDemoState::New;
+        EXPECT_EQ(d.TestData.Count(), imported ? 1 : 0) << "the gauge's one pressure column";
+        EXPECT_EQ(d.TestData.SelectedCount(), imported ? 1 : 0);
+        if (imported) {
+            // The samples as the file holds them, to its 4 decimals, through the
+            // reception's storing; the rates as the rate file's lines.
+            const auto [gauge, rates] = DemoGaugeFiles(spec.Test);
+            const auto samples = ReadColumns(gauge);
+            const TTestDataRecord& p = d.AnalysisData.CurrentData;
+            ASSERT_EQ(p.Count, static_cast<int>(samples.size()));
+            for (size_t i = 0; i < samples.size(); i += 17) {
+                EXPECT_NEAR(p.Time[i + 1], samples[i].first, 1e-9);
+                EXPECT_NEAR(p.Value[i + 1], samples[i].second, 1e-9);
+            }
+            const auto steps = ReadColumns(rates);
+            const TTestDataRecord& q = d.AnalysisData.RateHistory;
+            ASSERT_EQ(q.Count, static_cast<int>(steps.size()));
+            for (size_t k = 0; k < steps.size(); ++k) {
+                EXPECT_EQ(q.Time[k + 1], steps[k].first);
+                EXPECT_EQ(q.Value[k + 1], steps[k].second);
+            }
+        }
+        EXPECT_EQ(env.Session.CurrentState.CurrentPeriodId, c.Period);
+        EXPECT_EQ(env.Session.CurrentState.CurrentPeriodType, c.Period < 0 ? -1 : 2)
+            << "the shut-in is a buildup";
+        // On pseudo-pressure the program builds the table after the open, then
+        // the period's points; on plain pressure they are there at once.
+        EXPECT_EQ(env.Session.PseudoPressureRebuildNeeded, c.Method == 0);
+        if (c.Method == 1) {
+            EXPECT_EQ(d.AnalysisData.PeriodData.Count > 50, c.Period >= 0)
+                << "the shut-in's points";
+        }
+        EXPECT_EQ(env.Session.CurrentState.CurrenModelId, c.Model);
+        EXPECT_EQ(env.Session.CurrentModel != nullptr, *c.Model != 0);
+    }
+}
+
+// The well and fluid data against the simulations' own files: the gas's
+// properties at the initial pressure (tools/oracles/gas_well_simulation.py) with
+// Standing's pseudo-criticals evaluated here, and the oil-water test's
+// saturations, curves, water cut and total mobility
+// (tools/demodocument/data/make_oil_water.py).
+TEST(DemoDocument, GaugeFileTestsHoldTheFluidOfTheirSimulation) {
+    TDemoEnv env;
+    const fs::path gasFile = env.Folder.Path() / "gas.tavix";
+    WriteDemoDocument(env.Session, gasFile,
+                      {.State = TDemoState::ModelChosen, .Test = TDemoTest::GasBuildup});
+    env.Session.Close();
+    env.Session.Open(gasFile);
+    {
+        const TJson sim =
+            ReadJson(fs::path(TAVIX_SOURCE_ROOT) / "ui/main/tests/data/gas-buildup.json");
+        const TBaseDataManager& b = env.Session.DataManager()->BaseData;
+        const std::pair<const char*, const char*> fields[] = {{"6.1", "gamma"},
+                                                              {"2.9", "T_C"},
+                                                              {"2.8", "pi_MPa"},
+                                                              {"2.1", "h_m"},
+                                                              {"2.2", "phi"},
+                                                              {"1.1", "rw_m"},
+                                                              {"2.3", "ct_initial_1_MPa"},
+                                                              {"6.6", "cg_initial_1_MPa"},
+                                                              {"6.7", "z_initial"},
+                                                              {"6.4", "Bg_initial"},
+                                                              {"6.5", "mu_initial_mPas"},
+                                                              {"3.2", "Bg_initial"},
+                                                              {"3.3", "mu_initial_mPas"}};
+        for (const auto& [code, key] : fields)
+            EXPECT_NEAR(BaseValue(b, code), sim[key].get<double>(), 1e-12) << code;
+        EXPECT_EQ(BaseValue(b, "2.7"), 1) << "gas alone";
+        // Standing's curves for a natural gas: Tpc and ppc in degrees R and psia.
+        const double g = sim["gamma"].get<double>();
+        const double tpc = (168 + 325 * g - 12.5 * g * g) / 1.8 - 273.15;
+        const double ppc = (677 + 15 * g - 37.5 * g * g) * 6.894757293168e-3;
+        EXPECT_NEAR(BaseValue(b, "6.3"), tpc, 0.01);
+        EXPECT_NEAR(BaseValue(b, "6.2"), ppc, 1e-4);
+        const TModel& m = *env.Session.CurrentModel;
+        EXPECT_NEAR(m.Params.FindByCode("17.3")->Value, sim["k_mD"].get<double>() * 9.869233e-4,
+                    1e-9);
+        EXPECT_EQ(m.Params.FindByCode("17.2")->Value, sim["S"].get<double>());
+        EXPECT_NEAR(m.Params.FindByCode("17.1")->Value,
+                    sim["wellbore_volume_m3"].get<double>() * sim["cg_initial_1_MPa"].get<double>(),
+                    1e-12)
+            << "the wellbore's gas at the initial pressure";
+    }
+
+    const fs::path oilFile = env.Folder.Path() / "oil-water.tavix";
+    WriteDemoDocument(env.Session, oilFile,
+                      {.State = TDemoState::PeriodSelected, .Test = TDemoTest::OilWater});
+    env.Session.Close();
+    env.Session.Open(oilFile);
+    const TJson ow =
+        ReadJson(DemoGaugeFiles(TDemoTest::OilWater).first.parent_path() / "oil-water.json");
+    const TDataManager& d = *env.Session.DataManager();
+    const TBaseDataManager& b = d.BaseData;
+    const std::pair<const char*, const char*> fields[] = {
+        {"2.5", "So"},   {"2.6", "Sw"}, {"2.3", "ct"},   {"3.2", "B_t"},
+        {"3.3", "mu_t"}, {"4.1", "Bo"}, {"4.2", "mu_o"}, {"5.1", "Bw"},
+        {"5.2", "mu_w"}, {"2.8", "pi"}, {"2.1", "h"},    {"2.2", "phi"}};
+    for (const auto& [code, key] : fields)
+        EXPECT_NEAR(BaseValue(b, code), ow[key].get<double>(), 1e-12) << code;
+    // The total mobility and compressibility from the phases, evaluated here.
+    const double kro = ow["kro"].get<double>(), krw = ow["krw"].get<double>();
+    EXPECT_NEAR(1 / BaseValue(b, "3.3"), kro / BaseValue(b, "4.2") + krw / BaseValue(b, "5.2"),
+                1e-12);
+    EXPECT_NEAR(BaseValue(b, "2.3"),
+                BaseValue(b, "2.4") + BaseValue(b, "2.5") * BaseValue(b, "4.3") +
+                    BaseValue(b, "2.6") * BaseValue(b, "5.3"),
+                1e-12);
+    const TRelPermValues rp = ParseRelPermSettings(b.MultiphaseSettings.TXSQXJson);
+    EXPECT_EQ(rp.OilWater.Residual1, ow["Swr"].get<double>());
+    EXPECT_EQ(rp.OilWater.Residual2, ow["Sorw"].get<double>());
+    EXPECT_EQ(rp.OilWater.Max1, ow["KrwMax"].get<double>());
+    EXPECT_EQ(rp.OilWater.Exponent2, ow["no"].get<double>());
+    // The table's row at Sw 0.4 holds the curves' values there.
+    ASSERT_EQ(b.OilAndWater.size(), 13u);
+    EXPECT_NEAR(std::stod(b.OilAndWater[4].Sw), ow["Sw"].get<double>(), 1e-9);
+    EXPECT_NEAR(std::stod(b.OilAndWater[4].Krw), krw, 1e-6);
+    EXPECT_NEAR(std::stod(b.OilAndWater[4].Kro), kro, 1e-6);
+    // The water cut typed on the flowing period's row, to the editor's 6 decimals.
+    const TFlowHistoryRecord& x = d.AnalysisData.ExRateHistory;
+    ASSERT_EQ(x.Count, 3);
+    EXPECT_NEAR(x.Fw[2], ow["water_cut"].get<double>(), 5e-7);
+    EXPECT_EQ(x.Fw[3], 0) << "shut in";
+}
+
+// The oil-water gauge file against the logarithmic form of the two-phase line
+// source (Perrine), which holds to far below the gauge's 0.0001 MPa once tD
+// exceeds 1e5 (well before 1 h): the buildup pws = pi - m ln((tp + dt)/dt)/2,
+// m = 0.001842 q Bt / (lambda_t h), lambda_t = k (kro/mu_o + krw/mu_w).
+TEST(DemoDocument, TheOilWaterGaugeFollowsTheTwoPhaseLineSource) {
+    const TJson ow =
+        ReadJson(DemoGaugeFiles(TDemoTest::OilWater).first.parent_path() / "oil-water.json");
+    const double lambda =
+        ow["k"].get<double>() * (ow["kro"].get<double>() / ow["mu_o"].get<double>() +
+                                 ow["krw"].get<double>() / ow["mu_w"].get<double>());
+    const double m = 0.001842 * 100 * ow["B_t"].get<double>() / (lambda * ow["h"].get<double>());
+    const double pi = ow["pi"].get<double>(), tp = 24;
+    const TDemoRecord r = MakeDemoRecord(TDemoTest::OilWater, TDemoReservoir{});
+    EXPECT_EQ(r.SelectedPeriod, 2);
+    EXPECT_EQ(r.SelectedPeriodType, 2);
+    int checked = 0;
+    for (size_t i = 1; i < r.Times.size(); ++i) {
+        const double t = r.Times[i];
+        if (t < tp + 1)
+            continue;
+        EXPECT_NEAR(r.Pressures[i], pi - m * 0.5 * std::log(t / (t - tp)), 1.5e-4) << "t = " << t;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -48,6 +49,21 @@ enum class TDemoTest {
     // pumping times after shut-in (tc 25 min from the start of pumping), then
     // the decline of an injection line source; see MicroInjectionPressure.
     MicroInjection,
+    // The tests below are gauge files of independent simulations (DemoGaugeFiles),
+    // received, given their rates and their well and fluid data through the logic
+    // of the program's windows; each has its own fluid (the spec's is not used),
+    // and its shut-in is the selected period.
+    // A dry gas well, 60000 m3/d for 24 h, then shut in for 48 h: the numerical
+    // real-gas radial simulation of tools/oracles/gas_well_simulation.py (5 mD,
+    // skin 3, gas in the wellbore), analysed on pseudo-pressure; the fluid form
+    // holds the gas's gravity 0.65, 90 degrees C and 10 MPa and its properties
+    // there. The pseudo-pressure table is left for the program to build when it
+    // opens the document.
+    GasBuildup,
+    // An oil well with water (Sw 0.4, Corey curves, 21 % water at the surface),
+    // 100 m3/d of liquid for 24 h, then shut in for 48 h: the two-phase line
+    // source of tools/demodocument/data/make_oil_water.py on plain pressure.
+    OilWater,
 };
 
 // The well, reservoir and fluid the pressures are computed for, in the internal
@@ -229,8 +245,8 @@ struct TDemoResult {
 const std::vector<TDemoResult>& DemoStoredResults();
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",
-// "buildup", "drawdown", "two-rate", "pulse", "interference" and the fluids; nothing for any other
-// name.
+// "buildup", "drawdown", "two-rate", "pulse", "interference", "micro-injection",
+// "gas-buildup", "oil-water" and the fluids; nothing for any other name.
 std::optional<TDemoState> DemoStateNamed(std::string_view name);
 std::optional<TDemoTest> DemoTestNamed(std::string_view name);
 // "oil", "water", "gas", "oil-gas", "oil-water", "oil-gas-water", "coal-bed-gas",
@@ -242,6 +258,12 @@ std::vector<std::string_view> DemoFluidNames();
 int DemoFluidKind(TDemoFluid fluid);
 std::vector<std::string_view> DemoStateNames();
 std::vector<std::string_view> DemoTestNames();
+
+// The gauge file and the rate file of a gauge-file test (GasBuildup,
+// OilWater); empty paths for the other tests.
+std::pair<std::filesystem::path, std::filesystem::path> DemoGaugeFiles(TDemoTest test);
+// The fluid of a document of the test: a gauge-file test's own, else the one chosen.
+TDemoFluid DemoTestFluid(TDemoTest test, TDemoFluid chosen);
 
 // The synthetic record of a test: rate-change times (h) and rates (m3/d) from
 // index 1 (period k runs from time k to time k + 1 at rate k + 1) with the
