@@ -13,7 +13,7 @@
 #include "tavix/ui/welldata/RelPermSettings.h"
 #include "tavix/ui/welldata/RockCurves.h"
 #include "tavix/ui/welldata/ShapeFactors.h"
-#include "tavix/ui/welldata/WellInfoModel.h"
+#include "tavix/welldata/WellInfoModel.h"
 
 #include <gtest/gtest.h>
 
