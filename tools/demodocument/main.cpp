@@ -32,7 +32,9 @@
 // layer fails (its message on stderr).
 
 #include "tavix/core/Notifier.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
 
@@ -42,6 +44,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -269,6 +272,20 @@ int main(int argc, char** argv) {
         session.ModelFactory = [&factory](const std::string& code, const TModelCreation& m) {
             return factory.CreateModel(code, m);
         };
+        // The gauge-file tests enter their fluids through the property module,
+        // as the program does.
+        std::unique_ptr<TEmbeddedPythonRunner> runner;
+        std::unique_ptr<TdmModel> python;
+        if (DemoGaugeFiles(spec.Test).first != "" && spec.State != TDemoState::New) {
+            runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig());
+            python = std::make_unique<TdmModel>(*runner);
+            if (!python->PythonLoaded()) {
+                std::cerr << "demo-document: the property module did not load: "
+                          << python->LoadError() << "\n";
+                return 1;
+            }
+            spec.Python = python.get();
+        }
         WriteDemoDocument(session, out, spec);
     } catch (const std::exception& e) {
         std::cerr << "demo-document: " << e.what() << "\n";

@@ -1,16 +1,23 @@
 #include "DemoUserRoad.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/document/MultiphaseValues.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/WellData.h"
 #include "tavix/testdata/RateHistoryEditor.h"
 #include "tavix/testdata/ReceptionPrompt.h"
 #include "tavix/testdata/TestDataInput.h"
 #include "tavix/testdata/TestDataManagerLogic.h"
+#include "tavix/welldata/FluidCalculation.h"
+#include "tavix/welldata/WellInfoModel.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -37,111 +44,195 @@ public:
     throw std::runtime_error(step + " was refused: " + prompt.Said);
 }
 
-// One gauge-file test: its files, fluid, well and fluid data as the well and
-// fluid forms leave them (base codes, internal units), the period it selects
-// and the model's values (permeability um2, skin, storage m3/MPa).
+// One gauge-file test: its files, fluid, what the user types into the well
+// and fluid forms (internal units) and which properties the fluid form is to
+// calculate, the period it selects and the model's values (permeability um2,
+// skin, storage m3/MPa).
 struct TGaugeFileTest {
     fs::path Gauge, Rates;
     TDemoFluid Fluid;
     int AnalysisMethod; // 0 pseudo-pressure, 1 plain pressure
     double WaterCut;    // of the flowing periods, at the surface
-    std::vector<std::pair<const char*, double>> Base;
+    std::vector<std::pair<TFluidField, double>> Typed;
+    std::vector<TCalcBox> Calculated;
     const char* RelPermSettings;
     int Period;
     double Permeability, Skin, Storage;
+    // The generator's volume factor times viscosity of the fluid it simulated
+    // (0: the well record's are the simulation's): the model's permeability is
+    // the one the record gives with the well record's B and mu.
+    double SimulatedBMu = 0;
 };
 
 TGaugeFileTest GaugeFileTest(TDemoTest test) {
+    using F = TFluidField;
     const auto [gauge, rates] = DemoGaugeFiles(test);
     if (test == TDemoTest::GasBuildup) {
         // The real-gas simulation of tools/oracles/gas_well_simulation.py
-        // ("gas-buildup"): 5 mD, skin 3, 1 m3 of gas in the wellbore; the gas
-        // properties at the initial pressure are the simulation's (Standing's
-        // pseudo-criticals, Hall-Yarborough z, Lee-Gonzalez-Eakin viscosity),
-        // what the fluid form computes from gravity, temperature and pressure
-        // to within its correlations' half per cent.
-        const double bg = 0.011283217625396741, mu = 0.015364746470330865;
-        const double cg = 0.10727901977158893, ct = 0.10771401977158894;
-        return {gauge,
-                rates,
-                TDemoFluid::Gas,
-                0,
-                0,
-                {{"1.1", 0.1},
-                 {"2.1", 10},
-                 {"2.2", 0.12},
-                 {"2.3", ct},
-                 {"2.4", 4.35e-4},
-                 {"2.5", 0},
-                 {"2.6", 0},
-                 {"2.7", 1},
-                 {"2.8", 10},
-                 {"2.9", 90},
-                 {"3.2", bg},
-                 {"3.3", mu},
-                 {"6.1", 0.65},
-                 {"6.2", 4.6258},
-                 {"6.3", -65.39},
-                 {"6.4", bg},
-                 {"6.5", mu},
-                 {"6.6", cg},
-                 {"6.7", 0.8989182596424322}},
-                "",
-                2,
-                5 * 9.869233e-4,
-                3,
-                1.0 * cg};
+        // ("gas-buildup"): 5 mD, skin 3, 1 m3 of gas in the wellbore, whose
+        // storage is its gas's compressibility at the initial pressure. The
+        // fluid form calculates the gas's pseudo-criticals, z, Bg, viscosity and
+        // compressibility from its gravity, temperature and pressure; the total
+        // compressibility is typed as the simulation has it.
+        return {
+            gauge,
+            rates,
+            TDemoFluid::Gas,
+            0,
+            0,
+            {{F::h, 10},
+             {F::Phi, 0.12},
+             {F::Ct, 0.10771401977158894},
+             {F::Cf, 4.35e-4},
+             {F::pF, 10},
+             {F::Tf, 90},
+             {F::Rg, 0.65}},
+            {TCalcBox::Pc, TCalcBox::Tc, TCalcBox::Zg, TCalcBox::Bg, TCalcBox::MuG, TCalcBox::Cg},
+            "",
+            2,
+            5 * 9.869233e-4,
+            3,
+            1.0 * 0.10727901977158893};
     }
-    // tools/demodocument/data/make_oil_water.py: Corey curves between Swr 0.2
-    // and Sorw 0.2 (end points 0.4 and 1, exponents 2) at Sw 0.4; the analyses'
-    // volume factor and viscosity are those of the two phases together (total
-    // reservoir rate per surface liquid rate, 1 over the total mobility).
+    // tools/demodocument/data/make_oil_water.py: oil and water at So 0.6 and
+    // Sw 0.4 typed with their properties; the relative permeabilities are the
+    // Corey curves between Swr 0.2 and Sorw 0.2 (end points 0.4 and 1,
+    // exponents 2) of the relative-permeability settings.
     return {gauge,
             rates,
             TDemoFluid::OilWater,
             1,
             0.20725388601036263,
-            {{"1.1", 0.1},
-             {"2.1", 10},
-             {"2.2", 0.2},
-             {"2.3", 0.0014},
-             {"2.4", 5e-4},
-             {"2.5", 0.6},
-             {"2.6", 0.4},
-             {"2.7", 0},
-             {"2.8", 30},
-             {"2.9", 80},
-             {"3.2", 1.1626943005181347},
-             {"3.3", 1.8409090909090906},
-             {"4.1", 1.2},
-             {"4.2", 1},
-             {"4.3", 1.2e-3},
-             {"4.9", 0.85},
-             {"5.1", 1.02},
-             {"5.2", 0.45},
-             {"5.3", 4.5e-4},
-             {"5.35", 30000},
-             {"6.1", 0.7}},
+            {{F::h, 10},
+             {F::Phi, 0.2},
+             {F::Ct, 0.0014},
+             {F::Cf, 5e-4},
+             {F::So, 0.6},
+             {F::Sw, 0.4},
+             {F::Sg, 0},
+             {F::pF, 30},
+             {F::Tf, 80},
+             {F::Bo, 1.2},
+             {F::MuO, 1},
+             {F::Co, 1.2e-3},
+             {F::Ro, 0.85},
+             {F::Bw, 1.02},
+             {F::MuW, 0.45},
+             {F::Cw, 4.5e-4},
+             {F::Ws, 30000}},
+            {},
             R"({"OilWater":{"Swr":0.2,"Sorw":0.2,"KrwoMax":0.4,"KrowMax":1,)"
             R"("KrwoExponent":2,"KrowExponent":2}})",
             2,
             0.05,
             2,
-            1e-5};
-}
-
-void SetBaseValue(TBaseDataManager& base, const char* code, double value) {
-    TParam* p = base.BaseParams.FindByCode(code);
-    if (!p)
-        throw std::logic_error(std::string("the base data have no parameter ") + code);
-    p->Value = value;
-    p->MatchValue = value;
+            1e-5,
+            // Perrine's total reservoir rate per surface liquid rate times
+            // 1/(kro/mu_o + krw/mu_w); the property module weighs the phases'
+            // viscosities by mass, with the oil's volume factor.
+            1.1626943005181347 * 1.8409090909090906};
 }
 
 std::string Fixed(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", v);
     return text;
+}
+
+// Answers the well and fluid forms as the user of the demonstration does: Yes
+// to the property form's question, and the property form run for the kind.
+class TDemoWellHost : public IWellInfoHost, public IFluidCalcHost {
+public:
+    bool AskFluidProperties() override { return true; }
+    bool AskDropModel() override { return true; }
+    std::optional<int> RunFluidProperties(int fluidKind, int method) override {
+        return Fluid(fluidKind, method);
+    }
+    void Refuse(const TWellInfoRefusal& refusal) override {
+        Refusal = refusal.Key + " " + refusal.Text;
+    }
+    std::function<std::optional<int>(int, int)> Fluid;
+    std::string Refusal;
+};
+
+// The pressures of the property tables (TdmMain's grid): 0.2 to 200.2 MPa.
+TaryDouble PropertyPressureGrid() {
+    TaryDouble grid(150);
+    for (size_t i = 0; i < grid.size(); ++i)
+        grid[i] = 0.2 + static_cast<double>(i) * (200.0 / 149.0);
+    return grid;
+}
+
+// "基础数据": the well's name, fluid, analysis method and radius; "确定" opens
+// the reservoir and fluid property form, where the values are typed, the
+// chosen properties calculated ("计算") and the form confirmed; "确定" again
+// stores the well data. Then what the main window does after the well form:
+// the well record, the mobility of a fluid of several phases and, on
+// pseudo-pressure, the table.
+void EnterWellAndFluid(TDocumentSession& session, const TDemoDocumentSpec& spec,
+                       const TGaugeFileTest& t, TdmModel& dm) {
+    TDataManager& document = *session.DataManager();
+    TBaseDataManager& base = document.BaseData;
+    const std::string language = session.CurrentState.CurrentLanguageName;
+    const TWellTypeLists lists = ReadWellTypeLists(CurrentProgramFolder(), language);
+    TWellInfoForm form = LoadWellInfoForm(base, 0.1, static_cast<int>(lists.Methods.size()));
+    form.WellName = "Demo-1";
+    PickFluid(form, DemoFluidKind(t.Fluid));
+    form.Method = t.AnalysisMethod;
+    form.Radius = 0.1;
+    form.Area = spec.Reservoir.Area;
+    form.ShapeFactor = spec.Reservoir.ShapeFactor;
+    form.RelPermJson = t.RelPermSettings;
+    TDemoWellHost host;
+    std::string problem;
+    host.Fluid = [&](int kind, int method) -> std::optional<int> {
+        TFluidFormState fluid = LoadFluidForm(base, kind, method);
+        for (TCalcBox box = TCalcBox::Bo; box != TCalcBox::Count;
+             box = static_cast<TCalcBox>(static_cast<int>(box) + 1))
+            fluid.SetChecked(box, false);
+        for (const auto& [field, value] : t.Typed)
+            fluid[field] = value;
+        for (TCalcBox box : t.Calculated)
+            fluid.SetChecked(box, true);
+        if (!t.Calculated.empty()) {
+            const TFluidCalcOutcome out =
+                RunFluidCalculation(fluid, GasCompositionOf(base), dm, host);
+            for (const TFormMessage& m : out.Messages)
+                problem += m.Text(language) + "\n";
+            if (out.Status != TCalcStatus::Done || !out.Messages.empty())
+                return std::nullopt;
+            fluid = out.Form;
+        }
+        const TFluidConfirmation c = PrepareFluidConfirmation(
+            fluid, base.TestInfos.TestWellType, base.BaseParams, base.PVTCalcFlags, dm, host);
+        if (c.Refusal || c.Stopped) {
+            problem += c.Refusal ? c.Refusal->Message.Text(language) : "stopped";
+            return std::nullopt;
+        }
+        CommitFluidConfirmation(c, session);
+        return kind;
+    };
+    const TWellInfoCaption caption = [](TWellInfoField) { return std::string(); };
+    if (ConfirmWellInfo(form, session, host, caption) != TWellInfoOutcome::Stopped ||
+        form.ConfirmedFluid != DemoFluidKind(t.Fluid))
+        throw std::runtime_error("the reservoir and fluid property form was refused: " + problem);
+    if (ConfirmWellInfo(form, session, host, caption) != TWellInfoOutcome::Committed)
+        throw std::runtime_error("the well data were refused: " + host.Refusal);
+
+    LoadBaseParamsIntoWellData(&document, session.CurrentState.CurrentPeriodId,
+                               session.AnalysisParams);
+    if (!ComputeMultiphaseParams(base, DemoFluidKind(t.Fluid), session.AnalysisParams, dm,
+                                 language))
+        throw std::runtime_error("the mobility of the fluid could not be computed");
+    if (t.AnalysisMethod == 0) {
+        const TaryDouble grid = PropertyPressureGrid();
+        if (const auto fault =
+                CheckPseudoPressureInputs(PvtDocumentDataOf(base), DemoFluidKind(t.Fluid), grid))
+            throw std::runtime_error("the pseudo-pressure inputs: " + fault->Key + " " +
+                                     fault->Value);
+        if (!PreparePseudoPressureTable(base, DemoFluidKind(t.Fluid), grid, dm))
+            throw std::runtime_error("the pseudo-pressure table could not be built");
+    }
 }
 
 // "数据管理": the gauge file received (its captions assign time and pressure),
@@ -189,7 +280,7 @@ void ReceiveGaugeFile(TDocumentSession& session, const TGaugeFileTest& t) {
 
 // The period chosen on the history plot: its test kind from the pressures at
 // its ends (rising: a buildup), the flow period marked used.
-void SelectPeriod(TDocumentSession& session, int period) {
+void SelectPeriod(TDocumentSession& session, int period, TdmModel& dm) {
     TDataManager& document = *session.DataManager();
     TAnalysisDataManager& a = document.AnalysisData;
     if (!document.PrepareAnalysisData() || period >= a.RateHistory.Count)
@@ -211,6 +302,12 @@ void SelectPeriod(TDocumentSession& session, int period) {
     TFlowHistoryRecord& x = a.ExRateHistory;
     x.FlowType[k + 1] = type;
     x.Used[k + 1] = true;
+    // The period's water cut and gas-oil ratio into the well record, then the
+    // mobility of its fluid, as the program's period selection does.
+    LoadBaseParamsIntoWellData(&document, period, session.AnalysisParams);
+    if (!ComputeMultiphaseParams(document.BaseData, document.FluidKind(), session.AnalysisParams,
+                                 dm, state.CurrentLanguageName))
+        throw std::runtime_error("the mobility of the period's fluid could not be computed");
 }
 
 } // namespace
@@ -271,28 +368,20 @@ namespace {
 
 void BuildGaugeFileStates(TDocumentSession& session, const TDemoDocumentSpec& spec,
                           const TGaugeFileTest& t) {
-    TDataManager& document = *session.DataManager();
-    TBaseDataManager& base = document.BaseData;
-    // The well form first, as for any well: the fluid kind.
-    base.WellBaseInfo.LiquidType = DemoFluidKind(t.Fluid);
-    base.WellBaseInfo.WellName = "Demo-1";
-    base.TestInfos.LiquidAMethod = 1;
-    if (spec.State == TDemoState::New)
+    if (spec.State == TDemoState::New) {
+        session.DataManager()->BaseData.WellBaseInfo.LiquidType = DemoFluidKind(t.Fluid);
         return;
+    }
+    if (!spec.Python)
+        throw std::invalid_argument("the gauge-file tests need the property module");
+    // As for any well: the well and fluid data first (the pseudo-pressure
+    // table comes with them), then the gauge file and its rates.
+    EnterWellAndFluid(session, spec, t, *spec.Python);
     ReceiveGaugeFile(session, t);
     if (spec.State == TDemoState::Imported)
         return;
-    // The fluid form's values as confirmed; "1.1" stands twice in the list (the
-    // radius the models use first, the radius as entered last).
-    for (const auto& [code, value] : t.Base)
-        SetBaseValue(base, code, value);
-    base.BaseParams[149].Value = base.BaseParams.FindByCode("1.1")->Value;
-    SetBaseValue(base, "1.2", spec.Reservoir.Area);
-    SetBaseValue(base, "2.11", spec.Reservoir.ShapeFactor);
-    std::fill(base.PVTCalcFlags.begin(), base.PVTCalcFlags.end(), 1);
-    base.PVTCalcFlags[19] = base.PVTCalcFlags[20] = base.PVTCalcFlags[21] = base.PVTCalcFlags[22] =
-        0;
-    base.MultiphaseSettings.TXSQXJson = t.RelPermSettings;
+    TDataManager& document = *session.DataManager();
+    TBaseDataManager& base = document.BaseData;
     if (t.Fluid == TDemoFluid::OilWater) {
         // The relative-permeability table of the same curves, Sw 0.2 to 0.8 every
         // 0.05 (the reservoir's 0.4 a row of it).
@@ -303,7 +392,7 @@ void BuildGaugeFileStates(TDocumentSession& session, const TDemoDocumentSpec& sp
                 {Fixed(0.2 + 0.6 * s), Fixed(0.4 * s * s), Fixed((1 - s) * (1 - s))});
         }
     }
-    SelectPeriod(session, t.Period);
+    SelectPeriod(session, t.Period, *spec.Python);
     if (spec.State != TDemoState::ModelChosen)
         return;
     session.CurrentState.CurrenModelId = spec.ModelCode;
@@ -317,9 +406,11 @@ void BuildGaugeFileStates(TDocumentSession& session, const TDemoDocumentSpec& sp
     if (!session.CurrentModel)
         throw std::invalid_argument("no model has the code " + spec.ModelCode);
     TModel& model = *session.CurrentModel;
+    const double bmu =
+        base.BaseParams.FindByCode("3.2")->Value * base.BaseParams.FindByCode("3.3")->Value;
+    const double k = t.SimulatedBMu > 0 ? t.Permeability * bmu / t.SimulatedBMu : t.Permeability;
     for (const auto& [code, value] :
-         {std::pair{"17.3", t.Permeability}, std::pair{"17.2", t.Skin},
-          std::pair{"17.1", t.Storage},
+         {std::pair{"17.3", k}, std::pair{"17.2", t.Skin}, std::pair{"17.1", t.Storage},
           std::pair{"17.20", base.BaseParams.FindByCode("2.8")->Value}}) {
         if (spec.ModelDefaults)
             break;
@@ -333,14 +424,7 @@ void BuildGaugeFileStates(TDocumentSession& session, const TDemoDocumentSpec& sp
 } // namespace
 
 void BuildGaugeFileDemo(TDocumentSession& session, const TDemoDocumentSpec& spec) {
-    const TGaugeFileTest t = GaugeFileTest(spec.Test);
-    BuildGaugeFileStates(session, spec, t);
-    // The analysis on pseudo-pressure is chosen last: its table is built by the
-    // property module, which this tool does not run, so the document is saved
-    // without one and the program builds it when it opens the document (as for
-    // any document whose table is missing), then makes the pressure history and
-    // the selected period again on pseudo-pressure.
-    session.DataManager()->BaseData.TestInfos.LiquidAMethod = t.AnalysisMethod;
+    BuildGaugeFileStates(session, spec, GaugeFileTest(spec.Test));
 }
 
 } // namespace tavix

@@ -1,10 +1,12 @@
 // The demonstration documents: each state as the program loads it from the file,
 // and the synthetic pressures against the textbook forms of the line source.
 
+#include "EmbeddedRunnerTestSupport.h"
 #include "TempDir.h"
 
 #include "tavix/core/Folders.h"
 #include "tavix/core/PythonBridge.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/MultiphaseValues.h"
 #include "tavix/model/Model.h"
@@ -44,6 +46,21 @@ struct TDemoEnv {
     test::TScopedEnv Home;
     TModelFactory Factory;
     TDocumentSession Session;
+};
+
+// The property module the gauge-file tests enter their fluids through, on the
+// repository's modules; the bridge lives as long as the test.
+lundertest::TSuiteRunner& PropertySuite() {
+    static lundertest::TSuiteRunner suite({.FolderPrefix = "tavix-demo-document",
+                                           .ModuleRoots = lundertest::RepositoryModuleRoots(false),
+                                           .FailWhenTaken = true});
+    return suite;
+}
+
+struct TPropertyModule {
+    TPropertyModule() : Borrowed(PropertySuite().Runner()), Python(Borrowed) {}
+    lundertest::TBorrowedRunner Borrowed;
+    TdmModel Python;
 };
 
 } // namespace
@@ -247,12 +264,12 @@ TEST(DemoDocument, GaugeFileTestsOpenWithTheirRecordFluidPeriodAndModel) {
         const char* Test;
         const char* State;
         int FluidKind;
-        int Method; // 0 pseudo-pressure, 1 plain pressure
+        int Method; // 0 pseudo-pressure, 1 plain pressure (a new document's)
         int Period;
         const char* Model;
     };
     const TCase cases[] = {
-        {"gas-buildup", "new", 2, 0, -1, ""},
+        {"gas-buildup", "new", 2, 1, -1, ""},
         {"gas-buildup", "imported", 2, 0, -1, ""},
         {"gas-buildup", "period", 2, 0, 2, ""},
         {"gas-buildup", "model", 2, 0, 2, "AAAAAAAAAA"},
@@ -261,11 +278,13 @@ TEST(DemoDocument, GaugeFileTestsOpenWithTheirRecordFluidPeriodAndModel) {
         {"oil-water", "model", 4, 1, 2, "AAAAAAAAAA"},
     };
     TDemoEnv env;
+    TPropertyModule module;
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Test) + " " + c.State);
         TDemoDocumentSpec spec;
         spec.State = *DemoStateNamed(c.State);
         spec.Test = *DemoTestNamed(c.Test);
+        spec.Python = &module.Python;
         spec.Fluid = TDemoFluid::Water; // not used: the test has its own fluid
         const fs::path file = env.Folder.Path() / (std::string(c.Test) + c.State + ".tavix");
         WriteDemoDocument(env.Session, file, spec);
@@ -302,13 +321,11 @@ TEST(DemoDocument, GaugeFileTestsOpenWithTheirRecordFluidPeriodAndModel) {
         EXPECT_EQ(env.Session.CurrentState.CurrentPeriodId, c.Period);
         EXPECT_EQ(env.Session.CurrentState.CurrentPeriodType, c.Period < 0 ? -1 : 2)
             << "the shut-in is a buildup";
-        // On pseudo-pressure the program builds the table after the open, then
-        // the period's points; on plain pressure they are there at once.
-        EXPECT_EQ(env.Session.PseudoPressureRebuildNeeded, c.Method == 0);
-        if (c.Method == 1) {
-            EXPECT_EQ(d.AnalysisData.PeriodData.Count > 50, c.Period >= 0)
-                << "the shut-in's points";
-        }
+        // The pseudo-pressure table came with the fluid data, before the gauge
+        // file: the document opens on it.
+        EXPECT_FALSE(env.Session.PseudoPressureRebuildNeeded);
+        EXPECT_EQ(b.PseudoPressureTable.Count, c.Method == 0 && imported ? 151 : 0);
+        EXPECT_EQ(d.AnalysisData.PeriodData.Count > 50, c.Period >= 0) << "the shut-in's points";
         EXPECT_EQ(env.Session.CurrentState.CurrenModelId, c.Model);
         EXPECT_EQ(env.Session.CurrentModel != nullptr, *c.Model != 0);
     }
@@ -321,30 +338,59 @@ TEST(DemoDocument, GaugeFileTestsOpenWithTheirRecordFluidPeriodAndModel) {
 // (tools/demodocument/data/make_oil_water.py).
 TEST(DemoDocument, GaugeFileTestsHoldTheFluidOfTheirSimulation) {
     TDemoEnv env;
+    TPropertyModule module;
     const fs::path gasFile = env.Folder.Path() / "gas.tavix";
     WriteDemoDocument(env.Session, gasFile,
-                      {.State = TDemoState::ModelChosen, .Test = TDemoTest::GasBuildup});
+                      {.State = TDemoState::ModelChosen,
+                       .Test = TDemoTest::GasBuildup,
+                       .Python = &module.Python});
     env.Session.Close();
     env.Session.Open(gasFile);
     {
         const TJson sim =
-            ReadJson(fs::path(TAVIX_SOURCE_ROOT) / "ui/main/tests/data/gas-buildup.json");
+            ReadJson(fs::path(TAVIX_SOURCE_DIR) / "ui/main/tests/data/gas-buildup.json");
         const TBaseDataManager& b = env.Session.DataManager()->BaseData;
-        const std::pair<const char*, const char*> fields[] = {{"6.1", "gamma"},
-                                                              {"2.9", "T_C"},
-                                                              {"2.8", "pi_MPa"},
-                                                              {"2.1", "h_m"},
-                                                              {"2.2", "phi"},
-                                                              {"1.1", "rw_m"},
-                                                              {"2.3", "ct_initial_1_MPa"},
-                                                              {"6.6", "cg_initial_1_MPa"},
-                                                              {"6.7", "z_initial"},
-                                                              {"6.4", "Bg_initial"},
-                                                              {"6.5", "mu_initial_mPas"},
-                                                              {"3.2", "Bg_initial"},
-                                                              {"3.3", "mu_initial_mPas"}};
-        for (const auto& [code, key] : fields)
-            EXPECT_NEAR(BaseValue(b, code), sim[key].get<double>(), 1e-12) << code;
+        // Typed: as the simulation has them; calculated by the fluid form from the
+        // gravity, temperature and pressure: the program's correlations
+        // (Dranchuk-Abou-Kassem z among them) against the simulation's
+        // Hall-Yarborough z and Lee-Gonzalez-Eakin viscosity, which both fit the
+        // same charts to within half a per cent (0.1 to 0.2 % here).
+        struct TField {
+            const char* Code;
+            const char* Key;
+            double Tolerance; // relative
+        };
+        const TField fields[] = {{"6.1", "gamma", 1e-12},
+                                 {"2.9", "T_C", 1e-12},
+                                 {"2.8", "pi_MPa", 1e-12},
+                                 {"2.1", "h_m", 1e-12},
+                                 {"2.2", "phi", 1e-12},
+                                 {"1.1", "rw_m", 1e-12},
+                                 {"2.3", "ct_initial_1_MPa", 1e-12},
+                                 {"6.7", "z_initial", 0.005},
+                                 {"6.4", "Bg_initial", 0.005},
+                                 {"6.5", "mu_initial_mPas", 0.005},
+                                 {"6.6", "cg_initial_1_MPa", 0.005},
+                                 {"3.2", "Bg_initial", 0.005},
+                                 {"3.3", "mu_initial_mPas", 0.005}};
+        for (const TField& f : fields) {
+            const double expected = sim[f.Key].get<double>();
+            EXPECT_NEAR(BaseValue(b, f.Code), expected, f.Tolerance * expected) << f.Code;
+        }
+        // The table against the simulation's pseudo-pressures at the grid's
+        // nodes, to 1 % (the program integrates over the grid's 1.34 MPa steps).
+        const TMPDataRecord& table = b.PseudoPressureTable;
+        ASSERT_EQ(table.Count, 151);
+        for (const TJson& node : sim["pseudo_pressure_MPa"]) {
+            const double p = node[0].get<double>(), expected = node[1].get<double>();
+            for (int i = 1; i < table.Count; ++i) {
+                if (std::fabs(table.Pressure[static_cast<size_t>(i)] - p) < 1e-6) {
+                    EXPECT_NEAR(table.PseudoPressure[static_cast<size_t>(i)], expected,
+                                0.01 * expected)
+                        << "p = " << p;
+                }
+            }
+        }
         EXPECT_EQ(BaseValue(b, "2.7"), 1) << "gas alone";
         // Standing's curves for a natural gas: Tpc and ppc in degrees R and psia.
         const double g = sim["gamma"].get<double>();
@@ -364,7 +410,9 @@ TEST(DemoDocument, GaugeFileTestsHoldTheFluidOfTheirSimulation) {
 
     const fs::path oilFile = env.Folder.Path() / "oil-water.tavix";
     WriteDemoDocument(env.Session, oilFile,
-                      {.State = TDemoState::PeriodSelected, .Test = TDemoTest::OilWater});
+                      {.State = TDemoState::PeriodSelected,
+                       .Test = TDemoTest::OilWater,
+                       .Python = &module.Python});
     env.Session.Close();
     env.Session.Open(oilFile);
     const TJson ow =
@@ -372,15 +420,25 @@ TEST(DemoDocument, GaugeFileTestsHoldTheFluidOfTheirSimulation) {
     const TDataManager& d = *env.Session.DataManager();
     const TBaseDataManager& b = d.BaseData;
     const std::pair<const char*, const char*> fields[] = {
-        {"2.5", "So"},   {"2.6", "Sw"}, {"2.3", "ct"},   {"3.2", "B_t"},
-        {"3.3", "mu_t"}, {"4.1", "Bo"}, {"4.2", "mu_o"}, {"5.1", "Bw"},
-        {"5.2", "mu_w"}, {"2.8", "pi"}, {"2.1", "h"},    {"2.2", "phi"}};
-    for (const auto& [code, key] : fields)
+        {"2.5", "So"}, {"2.6", "Sw"},   {"2.3", "ct"}, {"4.1", "Bo"}, {"4.2", "mu_o"},
+        {"5.1", "Bw"}, {"5.2", "mu_w"}, {"2.8", "pi"}, {"2.1", "h"},  {"2.2", "phi"}};
+    for (const auto& [code, key] : fields) {
         EXPECT_NEAR(BaseValue(b, code), ow[key].get<double>(), 1e-12) << code;
-    // The total mobility and compressibility from the phases, evaluated here.
+    }
+    // The analyses' viscosity is the property module's total viscosity of the
+    // two phases at the curves' relative permeabilities: their masses over
+    // their mass mobilities (oil 800, water 1000 kg/m3 at the surface),
+    // evaluated here; the volume factor is the oil's. (The generator's
+    // line source uses Perrine's total mobility, by volume: 1/mu_t is
+    // kro/mu_o + krw/mu_w.)
     const double kro = ow["kro"].get<double>(), krw = ow["krw"].get<double>();
-    EXPECT_NEAR(1 / BaseValue(b, "3.3"), kro / BaseValue(b, "4.2") + krw / BaseValue(b, "5.2"),
-                1e-12);
+    const double so = BaseValue(b, "2.5"), sw = BaseValue(b, "2.6");
+    const double bo = BaseValue(b, "4.1"), bw = BaseValue(b, "5.1");
+    const double mass = so / bo * 800 + sw / bw * 1000;
+    const double mobility =
+        kro / BaseValue(b, "4.2") / bo * 800 + krw / BaseValue(b, "5.2") / bw * 1000;
+    EXPECT_NEAR(BaseValue(b, "3.3"), mass / mobility, 1e-9);
+    EXPECT_EQ(BaseValue(b, "3.2"), bo);
     EXPECT_NEAR(BaseValue(b, "2.3"),
                 BaseValue(b, "2.4") + BaseValue(b, "2.5") * BaseValue(b, "4.3") +
                     BaseValue(b, "2.6") * BaseValue(b, "5.3"),

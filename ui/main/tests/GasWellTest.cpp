@@ -570,16 +570,17 @@ TEST(GasWell, ThePeriodSelectionTakesThePeriodsWaterCutAndGasOilRatio) {
     }
 }
 
-// The gas-buildup demonstration (the simulation's gauge file received as a user
-// receives it) opens on pseudo-pressure: the program builds the table the
-// document lacks, without a message, and draws the shut-in on the log-log plot
-// with the model chosen at the simulation's 5 mD and skin 3, whose curves lie
-// on the data once radial flow is reached.
+// The gas-buildup demonstration (the well and fluid forms, then the
+// simulation's gauge file received, as a user enters them) opens on
+// pseudo-pressure with the table its fluid form's OK built, without a message,
+// and draws the shut-in on the log-log plot with the model chosen at the
+// simulation's 5 mD and skin 3, whose curves lie on the data once radial flow
+// is reached.
 TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPlot) {
     TGasProgram g;
-    const fs::path demo =
-        test::WriteDemo(g.Program.Folder.Path() / "gas-demo.tavix",
-                        {.State = TDemoState::ModelChosen, .Test = TDemoTest::GasBuildup});
+    const fs::path demo = test::WriteDemo(
+        g.Program.Folder.Path() / "gas-demo.tavix",
+        {.State = TDemoState::ModelChosen, .Test = TDemoTest::GasBuildup, .Python = &g.Python});
     g.Program.Window->resize(1200, 800);
     TModalWatcher watcher;
     g.Program.Window->OpenDocumentByName(QString::fromStdString(demo.string()));
@@ -588,7 +589,7 @@ TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPl
     EXPECT_EQ(g.Base().WellBaseInfo.LiquidType, 2);
     EXPECT_EQ(g.Base().TestInfos.LiquidAMethod, 0);
     EXPECT_EQ(g.Base().PseudoPressureTable.Count, 151);
-    EXPECT_FALSE(g.Program.Session().IsModified()) << "the table follows from the document";
+    EXPECT_FALSE(g.Program.Session().IsModified());
     EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodId, 2);
     EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodType, 2);
     TAnalysisDataManager& a = g.Doc().AnalysisData;

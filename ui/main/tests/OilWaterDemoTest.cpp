@@ -1,11 +1,15 @@
 // The oil-water demonstration (a two-phase gauge file received as a user
 // receives it) in the main window: it opens on its shut-in without a message,
 // and the log-log plot draws the measured change and derivative beside the
-// chosen model's, which lie on them in radial flow: the model's single fluid
-// with the total mobility and compressibility of the two phases is the
-// generator's two-phase line source (tools/demodocument/data/make_oil_water.py).
+// chosen model's. In radial flow the derivative stands at the level of the
+// generator's two-phase line source (tools/demodocument/data/make_oil_water.py:
+// Perrine's total mobility), and the model, whose permeability the
+// demonstration matched to the record, lies on the data.
 
 #include "ProgramFixture.h"
+
+#include "EmbeddedRunnerTestSupport.h"
+#include "tavix/core/PythonRequests.h"
 
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/SeriesManager.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 namespace tavix {
@@ -35,11 +40,21 @@ double LogLogAt(const std::vector<double>& x, const std::vector<double>& y, doub
     return NAN;
 }
 
+lundertest::TSuiteRunner& PropertySuite() {
+    static lundertest::TSuiteRunner suite({.FolderPrefix = "tavix-oil-water-demo",
+                                           .ModuleRoots = lundertest::RepositoryModuleRoots(false),
+                                           .FailWhenTaken = true});
+    return suite;
+}
+
 TEST(OilWaterDemo, OpensOnItsShutInAndDrawsItsLogLogPlot) {
+    lundertest::TBorrowedRunner borrowed(PropertySuite().Runner());
+    TdmModel python(borrowed);
     TProgram p;
     TModalWatcher watcher;
     TAnalysisPlotsFrm& plots = test::OpenDemoPlots(
-        p, {.State = TDemoState::ModelChosen, .Test = TDemoTest::OilWater}, "oil-water.tavix");
+        p, {.State = TDemoState::ModelChosen, .Test = TDemoTest::OilWater, .Python = &python},
+        "oil-water.tavix");
     EXPECT_TRUE(watcher.Seen.empty()) << watcher.Seen.front();
     const TDataManager& d = *p.Session().DataManager();
     EXPECT_EQ(d.BaseData.WellBaseInfo.LiquidType, 4);
@@ -55,8 +70,18 @@ TEST(OilWaterDemo, OpensOnItsShutInAndDrawsItsLogLogPlot) {
     const auto& model = *charts.LogLogModel;
     const auto& modelDerivative = *charts.LogLogModelDerivative;
     ASSERT_GT(model.Count(), 10);
-    // The gauge reads to 0.0001 MPa on changes of several MPa; the derivative's
-    // differences spread that noise over a few per mille.
+    // The generator's radial-flow level: with its line source in the
+    // logarithmic form, the buildup's derivative over ln(dt) is
+    // (m/2) tp/(tp + dt), m = 0.001842 q Bt mu_t/(k h) with Perrine's total
+    // mobility; the plot's derivative lies 2 to 3 % below it at these times.
+    std::ifstream in(DemoGaugeFiles(TDemoTest::OilWater).first.parent_path() / "oil-water.json");
+    const TJson ow = TJson::parse(in);
+    const double m = 0.001842 * 100 * ow["B_t"].get<double>() * ow["mu_t"].get<double>() /
+                     (ow["k"].get<double>() * ow["h"].get<double>());
+    const double tp = 24;
+    // The model matched to the record lies on the data: the change to 1 %, the
+    // derivative to 3 % (the gauge reads to 0.0001 MPa on changes of several
+    // MPa; the derivative's differences spread that noise over a few per mille).
     for (double t : {2.0, 5.0, 10.0, 20.0}) {
         SCOPED_TRACE(t);
         const double dp =
@@ -66,6 +91,8 @@ TEST(OilWaterDemo, OpensOnItsShutInAndDrawsItsLogLogPlot) {
                                            charts.LogLogActualDerivative->YValues(), t);
         const double computed = LogLogAt(modelDerivative.XValues(), modelDerivative.YValues(), t);
         EXPECT_NEAR(derivative, computed, 0.03 * computed);
+        const double level = 0.5 * m * tp / (tp + t);
+        EXPECT_NEAR(derivative, level, 0.04 * level);
     }
 }
 

@@ -23,6 +23,7 @@
 namespace tavix {
 
 class TDocumentSession;
+class TdmModel;
 
 // How far the work on the document has come; each state holds the ones before it.
 enum class TDemoState {
@@ -49,16 +50,19 @@ enum class TDemoTest {
     // pumping times after shut-in (tc 25 min from the start of pumping), then
     // the decline of an injection line source; see MicroInjectionPressure.
     MicroInjection,
-    // The tests below are gauge files of independent simulations (DemoGaugeFiles),
-    // received, given their rates and their well and fluid data through the logic
-    // of the program's windows; each has its own fluid (the spec's is not used),
-    // and its shut-in is the selected period.
+    // The tests below are gauge files of independent simulations (DemoGaugeFiles)
+    // taken the road a user takes, through the logic of the program's windows:
+    // the well and fluid forms first (from the imported state on: the fluid
+    // form's calculation, the mobility and the pseudo-pressure table through
+    // TDemoDocumentSpec::Python), then the gauge file received, loaded and
+    // handed on, its rates imported into the rate-history editor, and with the
+    // period state the shut-in selected. Each has its own fluid (the spec's is
+    // not used).
     // A dry gas well, 60000 m3/d for 24 h, then shut in for 48 h: the numerical
     // real-gas radial simulation of tools/oracles/gas_well_simulation.py (5 mD,
     // skin 3, gas in the wellbore), analysed on pseudo-pressure; the fluid form
     // holds the gas's gravity 0.65, 90 degrees C and 10 MPa and its properties
-    // there. The pseudo-pressure table is left for the program to build when it
-    // opens the document.
+    // there calculated by the fluid form.
     GasBuildup,
     // An oil well with water (Sw 0.4, Corey curves, 21 % water at the surface),
     // 100 m3/d of liquid for 24 h, then shut in for 48 h: the two-phase line
@@ -223,6 +227,11 @@ struct TDemoDocumentSpec {
     // With the model state: the model keeps the start values it is created with
     // (freshly chosen) instead of the reservoir's.
     bool ModelDefaults = false;
+    // The property module (the program's road into Python) the fluid form's
+    // calculation and confirmation, the mobility and the pseudo-pressure table
+    // of the gauge-file tests run through; they need it from the imported state
+    // on, the other tests never.
+    TdmModel* Python = nullptr;
 };
 
 // The pressure of the micro-injection test (MPa) at t minutes from the start
