@@ -1,6 +1,7 @@
 #include "DemoUserRoad.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PseudoPressureBuild.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/MultiphaseValues.h"
@@ -11,6 +12,7 @@
 #include "tavix/testdata/TestDataInput.h"
 #include "tavix/testdata/TestDataManagerLogic.h"
 #include "tavix/welldata/FluidCalculation.h"
+#include "tavix/welldata/RelPermSettings.h"
 #include "tavix/welldata/WellInfoModel.h"
 
 #include <algorithm>
@@ -55,7 +57,9 @@ struct TGaugeFileTest {
     double WaterCut;    // of the flowing periods, at the surface
     std::vector<std::pair<TFluidField, double>> Typed;
     std::vector<TCalcBox> Calculated;
-    const char* RelPermSettings;
+    // The oil-water system of "相渗曲线参数设置" in its page's order (Swr, Sorw,
+    // Krow max, Krwo max and the two exponents); none for a single phase.
+    std::optional<TRelPermParams> OilWaterCurves;
     int Period;
     double Permeability, Skin, Storage;
     // The generator's volume factor times viscosity of the fluid it simulated
@@ -88,7 +92,7 @@ TGaugeFileTest GaugeFileTest(TDemoTest test) {
              {F::Tf, 90},
              {F::Rg, 0.65}},
             {TCalcBox::Pc, TCalcBox::Tc, TCalcBox::Zg, TCalcBox::Bg, TCalcBox::MuG, TCalcBox::Cg},
-            "",
+            std::nullopt,
             2,
             5 * 9.869233e-4,
             3,
@@ -121,8 +125,7 @@ TGaugeFileTest GaugeFileTest(TDemoTest test) {
              {F::Cw, 4.5e-4},
              {F::Ws, 30000}},
             {},
-            R"({"OilWater":{"Swr":0.2,"Sorw":0.2,"KrwoMax":0.4,"KrowMax":1,)"
-            R"("KrwoExponent":2,"KrowExponent":2}})",
+            TRelPermParams{0.2, 0.2, 1.0, 0.4, 2.0, 2.0},
             2,
             0.05,
             2,
@@ -182,7 +185,15 @@ void EnterWellAndFluid(TDocumentSession& session, const TDemoDocumentSpec& spec,
     form.Radius = 0.1;
     form.Area = spec.Reservoir.Area;
     form.ShapeFactor = spec.Reservoir.ShapeFactor;
-    form.RelPermJson = t.RelPermSettings;
+    if (t.OilWaterCurves) {
+        // "相渗曲线参数设置": the system's values, its curves computed over the
+        // saturation grid, and the settings text its OK hands to the well form.
+        TRelPermSettings curves;
+        curves[TRelPermPair::OilWater] = *t.OilWaterCurves;
+        curves.CurvesOf(TRelPermPair::OilWater) =
+            CalcRelPermCurves(dm, TRelPermPair::OilWater, *t.OilWaterCurves, PvtSaturationGrid());
+        form.RelPermJson = RelPermJson(curves, DemoFluidKind(t.Fluid));
+    }
     TDemoWellHost host;
     std::string problem;
     host.Fluid = [&](int kind, int method) -> std::optional<int> {

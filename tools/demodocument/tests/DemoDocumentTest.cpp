@@ -5,6 +5,7 @@
 #include "TempDir.h"
 
 #include "tavix/core/Folders.h"
+#include "tavix/core/PseudoPressureBuild.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
@@ -12,6 +13,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
+#include "tavix/welldata/RelPermSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +450,24 @@ TEST(DemoDocument, GaugeFileTestsHoldTheFluidOfTheirSimulation) {
     EXPECT_EQ(rp.OilWater.Residual2, ow["Sorw"].get<double>());
     EXPECT_EQ(rp.OilWater.Max1, ow["KrwMax"].get<double>());
     EXPECT_EQ(rp.OilWater.Exponent2, ow["no"].get<double>());
+    // The settings text is the relative-permeability dialog's own: it reads
+    // back, and its water and oil curves are the generator's Corey curves at
+    // the grid's saturations between the residuals.
+    const TRestored<TRelPermSettings> dialog = RestoreRelPerm(b.MultiphaseSettings.TXSQXJson, 4);
+    ASSERT_FALSE(dialog.Refused);
+    const TRelPermCurves& curves = dialog.Settings.CurvesOf(TRelPermPair::OilWater);
+    const TaryDouble grid = PvtSaturationGrid();
+    ASSERT_EQ(curves.Data1.size(), grid.size());
+    int inside = 0;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double swn = (grid[i] - 0.2) / 0.6;
+        if (swn < 0 || swn > 1)
+            continue;
+        EXPECT_NEAR(curves.Data1[i], 0.4 * swn * swn, 1e-9) << "Sw = " << grid[i];
+        EXPECT_NEAR(curves.Data2[i], (1 - swn) * (1 - swn), 1e-9) << "Sw = " << grid[i];
+        ++inside;
+    }
+    EXPECT_GE(inside, 12);
     // The table's row at Sw 0.4 holds the curves' values there.
     ASSERT_EQ(b.OilAndWater.size(), 13u);
     EXPECT_NEAR(std::stod(b.OilAndWater[4].Sw), ow["Sw"].get<double>(), 1e-9);
