@@ -14,9 +14,9 @@
 #include "EmbeddedRunnerTestSupport.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/MultiphaseValues.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/WaitBox.h"
-#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 
 #include <QPushButton>
