@@ -2,9 +2,11 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PseudoPressureBuild.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/MultiphaseValues.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/WellData.h"
 #include "tavix/testdata/RateHistoryEditor.h"
@@ -289,36 +291,23 @@ void ReceiveGaugeFile(TDocumentSession& session, const TGaugeFileTest& t) {
         Refused("storing the rates", prompt);
 }
 
-// The period chosen on the history plot: its test kind from the pressures at
-// its ends (rising: a buildup), the flow period marked used.
+// The period chosen by a double click on the history plot half-way through it,
+// through the plots' own selection: its test kind, coordinate systems, the
+// flow periods lined up with the samples, the period's water cut into the well
+// record and the mobility of its fluid (through the property module, the
+// session's last made, which is the one given).
 void SelectPeriod(TDocumentSession& session, int period, TdmModel& dm) {
-    TDataManager& document = *session.DataManager();
-    TAnalysisDataManager& a = document.AnalysisData;
-    if (!document.PrepareAnalysisData() || period >= a.RateHistory.Count)
+    if (TdmModel::Instance() != &dm)
+        throw std::logic_error("the property module given is not the program's");
+    const TTestDataRecord& rates = session.DataManager()->AnalysisData.RateHistory;
+    if (period < 1 || period >= rates.Count)
         throw std::runtime_error("the record has no flow period " + std::to_string(period));
     const auto k = static_cast<size_t>(period);
-    const TTestDataRecord& p = a.PressureHistory;
-    const auto at = [&p](double time) {
-        double value = p.Value[1];
-        for (int i = 1; i <= p.Count && p.Time[static_cast<size_t>(i)] <= time + 1e-9; ++i)
-            value = p.Value[static_cast<size_t>(i)];
-        return value;
-    };
-    const int type = at(a.RateHistory.Time[k + 1]) > at(a.RateHistory.Time[k]) ? 2 : 1;
-    TCurrentState& state = session.CurrentState;
-    state.CurrentPeriodId = period;
-    state.CurrentPeriodType = type;
-    state.CurrentCoorId = 0;
-    a.PeriodId = period;
-    TFlowHistoryRecord& x = a.ExRateHistory;
-    x.FlowType[k + 1] = type;
-    x.Used[k + 1] = true;
-    // The period's water cut and gas-oil ratio into the well record, then the
-    // mobility of its fluid, as the program's period selection does.
-    LoadBaseParamsIntoWellData(&document, period, session.AnalysisParams);
-    if (!ComputeMultiphaseParams(document.BaseData, document.FluidKind(), session.AnalysisParams,
-                                 dm, state.CurrentLanguageName))
-        throw std::runtime_error("the mobility of the period's fluid could not be computed");
+    const TPeriodSelection chosen =
+        SelectFlowPeriod(session, 0.5 * (rates.Time[k] + rates.Time[k + 1]));
+    if (!chosen.Selected || session.CurrentState.CurrentPeriodId != period)
+        throw std::runtime_error("the flow period " + std::to_string(period) +
+                                 " could not be selected: " + chosen.MessageKey);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // The oil-water demonstration (a two-phase gauge file received as a user
 // receives it) in the main window: it opens on its shut-in without a message,
 // and the log-log plot draws the measured change and derivative beside the
-// chosen model's. In radial flow the derivative stands at the level of the
-// generator's two-phase line source (tools/demodocument/data/make_oil_water.py:
-// Perrine's total mobility), and the model, whose permeability the
-// demonstration matched to the record, lies on the data.
+// chosen model's. In radial flow the derivative on the equivalent time stands
+// at the level of the generator's two-phase line source
+// (tools/demodocument/data/make_oil_water.py: Perrine's total mobility), and
+// the model, whose permeability the demonstration matched to the record, lies
+// on the data.
 
 #include "ProgramFixture.h"
 
@@ -12,6 +13,7 @@
 #include "tavix/core/PythonRequests.h"
 
 #include "tavix/document/DataManager.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 
@@ -70,19 +72,19 @@ TEST(OilWaterDemo, OpensOnItsShutInAndDrawsItsLogLogPlot) {
     const auto& model = *charts.LogLogModel;
     const auto& modelDerivative = *charts.LogLogModelDerivative;
     ASSERT_GT(model.Count(), 10);
-    // The generator's radial-flow level: with its line source in the
-    // logarithmic form, the buildup's derivative over ln(dt) is
-    // (m/2) tp/(tp + dt), m = 0.001842 q Bt mu_t/(k h) with Perrine's total
-    // mobility; the plot's derivative lies 2 to 3 % below it at these times.
+    // The period opens on the equivalent time, as a buildup after one rate does.
+    // There the generator's radial-flow level, with its line source in the
+    // logarithmic form, is m/2, m = 0.001842 q Bt mu_t/(k h) with Perrine's
+    // total mobility.
+    EXPECT_EQ(CurrentCoordinateNumber(p.Session()), 3);
     std::ifstream in(DemoGaugeFiles(TDemoTest::OilWater).first.parent_path() / "oil-water.json");
     const TJson ow = TJson::parse(in);
     const double m = 0.001842 * 100 * ow["B_t"].get<double>() * ow["mu_t"].get<double>() /
                      (ow["k"].get<double>() * ow["h"].get<double>());
-    const double tp = 24;
     // The model matched to the record lies on the data: the change to 1 %, the
     // derivative to 3 % (the gauge reads to 0.0001 MPa on changes of several
     // MPa; the derivative's differences spread that noise over a few per mille).
-    for (double t : {2.0, 5.0, 10.0, 20.0}) {
+    for (double t : {1.0, 2.0, 5.0, 10.0}) {
         SCOPED_TRACE(t);
         const double dp =
             LogLogAt(charts.LogLogActual->XValues(), charts.LogLogActual->YValues(), t);
@@ -91,8 +93,7 @@ TEST(OilWaterDemo, OpensOnItsShutInAndDrawsItsLogLogPlot) {
                                            charts.LogLogActualDerivative->YValues(), t);
         const double computed = LogLogAt(modelDerivative.XValues(), modelDerivative.YValues(), t);
         EXPECT_NEAR(derivative, computed, 0.03 * computed);
-        const double level = 0.5 * m * tp / (tp + t);
-        EXPECT_NEAR(derivative, level, 0.04 * level);
+        EXPECT_NEAR(derivative, 0.5 * m, 0.03 * 0.5 * m);
     }
 }
 
