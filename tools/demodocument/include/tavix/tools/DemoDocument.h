@@ -9,7 +9,9 @@
 //
 // The pressures are those of a well in an infinite homogeneous reservoir without
 // wellbore storage: pD = E1(1/(4 tD))/2 + S superposed over the rate history,
-// tD = 3.6 k t/(phi mu Ct rw^2), p = pi - pD |q_ref| mu B 0.001842/(k h).
+// tD = 3.6 k t/(phi mu Ct rw^2), p = pi - pD |q_ref| mu B 0.001842/(k h);
+// the gauge-file tests (GasBuildup, OilWater) hold the records of their own
+// simulations instead.
 
 #include <cstddef>
 #include <filesystem>
