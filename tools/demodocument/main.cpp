@@ -1,7 +1,7 @@
 // demo-document: writes a demonstration document in a given state.
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
-//                 [--test buildup|drawdown|two-rate] [--language zh|en]
+//                 [--test buildup|drawdown|two-rate|gas-buildup|oil-water] [--language zh|en]
 //                 [--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability]
 //                 [--matched-lines] [--second-gauge]
 //                 [--skin S] [--multi-well] [--record FILE]
@@ -16,6 +16,10 @@
 // skin, initial-pressure, area, shape-factor, producing-time); "#" starts a
 // comment.
 //
+// "gas-buildup" and "oil-water" are gauge files of independent simulations,
+// received through the data reception with their own fluid (--fluid is not
+// used for them); see DemoDocument.h.
+//
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
 // gas-water, condensate, condensate-water); "chinese" and "english" name the
@@ -28,7 +32,9 @@
 // layer fails (its message on stderr).
 
 #include "tavix/core/Notifier.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
 
@@ -38,6 +44,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -56,7 +63,8 @@ public:
 int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
-                 "[--test buildup|drawdown|two-rate|pulse|interference] [--language "
+                 "[--test buildup|drawdown|two-rate|pulse|interference|micro-injection|"
+                 "gas-buildup|oil-water] [--language "
                  "zh|en|chinese|english] "
                  "[--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability] "
                  "[--matched-lines] [--second-gauge] [--gauge-series] "
@@ -266,6 +274,20 @@ int main(int argc, char** argv) {
         session.ModelFactory = [&factory](const std::string& code, const TModelCreation& m) {
             return factory.CreateModel(code, m);
         };
+        // The gauge-file tests enter their fluids through the property module,
+        // as the program does.
+        std::unique_ptr<TEmbeddedPythonRunner> runner;
+        std::unique_ptr<TdmModel> python;
+        if (DemoGaugeFiles(spec.Test).first != "" && spec.State != TDemoState::New) {
+            runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig());
+            python = std::make_unique<TdmModel>(*runner);
+            if (!python->PythonLoaded()) {
+                std::cerr << "demo-document: the property module did not load: "
+                          << python->LoadError() << "\n";
+                return 1;
+            }
+            spec.Python = python.get();
+        }
         WriteDemoDocument(session, out, spec);
     } catch (const std::exception& e) {
         std::cerr << "demo-document: " << e.what() << "\n";

@@ -1,6 +1,7 @@
 #include "tavix/tools/DemoDocument.h"
 
 #include "DemoPictures.h"
+#include "DemoUserRoad.h"
 
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/ExpIntegral.h"
@@ -33,13 +34,15 @@ constexpr std::array<std::pair<std::string_view, TDemoState>, 4> StateNames{{
     {"model", TDemoState::ModelChosen},
 }};
 
-constexpr std::array<std::pair<std::string_view, TDemoTest>, 6> TestNames{{
+constexpr std::array<std::pair<std::string_view, TDemoTest>, 8> TestNames{{
     {"buildup", TDemoTest::Buildup},
     {"drawdown", TDemoTest::Drawdown},
     {"two-rate", TDemoTest::TwoRate},
     {"pulse", TDemoTest::Pulse},
     {"interference", TDemoTest::Interference},
     {"micro-injection", TDemoTest::MicroInjection},
+    {"gas-buildup", TDemoTest::GasBuildup},
+    {"oil-water", TDemoTest::OilWater},
 }};
 
 // The fluids by name, in the order of their fluid kinds 0 to 9.
@@ -636,6 +639,9 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         r.ObservationSpacing = 200;
         r.SelectedPeriod = 2;
         break;
+    case TDemoTest::GasBuildup:
+    case TDemoTest::OilWater:
+        return ReadGaugeFileRecord(test);
     case TDemoTest::MicroInjection:
         r.RateTimes = {0, 0, MiPumping / 60, 6};
         r.Rates = {0, 0, MiRate, 0};
@@ -850,6 +856,14 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     std::error_code ec;
     fs::remove(file, ec);
     session.New(file);
+    if (IsGaugeFileTest(spec.Test)) {
+        BuildGaugeFileDemo(session, spec);
+        session.SetModified(true);
+        session.Save();
+        session.Close();
+        session.Open(file);
+        return;
+    }
     TDataManager& document = *session.DataManager();
     TCurrentState& state = session.CurrentState;
     document.BaseData.WellBaseInfo.LiquidType = DemoFluidKind(spec.Fluid);

@@ -4,13 +4,13 @@
 #include "tavix/core/Notifier.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
-#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/Workflow.h"
 
 #include <QApplication>

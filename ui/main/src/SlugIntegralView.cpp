@@ -7,8 +7,8 @@
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/ui/charts/SeriesManager.h"
-#include "tavix/ui/main/AnalysisPlots.h"
 
 #include <algorithm>
 

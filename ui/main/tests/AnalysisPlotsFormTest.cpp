@@ -9,12 +9,12 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
-#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/WindowCommands.h"
 

@@ -8,9 +8,9 @@
 
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/tools/DemoDocument.h"
-#include "tavix/ui/main/AnalysisPlots.h"
 
 #include <gtest/gtest.h>
 

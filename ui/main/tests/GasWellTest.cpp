@@ -14,8 +14,10 @@
 #include "EmbeddedRunnerTestSupport.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/MultiphaseValues.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/WaitBox.h"
-#include "tavix/ui/main/AnalysisPlots.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -565,6 +567,67 @@ TEST(GasWell, ThePeriodSelectionTakesThePeriodsWaterCutAndGasOilRatio) {
         EXPECT_EQ(g.Program.Session().AnalysisParams[WellDataIndex::GasOilRatio], 80);
         EXPECT_EQ(x.Fw[2], 0.25);
         EXPECT_EQ(x.GOR[2], 80);
+    }
+}
+
+// The gas-buildup demonstration (the well and fluid forms, then the
+// simulation's gauge file received, as a user enters them) opens on
+// pseudo-pressure with the table its fluid form's OK built, without a message,
+// and draws the shut-in on the log-log plot with the model chosen at the
+// simulation's 5 mD and skin 3, whose curves lie on the data once radial flow
+// is reached.
+TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPlot) {
+    TGasProgram g;
+    const fs::path demo = test::WriteDemo(
+        g.Program.Folder.Path() / "gas-demo.tavix",
+        {.State = TDemoState::ModelChosen, .Test = TDemoTest::GasBuildup, .Python = &g.Python});
+    g.Program.Window->resize(1200, 800);
+    TModalWatcher watcher;
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(demo.string()));
+    QApplication::processEvents();
+    EXPECT_TRUE(watcher.Seen.empty()) << watcher.Seen.front();
+    EXPECT_EQ(g.Base().WellBaseInfo.LiquidType, 2);
+    EXPECT_EQ(g.Base().TestInfos.LiquidAMethod, 0);
+    EXPECT_EQ(g.Base().PseudoPressureTable.Count, 151);
+    EXPECT_FALSE(g.Program.Session().IsModified());
+    EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodId, 2);
+    EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodType, 2);
+    TAnalysisDataManager& a = g.Doc().AnalysisData;
+    const size_t n = static_cast<size_t>(a.PressureHistory.Count);
+    ASSERT_GT(n, 200u);
+    EXPECT_GT(std::fabs(a.PressureHistory.Value[n] - a.CurrentData.Value[n]), 0.05)
+        << "the history is on pseudo-pressure";
+
+    ASSERT_NE(g.Program.Window->AnalysisPlots(), nullptr);
+    TChartSeriesManager& charts = g.Program.Window->AnalysisPlots()->Charts();
+    const TActualCurveSeries& data = *charts.LogLogActual;
+    const TActualDerivatCurveSeries& derivative = *charts.LogLogActualDerivative;
+    ASSERT_GT(data.Count(), 50);
+    ASSERT_GT(derivative.Count(), 40);
+    for (double y : data.YValues())
+        ASSERT_TRUE(std::isfinite(y) && y > 0);
+    const TAcademicDerivatCurveSeries& model = *charts.LogLogModelDerivative;
+    ASSERT_GT(model.Count(), 10);
+    // Radial flow, 10 and 20 h after the shut-in: the data's derivative against
+    // the model's at the same times (both interpolated in log-log). Pseudo-
+    // pressure does not make the real gas's flow wholly linear: the
+    // simulation's own semi-log line through this buildup gives 4.90 mD for its
+    // 5 (gas-buildup.json), and the derivative stands 2 to 3 % above the model's.
+    const auto at = [](const std::vector<double>& x, const std::vector<double>& y,
+                       double t) -> double {
+        for (size_t i = 1; i < x.size(); ++i) {
+            if (x[i - 1] <= t && t <= x[i] && x[i] > x[i - 1]) {
+                const double f = std::log(t / x[i - 1]) / std::log(x[i] / x[i - 1]);
+                return std::exp(std::log(y[i - 1]) + f * std::log(y[i] / y[i - 1]));
+            }
+        }
+        return NAN;
+    };
+    for (double t : {10.0, 20.0}) {
+        SCOPED_TRACE(t);
+        const double measured = at(derivative.XValues(), derivative.YValues(), t);
+        const double computed = at(model.XValues(), model.YValues(), t);
+        EXPECT_NEAR(measured, computed, 0.04 * computed);
     }
 }
 

@@ -14,8 +14,8 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/ui/charts/SeriesManager.h"
-#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 
 #include <QTest>

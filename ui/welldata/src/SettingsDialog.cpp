@@ -2,7 +2,7 @@
 
 #include "tavix/core/PythonRequests.h"
 #include "tavix/ui/welldata/NoPythonRunner.h"
-#include "tavix/ui/welldata/SettingsText.h"
+#include "tavix/welldata/SettingsText.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -4,13 +4,13 @@
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/common/WindowRegistry.h"
-#include "tavix/ui/welldata/FluidCalculation.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 #include "tavix/ui/welldata/GasFrms.h"
 #include "tavix/ui/welldata/LayerFrm.h"
 #include "tavix/ui/welldata/NeighbourWellFrms.h"
 #include "tavix/ui/welldata/RelPermFrms.h"
 #include "tavix/ui/welldata/WellInfoFrm.h"
+#include "tavix/welldata/FluidCalculation.h"
 
 #include <QDialog>
 

@@ -9,8 +9,8 @@
 #include "tavix/core/Folders.h"
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
-#include "tavix/ui/welldata/FluidCalculation.h"
-#include "tavix/ui/welldata/FluidPropertyModel.h"
+#include "tavix/welldata/FluidCalculation.h"
+#include "tavix/welldata/FluidPropertyModel.h"
 
 #include <gtest/gtest.h>
 

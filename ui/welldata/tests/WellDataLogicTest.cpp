@@ -10,10 +10,10 @@
 #include "tavix/ui/welldata/GasComposition.h"
 #include "tavix/ui/welldata/LayerConfig.h"
 #include "tavix/ui/welldata/NeighbourWells.h"
-#include "tavix/ui/welldata/RelPermSettings.h"
 #include "tavix/ui/welldata/RockCurves.h"
 #include "tavix/ui/welldata/ShapeFactors.h"
-#include "tavix/ui/welldata/WellInfoModel.h"
+#include "tavix/welldata/RelPermSettings.h"
+#include "tavix/welldata/WellInfoModel.h"
 
 #include <gtest/gtest.h>
 

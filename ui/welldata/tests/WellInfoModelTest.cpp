@@ -12,7 +12,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/tools/DemoDocument.h"
-#include "tavix/ui/welldata/WellInfoModel.h"
+#include "tavix/welldata/WellInfoModel.h"
 
 #include <gtest/gtest.h>
 

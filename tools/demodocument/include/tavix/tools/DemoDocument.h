@@ -9,7 +9,9 @@
 //
 // The pressures are those of a well in an infinite homogeneous reservoir without
 // wellbore storage: pD = E1(1/(4 tD))/2 + S superposed over the rate history,
-// tD = 3.6 k t/(phi mu Ct rw^2), p = pi - pD |q_ref| mu B 0.001842/(k h).
+// tD = 3.6 k t/(phi mu Ct rw^2), p = pi - pD |q_ref| mu B 0.001842/(k h);
+// the gauge-file tests (GasBuildup, OilWater) hold the records of their own
+// simulations instead.
 
 #include <cstddef>
 #include <filesystem>
@@ -17,11 +19,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavix {
 
 class TDocumentSession;
+class TdmModel;
 
 // How far the work on the document has come; each state holds the ones before it.
 enum class TDemoState {
@@ -48,6 +52,24 @@ enum class TDemoTest {
     // pumping times after shut-in (tc 25 min from the start of pumping), then
     // the decline of an injection line source; see MicroInjectionPressure.
     MicroInjection,
+    // The tests below are gauge files of independent simulations (DemoGaugeFiles)
+    // taken the road a user takes, through the logic of the program's windows:
+    // the well and fluid forms first (from the imported state on: the fluid
+    // form's calculation, the mobility and the pseudo-pressure table through
+    // TDemoDocumentSpec::Python), then the gauge file received, loaded and
+    // handed on, its rates imported into the rate-history editor, and with the
+    // period state the shut-in selected. Each has its own fluid (the spec's is
+    // not used).
+    // A dry gas well, 60000 m3/d for 24 h, then shut in for 48 h: the numerical
+    // real-gas radial simulation of tools/oracles/gas_well_simulation.py (5 mD,
+    // skin 3, gas in the wellbore), analysed on pseudo-pressure; the fluid form
+    // holds the gas's gravity 0.65, 90 degrees C and 10 MPa and its properties
+    // there calculated by the fluid form.
+    GasBuildup,
+    // An oil well with water (Sw 0.4, Corey curves, 21 % water at the surface),
+    // 100 m3/d of liquid for 24 h, then shut in for 48 h: the two-phase line
+    // source of tools/demodocument/data/make_oil_water.py on plain pressure.
+    OilWater,
 };
 
 // The well, reservoir and fluid the pressures are computed for, in the internal
@@ -207,6 +229,11 @@ struct TDemoDocumentSpec {
     // With the model state: the model keeps the start values it is created with
     // (freshly chosen) instead of the reservoir's.
     bool ModelDefaults = false;
+    // The property module (the program's road into Python) the fluid form's
+    // calculation and confirmation, the mobility and the pseudo-pressure table
+    // of the gauge-file tests run through; they need it from the imported state
+    // on, the other tests never.
+    TdmModel* Python = nullptr;
 };
 
 // The pressure of the micro-injection test (MPa) at t minutes from the start
@@ -229,8 +256,8 @@ struct TDemoResult {
 const std::vector<TDemoResult>& DemoStoredResults();
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",
-// "buildup", "drawdown", "two-rate", "pulse", "interference" and the fluids; nothing for any other
-// name.
+// "buildup", "drawdown", "two-rate", "pulse", "interference", "micro-injection",
+// "gas-buildup", "oil-water" and the fluids; nothing for any other name.
 std::optional<TDemoState> DemoStateNamed(std::string_view name);
 std::optional<TDemoTest> DemoTestNamed(std::string_view name);
 // "oil", "water", "gas", "oil-gas", "oil-water", "oil-gas-water", "coal-bed-gas",
@@ -242,6 +269,12 @@ std::vector<std::string_view> DemoFluidNames();
 int DemoFluidKind(TDemoFluid fluid);
 std::vector<std::string_view> DemoStateNames();
 std::vector<std::string_view> DemoTestNames();
+
+// The gauge file and the rate file of a gauge-file test (GasBuildup,
+// OilWater); empty paths for the other tests.
+std::pair<std::filesystem::path, std::filesystem::path> DemoGaugeFiles(TDemoTest test);
+// The fluid of a document of the test: a gauge-file test's own, else the one chosen.
+TDemoFluid DemoTestFluid(TDemoTest test, TDemoFluid chosen);
 
 // The synthetic record of a test: rate-change times (h) and rates (m3/d) from
 // index 1 (period k runs from time k to time k + 1 at rate k + 1) with the

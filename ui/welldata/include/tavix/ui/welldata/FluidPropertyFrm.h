@@ -9,8 +9,8 @@
 // it works stops the work and closes once it has ended.
 
 #include "tavix/ui/common/LanguageForm.h"
-#include "tavix/ui/welldata/FluidCalculation.h"
-#include "tavix/ui/welldata/FluidPropertyModel.h"
+#include "tavix/welldata/FluidCalculation.h"
+#include "tavix/welldata/FluidPropertyModel.h"
 
 #include <atomic>
 #include <functional>

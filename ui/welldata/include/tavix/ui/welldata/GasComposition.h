@@ -6,7 +6,7 @@
 
 #include "tavix/core/PvtRequest.h"
 #include "tavix/document/BaseDataManager.h"
-#include "tavix/ui/welldata/FluidPropertyModel.h"
+#include "tavix/welldata/FluidPropertyModel.h"
 
 #include <array>
 #include <optional>

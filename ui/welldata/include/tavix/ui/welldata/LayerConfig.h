@@ -4,7 +4,7 @@
 // buttons, the shares of the total thickness, and the settings text
 // {"MC": [names], "HD": [thicknesses], "LParam": [texts]} ("{}" without layers).
 
-#include "tavix/ui/welldata/SettingsText.h"
+#include "tavix/welldata/SettingsText.h"
 
 #include <cstddef>
 #include <optional>

@@ -8,8 +8,8 @@
 // table of at most twenty rows with values from 0 to 1. Both over
 // RelPermSettings.h.
 
-#include "tavix/ui/welldata/RelPermSettings.h"
 #include "tavix/ui/welldata/SettingsDialog.h"
+#include "tavix/welldata/RelPermSettings.h"
 
 #include <array>
 

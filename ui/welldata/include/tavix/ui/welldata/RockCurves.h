@@ -6,8 +6,8 @@
 // "DVDP", "k_kinitial", "Cf_Cfinitial").
 
 #include "tavix/core/ArrayTypes.h"
-#include "tavix/ui/welldata/CalcStop.h"
-#include "tavix/ui/welldata/SettingsText.h"
+#include "tavix/welldata/CalcStop.h"
+#include "tavix/welldata/SettingsText.h"
 
 #include <cstddef>
 #include <functional>

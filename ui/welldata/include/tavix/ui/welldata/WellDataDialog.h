@@ -5,7 +5,7 @@
 // build their rows.
 
 #include "tavix/ui/common/LanguageForm.h"
-#include "tavix/ui/welldata/FluidPropertyModel.h"
+#include "tavix/welldata/FluidPropertyModel.h"
 
 #include <functional>
 #include <optional>

@@ -11,7 +11,7 @@
 // dialogs by default), so that the form is tested without them.
 
 #include "tavix/ui/common/LanguageForm.h"
-#include "tavix/ui/welldata/WellInfoModel.h"
+#include "tavix/welldata/WellInfoModel.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "tavix/ui/welldata/SettingsText.h"
+#include "tavix/welldata/SettingsText.h"
 
 #include <cmath>
 

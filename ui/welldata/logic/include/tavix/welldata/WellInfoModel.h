@@ -12,7 +12,7 @@
 //
 // Values in the internal units: radius m, area m2, angle degrees.
 
-#include "tavix/ui/welldata/FluidPropertyModel.h"
+#include "tavix/welldata/FluidPropertyModel.h"
 
 #include <filesystem>
 #include <functional>

@@ -6,8 +6,8 @@
 // back, and the rules of the hand-entered oil-water table ("相对渗透率曲线").
 
 #include "tavix/core/ArrayTypes.h"
-#include "tavix/ui/welldata/CalcStop.h"
-#include "tavix/ui/welldata/SettingsText.h"
+#include "tavix/welldata/CalcStop.h"
+#include "tavix/welldata/SettingsText.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "tavix/ui/welldata/RelPermSettings.h"
+#include "tavix/welldata/RelPermSettings.h"
 
 #include "tavix/core/PseudoPressureBuild.h"
 #include "tavix/core/PvtRequest.h"

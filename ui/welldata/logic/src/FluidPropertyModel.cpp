@@ -1,4 +1,4 @@
-#include "tavix/ui/welldata/FluidPropertyModel.h"
+#include "tavix/welldata/FluidPropertyModel.h"
 
 #include "tavix/core/DefaultValues.h"
 #include "tavix/core/MessageText.h"

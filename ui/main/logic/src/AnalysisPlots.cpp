@@ -1,4 +1,4 @@
-#include "tavix/ui/main/AnalysisPlots.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PseudoPressureTable.h"

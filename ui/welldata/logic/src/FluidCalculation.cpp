@@ -1,4 +1,4 @@
-#include "tavix/ui/welldata/FluidCalculation.h"
+#include "tavix/welldata/FluidCalculation.h"
 
 #include "tavix/core/PvtRequest.h"
 #include "tavix/document/BaseDataManager.h"

@@ -1,4 +1,4 @@
-#include "tavix/ui/welldata/WellInfoModel.h"
+#include "tavix/welldata/WellInfoModel.h"
 
 #include "tavix/core/DefaultValues.h"
 #include "tavix/core/IniFile.h"
@@ -8,7 +8,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/WellData.h"
-#include "tavix/ui/welldata/SettingsText.h"
+#include "tavix/welldata/SettingsText.h"
 
 #include <cmath>
 #include <numbers>

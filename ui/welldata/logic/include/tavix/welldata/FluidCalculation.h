@@ -16,7 +16,7 @@
 // the form runs them on a worker thread; the host answers from there.
 
 #include "tavix/core/ArrayTypes.h"
-#include "tavix/ui/welldata/FluidPropertyModel.h"
+#include "tavix/welldata/FluidPropertyModel.h"
 
 #include <optional>
 #include <vector>
