@@ -92,7 +92,8 @@ endfunction()
 # The test_*.py files of a Python module (Python/*/<Name>/tests) are registered
 # by Python/CMakeLists.txt; any other test_*.py needs a call of this. BLAS runs
 # on one thread, as in the program's interpreter (a threaded OpenBLAS made the
-# deconvolution suite 30 times slower).
+# deconvolution suite 30 times slower). TAVIX_TEST_TIME_FACTOR tells a suite how
+# many times longer than usual the programs it starts may take (a sanitized build).
 function(tavix_add_pytest name folder)
   if(NOT TAVIX_BUILD_TESTS)
     return()
@@ -110,7 +111,7 @@ function(tavix_add_pytest name folder)
            COMMAND /usr/bin/python3 ${pytest} -q -p no:cacheprovider ${folder}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${preload};${ARG_ENV}")
+    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};TAVIX_TEST_TIME_FACTOR=${TAVIX_TEST_TIME_FACTOR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${preload};${ARG_ENV}")
 endfunction()
 
 # tavix_test_timeout(<test> <seconds>)
