@@ -146,8 +146,9 @@ TEST(MainWindowDocument, TheTopRowReadsTheTitleInTheChosenLanguage) {
             EXPECT_FALSE(
                 caption->geometry().intersects(bar->actionGeometry(settings->menuAction())));
             for (Qt::Corner corner : {Qt::TopRightCorner, Qt::TopLeftCorner}) {
-                if (QWidget* buttons = bar->cornerWidget(corner); buttons && buttons->isVisible())
+                if (QWidget* buttons = bar->cornerWidget(corner); buttons && buttons->isVisible()) {
                     EXPECT_FALSE(caption->geometry().intersects(buttons->geometry()));
+                }
             }
         };
         expectTitleShown(c.Title);
