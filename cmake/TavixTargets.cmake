@@ -114,12 +114,18 @@ function(tavix_add_pytest name folder)
     ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};TAVIX_TEST_TIME_FACTOR=${TAVIX_TEST_TIME_FACTOR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${preload};${ARG_ENV}")
 endfunction()
 
-# tavix_test_timeout(<test> <seconds>)
+# tavix_test_timeout(<test> <seconds> [COMPUTE])
 # The test's time limit, multiplied by TAVIX_TEST_TIME_FACTOR (a sanitized build
-# runs several times slower). Tests without a limit of their own take the test
-# preset's.
+# runs several times slower), or with COMPUTE, for a test whose time goes to our
+# numerical code, by TAVIX_COMPUTE_TIME_FACTOR. Tests without a limit of their
+# own take the test preset's.
 function(tavix_test_timeout test seconds)
-  math(EXPR seconds "${seconds} * ${TAVIX_TEST_TIME_FACTOR}")
+  cmake_parse_arguments(ARG "COMPUTE" "" "" ${ARGN})
+  set(factor ${TAVIX_TEST_TIME_FACTOR})
+  if(ARG_COMPUTE)
+    set(factor ${TAVIX_COMPUTE_TIME_FACTOR})
+  endif()
+  math(EXPR seconds "${seconds} * ${factor}")
   set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
 endfunction()
 
