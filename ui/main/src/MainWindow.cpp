@@ -675,6 +675,16 @@ void TMainFrm::ShowStepToolBars(int step) {
     ShownStepBars_ = bars.Bars;
     PlaceStepToolBars();
     ControlBar_->setVisible(bars.Visible);
+    LayOutClientArea();
+}
+
+void TMainFrm::LayOutClientArea() {
+    // The analysis area moves below the bars' rows now, not once the posted
+    // layout request is handled: until then a second row of bars would lie
+    // under the area, and a click right after the command would reach the plots.
+    if (QWidget* central = centralWidget(); central && central->layout()) {
+        central->layout()->activate();
+    }
 }
 
 void TMainFrm::PlaceStepToolBars() {
@@ -704,6 +714,7 @@ void TMainFrm::PlaceStepToolBars() {
         rowHeight = std::max(rowHeight, bar->height());
     }
     ControlBar_->setFixedHeight(std::max(34, top + rowHeight + 2));
+    LayOutClientArea();
 }
 
 void TMainFrm::PlaceVersionLabels() {

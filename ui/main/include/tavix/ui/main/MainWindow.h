@@ -313,6 +313,7 @@ private:
                          bool language);
     void PlaceVersionLabels();
     void PlaceCaptionText();
+    void LayOutClientArea();
     std::string Message(std::string_view key) const;
     std::string Language() const;
 
