@@ -92,7 +92,8 @@ endfunction()
 # The test_*.py files of a Python module (Python/*/<Name>/tests) are registered
 # by Python/CMakeLists.txt; any other test_*.py needs a call of this. BLAS runs
 # on one thread, as in the program's interpreter (a threaded OpenBLAS made the
-# deconvolution suite 30 times slower).
+# deconvolution suite 30 times slower). TAVIX_TEST_TIME_FACTOR tells a suite how
+# many times longer than usual the programs it starts may take (a sanitized build).
 function(tavix_add_pytest name folder)
   if(NOT TAVIX_BUILD_TESTS)
     return()
@@ -110,15 +111,21 @@ function(tavix_add_pytest name folder)
            COMMAND /usr/bin/python3 ${pytest} -q -p no:cacheprovider ${folder}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${preload};${ARG_ENV}")
+    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};TAVIX_TEST_TIME_FACTOR=${TAVIX_TEST_TIME_FACTOR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${preload};${ARG_ENV}")
 endfunction()
 
-# tavix_test_timeout(<test> <seconds>)
+# tavix_test_timeout(<test> <seconds> [COMPUTE])
 # The test's time limit, multiplied by TAVIX_TEST_TIME_FACTOR (a sanitized build
-# runs several times slower). Tests without a limit of their own take the test
-# preset's.
+# runs several times slower), or with COMPUTE, for a test whose time goes to our
+# numerical code, by TAVIX_COMPUTE_TIME_FACTOR. Tests without a limit of their
+# own take the test preset's.
 function(tavix_test_timeout test seconds)
-  math(EXPR seconds "${seconds} * ${TAVIX_TEST_TIME_FACTOR}")
+  cmake_parse_arguments(ARG "COMPUTE" "" "" ${ARGN})
+  set(factor ${TAVIX_TEST_TIME_FACTOR})
+  if(ARG_COMPUTE)
+    set(factor ${TAVIX_COMPUTE_TIME_FACTOR})
+  endif()
+  math(EXPR seconds "${seconds} * ${factor}")
   set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
 endfunction()
 

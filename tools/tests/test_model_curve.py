@@ -10,12 +10,15 @@ import subprocess
 import pytest
 
 BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'model-curve'
+# A sanitized build's programs run several times slower; its ctest entry says by
+# how much, and every wait on a program here is that many times longer.
+TIME_FACTOR = max(1, int(os.environ.get('TAVIX_TEST_TIME_FACTOR', '1') or '1'))
 
 
 def run(tmp_path, *args):
     env = dict(os.environ, TAVIX_HOME=str(tmp_path))
     return subprocess.run([str(BINARY), *args], capture_output=True, text=True, env=env,
-                          timeout=120)
+                          timeout=120 * TIME_FACTOR)
 
 
 def test_the_root_without_storage_follows_the_line_source(tmp_path):

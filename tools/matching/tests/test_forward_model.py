@@ -31,6 +31,9 @@ import numpy as np
 import pytest
 
 BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
+# A sanitized build's programs run several times slower; its ctest entry says by
+# how much, and every wait on a program here is that many times longer.
+TIME_FACTOR = max(1, int(os.environ.get('TAVIX_TEST_TIME_FACTOR', '1') or '1'))
 CURVE = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'model-curve'
 SOURCE = pathlib.Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(SOURCE / 'tools'))
@@ -91,7 +94,7 @@ def program_history(tmp_path, code, values, rates, period, times, record):
                'bounds': {'17.1': [c * (1 - 1e-9), c * (1 + 1e-9)]}, 'pi': PI}
     result = subprocess.run([str(BINARY), '-'], input=json.dumps(request), capture_output=True,
                             text=True, env=dict(os.environ, TAVIX_HOME=str(tmp_path)),
-                            timeout=300)
+                            timeout=300 * TIME_FACTOR)
     answer = json.loads(result.stdout)
     assert answer['model_curve'], (result.stderr, answer.get('reason'))
     assert answer['values']['17.1'] == pytest.approx(c, rel=1e-8)
@@ -109,7 +112,7 @@ def program_curve(tmp_path, code, physics, td):
     if 'fault_distance' in physics:
         args.append(f'9.3={physics["fault_distance"] / WELL["rw"]!r}')
     out = subprocess.run([str(CURVE), code, *args, '--tD', ','.join(repr(x) for x in td),
-                          '--exact'], capture_output=True, text=True, timeout=300,
+                          '--exact'], capture_output=True, text=True, timeout=300 * TIME_FACTOR,
                          env=dict(os.environ, TAVIX_HOME=str(tmp_path)))
     assert out.returncode == 0, out.stderr
     rows = [line.split(',') for line in out.stdout.splitlines()[1:]]
@@ -246,7 +249,7 @@ def test_the_eight_term_inversions_share_of_a_fit_is_a_fraction_of_the_suites_li
                'analysed_period': len(rates) - 1, 't': list(times), 'p': list(record)}
     result = subprocess.run([str(BINARY), '-'], input=json.dumps(request), capture_output=True,
                             text=True, env=dict(os.environ, TAVIX_HOME=str(tmp_path)),
-                            timeout=300)
+                            timeout=300 * TIME_FACTOR)
     answer = json.loads(result.stdout)
     assert answer['converged'], (result.stderr, answer.get('reason'))
     errors = {c: answer['values'][c] / v - 1 for c, v in values.items()}

@@ -14,6 +14,9 @@ import numpy
 import pytest
 
 BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
+# A sanitized build's programs run several times slower; its ctest entry says by
+# how much, and every wait on a program here is that many times longer.
+TIME_FACTOR = max(1, int(os.environ.get('TAVIX_TEST_TIME_FACTOR', '1') or '1'))
 SOURCE = pathlib.Path(os.environ['TAVIX_SOURCE_DIR'])
 DATA = pathlib.Path(__file__).parent / 'data'
 
@@ -32,7 +35,7 @@ def env(tmp_path):
 def run(tmp_path, *args, request=None):
     text = None if request is None else request if isinstance(request, str) else json.dumps(request)
     return subprocess.run([str(BINARY), *args], input=text, capture_output=True, text=True,
-                          env=env(tmp_path), timeout=300)
+                          env=env(tmp_path), timeout=300 * TIME_FACTOR)
 
 
 def no_constant(name):
@@ -168,7 +171,7 @@ def test_a_stop_by_signal_answers_the_best_point_so_far(tmp_path):
                                stderr=subprocess.PIPE, text=True, env=env(tmp_path))
     time.sleep(1.0)
     process.send_signal(signal.SIGINT)
-    out, err = process.communicate(timeout=120)
+    out, err = process.communicate(timeout=120 * TIME_FACTOR)
     assert process.returncode == 1, err
     answer = json.loads(out, parse_constant=no_constant)
     assert answer['converged'] is False and answer['end'] == 'stopped on request'

@@ -14,6 +14,9 @@ import subprocess
 import pytest
 
 BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
+# A sanitized build's programs run several times slower; its ctest entry says by
+# how much, and every wait on a program here is that many times longer.
+TIME_FACTOR = max(1, int(os.environ.get('TAVIX_TEST_TIME_FACTOR', '1') or '1'))
 SUITE = pathlib.Path(__file__).parent / 'suite'
 CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 
@@ -73,7 +76,7 @@ def load(name):
 def match(tmp_path, request):
     result = subprocess.run([str(BINARY), '-'], input=json.dumps(request), capture_output=True,
                             text=True, env=dict(os.environ, TAVIX_HOME=str(tmp_path)),
-                            timeout=600)
+                            timeout=600 * TIME_FACTOR)
     assert result.returncode == 0, result.stderr
     return json.loads(result.stdout)
 

@@ -20,6 +20,9 @@ import docx
 import pytest
 
 BIN = os.path.join(os.environ.get("TAVIX_BINARY_DIR", "build"), "bin")
+# A sanitized build's programs run several times slower; its ctest entry says by
+# how much, and every wait on a program here is that many times longer.
+TIME_FACTOR = max(1, int(os.environ.get("TAVIX_TEST_TIME_FACTOR", "1") or "1"))
 SOURCE = os.environ.get("TAVIX_SOURCE_DIR", ".")
 LANGUAGES = {"zh": "chinese", "en": "english"}
 WELLS = {"oil": ["--fluid", "oil", "--pictures", "--report-data", "--results"],
@@ -30,7 +33,8 @@ NUMBER = re.compile(r"^(\d+(\.\d+)*|附录[A-Z]|Appendix [A-Z]|[A-Z](\.\d+)+) ")
 
 def run(args, home, **kw):
     env = dict(os.environ, TAVIX_HOME=str(home))
-    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=300, **kw)
+    return subprocess.run(args, env=env, capture_output=True, text=True,
+                          timeout=300 * TIME_FACTOR, **kw)
 
 
 @pytest.fixture(scope="module")

@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -49,6 +50,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -449,6 +451,65 @@ void TMainFrm::BuildMenus() {
     settings->addAction(Action("actAbout"));
     settings->addSeparator();
     settings->addAction(Action("actFileSystemExit"));
+
+    // The title in the window's own top row, centred in the menu bar: the
+    // window is drawn without a frame of the desktop's in the program's
+    // pictures and on a desktop without a window manager, and there the row
+    // would read only the settings menu's caption. It follows the title, with
+    // the document and a maximised analysis window's name.
+    CaptionText_ = new QLabel(menuBar());
+    CaptionText_->setObjectName(QStringLiteral("MainCaption"));
+    CaptionText_->setAlignment(Qt::AlignCenter);
+    CaptionText_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    menuBar()->installEventFilter(this);
+    connect(this, &QWidget::windowTitleChanged, this, [this] {
+        PlaceCaptionText();
+        // A maximised window puts its buttons into the bar's corners after it
+        // names itself in the title: placed again once the bar is laid out.
+        QTimer::singleShot(0, this, [this] { PlaceCaptionText(); });
+    });
+}
+
+void TMainFrm::PlaceCaptionText() {
+    if (!CaptionText_) {
+        return;
+    }
+    QMenuBar* bar = menuBar();
+    // Free room: right of the last menu, left of a corner widget (the buttons
+    // of a maximised window).
+    int left = 0;
+    for (QAction* menu : bar->actions()) {
+        if (menu->isVisible()) {
+            left = std::max(left, bar->actionGeometry(menu).right() + 1);
+        }
+    }
+    int right = bar->width();
+    for (Qt::Corner corner : {Qt::TopRightCorner, Qt::TopLeftCorner}) {
+        QWidget* widget = bar->cornerWidget(corner);
+        if (widget && widget->isVisible() && widget->x() > left) {
+            right = std::min(right, widget->x());
+        }
+    }
+    const int gap = 12;
+    left += gap;
+    right -= gap;
+    const QString title = windowTitle();
+    const QFontMetrics metrics(CaptionText_->font());
+    const int room = std::max(0, right - left);
+    const QString shown = metrics.elidedText(title, Qt::ElideMiddle, room);
+    const int width = std::min(room, metrics.horizontalAdvance(shown) + 4);
+    // Centred on the bar where there is room, else as near the middle as fits.
+    const int x = std::clamp((bar->width() - width) / 2, left, std::max(left, right - width));
+    // Set only when it changes: a new text asks the bar for a new layout, which
+    // places the text again.
+    if (CaptionText_->text() != shown) {
+        CaptionText_->setText(shown);
+    }
+    if (CaptionText_->geometry() != QRect(x, 0, width, bar->height())) {
+        CaptionText_->setGeometry(x, 0, width, bar->height());
+    }
+    CaptionText_->setVisible(!shown.isEmpty());
+    CaptionText_->raise();
 }
 
 void TMainFrm::BuildStatusBar() {
@@ -614,6 +675,16 @@ void TMainFrm::ShowStepToolBars(int step) {
     ShownStepBars_ = bars.Bars;
     PlaceStepToolBars();
     ControlBar_->setVisible(bars.Visible);
+    LayOutClientArea();
+}
+
+void TMainFrm::LayOutClientArea() {
+    // The analysis area moves below the bars' rows now, not once the posted
+    // layout request is handled: until then a second row of bars would lie
+    // under the area, and a click right after the command would reach the plots.
+    if (QWidget* central = centralWidget(); central && central->layout()) {
+        central->layout()->activate();
+    }
 }
 
 void TMainFrm::PlaceStepToolBars() {
@@ -643,6 +714,7 @@ void TMainFrm::PlaceStepToolBars() {
         rowHeight = std::max(rowHeight, bar->height());
     }
     ControlBar_->setFixedHeight(std::max(34, top + rowHeight + 2));
+    LayOutClientArea();
 }
 
 void TMainFrm::PlaceVersionLabels() {
@@ -657,6 +729,14 @@ void TMainFrm::PlaceVersionLabels() {
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            PlaceCaptionText();
+        } else if (event->type() == QEvent::LayoutRequest) {
+            // After the bar has placed its menus and corners.
+            QTimer::singleShot(0, this, [this] { PlaceCaptionText(); });
+        }
+    }
     if (watched == centralWidget() && event->type() == QEvent::Resize && ControlBar_ &&
         static_cast<QResizeEvent*>(event)->oldSize().width() != centralWidget()->width())
         PlaceStepToolBars();

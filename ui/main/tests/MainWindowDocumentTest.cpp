@@ -109,6 +109,75 @@ TEST(MainWindowDocument, CaptionShowsTheDocumentAndItsUnsavedChanges) {
     p.Session().SetModified(false);
 }
 
+// The window's top row, where a window drawn without the desktop's frame (the
+// program's pictures, a desktop without a window manager) shows no title bar,
+// reads the program's title in the chosen language, then the document's, then
+// a maximised analysis window's name, and never only the settings menu.
+TEST(MainWindowDocument, TheTopRowReadsTheTitleInTheChosenLanguage) {
+    const struct {
+        std::string Language;
+        QString Title;
+        QString Settings;
+    } cases[] = {
+        {"chinese", QStringLiteral("Tavix试井解释软件平台"), QStringLiteral("系统设置 / Settings")},
+        {"english", QStringLiteral("Tavix Well test analysis platform"),
+         QStringLiteral("Settings / 系统设置")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        TProgram p;
+        p.Window->LanguageMenu_Click(c.Language);
+        p.Window->resize(1366, 768);
+        p.Window->show();
+        QApplication::processEvents();
+        QMenuBar* bar = p.Window->menuBar();
+        QLabel* caption = p.Window->CaptionText();
+        ASSERT_NE(caption, nullptr);
+        auto* settings = bar->findChild<QMenu*>(QStringLiteral("bsSkinPopupMenu1"));
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->title(), c.Settings);
+        const auto expectTitleShown = [&](const QString& title) {
+            QApplication::processEvents();
+            EXPECT_EQ(p.Window->windowTitle(), title);
+            EXPECT_TRUE(caption->isVisible());
+            EXPECT_EQ(caption->text(), title);
+            // In the bar's row, clear of the settings menu and of a corner's buttons.
+            EXPECT_TRUE(bar->rect().contains(caption->geometry()));
+            EXPECT_FALSE(
+                caption->geometry().intersects(bar->actionGeometry(settings->menuAction())));
+            for (Qt::Corner corner : {Qt::TopRightCorner, Qt::TopLeftCorner}) {
+                if (QWidget* buttons = bar->cornerWidget(corner); buttons && buttons->isVisible()) {
+                    EXPECT_FALSE(caption->geometry().intersects(buttons->geometry()));
+                }
+            }
+        };
+        expectTitleShown(c.Title);
+        EXPECT_NEAR(caption->geometry().center().x(), bar->width() / 2, 2) << "centred";
+
+        ASSERT_TRUE(p.Window->Commands().New());
+        const QString document =
+            c.Title + "[" +
+            QString::fromStdString((p.Folder.Path() / "data" / "Default.tavix").string()) + "]";
+        expectTitleShown(document);
+
+        // A maximised analysis window adds its name, as the desktop's title does.
+        auto* area = p.Window->findChild<QMdiArea*>(QStringLiteral("MdiArea"));
+        ASSERT_NE(area, nullptr);
+        auto* analysis = new QWidget;
+        analysis->setWindowTitle(QStringLiteral("Pre-processing"));
+        QMdiSubWindow* sub = area->addSubWindow(analysis);
+        sub->showMaximized();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.Window->windowTitle().contains(QStringLiteral("Pre-processing")))
+            << p.Window->windowTitle().toStdString();
+        EXPECT_TRUE(p.Window->windowTitle().startsWith(document));
+        expectTitleShown(p.Window->windowTitle());
+        sub->close();
+        QApplication::processEvents();
+        expectTitleShown(document);
+    }
+}
+
 TEST(MainWindowDocument, RecentDocumentsMenu) {
     TProgram p;
     p.Window->show();
@@ -456,13 +525,15 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
         QWidget* Widget;
         std::set<std::string> RuntimeTexts;
     };
-    // The status bar panels and the About box's contact links are filled while
-    // the program runs; the recent documents' and the interference tests' popups
-    // and the step tool bars' "»" menus show no title.
+    // The status bar panels, the title in the menu bar's row and the About box's
+    // contact links are filled while the program runs; the recent documents' and
+    // the interference tests' popups and the step tool bars' "»" menus show no
+    // title.
     const TIniFile chineseForm(ProgramData / "Config" / "language" / "chinese.ini");
     const TIniFile englishForm(ProgramData / "Config" / "language" / "english.ini");
     std::set<std::string> runtime{"StatusText",         "BusyText",         "DocumentText",
-                                  "bsSkinStatusPanel1", "bsSkinPopupMenu2", "bsSkinPopupMenu3"};
+                                  "bsSkinStatusPanel1", "bsSkinPopupMenu2", "bsSkinPopupMenu3",
+                                  "MainCaption"};
     for (QToolBar* bar : p.Window->ControlBar()->findChildren<QToolBar*>())
         runtime.insert(bar->objectName().toStdString() + "Overflow");
     // The language and unit menus list the language folders and unit files;

@@ -7,6 +7,7 @@
 #include "tavix/ui/main/Workflow.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -64,6 +65,39 @@ std::vector<std::string> UnreachableCommands(TMainFrm& window) {
 
 TEST(StepToolBars, EveryCommandIsReachableOnA1366Screen) {
     test::ExpectNoFaultsOnA1366Screen(UnreachableCommands);
+}
+
+// The window is laid out for a step's bars as they are shown, not once the
+// events behind them are handled: a second row of bars is never left under the
+// analysis area, where a click at once after the command (a busy machine's user,
+// the scenario runner) would land on the plots.
+TEST(StepToolBars, TheAreaMovesBelowTheBarsAsTheyAreShown) {
+    TProgram p;
+    p.Window->resize(1366, 768);
+    p.Window->show();
+    QApplication::processEvents();
+    auto* area = p.Window->findChild<QMdiArea*>(QStringLiteral("MdiArea"));
+    ASSERT_NE(area, nullptr);
+    int rows = 0;
+    // Each step after the one before, the steps of one and of two rows meeting.
+    for (int step : {0, 1, 4, 2, 4, 0, 3, 5, 13, 4}) {
+        p.Window->ShowStepToolBars(step);
+        QWidget* bars = p.Window->ControlBar();
+        const int top = area->mapTo(p.Window.get(), QPoint(0, 0)).y();
+        if (bars->isVisible()) {
+            const int bottom = bars->mapTo(p.Window.get(), QPoint(0, bars->height())).y();
+            EXPECT_GE(top, bottom) << "step " << step;
+            for (const std::string& name : StepToolBars(step).Bars) {
+                QToolBar* bar = p.Window->StepToolBar(name);
+                EXPECT_LE(bar->geometry().bottom(), bars->height()) << "step " << step << name;
+                rows = std::max(rows, bar->y() > 10 ? 2 : 1);
+            }
+        }
+        // Where the handled events leave it.
+        QApplication::processEvents();
+        EXPECT_EQ(area->mapTo(p.Window.get(), QPoint(0, 0)).y(), top) << "step " << step;
+    }
+    EXPECT_EQ(rows, 2) << "a step with two rows of bars is among those shown";
 }
 
 TEST(StepToolBars, ACutBarOffersItsHiddenCommandsInItsOverflowMenu) {

@@ -20,14 +20,20 @@ namespace tavix {
 
 namespace {
 
-// A record from index 1 of the first count points of two arrays from index 1.
+// A record from index 1 of the first count points of two arrays from index 1:
+// no more points than both arrays hold, and an empty record (no slot 0 either)
+// when one of them is empty.
 std::shared_ptr<const TTestDataRecord> CopyPoints(int count, const TaryDouble& t,
                                                   const TaryDouble& v) {
     auto data = std::make_shared<TTestDataRecord>();
-    const int held = static_cast<int>(std::min(t.size(), v.size())) - 1;
-    data->Count = std::max(0, std::min(count, held));
-    data->Time.assign(t.begin(), t.begin() + data->Count + 1);
-    data->Value.assign(v.begin(), v.begin() + data->Count + 1);
+    const size_t held = std::min(t.size(), v.size());
+    if (held == 0) {
+        return data;
+    }
+    data->Count = std::clamp(count, 0, static_cast<int>(held) - 1);
+    const auto points = static_cast<std::ptrdiff_t>(data->Count) + 1;
+    data->Time.assign(t.begin(), t.begin() + points);
+    data->Value.assign(v.begin(), v.begin() + points);
     return data;
 }
 

@@ -76,6 +76,58 @@ TEST(ReportPresenter, SetUpShowsTheFirstNodeAndEditsReachTheDocument) {
     EXPECT_EQ(f.Session.DataManager()->BaseData.TestInfos.TestDate, date);
 }
 
+// Histories the document holds short or empty (a new document's, one whose
+// rates were never entered, arrays of unequal length) set the window up with
+// the points both arrays hold; the copies never read past an array's end.
+TEST(ReportPresenter, ShortOrEmptyHistoriesGiveThePointsBothArraysHold) {
+    const struct {
+        const char* Name;
+        int Count;
+        TaryDouble Time, Values;
+        int Expected;
+    } cases[] = {
+        {"empty", 0, {}, {}, 0},
+        {"count without points", 3, {}, {}, 0},
+        {"times without values", 2, {0, 1, 2}, {}, 0},
+        {"values without times", 2, {}, {0, 5, 6}, 0},
+        {"values shorter", 3, {0, 1, 2, 3}, {0, 5, 6}, 2},
+        {"whole", 2, {0, 1, 2}, {0, 5, 6}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPresenterFixture f;
+        TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+        a.PressureHistory = {c.Count, c.Time, c.Values};
+        a.ExRateHistory = {};
+        a.ExRateHistory.Count = c.Count;
+        a.ExRateHistory.Time = c.Time;
+        a.ExRateHistory.Q = c.Values;
+        TReportPresenter p(f.Session, f.Fill, f.Export);
+        p.InitReportWindow(f.Setup());
+        int histories = 0;
+        for (int i = 0; i < p.Tables().TestData().Count(); ++i) {
+            const TReportTestData& entry = p.Tables().TestData().GetItem(i);
+            if (entry.TableKey != "PressHistoryDataTable" &&
+                entry.TableKey != "Ex_FlowRateHistoryDataTable") {
+                continue;
+            }
+            ++histories;
+            ASSERT_NE(entry.Data, nullptr) << entry.TableKey;
+            EXPECT_EQ(entry.Data->Count, c.Expected) << entry.TableKey;
+            if (c.Expected > 0) {
+                EXPECT_EQ(entry.Data->Time,
+                          TaryDouble(c.Time.begin(), c.Time.begin() + c.Expected + 1));
+                EXPECT_EQ(entry.Data->Value,
+                          TaryDouble(c.Values.begin(), c.Values.begin() + c.Expected + 1));
+            } else {
+                EXPECT_LE(entry.Data->Time.size(), 1u) << entry.TableKey;
+                EXPECT_LE(entry.Data->Value.size(), 1u) << entry.TableKey;
+            }
+        }
+        EXPECT_EQ(histories, 2);
+    }
+}
+
 TEST(ReportPresenter, BothExportButtonsCollectFirst) {
     TPresenterFixture f;
     TReportPresenter p(f.Session, f.Fill, f.Export);

@@ -74,6 +74,8 @@ public:
     QTabWidget* Ribbon() const { return Ribbon_; }
     QAction* Action(const std::string& objectName) const;
     QLabel* MemoryPanel() const { return MemoryPanel_; }
+    // The window's title as the window itself shows it, in the menu bar's row.
+    QLabel* CaptionText() const { return CaptionText_; }
 
     // The language and unit-system menus (names of the files found).
     QMenu* LanguageMenu() const { return LanguageMenu_; }
@@ -310,6 +312,8 @@ private:
     void FillSettingMenu(QMenu* menu, QActionGroup* group, const std::filesystem::path& folder,
                          bool language);
     void PlaceVersionLabels();
+    void PlaceCaptionText();
+    void LayOutClientArea();
     std::string Message(std::string_view key) const;
     std::string Language() const;
 
@@ -324,6 +328,7 @@ private:
     QLabel* MemoryPanel_ = nullptr;
     QLabel* DocumentPanel_ = nullptr;
     QLabel* BusyPanel_ = nullptr;
+    QLabel* CaptionText_ = nullptr;
     QWidget* VersionLabels_ = nullptr;
     QMenu* LanguageMenu_ = nullptr;
     QMenu* UnitMenu_ = nullptr;
