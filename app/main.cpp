@@ -9,6 +9,7 @@
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/WellDesignForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
+#include "tavix/ui/gaugedata/TestDataWindows.h"
 #include "tavix/ui/interference/InterferenceWindows.h"
 #include "tavix/ui/main/CoordinateSelectForm.h"
 #include "tavix/ui/main/Startup.h"
@@ -17,7 +18,6 @@
 #include "tavix/ui/pressure/PressureDialogs.h"
 #include "tavix/ui/report/ReportWindows.h"
 #include "tavix/ui/scenario/ScenarioRun.h"
-#include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/wellbore/WellboreTools.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 

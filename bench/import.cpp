@@ -10,8 +10,8 @@
 //
 //   bench_import FILE DATA_FOLDER [ROUNDS]     ROUNDS default 3
 
-#include "tavix/testdata/DataColumns.h"
-#include "tavix/testdata/TextImport.h"
+#include "tavix/gaugedata/DataColumns.h"
+#include "tavix/gaugedata/TextImport.h"
 
 #include <algorithm>
 #include <chrono>

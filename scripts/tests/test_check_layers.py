@@ -36,7 +36,7 @@ def check(tree, files, ok):
         ("model/framework/src/Paint.cpp", '#include "QtGui/QPainter"\n', False),
         ("document/src/Img.cpp", "#include <QImage>\n", False),
         ("ui/main/src/MainFrm.cpp", "#include <QWidget>\n#include <QPainter>\n", True),
-        ("ui/testdata/import/src/TextImport.cpp", "#include <QImage>\n", False),
+        ("ui/gaugedata/import/src/TextImport.cpp", "#include <QImage>\n", False),
         ("core/src/Good.cpp", "#include <QString>\n#include <vector>\n", True),
         ("core/src/Comment.cpp", "// #include <QWidget> is not allowed here\n", True),
     ],
@@ -52,11 +52,11 @@ def test_widget_and_gui_headers_only_in_the_windows(tmp_path, rel, text, ok):
     [
         # A window library reaches the main window only through the registry.
         ("ui/charts/src/Chart.cpp", "tavix/ui/main/MainWindow.h", False),
-        ("ui/testdata/src/DataFrm.cpp", "tavix/ui/main/DocumentCommands.h", False),
-        ("ui/testdata/src/DataFrm.cpp", "tavix/ui/matching/MatchFrm.h", False),
-        ("ui/testdata/src/DataFrm.cpp", "tavix/ui/common/LanguageForm.h", True),
-        ("ui/testdata/src/DataFrm.cpp", "tavix/ui/charts/BaseChart.h", True),
-        ("ui/testdata/src/DataFrm.cpp", "tavix/ui/testdata/DataFrm.h", True),
+        ("ui/gaugedata/src/DataFrm.cpp", "tavix/ui/main/DocumentCommands.h", False),
+        ("ui/gaugedata/src/DataFrm.cpp", "tavix/ui/matching/MatchFrm.h", False),
+        ("ui/gaugedata/src/DataFrm.cpp", "tavix/ui/common/LanguageForm.h", True),
+        ("ui/gaugedata/src/DataFrm.cpp", "tavix/ui/charts/BaseChart.h", True),
+        ("ui/gaugedata/src/DataFrm.cpp", "tavix/ui/gaugedata/DataFrm.h", True),
         ("ui/common/src/LanguageForm.cpp", "tavix/ui/main/MainWindow.h", False),
         ("ui/main/src/MainWindow.cpp", "tavix/ui/common/WindowRegistry.h", True),
         # The core sits below every other layer.
@@ -70,9 +70,9 @@ def test_widget_and_gui_headers_only_in_the_windows(tmp_path, rel, text, ok):
         ("model/families/model1/src/Kernel.cpp", "tavix/core/Bessel.h", True),
         ("app/main.cpp", "tavix/ui/main/Startup.h", True),
         # Window logic without widgets serves the windows, benchmarks and tools.
-        ("bench/import.cpp", "tavix/testdata/TextImport.h", True),
-        ("ui/testdata/src/DataFrm.cpp", "tavix/testdata/TextImport.h", True),
-        ("ui/testdata/import/src/TextImport.cpp", "tavix/ui/common/QtText.h", False),
+        ("bench/import.cpp", "tavix/gaugedata/TextImport.h", True),
+        ("ui/gaugedata/src/DataFrm.cpp", "tavix/gaugedata/TextImport.h", True),
+        ("ui/gaugedata/import/src/TextImport.cpp", "tavix/ui/common/QtText.h", False),
     ],
 )
 def test_includes_keep_to_the_layer_table(tmp_path, rel, header, ok):
@@ -116,15 +116,15 @@ LINK_CASES = [
      "foreach(family IN LISTS families)\n"
      "  target_link_libraries(tavix_framework PUBLIC tavix_family_${family})\n"
      "endforeach()\n", False),
-    ("ui/testdata/CMakeLists.txt",
-     "tavix_add_library(tavix_ui_testdata DEPS tavix_ui_main Qt6::Widgets)\n", False),
-    ("ui/testdata/CMakeLists.txt",
-     "tavix_add_tests(tavix_ui_testdata DEPS tavix_ui_main)\n", False),
+    ("ui/gaugedata/CMakeLists.txt",
+     "tavix_add_library(tavix_ui_gaugedata DEPS tavix_ui_main Qt6::Widgets)\n", False),
+    ("ui/gaugedata/CMakeLists.txt",
+     "tavix_add_tests(tavix_ui_gaugedata DEPS tavix_ui_main)\n", False),
     ("ui/common/CMakeLists.txt",
      "target_link_libraries(tavix_ui_common PRIVATE tavix_ui_charts)\n", False),
     # What the layers may link.
-    ("ui/testdata/CMakeLists.txt",
-     "tavix_add_library(tavix_ui_testdata\n"
+    ("ui/gaugedata/CMakeLists.txt",
+     "tavix_add_library(tavix_ui_gaugedata\n"
      "                  DEPS tavix_ui_common tavix_ui_charts tavix_document)\n",
      True),
     ("model/factory/CMakeLists.txt",
@@ -136,7 +136,7 @@ LINK_CASES = [
      "tavix_add_tests(tavix_framework)\n"
      "target_link_libraries(tavix_framework_tests PRIVATE tavix_model_factory)\n", True),
     ("app/CMakeLists.txt",
-     "target_link_libraries(tavix PRIVATE tavix_ui_main tavix_ui_testdata\n"
+     "target_link_libraries(tavix PRIVATE tavix_ui_main tavix_ui_gaugedata\n"
      "                      -Wl,--as-needed durmont)\n",
      True),
 ]

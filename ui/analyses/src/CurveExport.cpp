@@ -4,9 +4,9 @@
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/TavixFile.h"
+#include "tavix/gaugedata/DataColumns.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Superposition.h"
-#include "tavix/testdata/DataColumns.h"
 
 #include <algorithm>
 #include <array>

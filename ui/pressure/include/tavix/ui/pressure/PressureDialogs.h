@@ -5,10 +5,10 @@
 // tools over them (MakePressureTools). Nothing is written to the document
 // before OK.
 
+#include "tavix/gaugedata/PressureTools.h"
 #include "tavix/pressure/DepthCorrection.h"
 #include "tavix/pressure/FluidLevel.h"
 #include "tavix/pressure/GasProfiles.h"
-#include "tavix/testdata/PressureTools.h"
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <array>

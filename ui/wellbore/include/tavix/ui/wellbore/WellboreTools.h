@@ -6,7 +6,7 @@
 // which writes the edited text into the open document on OK.
 
 #include "tavix/borehole/ConversionRun.h"
-#include "tavix/testdata/PressureTools.h"
+#include "tavix/gaugedata/PressureTools.h"
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <QTimer>
