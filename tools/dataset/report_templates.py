@@ -317,12 +317,15 @@ def item_tables(fluid, lang):
             rec(9, F, True, "℃", "地层温度", "Reservoir temperature"),
         ]),
         (341, ("中部压力校正", "Pressure correction to mid-depth"), [
+            # What the depth-correction tool stores: "8.2" the correction dP, "8.7"
+            # and "8.8" the lower and higher of the period's first and last
+            # pressures at the gauge, "8.9" and "8.10" the same moved by dP.
             rec(1, F, True, "", "校正参数", "Correction setting"),
-            rec(2, F, True, "MPa", "校正后压力", "Corrected pressure"),
-            rec(3, F, True, "MPa", "仪器深度压力", "Pressure at gauge depth"),
-            rec(4, F, True, "MPa/m", "压力梯度", "Pressure gradient"),
-            rec(5, F, True, "m", "校正深度", "Correction depth"),
-            rec(6, F, True, "MPa", "压力校正值", "Pressure correction"),
+            rec(2, F, True, "MPa", "压力校正值", "Pressure correction"),
+            rec(3, F, True, "MPa", "仪器深度端点压力较小值", "Lower end-point pressure at gauge depth"),
+            rec(4, F, True, "MPa", "仪器深度端点压力较大值", "Higher end-point pressure at gauge depth"),
+            rec(5, F, True, "MPa", "校正深度端点压力较小值", "Lower end-point pressure at correction depth"),
+            rec(6, F, True, "MPa", "校正深度端点压力较大值", "Higher end-point pressure at correction depth"),
         ]),
     ]
 

@@ -44,6 +44,8 @@ struct TRowSpec {
     T Table;
     std::string_view Field;
     bool Kept = false;
+    // The key of the row's saved-state line; empty: the row's position.
+    std::string Key = {};
 };
 
 TRowSpec Param(std::string_view record, std::string_view code, int flag, bool kept = false) {
@@ -70,15 +72,16 @@ std::string Property(const TFillRun& run, pugi::xml_node record, std::string_vie
 }
 
 // The standard item steps: the item at the table's next position, its state
-// entry read under that position in the section (Additional_Info.ini for the
-// cover), its texts from the template record, bound when a document is open, and
-// its kept value applied by the saved-state rule.
+// entry read under that position (or the row's own key) in the section
+// (Additional_Info.ini for the cover), its texts from the template record, bound
+// when a document is open, and its kept value applied by the saved-state rule.
 TReportData& AddItem(TFillRun& run, TReportTable& table, pugi::xml_node records,
                      const TRowSpec& row, std::string_view section, bool additional = false) {
     const pugi::xml_node record = TTableTemplate::FindTemplateRecord(records, row.Record);
     auto item = std::make_unique<TReportData>(row.DataType);
     item->RecordID = std::string(row.Record);
-    const std::string key = std::to_string(table.Count());
+    item->StateKey = row.Key;
+    const std::string key = row.Key.empty() ? std::to_string(table.Count()) : row.Key;
     const TStateEntry entry =
         additional ? run.AdditionalEntry(section, key) : run.ContentEntry(section, key);
     // A row the saved state does not name yet is output.
@@ -307,25 +310,45 @@ TRowSpec FlowRow(std::string_view record, int flag, int kind) {
     throw std::logic_error("no bound value for record " + std::string(record));
 }
 
+// Whether a record of table 24 is a row for the fluid kind (the document's own,
+// 0 to 9). The codes no window sets ("4.6" and "6.8", which have no name of a
+// quantity) are rows of no kind; a single-phase gas has no oil or water
+// compressibility; a coal-bed gas, a gas-water system, keeps the water's.
+bool FlowRowApplies(std::string_view record, int fluidKind) {
+    if (record == "19" || record == "33") {
+        return false;
+    }
+    if (record == "3") {
+        return fluidKind != 2 && fluidKind != 6;
+    }
+    if (record == "11") {
+        return fluidKind != 2;
+    }
+    return true;
+}
+
 void FillFlowParams(TFillRun& run) {
     TReportTable& table = StartItemTable(run);
     if (!run.HasDocument()) {
         return;
     }
-    const int kind = FlowParamFluidKind(DocumentInt(run, T::WellBaseInfo, "LiquidType", -1));
-    // Rows by fluid kind; a "*" marks DataFlag 1; "21-32" the composition. Each
-    // kind lists what applies to its fluid: a single-phase gas has no oil or water
-    // compressibility, and the two codes no window sets ("4.6" and "6.8", which
-    // have no name of a quantity) are not rows of any kind.
+    const int fluidKind = DocumentInt(run, T::WellBaseInfo, "LiquidType", -1);
+    const int kind = FlowParamFluidKind(fluidKind);
+    // The records by fluid kind in the order the saved state keeps their output
+    // flags: a row is saved under its position in this list (the composition
+    // expanded), so a state saved before some of them stopped being rows still
+    // applies each flag to its own item. A record that is not a row of the
+    // fluid (FlowRowApplies) keeps its position and is left out. A "*" marks
+    // DataFlag 1; "21-32" the composition.
     static const std::array<std::vector<std::string_view>, 6> lists = {{
-        {"1*", "2*", "3", "11", "17"},
+        {"1*", "2*", "3", "33", "11", "17"},
         {"3", "9*", "10*", "11", "17"},
-        {"12*", "13", "14", "18*", "15*", "16*", "17*", "21-32"},
-        {"3", "11", "12*", "13", "14", "18*", "15*", "16*", "17*", "20*", "21", "35*", "36*",
+        {"3", "11", "12*", "13", "14", "18*", "19", "15*", "16*", "17*", "21-32"},
+        {"3", "11", "12*", "13", "14", "18*", "19", "15*", "16*", "17*", "20*", "21", "35*", "36*",
          "22-32"},
-        {"1*", "2*", "3", "11", "17", "7*", "9*", "10*", "34", "37*", "38*"},
-        {"1*", "2*", "3", "11", "17", "5*", "7*", "9*", "10*", "4*", "12*", "13", "14", "18*",
-         "15*", "16*", "21-32", "37*", "38*"},
+        {"1*", "2*", "3", "33", "11", "17", "7*", "9*", "10*", "34", "37*", "38*"},
+        {"1*",  "2*", "3",  "33",  "11", "17",  "5*",  "7*",    "9*",  "10*", "4*",
+         "12*", "13", "14", "18*", "19", "15*", "16*", "21-32", "37*", "38*"},
     }};
     if (kind < 0) {
         return;
@@ -333,20 +356,30 @@ void FillFlowParams(TFillRun& run) {
     static const std::array<std::string_view, 12> numbers = {"21", "22", "23", "24", "25", "26",
                                                              "27", "28", "29", "30", "31", "32"};
     std::vector<TRowSpec> rows;
+    int position = 0;
+    const auto add = [&](std::string_view record, int flag) {
+        if (FlowRowApplies(record, fluidKind)) {
+            TRowSpec row = FlowRow(record, flag, kind);
+            row.Key = std::to_string(position);
+            rows.push_back(std::move(row));
+        }
+        ++position;
+    };
     for (std::string_view entry : lists[static_cast<size_t>(kind)]) {
         if (entry == "21-32" || entry == "22-32") {
             for (size_t i = entry == "21-32" ? 0 : 1; i < numbers.size(); ++i) {
-                rows.push_back(FlowRow(numbers[i], 0, kind));
+                add(numbers[i], 0);
             }
         } else if (entry.back() == '*') {
-            rows.push_back(FlowRow(entry.substr(0, entry.size() - 1), 1, kind));
+            add(entry.substr(0, entry.size() - 1), 1);
         } else {
-            rows.push_back(FlowRow(entry, 0, kind));
+            add(entry, 0);
         }
     }
-    // The second viscosity of the model that has one, for the kinds without "35".
+    // The second viscosity of the model that has one, for the kinds without "35",
+    // after the list.
     if (kind != 2 && kind != 3 && run.Source.ModelCode == "AAADAAVAAA") {
-        rows.push_back(FlowRow("35", 1, kind));
+        add("35", 1);
     }
     AddRows(run, table, rows, "FlowParamTable");
 }
@@ -371,10 +404,12 @@ void FillTestInfo(TFillRun& run) {
         Param("12", "7.1", 0),
         {"16", 1, 2, T::TestInfos, "Zl_Opinion", true},
     };
+    // Test-well type 1 adds the period's wellbore pressures. The code "7.8" after
+    // them, which nothing sets and no quantity names, is no row; it was the last
+    // one, so the rows before it keep their saved positions.
     if (DocumentInt(run, T::TestInfos, "TestWellType", -1) == 1) {
         rows.push_back(Param("13", "7.6", 1));
         rows.push_back(Param("14", "7.7", 1));
-        rows.push_back(Param("15", "7.8", 1));
     }
     for (const TRowSpec& row : rows) {
         TReportData& item = AddItem(run, table, records, row, "TestInfoTable");

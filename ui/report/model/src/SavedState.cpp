@@ -583,6 +583,8 @@ void SaveItemRows(const TReportTable* table, TReportStateFile& file, std::string
     }
     for (int i = 0; i < table->Count(); ++i) {
         const TReportData& item = table->GetItem(i);
+        // A row saved under a key of its own keeps it; any other, its position.
+        const std::string key = item.StateKey.empty() ? std::to_string(i) : item.StateKey;
         std::string value;
         if (item.DataFlag == 2) {
             try {
@@ -591,7 +593,7 @@ void SaveItemRows(const TReportTable* table, TReportStateFile& file, std::string
                 value.clear();
             }
             // A date the document still holds in another form is kept as 2024-05-06.
-            if (KeptValueKind(section, std::to_string(i)) == TKeptKind::Date) {
+            if (KeptValueKind(section, key) == TKeptKind::Date) {
                 if (auto d = ParseReportDate(value)) {
                     value = FormatReportDate(*d);
                 }
@@ -599,7 +601,7 @@ void SaveItemRows(const TReportTable* table, TReportStateFile& file, std::string
         }
         const std::string documentKey =
             item.Document() != nullptr ? item.Document()->DocumentKey : std::string();
-        file.SetEntry(section, std::to_string(i),
+        file.SetEntry(section, key,
                       RowEntry(item.IsOut, value.empty() ? nullptr : &value, documentKey));
     }
 }

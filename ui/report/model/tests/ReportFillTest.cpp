@@ -8,6 +8,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/Units.h"
 #include "tavix/tools/DemoDocument.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace tavix {
@@ -116,7 +118,9 @@ TDemoDocumentSpec Spec(TDemoFluid fluid, int wellKind = 0, int testWellType = 0)
 // Row lists per fluid kind, well kind and test-well type. The saved state marks
 // the rows at positions 6 and 12 of the fluid properties, 3 of the plain well-data
 // section, 11 of well kind 2's and 13 of well kind 1's as not output, which shows
-// the key each row reads.
+// the key each row reads. A fluid properties' row reads the key of its position in
+// its fluid's full record list, which still counts the records that are no row
+// of that fluid.
 TEST(ReportFill, RowListsPerFluidKindWellKindAndTestWellType) {
     TDocumentEnv env;
     TFillFixture f(env);
@@ -130,25 +134,28 @@ TEST(ReportFill, RowListsPerFluidKindWellKindAndTestWellType) {
     const std::string wellOther = "1 2 3 4! 5 6 7 8 9 10 11 15 16 22 23 24 25";
     const std::string wellOne = "1 2 3 4 5 6 7 8 9 10 11 15 16 17! 22 23 24 25";
     const std::string wellTwo = "1 2 3 4 5 6 7 8 9 10 11 14! 15 16 22 23 24 25";
-    // A single-phase gas lists no oil or water compressibility; no kind lists the
-    // codes without a quantity ("19" and "33").
-    const std::string gasList = "12 13 14 18 15 16 17! 21 22 23 24 25 26! 27 28 29 30 31 32";
+    // A single-phase gas lists no oil or water compressibility ("3", "11"); no kind
+    // lists the codes without a quantity ("19" and "33"). Key 6 is the gas kinds'
+    // "19", so no row of theirs reads it.
+    const std::string gasList = "12 13 14 18 15 16 17 21 22 23! 24 25 26 27 28 29 30 31 32";
+    // A coal-bed gas keeps the water's compressibility, at its position.
+    const std::string coalBed = "11 " + gasList;
     const std::string condensate =
-        "3 11 12 13 14 18 15! 16 17 20 21 35 36! 22 23 24 25 26 27 28 29 30 31 32";
-    const std::string liquid = "1 2 3 11 17 7 9! 10 34 37 38";
-    const std::string multi = "1 2 3 11 17 5 7! 9 10 4 12 13 14! 18 15 16 " + gas + " 37 38";
+        "3 11 12 13 14 18 15 16 17 20 21 35! 36 22 23 24 25 26 27 28 29 30 31 32";
+    const std::string liquid = "1 2 3 11 17 7! 9 10 34 37 38";
+    const std::string multi = "1 2 3 11 17 5! 7 9 10 4 12 13! 14 18 15 16 " + gas + " 37 38";
     const TCase cases[] = {
-        {TDemoFluid::Oil, 0, 1, "1 2 3 11 17", "1 2 3 11 17 35", wellOther, 16},
+        {TDemoFluid::Oil, 0, 1, "1 2 3 11 17", "1 2 3 11 17 35!", wellOther, 15},
         {TDemoFluid::Water, 1, 2, "3 9 10 11 17", "3 9 10 11 17 35", wellOne, 13},
-        {TDemoFluid::Gas, 2, 1, gasList, gasList, wellTwo, 16},
+        {TDemoFluid::Gas, 2, 1, gasList, gasList, wellTwo, 15},
         {TDemoFluid::OilGas, 5, 2, condensate, condensate, wellOther, 13},
-        {TDemoFluid::OilWater, 0, 0, liquid, liquid + " 35", wellOther, 13},
-        {TDemoFluid::OilGasWater, 1, 1, multi, multi + " 35", wellOne, 16},
+        {TDemoFluid::OilWater, 0, 0, liquid, liquid + " 35!", wellOther, 13},
+        {TDemoFluid::OilGasWater, 1, 1, multi, multi + " 35", wellOne, 15},
         // The kinds 6 to 9 take the list of the kind whose folder they share.
-        {TDemoFluid::CoalBedGas, 2, 2, gasList, gasList, wellTwo, 13},
-        {TDemoFluid::GasWater, 0, 1, liquid, liquid + " 35", wellOther, 16},
+        {TDemoFluid::CoalBedGas, 2, 2, coalBed, coalBed, wellTwo, 13},
+        {TDemoFluid::GasWater, 0, 1, liquid, liquid + " 35!", wellOther, 15},
         {TDemoFluid::Condensate, 1, 2, condensate, condensate, wellOne, 13},
-        {TDemoFluid::CondensateWater, 2, 1, multi, multi + " 35", wellTwo, 16},
+        {TDemoFluid::CondensateWater, 2, 1, multi, multi + " 35", wellTwo, 15},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(DemoFluidKind(c.Fluid));
@@ -188,10 +195,11 @@ TEST(ReportFill, RowListsPerFluidKindWellKindAndTestWellType) {
     f.Source.ModelCode = "AAADAAVAAA";
     f.Fill(24);
     EXPECT_EQ(f.Tables.ItemTable(24)->FindRecord("35")->GetText(), "0.75");
-    // Test-well type 1: the period's wellbore pressures after the quality row.
+    // Test-well type 1: the period's wellbore pressures after the quality row; the
+    // code "7.8" that nothing sets (record "15") is no row.
     f.Base().TestInfos.TestWellType = 1;
     f.Fill(31);
-    EXPECT_EQ(f.Records(31), "1 2 3 4 5 6 7 8 9 10 11 12 16 13 14 15");
+    EXPECT_EQ(f.Records(31), "1 2 3 4 5 6 7 8 9 10 11 12 16 13 14");
 }
 
 // The cover: kept values fill only the empty texts of the document they were kept
@@ -359,6 +367,137 @@ TEST(ReportFill, OutputFlagsComeBackAfterSavingTheState) {
     }
     EXPECT_EQ(flags(), before);
     EXPECT_NE(before.find("0"), std::string::npos);
+}
+
+// A state saved by the build whose fluid tables made every record of a fluid's
+// list a row: that build wrote each row's flag under its position in the list
+// ("-1" output, "0" not) and its format mark after them. The lists below are the
+// rows that build made, in its order. Each item the user unticked there is
+// unticked here; the records that are no rows now are left out; and the state
+// saved here is read by that build's rule (the flag at a record's position) as
+// the rows now show it, the left-out records keeping the flags they had.
+TEST(ReportFill, FluidTicksSavedByTheEarlierRowListsStayOnTheirItems) {
+    TDocumentEnv env;
+    TFillFixture f(env, "english");
+    const std::string composition = "21 22 23 24 25 26 27 28 29 30 31 32";
+    const std::string gas = "3 11 12 13 14 18 19 15 16 17 " + composition;
+    const std::string gasNow = "13 14 18 15 16! 17 21 22 23 24! 25 26 27 28 29 30 31 32";
+    struct TCase {
+        TDemoFluid Fluid;
+        std::string Model;
+        std::string Saved; // the rows the earlier build made
+        std::set<std::string> Unticked;
+        std::string Now; // the rows made now, "!" after one not output
+    };
+    const TCase cases[] = {
+        {TDemoFluid::Oil,
+         "AAADAAVAAA",
+         "1 2 3 33 11 17 35",
+         {"33", "17", "35"},
+         "1 2 3 11 17! 35!"},
+        {TDemoFluid::Gas, "", gas, {"11", "19", "16", "24"}, "12 " + gasNow},
+        // A coal-bed gas shows the water's compressibility it was saved with.
+        {TDemoFluid::CoalBedGas, "", gas, {"3", "11", "16", "24"}, "11! 12 " + gasNow},
+        {TDemoFluid::OilGas,
+         "",
+         "3 11 12 13 14 18 19 15 16 17 20 21 35 36 22 23 24 25 26 27 28 29 30 31 32",
+         {"19", "20", "36", "32"},
+         "3 11 12 13 14 18 15 16 17 20! 21 35 36! 22 23 24 25 26 27 28 29 30 31 32!"},
+        {TDemoFluid::OilGasWater,
+         "AAADAAVAAA",
+         "1 2 3 33 11 17 5 7 9 10 4 12 13 14 18 19 15 16 " + composition + " 37 38 35",
+         {"33", "19", "4", "15", "32", "38", "35"},
+         "1 2 3 11 17 5 7 9 10 4! 12 13 14 18 15! 16 21 22 23 24 25 26 27 28 29 30 31 32! 37 "
+         "38! 35!"},
+    };
+    const auto words = [](const std::string& text) {
+        std::vector<std::string> list;
+        std::istringstream in(text);
+        for (std::string w; in >> w;) {
+            list.push_back(w);
+        }
+        return list;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(DemoFluidKind(c.Fluid));
+        f.Open(Spec(c.Fluid), 0);
+        const std::vector<std::string> saved = words(c.Saved);
+        std::string text = "[FlowParamTable]\n";
+        for (size_t i = 0; i < saved.size(); ++i) {
+            text += std::to_string(i) + (c.Unticked.count(saved[i]) ? "=0\n" : "=-1\n");
+        }
+        text += "[TavixFormat]\nVersion=1\n";
+        const fs::path file = f.Set->Paths.UserContent;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        f.State.emplace(OpenReportStateFiles(f.Set->Paths, f.Language));
+        f.Source.ModelCode = c.Model;
+        f.Fill(24);
+        EXPECT_EQ(f.Records(24), c.Now);
+
+        // Every tick turned over and saved.
+        for (auto& item : *f.Tables.ItemTable(24)) {
+            item->IsOut = !item->IsOut;
+        }
+        const std::string turned = f.Records(24);
+        SaveReportState(f.Tables, 0, *f.State);
+        const TReportStateFile written(file, {}, f.Language);
+        for (size_t i = 0; i < saved.size(); ++i) {
+            const TStateEntry entry = written.Entry("FlowParamTable", std::to_string(i));
+            ASSERT_FALSE(entry.Empty()) << saved[i];
+            const TReportData* row = f.Tables.ItemTable(24)->FindRecord(saved[i]);
+            EXPECT_EQ(entry.Flag(true), row != nullptr ? row->IsOut : !c.Unticked.count(saved[i]))
+                << saved[i];
+        }
+        EXPECT_TRUE(written.Entry("FlowParamTable", std::to_string(saved.size())).Empty());
+        f.State.emplace(OpenReportStateFiles(f.Set->Paths, f.Language));
+        f.Fill(24);
+        EXPECT_EQ(f.Records(24), turned);
+    }
+}
+
+// The pressure-correction table shows what the depth-correction tool stores: the
+// correction dP ("8.2") and the lower and higher of the period's end-point
+// pressures at the gauge ("8.7", "8.8") and moved by dP ("8.9", "8.10"), all
+// pressures: MPa, and psi in field units (1 psi = 6894.757293168 Pa). The values
+// are the tool's for a gauge at 1000 m corrected to 1050 m at 0.0085 MPa/m, with
+// end-point pressures 20.1 and 24.3 MPa.
+TEST(ReportFill, PressureCorrectionRowsAreTheDepthToolsPressures) {
+    TDocumentEnv env;
+    TFillFixture f(env, "english");
+    f.Open(Spec(TDemoFluid::Oil));
+    struct TRow {
+        const char *Record, *Code, *Caption;
+        double Value;
+    };
+    const TRow rows[] = {
+        {"2", "8.2", "Pressure correction", 0.425},
+        {"3", "8.7", "Lower end-point pressure at gauge depth", 20.1},
+        {"4", "8.8", "Higher end-point pressure at gauge depth", 24.3},
+        {"5", "8.9", "Lower end-point pressure at correction depth", 20.525},
+        {"6", "8.10", "Higher end-point pressure at correction depth", 24.725},
+    };
+    for (const TRow& row : rows) {
+        f.Base().BaseParams.FindByCode(row.Code)->Value = row.Value;
+    }
+    for (const std::string system : {"StandUnit", "FieldUnit"}) {
+        SCOPED_TRACE(system);
+        const bool field = system == "FieldUnit";
+        f.Source.UnitSystem = system;
+        f.Fill(341);
+        const TReportTable& t = *f.Tables.ItemTable(341);
+        for (const TRow& row : rows) {
+            SCOPED_TRACE(row.Code);
+            const TReportData* item = t.FindRecord(row.Record);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->Caption, row.Caption);
+            EXPECT_EQ(item->Quantity, row.Code);
+            EXPECT_EQ(item->Symbol, field ? "psi" : "MPa");
+            const double shown = Show(item->Unit, std::get<double>(item->GetValue())).Value();
+            const double expected = row.Value * (field ? 1e6 / 6894.757293168 : 1);
+            EXPECT_NEAR(shown, expected, 1e-6 * expected);
+        }
+    }
 }
 
 // The list tables read the document's lists through their keys: the rows, the

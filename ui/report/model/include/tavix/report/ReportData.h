@@ -143,6 +143,10 @@ public:
     std::string RecordID; // id of the template record the item was made from
     std::string EditType; // "tp_string", "tp_float", "tp_date", "tp_down", "tp_down_none"
     int DataFlag = 0;     // 0 black, 1 red (the document's own value), 2 blue (a kept value)
+    // The key of the item's line in its saved-state section; empty: its position
+    // in the table. A table whose rows differ from the positions saved before
+    // (the fluid properties) keeps each row under the position it was saved at.
+    std::string StateKey;
     // The parameter code whose unit the value is shown in (a base parameter's own
     // code); empty for a value without a quantity (a name, a date, a mole fraction).
     std::string Quantity;

@@ -9,6 +9,10 @@
 // Lines. A row of an item table is saved under its position ("0", "1" ...) as its
 // output flag "-1" or "0"; a row that keeps a value (DataFlag 2) adds the value
 // and the document it was kept for:   4=-1,"Oil producer (flowing)",/data/w1.tavix
+// The fluid properties' rows keep the positions of their fluid's full list of
+// records (TReportData::StateKey): a record that is no longer a row of a fluid
+// keeps its position and its line, so a file saved before it was left out and
+// one saved after read the same rows the same way.
 // Record and result rows save their flag alone ("-1"/"0" by position in
 // [LayerParamTable1]; "1"/"0" under the result's key in the result sections). The
 // history lists of [Additional] are comma texts of their entries.
@@ -174,9 +178,10 @@ bool ApplyKeptValue(TReportData& item, const TStateEntry& entry);
 
 // Writes the state of the report's tables: the rows of the item tables 0 (into
 // Additional_Info.ini), 21 (the section of the well kind), 231, 24, 31, 32 and 341
-// by position, with the kept values of DataFlag 2 rows that hold one; the rows of
-// 233 by position; and the flags of the result rows of 44, 45, 6157, 6161, 6175, 6182 and 6193
-// under their StateKey, for the tables marked for output ("17.15" never). A table
+// by position (a row's StateKey when it has one), with the kept values of
+// DataFlag 2 rows that hold one; the rows of 233 by position; and the flags of the
+// result rows of 44, 45, 6157, 6161, 6175, 6182 and 6193 under their StateKey,
+// for the tables marked for output ("17.15" never). A table
 // that was not filled has no rows and writes nothing, so its lines stay as they
 // were. Then both files are saved; EFileError after both were tried when one could
 // not be written.
