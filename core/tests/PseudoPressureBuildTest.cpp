@@ -266,214 +266,84 @@ TEST(PseudoPressureBuild, FluidTypeChoosesTheBuilder) {
 namespace {
 
 using TBuild = std::function<void(TFluidProperties&, const TaryDouble&, TMPDataRecord&)>;
-using TGetter = std::function<double(TFluidProperties&, double)>;
 
-// One two-phase build and what it must ask after its property loop.
+// One two-phase build and the requests it must send after its property loop,
+// as JSON texts in the order of their keys. A "$name" string stands for a list
+// the test makes: "$s" the saturation of a rock request, "$grid" the 23
+// saturations i/22, "$rising" and "$falling" the curves s and 1 - s (the
+// fake's rock reply, or the pair's settings times its scale), the others a
+// property list by its getter and kinds at each pressure.
 struct TTwoPhaseCase {
-    const char* Pair; // the settings pair, the rock request's and the requests' suffix
+    const char* Pair;
     TBuild Build;
-    // The rock request's keys: saturation, the two residuals, phases a and b.
-    const char *S, *R1, *R2, *A, *B;
-    double Scale; // the settings' DATA lists of this pair: Scale s and Scale (1 - s)
-    // The saturation request: initial-saturation key and value, the keys that
-    // get the grid, DATA1 and DATA2, the ratio key and its value.
-    const char* Initial;
-    double InitialValue;
-    const char *Grid, *Data1Key, *Data2Key, *Ratio;
-    double RatioValue;
-    // The property lists and the getter each comes from.
-    std::vector<std::pair<const char*, TGetter>> Properties;
-    // The pseudo-pressure request: the keys of path lists 2 and 3 (the fake
-    // answers list k with (k + 1)/10) and the two densities.
-    const char *Path2Key, *Path3Key, *Density1, *Density2;
-    double Density1Value, Density2Value;
-    // Every key of the two requests, in the order sent.
-    std::vector<const char*> PathKeys, PseudoKeys;
+    double Scale;
+    const char* Rock;
+    const char* Path;
+    const char* Pseudo;
 };
 
-std::vector<TTwoPhaseCase> TwoPhaseCases() {
-    constexpr int g = 1;
-    auto miuo = [](int kind, int gas) {
-        return [=](TFluidProperties& f, double p) { return f.GetOilViscosity(kind, gas, p); };
-    };
-    auto bo = [](int kind, int gas) {
-        return [=](TFluidProperties& f, double p) { return f.GetOilFormationFactor(kind, gas, p); };
-    };
-    auto dbodp = [](int kind, int gas) {
-        return [=](TFluidProperties& f, double p) {
-            return f.GetOilFormationFactorDerivative(kind, gas, p);
-        };
-    };
-    auto miuw = [](int kind) {
-        return [=](TFluidProperties& f, double p) { return f.GetWaterViscosity(kind, p); };
-    };
-    auto bw = [](int kind) {
-        return [=](TFluidProperties& f, double p) { return f.GetWaterFormationFactor(kind, p); };
-    };
-    auto dbwdp = [](int kind) {
-        return [=](TFluidProperties& f, double p) {
-            return f.GetWaterFormationFactorDerivative(kind, p);
-        };
-    };
-    const TGetter miug = [](TFluidProperties& f, double p) { return f.GetGasViscosity(g, p); };
-    const TGetter bg = [](TFluidProperties& f, double p) { return f.GetGasFormationFactor(g, p); };
-    const TGetter dbgdp = [](TFluidProperties& f, double p) {
-        return f.GetGasFormationFactorDerivative(g, p);
-    };
-    const TGetter rso = [](TFluidProperties& f, double p) { return f.GetSolutionGor(1, g, p); };
-    const TGetter drsodp = [](TFluidProperties& f, double p) {
-        return f.GetSolutionGorDerivative(1, g, p);
-    };
-    const TGetter rv = [](TFluidProperties& f, double p) { return f.GetVolatileOilRatio(g, p); };
-    const TGetter drvdp = [](TFluidProperties& f, double p) {
-        return f.GetVolatileOilRatioDerivative(g, p);
-    };
-    const TGetter rsw = [](TFluidProperties& f, double p) { return f.GetWaterGasSolubility(1, p); };
-    const TGetter drswdp = [](TFluidProperties& f, double p) {
-        return f.GetWaterGasSolubilityDerivative(1, p);
-    };
-    return {
-        {"OilWater",
-         [](TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table) {
-             BuildOilWaterPseudoPressure(f, grid, table, 25.0);
-         },
-         "Sw",
-         "Swro",
-         "Sorw",
-         "Krwo",
-         "Krow",
-         0.9,
-         "Swinitial",
-         0.3,
-         "KS_Sw_Table",
-         "KS_Krwo_Table",
-         "KS_Krow_Table",
-         "WOR_Table",
-         1.0,
-         {{"miuo_Table", miuo(0, 0)},
-          {"miuw_Table", miuw(0)},
-          {"Bo_Table", bo(0, 0)},
-          {"Bw_Table", bw(0)},
-          {"dBwdP_Table", dbwdp(0)},
-          {"dBodP_Table", dbodp(0, 0)}},
-         "Krwo_Table",
-         "Krow_Table",
-         "rouwsc",
-         "rouosc",
-         1000.0,
-         800.0,
-         {"OilWater_method",
-          "Pinitial",
-          "Swinitial",
-          "KS_Sw_Table",
-          "KS_Krwo_Table",
-          "KS_Krow_Table",
-          "WOR_Table",
-          "P_Table",
-          "miuo_Table",
-          "miuw_Table",
-          "Bo_Table",
-          "Bw_Table",
-          "dBwdP_Table",
-          "dBodP_Table",
-          "funo_Table",
-          "funw_Table",
-          "Cf_Cfinitial_Table",
-          "Cfinitial",
-          "fai",
-          "MaxIter",
-          "Tol"},
-         {"Pinitial", "Krow_Table", "Krwo_Table", "P_Table", "miuw_Table", "miuo_Table", "Bw_Table",
-          "Bo_Table", "funw_Table", "funo_Table", "rouwsc", "rouosc"}},
-        {"OilGas",
-         [](TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table) {
-             BuildOilGasPseudoPressure(f, grid, 1, table, 25.0);
-         },
-         "Sg",
-         "Sgro",
-         "Sorg",
-         "Krgo",
-         "Krog",
-         0.8,
-         "Sginitial",
-         0.1,
-         "KS_Sg_Table",
-         "KS_Krgo_Table",
-         "KS_Krog_Table",
-         "GOR_Table",
-         1500.0,
-         {{"miuo_Table", miuo(1, g)},
-          {"miug_Table", miug},
-          {"Bo_Table", bo(1, g)},
-          {"Bg_Table", bg},
-          {"dBgdP_Table", dbgdp},
-          {"dBodP_Table", dbodp(1, g)},
-          {"Rso_Table", rso},
-          {"dRsodP_Table", drsodp},
-          {"Rv_Table", rv},
-          {"dRvdP_Table", drvdp}},
-         "Krgo_Table",
-         "Krog_Table",
-         "rougsc",
-         "rouosc",
-         0.75,
-         800.0,
-         {"OilGas_method", "Pinitial",
-          "Sginitial",     "KS_Sg_Table",
-          "KS_Krog_Table", "KS_Krgo_Table",
-          "GOR_Table",     "P_Table",
-          "miuo_Table",    "miug_Table",
-          "Bo_Table",      "Bg_Table",
-          "dBgdP_Table",   "dBodP_Table",
-          "Rso_Table",     "dRsodP_Table",
-          "Rv_Table",      "dRvdP_Table",
-          "dVdP_Table",    "funo_Table",
-          "fung_Table",    "Cf_Cfinitial_Table",
-          "Cfinitial",     "fai",
-          "MaxIter",       "Tol"},
-         {"Pinitial", "Krgo_Table", "Krog_Table", "miug_Table", "P_Table", "miuo_Table", "Bg_Table",
-          "Bo_Table", "Rso_Table", "Rv_Table", "fung_Table", "funo_Table", "rougsc", "rouosc"}},
-        {"GasWater",
-         [](TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table) {
-             BuildGasWaterPseudoPressure(f, grid, 1, table, 25.0);
-         },
-         "Sw",
-         "Swrg",
-         "Sgrw",
-         "Krwg",
-         "Krgw",
-         0.7,
-         "Swinitial",
-         0.3,
-         "KS_Sw_Table",
-         "KS_Krwg_Table",
-         "KS_Krgw_Table",
-         "GWR_Table",
-         1500.0,
-         {{"miuw_Table", miuw(1)},
-          {"miug_Table", miug},
-          {"Bw_Table", bw(1)},
-          {"Bg_Table", bg},
-          {"Rsw_Table", rsw},
-          {"dBwdP_Table", dbwdp(1)},
-          {"dBgdP_Table", dbgdp},
-          {"dRswdP_Table", drswdp},
-          {"dRvdP_Table", drvdp}},
-         "Krwg_Table",
-         "Krgw_Table",
-         "rouwsc",
-         "rougsc",
-         1000.0,
-         0.75,
-         {"GasWater_method",    "Pinitial",    "Swinitial",  "KS_Sw_Table", "KS_Krgw_Table",
-          "KS_Krwg_Table",      "GWR_Table",   "P_Table",    "miuw_Table",  "miug_Table",
-          "Bw_Table",           "Bg_Table",    "Rsw_Table",  "dBwdP_Table", "dBgdP_Table",
-          "dRswdP_Table",       "dRvdP_Table", "dVdP_Table", "funw_Table",  "fung_Table",
-          "Cf_Cfinitial_Table", "Cfinitial",   "fai",        "MaxIter",     "Tol"},
-         {"Pinitial", "Krgw_Table", "Krwg_Table", "P_Table", "miuw_Table", "miug_Table", "Bw_Table",
-          "Bg_Table", "Rsw_Table", "funw_Table", "fung_Table", "rouwsc", "rougsc"}},
-    };
-}
+const TTwoPhaseCase TwoPhaseCases[] = {
+    {"OilWater",
+     [](TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table) {
+         BuildOilWaterPseudoPressure(f, grid, table, 25.0);
+     },
+     0.9,
+     R"({"Sw": "$s", "Swro": 0.1, "Sorw": 0.1, "Krwo_max": 1.0, "Krow_max": 1.0,
+         "Krwo_method": "Power_Law", "Krow_method": "Power_Law", "Krwo_exponent": 2.0,
+         "Krow_exponent": 2.0, "Extrapolation": 0.0})",
+     R"({"OilWater_method": "UnsteadyState", "Pinitial": 25.0, "Swinitial": 0.3,
+         "KS_Sw_Table": "$grid", "KS_Krwo_Table": "$rising", "KS_Krow_Table": "$falling",
+         "WOR_Table": [1.0, 1.0], "P_Table": [10.0, 20.0], "miuo_Table": "$miuo 0 0",
+         "miuw_Table": "$miuw 0", "Bo_Table": "$Bo 0 0", "Bw_Table": "$Bw 0",
+         "dBwdP_Table": "$dBwdP 0", "dBodP_Table": "$dBodP 0 0", "funo_Table": [0.9, 0.8],
+         "funw_Table": [0.9, 0.8], "Cf_Cfinitial_Table": [1.1, 1.2], "Cfinitial": 0.0005,
+         "fai": 0.2, "MaxIter": 10000, "Tol": 0.0001})",
+     R"({"Pinitial": 25.0, "Krow_Table": [0.3, 0.3], "Krwo_Table": [0.2, 0.2],
+         "P_Table": [10.0, 20.0], "miuw_Table": "$miuw 0", "miuo_Table": "$miuo 0 0",
+         "Bw_Table": "$Bw 0", "Bo_Table": "$Bo 0 0", "funw_Table": [0.9, 0.8],
+         "funo_Table": [0.9, 0.8], "rouwsc": 1000.0, "rouosc": 800.0})"},
+    {"OilGas",
+     [](TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table) {
+         BuildOilGasPseudoPressure(f, grid, 1, table, 25.0);
+     },
+     0.8,
+     R"({"Sg": "$s", "Sgro": 0.1, "Sorg": 0.1, "Krgo_max": 1.0, "Krog_max": 1.0,
+         "Krgo_method": "Power_Law", "Krog_method": "Power_Law", "Krgo_exponent": 2.0,
+         "Krog_exponent": 2.0, "Extrapolation": 0.0})",
+     R"({"OilGas_method": "UnsteadyState", "Pinitial": 25.0, "Sginitial": 0.1,
+         "KS_Sg_Table": "$grid", "KS_Krog_Table": "$falling", "KS_Krgo_Table": "$rising",
+         "GOR_Table": [1500.0, 1500.0], "P_Table": [10.0, 20.0], "miuo_Table": "$miuo 1 1",
+         "miug_Table": "$miug", "Bo_Table": "$Bo 1 1", "Bg_Table": "$Bg",
+         "dBgdP_Table": "$dBgdP", "dBodP_Table": "$dBodP 1 1", "Rso_Table": "$Rso",
+         "dRsodP_Table": "$dRsodP", "Rv_Table": "$Rv", "dRvdP_Table": "$dRvdP",
+         "dVdP_Table": [0.01, 0.02], "funo_Table": [0.9, 0.8], "fung_Table": [0.9, 0.8],
+         "Cf_Cfinitial_Table": [1.1, 1.2], "Cfinitial": 0.0005, "fai": 0.2, "MaxIter": 10000,
+         "Tol": 0.0001})",
+     R"({"Pinitial": 25.0, "Krgo_Table": [0.2, 0.2], "Krog_Table": [0.3, 0.3],
+         "miug_Table": "$miug", "P_Table": [10.0, 20.0], "miuo_Table": "$miuo 1 1",
+         "Bg_Table": "$Bg", "Bo_Table": "$Bo 1 1", "Rso_Table": "$Rso", "Rv_Table": "$Rv",
+         "fung_Table": [0.9, 0.8], "funo_Table": [0.9, 0.8], "rougsc": 0.75, "rouosc": 800.0})"},
+    {"GasWater",
+     [](TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table) {
+         BuildGasWaterPseudoPressure(f, grid, 1, table, 25.0);
+     },
+     0.7,
+     R"({"Sw": "$s", "Swrg": 0.1, "Sgrw": 0.1, "Krwg_max": 1.0, "Krgw_max": 1.0,
+         "Krwg_method": "Power_Law", "Krgw_method": "Power_Law", "Krwg_exponent": 2.0,
+         "Krgw_exponent": 2.0, "Extrapolation": 0.0})",
+     R"({"GasWater_method": "UnsteadyState", "Pinitial": 25.0, "Swinitial": 0.3,
+         "KS_Sw_Table": "$grid", "KS_Krgw_Table": "$falling", "KS_Krwg_Table": "$rising",
+         "GWR_Table": [1500.0, 1500.0], "P_Table": [10.0, 20.0], "miuw_Table": "$miuw 1",
+         "miug_Table": "$miug", "Bw_Table": "$Bw 1", "Bg_Table": "$Bg", "Rsw_Table": "$Rsw",
+         "dBwdP_Table": "$dBwdP 1", "dBgdP_Table": "$dBgdP", "dRswdP_Table": "$dRswdP",
+         "dRvdP_Table": "$dRvdP", "dVdP_Table": [0.01, 0.02], "funw_Table": [0.9, 0.8],
+         "fung_Table": [0.9, 0.8], "Cf_Cfinitial_Table": [1.1, 1.2], "Cfinitial": 0.0005,
+         "fai": 0.2, "MaxIter": 10000, "Tol": 0.0001})",
+     R"({"Pinitial": 25.0, "Krgw_Table": [0.3, 0.3], "Krwg_Table": [0.2, 0.2],
+         "P_Table": [10.0, 20.0], "miuw_Table": "$miuw 1", "miug_Table": "$miug",
+         "Bw_Table": "$Bw 1", "Bg_Table": "$Bg", "Rsw_Table": "$Rsw", "funw_Table": [0.9, 0.8],
+         "fung_Table": [0.9, 0.8], "rouwsc": 1000.0, "rougsc": 0.75})"},
+};
 
 // Distinct answers for the fake's property requests, so that a list fed from
 // the wrong property or phase shows.
@@ -487,6 +357,61 @@ void DistinctProperties(TFakePropertyEngine& engine) {
         {"Water_PVT.Rsw", 2.0},  {"Water_PVT.dRswdP", 0.1}, {"Rock_PVT.V", 1.0}};
 }
 
+// The property lists a "$name" stands for, by the getters themselves on an
+// engine of their own (gas kind 1 throughout).
+std::map<std::string, TJson> PropertyLists(const TPvtDocumentData& doc, const TaryDouble& grid) {
+    TFakePropertyEngine engine;
+    DistinctProperties(engine);
+    TFluidProperties f(*engine.Dm, doc);
+    const std::pair<const char*, std::function<double(double)>> getters[] = {
+        {"$miuo 0 0", [&](double p) { return f.GetOilViscosity(0, 0, p); }},
+        {"$miuo 1 1", [&](double p) { return f.GetOilViscosity(1, 1, p); }},
+        {"$Bo 0 0", [&](double p) { return f.GetOilFormationFactor(0, 0, p); }},
+        {"$Bo 1 1", [&](double p) { return f.GetOilFormationFactor(1, 1, p); }},
+        {"$dBodP 0 0", [&](double p) { return f.GetOilFormationFactorDerivative(0, 0, p); }},
+        {"$dBodP 1 1", [&](double p) { return f.GetOilFormationFactorDerivative(1, 1, p); }},
+        {"$miuw 0", [&](double p) { return f.GetWaterViscosity(0, p); }},
+        {"$miuw 1", [&](double p) { return f.GetWaterViscosity(1, p); }},
+        {"$Bw 0", [&](double p) { return f.GetWaterFormationFactor(0, p); }},
+        {"$Bw 1", [&](double p) { return f.GetWaterFormationFactor(1, p); }},
+        {"$dBwdP 0", [&](double p) { return f.GetWaterFormationFactorDerivative(0, p); }},
+        {"$dBwdP 1", [&](double p) { return f.GetWaterFormationFactorDerivative(1, p); }},
+        {"$miug", [&](double p) { return f.GetGasViscosity(1, p); }},
+        {"$Bg", [&](double p) { return f.GetGasFormationFactor(1, p); }},
+        {"$dBgdP", [&](double p) { return f.GetGasFormationFactorDerivative(1, p); }},
+        {"$Rso", [&](double p) { return f.GetSolutionGor(1, 1, p); }},
+        {"$dRsodP", [&](double p) { return f.GetSolutionGorDerivative(1, 1, p); }},
+        {"$Rv", [&](double p) { return f.GetVolatileOilRatio(1, p); }},
+        {"$dRvdP", [&](double p) { return f.GetVolatileOilRatioDerivative(1, p); }},
+        {"$Rsw", [&](double p) { return f.GetWaterGasSolubility(1, p); }},
+        {"$dRswdP", [&](double p) { return f.GetWaterGasSolubilityDerivative(1, p); }},
+    };
+    std::map<std::string, TJson> lists;
+    for (const auto& [name, get] : getters) {
+        TJson list = TJson::array();
+        for (double p : grid) {
+            list.push_back(get(p));
+        }
+        lists[name] = list;
+    }
+    return lists;
+}
+
+// The request text with its "$name" strings replaced from the lists.
+TJson Expand(const char* text, const std::map<std::string, TJson>& lists) {
+    TJson r = TJson::parse(text);
+    for (auto& [key, value] : r.items()) {
+        if (value.is_string() && value.get<std::string>().rfind('$', 0) == 0) {
+            const auto it = lists.find(value.get<std::string>());
+            EXPECT_NE(it, lists.end()) << key << " " << value;
+            if (it != lists.end()) {
+                value = it->second;
+            }
+        }
+    }
+    return r;
+}
+
 // Whether the request is one of the build's ending: curves, path, pseudo-pressure.
 bool EndingRequest(const std::string& id) {
     return id.rfind("Rock_PVT.RP_", 0) == 0 || id.rfind("Saturation.", 0) == 0 ||
@@ -496,29 +421,28 @@ bool EndingRequest(const std::string& id) {
 } // namespace
 
 // The requests each two-phase build sends once its property lists are made,
-// compared whole (identifier, every key in its order and every value) with what
-// the build must send: with the default curves 23 rock requests over the
-// saturation grid, then the saturation path and the pseudo-pressure, nothing
-// after; with curve settings the pair's own DATA lists and no rock requests.
+// compared whole (identifier, every key in its order and every value) with the
+// texts above: with the default curves 23 rock requests over the saturation
+// grid, then the saturation path and the pseudo-pressure, nothing after; with
+// curve settings the pair's own DATA lists and no rock requests.
 TEST(PseudoPressureBuild, TwoPhaseBuildsSendTheirEndingRequests) {
     const TaryDouble grid{10.0, 20.0};
     TaryDouble sat(23);
     for (int i = 0; i < 23; ++i) {
         sat[i] = i / 22.0;
     }
-    auto scaled = [&](double c, bool rising) {
+    auto curve = [&](double c, bool rising) {
         TaryDouble v(23);
         for (int i = 0; i < 23; ++i) {
             v[i] = c * (rising ? i / 22.0 : 1.0 - i / 22.0);
         }
-        return v;
+        return TJson(v);
     };
     TJson settings = TJson::object();
-    for (const TTwoPhaseCase& c : TwoPhaseCases()) {
-        settings[c.Pair] =
-            TJson{{"DATA1", scaled(c.Scale, true)}, {"DATA2", scaled(c.Scale, false)}};
+    for (const TTwoPhaseCase& c : TwoPhaseCases) {
+        settings[c.Pair] = TJson{{"DATA1", curve(c.Scale, true)}, {"DATA2", curve(c.Scale, false)}};
     }
-    for (const TTwoPhaseCase& c : TwoPhaseCases()) {
+    for (const TTwoPhaseCase& c : TwoPhaseCases) {
         for (const bool withSettings : {false, true}) {
             SCOPED_TRACE(std::string(c.Pair) + (withSettings ? " with curve settings" : ""));
             TPvtDocumentData doc = Document();
@@ -534,65 +458,20 @@ TEST(PseudoPressureBuild, TwoPhaseBuildsSendTheirEndingRequests) {
             c.Build(f, grid, table);
             ExpectSquareTable(table, grid);
 
-            // Every value the two requests may carry, by key; the property
-            // lists by the getters themselves, on an engine of their own.
-            TFakePropertyEngine other;
-            DistinctProperties(other);
-            TFluidProperties props(*other.Dm, doc);
-            std::map<std::string, TJson> value;
-            value["P_Table"] = TJson(grid);
-            for (const auto& [key, get] : c.Properties) {
-                value[key] = TJson({get(props, 10.0), get(props, 20.0)});
-            }
-            for (const char* key : {"funo_Table", "fung_Table", "funw_Table"}) {
-                value[key] = TJson({0.9, 0.8});
-            }
-            value["Cf_Cfinitial_Table"] = TJson({1.1, 1.2});
-            value["dVdP_Table"] = TJson({0.01, 0.02});
-            value[std::string(c.Pair) + "_method"] = "UnsteadyState";
-            value["Pinitial"] = 25.0;
-            value[c.Initial] = c.InitialValue;
-            value[c.Grid] = TJson(sat);
-            // The fake's rock reply is (s, 1 - s): DATA1 rising, DATA2 falling.
-            const double scale = withSettings ? c.Scale : 1.0;
-            value[c.Data1Key] = TJson(scaled(scale, true));
-            value[c.Data2Key] = TJson(scaled(scale, false));
-            value[c.Ratio] = TJson({c.RatioValue, c.RatioValue});
-            value["Cfinitial"] = 0.0005;
-            value["fai"] = 0.2;
-            value["MaxIter"] = 10000;
-            value["Tol"] = 0.0001;
-            value[c.Path2Key] = TJson({0.2, 0.2});
-            value[c.Path3Key] = TJson({0.3, 0.3});
-            value[c.Density1] = c.Density1Value;
-            value[c.Density2] = c.Density2Value;
-            auto request = [&](const std::vector<const char*>& keys) {
-                TJson r = TJson::object();
-                for (const char* key : keys) {
-                    EXPECT_TRUE(value.count(key)) << key;
-                    r[key] = value[key];
-                }
-                return r;
-            };
-
+            std::map<std::string, TJson> lists = PropertyLists(doc, grid);
+            lists["$grid"] = TJson(sat);
+            lists["$rising"] = curve(withSettings ? c.Scale : 1.0, true);
+            lists["$falling"] = curve(withSettings ? c.Scale : 1.0, false);
             std::vector<std::pair<std::string, TJson>> expected;
             if (!withSettings) {
                 for (double s : sat) {
+                    lists["$s"] = s;
                     expected.emplace_back(std::string("Rock_PVT.RP_") + c.Pair,
-                                          TJson{{c.S, s},
-                                                {c.R1, 0.1},
-                                                {c.R2, 0.1},
-                                                {std::string(c.A) + "_max", 1.0},
-                                                {std::string(c.B) + "_max", 1.0},
-                                                {std::string(c.A) + "_method", "Power_Law"},
-                                                {std::string(c.B) + "_method", "Power_Law"},
-                                                {std::string(c.A) + "_exponent", 2.0},
-                                                {std::string(c.B) + "_exponent", 2.0},
-                                                {"Extrapolation", 0.0}});
+                                          Expand(c.Rock, lists));
                 }
             }
-            expected.emplace_back(std::string("Saturation.") + c.Pair, request(c.PathKeys));
-            expected.emplace_back(std::string("PseudoPressure.") + c.Pair, request(c.PseudoKeys));
+            expected.emplace_back(std::string("Saturation.") + c.Pair, Expand(c.Path, lists));
+            expected.emplace_back(std::string("PseudoPressure.") + c.Pair, Expand(c.Pseudo, lists));
 
             // What was sent: the ending requests, which close the sequence.
             std::vector<std::pair<std::string, TJson>> sent;
