@@ -215,9 +215,11 @@ class _ScaledBessel:
 
 
 def _zone_system(bessel, s, cd, skin, hl, zones, outer, rw):
-    """The well pressure of the zone system in the Laplace domain, with the
-    Bessel set's functions, column scaling, matrices and solve (_PlainBessel or
-    _ScaledBessel)."""
+    """The well pressure of the zone system in the Laplace domain. The Bessel
+    set (_PlainBessel or _ScaledBessel) gives the numbers (number, radius, pi,
+    sqrt, three_halves, m0), a zone's functions at r (funcs), each column's
+    reference (column) and the entry it scales by it (entry), the matrices
+    (zeros) and the solve."""
     s = bessel.number(s)
     c0 = hl * bessel.sqrt(bessel.pi) / s ** bessel.three_halves
 
