@@ -275,6 +275,61 @@ void BuildGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gas
     });
 }
 
+namespace {
+
+// What sets one two-phase pair's build apart once its property lists are made:
+// what its saturation path is asked with, and what its pseudo-pressure is.
+struct TTwoPhasePair {
+    struct {
+        int RelPermKind;          // the pair of CalcRelPermTable
+        const char* SettingsName; // the pair in the relative-permeability settings
+        bool SecondCurveFirst;    // the request takes DATA2's curve before DATA1's
+        int InitialSaturation;    // base value of the initial saturation
+        double ProducedRatio;     // sent at every pressure
+        decltype(&PvtSaturationOilWater) Request;
+    } Path;
+    struct {
+        std::size_t PathList1, PathList2; // the path's lists, in the request's order
+        decltype(&PvtPseudoPressureOilWater) Request;
+        double Density1, Density2; // standard densities, in the request's order
+    } PseudoPressure;
+};
+
+const TTwoPhasePair OilWaterPair{
+    {0, "OilWater", false, PvtBase::WaterSaturation, 1.0, PvtSaturationOilWater},
+    {2, 1, PvtPseudoPressureOilWater, 1000.0, 800.0}};
+const TTwoPhasePair OilGasPair{
+    {2, "OilGas", true, PvtBase::GasSaturation, 1500.0, PvtSaturationOilGas},
+    {1, 2, PvtPseudoPressureOilGas, 0.75, 800.0}};
+const TTwoPhasePair GasWaterPair{
+    {1, "GasWater", true, PvtBase::WaterSaturation, 1500.0, PvtSaturationGasWater},
+    {2, 1, PvtPseudoPressureGasWater, 1000.0, 0.75}};
+
+// The end every two-phase build shares: the pair's relative-permeability
+// curves over the saturation grid, the saturation path along the pressures,
+// and the pseudo-pressure table from the path's relative permeabilities.
+void FinishTwoPhase(TFluidProperties& f, const TaryDouble& grid, const TPvtPressureTables& t,
+                    double initialPressure, const TTwoPhasePair& pair, TMPDataRecord& table) {
+    const auto& sp = pair.Path;
+    const auto& pp = pair.PseudoPressure;
+    const std::size_t n = grid.size();
+    const TaryDouble sat = PvtSaturationGrid();
+    TaryDouble data1;
+    TaryDouble data2;
+    RelPermPair(f, sp.RelPermKind, sp.SettingsName, sat, data1, data2);
+    const Tary2Double path =
+        sp.Request(f.Dm, initialPressure, f.Doc.Base(sp.InitialSaturation), sat,
+                   sp.SecondCurveFirst ? data2 : data1, sp.SecondCurveFirst ? data1 : data2,
+                   TaryDouble(n, sp.ProducedRatio), t, f.Doc.Base(PvtBase::RockCompressibility),
+                   f.Doc.Base(PvtBase::Porosity), SaturationMaxIter, SaturationTol);
+    Finish(grid,
+           pp.Request(f.Dm, initialPressure, PathList(path, pp.PathList1, n),
+                      PathList(path, pp.PathList2, n), t, pp.Density1, pp.Density2),
+           table);
+}
+
+} // namespace
+
 void BuildOilWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table,
                                  double initialPressure) {
     Guarded([&] {
@@ -293,18 +348,7 @@ void BuildOilWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TM
         }
         StressLists(f.Doc, n, t.funo, t.Cf_Cfinitial);
         t.funw = t.funo;
-        const TaryDouble sat = PvtSaturationGrid();
-        TaryDouble krwo;
-        TaryDouble krow;
-        RelPermPair(f, 0, "OilWater", sat, krwo, krow);
-        const Tary2Double path = PvtSaturationOilWater(
-            f.Dm, initialPressure, f.Doc.Base(PvtBase::WaterSaturation), sat, krwo, krow,
-            TaryDouble(n, 1.0), t, f.Doc.Base(PvtBase::RockCompressibility),
-            f.Doc.Base(PvtBase::Porosity), SaturationMaxIter, SaturationTol);
-        Finish(grid,
-               PvtPseudoPressureOilWater(f.Dm, initialPressure, PathList(path, 2, n),
-                                         PathList(path, 1, n), t, 1000.0, 800.0),
-               table);
+        FinishTwoPhase(f, grid, t, initialPressure, OilWaterPair, table);
     });
 }
 
@@ -331,18 +375,7 @@ void BuildOilGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int 
         StressLists(f.Doc, n, t.funo, t.Cf_Cfinitial);
         t.fung = t.funo;
         t.dVdP = DesorptionList(f.Doc, n);
-        const TaryDouble sat = PvtSaturationGrid();
-        TaryDouble krgo;
-        TaryDouble krog;
-        RelPermPair(f, 2, "OilGas", sat, krgo, krog);
-        const Tary2Double path = PvtSaturationOilGas(
-            f.Dm, initialPressure, f.Doc.Base(PvtBase::GasSaturation), sat, krog, krgo,
-            TaryDouble(n, 1500.0), t, f.Doc.Base(PvtBase::RockCompressibility),
-            f.Doc.Base(PvtBase::Porosity), SaturationMaxIter, SaturationTol);
-        Finish(grid,
-               PvtPseudoPressureOilGas(f.Dm, initialPressure, PathList(path, 1, n),
-                                       PathList(path, 2, n), t, 0.75, 800.0),
-               table);
+        FinishTwoPhase(f, grid, t, initialPressure, OilGasPair, table);
     });
 }
 
@@ -368,18 +401,7 @@ void BuildGasWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, in
         StressLists(f.Doc, n, t.funw, t.Cf_Cfinitial);
         t.fung = t.funw;
         t.dVdP = DesorptionList(f.Doc, n);
-        const TaryDouble sat = PvtSaturationGrid();
-        TaryDouble krwg;
-        TaryDouble krgw;
-        RelPermPair(f, 1, "GasWater", sat, krwg, krgw);
-        const Tary2Double path = PvtSaturationGasWater(
-            f.Dm, initialPressure, f.Doc.Base(PvtBase::WaterSaturation), sat, krgw, krwg,
-            TaryDouble(n, 1500.0), t, f.Doc.Base(PvtBase::RockCompressibility),
-            f.Doc.Base(PvtBase::Porosity), SaturationMaxIter, SaturationTol);
-        Finish(grid,
-               PvtPseudoPressureGasWater(f.Dm, initialPressure, PathList(path, 2, n),
-                                         PathList(path, 1, n), t, 1000.0, 0.75),
-               table);
+        FinishTwoPhase(f, grid, t, initialPressure, GasWaterPair, table);
     });
 }
 

@@ -101,25 +101,18 @@ def struve_difference(x):
                 +(mp.besseli(1, x) - mp.struvel(-1, x)))
 
 
-def composite(s, cd, skin, hl, zones, outer="infinite", rw=1):
-    """zones: dicts from the well outward with kind ("darcy", "power" or
-    "threshold"), g (the argument factor), n, lam (a threshold zone's gradient:
-    the fluid moves at p' + lam, and the zone's pressure holds the particular
-    solution (pi lam/(2 g s)) M0(g r)), R (outer radius; the circle's for the
-    last zone), F and Sf (of the outer interface). The well face at rw."""
-    s = mp.mpmathify(s)
-    c0 = hl * mp.sqrt(mp.pi) / s ** mp.mpf(1.5)
+class _PlainBessel:
+    """mpmath at the working precision: the plain Bessel functions, each column
+    scaled by its function's value at the column's own radius and solved by
+    solve_scaled."""
+    number = staticmethod(mp.mpmathify)
+    radius = staticmethod(mp.mpf)
+    pi = mp.pi
+    sqrt = staticmethod(mp.sqrt)
+    three_halves = mp.mpf(1.5)
+    m0 = staticmethod(struve_difference)
 
-    def known(i, r):
-        """(pressure, p', the flux's lam/s) of zone i's known part at r."""
-        z = zones[i]
-        p = c0 if i == 0 else 0
-        if z["kind"] != "threshold" or z["lam"] == 0:
-            return p, 0, 0
-        c = mp.pi * z["lam"] / (2 * z["g"] * s)
-        m0, m1 = struve_difference(z["g"] * r)
-        return p + c * m0, c * z["g"] * m1, z["lam"] / s
-
+    @staticmethod
     def funcs(z, r):
         """(I part, K part) as (value, r-derivative) at r."""
         if z["kind"] != "power":
@@ -133,49 +126,21 @@ def composite(s, cd, skin, hl, zones, outer="infinite", rw=1):
         return ((r ** a * mp.besseli(nu, x), d * mp.besseli(nu - 1, x)),
                 (r ** a * mp.besselk(nu, x), -d * mp.besselk(nu - 1, x)))
 
-    cols, scale = [], []
-    inner = mp.mpf(rw)
-    for i, z in enumerate(zones):
-        if i + 1 < len(zones) or outer != "infinite":
-            cols.append((i, 0))
-            scale.append(1 / funcs(z, z["R"])[0][0])
-        cols.append((i, 1))
-        scale.append(1 / funcs(z, inner)[1][0])
-        inner = z["R"]
-    size = len(cols) + 1
-    scale.append(1)
-    m = mp.zeros(size, size)
-    rhs = mp.zeros(size, 1)
+    def column(self, z, r, part):
+        return 1 / self.funcs(z, r)[part][0]
 
-    def put(row, i, r, wp, wd):
-        f = funcs(zones[i], r)
-        for j, (zi, part) in enumerate(cols):
-            if zi == i:
-                m[row, j] += wp * f[part][0] + wd * f[part][1]
+    @staticmethod
+    def entry(f, part, ref, wp, wd):
+        return wp * f[part][0] + wd * f[part][1]
 
-    kp, kd, kv = known(0, rw)
-    put(0, 0, rw, 1, -skin * rw)
-    m[0, size - 1], rhs[0] = -1, -(kp - skin * rw * kd)
-    put(1, 0, rw, 0, -rw)
-    m[1, size - 1], rhs[1] = cd * s, 1 / s + rw * (kd + kv)
-    row = 2
-    for i in range(len(zones) - 1):
-        z, r = zones[i], zones[i]["R"]
-        ip, idr, iv = known(i, r)
-        op, od, ov = known(i + 1, r)
-        put(row, i, r, 1, 0)
-        put(row, i + 1, r, -1, z["Sf"] * r)
-        rhs[row] = -ip + op - z["Sf"] * r * od
-        put(row + 1, i, r, 0, z["F"])
-        put(row + 1, i + 1, r, 0, -1)
-        rhs[row + 1] = -z["F"] * (idr + iv) + od + ov
-        row += 2
-    if outer != "infinite":
-        last = len(zones) - 1
-        ep, ed, ev = known(last, zones[last]["R"])
-        put(row, last, zones[last]["R"], *((0, 1) if outer == "closed" else (1, 0)))
-        rhs[row] = -(ed + ev) if outer == "closed" else -ep
-    return solve_scaled(m, rhs, scale)[size - 1]
+    @staticmethod
+    def zeros(size):
+        return mp.zeros(size, size), mp.zeros(size, 1)
+
+    @staticmethod
+    def solve(m, rhs, refs):
+        # the module's solve_scaled at call time: lu_solve_pw swaps it
+        return solve_scaled(m, rhs, refs + [1])
 
 
 def _m0_fast(x):
@@ -195,20 +160,32 @@ def _m0_fast(x):
     return 2 / math.pi * value, 2 / math.pi * slope
 
 
-def composite_fast(s, cd, skin, hl, zones, outer="infinite", rw=1.0):
-    """composite() in complex double precision: SciPy's exponentially scaled
-    Bessel functions, each column scaled by its function's growth, NumPy's
-    solve; for the benches' comparisons over whole type curves."""
-    from scipy.special import ive, kve
-    s = complex(s)
-    c0 = hl * math.sqrt(math.pi) / s ** 1.5
+class _ScaledBessel:
+    """Complex double precision: SciPy's exponentially scaled Bessel functions,
+    each column scaled by its function's growth from the column's own radius,
+    NumPy's solve."""
+    number = staticmethod(complex)
+    pi = math.pi
+    sqrt = staticmethod(math.sqrt)
+    three_halves = 1.5
+    m0 = staticmethod(_m0_fast)
 
+    def __init__(self):
+        from scipy.special import ive, kve
+        self.ive, self.kve = ive, kve
+
+    @staticmethod
+    def radius(r):
+        return r
+
+    @staticmethod
     def zarg(z, r):
         return z["g"] * r if z["kind"] != "power" else z["g"] * r ** ((3 - z["n"]) / 2)
 
-    def funcs(z, r):
+    def funcs(self, z, r):
         """((I, I') without e^Re(x), (K, K') without e^-x), x."""
-        x = zarg(z, r)
+        ive, kve = self.ive, self.kve
+        x = self.zarg(z, r)
         if z["kind"] != "power":
             g = z["g"]
             return (ive(0, x), g * ive(1, x)), (kve(0, x), -g * kve(1, x)), x
@@ -218,35 +195,61 @@ def composite_fast(s, cd, skin, hl, zones, outer="infinite", rw=1.0):
         return ((r ** a * ive(nu, x), d * ive(nu - 1, x)),
                 (r ** a * kve(nu, x), -d * kve(nu - 1, x)), x)
 
+    def column(self, z, r, part):
+        return self.zarg(z, r)
+
+    @staticmethod
+    def entry(f, part, ref, wp, wd):
+        fi, fk, x = f
+        v = fi if part == 0 else fk
+        grow = np.exp(x.real - ref.real) if part == 0 else np.exp(ref - x)
+        return (wp * v[0] + wd * v[1]) * grow
+
+    @staticmethod
+    def zeros(size):
+        return np.zeros((size, size), complex), np.zeros(size, complex)
+
+    @staticmethod
+    def solve(m, rhs, refs):
+        return np.linalg.solve(m, rhs)
+
+
+def _zone_system(bessel, s, cd, skin, hl, zones, outer, rw):
+    """The well pressure of the zone system in the Laplace domain. The Bessel
+    set (_PlainBessel or _ScaledBessel) gives the numbers (number, radius, pi,
+    sqrt, three_halves, m0), a zone's functions at r (funcs), each column's
+    reference (column) and the entry it scales by it (entry), the matrices
+    (zeros) and the solve."""
+    s = bessel.number(s)
+    c0 = hl * bessel.sqrt(bessel.pi) / s ** bessel.three_halves
+
     def known(i, r):
+        """(pressure, p', the flux's lam/s) of zone i's known part at r."""
         z = zones[i]
         p = c0 if i == 0 else 0
         if z["kind"] != "threshold" or z["lam"] == 0:
             return p, 0, 0
-        c = math.pi * z["lam"] / (2 * z["g"] * s)
-        m0, m1 = _m0_fast(z["g"] * r)
+        c = bessel.pi * z["lam"] / (2 * z["g"] * s)
+        m0, m1 = bessel.m0(z["g"] * r)
         return p + c * m0, c * z["g"] * m1, z["lam"] / s
 
-    cols, ref = [], []
-    inner = rw
+    cols, refs = [], []
+    inner = bessel.radius(rw)
     for i, z in enumerate(zones):
         if i + 1 < len(zones) or outer != "infinite":
             cols.append((i, 0))
-            ref.append(zarg(z, z["R"]))
+            refs.append(bessel.column(z, z["R"], 0))
         cols.append((i, 1))
-        ref.append(zarg(z, inner))
+        refs.append(bessel.column(z, inner, 1))
         inner = z["R"]
     size = len(cols) + 1
-    m = np.zeros((size, size), complex)
-    rhs = np.zeros(size, complex)
+    m, rhs = bessel.zeros(size)
 
     def put(row, i, r, wp, wd):
-        fi, fk, x = funcs(zones[i], r)
+        f = bessel.funcs(zones[i], r)
         for j, (zi, part) in enumerate(cols):
             if zi == i:
-                v = fi if part == 0 else fk
-                grow = np.exp(x.real - ref[j].real) if part == 0 else np.exp(ref[j] - x)
-                m[row, j] += (wp * v[0] + wd * v[1]) * grow
+                m[row, j] += bessel.entry(f, part, refs[j], wp, wd)
 
     kp, kd, kv = known(0, rw)
     put(0, 0, rw, 1, -skin * rw)
@@ -270,7 +273,23 @@ def composite_fast(s, cd, skin, hl, zones, outer="infinite", rw=1.0):
         ep, ed, ev = known(last, zones[last]["R"])
         put(row, last, zones[last]["R"], *((0, 1) if outer == "closed" else (1, 0)))
         rhs[row] = -(ed + ev) if outer == "closed" else -ep
-    return np.linalg.solve(m, rhs)[size - 1]
+    return bessel.solve(m, rhs, refs)[size - 1]
+
+
+def composite(s, cd, skin, hl, zones, outer="infinite", rw=1):
+    """zones: dicts from the well outward with kind ("darcy", "power" or
+    "threshold"), g (the argument factor), n, lam (a threshold zone's gradient:
+    the fluid moves at p' + lam, and the zone's pressure holds the particular
+    solution (pi lam/(2 g s)) M0(g r)), R (outer radius; the circle's for the
+    last zone), F and Sf (of the outer interface). The well face at rw."""
+    return _zone_system(_PlainBessel(), s, cd, skin, hl, zones, outer, rw)
+
+
+def composite_fast(s, cd, skin, hl, zones, outer="infinite", rw=1.0):
+    """composite() in complex double precision: SciPy's exponentially scaled
+    Bessel functions, each column scaled by its function's growth, NumPy's
+    solve; for the benches' comparisons over whole type curves."""
+    return _zone_system(_ScaledBessel(), s, cd, skin, hl, zones, outer, rw)
 
 
 def power_law_zones(s, values, circle=None, skin="46.9"):
