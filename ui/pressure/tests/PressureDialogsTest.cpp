@@ -79,6 +79,14 @@ TEST(TDepthPressCalcFrm, CorrectionStateAndBaseParametersOnlyAfterACorrection) {
     Click(dialog.get(), "Button2");
     EXPECT_EQ(Cell(dialog->Grid(), 5), "0.425000");
     EXPECT_EQ(Cell(dialog->Grid(), 3), "20.525000");
+    // Each result row is titled with what it holds: the gradient first, the
+    // range at the gauge and at the correction depth, the correction last.
+    const char* titles[] = {"压力梯度",         "仪器深度低端压力", "仪器深度高端压力",
+                            "校正深度低端压力", "校正深度高端压力", "压力校正值"};
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(dialog->Grid()->verticalHeaderItem(r)->text().toStdString(), titles[r])
+            << "row " << r;
+    }
     EXPECT_EQ(f.Base("8.2"), before) << "nothing written before OK";
     Click(dialog.get(), "OkBtn");
     ASSERT_TRUE(dialog->Result());
