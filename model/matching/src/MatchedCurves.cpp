@@ -180,6 +180,11 @@ void FinishMatchedCurveSet(TMatchedCurveSet& set, const TFlowPeriods& periods,
             }
         }
     };
+    set.Periods = periods;
+    set.ModelPeriodT.assign(modelT.begin(), modelT.end());
+    set.ModelPeriodP.assign(modelP.begin(), modelP.end());
+    set.DataPeriodT.assign(dataT.begin(), dataT.end());
+    set.DataPeriodP.assign(dataP.begin(), dataP.end());
     std::vector<double> mdt, mdp, ddt, ddp;
     changes(modelT, modelP, mdt, mdp);
     set.ModelStartPressure = modelP.empty() ? 0.0 : modelP.front();

@@ -1,5 +1,6 @@
 #include "tavix/ui/automatch/AutoMatchDialog.h"
 
+#include "tavix/automatch/CoordinateRequests.h"
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
@@ -11,6 +12,7 @@
 #include "tavix/matching/MatchedCurves.h"
 #include "tavix/matching/StartEstimate.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/ModelCode.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
 #include "tavix/ui/automatch/AutosimulateForm.h"
 #include "tavix/ui/charts/MatchedCurvePlots.h"
@@ -61,13 +63,15 @@ void StoreAcceptedMatchResults(TDocumentSession& session) {
                             hours, session.CurrentState.CurrentLanguageName);
 }
 
-void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
+// False when the curves were to go through the coordinate transformation and a
+// reply came back empty: nothing is drawn then.
+bool DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
                                const TAutoMatchPresenter& presenter,
                                const TPythonMatchData& pythonData) {
     auto* charts = main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr;
     TDataManager* document = session.DataManager();
     if (!charts || !document || !session.CurrentModel) {
-        return;
+        return true;
     }
     TModel& model = *session.CurrentModel;
     std::string reportError;
@@ -83,7 +87,7 @@ void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
             reply = PythonForwardRun(*requests, model, session.AnalysisParams,
                                      pythonData)(model.Params);
         } else {
-            return; // no interpreter: nothing to draw with
+            return true; // no interpreter: nothing to draw with
         }
         const double first = model.Params.Count() > 0 ? model.Params[0].Value : 0.0;
         set = MatchedCurvesFromReply(reply, pythonData,
@@ -108,10 +112,22 @@ void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
             session, presenter.LastParamHandSet() ? presenter.HandSetLastValue() : std::nullopt);
         set = ComputeNativeMatchedCurves(model, session.AnalysisParams, in);
     }
+    // Horner, equivalent and superposition times: the model's curves in them
+    // come from the Python side's coordinate transformation (without an
+    // interpreter object, as in a program started without Python, from the
+    // transform here). A start-up pressure gradient model's curves are always
+    // drawn from the transform here.
+    if (!IsThresholdGradientModelCode(model.ModelCode) && UsesCoordinateRequests(set)) {
+        if (TdmModel* requests = TdmModel::Instance();
+            requests && !TransformMatchedCurves(*requests, set)) {
+            return false;
+        }
+    }
     DrawMatchedCurves(*charts, set, historyStart);
     if (!reportError.empty()) {
         throw EFileError(reportError);
     }
+    return true;
 }
 
 // Whether the model still holds the values it was chosen with (the initial
@@ -198,7 +214,13 @@ void WireMatchResults(TAutoMatchFrm* frm, TDocumentSession* session, IMainWindow
                       const std::shared_ptr<TPythonMatchData>& pythonData) {
     const auto redraw = [session, main, frm, pythonData] {
         try {
-            DrawDocumentMatchedCurves(*session, main, frm->Presenter(), *pythonData);
+            if (!DrawDocumentMatchedCurves(*session, main, frm->Presenter(), *pythonData)) {
+                // A transformation came back empty: said, and nothing drawn.
+                const std::string language = session->CurrentState.CurrentLanguageName;
+                ShowMessageDialog(frm, GetMessageText("message5970", language),
+                                  GetMessageText("message49", language), language, "MB_OK");
+                return;
+            }
             // The simulation window's note of the fitted values follows the
             // curves (it kept the values the window opened with).
             if (auto* simulation =

@@ -60,6 +60,10 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     const TaryDouble x = OneBased(set.ModelX, 1.0);
     const TaryDouble dp = OneBased(set.ModelDeltaP, 1.0);
     const TaryDouble d = OneBased(set.ModelDerivative, 1.0, true);
+    // The derivative on its own times when it has them (thinned apart).
+    const std::span<const double> derivativeTimes =
+        set.ModelDerivativeX.empty() ? std::span<const double>(set.ModelX) : set.ModelDerivativeX;
+    const TaryDouble dx = OneBased(derivativeTimes, 1.0);
     const std::optional<double> slugView = charts.SlugIntegralView();
     if (slugView) {
         // A slug test's integral view: the model's pressure, rising from the
@@ -79,7 +83,7 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
         Replace(charts.DimensionlessModelDerivative, t, D);
     } else {
         Replace(charts.LogLogModel, x, dp);
-        Replace(charts.LogLogModelDerivative, x, d);
+        Replace(charts.LogLogModelDerivative, dx, d);
     }
     // The semi-log plot shows pressures: the model's change from the period's
     // start pressure, the way the measured pressure goes.
@@ -98,7 +102,7 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     if (!slugView) {
         const TaryDouble xD = OneBased(set.ModelX, toPlotTime);
         Replace(charts.DimensionlessModel, xD, OneBased(set.ModelDeltaP, set.C0p));
-        Replace(charts.DimensionlessModelDerivative, xD,
+        Replace(charts.DimensionlessModelDerivative, OneBased(derivativeTimes, toPlotTime),
                 OneBased(set.ModelDerivative, set.C0p, true));
     }
     if (!slugView && set.DataX.size() >= 2) {

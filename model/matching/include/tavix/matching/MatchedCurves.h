@@ -86,12 +86,23 @@ struct TMatchedCurveSet {
     // The model in the current period: coordinate time, pressure change (MPa)
     // and the log derivative d(dp)/d ln X.
     std::vector<double> ModelX, ModelDeltaP, ModelDerivative;
+    // The times of ModelDerivative when they are not those of ModelX (the
+    // derivative thinned on a grid of its own); empty: ModelX.
+    std::vector<double> ModelDerivativeX;
     // The model's pressure at the period's start, from which ModelDeltaP counts
     // (MPa; the change is its magnitude: a slug test's pressure rises by it).
     double ModelStartPressure = 0;
     // The period's data in the same coordinates; empty when the coordinate
     // system does not apply to the period (2 to 4 on a flowing period).
     std::vector<double> DataX, DataDeltaP, DataDerivative;
+    // The flow periods and the current period's model and measured points
+    // before any coordinate transform: test times (h since the start of the
+    // first period, the period's start first) and pressures (MPa).
+    TFlowPeriods Periods;
+    std::vector<double> ModelPeriodT, ModelPeriodP, DataPeriodT, DataPeriodP;
+    // The model's dp/dt and |d lg|dp/dt| / d lg t| curves of the period (x, y),
+    // when they were asked for; empty otherwise.
+    std::vector<double> ModelPpdX, ModelPpdY, ModelSlpdX, ModelSlpdY;
     // Early-time curves (x, |x^3 K / (y - x)^2|) of the data and of the model in
     // the coordinates above, K = kEarlyTimeConstant.
     std::vector<double> DataEarlyTime, ModelEarlyTime;
