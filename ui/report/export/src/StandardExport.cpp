@@ -1121,12 +1121,10 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
         StartPagedTable(caption, total);
         int first = 1;
         while (first <= total && !Terminated()) {
-            // The last part holds only the points left: a part sized to the
-            // page with blank rows under them would run onto a page of its own
-            // as an empty table.
-            const int n = std::min(LinesForNextPart() - 1, total - first + 1);
-            TTable& t = W_.AddTable(columns, n + 1, -1);
+            const int rows = LinesForNextPart();
+            TTable& t = W_.AddTable(columns, rows, -1);
             t.Align = TAlign::Center;
+            const int n = std::min(rows - 1, total - first + 1);
             for (int c = 0; c < columns; ++c) {
                 t.InsertText(1, c + 1, ShownUnitsInTitle(grid[static_cast<size_t>(c)].Title));
             }
