@@ -19,6 +19,9 @@
 
 namespace tavix {
 
+// Long by design: the window's rows in the order they show (the file, the
+// raw-data choice, the progress bars, the warning, the buttons), then the
+// connections to the presenter, which does the work.
 TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesystem::path file,
                                std::string language, QWidget* parent)
     : TLanguageFrm(parent), Language_(language) {
