@@ -58,8 +58,8 @@ enum class TDemoTest {
     // form's calculation, the mobility and the pseudo-pressure table through
     // TDemoDocumentSpec::Python), then the gauge file received, loaded and
     // handed on, its rates imported into the rate-history editor, and with the
-    // period state the shut-in selected. Each has its own fluid (the spec's is
-    // not used).
+    // period state the shut-in selected. Each has its own fluid (the described
+    // document's Fluid is not used).
     // A dry gas well, 60000 m3/d for 24 h, then shut in for 48 h: the numerical
     // real-gas radial simulation of tools/oracles/gas_well_simulation.py (5 mD,
     // skin 3, gas in the wellbore), analysed on pseudo-pressure; the fluid form
