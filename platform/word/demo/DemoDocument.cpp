@@ -315,19 +315,17 @@ void WriteTestDataTable(TWordPrimitives& w, const TTexts& texts) {
         time[k] = 0.01 * std::pow(1.06, k);
         pressure[k] = 18.2 + 1.9 * std::log1p(40 * time[k]);
     }
-    while (w.LinesLeftOnPage() < 3) {
-        w.NewParagraph();
+    if (w.LinesLeftOnPage() < 3) {
+        w.InsertBreak(TBreakKind::Page);
     }
     w.AddTableCaption(texts.PressureData, 2);
     w.NewParagraph();
     int first = 1;
     while (first <= kDemoTestPoints) {
-        int a = w.LinesLeftOnPage();
-        while (a - 1 < 2) {
-            w.NewParagraph();
-            a = w.LinesLeftOnPage();
+        if (first > 1) {
+            w.BreakAfterPart();
         }
-        const int avail = a - 1, left = kDemoTestPoints - first + 1, half = left / 2;
+        const int avail = w.RowsForNextPart(), left = kDemoTestPoints - first + 1, half = left / 2;
         const int rows = half >= avail - 1 ? avail : left % 2 == 0 ? half + 1 : half + 2;
         TTable& t = w.AddTableNarrowColumn4(6, rows, -1);
         t.Align = TAlign::Center;
@@ -347,7 +345,6 @@ void WriteTestDataTable(TWordPrimitives& w, const TTexts& texts) {
         }
         w.TableChanged(t);
         first += n;
-        w.NewParagraph();
     }
 }
 

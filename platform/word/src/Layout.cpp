@@ -63,7 +63,7 @@ double TLayoutTracker::KeptHeight(size_t block, const TState& s, int depth) cons
         return m.SpaceBefore + m.LineHeight;
     }
     if (const auto* t = std::get_if<TTable>(&b); t && t->RowCount() > 0) {
-        return layout::RowHeight(*t, 1, Doc_.Styles, grid);
+        return t->OutsideBorder + layout::RowHeight(*t, 1, Doc_.Styles, grid);
     }
     return grid.Pitch;
 }
@@ -104,7 +104,7 @@ void TLayoutTracker::Measure() {
         }
         const TPageSetup& page =
             Doc_.Sections[std::min<size_t>(s.Section, Doc_.Sections.size() - 1)].Page;
-        const double height = page.TextHeight();
+        const double height = layout::BodyHeight(Doc_, s.Section);
         const layout::TGrid grid = GridOf(page);
         TPlace place;
         bool first = true;
@@ -174,20 +174,25 @@ void TLayoutTracker::Measure() {
             for (int r = 1; r <= t->RowCount() && t->Rows[r - 1].Header; ++r) {
                 header += layout::RowHeight(*t, r, Doc_.Styles, grid);
             }
+            // The table's outside lines stand above its first row and under its
+            // last on every page it spans: a row fits with the line under it.
+            const double edge = t->OutsideBorder;
+            double y = s.Y + edge;
             for (int r = 1; r <= t->RowCount(); ++r) {
                 const double h = layout::RowHeight(*t, r, Doc_.Styles, grid);
-                if (s.Y > 0 && s.Y + h > height + kEps) {
+                if (y > edge + kEps && y + h + edge > height + kEps) {
                     ++s.Page;
-                    s.Y = t->Rows[r - 1].Header ? 0 : header;
+                    y = edge + (t->Rows[r - 1].Header ? 0 : header);
                 }
                 if (first) {
                     place.Page = s.Page;
-                    place.Top = s.Y;
+                    place.Top = y - edge;
                     first = false;
                 }
-                place.LastLineTop = s.Y;
-                s.Y += h;
+                place.LastLineTop = y;
+                y += h;
             }
+            s.Y = t->RowCount() > 0 ? y + edge : s.Y;
         } else {
             const auto& toc = std::get<TToc>(block);
             std::vector<TParagraph> lines;

@@ -168,4 +168,57 @@ double RowHeight(const TTable& t, int row, const TStyleSheet& styles, const TGri
     return r.HeightRule == THeightRule::Auto ? content : std::max(content, r.Height);
 }
 
+namespace {
+
+// The header or footer of a kind that section `section` shows: its own, or the
+// one it is linked to in a section before it.
+const THeaderFooter* ShownPart(const TDocument& doc, size_t section, bool header, int kind) {
+    for (size_t k = std::min(section + 1, doc.Sections.size()); k-- > 0;) {
+        const auto& parts = header ? doc.Sections[k].Headers : doc.Sections[k].Footers;
+        if (parts[static_cast<size_t>(kind)]) {
+            return parts[static_cast<size_t>(kind)].get();
+        }
+    }
+    return nullptr;
+}
+
+// The height of a header's or footer's paragraphs, each line a grid line at least.
+double PartHeight(const THeaderFooter& part, const TStyleSheet& styles, double width,
+                  const TGrid& grid) {
+    double height = 0;
+    for (const TParagraph& p : part.Paragraphs) {
+        const TParagraphMeasure m = MeasureParagraph(p, styles, width, grid);
+        height += m.SpaceBefore + m.Lines * std::max(grid.Pitch, m.LineHeight) + m.SpaceAfter;
+    }
+    // A header without paragraphs is still written with an empty one.
+    return std::max(height, grid.Pitch);
+}
+
+} // namespace
+
+double BodyHeight(const TDocument& doc, size_t section) {
+    if (doc.Sections.empty()) {
+        return TPageSetup{}.TextHeight();
+    }
+    section = std::min(section, doc.Sections.size() - 1);
+    const TSection& s = doc.Sections[section];
+    const TPageSetup& page = s.Page;
+    const TGrid grid{page.LinePitch(), page.LinesPerPage > 0};
+    double header = 0, footer = 0;
+    // The first page's header or footer counts where the section has one.
+    for (int kind = 0; kind <= (s.TitlePage ? 1 : 0); ++kind) {
+        if (const THeaderFooter* h = ShownPart(doc, section, true, kind)) {
+            header = std::max(header, page.HeaderDistance +
+                                          PartHeight(*h, doc.Styles, page.TextWidth(), grid) +
+                                          grid.Pitch - page.TopMargin);
+        }
+        if (const THeaderFooter* f = ShownPart(doc, section, false, kind)) {
+            footer = std::max(footer, page.FooterDistance +
+                                          PartHeight(*f, doc.Styles, page.TextWidth(), grid) -
+                                          page.BottomMargin);
+        }
+    }
+    return page.TextHeight() - header - footer;
+}
+
 } // namespace tavix::word::layout

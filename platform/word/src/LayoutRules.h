@@ -52,6 +52,15 @@ TParagraphMeasure MeasureParagraph(const TParagraph& p, const TStyleSheet& style
 double RowHeight(const TTable& table, int row, const TStyleSheet& styles, const TGrid& grid);
 bool RowIsExact(const TTable& table, int row, const TStyleSheet& styles);
 
+// The height the body has on the pages of section `section`: the text height
+// less what the section's header and footer take beyond their margins. A header
+// line counts at least one grid line, and LibreOffice keeps about a grid line
+// between a header and the body: a one-line header at 56.7 pt under a top margin
+// of 70.9 pt takes 19 pt of the body's 700 pt (LibreOffice 7.4 then fits 40
+// rows of 16.65 pt where 41 fit without the header). A footer takes only what
+// reaches above the bottom margin.
+double BodyHeight(const TDocument& doc, size_t section);
+
 // Cell margins of the default table style, points (left and right each).
 inline constexpr double kCellMargin = 5.4;
 

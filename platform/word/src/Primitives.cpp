@@ -1,12 +1,18 @@
 #include "tavix/word/Primitives.h"
 
+#include "LayoutRules.h"
+
 #include "tavix/word/DocxWriter.h"
 #include "tavix/word/Errors.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace tavix::word {
 namespace {
+
+constexpr double kTableOutsideBorder = 0.5; // points
 
 TRunFormat Font(const char* name, double size, bool bold) {
     TRunFormat f;
@@ -57,7 +63,7 @@ TDocument& TWordPrimitives::EditDocument() {
 }
 
 double TWordPrimitives::TextHeight() const {
-    return CurrentSection().Page.TextHeight();
+    return layout::BodyHeight(Doc_, Doc_.Sections.size() - 1);
 }
 double TWordPrimitives::LineHeight() const {
     return CurrentSection().Page.LinePitch();
@@ -320,7 +326,7 @@ TTable& TWordPrimitives::InsertTable(TTable table) {
 }
 
 void TWordPrimitives::SetTableBorders(TTable& table) {
-    table.OutsideBorder = 0.5;
+    table.OutsideBorder = kTableOutsideBorder;
     table.InsideBorder = 0.25;
 }
 
@@ -492,6 +498,23 @@ int TWordPrimitives::LinesLeftOnPage() {
     Layout_.Invalidate(LastTableBlock());
     const auto& place = Layout_.Place(LastBlock());
     return static_cast<int>(std::floor((TextHeight() - place.Top) / LineHeight() + 1e-6));
+}
+
+int TWordPrimitives::RowsForNextPart() {
+    const double lines = 2 * kTableOutsideBorder; // above the first row and under the last
+    auto rowsLeft = [&] {
+        Layout_.Invalidate(LastTableBlock());
+        const double top = Layout_.Place(LastBlock()).Top;
+        const int rows =
+            static_cast<int>(std::floor((TextHeight() - top - lines) / LineHeight() + 1e-6));
+        return std::pair{rows - 1, top > 1e-6}; // the line under the part left free
+    };
+    auto [rows, underContent] = rowsLeft();
+    if (rows < 2) {
+        InsertBreak(TBreakKind::Page);
+        std::tie(rows, underContent) = rowsLeft();
+    }
+    return underContent ? std::max(2, rows - 1) : rows;
 }
 
 double TWordPrimitives::SpaceLeftOnPage() {

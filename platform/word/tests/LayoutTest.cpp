@@ -39,9 +39,11 @@ TEST(Layout, TablesOfOneLineRowsUseOneGridLineARow) {
     EXPECT_NEAR(w.LineHeight(), (841.9 - 2 * 70.9) / 42, 1e-9);
     EXPECT_EQ(w.LinesLeftOnPage(), 42);
     EXPECT_NEAR(w.SpaceLeftOnPage(), w.TextHeight(), 1e-9);
+    // The last paragraph stands right under the table and its outside lines (half
+    // a point above and under it): 31 whole lines are left, not 32.
     NumberTable(w, 10);
-    EXPECT_EQ(w.LinesLeftOnPage(), 32); // the last paragraph stands right under the table
-    NumberTable(w, 31);
+    EXPECT_EQ(w.LinesLeftOnPage(), 31);
+    NumberTable(w, 30);
     EXPECT_EQ(w.LinesLeftOnPage(), 1);
     w.NewParagraph(); // the page is full: the new paragraph starts the next page
     EXPECT_EQ(w.LinesLeftOnPage(), 42);
@@ -52,8 +54,8 @@ TEST(Layout, TablesOfOneLineRowsUseOneGridLineARow) {
     EXPECT_LT(w.LinesLeftOnPage(), 40);
 }
 
-// The test-data chapter's split: each part fills what is left of its page and the
-// next starts at the top of the next page, its header repeated.
+// The test-data chapter's split: each part fills what is left of its page and a
+// page break under it starts the next at the top of the next page.
 TEST(Layout, PageSizedTablesStartEachAtTheTopOfAPage) {
     TWordPrimitives w = ReportWriter();
     w.WriteParagraph("测试数据", TAlign::Left, 16, "标题 1");
@@ -61,15 +63,12 @@ TEST(Layout, PageSizedTablesStartEachAtTheTopOfAPage) {
     std::vector<const TTable*> parts;
     int left = 200;
     while (left > 0) {
-        int a = w.LinesLeftOnPage();
-        while (a - 1 < 2) {
-            w.NewParagraph();
-            a = w.LinesLeftOnPage();
+        if (!parts.empty()) {
+            w.BreakAfterPart();
         }
-        const int rows = std::min(a - 1, (left + 1) / 2 + 1);
+        const int rows = std::min(w.RowsForNextPart(), (left + 1) / 2 + 1);
         parts.push_back(&NumberTable(w, rows));
         left -= 2 * (rows - 1);
-        w.NewParagraph();
     }
     ASSERT_GE(parts.size(), 3u);
     for (size_t k = 0; k < parts.size(); ++k) {
@@ -83,10 +82,44 @@ TEST(Layout, PageSizedTablesStartEachAtTheTopOfAPage) {
         if (k > 0) {
             EXPECT_EQ(place.Top, 0) << "part " << k;
         }
-        if (k + 1 < parts.size()) { // it fills its page but for the line after it
-            EXPECT_LE(place.Bottom, w.TextHeight() - w.LineHeight() + 1e-6) << "part " << k;
-            EXPECT_GT(place.Bottom, w.TextHeight() - 2 * w.LineHeight()) << "part " << k;
+        // It fills its page but for the line after it, and a line more for the
+        // first part, under the heading.
+        if (k + 1 < parts.size()) {
+            const double spare = (k == 0 ? 2 : 1) * w.LineHeight();
+            EXPECT_LE(place.Bottom, w.TextHeight() - spare + 1e-6) << "part " << k;
+            EXPECT_GT(place.Bottom, w.TextHeight() - spare - w.LineHeight()) << "part " << k;
         }
+    }
+}
+
+// The body's room under the report's header and above its footer, against the
+// rows LibreOffice 7.4 sets on such a page (A4, margins of 70.9 pt, 42 grid
+// lines of 16.65 pt, header and footer 56.7 and 49.6 pt from the edges, tables of
+// one-line rows with half-point outside lines): 41 rows without a header, 40
+// under a one-line header, 39 under two lines. A page-sized part is the lines
+// left less one, with the line under it.
+TEST(Layout, HeadersAndTableLinesTakeTheirRoomFromThePage) {
+    struct TCase {
+        int HeaderLines;
+        int RowsThatFit; // LibreOffice's
+    };
+    for (const TCase& c : {TCase{0, 41}, TCase{1, 40}, TCase{2, 39}}) {
+        TWordPrimitives w = ReportWriter();
+        TSection& section = w.EditDocument().Sections.back();
+        section.Page.HeaderDistance = 56.7;
+        section.Page.FooterDistance = 49.6;
+        for (int k = 0; k < c.HeaderLines; ++k) {
+            section.Header().AddParagraph().AddText("Appendix");
+        }
+        if (c.HeaderLines > 0) {
+            section.Footer().AddParagraph().AddText("12");
+        }
+        const int part = w.RowsForNextPart();
+        EXPECT_LE(part, c.RowsThatFit) << c.HeaderLines << " header lines";
+        EXPECT_GE(part, c.RowsThatFit - 2) << c.HeaderLines << " header lines";
+        NumberTable(w, part);
+        EXPECT_EQ(w.PageCount(), 1) << c.HeaderLines << " header lines";
+        EXPECT_GE(w.LinesLeftOnPage(), 1) << "the line under the part is on its page";
     }
 }
 
@@ -101,7 +134,7 @@ TEST(Layout, BreaksAndCaptionsMoveToTheNextPage) {
     w.InsertBreak(TBreakKind::SectionNextPage);
     EXPECT_EQ(w.PageCount(), 3);
     // A caption on the last line keeps with the table under it.
-    NumberTable(w, 41);
+    NumberTable(w, 40);
     ASSERT_EQ(w.LinesLeftOnPage(), 1);
     TParagraph& caption = w.AddTableCaption("数据", 2);
     const size_t captionBlock = w.Document().Body.size() - 1;
@@ -118,9 +151,9 @@ TEST(Layout, BreaksAndCaptionsMoveToTheNextPage) {
 TEST(Layout, AHeadingKeptWithACaptionKeptWithATableMovesWithThem) {
     TWordPrimitives w = ReportWriter();
     NumberTable(w, 37);
-    ASSERT_EQ(w.LinesLeftOnPage(), 5);
-    // Heading 2 (12 + 2 grid lines + 12 pt) and the caption fit in five lines, the
-    // table's first row no longer: the three go to the next page together.
+    ASSERT_EQ(w.LinesLeftOnPage(), 4);
+    // Heading 2 (12 + 2 grid lines + 12 pt) and the caption fit in the 82 points
+    // left, the table's first row no longer: the three go to the next page together.
     w.WriteParagraph("结果", TAlign::Left, 14, "标题 2");
     const size_t heading = w.Document().Body.size() - 2;
     w.AddTableCaption("数据", 0);

@@ -434,6 +434,11 @@ TEST(ReportTicks, TheTemperatureBesideThePressureIsShownAndExportedAtEachTime) {
         EXPECT_EQ(line.substr(line.rfind('|') + 1), expected[r]) << line;
         EXPECT_EQ(line.substr(0, line.find('|')), std::to_string(r + 1)) << line;
     }
+    // The last part ends at the last point: blank rows under it would run onto a
+    // page of their own as an empty table.
+    const std::string next = text.substr(at, text.find('\n', at) - at);
+    EXPECT_TRUE(next.empty() || next.find_first_not_of('|') != std::string::npos)
+        << "a blank row after the last point";
 }
 
 // A result table whose template (edited by the user) is short of titles is filled

@@ -1082,28 +1082,16 @@ void TWordReportExport::MergeFixedBands(TTable& t, const TSnapshotRecordTable& s
 
 // The test data are written as one table cut into page-sized parts: the
 // waiting headings, the progress over its rows, and its caption kept with the
-// first part (three lines of the page at least).
+// first part (three lines of the page at least, or a new page).
 void TWordReportExport::StartPagedTable(const std::string& caption, int rows) {
     WriteExpected();
     ResetSaveProgress(rows);
-    while (W_.LinesLeftOnPage() < 3) {
-        W_.NewParagraph();
+    if (W_.LinesLeftOnPage() < 3) {
+        W_.InsertBreak(TBreakKind::Page);
     }
     // The caption says how many points the table holds.
     W_.AddTableCaption(caption + S_.Texts.PointsInTable + std::to_string(rows), 2);
     W_.NewParagraph();
-}
-
-// The lines the next part of a paged table may take (the line after it left
-// free), two at least: a page with fewer left is filled and the part starts on
-// the next.
-int TWordReportExport::LinesForNextPart() {
-    int a = W_.LinesLeftOnPage();
-    while (a - 1 < 2) {
-        W_.NewParagraph();
-        a = W_.LinesLeftOnPage();
-    }
-    return a - 1;
 }
 
 void TWordReportExport::WriteTestDataList(const std::string& caption) {
@@ -1121,10 +1109,11 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
         StartPagedTable(caption, total);
         int first = 1;
         while (first <= total && !Terminated()) {
-            const int rows = LinesForNextPart();
-            TTable& t = W_.AddTable(columns, rows, -1);
+            // The last part holds only the points left: blank rows under them
+            // would run onto a page of their own as an empty table.
+            const int n = std::min(W_.RowsForNextPart() - 1, total - first + 1);
+            TTable& t = W_.AddTable(columns, n + 1, -1);
             t.Align = TAlign::Center;
-            const int n = std::min(rows - 1, total - first + 1);
             for (int c = 0; c < columns; ++c) {
                 t.InsertText(1, c + 1, ShownUnitsInTitle(grid[static_cast<size_t>(c)].Title));
             }
@@ -1151,11 +1140,11 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
             first += n;
             KeepOneLineAfterTable();
             if (first <= total) {
-                W_.NewParagraph();
+                W_.BreakAfterPart();
             }
         }
         NoteUnwritable(caption, bad);
-        W_.NewParagraph();
+        EndPagedTable();
     } catch (const EWordError& e) {
         Notes_.push_back(e.what());
     }
@@ -1182,7 +1171,7 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
     StartPagedTable(caption, count);
     int first = 1, bad = 0;
     while (first <= count && !Terminated()) {
-        const int avail = LinesForNextPart(), left = count - first + 1, half = left / 2;
+        const int avail = W_.RowsForNextPart(), left = count - first + 1, half = left / 2;
         const int rows = half >= avail - 1 ? avail : left % 2 == 0 ? half + 1 : half + 2;
         TTable& t = W_.AddTableNarrowColumn4(6, rows, -1);
         t.Align = TAlign::Center;
@@ -1213,9 +1202,21 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
         FitToPage(t);
         first += n;
         KeepOneLineAfterTable();
-        W_.NewParagraph();
+        if (first <= count) {
+            W_.BreakAfterPart();
+        }
     }
     NoteUnwritable(caption, bad);
+    EndPagedTable();
+}
+
+// A paged table ends with an empty line where its page has room for one. Under a
+// part that fills its page the line would stand alone on the next page, which
+// is an empty last page when nothing follows.
+void TWordReportExport::EndPagedTable() {
+    if (W_.LinesLeftOnPage() >= 2) {
+        W_.NewParagraph();
+    }
 }
 
 // The paragraph that follows a page-sized part takes one single-spaced grid line,

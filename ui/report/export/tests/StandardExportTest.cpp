@@ -260,8 +260,10 @@ TEST(StandardExport, TwoHundredPointsSplitIntoPageSizedTables) {
         if (k > 0) {
             EXPECT_EQ(place.Top, 0) << "part " << k;
         }
+        // A whole page's part and the line under it stand in the 40 rows that
+        // LibreOffice sets under the report's one-line header.
         if (k > 0 && k + 1 < parts.size()) {
-            EXPECT_EQ(t.RowCount(), 41) << "part " << k;
+            EXPECT_EQ(t.RowCount(), 39) << "part " << k;
         }
         for (int r = 2; r <= t.RowCount(); ++r) {
             points += (t.CellText(r, 1).empty() ? 0 : 1) + (t.CellText(r, 4).empty() ? 0 : 1);

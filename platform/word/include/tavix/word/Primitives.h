@@ -86,8 +86,10 @@ public:
     int FigureCounter = 0;
     int TableCounter = 0;
 
-    // Page measures of the current section: page height less the top and bottom
-    // margins, and that divided by the lines per page (points).
+    // Page measures of the current section (points): the height the body has on a
+    // page (the page height less the top and bottom margins and what the header and
+    // footer take beyond them), and the grid line (the text height between the
+    // margins divided by the lines per page).
     double TextHeight() const;
     double LineHeight() const;
 
@@ -171,6 +173,16 @@ public:
     int LinesLeftOnPage();
     // Points between the top of the last paragraph's last line and the bottom margin.
     double SpaceLeftOnPage();
+    // The rows of one line the next part of a table cut into page-sized parts may
+    // take at the last paragraph, its header row included: what is left of the
+    // page with the table's outside lines and the line under the part, two rows
+    // at least, or a page break starts the part on a new page. A part under
+    // other content on its page takes a row less, since the headings, captions
+    // and pictures above it are estimated. Parts follow each other through
+    // BreakAfterPart: a page break, not empty lines, so that the next part starts
+    // at the top of a page however tall a renderer sets the lines above.
+    int RowsForNextPart();
+    void BreakAfterPart() { InsertBreak(TBreakKind::Page); }
     int PageCount() {
         Layout_.Invalidate(LastTableBlock());
         return Layout_.PageCount();

@@ -113,7 +113,7 @@ private:
     void WriteDataTable(const std::string& caption, int position);
     bool WriteRecordTable(const std::string& caption, int position);
     void StartPagedTable(const std::string& caption, int rows);
-    int LinesForNextPart();
+    void EndPagedTable();
     void WriteTestDataList(const std::string& caption);
     void WriteTestDataTable(const std::string& caption, const std::string& idText);
     void LayOutTable(word::TTable& t, std::vector<int> bands,
