@@ -17,6 +17,19 @@ int FirstPointAtOrBeyond(const std::vector<double>& values, double x) {
     return -1;
 }
 
+int StoredPoint(const std::vector<double>& values, double x) {
+    if (values.empty() || !std::isfinite(x))
+        return -1;
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    const double reach = 1e-6 * std::max(*hi - *lo, std::abs(*hi));
+    if (x < *lo - reach || x > *hi + reach)
+        return -1;
+    const auto nearest = std::min_element(values.begin(), values.end(), [x](double a, double b) {
+        return std::abs(a - x) < std::abs(b - x);
+    });
+    return static_cast<int>(nearest - values.begin());
+}
+
 void TBandSelection::SetPoints(std::vector<double> x) {
     X_ = std::move(x);
     if (Last_ >= static_cast<int>(X_.size())) {

@@ -184,11 +184,11 @@ bool TInjectionSegmentPresenter::Load() {
     }
     Band.OnRangeChanged = [this](int first, int last) { Refit(first, last); };
     Band.SetPoints({Period_->DT.begin() + 1, Period_->DT.end()});
-    // The stored segment, by the points at or beyond its two times.
+    // The stored segment, by the points its two times name.
     const TSlopeRecord& s = State_->Slopes();
     if (s.InJStart > 0 && s.InJEnd > 0) {
-        const int i1 = FirstPointAtOrBeyond(Band.Points(), s.InJStart);
-        const int i2 = FirstPointAtOrBeyond(Band.Points(), s.InJEnd);
+        const int i1 = StoredPoint(Band.Points(), s.InJStart);
+        const int i2 = StoredPoint(Band.Points(), s.InJEnd);
         Restoring_ = true;
         Band.SetRange(std::min(i1, i2), std::max(i1, i2));
         Restoring_ = false;
@@ -446,14 +446,14 @@ bool TAfterClosurePresenter::Load() {
     Ready_ = true;
     Linear.SetPoints(a.Lt);
     Radial.SetPoints(a.Rt);
-    // The stored segments, each by the points at or beyond its two values (the
-    // pair put in order when the end lies before the start).
+    // The stored segments, each by the points its two values name (the pair put
+    // in order when the end lies before the start).
     const TSlopeRecord s = State_->Slopes();
     Restoring_ = true;
     for (auto [band, start, end] :
          {std::tuple{&Linear, s.LtStart, s.LtEnd}, std::tuple{&Radial, s.RtStart, s.RtEnd}}) {
-        const int i1 = FirstPointAtOrBeyond(band->Points(), start);
-        const int i2 = FirstPointAtOrBeyond(band->Points(), end);
+        const int i1 = StoredPoint(band->Points(), start);
+        const int i2 = StoredPoint(band->Points(), end);
         if (i1 >= 0 && i2 >= 0) {
             band->SetRange(std::min(i1, i2), std::max(i1, i2));
         }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,36 @@ TEST(BandSelection, FirstPointAtOrBeyond) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FirstPointAtOrBeyond(c.Values, c.X), c.Point) << c.X;
+}
+
+// A stored band end is found again on points computed anew, whose last digits
+// differ: the last point of a descending series a hair below the stored value,
+// an end a hair beyond the first point. Values well outside name no point.
+TEST(BandSelection, StoredPointToleratesPointsComputedAgain) {
+    struct Case {
+        std::vector<double> Values;
+        double X;
+        int Point;
+    };
+    const double hair = 1e-12;
+    const std::vector<double> rt = {1.4, 0.9, 0.31, 0.085, 0.0230000001};
+    const Case cases[] = {
+        {rt, 0.023, 4},
+        {rt, 0.0230000001 - hair, 4},
+        {rt, 0.085 + hair, 3},
+        {rt, 1.4 + hair, 0},
+        {Times, 0.2 - hair, 1},
+        {Times, 0.2 + hair, 1},
+        {Times, 10.01, -1},
+        {rt, 0.02, -1},
+        {{}, 1, -1},
+        {Times, std::nan(""), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StoredPoint(c.Values, c.X), c.Point) << c.X;
+    // The search it replaces misses the last point and moves an end by one.
+    EXPECT_EQ(FirstPointAtOrBeyond(rt, 0.023), -1);
+    EXPECT_EQ(FirstPointAtOrBeyond(Times, 0.2 + hair), 2);
 }
 
 TEST(BandSelection, ClicksDragsAndRestore) {

@@ -24,6 +24,14 @@ namespace tavix {
 // descend (the first <= x); -1 when no point is there or there are no values.
 int FirstPointAtOrBeyond(const std::vector<double>& values, double x);
 
+// The point a stored band end names (a band end is a point's value): the
+// nearest one, when x lies within the points' range or no further outside it
+// than a millionth of the range; -1 otherwise. The points of an analysis are
+// computed again when a document is opened, and their last digits may differ
+// from those of the point the value was taken from: a search for the first
+// point at or beyond it could then miss the last point, or move an end by one.
+int StoredPoint(const std::vector<double>& values, double x);
+
 class TBandSelection {
 public:
     enum class TState { None, Started, Complete };
