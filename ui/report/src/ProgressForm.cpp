@@ -164,7 +164,7 @@ void TS_ProgressFrm::OfferRawDataChoice(TRawDataChoice offered, int points, int 
                                         std::function<void(TRawDataChoice)> chosen) {
     RawDataChoice_->clear();
     const auto add = [this](const std::string& text, TRawDataChoice choice) {
-        RawDataChoice_->addItem(ToQString(text), static_cast<int>(choice));
+        RawDataChoice_->addItem(ToQString(text), ToQString(RawDataChoiceText(choice)));
     };
     add(GetMessageText("message5960", Language_) + std::to_string(points), TRawDataChoice::All);
     if (thinnedPoints > 0) {
@@ -180,12 +180,12 @@ void TS_ProgressFrm::OfferRawDataChoice(TRawDataChoice offered, int points, int 
 }
 
 TRawDataChoice TS_ProgressFrm::ShownRawDataChoice() const {
-    const QVariant data = RawDataChoice_->currentData();
-    return data.isValid() ? static_cast<TRawDataChoice>(data.toInt()) : TRawDataChoice::All;
+    return ParseRawDataChoice(ToUtf8(RawDataChoice_->currentData().toString()))
+        .value_or(TRawDataChoice::All);
 }
 
 bool TS_ProgressFrm::ShowRawDataChoice(TRawDataChoice choice) {
-    const int at = RawDataChoice_->findData(static_cast<int>(choice));
+    const int at = RawDataChoice_->findData(ToQString(RawDataChoiceText(choice)));
     if (at < 0) {
         return false;
     }

@@ -36,7 +36,8 @@ public:
     // error it raises is said, and nothing starts).
     void OfferRawDataChoice(TRawDataChoice offered, int points, int thinnedPoints,
                             std::function<void(TRawDataChoice)> chosen);
-    // The choice as a list ("RawDataChoice"), each item's data its TRawDataChoice.
+    // The choice as a list ("RawDataChoice"), each item's data the word the
+    // choice is kept as ("True", "Thinned", "False"), which a scenario names.
     QComboBox* RawDataChoice() const { return RawDataChoice_; }
     // The choice the list shows.
     TRawDataChoice ShownRawDataChoice() const;
