@@ -6,8 +6,8 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,10 +55,10 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
     path->addWidget(FilePathEdit_);
     path->addWidget(FileButton_);
     top->addWidget(setting);
-    RawDataCheck_ = new QCheckBox(this);
-    RawDataCheck_->setObjectName(QStringLiteral("RawDataCheck"));
-    RawDataCheck_->hide();
-    top->addWidget(RawDataCheck_);
+    RawDataChoice_ = new QComboBox(this);
+    RawDataChoice_->setObjectName(QStringLiteral("RawDataChoice"));
+    RawDataChoice_->hide();
+    top->addWidget(RawDataChoice_);
 
     auto* bars = new QWidget(this);
     bars->setObjectName(QStringLiteral("pnl1"));
@@ -127,7 +127,7 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
         }
         if (RawDataChosen_) {
             try {
-                RawDataChosen_(RawDataCheck_->isChecked());
+                RawDataChosen_(ShownRawDataChoice());
             } catch (const ETavixError& e) {
                 ShowMessage(e.what(), GetMessageText("message1", Language_));
                 return;
@@ -160,13 +160,37 @@ void TS_ProgressFrm::SetPreview(bool preview) {
     ShowState();
 }
 
-void TS_ProgressFrm::OfferRawDataChoice(bool checked, int points,
-                                        std::function<void(bool)> chosen) {
-    RawDataCheck_->setText(
-        ToQString(GetMessageText("message5960", Language_) + std::to_string(points)));
-    RawDataCheck_->setChecked(checked);
-    RawDataCheck_->setVisible(!Preview_);
+void TS_ProgressFrm::OfferRawDataChoice(TRawDataChoice offered, int points, int thinnedPoints,
+                                        std::function<void(TRawDataChoice)> chosen) {
+    RawDataChoice_->clear();
+    const auto add = [this](const std::string& text, TRawDataChoice choice) {
+        RawDataChoice_->addItem(ToQString(text), ToQString(RawDataChoiceText(choice)));
+    };
+    add(GetMessageText("message5960", Language_) + std::to_string(points), TRawDataChoice::All);
+    if (thinnedPoints > 0) {
+        add(GetMessageText("message5964", Language_) + std::to_string(thinnedPoints),
+            TRawDataChoice::Thinned);
+    }
+    add(GetMessageText("message5965", Language_), TRawDataChoice::None);
+    if (!ShowRawDataChoice(offered)) {
+        ShowRawDataChoice(TRawDataChoice::None);
+    }
+    RawDataChoice_->setVisible(!Preview_);
     RawDataChosen_ = std::move(chosen);
+}
+
+TRawDataChoice TS_ProgressFrm::ShownRawDataChoice() const {
+    return ParseRawDataChoice(ToUtf8(RawDataChoice_->currentData().toString()))
+        .value_or(TRawDataChoice::All);
+}
+
+bool TS_ProgressFrm::ShowRawDataChoice(TRawDataChoice choice) {
+    const int at = RawDataChoice_->findData(ToQString(RawDataChoiceText(choice)));
+    if (at < 0) {
+        return false;
+    }
+    RawDataChoice_->setCurrentIndex(at);
+    return true;
 }
 
 void TS_ProgressFrm::ChooseFile() {
@@ -184,7 +208,7 @@ void TS_ProgressFrm::ShowState() {
     using S = TExportProgressPresenter::TState;
     const S state = Presenter_->State();
     ExportBtn_->setEnabled(state == S::Idle);
-    RawDataCheck_->setEnabled(state == S::Idle);
+    RawDataChoice_->setEnabled(state == S::Idle);
     FileButton_->setEnabled(state == S::Idle && !Preview_);
     PauseBtn_->setEnabled(state == S::Running || state == S::Paused);
     PauseBtn_->setText(Presenter_->PauseCaption());

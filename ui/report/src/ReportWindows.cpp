@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/ReportFiles.h"
+#include "tavix/core/SpecialTestRequests.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/export/CustomExport.h"
 #include "tavix/report/export/ReportFileName.h"
@@ -82,29 +83,55 @@ std::unique_ptr<TS_ProgressFrm> MakeReportProgressForm(TDocumentSession& session
     }
     auto snapshot =
         std::make_shared<const TReportSnapshot>(TakeReportSnapshot(catalogue, tables, options));
+    // The test data thinned to the points the analysis plots show, by the
+    // program's own thinning of the pressure history (the analysis module's);
+    // without it, or when it fails, the choice is not offered.
+    std::shared_ptr<const TReportSnapshot> thinned;
+    const TDataManager* document = session.DataManager();
+    if (TdmModel* python = TdmModel::Instance();
+        python && document && !start.Preview && RawDataPoints(*snapshot) > 0) {
+        const TTestDataRecord periods = document->AnalysisData.FlowPeriods;
+        if (auto made = ThinnedToPlottedPoints(
+                *snapshot,
+                [python, &periods](const TTestDataRecord& history, TTestDataRecord& shown) {
+                    return RunDataThinning(*python, history, periods, PlotThinningPointsPerCycle,
+                                           shown);
+                });
+            made && RawDataPoints(*made) < RawDataPoints(*snapshot)) {
+            thinned = std::make_shared<const TReportSnapshot>(std::move(*made));
+        }
+    }
     // Set on the window's thread before the worker starts, read by the worker.
-    auto choices = std::make_shared<TExportChoices>();
-    auto job = [snapshot, choices](TExportControl& control, IExportProgress& progress,
-                                   const std::filesystem::path& file) {
-        return TWordReportExport(*snapshot, control, progress, *choices).Run(file);
+    auto choice = std::make_shared<TRawDataChoice>(TRawDataChoice::All);
+    auto job = [snapshot, thinned, choice](TExportControl& control, IExportProgress& progress,
+                                           const std::filesystem::path& file) {
+        const bool thin = *choice == TRawDataChoice::Thinned && thinned;
+        TExportChoices choices;
+        choices.RawData = *choice != TRawDataChoice::None;
+        return TWordReportExport(thin ? *thinned : *snapshot, control, progress, choices).Run(file);
     };
     auto form = std::make_unique<TS_ProgressFrm>(job, DefaultFileOf(&session, start.Language),
                                                  start.Language, parent);
     form->Presenter().OpenPreview = OpenWithDesktop;
     form->SetPreview(start.Preview);
-    // The test data in the appendix: the user's last choice, else on unless a
+    // The test data in the appendix: the user's last choice, else all unless a
     // record is too long to print. What the user chose is kept when the export
     // starts; an offer taken as it stands keeps nothing, so the next report's
-    // default is still by its own records.
+    // default is still by its own records. A kept thinning that this record
+    // cannot have leaves the test data out: the user did not want all of it.
     if (const int points = RawDataPoints(*snapshot); points > 0 && !start.Preview) {
-        const bool offered = start.RawData.value_or(DefaultRawDataChoice(*snapshot));
-        choices->RawData = offered;
-        form->OfferRawDataChoice(offered, points,
-                                 [choices, offered, wasKept = start.RawData.has_value(),
-                                  keep = start.KeepRawData](bool rawData) {
-                                     choices->RawData = rawData;
-                                     if (keep && (wasKept || rawData != offered)) {
-                                         keep(rawData);
+        TRawDataChoice offered = start.RawData.value_or(
+            DefaultRawDataChoice(*snapshot) ? TRawDataChoice::All : TRawDataChoice::None);
+        if (offered == TRawDataChoice::Thinned && !thinned) {
+            offered = TRawDataChoice::None;
+        }
+        *choice = offered;
+        form->OfferRawDataChoice(offered, points, thinned ? RawDataPoints(*thinned) : 0,
+                                 [choice, offered, wasKept = start.RawData.has_value(),
+                                  keep = start.KeepRawData](TRawDataChoice chosen) {
+                                     *choice = chosen;
+                                     if (keep && (wasKept || chosen != offered)) {
+                                         keep(chosen);
                                      }
                                  });
     }

@@ -7,6 +7,8 @@
 #include "TempDir.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PythonBridgeFake.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/SavedState.h"
@@ -19,7 +21,7 @@
 #include "tavix/ui/report/ReportWindows.h"
 #include "tavix/word/Template.h"
 
-#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -219,9 +222,9 @@ TEST_F(TDocumentReportTest, TheRawDataAppendixIsAChoiceOfTheExportWindow) {
     TWindowRegistry registry;
     RegisterReportWindows(registry, {}, [](const std::string&) { return true; });
     const fs::path target = Folder.Path() / "choice.docx";
-    // Exports with the box as given (none: as the window offers it) and returns
-    // the written body; the window's offer is in offered.
-    auto exportWith = [&](std::optional<bool> tick, bool& offered) {
+    // Exports with the choice as given (none: as the window offers it) and
+    // returns the written body; the window's offer is in offered.
+    auto exportWith = [&](std::optional<TRawDataChoice> pick, TRawDataChoice& offered) {
         std::unique_ptr<QWidget> made =
             registry.Create("TS_ProgressFrm", {nullptr, &Session, Main.get(), nullptr});
         auto* form = dynamic_cast<TS_ProgressFrm*>(made.get());
@@ -229,10 +232,10 @@ TEST_F(TDocumentReportTest, TheRawDataAppendixIsAChoiceOfTheExportWindow) {
         if (!form) {
             return std::string();
         }
-        EXPECT_FALSE(form->RawDataCheck()->isHidden());
-        offered = form->RawDataCheck()->isChecked();
-        if (tick && *tick != offered) {
-            QTest::mouseClick(form->RawDataCheck(), Qt::LeftButton);
+        EXPECT_FALSE(form->RawDataChoice()->isHidden());
+        offered = form->ShownRawDataChoice();
+        if (pick) {
+            EXPECT_TRUE(form->ShowRawDataChoice(*pick));
         }
         form->Presenter().SetFilePath(target);
         form->AskReplace = [](const std::string&) { return true; };
@@ -252,27 +255,144 @@ TEST_F(TDocumentReportTest, TheRawDataAppendixIsAChoiceOfTheExportWindow) {
         return points + std::to_string(Session.DataManager()->AnalysisData.PressureHistory.Count);
     };
 
-    // A short record: offered ticked, and its tables say their points.
-    bool offered = false;
+    // A short record: all offered, and its tables say their points.
+    TRawDataChoice offered = TRawDataChoice::None;
     ASSERT_LE(Session.DataManager()->AnalysisData.PressureHistory.Count, 500);
     std::string body = exportWith(std::nullopt, offered);
-    EXPECT_TRUE(offered);
+    EXPECT_EQ(offered, TRawDataChoice::All);
     EXPECT_NE(body.find(historyCaption()), std::string::npos);
 
-    // A long record: offered unticked, and the appendix holds no test data.
+    // A long record: left out, and the appendix holds no test data.
     WriteDemoDocument(Session, Folder.Path() / "long.tavix",
                       {.State = TDemoState::ModelChosen, .Samples = 400, .ChartPictures = true});
     ASSERT_GT(Session.DataManager()->AnalysisData.PressureHistory.Count, 500);
     body = exportWith(std::nullopt, offered);
-    EXPECT_FALSE(offered);
+    EXPECT_EQ(offered, TRawDataChoice::None);
     EXPECT_EQ(body.find(points), std::string::npos);
-    // Ticked by the user: written, and offered ticked the next time.
-    body = exportWith(true, offered);
+    // All chosen by the user: written, and offered the next time.
+    body = exportWith(TRawDataChoice::All, offered);
     EXPECT_NE(body.find(historyCaption()), std::string::npos);
     body = exportWith(std::nullopt, offered);
-    EXPECT_TRUE(offered);
+    EXPECT_EQ(offered, TRawDataChoice::All);
     const TReportStateFile kept(AdditionalInfoFileName("chinese"), {}, "chinese");
     EXPECT_EQ(kept.Text(kExportChoicesSection, kRawDataKey, ""), "True");
+}
+
+// The appendix thinned to the plotted points: offered beside all and none with
+// the points each holds, thinned by the analysis module's thinning of the
+// history (a stand-in here that shows every tenth sample but the first and the
+// last), written with the record's first and last points and captions that say
+// what was thinned from what; the choice is kept, and the earlier builds'
+// "True" and "False" still read as all and none.
+TEST_F(TDocumentReportTest, TheAppendixCanBeThinnedToThePlottedPoints) {
+    test::TScopedTavixHome home(Folder.Path() / "home");
+    WriteDemoDocument(Session, Folder.Path() / "long.tavix",
+                      {.State = TDemoState::ModelChosen, .Samples = 400, .ChartPictures = true});
+    const TTestDataRecord history = Session.DataManager()->AnalysisData.PressureHistory;
+    ASSERT_GT(history.Count, 500);
+    TFakePythonRunner fake;
+    int thinnings = 0;
+    fake.SetHandler([&](const TJson& request) -> std::optional<TPythonReply> {
+        if (request.value("MID", "") != "Brinnet.WTM.start_Data_Thinning") {
+            return std::nullopt;
+        }
+        ++thinnings;
+        const TJson& data = request["par"]["DataPar"];
+        TJson t = TJson::array(), p = TJson::array();
+        for (size_t j = 4; j + 1 < data["t"].size(); j += 10) {
+            t.push_back(data["t"][j]);
+            p.push_back(data["p"][j]);
+        }
+        TJson reply = TJson::object();
+        reply["t"] = TJson::array({t});
+        reply["p"] = TJson::array({p});
+        return TPythonReply{true, reply.dump(), {}};
+    });
+    auto python = std::make_unique<TdmModel>(fake, Folder.Path() / "python.log");
+    int shown = 0; // the history's samples 5, 15, 25 ... before its last
+    for (int k = 5; k < history.Count; k += 10) {
+        ++shown;
+    }
+
+    TWindowRegistry registry;
+    RegisterReportWindows(registry, {}, [](const std::string&) { return true; });
+    const fs::path target = Folder.Path() / "thinned.docx";
+    std::vector<std::string> texts; // the offered choices' texts
+    auto exportWith = [&](std::optional<TRawDataChoice> pick, TRawDataChoice& offered) {
+        std::unique_ptr<QWidget> made =
+            registry.Create("TS_ProgressFrm", {nullptr, &Session, Main.get(), nullptr});
+        auto* form = dynamic_cast<TS_ProgressFrm*>(made.get());
+        EXPECT_NE(form, nullptr);
+        if (!form) {
+            return std::string();
+        }
+        texts.clear();
+        for (int i = 0; i < form->RawDataChoice()->count(); ++i) {
+            texts.push_back(form->RawDataChoice()->itemText(i).toStdString());
+        }
+        offered = form->ShownRawDataChoice();
+        if (pick) {
+            EXPECT_TRUE(form->ShowRawDataChoice(*pick));
+        }
+        form->Presenter().SetFilePath(target);
+        form->AskReplace = [](const std::string&) { return true; };
+        form->ShowMessage = [](const std::string&, const std::string&) {};
+        QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form->Presenter().State() == TExportProgressPresenter::TState::Closed; },
+            60000));
+        EXPECT_TRUE(form->Presenter().Result().Written()) << form->Presenter().Result().Message;
+        return word::TDocxTemplate::Open(target).BodyText();
+    };
+    const auto text = [](const char* key) { return GetMessageText(key, "chinese"); };
+    // The number after a choice's text.
+    const auto pointsOf = [](const std::string& choice, const std::string& before) {
+        return choice.rfind(before, 0) == 0 ? std::atoi(choice.c_str() + before.size()) : -1;
+    };
+
+    TRawDataChoice offered = TRawDataChoice::All;
+    std::string body = exportWith(TRawDataChoice::Thinned, offered);
+    EXPECT_EQ(offered, TRawDataChoice::None);
+    EXPECT_EQ(thinnings, 1);
+    ASSERT_EQ(texts.size(), 3u);
+    const int all = pointsOf(texts[0], text("message5960"));
+    const int thinned = pointsOf(texts[1], text("message5964"));
+    EXPECT_EQ(texts[2], text("message5965"));
+    EXPECT_GE(all, history.Count);
+    EXPECT_GT(thinned, 0);
+    EXPECT_LT(thinned, all);
+    // The history: its first sample, the shown ones and its last.
+    const std::string historyCaption = text("message5966") + std::to_string(history.Count) +
+                                       text("message5967") + text("message5961") +
+                                       std::to_string(shown + 2);
+    EXPECT_NE(body.find(historyCaption), std::string::npos) << historyCaption;
+    EXPECT_NE(body.find(FormatFixed4(history.Time[static_cast<size_t>(history.Count)])),
+              std::string::npos);
+    const TReportStateFile kept(AdditionalInfoFileName("chinese"), {}, "chinese");
+    EXPECT_EQ(kept.Text(kExportChoicesSection, kRawDataKey, ""), "Thinned");
+    body = exportWith(std::nullopt, offered);
+    EXPECT_EQ(offered, TRawDataChoice::Thinned);
+    EXPECT_NE(body.find(historyCaption), std::string::npos);
+
+    // What earlier builds kept reads as all and none.
+    for (const auto& [stored, choice] :
+         {std::pair{"True", TRawDataChoice::All}, std::pair{"False", TRawDataChoice::None}}) {
+        TReportStateFile file(AdditionalInfoFileName("chinese"), {}, "chinese");
+        file.SetText(kExportChoicesSection, kRawDataKey, stored);
+        file.Save();
+        body = exportWith(std::nullopt, offered);
+        EXPECT_EQ(offered, choice) << stored;
+        EXPECT_EQ(body.find(text("message5966")), std::string::npos) << stored;
+    }
+
+    // Without the analysis module there is no thinning: a kept thinning leaves
+    // the test data out.
+    exportWith(TRawDataChoice::Thinned, offered);
+    python.reset();
+    body = exportWith(std::nullopt, offered);
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_EQ(offered, TRawDataChoice::None);
+    EXPECT_EQ(body.find(text("message5961")), std::string::npos);
 }
 
 // The report window's export buttons hand the window's own catalogue and

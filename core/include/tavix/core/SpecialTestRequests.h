@@ -152,6 +152,10 @@ void DataThinningParams(const TTestDataRecord& pressures, const TTestDataRecord&
 bool ReadDataThinningReply(std::string_view answer, double timeOrigin, TTestDataRecord& result,
                            std::string* error = nullptr);
 
+// The points per log cycle the analysis plots are thinned to (a long history when
+// a period is selected, the report's appendix thinned to the plotted points).
+inline constexpr int PlotThinningPointsPerCycle = 100;
+
 // The thinned copy of a pressure record. On failure the result is empty (Count 0).
 bool RunDataThinning(TdmModel& dm, const TTestDataRecord& pressures, const TTestDataRecord& periods,
                      int Filtration, TTestDataRecord& result, std::string* error = nullptr);

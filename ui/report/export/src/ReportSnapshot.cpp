@@ -9,8 +9,11 @@
 #include "tavix/report/CommaText.h"
 #include "tavix/report/ReportIds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
 namespace tavix {
 
@@ -88,6 +91,8 @@ TExportTexts LoadExportTexts(std::string_view language) {
     t.PictureLeftOut = text("message4274");
     t.ExportFailed = text("message4278");
     t.PointsInTable = text("message5961");
+    t.ThinnedFrom = text("message5966");
+    t.ThinnedFromEnd = text("message5967");
     t.Unwritable = text("message5962");
     t.UnwritableCount = text("message5963");
     if (language != "chinese") {
@@ -234,6 +239,148 @@ TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTab
     s.WithoutTestData = options.WithoutTestData;
     s.LogoBytes = LogoBytes(options.Logo ? *options.Logo : InstalledLogoFile());
     s.Texts = LoadExportTexts(options.Language);
+    return s;
+}
+
+std::vector<int> NearestTimeIndexes(const std::vector<double>& times,
+                                    const std::vector<double>& shown) {
+    const int n = static_cast<int>(times.size());
+    std::vector<int> kept;
+    if (n == 0) {
+        return kept;
+    }
+    kept.push_back(0);
+    kept.push_back(n - 1);
+    for (const double t : shown) {
+        if (!std::isfinite(t)) {
+            continue;
+        }
+        const auto at = std::lower_bound(times.begin(), times.end(), t);
+        int i = static_cast<int>(at - times.begin());
+        if (i == n ||
+            (i > 0 && t - times[static_cast<size_t>(i - 1)] <= times[static_cast<size_t>(i)] - t)) {
+            --i;
+        }
+        kept.push_back(i);
+    }
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    return kept;
+}
+
+namespace {
+
+// The times of a record's points (from index 1), from 0.
+std::vector<double> PointTimes(const TTestDataRecord& data) {
+    const int held = static_cast<int>(std::min(data.Time.size(), data.Value.size())) - 1;
+    const int n = std::max(0, std::min(data.Count, held));
+    if (n == 0) {
+        return {};
+    }
+    return {data.Time.begin() + 1, data.Time.begin() + 1 + n};
+}
+
+// The points of a record at the indexes (from 0), from index 1 again.
+std::shared_ptr<const TTestDataRecord> KeptPoints(const TTestDataRecord& data,
+                                                  const std::vector<int>& kept) {
+    auto out = std::make_shared<TTestDataRecord>();
+    out->Time.push_back(0.0);
+    out->Value.push_back(0.0);
+    for (const int i : kept) {
+        out->Time.push_back(data.Time[static_cast<size_t>(i) + 1]);
+        out->Value.push_back(data.Value[static_cast<size_t>(i) + 1]);
+    }
+    out->Count = static_cast<int>(kept.size());
+    return out;
+}
+
+} // namespace
+
+std::optional<TReportSnapshot> ThinnedToPlottedPoints(const TReportSnapshot& snapshot,
+                                                      const THistoryThinner& thin) {
+    const int history = snapshot.FindTestDataIndex("6221");
+    if (history < 0 || !thin) {
+        return std::nullopt;
+    }
+    const TReportTestData& entry = snapshot.TestData[static_cast<size_t>(history)];
+    if (!entry.Data || PointTimes(*entry.Data).empty()) {
+        return std::nullopt;
+    }
+    TTestDataRecord shownPoints;
+    if (!thin(*entry.Data, shownPoints)) {
+        return std::nullopt;
+    }
+    std::vector<double> shown = PointTimes(shownPoints);
+    if (shown.empty()) {
+        return std::nullopt;
+    }
+    std::sort(shown.begin(), shown.end());
+    TReportSnapshot s = snapshot;
+    // The points each thinned table held before, by its table key.
+    std::map<std::string, int> thinnedFrom;
+    for (TReportTestData& e : s.TestData) {
+        if (!e.Data || e.Kind == TReportTestData::RateHistory) {
+            continue;
+        }
+        const std::vector<double> times = PointTimes(*e.Data);
+        const std::vector<int> kept = NearestTimeIndexes(times, shown);
+        if (kept.size() == times.size()) {
+            continue;
+        }
+        thinnedFrom[e.TableKey] = static_cast<int>(times.size());
+        if (e.PseudoPressure && PointTimes(*e.PseudoPressure).size() == times.size()) {
+            e.PseudoPressure = KeptPoints(*e.PseudoPressure, kept);
+        }
+        e.Data = KeptPoints(*e.Data, kept);
+    }
+    // The current period's grid: its rows are the points of its data, else the
+    // times of its time column.
+    auto& grid = s.TestDataGrid;
+    const size_t rows = grid.empty() ? 0 : grid.front().Values.size();
+    if (rows > 0) {
+        std::vector<double> times;
+        const int period = snapshot.FindTestDataIndex("623");
+        if (period >= 0 && snapshot.TestData[static_cast<size_t>(period)].Data &&
+            PointTimes(*snapshot.TestData[static_cast<size_t>(period)].Data).size() == rows) {
+            times = PointTimes(*snapshot.TestData[static_cast<size_t>(period)].Data);
+        } else if (grid.size() > 1 && grid[1].Values.size() == rows) {
+            for (const std::string& text : grid[1].Values) {
+                times.push_back(std::strtod(text.c_str(), nullptr));
+            }
+        }
+        const std::vector<int> kept = NearestTimeIndexes(times, shown);
+        if (!times.empty() && kept.size() < rows) {
+            for (TTestDataColumn& column : grid) {
+                std::vector<std::string> values;
+                for (const int i : kept) {
+                    values.push_back(static_cast<size_t>(i) < column.Values.size()
+                                         ? column.Values[static_cast<size_t>(i)]
+                                         : std::string());
+                }
+                column.Values = std::move(values);
+            }
+            for (size_t r = 0; r < grid.front().Values.size(); ++r) {
+                grid.front().Values[r] = std::to_string(r + 1);
+            }
+            thinnedFrom["623"] = static_cast<int>(rows);
+        }
+    }
+    // The captions of the thinned tables say what they were thinned from.
+    for (TSnapshotNode& node : s.Nodes) {
+        const std::vector<std::string> parts = SplitCommaText(node.Index);
+        const int id = ParseCatalogueId(parts.empty() ? node.Index : parts.front());
+        std::string key;
+        if (id == 623) {
+            key = "623";
+        } else if (id == 621 || id == 622 || id == 6221 || id == 6222) {
+            const int at = s.FindTestDataIndex(node.Index);
+            key = at >= 0 ? s.TestData[static_cast<size_t>(at)].TableKey : std::string();
+        }
+        if (const auto from = thinnedFrom.find(key); !key.empty() && from != thinnedFrom.end()) {
+            node.Caption +=
+                s.Texts.ThinnedFrom + std::to_string(from->second) + s.Texts.ThinnedFromEnd;
+        }
+    }
     return s;
 }
 

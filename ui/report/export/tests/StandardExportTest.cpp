@@ -652,5 +652,168 @@ TEST(StandardExport, TablesTooWideForThePageAreSplitNeverCut) {
     }
 }
 
+// The plotted times nearest each record point: the nearest point of each shown
+// time (the earlier on a tie), the first and the last, each once, ascending.
+TEST(ThinnedToPlottedPoints, NearestTimesKeepTheFirstAndTheLastPoint) {
+    const std::vector<double> five = {1, 2, 3, 4, 5};
+    const double nan = std::nan("");
+    const struct {
+        std::vector<double> Times, Shown;
+        std::vector<int> Kept;
+    } cases[] = {
+        {five, {}, {0, 4}},
+        {five, {2.4}, {0, 1, 4}},
+        {five, {2.5}, {0, 1, 4}},
+        {five, {2.6, 2.9, 3.1}, {0, 2, 4}},
+        {five, {-10, 100, nan}, {0, 4}},
+        {five, {4, 2, 3}, {0, 1, 2, 3, 4}},
+        {{7}, {1, 9}, {0}},
+        {{}, {1}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NearestTimeIndexes(c.Times, c.Shown), c.Kept)
+            << c.Times.size() << " times, " << c.Shown.size() << " shown";
+    }
+}
+
+// The (number, time, value) texts of a two-sided test-data table, by number.
+std::map<int, std::pair<std::string, std::string>> SeriesCells(const TTable& t) {
+    std::map<int, std::pair<std::string, std::string>> cells;
+    for (int r = 2; r <= t.RowCount(); ++r) {
+        for (const int c : {1, 4}) {
+            if (!t.CellText(r, c).empty()) {
+                cells[std::stoi(t.CellText(r, c))] = {t.CellText(r, c + 1), t.CellText(r, c + 2)};
+            }
+        }
+    }
+    return cells;
+}
+
+// A history of 60 points in two periods (0.01 h to 0.60 h), a temperature
+// recorded a little after each pressure, and the second period's grid; the
+// plots show six points of the history, neither its first nor its last.
+TEST(ThinnedToPlottedPoints, TheAppendixHoldsThePlottedPointsInTimeOrder) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot(60);
+    s.Nodes = {{0, true, true, "附录", "6"},
+               {1, true, true, "数据", "62"},
+               {2, true, false, "压力历史", "6221,PressHistoryDataTable"},
+               {2, true, false, "温度", "621,TestTable1"},
+               {2, true, false, "流动期", "6222,Ex_FlowRateHistoryDataTable"},
+               {1, true, false, "当前流动段", "623"}};
+    const TTestDataRecord history = test::Series(60);
+    TTestDataRecord temperature = history, rates;
+    for (int k = 1; k <= 60; ++k) {
+        temperature.Time[static_cast<size_t>(k)] += 0.002;
+        temperature.Value[static_cast<size_t>(k)] = 90 + 0.1 * k;
+    }
+    rates.Count = 3;
+    rates.Time = {0, 0, 0.3, 0.6};
+    rates.Value = {0, 50, 0, 0};
+    auto entry = [](std::string key, const TTestDataRecord& points, int kind) {
+        TReportTestData e;
+        e.TableKey = std::move(key);
+        e.XTitle = "时间(h)";
+        e.YTitle = "数值";
+        e.Data = std::make_shared<TTestDataRecord>(points);
+        e.Kind = kind;
+        return e;
+    };
+    TTestDataRecord period;
+    period.Count = 30;
+    period.Time = {0};
+    period.Value = {0};
+    for (int k = 31; k <= 60; ++k) {
+        period.Time.push_back(history.Time[static_cast<size_t>(k)]);
+        period.Value.push_back(history.Value[static_cast<size_t>(k)]);
+    }
+    s.TestData = {entry("PressHistoryDataTable", history, TReportTestData::PressureHistory),
+                  entry("TestTable1", temperature, TReportTestData::Imported),
+                  entry("Ex_FlowRateHistoryDataTable", rates, TReportTestData::RateHistory),
+                  entry("623", period, TReportTestData::CurrentPeriod)};
+    s.TestDataGrid = {{"序号", {}}, {"时间(h)", {}}, {"压力(MPa)", {}}};
+    for (int k = 1; k <= 30; ++k) {
+        s.TestDataGrid[0].Values.push_back(std::to_string(k));
+        s.TestDataGrid[1].Values.push_back(FormatFixed4(period.Time[static_cast<size_t>(k)]));
+        s.TestDataGrid[2].Values.push_back(FormatFixed4(period.Value[static_cast<size_t>(k)]));
+    }
+    const std::vector<int> plotted = {5, 10, 20, 33, 40, 55};
+    const auto thin = [&](const TTestDataRecord& h, TTestDataRecord& shown) {
+        shown = {0, {0}, {0}};
+        for (const int k : plotted) {
+            shown.Time.push_back(h.Time[static_cast<size_t>(k)]);
+            shown.Value.push_back(h.Value[static_cast<size_t>(k)]);
+        }
+        shown.Count = static_cast<int>(plotted.size());
+        return true;
+    };
+    const std::optional<TReportSnapshot> thinned = ThinnedToPlottedPoints(s, thin);
+    ASSERT_TRUE(thinned);
+    // The whole appendix: 60 + 60 + 3 + 30 points; the thinned one: the
+    // history's first, six plotted and last, as many of the temperature, the
+    // three rates and five rows of the period (points 5, 10 and 20 lie before
+    // it and reach its first row).
+    EXPECT_EQ(RawDataPoints(s), 153);
+    EXPECT_EQ(RawDataPoints(*thinned), 8 + 8 + 3 + 5);
+
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(*thinned, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TBuilt b = Contents(e.Writer().Document());
+    ASSERT_EQ(b.Tables.size(), 4u);
+    // The history and the temperature: points 1, the plotted ones and 60, in
+    // time order, numbered from 1.
+    const std::vector<int> kept = {1, 5, 10, 20, 33, 40, 55, 60};
+    for (size_t table = 0; table < 2; ++table) {
+        const TTestDataRecord& source = table == 0 ? history : temperature;
+        const auto cells = SeriesCells(*b.Tables[table]);
+        ASSERT_EQ(cells.size(), kept.size()) << table;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const auto k = static_cast<size_t>(kept[i]);
+            EXPECT_EQ(cells.at(static_cast<int>(i) + 1),
+                      std::make_pair(FormatFixed4(source.Time[k]), FormatFixed4(source.Value[k])))
+                << table << ": point " << kept[i];
+        }
+    }
+    // The rate history stays whole.
+    EXPECT_EQ(SeriesCells(*b.Tables[2]).size(), 3u);
+    // The period's grid: its first row (point 31), 33, 40, 55 and its last (60),
+    // numbered again.
+    const TTable& grid = *b.Tables[3];
+    const std::vector<int> rows = {31, 33, 40, 55, 60};
+    int numbered = 0;
+    for (int r = 2; r <= grid.RowCount(); ++r) {
+        numbered += grid.CellText(r, 1).empty() ? 0 : 1;
+    }
+    ASSERT_EQ(numbered, static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(grid.CellText(static_cast<int>(i) + 2, 1), std::to_string(i + 1));
+        EXPECT_EQ(grid.CellText(static_cast<int>(i) + 2, 2),
+                  FormatFixed4(history.Time[static_cast<size_t>(rows[i])]));
+    }
+    // Each thinned table's caption: what it was thinned from, and what it holds.
+    const auto caption = [&](const std::string& name, int from, int held) {
+        return name + s.Texts.ThinnedFrom + std::to_string(from) + s.Texts.ThinnedFromEnd +
+               s.Texts.PointsInTable + std::to_string(held);
+    };
+    EXPECT_EQ(Count(b.Paragraphs, caption("压力历史", 60, 8)), 1);
+    EXPECT_EQ(Count(b.Paragraphs, caption("温度", 60, 8)), 1);
+    EXPECT_EQ(Count(b.Paragraphs, caption("当前流动段", 30, 5)), 1);
+    EXPECT_EQ(Count(b.Paragraphs, "流动期" + s.Texts.PointsInTable + "3"), 1);
+    EXPECT_EQ(Count(b.Paragraphs, s.Texts.ThinnedFrom), 3);
+
+    // Nothing to thin by: no history, a thinner that fails or shows nothing.
+    TReportSnapshot without = s;
+    without.TestData.erase(without.TestData.begin());
+    EXPECT_FALSE(ThinnedToPlottedPoints(without, thin));
+    EXPECT_FALSE(
+        ThinnedToPlottedPoints(s, [](const TTestDataRecord&, TTestDataRecord&) { return false; }));
+    EXPECT_FALSE(ThinnedToPlottedPoints(s, [](const TTestDataRecord&, TTestDataRecord& shown) {
+        shown = {0, {0}, {0}};
+        return true;
+    }));
+}
+
 } // namespace
 } // namespace tavix

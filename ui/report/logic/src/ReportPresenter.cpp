@@ -565,13 +565,10 @@ void TReportPresenter::ExportReport(bool preview) {
         const TTemplateSetPaths paths = Set_->Paths;
         const std::string language = Setup_.Language;
         const TReportStateFile additional(paths.UserAdditionalInfo, paths.AdditionalInfo, language);
-        const std::string kept = additional.Text(kExportChoicesSection, kRawDataKey, "");
-        if (!kept.empty()) {
-            start.RawData = BooleanText(kept);
-        }
-        start.KeepRawData = [paths, language](bool rawData) {
+        start.RawData = ParseRawDataChoice(additional.Text(kExportChoicesSection, kRawDataKey, ""));
+        start.KeepRawData = [paths, language](TRawDataChoice rawData) {
             TReportStateFile file(paths.UserAdditionalInfo, paths.AdditionalInfo, language);
-            file.SetText(kExportChoicesSection, kRawDataKey, rawData ? "True" : "False");
+            file.SetText(kExportChoicesSection, kRawDataKey, RawDataChoiceText(rawData));
             file.Save();
         };
     }

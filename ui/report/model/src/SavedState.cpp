@@ -10,6 +10,7 @@
 #include "tavix/report/CommaText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <sstream>
@@ -362,6 +363,30 @@ TStateEntry RowEntry(bool out, const std::string* keptValue, std::string_view do
 
 TStateEntry ResultEntry(bool out) {
     return TStateEntry{{out ? "1" : "0"}};
+}
+
+std::string_view RawDataChoiceText(TRawDataChoice choice) {
+    switch (choice) {
+    case TRawDataChoice::All:
+        return "True";
+    case TRawDataChoice::Thinned:
+        return "Thinned";
+    case TRawDataChoice::None:
+        break;
+    }
+    return "False";
+}
+
+std::optional<TRawDataChoice> ParseRawDataChoice(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::string t(text);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (t == "true" || t == "1" || t == "-1") {
+        return TRawDataChoice::All;
+    }
+    return t == "thinned" ? TRawDataChoice::Thinned : TRawDataChoice::None;
 }
 
 std::string_view WellDataSection(int wellKind) {

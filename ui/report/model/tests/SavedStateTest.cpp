@@ -301,5 +301,23 @@ TEST(SavedState, UserFileThatCannotBeWrittenIsReportedAndWhatWasSetStays) {
     EXPECT_TRUE(fs::exists(dir / "user/Additional_Info.ini")); // the other file was still written
 }
 
+// The kept raw-data choice: the texts of earlier builds ("True", "False", and
+// the flags "-1", "1", "0") still mean all and none, thinning is its own word,
+// and each choice reads back as it was written.
+TEST(SavedState, RawDataChoiceTexts) {
+    using C = TRawDataChoice;
+    const std::pair<const char*, std::optional<C>> read[] = {
+        {"True", C::All},   {"true", C::All},   {"-1", C::All},          {"1", C::All},
+        {"False", C::None}, {"0", C::None},     {"Thinned", C::Thinned}, {"THINNED", C::Thinned},
+        {"Maybe", C::None}, {"", std::nullopt},
+    };
+    for (const auto& [text, choice] : read) {
+        EXPECT_EQ(ParseRawDataChoice(text), choice) << text;
+    }
+    EXPECT_EQ(RawDataChoiceText(C::All), "True");
+    EXPECT_EQ(RawDataChoiceText(C::None), "False");
+    EXPECT_EQ(RawDataChoiceText(C::Thinned), "Thinned");
+}
+
 } // namespace
 } // namespace tavix

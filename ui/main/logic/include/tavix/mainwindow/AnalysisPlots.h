@@ -9,6 +9,7 @@
 // Arrays are the system's 1-based arrays (element 0 unused).
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/SpecialTestRequests.h"
 
 #include <optional>
 #include <string>
@@ -79,7 +80,7 @@ struct TPeriodSelection {
 // Pressure histories longer than this are thinned when a period is selected,
 // to ThinningPointsPerCycle points per log cycle of each period's elapsed time.
 inline constexpr int LongHistoryPoints = 50000;
-inline constexpr int ThinningPointsPerCycle = 100;
+inline constexpr int ThinningPointsPerCycle = PlotThinningPointsPerCycle;
 
 // Selects the flow period holding time x (h) of the document's test: the period,
 // its data cut from the pressure history with their changes, its test kind, its

@@ -4,13 +4,14 @@
 // button, the stage and overall bars, and Pause, Cancel and Export. A thin view
 // over TExportProgressPresenter, which owns the export's worker.
 
+#include "tavix/report/SavedState.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/report/ExportProgressPresenter.h"
 
 #include <functional>
 #include <string>
 
-class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -28,11 +29,20 @@ public:
     // The report preview: Export writes a temporary file and opens it with the
     // desktop's viewer; the path box is not used.
     void SetPreview(bool preview);
-    // The standard report's choice of the test data in the appendix, shown with
-    // the points they hold and ticked as given; on Export, chosen gets the tick
-    // before the export starts (an error it raises is said, and nothing starts).
-    void OfferRawDataChoice(bool checked, int points, std::function<void(bool)> chosen);
-    QCheckBox* RawDataCheck() const { return RawDataCheck_; }
+    // The standard report's choice of the test data in the appendix: all of its
+    // points, thinned to the points the analysis plots show (offered when
+    // thinnedPoints > 0), or none, each with the points it holds, the offered one
+    // chosen; on Export, chosen gets the choice before the export starts (an
+    // error it raises is said, and nothing starts).
+    void OfferRawDataChoice(TRawDataChoice offered, int points, int thinnedPoints,
+                            std::function<void(TRawDataChoice)> chosen);
+    // The choice as a list ("RawDataChoice"), each item's data the word the
+    // choice is kept as ("True", "Thinned", "False"), which a scenario names.
+    QComboBox* RawDataChoice() const { return RawDataChoice_; }
+    // The choice the list shows.
+    TRawDataChoice ShownRawDataChoice() const;
+    // Shows a choice; false when the list does not offer it.
+    bool ShowRawDataChoice(TRawDataChoice choice);
 
     TExportProgressPresenter& Presenter() { return *Presenter_; }
     QPushButton* PauseBtn() const { return PauseBtn_; }
@@ -66,8 +76,8 @@ private:
     QPushButton* PauseBtn_ = nullptr;
     QPushButton* CancelBtn_ = nullptr;
     QPushButton* ExportBtn_ = nullptr;
-    QCheckBox* RawDataCheck_ = nullptr;
-    std::function<void(bool)> RawDataChosen_;
+    QComboBox* RawDataChoice_ = nullptr;
+    std::function<void(TRawDataChoice)> RawDataChosen_;
 
     void ChooseFile();
     void ShowState();

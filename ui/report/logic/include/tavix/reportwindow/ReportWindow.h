@@ -9,6 +9,7 @@
 
 #include "tavix/report/Catalogue.h"
 #include "tavix/report/ReportData.h"
+#include "tavix/report/SavedState.h"
 #include "tavix/reportwindow/TestDataView.h"
 
 #include <functional>
@@ -36,12 +37,13 @@ struct TExportStart {
     std::string Language = "chinese";
     bool MultiLayer = false;       // the multi-layer analysis considered producing time
     TDeriveAnalyData TestDataGrid; // the current period's grid as the window captured it
-    // Whether the appendix holds the test data, as the user last chose it in the
-    // export window (Additional_Info.ini); none: the export window's default.
-    std::optional<bool> RawData;
+    // What the appendix holds of the test data (all, thinned to the plotted
+    // points, none), as the user last chose it in the export window
+    // (Additional_Info.ini); none: the export window's default.
+    std::optional<TRawDataChoice> RawData;
     // Keeps the choice the user makes in the export window with the report's other
     // export choices; EFileError when the file cannot be written.
-    std::function<void(bool rawData)> KeepRawData;
+    std::function<void(TRawDataChoice rawData)> KeepRawData;
 };
 
 // Starts the export of the window's catalogue and tables as they are (the

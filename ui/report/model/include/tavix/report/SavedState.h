@@ -95,9 +95,17 @@ inline constexpr std::string_view kHistorySection = "Additional";       // Addit
 inline constexpr std::string_view kMultiWellTpSection = "Muliti_IS_TP"; // Additional_Info.ini
 inline constexpr std::string_view kLayerRowsSection = "LayerParamTable1";
 // The export window's choices kept between exports (Additional_Info.ini): key
-// "RawData", "True" or "False", the test data in the appendix.
+// "RawData", the test data in the appendix: "True" all of it, "False" none,
+// "Thinned" the points the analysis plots show. A build that knows only "True"
+// and "False" reads "Thinned" as "False": the short appendix it can write.
 inline constexpr std::string_view kExportChoicesSection = "ExportChoices";
 inline constexpr std::string_view kRawDataKey = "RawData";
+enum class TRawDataChoice { All, Thinned, None };
+// The stored text of a choice, and the choice of a stored text ("true", "1" and
+// "-1" all, "thinned" thinned, whatever the case; any other text none; an
+// empty text no choice kept).
+std::string_view RawDataChoiceText(TRawDataChoice choice);
+std::optional<TRawDataChoice> ParseRawDataChoice(std::string_view text);
 // The well-data section of a well kind: 1 "WellBaseInfoTable1", 2
 // "WellBaseInfoTable2", any other "WellBaseInfoTable".
 std::string_view WellDataSection(int wellKind);

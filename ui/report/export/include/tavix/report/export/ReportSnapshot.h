@@ -34,6 +34,9 @@ struct TExportTexts {
     std::string WriteFailed, SaveFailed, TemplateFailed, Cancelled, PictureLeftOut, ExportFailed;
     // After a test-data table's caption, before its number of points.
     std::string PointsInTable;
+    // After the caption of a thinned test-data table: the first text, the points
+    // it was thinned from and the second text.
+    std::string ThinnedFrom, ThinnedFromEnd;
     // The log's note of a table's numbers written as "—": the text, the table's
     // caption, the second text and their count.
     std::string Unwritable, UnwritableCount;
@@ -140,5 +143,25 @@ std::string LogoBytes(const std::filesystem::path& file);
 // Takes the snapshot on the window's thread.
 TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTables& tables,
                                    const TSnapshotOptions& options);
+
+// The points of the pressure history that the analysis plots show (the
+// program's thinning of a record to a number of points per log cycle of each
+// flow period's elapsed time); false when the thinning failed.
+using THistoryThinner = std::function<bool(const TTestDataRecord& history, TTestDataRecord& shown)>;
+// The snapshot with its test data thinned to the plotted points: the pressure
+// history, the data sets recorded beside it and the current period's grid keep,
+// for each time the thinned history holds, their point nearest that time, and
+// their first and last point, in time order; the rate history stays whole (its
+// rows are the rate changes). The caption of each table that lost points says
+// how many it was thinned from, and the current period's rows are numbered
+// again from 1. None when there is no pressure history or the thinner failed or
+// gave no point.
+std::optional<TReportSnapshot> ThinnedToPlottedPoints(const TReportSnapshot& snapshot,
+                                                      const THistoryThinner& thin);
+// The indexes (from 0) of `times` that ThinnedToPlottedPoints keeps for the
+// plotted times `shown`: the nearest (the earlier on a tie) to each, and the
+// first and the last, ascending, each once. `times` ascend.
+std::vector<int> NearestTimeIndexes(const std::vector<double>& times,
+                                    const std::vector<double>& shown);
 
 } // namespace tavix
