@@ -606,6 +606,7 @@ void TBaseChart::DeleteAllNotes() {
         Notes_.pop_back();
         removeItem(note);
         Selected_ = nullptr;
+        Dragged_ = nullptr;
     }
     SlopeLines.DeleteLines();
     replot(rpQueuedReplot);
@@ -616,6 +617,7 @@ void TBaseChart::FreeNotes() {
         removeItem(note);
     Notes_.clear();
     Selected_ = nullptr;
+    Dragged_ = nullptr;
 }
 
 void TBaseChart::DeleteSelectedNote() {
@@ -634,6 +636,7 @@ void TBaseChart::DeleteSelectedNote() {
     Notes_.erase(it);
     removeItem(note);
     Selected_ = nullptr;
+    Dragged_ = nullptr;
     replot(rpQueuedReplot);
 }
 
@@ -855,25 +858,38 @@ void TBaseChart::RepaintBands() {
     replot(rpQueuedReplot);
 }
 
+namespace {
+
+// Whether a press at `at` takes the note: on its box as drawn or within two
+// pixels of it.
+bool NoteHit(const TChartNote& note, const QPointF& at) {
+    return note.visible() && note.Placement().Box.adjusted(-2, -2, 2, 2).contains(at);
+}
+
+} // namespace
+
 bool TBaseChart::NoteMousePress(QMouseEvent* event) {
     if (!SelectorActive || event->button() != Qt::LeftButton) {
         return false;
     }
+    const QPointF at = event->position();
+    // The user's notes lie over the result box (made with the plot, drawn first).
     TChartNote* hit = nullptr;
     for (auto it = Notes_.rbegin(); it != Notes_.rend(); ++it) {
-        if ((*it)->visible() && (*it)->selectTest(event->position(), false) >= 0 &&
-            (*it)->selectTest(event->position(), false) < 2) {
+        if (NoteHit(**it, at)) {
             hit = *it;
             break;
         }
     }
     SelectNote(hit);
-    if (!hit) {
+    // The result box is dragged but not selected: the note commands (edit,
+    // delete) are for the user's notes.
+    const bool onResult = !ResultAnnotation->text().isEmpty() && NoteHit(*ResultAnnotation, at);
+    Dragged_ = hit ? hit : onResult ? ResultAnnotation : nullptr;
+    if (!Dragged_) {
         return false;
     }
-    Dragging_ = true;
-    const QPointF at = hit->position->pixelPosition();
-    DragOffset_ = event->position() - at;
+    DragOffset_ = at - Dragged_->position->pixelPosition();
     replot(rpQueuedReplot);
     return true;
 }
@@ -894,8 +910,13 @@ void TBaseChart::mousePressEvent(QMouseEvent* event) {
 }
 
 void TBaseChart::mouseMoveEvent(QMouseEvent* event) {
-    if (Dragging_ && Selected_) {
-        Selected_->position->setPixelPosition(event->position() - DragOffset_);
+    if (Dragged_) {
+        if (Dragged_ == ResultAnnotation && !ResultBoxHeld_) {
+            // From now on the box stays where the user puts it.
+            ResultBoxHome_ = ResultBoxHome();
+            ResultBoxHeld_ = true;
+        }
+        Dragged_->position->setPixelPosition(event->position() - DragOffset_);
         replot(rpQueuedReplot);
         return;
     }
@@ -911,9 +932,10 @@ void TBaseChart::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TBaseChart::mouseReleaseEvent(QMouseEvent* event) {
-    if (Dragging_) {
-        Dragging_ = false;
-        if (OnNoteChanged) {
+    if (Dragged_) {
+        const bool note = Dragged_ != ResultAnnotation;
+        Dragged_ = nullptr;
+        if (note && OnNoteChanged) {
             OnNoteChanged(*this);
         }
     } else {

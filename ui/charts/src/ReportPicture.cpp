@@ -2,6 +2,7 @@
 
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/ResultBox.h"
 #include "tavix/word/Primitives.h"
 
 #include <QFontMetricsF>
@@ -22,11 +23,6 @@ double EmPixels(const QFont& font) {
     }
     static const double dpi = QPixmap(1, 1).logicalDpiY();
     return font.pointSizeF() * dpi / 72.0;
-}
-
-// The room a note is drawn in (the axis rectangle it is clipped to).
-QRectF NoteRoom(const TBaseChart& chart) {
-    return QRectF(chart.axisRect()->rect());
 }
 
 } // namespace
@@ -71,102 +67,6 @@ double SmallestTextPixels(const TBaseChart& chart) {
     return std::isfinite(smallest) ? smallest : EmPixels(QFont());
 }
 
-std::vector<QPointF> DrawnPointPixels(const TBaseChart& chart) {
-    std::vector<QPointF> points;
-    const QRectF room(chart.axisRect()->rect());
-    constexpr double step = 3; // pixels between the points taken along a line
-    for (const TBaseSeries* series : chart.SeriesList()) {
-        const QCPAbstractPlottable* plottable = series->Plottable();
-        if (!plottable || !plottable->realVisibility() || !series->KeyAxis() ||
-            !series->ValueAxis()) {
-            continue;
-        }
-        const bool line = series->Look().Line;
-        bool havePrevious = false;
-        QPointF previous;
-        for (int i = 0; i < series->Count(); ++i) {
-            const double x = series->XValues()[static_cast<size_t>(i)];
-            const double y = series->YValues()[static_cast<size_t>(i)];
-            if (!std::isfinite(x) || !std::isfinite(y)) {
-                havePrevious = false;
-                continue;
-            }
-            const QPointF at(series->KeyAxis()->coordToPixel(x),
-                             series->ValueAxis()->coordToPixel(y));
-            if (!std::isfinite(at.x()) || !std::isfinite(at.y())) {
-                havePrevious = false;
-                continue;
-            }
-            if (line && havePrevious) {
-                const QPointF d = at - previous;
-                const double length = std::hypot(d.x(), d.y());
-                // A segment crossing the whole plot is sampled across the room
-                // only: an off-scale point draws nothing to sample.
-                const int pieces = static_cast<int>(
-                    std::min(std::ceil(length / step), 4.0 * (room.width() + room.height())));
-                for (int k = 1; k < pieces; ++k) {
-                    const QPointF between = previous + d * (static_cast<double>(k) / pieces);
-                    if (room.contains(between)) {
-                        points.push_back(between);
-                    }
-                }
-            }
-            if (room.contains(at)) {
-                points.push_back(at);
-            }
-            previous = at;
-            havePrevious = true;
-        }
-    }
-    return points;
-}
-
-int CoveredPoints(const QRectF& box, const std::vector<QPointF>& points, double reach) {
-    const QRectF grown = box.adjusted(-reach, -reach, reach, reach);
-    return static_cast<int>(std::count_if(points.begin(), points.end(),
-                                          [&](const QPointF& p) { return grown.contains(p); }));
-}
-
-QRectF LeastCoveringBox(const QRectF& room, const QSizeF& size, const QPointF& preferred,
-                        const std::vector<QPointF>& points, double inset, double reach) {
-    const QRectF places[] = {
-        QRectF(preferred, size),
-        QRectF(QPointF(room.left() + inset, room.top() + inset), size),
-        QRectF(QPointF(room.right() - inset - size.width(), room.top() + inset), size),
-        QRectF(QPointF(room.right() - inset - size.width(), room.bottom() - inset - size.height()),
-               size),
-        QRectF(QPointF(room.left() + inset, room.bottom() - inset - size.height()), size),
-    };
-    QRectF best = places[0];
-    int fewest = CoveredPoints(best, points, reach);
-    for (const QRectF& place : places) {
-        const int covered = CoveredPoints(place, points, reach);
-        if (covered < fewest) {
-            fewest = covered;
-            best = place;
-        }
-    }
-    return best;
-}
-
-int TBaseChart::PlaceResultBoxClear() {
-    TChartNote& box = *ResultAnnotation;
-    if (!box.visible() || box.text().isEmpty()) {
-        return 0;
-    }
-    const TChartNote::TPlacement placed = box.Placement();
-    const QRectF room = NoteRoom(*this);
-    const std::vector<QPointF> points = DrawnPointPixels(*this);
-    // Markers of the analysis series are a few pixels across.
-    constexpr double reach = 4;
-    const QRectF chosen =
-        LeastCoveringBox(room, placed.Box.size(), placed.Box.topLeft(), points, 6, reach);
-    if (chosen.topLeft() != placed.Box.topLeft()) {
-        box.position->setPixelPosition(chosen.topLeft());
-    }
-    return CoveredPoints(chosen, points, reach);
-}
-
 namespace {
 
 // The value axes of the plot that carry a series.
@@ -204,11 +104,21 @@ void RaiseTop(QCPAxis* axis) {
 QPixmap TBaseChart::ReportPicture(const std::function<void()>& laidOut) {
     const QSize size = ReportPictureSize(SmallestTextPixels(*this));
     const QRect ownViewport = viewport();
-    const QPointF ownPlace = ResultAnnotation->position->coords();
+    // The box starts from its home (or where the user put it), not from the
+    // place the screen's layout chose for it.
+    const QPointF onScreen = ResultAnnotation->position->coords();
+    const QPointF ownPlace = ResultBoxHome();
     std::vector<std::pair<QCPAxis*, QCPRange>> ownRanges;
     for (QCPAxis* axis : SeriesValueAxes(*this)) {
         ownRanges.emplace_back(axis, axis->range());
     }
+    // The layouts of the picture leave the box to this function.
+    struct TReportLayout {
+        bool& On;
+        explicit TReportLayout(bool& on) : On(on) { On = true; }
+        ~TReportLayout() { On = false; }
+    } reportLayout(ReportLayout_);
+    ResultAnnotation->position->setCoords(ownPlace);
     setViewport(QRect(QPoint(0, 0), size));
     updateLayout();
     // A box that hides points wherever it goes gets a free band above them:
@@ -225,7 +135,7 @@ QPixmap TBaseChart::ReportPicture(const std::function<void()>& laidOut) {
     }
     setViewport(ownViewport);
     const QPixmap picture = toPixmap(size.width(), size.height(), ReportPictureScale);
-    ResultAnnotation->position->setCoords(ownPlace);
+    ResultAnnotation->position->setCoords(onScreen);
     for (const auto& [axis, range] : ownRanges) {
         axis->setRange(range);
     }

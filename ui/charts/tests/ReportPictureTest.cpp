@@ -5,7 +5,8 @@
 // (tavix/word PlacedPictureSize on an A4 page's text width): every text it
 // draws prints at 8 pt or more, no axis title runs past its axis, and the
 // result box stands inside the plot; the result box goes to a corner free of
-// points when its own place hides data.
+// points when its own place hides data, in the picture and on screen (there
+// unless the user moved it).
 
 #include "SeriesManagerTestSupport.h"
 
@@ -13,14 +14,17 @@
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/ReportPicture.h"
+#include "tavix/ui/charts/ResultBox.h"
 #include "tavix/word/Document.h"
 #include "tavix/word/Primitives.h"
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +92,13 @@ public:
         Manager->HistoryFlowLine->AddPoints({0, 0, 0, 1, 1}, {0, 20, 20, 0, 0});
         Session.StoreChartPictures = true;
         Session.SetModified(true);
+    }
+    // A log-log plot shown on the (offscreen) screen.
+    std::unique_ptr<TYYCSDSTChart> ShownPlot(QSize size) {
+        auto chart = Make<TYYCSDSTChart>(size.width(), size.height());
+        chart->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
+        return chart;
     }
     void ShowFittedNote(TBaseChart& chart) {
         chart.ResultAnnotation->setText(
@@ -225,58 +236,187 @@ TEST_F(ReportPictures, EveryKindPrintsItsTextsAtEightPointsAtLeastAndClipsNoTitl
     }
 }
 
+// A buildup on a log-log plot (1e-3..1e2 by 1e-2..1e1): the pressure rising
+// to a plateau at 3, and the derivative's hump of 3 about t = 0.1 above a level
+// of 0.3, under the result box's home (the top middle of the plot).
+struct THumpPlot {
+    explicit THumpPlot(TBaseChart& chart)
+        : Chart(chart), Pressure(chart, "", 2), Derivative(chart, "", 2) {
+        TaryDouble t{0}, p{0}, d{0};
+        for (int i = 0; i <= 100; ++i) {
+            const double x = std::pow(10.0, -3 + 5.0 * i / 100);
+            t.push_back(x);
+            p.push_back(3 * x / (x + 0.05));
+            d.push_back(0.3 + 2.7 * std::exp(-std::pow(std::log10(x / 0.1), 2) / 0.3));
+        }
+        Pressure.AddPoints(t, p);
+        Derivative.AddPoints(t, d);
+        chart.xAxis->setRange(1e-3, 1e2);
+        chart.yAxis->setRange(1e-2, 1e1);
+        chart.ApplyFontSizes();
+    }
+    // How many points of the series lie inside a box, at the plot's present layout.
+    int PointsInside(const QRectF& box, std::vector<const TBaseSeries*> more = {}) const {
+        more.push_back(&Pressure);
+        more.push_back(&Derivative);
+        int inside = 0;
+        for (const TBaseSeries* s : more)
+            for (int i = 0; i < s->Count(); ++i) {
+                const QPointF at(Chart.xAxis->coordToPixel(s->XValues()[size_t(i)]),
+                                 Chart.yAxis->coordToPixel(s->YValues()[size_t(i)]));
+                inside += box.contains(at) ? 1 : 0;
+            }
+        return inside;
+    }
+    // The result box as it would stand at a place (viewport fractions).
+    QRectF BoxAt(const QPointF& place) const {
+        const QRect view = Chart.viewport();
+        return QRectF(
+            QPointF(view.left() + place.x() * view.width(), view.top() + place.y() * view.height()),
+            Chart.ResultAnnotation->Placement().Box.size());
+    }
+    TBaseChart& Chart;
+    TActualCurveSeries Pressure;
+    TActualDerivatCurveSeries Derivative;
+};
+
+const QString FittedText =
+    QStringLiteral("Fitted parameters\nK: 0.050020 um2\nS: 3.003\nC: 0.10005 m3/MPa");
+
 // The derivative's hump of a buildup under the result box's own place (the
 // top middle of the plot): the box goes to a corner where it hides no point.
 TEST_F(ReportPictures, TheResultBoxLeavesTheDerivativeHumpForAFreeCorner) {
     auto chart = Make<TYYCSDSTChart>(700, 480);
-    TActualCurveSeries pressure(*chart, "", 2);
-    TActualDerivatCurveSeries derivative(*chart, "", 2);
-    TaryDouble t{0}, p{0}, d{0};
-    for (int i = 0; i <= 100; ++i) {
-        const double x = std::pow(10.0, -3 + 5.0 * i / 100);
-        t.push_back(x);
-        // A rise to a plateau at 3, and a hump of 3 about t = 0.1 above a level of 0.3.
-        p.push_back(3 * x / (x + 0.05));
-        d.push_back(0.3 + 2.7 * std::exp(-std::pow(std::log10(x / 0.1), 2) / 0.3));
-    }
-    pressure.AddPoints(t, p);
-    derivative.AddPoints(t, d);
-    chart->xAxis->setRange(1e-3, 1e2);
-    chart->yAxis->setRange(1e-2, 1e1);
-    chart->ApplyFontSizes();
-    chart->ResultAnnotation->setText(
-        QStringLiteral("Fitted parameters\nK: 0.050020 um2\nS: 3.003\nC: 0.10005 m3/MPa"));
+    const THumpPlot hump(*chart);
+    chart->ResultAnnotation->setText(FittedText);
     chart->ResultAnnotation->setVisible(true);
 
-    const auto pointsInside = [&](const QRectF& box) {
-        int inside = 0;
-        for (const TBaseSeries* s :
-             {static_cast<TBaseSeries*>(&pressure), static_cast<TBaseSeries*>(&derivative)})
-            for (int i = 0; i < s->Count(); ++i) {
-                const QPointF at(chart->xAxis->coordToPixel(s->XValues()[size_t(i)]),
-                                 chart->yAxis->coordToPixel(s->YValues()[size_t(i)]));
-                inside += box.contains(at) ? 1 : 0;
-            }
-        return inside;
-    };
     // The box's own place, in fractions of the plot: where it stands at the
     // picture's layout unless moved.
     const QPointF own = chart->ResultAnnotation->position->coords();
     QRectF before, after;
     QRect axes;
     chart->ReportPicture([&] {
-        const QRect view = chart->viewport();
         axes = chart->axisRect()->rect();
         after = chart->ResultAnnotation->Placement().Box;
-        before = QRectF(
-            QPointF(view.left() + own.x() * view.width(), view.top() + own.y() * view.height()),
-            after.size());
-        ASSERT_GT(pointsInside(before), 0) << "the fixture's own place hides points";
-        EXPECT_EQ(pointsInside(after), 0) << "the chosen box hides no point";
+        before = hump.BoxAt(own);
+        ASSERT_GT(hump.PointsInside(before), 0) << "the fixture's own place hides points";
+        EXPECT_EQ(hump.PointsInside(after), 0) << "the chosen box hides no point";
     });
     EXPECT_TRUE(QRectF(axes).contains(after));
     EXPECT_NE(after.topLeft(), before.topLeft());
     EXPECT_EQ(chart->ResultAnnotation->position->coords(), own) << "its own place kept";
+}
+
+// On screen the result box leaves the hump as well, at every layout: when its
+// text is set or grows, when the plot is resized or zoomed and when a curve
+// comes under the box; the axes keep the ranges they are given. A zoom and a
+// curve that bring points under the box's last place move it again.
+TEST_F(ReportPictures, OnScreenTheResultBoxLeavesThePointsAtEveryLayout) {
+    auto chart = ShownPlot({900, 600});
+    THumpPlot hump(*chart);
+    TChartNote& box = *chart->ResultAnnotation;
+    const QPointF home = box.position->coords();
+    TAcademicDerivatCurveSeries model(*chart, "", 2);
+    struct TStep {
+        const char* Name;
+        std::function<void()> Change;
+        bool UnderLastPlace; // the change brings points under the box's last place
+    };
+    const TStep steps[] = {
+        {"its text set",
+         [&] {
+             box.setText(FittedText);
+             box.setVisible(true);
+         },
+         false},
+        {"a longer text", [&] { box.setText(FittedText + QStringLiteral("\npi: 29.9999 MPa")); },
+         false},
+        {"the plot resized", [&] { chart->resize(640, 460); }, false},
+        {"zoomed", [&] { chart->xAxis->setRange(1e-2, 1e1); }, true},
+        {"a model curve along the bottom right",
+         [&] {
+             TaryDouble x{0}, y{0};
+             for (int i = 0; i <= 200; ++i) {
+                 x.push_back(std::pow(10.0, 1.0 * i / 200));
+                 y.push_back(0.02);
+             }
+             model.AddPoints(x, y);
+         },
+         true},
+    };
+    QRectF last;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        chart->replot();
+        QApplication::processEvents();
+        const QRectF drawn = box.Placement().Box;
+        ASSERT_GT(hump.PointsInside(hump.BoxAt(home), {&model}), 0) << "its home hides points";
+        if (step.UnderLastPlace)
+            ASSERT_GT(hump.PointsInside(last, {&model}), 0) << "the last place hides points";
+        EXPECT_EQ(hump.PointsInside(drawn, {&model}), 0) << "the box hides no point";
+        EXPECT_TRUE(QRectF(chart->axisRect()->rect()).contains(drawn));
+        last = drawn;
+    }
+    EXPECT_EQ(chart->viewport().size(), QSize(640, 460));
+    EXPECT_EQ(chart->xAxis->range(), QCPRange(1e-2, 1e1));
+    EXPECT_EQ(chart->yAxis->range(), QCPRange(1e-2, 1e1)) << "no axis raised on screen";
+}
+
+// A result box the user dragged stays where it was dropped, over the hump,
+// through a new text, a zoom and a resize; once a layout finds it withdrawn
+// (hidden), the next result shown in it is placed clear of the points again.
+TEST_F(ReportPictures, AResultBoxTheUserMovedStaysWhereItWasDropped) {
+    auto chart = ShownPlot({900, 600});
+    const THumpPlot hump(*chart);
+    TChartNote& box = *chart->ResultAnnotation;
+    box.setText(FittedText);
+    box.setVisible(true);
+    chart->SelectorActive = true;
+    chart->replot();
+    const QRectF clear = box.Placement().Box;
+    ASSERT_EQ(hump.PointsInside(clear), 0);
+
+    // Taken by its middle and dropped with its top-left corner on the hump's top.
+    const QPoint from = clear.center().toPoint();
+    const QPoint hold = from - clear.topLeft().toPoint();
+    const QPoint to = QPoint(static_cast<int>(chart->xAxis->coordToPixel(0.1)),
+                             static_cast<int>(chart->yAxis->coordToPixel(3.0))) +
+                      hold;
+    QTest::mousePress(chart.get(), Qt::LeftButton, {}, from);
+    for (int k = 1; k <= 4; ++k)
+        QTest::mouseMove(chart.get(), from + (to - from) * k / 4);
+    QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, to);
+    chart->replot();
+    const QPointF dropped = box.position->coords();
+    EXPECT_NEAR(box.Placement().Box.left(), chart->xAxis->coordToPixel(0.1), 1.0);
+    ASSERT_GT(hump.PointsInside(box.Placement().Box), 0) << "dropped over the hump";
+
+    struct TStep {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const TStep steps[] = {
+        {"a replot", [] {}},
+        {"a new result text", [&] { box.setText(FittedText + QStringLiteral("\npi: 30 MPa")); }},
+        {"zoomed", [&] { chart->xAxis->setRange(1e-2, 1e1); }},
+        {"resized", [&] { chart->resize(700, 500); }},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        chart->replot();
+        QApplication::processEvents();
+        EXPECT_EQ(box.position->coords(), dropped);
+    }
+
+    box.setVisible(false);
+    chart->replot();
+    box.setText(FittedText);
+    box.setVisible(true);
+    chart->replot();
+    EXPECT_EQ(hump.PointsInside(box.Placement().Box), 0) << "a new result placed afresh";
 }
 
 // Points over the whole plot (every corner taken): the picture raises the left

@@ -165,7 +165,7 @@ public:
     TChartLineTool ReferenceLines;          // green, width 1
     bool MarksTipActive = false;            // point read-out under the mouse
     int MarksTipMode = 1;                   // 1: lines of name, X, Y (and ri); 0: one line
-    bool SelectorActive = false;            // notes may be picked and dragged
+    bool SelectorActive = false;            // notes and the result box may be dragged
     // The point-selection tools and the flow-period bands (ToolPickers.h,
     // ToolBands.h), made with the plot and in its tool chain: the pickers wait to
     // be activated, the bands are hidden at -1.
@@ -175,7 +175,8 @@ public:
     TTavixNoColorBand* NoColorBand = nullptr;
     bool ColorBandActive = false;
     bool NoColorBandActive = false;
-    // Called after the user dragged a note with the selector.
+    // Called after the user dragged one of the notes (not the result box, which
+    // is the plot's own) with the selector.
     std::function<void(TBaseChart&)> OnNoteChanged;
     // Deletes the document row of a note of this plot (the owner knows the
     // coordinate system and the analysis method).
@@ -267,12 +268,26 @@ public:
     TChartNote* SelectedNote() const { return Selected_; }
     void SelectNote(TChartNote* note);
 
+    // ---- The result box on screen (ResultBox.h)
+    // At every layout of the plot (a replot after its text, data, model curves
+    // or axis ranges changed, or it was resized) the result box, when shown
+    // with a text, goes where it covers the fewest drawn points: its home or a
+    // corner of the axis rectangle (PlaceResultBoxClear from the home; the axes
+    // stay as they are). The home is the place the box was given (40 %, 15 %
+    // unless the code set another). A box the user dragged stays where it was
+    // dropped, through new texts, zooms and resizes, until a layout finds it
+    // hidden or empty (its result withdrawn): the next result shown in it is
+    // placed afresh.
+    bool ResultBoxHeld() const { return ResultBoxHeld_; }
+    // Where the result box starts from: its home, or where the user dropped it.
+    QPointF ResultBoxHome() const;
+
     // ---- The report's picture (ReportPicture.h)
     // The plot drawn for the report: laid out at ReportPictureSize of its
-    // smallest text, the result box (when shown) moved to where it covers the
-    // fewest drawn points; where it hides points wherever it goes, the value
-    // axes' tops are raised (twice at most) so that the points leave a band
-    // free above them. Drawn at ReportPictureScale. laidOut, when given, is
+    // smallest text, the result box (when shown) moved from ResultBoxHome to
+    // where it covers the fewest drawn points; where it hides points wherever
+    // it goes, the value axes' tops are raised (twice at most) so that the
+    // points leave a band free above them. Drawn at ReportPictureScale. laidOut, when given, is
     // called while the plot stands in that layout (before it is drawn). The
     // plot keeps its own size, axis ranges and result box place afterwards; a
     // plot on screen is to be replotted at its size.
@@ -365,6 +380,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
+    // The layout, then the result box placed on screen.
+    void updateLayout() override;
 
 private:
     friend class TBaseSeries;
@@ -372,6 +389,7 @@ private:
     std::pair<double, double> RecordFit(int from, int to, const TData& record) const;
     std::pair<double, double> TransformedFit(int n, const TaryDouble& x, const TaryDouble& y) const;
     bool NoteMousePress(QMouseEvent* event);
+    void PlaceResultBoxOnScreen();
     void ShowMarksTip(QMouseEvent* event);
 
     TChartContext* Context_;
@@ -380,8 +398,12 @@ private:
     std::vector<TChartTool*> Tools_;
     std::vector<TChartNote*> Notes_;
     TChartNote* Selected_ = nullptr;
+    TChartNote* Dragged_ = nullptr; // a note or the result box, while the mouse drags it
     QPointF DragOffset_;
-    bool Dragging_ = false;
+    QPointF ResultBoxHome_;
+    std::optional<QPointF> ResultBoxPlaced_; // where the screen's layout last put the box
+    bool ResultBoxHeld_ = false;
+    bool ReportLayout_ = false; // the report picture's layouts place the box themselves
     bool ZoomAllowed_ = false;
     bool Zoomed_ = false;
     QPoint PressPos_;

@@ -4,14 +4,10 @@
 // so the size a picture is laid out at decides the size its texts print at: the
 // picture is laid out in the report's landscape shape, just small enough that
 // the plot's smallest text prints at 8 pt or more, and drawn at twice that
-// resolution. The result box goes where it hides the fewest drawn points.
+// resolution. The result box goes where it hides the fewest drawn points at the
+// picture's layout (ResultBox.h).
 
-#include <QPointF>
-#include <QRectF>
 #include <QSize>
-#include <QSizeF>
-
-#include <vector>
 
 namespace tavix {
 
@@ -36,23 +32,5 @@ QSize ReportPictureSize(double smallestTextPixels);
 // titles and tick labels of its visible axes, the legend when shown and every
 // visible note.
 double SmallestTextPixels(const TBaseChart& chart);
-
-// The positions, in the plot's pixels at its present layout, of the points its
-// visible series draw inside the axis rectangle; a series drawn as a line adds
-// points along its segments every few pixels, so that a box across the line
-// covers some of them.
-std::vector<QPointF> DrawnPointPixels(const TBaseChart& chart);
-
-// Where a box of `size` goes inside `room`: at its own place `preferred` (its
-// top-left corner) or in one of the room's four corners, `inset` pixels in, the
-// first of top-left, top-right, bottom-right and bottom-left, whichever covers
-// the fewest points (ties go to the own place, then to the earlier corner). A
-// point within `reach` pixels of the box counts as covered (a marker's half
-// size).
-QRectF LeastCoveringBox(const QRectF& room, const QSizeF& size, const QPointF& preferred,
-                        const std::vector<QPointF>& points, double inset, double reach);
-
-// How many points lie within `reach` pixels of the box.
-int CoveredPoints(const QRectF& box, const std::vector<QPointF>& points, double reach);
 
 } // namespace tavix
