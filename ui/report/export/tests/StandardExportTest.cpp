@@ -761,13 +761,30 @@ TEST(ThinnedToPlottedPoints, TheAppendixHoldsThePlottedPointsInTimeOrder) {
     TWordReportExport e(*thinned, control, progress);
     ASSERT_TRUE(e.Build());
     const TBuilt b = Contents(e.Writer().Document());
-    ASSERT_EQ(b.Tables.size(), 4u);
+    // The four tables, each with the parts it was cut into at page ends.
+    std::vector<std::vector<const TTable*>> tables;
+    for (const auto& block : e.Writer().Document().Body) {
+        if (const auto* p = std::get_if<TParagraph>(block.get());
+            p && p->Text().find(s.Texts.PointsInTable) != std::string::npos) {
+            tables.emplace_back();
+        } else if (const auto* t = std::get_if<TTable>(block.get()); t && !tables.empty()) {
+            tables.back().push_back(t);
+        }
+    }
+    ASSERT_EQ(tables.size(), 4u);
+    const auto cellsOf = [&](size_t table) {
+        std::map<int, std::pair<std::string, std::string>> cells;
+        for (const TTable* part : tables[table]) {
+            cells.merge(SeriesCells(*part));
+        }
+        return cells;
+    };
     // The history and the temperature: points 1, the plotted ones and 60, in
     // time order, numbered from 1.
     const std::vector<int> kept = {1, 5, 10, 20, 33, 40, 55, 60};
     for (size_t table = 0; table < 2; ++table) {
         const TTestDataRecord& source = table == 0 ? history : temperature;
-        const auto cells = SeriesCells(*b.Tables[table]);
+        const auto cells = cellsOf(table);
         ASSERT_EQ(cells.size(), kept.size()) << table;
         for (size_t i = 0; i < kept.size(); ++i) {
             const auto k = static_cast<size_t>(kept[i]);
@@ -777,20 +794,20 @@ TEST(ThinnedToPlottedPoints, TheAppendixHoldsThePlottedPointsInTimeOrder) {
         }
     }
     // The rate history stays whole.
-    EXPECT_EQ(SeriesCells(*b.Tables[2]).size(), 3u);
+    EXPECT_EQ(cellsOf(2).size(), 3u);
     // The period's grid: its first row (point 31), 33, 40, 55 and its last (60),
     // numbered again.
-    const TTable& grid = *b.Tables[3];
-    const std::vector<int> rows = {31, 33, 40, 55, 60};
-    int numbered = 0;
-    for (int r = 2; r <= grid.RowCount(); ++r) {
-        numbered += grid.CellText(r, 1).empty() ? 0 : 1;
+    std::vector<std::pair<std::string, std::string>> gridRows;
+    for (const TTable* part : tables[3]) {
+        for (int r = 2; r <= part->RowCount(); ++r) {
+            gridRows.emplace_back(part->CellText(r, 1), part->CellText(r, 2));
+        }
     }
-    ASSERT_EQ(numbered, static_cast<int>(rows.size()));
+    const std::vector<int> rows = {31, 33, 40, 55, 60};
+    ASSERT_EQ(gridRows.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(grid.CellText(static_cast<int>(i) + 2, 1), std::to_string(i + 1));
-        EXPECT_EQ(grid.CellText(static_cast<int>(i) + 2, 2),
-                  FormatFixed4(history.Time[static_cast<size_t>(rows[i])]));
+        EXPECT_EQ(gridRows[i].first, std::to_string(i + 1));
+        EXPECT_EQ(gridRows[i].second, FormatFixed4(history.Time[static_cast<size_t>(rows[i])]));
     }
     // Each thinned table's caption: what it was thinned from, and what it holds.
     const auto caption = [&](const std::string& name, int from, int held) {

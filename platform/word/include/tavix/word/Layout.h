@@ -12,12 +12,20 @@
 //   - table rows at their written height: rows of one line of text are written
 //     exact (THeightRule::ExactWhenOneLine), so a table of numbers takes exactly
 //     one grid line a row, as in Word and LibreOffice; longer rows are estimated;
+//   - a table's outside lines above its first row and under its last, on every
+//     page it spans;
+//   - the body's room on a page less what a header or footer takes beyond its
+//     margin (layout::BodyHeight);
 //   - a row or a paragraph line that does not fit starts the next page, where the
 //     table's header rows are repeated; a paragraph that keeps with the next one
 //     moves with that one's first line; a page break or a section that starts on
 //     a new page starts one.
 // Word and LibreOffice break pages by their own measures, so a long run of text
-// may end a line or two away from the estimate; tables of one-line rows do not.
+// may end a line or two away from the estimate (headings and wrapped cells are
+// counted taller than LibreOffice sets them, so the contents' page numbers can
+// run one page ahead of its rendering; Word updates them when it opens the
+// document); tables of one-line rows take what is counted or less. What must
+// start a page therefore starts it with a page break (RowsForNextPart).
 
 #include "tavix/word/Document.h"
 
