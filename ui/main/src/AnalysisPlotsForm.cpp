@@ -231,15 +231,16 @@ void TAnalysisPlotsFrm::DrawHistory() {
 
 void TAnalysisPlotsFrm::ShowPointCount(TBaseChart& history, int shown, int recorded) {
     // A thinned history says how many of the gauge's samples it draws (one
-    // label on the plot, whichever window put it there).
+    // label on the plot, whichever window put it there), in the margin above
+    // the plot's right end, where it hides no point.
     if (!PointCount_)
         PointCount_ = history.findChild<QCPItemText*>(QStringLiteral("ThinnedPointCount"));
     if (!PointCount_) {
         PointCount_ = new QCPItemText(&history);
         PointCount_->setObjectName(QStringLiteral("ThinnedPointCount"));
-        PointCount_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        PointCount_->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
         PointCount_->position->setType(QCPItemPosition::ptAxisRectRatio);
-        PointCount_->position->setCoords(0.99, 0.02);
+        PointCount_->position->setCoords(1, 0);
         PointCount_->setClipToAxisRect(false);
         PointCount_->setLayer(QStringLiteral("overlay"));
     }

@@ -147,6 +147,10 @@ TEST(LongRecord, SelectingAPeriodOfALongRecordDrawsTheThinnedHistoryWithItsShape
               GetMessageText("message4841", "chinese") + std::to_string(n) +
                   GetMessageText("message4842", "chinese") + std::to_string(Samples) +
                   GetMessageText("message4843", "chinese"));
+    // It stands in the margin over the plot's area, on the plot but over no point.
+    history.replot();
+    EXPECT_LE(count->bottom->pixelPosition().y(), history.axisRect()->top() + 1);
+    EXPECT_GE(count->top->pixelPosition().y(), 0);
 
     // The shape: at every sample time of the record the thinned history, drawn
     // straight between its points, lies within the gauge's resolution of the
