@@ -52,6 +52,20 @@ struct TDocumentReportTest : ::testing::Test {
         WriteDemoDocument(Session, Folder.Path() / "oil.tavix",
                           {.State = TDemoState::ModelChosen, .ChartPictures = true});
     }
+
+    // Exports through the export window to target (replacing it, the window's
+    // messages dropped) and returns the written document's body text.
+    static std::string ExportThrough(TS_ProgressFrm& form, const fs::path& target) {
+        form.Presenter().SetFilePath(target);
+        form.AskReplace = [](const std::string&) { return true; };
+        form.ShowMessage = [](const std::string&, const std::string&) {};
+        QTest::mouseClick(form.ExportBtn(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form.Presenter().State() == TExportProgressPresenter::TState::Closed; },
+            60000));
+        EXPECT_TRUE(form.Presenter().Result().Written()) << form.Presenter().Result().Message;
+        return word::TDocxTemplate::Open(target).BodyText();
+    }
 };
 
 // Cover items take the text after the first comma whatever the flag; a flag alone
@@ -237,18 +251,7 @@ TEST_F(TDocumentReportTest, TheRawDataAppendixIsAChoiceOfTheExportWindow) {
         if (pick) {
             EXPECT_TRUE(form->ShowRawDataChoice(*pick));
         }
-        form->Presenter().SetFilePath(target);
-        form->AskReplace = [](const std::string&) { return true; };
-        std::vector<std::string> messages;
-        form->ShowMessage = [&](const std::string& text, const std::string&) {
-            messages.push_back(text);
-        };
-        QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return form->Presenter().State() == TExportProgressPresenter::TState::Closed; },
-            60000));
-        EXPECT_TRUE(form->Presenter().Result().Written()) << form->Presenter().Result().Message;
-        return word::TDocxTemplate::Open(target).BodyText();
+        return ExportThrough(*form, target);
     };
     const std::string points = GetMessageText("message5961", "chinese");
     auto historyCaption = [&] {
@@ -334,15 +337,7 @@ TEST_F(TDocumentReportTest, TheAppendixCanBeThinnedToThePlottedPoints) {
         if (pick) {
             EXPECT_TRUE(form->ShowRawDataChoice(*pick));
         }
-        form->Presenter().SetFilePath(target);
-        form->AskReplace = [](const std::string&) { return true; };
-        form->ShowMessage = [](const std::string&, const std::string&) {};
-        QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return form->Presenter().State() == TExportProgressPresenter::TState::Closed; },
-            60000));
-        EXPECT_TRUE(form->Presenter().Result().Written()) << form->Presenter().Result().Message;
-        return word::TDocxTemplate::Open(target).BodyText();
+        return ExportThrough(*form, target);
     };
     const auto text = [](const char* key) { return GetMessageText(key, "chinese"); };
     // The number after a choice's text.
