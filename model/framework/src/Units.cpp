@@ -2,6 +2,7 @@
 
 #include "tavix/core/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -54,6 +55,14 @@ int ShownDecimals(const TParamUnitRecord& unit, int decimals) {
         return decimals;
     }
     return decimals + static_cast<int>(std::ceil(-std::log10(factor) - 1e-9));
+}
+
+int PrintedDecimals(const TParamUnitRecord& unit, int decimals) {
+    const double factor = std::fabs(unit.UnitFactor);
+    if (!IsUsableUnit(unit) || !(factor >= 10)) {
+        return ShownDecimals(unit, decimals);
+    }
+    return std::max(0, decimals - static_cast<int>(std::floor(std::log10(factor) + 1e-9)));
 }
 
 std::string ShownText(const TParamUnitRecord& unit, double internal, int decimals, bool withLabel) {

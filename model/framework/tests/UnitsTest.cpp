@@ -7,6 +7,7 @@
 #include "FrameworkTestSupport.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
 
@@ -128,6 +129,35 @@ TEST(Units, EveryCodeShownAndReadBackInBothSystems) {
     }
     EXPECT_GT(converted, 0);
     EXPECT_TRUE(data.Notifier.Messages().empty());
+}
+
+// A printed value keeps its significant digits in the other system: the
+// decimals grow by the decades a factor below 1 takes off and shrink by those
+// one above 10 adds. Each case: a value with its decimals in the internal unit,
+// and the text an engineer writes for it in the field unit (the standard
+// factors). A shown value, which may be read back, keeps its decimals.
+TEST(Units, PrintedDecimalsKeepTheSignificantDigits) {
+    struct TCase {
+        const char* Label;
+        double Factor, Internal;
+        int Decimals;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"mD", 1013.25, 0.050020, 6, "50.683"},          // from µm²
+        {"psi", 145.0377, 29.9999, 4, "4351.12"},        // from MPa
+        {"mD.ft", 3324.3, 0.5002, 4, "1662.8"},          // from µm²·m
+        {"ft", 3.28084, 639.27, 2, "2097.34"},           // from m: under 10, as many
+        {"bbl/psi", 0.0433667, 0.10005, 5, "0.0043388"}, // from m³/MPa
+        {"scf", 35314.67, 12.5, 2, "441433"},            // none below 0
+    };
+    for (const TCase& c : cases) {
+        const TParamUnitRecord unit{c.Label, c.Factor, 0};
+        EXPECT_EQ(FormatNumber(PrintedDecimals(unit, c.Decimals), Show(unit, c.Internal).Value()),
+                  c.Text)
+            << c.Label;
+    }
+    EXPECT_EQ(ShownDecimals(TParamUnitRecord{"mD", 1013.25, 0}, 6), 6);
 }
 
 TEST(Units, ShowHideSwitchShowAgainGivesTheSameText) {

@@ -120,8 +120,9 @@ TCodeSettings SettingsOf(TFillRun& run, const std::string& code) {
 }
 
 // The value text: a pseudo-pressure is mapped to its pressure in the document's
-// own units, then it is shown in the code's unit (Units.h). No value gives the
-// empty text.
+// own units, then it is shown in the code's unit (Units.h) with as many
+// significant digits as in the internal unit (PrintedDecimals). No value gives
+// the empty text.
 std::string ValueTextOf(const TFillRun& run, const TResultParamRecord& r, const TCodeSettings& s,
                         int decimals, bool mapPseudoPressure) {
     double x = r.ParamResult;
@@ -134,7 +135,7 @@ std::string ValueTextOf(const TFillRun& run, const TResultParamRecord& r, const 
     if (!std::isfinite(x)) {
         return {};
     }
-    return FormatNumber(decimals, x);
+    return FormatNumber(PrintedDecimals(s.Unit, decimals), x);
 }
 
 // A result row the saved state says nothing of is output: its node is ticked, and

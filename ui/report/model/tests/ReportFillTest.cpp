@@ -600,12 +600,13 @@ TEST(ReportFill, StoredResultsOfTheDemonstration) {
         EXPECT_TRUE(report.Empty()) << id << FillReportText(report, "english");
     }
     // Permeability: semi-log 0.0512 and model 0.05 um2, times 1013.25 mD/um2 with
-    // the code's 6 decimals.
+    // the code's 6 decimals less the 3 decades the factor adds (the significant
+    // digits of the internal unit).
     const TRecReportTable& t44 = *f.Tables.RecordTable(44);
     const int k = t44.IndexOf(11, "K");
     ASSERT_GE(k, 0);
-    EXPECT_EQ(t44.GetItem(k).Cells[6], "51.878400");
-    EXPECT_EQ(t44.GetItem(k).Cells[9], "50.662500");
+    EXPECT_EQ(t44.GetItem(k).Cells[6], "51.878");
+    EXPECT_EQ(t44.GetItem(k).Cells[9], "50.663");
     EXPECT_EQ(t44.GetItem(k).Cells[10], "mD");
     // Skin: a row of the semi-log line, the model and the history line merged;
     // the slope "17.15" has no row.
@@ -618,7 +619,7 @@ TEST(ReportFill, StoredResultsOfTheDemonstration) {
     EXPECT_EQ(t6161.GetItem(1).StateKey, "92_17.5");
     EXPECT_TRUE(t6161.GetItem(1).IsOut);
     EXPECT_TRUE(t6161.GetItem(0).IsOut);
-    EXPECT_EQ(t6161.GetItem(1).Cells[2], "2061.0728");
+    EXPECT_EQ(t6161.GetItem(1).Cells[2], "2061.1");
     EXPECT_EQ(f.Tables.RecordTable(6157)->Count(), 2);
     EXPECT_EQ(f.Tables.RecordTable(6175)->Count(), 1);
 }
@@ -673,7 +674,7 @@ TEST(ReportFill, ResultTableRules) {
     TAbstractTavixFile& file = *f.Session->DataManager()->DocumentFile;
     const TStored stored[] = {
         {"90.1", "a1", 8, 1, 0.0004},       // 3 decimals; semi-log, column 6
-        {"90.2", "a2", 2, 1, 0.0000000005}, // x1000, 4 decimals; Cartesian, column 1
+        {"90.2", "a2", 2, 1, 0.0000000005}, // x1000, 4 decimals (1 printed); Cartesian, column 1
         {"90.1", "a1", 91, 3, 1234.567},    // merged: the model column 9
         {"90.3", "a3", 8, 2, 1234.567},     // factor 0: unscaled; method 2, column 7
         {"90.4", "a4", 1, 1, 1.0},          // the test history: a row without a value
@@ -726,15 +727,15 @@ TEST(ReportFill, ResultTableRules) {
     // lists the test history's results first), a2 (2), a1 (5), the unknown zz (99);
     // a3 left out by its saved flag, every row without one output.
     EXPECT_EQ(f.Dump(44),
-              row(11, 1, 0, "90.4", "a4", {{5, "2000.00"}}, "u4") +
+              row(11, 1, 0, "90.4", "a4", {{5, "2000"}}, "u4") +
                   row(11, 0, 0, "90.3", "a3", {{7, "1234.57"}}, "u3") +
-                  row(11, 1, 2, "90.2", "a2", {{1, "5.00E-7"}, {9, "250.0000"}}, "u2") +
+                  row(11, 1, 2, "90.2", "a2", {{1, "5.00E-7"}, {9, "250.0"}}, "u2") +
                   row(11, 1, 5, "90.1", "a1", {{6, "0.000400"}, {9, "1234.567"}}, "u1") +
                   row(11, 1, 99, "99.9", "zz", {{6, "2.5000"}}, "unit"));
     // 45 (5 titles): the log-log result left out; columns by method.
-    EXPECT_EQ(f.Dump(45), row(5, 1, 0, "90.4", "a4", {{1, "1000.00"}}, "u4") +
+    EXPECT_EQ(f.Dump(45), row(5, 1, 0, "90.4", "a4", {{1, "1000"}}, "u4") +
                               row(5, 1, 0, "90.3", "a3", {{2, "1234.57"}}, "u3") +
-                              row(5, 1, 2, "90.2", "a2", {{1, "5.00E-7"}, {3, "250.0000"}}, "u2") +
+                              row(5, 1, 2, "90.2", "a2", {{1, "5.00E-7"}, {3, "250.0"}}, "u2") +
                               row(5, 1, 5, "90.1", "a1", {{1, "0.000400"}, {3, "1234.567"}}, "u1") +
                               row(5, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
     // 6157 (8 titles): a row per result, 4 decimals, 100 more per method; the
@@ -743,11 +744,11 @@ TEST(ReportFill, ResultTableRules) {
                                 row(8, 1, 1, "90.6", "pp", {{1, "4.5000"}}, "MPa") +
                                 row(8, 0, 101, "90.6", "pp", {{2, "30.0000"}}, "MPa") +
                                 row(8, 1, 501, "90.6", "pp", {{6, "4.5000"}}, "MPa"));
-    EXPECT_EQ(f.Dump(6161), row(4, 1, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
+    EXPECT_EQ(f.Dump(6161), row(4, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
     EXPECT_EQ(f.Dump(6175), row(6, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
     // 6182 (3 titles) and 6193 (4 titles): one value column per method.
-    EXPECT_EQ(f.Dump(6182), "1|0|渗透率(K)|0.050000|µm²|K\n" +
-                                row(3, 1, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
+    EXPECT_EQ(f.Dump(6182),
+              "1|0|渗透率(K)|0.050000|µm²|K\n" + row(3, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
     EXPECT_EQ(f.Dump(6193), row(4, 1, 5, "90.1", "a1", {{1, "2.000"}}, "u1") +
                                 row(4, 1, 100, "90.3", "a3", {{2, "7.00"}}, "u3"));
 

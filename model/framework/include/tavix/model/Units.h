@@ -65,8 +65,14 @@ std::string InternalUnitLabel(std::string_view code);
 
 // The decimals a value shown in Unit takes for Decimals in the internal unit:
 // more by the decades a factor below 1 takes off (1/psi: 3 more), so that a
-// value keeps its significant digits in either system.
+// value keeps its significant digits in either system. A factor above 1 keeps
+// the decimals: a typed value read back from its text keeps its digits.
 int ShownDecimals(const TParamUnitRecord& unit, int decimals);
+// The decimals of a value printed in Unit where nobody reads it back (a
+// report's tables): ShownDecimals, and fewer by the whole decades a factor of
+// 10 or more adds (mD from µm²: 3 fewer, none below 0), so that the printed
+// value has the significant digits it has in the internal unit, not more.
+int PrintedDecimals(const TParamUnitRecord& unit, int decimals);
 // A value in the unit system of Unit as text: the number with ShownDecimals of
 // Decimals decimals (FormatNumber) and, when the record has a label and
 // WithLabel, a blank and the label. A value that is not finite is written as
