@@ -12,6 +12,7 @@
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
@@ -945,8 +946,8 @@ QString StoredPictures(const TCheckContext& c) {
                                   .arg(wanted);
 }
 
-// A plot's result note shows the current model's value of a parameter, as the
-// parameter lists format it.
+// A plot's result note shows the current model's value of a parameter, with
+// the digits a printed value has (PrintedDecimals).
 QString NoteShowsParam(const TCheckContext& c) {
     const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
     auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(c.Run.Window(), name));
@@ -961,8 +962,8 @@ QString NoteShowsParam(const TCheckContext& c) {
                             .arg(QString::fromStdString(code)));
     }
     const QString shown = plot->ResultAnnotation->text();
-    const QString value =
-        QString::fromStdString(FormatNumber(param->Decimals, param->ToDisplay(param->Value)));
+    const QString value = QString::fromStdString(FormatNumber(
+        PrintedDecimals(param->Unit(), param->Decimals), param->ToDisplay(param->Value)));
     if (!plot->ResultAnnotation->visible() || !shown.contains(value)) {
         return QStringLiteral("the note of %1 shows \"%2\", not the %3 %4")
             .arg(name, QString(shown).replace(QLatin1Char('\n'), QLatin1String(" / ")),

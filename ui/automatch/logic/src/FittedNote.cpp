@@ -2,6 +2,7 @@
 
 #include "tavix/core/NumberFormat.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,8 +74,11 @@ TFittedNote FittedParametersNote(TParamItems& params, std::string_view header,
         const TParam& p = params[i];
         const std::size_t length = Trimmed(p.Symbol).size();
         const double value = pressureScale ? pressureScale(p.Code, p.Value) : p.Value;
+        // The note is only read: a value converted to another unit system keeps
+        // the significant digits it has in the internal unit (PrintedDecimals).
+        const int decimals = pythonModel ? p.Decimals : PrintedDecimals(p.Unit(), p.Decimals);
         text += "\n" + std::string(width > length ? width - length : 0, ' ') + p.Symbol + ": " +
-                FormatNumber(p.Decimals, pythonModel ? value : p.ToDisplay(value)) + " " +
+                FormatNumber(decimals, pythonModel ? value : p.ToDisplay(value)) + " " +
                 p.UnitLabel;
     }
     note.Text = std::string(Trimmed(text));

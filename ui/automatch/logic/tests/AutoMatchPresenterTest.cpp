@@ -568,7 +568,8 @@ TEST(FittedNote, ShownParametersAlignedAndRepeatsNumbered) {
     items[0].UnitFactor = 1000;
     bool numbered = false;
     const TFittedNote note = FittedParametersNote(items, "拟合参数", "均质", true, false, numbered);
-    EXPECT_EQ(note.Text, "拟合参数\n均质\n    k: 500.0000 mD\n    S: 1.5000 \n   S1: 2.5000");
+    // k in a unit a thousand times the internal one: 4 decimals less 3.
+    EXPECT_EQ(note.Text, "拟合参数\n均质\n    k: 500.0 mD\n    S: 1.5000 \n   S1: 2.5000");
     EXPECT_TRUE(note.ParamsChanged);
     EXPECT_TRUE(numbered);
     EXPECT_EQ(items[2].Name, "S1");
