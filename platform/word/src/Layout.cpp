@@ -44,7 +44,26 @@ int TLayoutTracker::PageCount() {
     return After_.empty() ? 0 : After_.back().Page + 1;
 }
 
-double TLayoutTracker::KeptHeight(size_t block, const TState& s, int depth) const {
+bool TLayoutTracker::KeepsWith(size_t block) const {
+    const auto* p =
+        block < Doc_.Body.size() ? std::get_if<TParagraph>(Doc_.Body[block].get()) : nullptr;
+    if (!p || p->EndsSection) {
+        return false;
+    }
+    TParagraphFormat f = Doc_.Styles.ResolvedParagraph(p->StyleId);
+    f.MergeFrom(p->Format);
+    return f.KeepNext.value_or(false);
+}
+
+// As LibreOffice 7.4 keeps paragraphs together: a chain of paragraphs that keep
+// with the next one and ends at a table moves as a whole with the table's header
+// rows and first row (a heading over a caption over a table); elsewhere a
+// paragraph keeps only with the first line of the next one (all of it when it
+// keeps its lines), and when that one moves on because of what it keeps with in
+// turn, the paragraph stays (a 16 pt heading over a 14 pt one over a line of
+// text that fits no longer: the first heading stays at the foot of the page).
+// Word moves every such chain as a whole.
+double TLayoutTracker::KeptHeight(size_t block, const TState& s, double above, int depth) const {
     if (block >= Doc_.Body.size()) {
         return 0;
     }
@@ -56,14 +75,27 @@ double TLayoutTracker::KeptHeight(size_t block, const TState& s, int depth) cons
         const auto m = layout::MeasureParagraph(*p, Doc_.Styles, page.TextWidth(), grid);
         TParagraphFormat f = Doc_.Styles.ResolvedParagraph(p->StyleId);
         f.MergeFrom(p->Format);
-        // A chain of paragraphs that keep with the next one moves as a whole.
-        if (f.KeepNext.value_or(false) && depth < 8 && !p->EndsSection) {
-            return m.Height() + KeptHeight(block + 1, s, depth + 1);
+        const double before = std::max(0.0, m.SpaceBefore - above);
+        size_t end = block;
+        while (KeepsWith(end) && end - block < 8) {
+            ++end;
         }
-        return m.SpaceBefore + m.LineHeight;
+        if (KeepsWith(block) && depth < 8 && end < Doc_.Body.size() &&
+            std::holds_alternative<TTable>(*Doc_.Body[end])) {
+            return before + m.LinesHeight() + m.SpaceAfter +
+                   KeptHeight(block + 1, s, m.SpaceAfter, depth + 1);
+        }
+        return before + (f.KeepLines.value_or(false) ? m.LinesHeight() : m.FirstLineHeight);
     }
     if (const auto* t = std::get_if<TTable>(&b); t && t->RowCount() > 0) {
-        return t->OutsideBorder + layout::RowHeight(*t, 1, Doc_.Styles, grid);
+        double rows = 0;
+        for (int r = 1; r <= t->RowCount(); ++r) {
+            rows += layout::RowHeight(*t, r, Doc_.Styles, grid);
+            if (!t->Rows[r - 1].Header) {
+                break;
+            }
+        }
+        return t->OutsideBorder + rows;
     }
     return grid.Pitch;
 }
@@ -98,6 +130,7 @@ void TLayoutTracker::Measure() {
                 if (next.Start == TSectionStart::NextPage && s.Y > 0) {
                     ++s.Page;
                     s.Y = 0;
+                    s.After = 0;
                 }
                 SectionPages_.push_back({s.Page, s.Section});
             }
@@ -109,16 +142,24 @@ void TLayoutTracker::Measure() {
         TPlace place;
         bool first = true;
 
+        // The space a paragraph's space before adds to the one after the paragraph
+        // above it.
+        auto spaceBefore = [&](const layout::TParagraphMeasure& m) {
+            return std::max(0.0, m.SpaceBefore - s.After);
+        };
         // Places the lines of one measured paragraph; need is what must fit on the
-        // page with its first line (more when it keeps its lines or its next block).
+        // page with its first line (more when it keeps its lines or its next block),
+        // from the space before it.
         auto placeLines = [&](const layout::TParagraphMeasure& m, double need) {
+            double y = s.Y + spaceBefore(m);
             if (s.Y > 0 && s.Y + need > height + kEps) {
                 ++s.Page;
                 s.Y = 0;
+                y = 0; // run onto the next page: its space before is dropped
             }
-            double y = s.Y + m.SpaceBefore;
             for (int line = 0; line < m.Lines; ++line) {
-                if (y > 0 && y + m.LineHeight > height + kEps) {
+                const double h = line == 0 ? m.FirstLineHeight : m.LineHeight;
+                if (y > 0 && y + h > height + kEps) {
                     ++s.Page;
                     y = 0;
                 }
@@ -128,9 +169,10 @@ void TLayoutTracker::Measure() {
                     first = false;
                 }
                 place.LastLineTop = y;
-                y += m.LineHeight;
+                y += h;
             }
             s.Y = y + m.SpaceAfter;
+            s.After = m.SpaceAfter;
         };
 
         const TBlock& block = *Doc_.Body[i];
@@ -155,17 +197,20 @@ void TLayoutTracker::Measure() {
                 }
                 const auto m =
                     layout::MeasureParagraph(*p, Doc_.Styles, page.TextWidth(), grid, from, k);
-                double need = m.SpaceBefore + m.LineHeight;
+                const double lines = m.LinesHeight();
+                double need = spaceBefore(m) + m.FirstLineHeight;
                 if (f.KeepLines.value_or(false)) {
-                    need = m.Height() - m.SpaceAfter;
+                    need = spaceBefore(m) + lines;
                 }
                 if (end && f.KeepNext.value_or(false)) {
-                    need = m.Height() + KeptHeight(i + 1, s, 0);
+                    need = spaceBefore(m) + lines + m.SpaceAfter +
+                           KeptHeight(i + 1, s, m.SpaceAfter, 0);
                 }
                 placeLines(m, std::min(need, height));
                 if (!end) { // the page break: what follows starts the next page
                     ++s.Page;
                     s.Y = 0;
+                    s.After = 0;
                 }
                 from = k + 1;
             }
@@ -192,7 +237,10 @@ void TLayoutTracker::Measure() {
                 place.LastLineTop = y;
                 y += h;
             }
-            s.Y = t->RowCount() > 0 ? y + edge : s.Y;
+            if (t->RowCount() > 0) {
+                s.Y = y + edge;
+                s.After = 0;
+            }
         } else {
             const auto& toc = std::get<TToc>(block);
             std::vector<TParagraph> lines;
@@ -202,7 +250,7 @@ void TLayoutTracker::Measure() {
             lines.emplace_back(); // the paragraph that ends the field
             for (const auto& p : lines) {
                 const auto m = layout::MeasureParagraph(p, Doc_.Styles, page.TextWidth(), grid);
-                placeLines(m, m.SpaceBefore + m.LineHeight);
+                placeLines(m, spaceBefore(m) + m.FirstLineHeight);
             }
         }
         if (first) { // an empty table

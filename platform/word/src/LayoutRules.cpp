@@ -1,12 +1,30 @@
 #include "LayoutRules.h"
 
+#include "tavix/word/ColumnFit.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tavix::word::layout {
 namespace {
 
-constexpr double kLineFactor = 1.3; // line height of a font, in font sizes
+// The height of a line of text, in font sizes, as LibreOffice 7.4 sets the report's
+// fonts here (宋体, 黑体 and Times New Roman substituted: Noto CJK for Chinese
+// characters, DejaVu for the rest), single spaced, measured from the lines'
+// positions on rendered pages (pdftotext -bbox):
+//   Latin text:   9 pt 10.5, 10.5 pt 12.2, 12 pt 14.0, 14 pt 16.3, 16 pt 18.6 pt
+//                 (bold, 宋体 and 黑体 the same), so 1.164 font sizes; an empty
+//                 paragraph too, whatever its fonts;
+//   Chinese text: 9 pt 13.05, 10.5 pt 15.2, 12 pt 17.4, 14 pt 20.3, 16 pt 23.15 pt
+//                 (the same, and a line mixing Chinese and Latin text), so 1.448
+//                 font sizes.
+// On the line grid (42 lines of 16.65 pt on A4) a line takes the grid lines it
+// needs: a 14 pt Latin heading one, a 12 pt Chinese line two; table cells too.
+// Word sets Times New Roman at about 1.15 font sizes and 宋体 by its own
+// metrics; the factors are LibreOffice's, rounded up, which the contents' page
+// numbers are checked against (Word updates them on opening).
+constexpr double kLatinLineFactor = 1.165;
+constexpr double kChineseLineFactor = 1.45;
 
 bool IsWide(uint32_t cp) {
     return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
@@ -15,7 +33,17 @@ bool IsWide(uint32_t cp) {
            (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
 }
 
-double LineOf(double natural, const TParagraphFormat& f, const TGrid& grid) {
+// A paragraph's line of a natural height (its font's, or its picture's) in the
+// paragraph's spacing; first: the paragraph's first line. On the grid a line
+// takes the grid lines it needs, and a spacing of more than one line multiplies
+// them (1.5 lines of 10.5 pt: 25 pt); LibreOffice 7.4 gives the first line of a
+// paragraph only the spacing beyond single of its natural height on top of its
+// grid lines: 1.5 lines of 10.5 pt Latin text 16.65 + 0.5 * 12.2 = 22.75 pt
+// (measured 22.7), of 14 pt 24.8 pt (24.8), of 12 pt Chinese text 33.3 + 0.5 *
+// 17.4 = 42 pt (42.0), where Word gives the first line the grid lines multiplied
+// too. Off the grid the spacing multiplies the natural height (1.5 lines of
+// 14 pt Latin text: 24.4 pt).
+double LineOf(double natural, const TParagraphFormat& f, const TGrid& grid, bool first) {
     const bool snap = grid.On && f.SnapToGrid.value_or(true);
     const double base =
         snap ? grid.Pitch * std::max(1.0, std::ceil(natural / grid.Pitch - 1e-6)) : natural;
@@ -28,7 +56,7 @@ double LineOf(double natural, const TParagraphFormat& f, const TGrid& grid) {
     case TLineRule::Multiple:
         break;
     }
-    return base * spacing.Value;
+    return snap && first ? base + (spacing.Value - 1) * natural : base * spacing.Value;
 }
 
 } // namespace
@@ -56,6 +84,15 @@ std::vector<TCodePoint> DecodeUtf8(std::string_view text) {
     return out;
 }
 
+double LineFactor(std::string_view text) {
+    for (const TCodePoint& c : DecodeUtf8(text)) {
+        if (IsWide(c.Cp)) {
+            return kChineseLineFactor;
+        }
+    }
+    return kLatinLineFactor;
+}
+
 double TextWidth(std::string_view text, double size) {
     double em = 0;
     for (const TCodePoint& c : DecodeUtf8(text)) {
@@ -72,7 +109,9 @@ TParagraphMeasure MeasureParagraph(const TParagraph& p, const TStyleSheet& style
     auto sizeOf = [&](const TRunFormat& own) {
         return own.Size ? *own.Size : base.Size.value_or(10.5);
     };
-    double font = 0, picture = 0, textWidth = 0;
+    // textWidth estimates the text as Word sets it (what RowIsExact judges by);
+    // setWidth is LibreOffice's DejaVu, wider, from which the lines are counted.
+    double font = 0, line = 0, picture = 0, textWidth = 0, setWidth = 0;
     int breaks = 0;
     to = std::min(to, p.Content.size());
     for (size_t i = from; i < to; ++i) {
@@ -80,10 +119,13 @@ TParagraphMeasure MeasureParagraph(const TParagraph& p, const TStyleSheet& style
         switch (item.Kind) {
         case TInlineKind::Text:
             font = std::max(font, sizeOf(item.Format));
+            line = std::max(line, sizeOf(item.Format) * LineFactor(item.Text));
             textWidth += TextWidth(item.Text, sizeOf(item.Format));
+            setWidth += TextWidthBound(item.Text, sizeOf(item.Format));
             break;
         case TInlineKind::Tab:
             textWidth += 2 * sizeOf(item.Format);
+            setWidth += 2 * sizeOf(item.Format);
             break;
         case TInlineKind::LineBreak:
             ++breaks;
@@ -92,22 +134,25 @@ TParagraphMeasure MeasureParagraph(const TParagraph& p, const TStyleSheet& style
             if (!item.Drawing.Anchored) {
                 picture = std::max(picture, item.Drawing.Height);
                 textWidth += item.Drawing.Width;
+                setWidth += item.Drawing.Width;
             }
             break;
         default:
             break;
         }
     }
-    if (font == 0) {
+    if (font == 0) { // an empty paragraph: a Latin line of its mark's font
         font = sizeOf(p.MarkFormat);
+        line = font * kLatinLineFactor;
     }
     TParagraphMeasure m;
     m.SpaceBefore = f.SpaceBefore.value_or(0);
     m.SpaceAfter = f.SpaceAfter.value_or(0);
-    m.LineHeight = LineOf(std::max(font * kLineFactor, picture), f, grid);
+    m.FirstLineHeight = LineOf(std::max(line, picture), f, grid, true);
+    m.LineHeight = LineOf(std::max(line, picture), f, grid, false);
     const double indent = f.LeftIndent.value_or(0) + std::max(0.0, f.FirstLineIndent.value_or(0));
     const double avail = std::max(width - indent, font);
-    m.Lines = std::max(1, static_cast<int>(std::ceil(textWidth / avail - 1e-9))) + breaks;
+    m.Lines = std::max(1, static_cast<int>(std::ceil(setWidth / avail - 1e-9))) + breaks;
     m.TextWidth = textWidth;
     return m;
 }
@@ -188,7 +233,8 @@ double PartHeight(const THeaderFooter& part, const TStyleSheet& styles, double w
     double height = 0;
     for (const TParagraph& p : part.Paragraphs) {
         const TParagraphMeasure m = MeasureParagraph(p, styles, width, grid);
-        height += m.SpaceBefore + m.Lines * std::max(grid.Pitch, m.LineHeight) + m.SpaceAfter;
+        height += m.SpaceBefore + std::max(grid.Pitch, m.FirstLineHeight) +
+                  (m.Lines - 1) * std::max(grid.Pitch, m.LineHeight) + m.SpaceAfter;
     }
     // A header without paragraphs is still written with an empty one.
     return std::max(height, grid.Pitch);

@@ -2,9 +2,12 @@
 // The measures behind the layout tracker, shared with the writer (which decides
 // from them whether a row of THeightRule::ExactWhenOneLine is written exact).
 // They estimate; there is no layout engine. A character is taken as wide as its
-// font size when it is a Chinese (wide) character and half of that otherwise; a
-// line is 1.3 times its largest font size, snapped up to whole grid lines when
-// the section has a line grid and the paragraph snaps to it.
+// font size when it is a Chinese (wide) character and half of that otherwise
+// (TextWidth, Word's fonts), and a paragraph's lines are counted from the wider
+// widths LibreOffice's substitutes give (TextWidthBound of ColumnFit); a line is
+// as tall as LibreOffice sets its tallest run (LineFactor: Chinese text
+// taller than Latin), snapped up to whole grid lines when the section has a line
+// grid and the paragraph snaps to it.
 
 #include "tavix/word/Document.h"
 
@@ -24,10 +27,13 @@ struct TGrid {
 struct TParagraphMeasure {
     double SpaceBefore = 0;
     double SpaceAfter = 0;
-    double LineHeight = 0; // every line of the paragraph
+    double FirstLineHeight = 0; // the paragraph's first line
+    double LineHeight = 0;      // every line after it
     int Lines = 1;
     double TextWidth = 0; // the paragraph's text set on one line
-    double Height() const { return SpaceBefore + Lines * LineHeight + SpaceAfter; }
+    // The height of the paragraph's lines, and with its spacing.
+    double LinesHeight() const { return FirstLineHeight + (Lines - 1) * LineHeight; }
+    double Height() const { return SpaceBefore + LinesHeight() + SpaceAfter; }
 };
 
 // A UTF-8 text's code points, each with the byte where it starts and its
@@ -37,6 +43,10 @@ struct TCodePoint {
     size_t At, Size;
 };
 std::vector<TCodePoint> DecodeUtf8(std::string_view text);
+
+// The height of a line of a UTF-8 text, in font sizes: that of Chinese text when
+// it holds a Chinese (wide) character, that of Latin text otherwise.
+double LineFactor(std::string_view text);
 
 // Estimated width of a UTF-8 text at a font size, points.
 double TextWidth(std::string_view text, double size);

@@ -123,6 +123,56 @@ TEST(Layout, HeadersAndTableLinesTakeTheirRoomFromThePage) {
     }
 }
 
+// Lines as LibreOffice 7.4 sets them with the report's fonts (宋体 and Times New
+// Roman, substituted here): the distance between the tops of two paragraphs on
+// its rendered pages (pdftotext -bbox), on the report's grid of 16.65 pt and off
+// it. Latin text is 1.164 font sizes a line and Chinese text 1.448, so a 14 pt
+// Latin heading takes one grid line and a 12 pt Chinese one two; at 1.5 lines a
+// paragraph's first line has half its natural height on top of its grid lines
+// and the lines after it 1.5 grid lines. Two paragraphs of 14 pt spacing before
+// and after stand 14 pt apart.
+TEST(Layout, LinesAreAsTallAsLibreOfficeSetsThem) {
+    struct TCase {
+        const char* Text;
+        double Size;
+        double Spacing; // lines
+        bool Grid;
+        int Lines;
+        double Around;   // space before and after
+        double Rendered; // LibreOffice's, points
+    };
+    const TCase cases[] = {
+        {"Hxg", 14, 1, true, 1, 0, 16.65},     {"Hxg", 16, 1, true, 1, 0, 33.3},
+        {"中文测试", 12, 1, true, 1, 0, 33.3}, {"中文测试", 10.5, 1, true, 1, 0, 16.65},
+        {"Hxg", 10.5, 1, false, 1, 0, 12.25},  {"中文测试", 10.5, 1, false, 1, 0, 15.2},
+        {"Hxg", 16, 1, false, 1, 0, 18.65},    {"中文测试", 16, 1, false, 1, 0, 23.15},
+        {"Hxg", 10.5, 1.5, true, 1, 0, 22.7},  {"Hxg", 12, 1.5, true, 3, 0, 73.5},
+        {"中文", 12, 1.5, true, 1, 0, 42.0},   {"Hxg", 14, 1.5, false, 1, 0, 24.45},
+        {"Hxg", 14, 1, true, 1, 14, 30.6},     {"Hxg", 14, 1, false, 1, 14, 30.3},
+    };
+    for (const TCase& c : cases) {
+        TWordPrimitives w = ReportWriter();
+        w.EditDocument().Sections.back().Page.LinesPerPage = c.Grid ? 42 : 0;
+        for (int k = 0; k < 2; ++k) {
+            TParagraph& p = w.EditDocument().AppendParagraph();
+            p.Format.SpaceBefore = p.Format.SpaceAfter = c.Around;
+            p.Format.LineSpacing = TLineSpacing{TLineRule::Multiple, c.Spacing};
+            TRunFormat size;
+            size.Size = c.Size;
+            for (int line = 0; line < c.Lines; ++line) {
+                if (line > 0) {
+                    p.AddBreak(TInlineKind::LineBreak);
+                }
+                p.AddText(c.Text, size);
+            }
+        }
+        const size_t n = w.EditDocument().Body.size(); // measured again from here
+        TLayoutTracker& layout = w.Layout();
+        EXPECT_NEAR(layout.Place(n - 1).Top - layout.Place(n - 2).Top, c.Rendered, 0.3)
+            << c.Text << " " << c.Size << " pt, " << c.Spacing << " lines, grid " << c.Grid;
+    }
+}
+
 TEST(Layout, BreaksAndCaptionsMoveToTheNextPage) {
     TWordPrimitives w = ReportWriter();
     w.WriteParagraph("正文", TAlign::Left, 12, "");

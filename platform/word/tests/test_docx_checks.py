@@ -10,6 +10,8 @@ The demo program is the one ctest names in DOCX_DEMO (tools/docx-demo builds the
 same program for a person).
 """
 import ast
+import importlib.machinery
+import importlib.util
 import os
 import re
 import struct
@@ -326,6 +328,27 @@ def test_libreoffice_renders_the_report_with_its_page_breaks(files, pdfs, langua
     assert count == data_page + parts - 1
     for page in range(data_page + 1, count + 1):
         assert lines[page][1].startswith(squeeze(number)), (page, lines[page][:3])
+
+
+def scenario_checks():
+    """The scenarios' file checks (tools/scenario-files), loaded from the sources."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
+                        "scenario-files")
+    loader = importlib.machinery.SourceFileLoader("scenario_files", path)
+    spec = importlib.util.spec_from_loader("scenario_files", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+@pytest.mark.parametrize("language", ["zh", "en"])
+def test_contents_give_the_pages_libreoffice_renders_the_headings_on(pdfs, language, capsys):
+    # Every entry of the rendered contents names the footer label of a page that
+    # shows its heading (the layout tracker's page numbers against the rendering).
+    try:
+        scenario_checks().check_contents_pages(str(pdfs[language]))
+    except SystemExit:
+        pytest.fail(capsys.readouterr().out)
 
 
 def test_template_written_then_filled_reads_back_and_renders(files, pdfs):

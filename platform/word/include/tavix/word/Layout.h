@@ -7,8 +7,15 @@
 //
 // What it assumes (so what its answers are worth):
 //   - paragraph lines from the measures of LayoutRules (character widths by kind,
-//     1.3 font sizes a line, snapped to the section's line grid), with the
-//     paragraph's spacing before and after;
+//     the line heights LibreOffice sets, Chinese text taller than Latin,
+//     snapped to the section's line grid), with the paragraph's spacing before
+//     and after; as LibreOffice 7.4 sets the report, the space between two
+//     paragraphs is the larger of the one's after and the other's before (two
+//     headings of 14 pt before and after stand 14 pt apart; Word adds the two),
+//     and a paragraph that runs onto the next page drops its space before there
+//     (after a page break or at a section's new page it keeps it);
+//   - a paragraph that keeps with the next one moves with it as LibreOffice moves
+//     it (TLayoutTracker::KeptHeight);
 //   - table rows at their written height: rows of one line of text are written
 //     exact (THeightRule::ExactWhenOneLine), so a table of numbers takes exactly
 //     one grid line a row, as in Word and LibreOffice; longer rows are estimated;
@@ -21,10 +28,10 @@
 //     moves with that one's first line; a page break or a section that starts on
 //     a new page starts one.
 // Word and LibreOffice break pages by their own measures, so a long run of text
-// may end a line or two away from the estimate (headings and wrapped cells are
-// counted taller than LibreOffice sets them, so the contents' page numbers can
-// run one page ahead of its rendering; Word updates them when it opens the
-// document); tables of one-line rows take what is counted or less. What must
+// may end a line or two away from the estimate. The measures are LibreOffice's,
+// so the contents' page numbers are those of its rendering; Word, whose spacing
+// and lines on the grid are a little taller, updates them when it opens the
+// document. Tables of one-line rows take what is counted or less. What must
 // start a page therefore starts it with a page break (RowsForNextPart).
 
 #include "tavix/word/Document.h"
@@ -64,6 +71,7 @@ private:
         int Page = 0;
         double Y = 0; // points used on the page
         int Section = 0;
+        double After = 0; // the space after the paragraph above, part of Y
     };
     const TDocument& Doc_;
     std::vector<TPlace> Places_;
@@ -73,8 +81,11 @@ private:
 
     void Measure();
     // What must fit on a page with a paragraph that keeps with block: its first
-    // line, or all of it and what it keeps with in turn.
-    double KeptHeight(size_t block, const TState& s, int depth) const;
+    // line, or all of it and what it keeps with in turn; above is the space after
+    // the paragraph above it.
+    double KeptHeight(size_t block, const TState& s, double above, int depth) const;
+    // Whether block is a paragraph that keeps with the next one.
+    bool KeepsWith(size_t block) const;
 };
 
 // A page number in a format: 4 -> "IV" in upper Roman.
