@@ -514,7 +514,7 @@ int TWordPrimitives::RowsForNextPart() {
         InsertBreak(TBreakKind::Page);
         std::tie(rows, underContent) = rowsLeft();
     }
-    return underContent ? std::max(2, rows - 1) : rows;
+    return underContent ? std::max(2, rows - 2) : rows;
 }
 
 double TWordPrimitives::SpaceLeftOnPage() {

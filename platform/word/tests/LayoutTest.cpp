@@ -82,10 +82,10 @@ TEST(Layout, PageSizedTablesStartEachAtTheTopOfAPage) {
         if (k > 0) {
             EXPECT_EQ(place.Top, 0) << "part " << k;
         }
-        // It fills its page but for the line after it, and a line more for the
-        // first part, under the heading.
+        // It fills its page but for the line after it, and two lines more for
+        // the first part, under the heading.
         if (k + 1 < parts.size()) {
-            const double spare = (k == 0 ? 2 : 1) * w.LineHeight();
+            const double spare = (k == 0 ? 3 : 1) * w.LineHeight();
             EXPECT_LE(place.Bottom, w.TextHeight() - spare + 1e-6) << "part " << k;
             EXPECT_GT(place.Bottom, w.TextHeight() - spare - w.LineHeight()) << "part " << k;
         }

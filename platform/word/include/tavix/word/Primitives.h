@@ -177,8 +177,10 @@ public:
     // take at the last paragraph, its header row included: what is left of the
     // page with the table's outside lines and the line under the part, two rows
     // at least, or a page break starts the part on a new page. A part under
-    // other content on its page takes a row less, since the headings, captions
-    // and pictures above it are estimated. Parts follow each other through
+    // other content on its page takes two rows less: the headings, captions and
+    // pictures above it are counted as LibreOffice sets them, and Word sets a
+    // stack of headings up to a line taller (it adds the spacing after one to
+    // the spacing before the next). Parts follow each other through
     // BreakAfterPart: a page break, not empty lines, so that the next part starts
     // at the top of a page however tall a renderer sets the lines above.
     int RowsForNextPart();
