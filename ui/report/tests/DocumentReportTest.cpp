@@ -53,6 +53,16 @@ struct TDocumentReportTest : ::testing::Test {
                           {.State = TDemoState::ModelChosen, .ChartPictures = true});
     }
 
+    // The export window as the report menu makes it; null (a failure) when the
+    // registry makes another window.
+    std::unique_ptr<QWidget> MakeExportWindow(TWindowRegistry& registry, TS_ProgressFrm*& form) {
+        std::unique_ptr<QWidget> made =
+            registry.Create("TS_ProgressFrm", {nullptr, &Session, Main.get(), nullptr});
+        form = dynamic_cast<TS_ProgressFrm*>(made.get());
+        EXPECT_NE(form, nullptr);
+        return made;
+    }
+
     // Exports through the export window to target (replacing it, the window's
     // messages dropped) and returns the written document's body text.
     static std::string ExportThrough(TS_ProgressFrm& form, const fs::path& target) {
@@ -239,10 +249,8 @@ TEST_F(TDocumentReportTest, TheRawDataAppendixIsAChoiceOfTheExportWindow) {
     // Exports with the choice as given (none: as the window offers it) and
     // returns the written body; the window's offer is in offered.
     auto exportWith = [&](std::optional<TRawDataChoice> pick, TRawDataChoice& offered) {
-        std::unique_ptr<QWidget> made =
-            registry.Create("TS_ProgressFrm", {nullptr, &Session, Main.get(), nullptr});
-        auto* form = dynamic_cast<TS_ProgressFrm*>(made.get());
-        EXPECT_NE(form, nullptr);
+        TS_ProgressFrm* form = nullptr;
+        const std::unique_ptr<QWidget> made = MakeExportWindow(registry, form);
         if (!form) {
             return std::string();
         }
@@ -322,10 +330,8 @@ TEST_F(TDocumentReportTest, TheAppendixCanBeThinnedToThePlottedPoints) {
     const fs::path target = Folder.Path() / "thinned.docx";
     std::vector<std::string> texts; // the offered choices' texts
     auto exportWith = [&](std::optional<TRawDataChoice> pick, TRawDataChoice& offered) {
-        std::unique_ptr<QWidget> made =
-            registry.Create("TS_ProgressFrm", {nullptr, &Session, Main.get(), nullptr});
-        auto* form = dynamic_cast<TS_ProgressFrm*>(made.get());
-        EXPECT_NE(form, nullptr);
+        TS_ProgressFrm* form = nullptr;
+        const std::unique_ptr<QWidget> made = MakeExportWindow(registry, form);
         if (!form) {
             return std::string();
         }
