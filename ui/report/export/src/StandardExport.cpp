@@ -428,6 +428,13 @@ void TWordReportExport::WriteGroupHeading(bool& flag, const std::string& text, i
 
 void TWordReportExport::ExpectHeading(const std::string& caption, double size, int level) {
     Expect(level, [this, caption, size, level] {
+        // A heading with fewer lines left under it than its own and a few of what
+        // follows starts the next page: LibreOffice keeps a heading only with the
+        // next paragraph's first line, and leaves a chapter heading alone at the
+        // foot of a page when the heading under it moves on.
+        if (W_.LinesLeftOnPage() < (level == 1 ? 8 : 5)) {
+            W_.InsertBreak(TBreakKind::Page);
+        }
         W_.WriteParagraph(caption, TAlign::Left, size, level == 1 ? kHeading1 : kHeading2);
     });
 }
