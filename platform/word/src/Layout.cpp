@@ -100,9 +100,31 @@ double TLayoutTracker::KeptHeight(size_t block, const TState& s, double above, i
     return grid.Pitch;
 }
 
-// Long: one pass over the body's blocks that carries the page state (page, height
-// used, section) from block to block, with the paragraph's line placing a lambda
-// on that state; split, every piece would take and return the whole state.
+// What a block of a section is measured in: the text width, the body's height
+// and the line grid.
+struct TLayoutTracker::TRoom {
+    double Width;
+    double Height;
+    layout::TGrid Grid;
+};
+
+// Where a block's lines land: its place, marked at its first line.
+struct TLayoutTracker::TPlacing {
+    TPlace Place;
+    bool First = true;
+    // A line (or row) whose top is lineTop on page; the block's own top is top.
+    void Line(int page, double top, double lineTop) {
+        if (First) {
+            Place.Page = page;
+            Place.Top = top;
+            First = false;
+        }
+        Place.LastLineTop = lineTop;
+    }
+};
+
+// One pass over the body's blocks from the first one not measured, carrying the
+// page state (page, height used, section, space above) from block to block.
 void TLayoutTracker::Measure() {
     const size_t n = Doc_.Body.size();
     if (Valid_ >= n && Places_.size() == n) {
@@ -119,150 +141,159 @@ void TLayoutTracker::Measure() {
             SectionPages_.pop_back();
         }
     }
-
     for (size_t i = Valid_; i < n; ++i) {
-        if (i > 0) {
-            const auto* prev = std::get_if<TParagraph>(Doc_.Body[i - 1].get());
-            if (prev && prev->EndsSection) {
-                ++s.Section;
-                const auto& next =
-                    Doc_.Sections[std::min<size_t>(s.Section, Doc_.Sections.size() - 1)];
-                if (next.Start == TSectionStart::NextPage && s.Y > 0) {
-                    ++s.Page;
-                    s.Y = 0;
-                    s.After = 0;
-                }
-                SectionPages_.push_back({s.Page, s.Section});
-            }
-        }
+        EnterSection(i, s);
         const TPageSetup& page =
             Doc_.Sections[std::min<size_t>(s.Section, Doc_.Sections.size() - 1)].Page;
-        const double height = layout::BodyHeight(Doc_, s.Section);
-        const layout::TGrid grid = GridOf(page);
-        TPlace place;
-        bool first = true;
-
-        // The space a paragraph's space before adds to the one after the paragraph
-        // above it.
-        auto spaceBefore = [&](const layout::TParagraphMeasure& m) {
-            return std::max(0.0, m.SpaceBefore - s.After);
-        };
-        // Places the lines of one measured paragraph; need is what must fit on the
-        // page with its first line (more when it keeps its lines or its next block),
-        // from the space before it.
-        auto placeLines = [&](const layout::TParagraphMeasure& m, double need) {
-            double y = s.Y + spaceBefore(m);
-            if (s.Y > 0 && s.Y + need > height + kEps) {
-                ++s.Page;
-                s.Y = 0;
-                y = 0; // run onto the next page: its space before is dropped
-            }
-            for (int line = 0; line < m.Lines; ++line) {
-                const double h = line == 0 ? m.FirstLineHeight : m.LineHeight;
-                if (y > 0 && y + h > height + kEps) {
-                    ++s.Page;
-                    y = 0;
-                }
-                if (first) {
-                    place.Page = s.Page;
-                    place.Top = y;
-                    first = false;
-                }
-                place.LastLineTop = y;
-                y += h;
-            }
-            s.Y = y + m.SpaceAfter;
-            s.After = m.SpaceAfter;
-        };
-
+        const TRoom room{page.TextWidth(), layout::BodyHeight(Doc_, s.Section), GridOf(page)};
+        TPlacing placing;
         const TBlock& block = *Doc_.Body[i];
         if (const auto* p = std::get_if<TParagraph>(&block)) {
-            TParagraphFormat f = Doc_.Styles.ResolvedParagraph(p->StyleId);
-            f.MergeFrom(p->Format);
-            size_t from = 0;
-            for (size_t k = 0; k <= p->Content.size(); ++k) {
-                const bool end = k == p->Content.size();
-                if (!end && p->Content[k].Kind != TInlineKind::PageBreak) {
-                    continue;
-                }
-                // A page break that ends the paragraph leaves no line after it.
-                const bool empty = std::all_of(
-                    p->Content.begin() + static_cast<std::ptrdiff_t>(from),
-                    p->Content.begin() + static_cast<std::ptrdiff_t>(k), [](const TInline& i) {
-                        return i.Kind == TInlineKind::BookmarkStart ||
-                               i.Kind == TInlineKind::BookmarkEnd;
-                    });
-                if (end && from > 0 && empty) {
-                    break;
-                }
-                const auto m =
-                    layout::MeasureParagraph(*p, Doc_.Styles, page.TextWidth(), grid, from, k);
-                const double lines = m.LinesHeight();
-                double need = spaceBefore(m) + m.FirstLineHeight;
-                if (f.KeepLines.value_or(false)) {
-                    need = spaceBefore(m) + lines;
-                }
-                if (end && f.KeepNext.value_or(false)) {
-                    need = spaceBefore(m) + lines + m.SpaceAfter +
-                           KeptHeight(i + 1, s, m.SpaceAfter, 0);
-                }
-                placeLines(m, std::min(need, height));
-                if (!end) { // the page break: what follows starts the next page
-                    ++s.Page;
-                    s.Y = 0;
-                    s.After = 0;
-                }
-                from = k + 1;
-            }
+            PlaceParagraph(*p, i, room, s, placing);
         } else if (const auto* t = std::get_if<TTable>(&block)) {
-            double header = 0;
-            for (int r = 1; r <= t->RowCount() && t->Rows[r - 1].Header; ++r) {
-                header += layout::RowHeight(*t, r, Doc_.Styles, grid);
-            }
-            // The table's outside lines stand above its first row and under its
-            // last on every page it spans: a row fits with the line under it.
-            const double edge = t->OutsideBorder;
-            double y = s.Y + edge;
-            for (int r = 1; r <= t->RowCount(); ++r) {
-                const double h = layout::RowHeight(*t, r, Doc_.Styles, grid);
-                if (y > edge + kEps && y + h + edge > height + kEps) {
-                    ++s.Page;
-                    y = edge + (t->Rows[r - 1].Header ? 0 : header);
-                }
-                if (first) {
-                    place.Page = s.Page;
-                    place.Top = y - edge;
-                    first = false;
-                }
-                place.LastLineTop = y;
-                y += h;
-            }
-            if (t->RowCount() > 0) {
-                s.Y = y + edge;
-                s.After = 0;
-            }
+            PlaceTable(*t, room, s, placing);
         } else {
-            const auto& toc = std::get<TToc>(block);
-            std::vector<TParagraph> lines;
-            for (const auto& e : toc.Entries) {
-                lines.push_back(TocParagraph(e));
-            }
-            lines.emplace_back(); // the paragraph that ends the field
-            for (const auto& p : lines) {
-                const auto m = layout::MeasureParagraph(p, Doc_.Styles, page.TextWidth(), grid);
-                placeLines(m, spaceBefore(m) + m.FirstLineHeight);
-            }
+            PlaceToc(std::get<TToc>(block), room, s, placing);
         }
-        if (first) { // an empty table
-            place.Page = s.Page;
-            place.Top = place.LastLineTop = s.Y;
+        if (placing.First) { // an empty table
+            placing.Place.Page = s.Page;
+            placing.Place.Top = placing.Place.LastLineTop = s.Y;
         }
-        place.LastPage = s.Page;
-        place.Bottom = s.Y;
-        Places_[i] = place;
+        placing.Place.LastPage = s.Page;
+        placing.Place.Bottom = s.Y;
+        Places_[i] = placing.Place;
         After_[i] = s;
     }
     Valid_ = n;
+}
+
+// A block after a paragraph that ends a section starts the next section, on a
+// new page when that section starts on one.
+void TLayoutTracker::EnterSection(size_t block, TState& s) {
+    if (block == 0) {
+        return;
+    }
+    const auto* prev = std::get_if<TParagraph>(Doc_.Body[block - 1].get());
+    if (!prev || !prev->EndsSection) {
+        return;
+    }
+    ++s.Section;
+    const auto& next = Doc_.Sections[std::min<size_t>(s.Section, Doc_.Sections.size() - 1)];
+    if (next.Start == TSectionStart::NextPage && s.Y > 0) {
+        ++s.Page;
+        s.Y = 0;
+        s.After = 0;
+    }
+    SectionPages_.push_back({s.Page, s.Section});
+}
+
+// The space a paragraph's space before adds to the one after the paragraph above it.
+double TLayoutTracker::SpaceBefore(const layout::TParagraphMeasure& m, const TState& s) {
+    return std::max(0.0, m.SpaceBefore - s.After);
+}
+
+// Places the lines of one measured paragraph; need is what must fit on the page
+// with its first line (more when it keeps its lines or its next block), from the
+// space before it.
+void TLayoutTracker::PlaceLines(const layout::TParagraphMeasure& m, double need, const TRoom& room,
+                                TState& s, TPlacing& placing) {
+    double y = s.Y + SpaceBefore(m, s);
+    if (s.Y > 0 && s.Y + need > room.Height + kEps) {
+        ++s.Page;
+        s.Y = 0;
+        y = 0; // run onto the next page: its space before is dropped
+    }
+    for (int line = 0; line < m.Lines; ++line) {
+        const double h = line == 0 ? m.FirstLineHeight : m.LineHeight;
+        if (y > 0 && y + h > room.Height + kEps) {
+            ++s.Page;
+            y = 0;
+        }
+        placing.Line(s.Page, y, y);
+        y += h;
+    }
+    s.Y = y + m.SpaceAfter;
+    s.After = m.SpaceAfter;
+}
+
+// A paragraph, piece by piece between its page breaks.
+void TLayoutTracker::PlaceParagraph(const TParagraph& p, size_t block, const TRoom& room, TState& s,
+                                    TPlacing& placing) const {
+    TParagraphFormat f = Doc_.Styles.ResolvedParagraph(p.StyleId);
+    f.MergeFrom(p.Format);
+    size_t from = 0;
+    for (size_t k = 0; k <= p.Content.size(); ++k) {
+        const bool end = k == p.Content.size();
+        if (!end && p.Content[k].Kind != TInlineKind::PageBreak) {
+            continue;
+        }
+        // A page break that ends the paragraph leaves no line after it.
+        const bool empty = std::all_of(
+            p.Content.begin() + static_cast<std::ptrdiff_t>(from),
+            p.Content.begin() + static_cast<std::ptrdiff_t>(k), [](const TInline& i) {
+                return i.Kind == TInlineKind::BookmarkStart || i.Kind == TInlineKind::BookmarkEnd;
+            });
+        if (end && from > 0 && empty) {
+            break;
+        }
+        const auto m = layout::MeasureParagraph(p, Doc_.Styles, room.Width, room.Grid, from, k);
+        const double lines = m.LinesHeight();
+        double need = SpaceBefore(m, s) + m.FirstLineHeight;
+        if (f.KeepLines.value_or(false)) {
+            need = SpaceBefore(m, s) + lines;
+        }
+        if (end && f.KeepNext.value_or(false)) {
+            need = SpaceBefore(m, s) + lines + m.SpaceAfter +
+                   KeptHeight(block + 1, s, m.SpaceAfter, 0);
+        }
+        PlaceLines(m, std::min(need, room.Height), room, s, placing);
+        if (!end) { // the page break: what follows starts the next page
+            ++s.Page;
+            s.Y = 0;
+            s.After = 0;
+        }
+        from = k + 1;
+    }
+}
+
+// A table's rows, its header rows repeated on every page it runs onto.
+void TLayoutTracker::PlaceTable(const TTable& t, const TRoom& room, TState& s,
+                                TPlacing& placing) const {
+    double header = 0;
+    for (int r = 1; r <= t.RowCount() && t.Rows[r - 1].Header; ++r) {
+        header += layout::RowHeight(t, r, Doc_.Styles, room.Grid);
+    }
+    // The table's outside lines stand above its first row and under its last on
+    // every page it spans: a row fits with the line under it.
+    const double edge = t.OutsideBorder;
+    double y = s.Y + edge;
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        const double h = layout::RowHeight(t, r, Doc_.Styles, room.Grid);
+        if (y > edge + kEps && y + h + edge > room.Height + kEps) {
+            ++s.Page;
+            y = edge + (t.Rows[r - 1].Header ? 0 : header);
+        }
+        placing.Line(s.Page, y - edge, y);
+        y += h;
+    }
+    if (t.RowCount() > 0) {
+        s.Y = y + edge;
+        s.After = 0;
+    }
+}
+
+// A table of contents: a line per entry and the paragraph that ends the field.
+void TLayoutTracker::PlaceToc(const TToc& toc, const TRoom& room, TState& s,
+                              TPlacing& placing) const {
+    std::vector<TParagraph> lines;
+    for (const auto& e : toc.Entries) {
+        lines.push_back(TocParagraph(e));
+    }
+    lines.emplace_back();
+    for (const auto& p : lines) {
+        const auto m = layout::MeasureParagraph(p, Doc_.Styles, room.Width, room.Grid);
+        PlaceLines(m, SpaceBefore(m, s) + m.FirstLineHeight, room, s, placing);
+    }
 }
 
 std::string TLayoutTracker::PageLabel(int page) {

@@ -40,6 +40,9 @@
 #include <vector>
 
 namespace tavix::word {
+namespace layout {
+struct TParagraphMeasure;
+}
 
 class TLayoutTracker {
 public:
@@ -79,7 +82,18 @@ private:
     std::vector<std::pair<int, int>> SectionPages_; // first page and section, per section start
     size_t Valid_ = 0;                              // blocks measured
 
+    struct TRoom;    // what a block of a section is measured in
+    struct TPlacing; // where a block's lines land
+
     void Measure();
+    void EnterSection(size_t block, TState& s);
+    static double SpaceBefore(const layout::TParagraphMeasure& m, const TState& s);
+    static void PlaceLines(const layout::TParagraphMeasure& m, double need, const TRoom& room,
+                           TState& s, TPlacing& placing);
+    void PlaceParagraph(const TParagraph& p, size_t block, const TRoom& room, TState& s,
+                        TPlacing& placing) const;
+    void PlaceTable(const TTable& t, const TRoom& room, TState& s, TPlacing& placing) const;
+    void PlaceToc(const TToc& toc, const TRoom& room, TState& s, TPlacing& placing) const;
     // What must fit on a page with a paragraph that keeps with block: its first
     // line, or all of it and what it keeps with in turn; above is the space after
     // the paragraph above it.
