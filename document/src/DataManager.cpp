@@ -296,12 +296,21 @@ TDocumentSession::~TDocumentSession() {
 }
 
 bool TDocumentSession::IsModified() const {
-    return Document_ && Document_->DocumentFile->Modified;
+    if (!Document_)
+        return false;
+    // A write that waits in memory for the save is a change, whichever window
+    // made it.
+    const TAbstractTavixFile& file = *Document_->DocumentFile;
+    return file.Modified || file.HeldChanges() != file.UnchangedAt;
 }
 
 void TDocumentSession::SetModified(bool modified) {
-    if (Document_)
-        Document_->DocumentFile->Modified = modified;
+    if (!Document_)
+        return;
+    TAbstractTavixFile& file = *Document_->DocumentFile;
+    file.Modified = modified;
+    if (!modified)
+        file.UnchangedAt = file.HeldChanges();
 }
 
 fs::path TDocumentSession::FileName() const {
@@ -389,10 +398,11 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
     bool cacheMoved = false;
     try {
         if (hasOwn) {
-            // Windows write some things (pictures, lines, deleted sets) straight
-            // into the open file, so the working copy starts as a copy of it.
-            file.Flush();
-            fs::copy_file(own, temp, fs::copy_options::overwrite_existing);
+            // Windows write some things (pictures, lines, emptied tables) into
+            // the open document, where they wait in memory: the working copy
+            // starts as the document reads now, and the open file stays as it is.
+            file.WriteCopy(temp.string());
+            fs::permissions(temp, fs::status(own).permissions(), ec);
         } else {
             fs::remove(temp);
             fresh->CreateDocument(InfoFor(temp));
@@ -407,6 +417,8 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
         if (!fresh->Compact())
             throw EDocumentFileError("compacting " + temp.string() + " failed");
         fresh->Flush();
+        // What the user changes next waits in memory for the next save.
+        fresh->HoldChanges();
         if (!RenameBeforeWritingForTests())
             fresh->MoveInPlace(target.string(), !ours);
     } catch (const std::exception& e) {
@@ -428,6 +440,7 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
     }
     fresh->FileInformation.FileName = target.string();
     fresh->Modified = false;
+    fresh->UnchangedAt = fresh->HeldChanges();
     try {
         file.Close();
     } catch (...) {
@@ -539,7 +552,8 @@ void TDocumentSession::Open(const fs::path& fileName) {
                                                    CurrentState.CurrentUnitName);
     TAbstractTavixFile& file = *document->DocumentFile;
     file.Close();
-    file.Open(InfoFor(fileName));
+    // Nothing the program or the user changes reaches the file before a save.
+    file.OpenDocument(InfoFor(fileName));
     file.FileInformation.FileName = fileName.string();
     try {
         file.UpgradeOldDocument();
@@ -587,7 +601,10 @@ void TDocumentSession::Open(const fs::path& fileName) {
         doc.PrepareAnalysisData();
 
     RestorePeriod(doc, state, params, state.CurrentLanguageName, notRestored);
+    // What the load itself wrote (an older layout upgraded, a table made) is
+    // no change of the user's; it waits for the next save with the rest.
     file.Modified = false;
+    file.UnchangedAt = file.HeldChanges();
 
     Install(std::move(document));
     CurrentState = std::move(state);

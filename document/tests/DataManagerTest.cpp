@@ -622,6 +622,69 @@ TEST(DocumentSave, SaveAsOntoADocumentOpenInAnotherProcessIsRefused) {
     EXPECT_FALSE(s->IsModified());
 }
 
+// What the windows write into the open document (a result, an emptied table)
+// waits in memory with the rest of the document: the file keeps its bytes until
+// a save, closing without one drops the writes, Save As leaves the file the
+// document came from as it was, and such a write counts as a change.
+TEST(DocumentSave, WritesIntoTheOpenDocumentReachTheFileOnlyWithASave) {
+    TDocumentEnv env;
+    const fs::path well = env.Temp / "well.tavix";
+    const fs::path copy = env.Temp / "copy.tavix";
+    {
+        auto s = NewSession(env, DefaultDocumentFileKind());
+        s->New(env.Data() / "Default.tavix");
+        s->DataManager()->DocumentFile->WriteResultParam(true, "17.1", "k", "k", "12.5", "mD", 8, 0,
+                                                         1);
+        s->SaveAs(well);
+    }
+    const std::vector<char> saved = ReadBytes(well);
+    const auto results = [](TDocumentSession& session) {
+        return session.DataManager()->DocumentFile->GetRecordCount("ParamInformationTable");
+    };
+
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->Open(well);
+    ASSERT_EQ(results(*s), 1);
+    EXPECT_FALSE(s->IsModified());
+    TAbstractTavixFile& file = *s->DataManager()->DocumentFile;
+    file.EmptyTable("ParamInformationTable");
+    file.WriteResultParam(true, "17.2", "S", "S", "-1.5", "", 8, 0, 1);
+    file.WriteResultParam(true, "17.3", "C", "C", "0.1", "", 8, 0, 1);
+    EXPECT_EQ(results(*s), 2);
+    EXPECT_TRUE(s->IsModified()) << "a write waiting for the save is a change";
+    EXPECT_EQ(ReadBytes(well), saved);
+    EXPECT_FALSE(fs::exists(well.string() + "-journal"));
+    s->Close();
+    EXPECT_EQ(ReadBytes(well), saved);
+
+    // A window that reopens counts what it wrote as no change.
+    s->Open(well);
+    EXPECT_EQ(results(*s), 1);
+    s->DataManager()->DocumentFile->EmptyTable("ParamInformationTable");
+    s->SetModified(false);
+    EXPECT_FALSE(s->IsModified());
+    s->DataManager()->BaseData.BaseParams[18].Value = 9;
+    s->SetModified(true);
+    s->SaveAs(copy);
+    EXPECT_EQ(ReadBytes(well), saved) << "Save As leaves the old file as it was";
+    EXPECT_FALSE(s->IsModified());
+    EXPECT_EQ(results(*s), 0);
+    s->DataManager()->DocumentFile->WriteResultParam(true, "17.4", "p", "p", "30", "MPa", 8, 0, 1);
+    EXPECT_TRUE(s->IsModified());
+    s->Save();
+    s->Close();
+
+    auto r = NewSession(env, DefaultDocumentFileKind());
+    r->Open(copy);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 9);
+    EXPECT_EQ(results(*r), 1);
+    EXPECT_FALSE(r->IsModified());
+    r->Close();
+    r->Open(well);
+    EXPECT_EQ(results(*r), 1);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 0);
+}
+
 TEST(DocumentSave, LeftoversOfSavesCutShortGoWithTheNextSave) {
     TDocumentEnv env;
     auto s = NewSession(env, DefaultDocumentFileKind());

@@ -221,6 +221,8 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
     }
     if (Journal_ && !readOnly)
         Stream_->SetJournal(true);
+    if (Hold_ && !readOnly && medium == TTinyDBMediumType::mtDisk)
+        Stream_->SetHold(true);
 }
 
 void TTinyDBFileIO::SelectModules() {
@@ -287,8 +289,42 @@ void TTinyDBFileIO::SetJournal(bool on) {
     if (LockDepth_ > 0 || BatchDepth_ > 0)
         DatabaseError(msg::GeneralError);
     Journal_ = on;
-    if (Stream_ && !ReadOnly_ && Medium_ == TTinyDBMediumType::mtDisk)
+    if (Stream_ && !ReadOnly_ && Medium_ == TTinyDBMediumType::mtDisk && !Stream_->Holds())
         Stream_->SetJournal(on);
+}
+
+void TTinyDBFileIO::SetHold(bool on) {
+    if (LockDepth_ > 0 || BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    if (Stream_ && !ReadOnly_ && Medium_ == TTinyDBMediumType::mtDisk) {
+        Stream_->SetHold(on);
+        if (!on && Journal_)
+            Stream_->SetJournal(true);
+    }
+    Hold_ = on;
+}
+
+void TTinyDBFileIO::WriteImage(const std::string& targetName) {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    const int fd = ::open(targetName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EDatabaseError(FormatMessage(msg::CannotWriteFile, targetName) + ": " +
+                             std::strerror(errno));
+    try {
+        Stream_->WriteImage(fd, targetName);
+        if (::fsync(fd) != 0)
+            throw EDatabaseError(FormatMessage(msg::CannotWriteFile, targetName) + ": " +
+                                 std::strerror(errno));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throw EDatabaseError(FormatMessage(msg::CannotWriteFile, targetName) + ": " +
+                             std::strerror(errno));
 }
 
 void TTinyDBFileIO::AfterRollback() noexcept {
@@ -419,11 +455,14 @@ void TTinyDBFileIO::EndBatch(bool flush) {
     }
     if (StepFailed_) {
         StepFailed_ = false;
+        const bool wrote = Stream_->StepWrote();
         try {
             Stream_->RollbackStep();
         } catch (...) {
         }
-        AfterRollback();
+        // A step refused before it wrote anything leaves the tables as they were.
+        if (wrote)
+            AfterRollback();
         throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) +
                              ": a write of the same step failed, and the step was undone");
     }
@@ -449,12 +488,15 @@ void TTinyDBFileIO::AbandonBatch() noexcept {
     if (--BatchDepth_ == 0 && Stream_) {
         StepFailed_ = false;
         Stream_->SetWriteBack(false);
+        const bool wrote = Stream_->StepWrote();
         try {
             Stream_->RollbackStep();
         } catch (...) {
             // The journal stays and gives the file back at the next open.
         }
-        AfterRollback();
+        // A step refused before it wrote anything leaves the tables as they were.
+        if (wrote)
+            AfterRollback();
     }
     Unlock();
 }

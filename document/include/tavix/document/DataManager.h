@@ -8,10 +8,16 @@
 //
 // TDocumentSession holds the one open document of the program with the state
 // that goes with it (current state, current model, analysis record) and runs
-// New, Open, Save, Save As and Close without any window. Every save is atomic:
-// the document is written into a working copy beside the target, compacted,
-// flushed and renamed over it; a failure leaves the old file as it was and is
-// reported by an exception, with the document still modified. The document's
+// New, Open, Save, Save As and Close without any window. The open document's
+// file changes only when the user saves: whatever the program or its windows
+// write into the document waits in memory (the file is opened with
+// OpenDocument), so a close without saving leaves the file byte for byte as it
+// was, and such a write counts as a change (IsModified). Every save is atomic:
+// the document as it reads is copied into a working copy beside the target, the
+// managers are written into it, and it is compacted, flushed and renamed over
+// the target; a failure leaves the old file as it was and is reported by an
+// exception, with the document still modified. Save As leaves the file the
+// document came from as it was. The document's
 // file stays open and locked throughout, and the new file is locked before it
 // takes the target's name. A target that another open holds (the document open
 // in another window of the program) is refused before anything is written.
@@ -153,8 +159,11 @@ public:
     // the current state's block shape and the analysis well record; an empty one
     // without a document.
     TModelContext ModelContext() const;
+    // The document was changed since it was opened or saved: marked so, or
+    // written into (the writes wait in memory for the save).
     bool IsModified() const;
-    // The editing windows mark the document changed.
+    // The editing windows mark the document changed; false also counts what
+    // was written so far as no change.
     void SetModified(bool modified);
     // The file of the open document; empty when none is open.
     std::filesystem::path FileName() const;

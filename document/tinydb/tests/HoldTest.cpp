@@ -1,0 +1,230 @@
+// Hold mode: a database whose every write stays in memory. Its file keeps its
+// bytes whatever is written, also when the writes outgrow the page cache; reads
+// see the writes; the image written elsewhere is a sound database with all of
+// them; a step that fails is undone in memory; compaction, which would replace
+// the file, is refused; closing drops what is held.
+
+#include "tavix/tinydb/Check.h"
+#include "tavix/tinydb/Database.h"
+#include "tavix/tinydb/Errors.h"
+#include "tavix/tinydb/Journal.h"
+#include "tavix/tinydb/Table.h"
+
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tavix::tinydb;
+using tavix::tinydb::test::ErrorOf;
+using tavix::tinydb::test::ReadAll;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "T": id integer (primary), v text(40), b blob, with rows 1..rows.
+void MakeTable(const std::string& path, int rows) {
+    TTinyDatabase::CreateDatabase(path);
+    TTinyDatabase db;
+    db.SetDatabaseName("make");
+    db.SetFileName(path);
+    db.Open();
+    db.CreateTable("T", {MakeFieldItem("id", ftInteger), MakeFieldItem("v", ftString, 40),
+                         MakeFieldItem("b", ftBlob)});
+    db.CreateIndex("T", "IndexT", tiPrimary | tiUnique, {"id"});
+    TBatchScope batch(db);
+    TTinyTable t(db);
+    t.SetTableName("T");
+    t.Open();
+    for (int i = 1; i <= rows; ++i)
+        t.AppendRecord({int64_t(i), "row " + std::to_string(i)});
+    t.Close();
+    batch.Commit(true);
+}
+
+struct THeld {
+    explicit THeld(const std::string& path, const char* name = "held") {
+        Db.SetDatabaseName(name);
+        Db.SetFileName(path);
+        Db.SetKeepConnection(true);
+        Db.SetJournal(true);
+        Db.SetHold(true);
+        Db.Open();
+    }
+    TTinyDatabase Db;
+};
+
+struct TRows {
+    int Count = 0;
+    std::string FirstText;
+    std::vector<uint8_t> LastBlob;
+};
+
+TRows ReadRows(TTinyDatabase& db) {
+    TTinyTable t(db);
+    t.SetTableName("T");
+    t.Open();
+    TRows r;
+    r.Count = t.RecordCount();
+    t.First();
+    r.FirstText = t.FieldByName("v").AsString();
+    t.Last();
+    r.LastBlob = t.FieldByName("b").AsBytes();
+    return r;
+}
+
+// Changes the texts of the first 50 rows and appends rows with 1 KiB blobs:
+// 8,000 of them outgrow the engine's 4 MiB page cache many times over.
+void BigStep(TTinyDatabase& db, int from, int count) {
+    TTinyTable t(db);
+    t.SetTableName("T");
+    t.Open();
+    for (int i = 0; i < 50; ++i) {
+        t.SetRecNo(i + 1);
+        t.Edit();
+        t.FieldByName("v").SetAsString("changed");
+        t.Post();
+    }
+    for (int i = from; i < from + count; ++i) {
+        t.Append();
+        t.FieldByName("id").SetAsInteger(i);
+        t.FieldByName("b").SetAsBytes(std::vector<uint8_t>(1024, static_cast<uint8_t>(i)));
+        t.Post();
+    }
+}
+
+} // namespace
+
+TEST(Hold, TheFileKeepsItsBytesAndTheImageHoldsEveryWrite) {
+    tavix::test::TTempDir dir;
+    const std::string path = (dir / "db.tavix").string();
+    const std::string image = (dir / "image.tavix").string();
+    MakeTable(path, 2000);
+    const std::vector<uint8_t> before = ReadAll(path);
+    {
+        THeld h(path);
+        EXPECT_EQ(h.Db.HeldSteps(), 0u);
+        BigStep(h.Db, 100000, 8000);
+        h.Db.CreateTable("U", {MakeFieldItem("x", ftInteger)});
+        h.Db.DeleteTable("U");
+        h.Db.Flush();
+        EXPECT_GT(h.Db.HeldSteps(), 8000u);
+        const TRows held = ReadRows(h.Db);
+        EXPECT_EQ(held.Count, 10000);
+        EXPECT_EQ(held.FirstText, "changed");
+        EXPECT_EQ(held.LastBlob, std::vector<uint8_t>(1024, static_cast<uint8_t>(107999)));
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_FALSE(fs::exists(JournalName(path)));
+        // Locked as any writer: no second writer comes in.
+        EXPECT_TRUE(TTinyDatabase::IsInUse(path));
+
+        h.Db.WriteImage(image);
+        const TCheckReport report = CheckDatabaseFile(image);
+        EXPECT_TRUE(report.Ok()) << report.Text();
+        TTinyDatabase copy;
+        copy.SetDatabaseName("copy");
+        copy.SetFileName(image);
+        copy.Open();
+        const TRows saved = ReadRows(copy);
+        EXPECT_EQ(saved.Count, 10000);
+        EXPECT_EQ(saved.FirstText, "changed");
+        EXPECT_EQ(saved.LastBlob, held.LastBlob);
+    }
+    // Closed: what was held is gone, the file is as it was.
+    EXPECT_EQ(ReadAll(path), before);
+    TTinyDatabase again;
+    again.SetDatabaseName("again");
+    again.SetFileName(path);
+    again.Open();
+    EXPECT_EQ(ReadRows(again).Count, 2000);
+    EXPECT_EQ(ReadRows(again).FirstText, "row 1");
+}
+
+TEST(Hold, AStepThatFailsIsUndoneInMemoryAndTheStepsBeforeItStay) {
+    tavix::test::TTempDir dir;
+    const std::string path = (dir / "db.tavix").string();
+    MakeTable(path, 2000);
+    const std::vector<uint8_t> before = ReadAll(path);
+    THeld h(path);
+    {
+        TTinyTable t(h.Db);
+        t.SetTableName("T");
+        t.Open();
+        t.AppendRecord({int64_t(5000), "kept"});
+    }
+    const uint64_t steps = h.Db.HeldSteps();
+    EXPECT_GE(steps, 1u);
+
+    // A batch far larger than the cache, ended by a refused duplicate key:
+    // every page it wrote gets its bytes back, the pages held before it too.
+    std::string error;
+    try {
+        TBatchScope batch(h.Db);
+        BigStep(h.Db, 100000, 6000);
+        TTinyTable t(h.Db);
+        t.SetTableName("T");
+        t.Open();
+        t.AppendRecord({int64_t(1), "twice"});
+        batch.Commit();
+    } catch (const EDatabaseError& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("Invalid unique"), std::string::npos) << error;
+    EXPECT_EQ(h.Db.HeldSteps(), steps) << "an undone step is no change";
+    const TRows rows = ReadRows(h.Db);
+    EXPECT_EQ(rows.Count, 2001);
+    EXPECT_EQ(rows.FirstText, "row 1");
+    EXPECT_EQ(ReadAll(path), before);
+
+    // The database goes on, and its image is sound.
+    {
+        TTinyTable t(h.Db);
+        t.SetTableName("T");
+        t.Open();
+        t.AppendRecord({int64_t(9000), "after"});
+        EXPECT_EQ(t.RecordCount(), 2002);
+    }
+    EXPECT_TRUE(h.Db.Check().Ok());
+    const std::string image = (dir / "image.tavix").string();
+    h.Db.WriteImage(image);
+    EXPECT_TRUE(CheckDatabaseFile(image).Ok());
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(Hold, NothingThatWouldReplaceOrWriteTheFileIsAllowed) {
+    tavix::test::TTempDir dir;
+    const std::string path = (dir / "db.tavix").string();
+    MakeTable(path, 100);
+    const std::vector<uint8_t> before = ReadAll(path);
+    THeld h(path);
+    {
+        TTinyTable t(h.Db);
+        t.SetTableName("T");
+        t.Open();
+        t.AppendRecord({int64_t(500), "held"});
+    }
+    EXPECT_EQ(ErrorOf([&] { h.Db.Compact(); }), "General error");
+    EXPECT_EQ(ErrorOf([&] { h.Db.SetHold(false); }), "General error");
+    EXPECT_TRUE(h.Db.Hold());
+    // An image that cannot be written is refused with its name.
+    EXPECT_NE(ErrorOf([&] {
+                  h.Db.WriteImage((dir / "no" / "such" / "x").string());
+              }).find("Cannot write file"),
+              std::string::npos);
+    h.Db.Close();
+    EXPECT_EQ(ReadAll(path), before);
+
+    // Without writes held, hold mode ends and the file is written again.
+    THeld second(path, "second");
+    second.Db.SetHold(false);
+    {
+        TTinyTable t(second.Db);
+        t.SetTableName("T");
+        t.Open();
+        t.AppendRecord({int64_t(600), "written"});
+    }
+    EXPECT_NE(ReadAll(path), before);
+    EXPECT_TRUE(second.Db.Check().Ok());
+}
