@@ -173,6 +173,8 @@ TEST_F(ChartWindows, TheExportDialogFollowsAChartDrawnAgainUnderIt) {
     dialog.show();
 
     w.Window.ClearChart();
+    w.Window.cBase->xAxis->setLabel(QStringLiteral("时间(h)"));
+    w.Window.cBase->yAxis->setLabel(QStringLiteral("压力(MPa)"));
     QCPCurve* again = w.Window.AddLineSeries(w.Window.cBase->yAxis, QCPScatterStyle::ssNone,
                                              QStringLiteral("压力"), Qt::blue);
     again->setData({1, 2}, {5, 6.5});
