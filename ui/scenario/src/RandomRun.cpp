@@ -407,6 +407,16 @@ void TRandomRun::Tick() {
         BusySince_ = 0;
         ActedBusy_ = false;
     }
+    // A window just shown becomes the active one a little later; keys and
+    // focus go where the user's next action lands only once it is (a second at
+    // most: a window that never becomes active is acted on regardless).
+    QWidget* top = ActiveWindow() ? ActiveWindow()->window() : nullptr;
+    if (top && !QApplication::activePopupWidget() && QApplication::activeWindow() != top &&
+        ++ActivationWaits_ <= 1000 / TickMs) {
+        top->activateWindow();
+        return;
+    }
+    ActivationWaits_ = 0;
     if (Figures_.Actions - ActionsAtSave_ >= SaveEveryActions_ && !modal &&
         Session_.DataManager()) {
         ActionsAtSave_ = Figures_.Actions;
@@ -489,6 +499,12 @@ bool TRandomRun::ActOnFileDialog(QWidget* modal) {
     }
     Log(QStringLiteral("file dialog: %1").arg(file));
     dialog->selectFile(file);
+    // The whole path typed into the name box too: the dialog's list of the folder
+    // fills in another thread, and a selection made before it has filled does
+    // not take; a typed path does, at any time, so the same seed gives the same
+    // file.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(file);
     static_cast<QDialog*>(dialog)->accept(); // its button: the dialog's own checks run
 
     return true;
@@ -587,7 +603,9 @@ void TRandomRun::RandomAction() {
 void TRandomRun::PressKey(QWidget* window) {
     static const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab};
     const Qt::Key key = keys[Pick(4)];
-    QWidget* focus = QApplication::focusWidget();
+    // The window's own focus widget, not the application's: which window the
+    // system has made active at this moment is a matter of timing.
+    QWidget* focus = window->focusWidget();
     QWidget* target = focus && (focus == window || window->isAncestorOf(focus)) ? focus : window;
     ++Figures_.Keys;
     Log(QStringLiteral("key %1 on %2")

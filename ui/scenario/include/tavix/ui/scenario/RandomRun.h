@@ -164,7 +164,8 @@ private:
     // acts on regardless.
     qint64 BusySince_ = 0;
     bool ActedBusy_ = false;
-    QString Reopening_; // the saved document being opened again
+    int ActivationWaits_ = 0; // ticks waited for the window in front to become active
+    QString Reopening_;       // the saved document being opened again
     int Saved_ = 0;
     bool Acting_ = false, Done_ = false;
     QPointer<QWidget> ActingIn_; // the modal window the running action acts in
