@@ -389,6 +389,18 @@ void TTinydbTavixFile::WriteCopy(const std::string& target) {
     }
 }
 
+void TTinydbTavixFile::TakeContentOf(const std::string& fileName) {
+    RequireOpen();
+    CloseCursor();
+    try {
+        Database_->HoldImageOf(fileName);
+    } catch (const std::exception& e) {
+        throw EDocumentFileError("cannot read the document " + fileName + ": " + e.what());
+    }
+    // The cursor finds its database again.
+    Table_ = std::make_unique<TTinyTable>(*Database_);
+}
+
 uint64_t TTinydbTavixFile::HeldChanges() const {
     return IsOpen ? Database_->HeldSteps() : 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -574,6 +575,26 @@ void TTinyDatabase::WriteImage(const std::string& targetName) {
     if (BatchDepth_ > 0)
         DatabaseError(msg::GeneralError);
     FileIO_->WriteImage(targetName);
+}
+
+void TTinyDatabase::HoldImageOf(const std::string& imageName) {
+    if (!Connected())
+        DatabaseError(msg::ClosedDatabase);
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    std::ifstream in(imageName, std::ios::binary);
+    if (!in)
+        DatabaseError(msg::CannotOpenFile, imageName);
+    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad())
+        DatabaseError(msg::CannotOpenFile, imageName);
+    const std::vector<TTinyTable*> attached = DataSets_;
+    for (auto it = attached.rbegin(); it != attached.rend(); ++it)
+        if ((*it)->Active())
+            (*it)->Close();
+    FileIO_->HoldImage(image, imageName);
+    ReloadTables();
 }
 
 void TTinyDatabase::RenameFile(const std::string& newName, bool claimTarget) {

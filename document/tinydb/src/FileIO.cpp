@@ -1,6 +1,7 @@
 #include "tavix/tinydb/FileIO.h"
 
 #include "tavix/core/Encoding.h"
+#include "tavix/tinydb/Check.h"
 #include "tavix/tinydb/Digest.h"
 #include "tavix/tinydb/Errors.h"
 #include "tavix/tinydb/Journal.h"
@@ -302,6 +303,29 @@ void TTinyDBFileIO::SetHold(bool on) {
             Stream_->SetJournal(true);
     }
     Hold_ = on;
+}
+
+void TTinyDBFileIO::HoldImage(const std::vector<uint8_t>& image, const std::string& imageName) {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    if (BatchDepth_ > 0 || LockDepth_ > 0 || !Holds())
+        DatabaseError(msg::GeneralError);
+    // The image is checked whole before it takes the file's place.
+    if (!IsTinyDBImage(image.data(), std::min<size_t>(image.size(), 12)))
+        DatabaseError(msg::InvalidDatabaseFile, imageName);
+    const TCheckReport report = CheckDatabaseImage(image);
+    if (!report.Ok())
+        throw EDatabaseError(FormatMessage(msg::DamagedFile, imageName) + report.Text());
+    Stream_->HoldImage(image);
+    Preloaded_.clear();
+    for (auto& [offset, generation] : Generations_)
+        ++generation;
+    uint8_t opt[kOptionsSize];
+    ReadBytes(kOptionsOffset, opt, kOptionsSize);
+    Options_.Decode(opt);
+    SelectModules();
+    ReadDirectory();
+    ValidateAll();
 }
 
 void TTinyDBFileIO::WriteImage(const std::string& targetName) {

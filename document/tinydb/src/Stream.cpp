@@ -48,6 +48,10 @@ void TDbStream::WriteImage(int fd, const std::string& targetName) {
     }
 }
 
+void TDbStream::HoldImage(const std::vector<uint8_t>&) {
+    DatabaseError(msg::GeneralError);
+}
+
 TFileDbStream::TFileDbStream(const std::string& fileName, bool readOnly) : FileName_(fileName) {
     Fd_ = ::open(fileName.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (Fd_ < 0)
@@ -399,6 +403,25 @@ void TFileDbStream::WriteImage(int fd, const std::string& targetName) {
         }
         PWriteAll(fd, start, bytes, n, targetName);
     }
+}
+
+void TFileDbStream::HoldImage(const std::vector<uint8_t>& image) {
+    if (!Hold_ || StepSize_ >= 0 || static_cast<int64_t>(image.size()) > kMaxFileSize)
+        DatabaseError(msg::GeneralError);
+    DropPages();
+    const auto size = static_cast<int64_t>(image.size());
+    for (int64_t start = 0; start < size; start += kPageSize) {
+        TPage& page = Pages_[start / kPageSize];
+        page.Bytes.reset(new uint8_t[static_cast<size_t>(kPageSize)]);
+        const auto n = static_cast<size_t>(std::min(kPageSize, size - start));
+        std::memcpy(page.Bytes.get(), image.data() + start, n);
+        std::memset(page.Bytes.get() + n, 0, static_cast<size_t>(kPageSize) - n);
+        page.Dirty = true;
+        ++HeldPages_;
+    }
+    Size_ = size;
+    ++HeldSteps_;
+    Flushed_ = false;
 }
 
 void TFileDbStream::CommitStep() {

@@ -228,3 +228,42 @@ TEST(Hold, NothingThatWouldReplaceOrWriteTheFileIsAllowed) {
     EXPECT_NE(ReadAll(path), before);
     EXPECT_TRUE(second.Db.Check().Ok());
 }
+
+// A held database may take another file's database whole (a copy that a save
+// wrote elsewhere): it reads as that one, held, with the file untouched; a file
+// that is no sound database is refused and the database stays as it was.
+TEST(Hold, TheWholeDatabaseOfAnotherFileIsTakenOnlyWhenItIsSound) {
+    tavix::test::TTempDir dir;
+    const std::string path = (dir / "db.tavix").string();
+    const std::string other = (dir / "other.tavix").string();
+    const std::string broken = (dir / "broken.tavix").string();
+    MakeTable(path, 100);
+    MakeTable(other, 300);
+    {
+        std::vector<uint8_t> bytes = ReadAll(other);
+        bytes.resize(bytes.size() / 2);
+        tavix::tinydb::test::WriteAll(broken, bytes);
+    }
+    const std::vector<uint8_t> before = ReadAll(path);
+    THeld h(path);
+    const uint64_t steps = h.Db.HeldSteps();
+    EXPECT_NE(ErrorOf([&] { h.Db.HoldImageOf(broken); }).find("is damaged"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { h.Db.HoldImageOf((dir / "none.tavix").string()); }), "");
+    EXPECT_EQ(ReadRows(h.Db).Count, 100);
+    EXPECT_EQ(h.Db.HeldSteps(), steps);
+
+    h.Db.HoldImageOf(other);
+    EXPECT_EQ(ReadRows(h.Db).Count, 300);
+    EXPECT_GT(h.Db.HeldSteps(), steps) << "taking another database is a change";
+    {
+        TTinyTable t(h.Db);
+        t.SetTableName("T");
+        t.Open();
+        t.AppendRecord({int64_t(900), "after"});
+    }
+    EXPECT_EQ(ReadRows(h.Db).Count, 301);
+    EXPECT_TRUE(h.Db.Check().Ok());
+    EXPECT_EQ(ReadAll(path), before);
+    h.Db.Close();
+    EXPECT_EQ(ReadAll(path), before);
+}

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,33 @@ public:
     // file it came from is not written.
     void SaveAs(const std::filesystem::path& fileName);
 
+    // ---- Changes kept against a crash
+    // The file changes only when the user saves. A window whose edits must
+    // outlive a crash or a kill before the next save (the pre-processing edits)
+    // keeps the document as it stands in a recovery copy in the per-user data
+    // folder, never in the document's file. A save, Save As or Close drops it;
+    // one that a session left behind is offered when that document is opened
+    // next, as long as its file is still the one the copy was made from.
+    struct TRecoveryCopy {
+        std::filesystem::path File;
+        std::string Written; // when, local time, "yyyy-mm-dd hh:mm:ss"
+    };
+    static std::filesystem::path RecoveryFolder();
+    // The copy a session left of the document in fileName; none when there is
+    // none, or when the file has changed since the copy was made (such a copy
+    // is dropped).
+    static std::optional<TRecoveryCopy> RecoveryCopyOf(const std::filesystem::path& fileName);
+    // The open document as it stands into its recovery copy (written whole
+    // beside it and renamed into place): neither the document nor its file
+    // changes. Raises EDocumentFileError when it cannot; nothing for a document
+    // without a file.
+    void SaveRecoveryCopy();
+    // Opens fileName as Open does, with the document its recovery copy holds:
+    // the file stays as it is until a save, and the document counts as changed.
+    void OpenRecovered(const std::filesystem::path& fileName);
+    // Drops the recovery copy of fileName's document, if there is one.
+    static void DiscardRecoveryCopy(const std::filesystem::path& fileName) noexcept;
+
     // For the crash tests only: a deliberately broken save that renames the
     // working copy into place before writing into it.
     static bool& RenameBeforeWritingForTests();
@@ -189,7 +217,12 @@ public:
     void Close();
 
 private:
-    void SaveInto(TDataManager& document, const std::filesystem::path& target);
+    // Writes the document into target. With copyOnly the new file is closed
+    // once it is in place and the document keeps its own file and marks (a
+    // recovery copy); otherwise the new file becomes the document's.
+    void SaveInto(TDataManager& document, const std::filesystem::path& target,
+                  bool copyOnly = false);
+    void OpenFile(const std::filesystem::path& fileName, const std::filesystem::path* content);
     void WriteDocument(TDataManager& document, TAbstractTavixFile& file);
     bool HoldsFile(const std::filesystem::path& fileName) const;
     std::string InUseText(const std::filesystem::path& fileName) const;

@@ -512,6 +512,13 @@ public:
         std::filesystem::copy_file(FileInformation.FileName, target,
                                    std::filesystem::copy_options::overwrite_existing);
     }
+    // The document reads as the document in another file (the recovery copy a
+    // save wrote) from now on, held in memory like every write; the file itself
+    // is not written. Raises EDocumentFileError (nothing changed) for a file
+    // that is no sound document.
+    virtual void TakeContentOf(const std::string& fileName) {
+        throw EDocumentFileError("the document cannot take the content of " + fileName);
+    }
     // The writes waiting in memory since the open, counted by operation; 0 for
     // a file that writes at once.
     virtual uint64_t HeldChanges() const { return 0; }

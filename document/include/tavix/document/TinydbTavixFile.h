@@ -51,6 +51,7 @@ public:
     void OpenDocument(const TFileInformationRecord& info) override;
     void HoldChanges() override;
     void WriteCopy(const std::string& target) override;
+    void TakeContentOf(const std::string& fileName) override;
     uint64_t HeldChanges() const override;
     // Another document to read from: a shared lock (refused while a program holds
     // the file for writing), no journal and no upgrade; every write raises. An

@@ -97,6 +97,11 @@ public:
     // The write operations and batches with writes held since the connect.
     uint64_t HeldSteps() const { return Connected() ? FileIO_->HeldSteps() : 0; }
     void WriteImage(const std::string& targetName);
+    // Hold mode: the connected database reads as the database in the file
+    // imageName from now on (held in memory; the connected file is not
+    // written). A file that is no sound database is refused and nothing
+    // changes. The cursors are closed and the tables read again.
+    void HoldImageOf(const std::string& imageName);
     // Moves the connected file to newName, replacing the file there, and stays
     // connected (and the file locked) under the new name. With claimTarget a
     // file there that another open holds is refused ("... is in use by another

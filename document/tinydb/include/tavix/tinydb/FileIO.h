@@ -138,6 +138,12 @@ public:
     // new file targetName (replacing one there), forced to the disk; outside
     // batches. Raises "Cannot write file ..." when it cannot.
     void WriteImage(const std::string& targetName);
+    // Hold mode: the database reads as image from now on (a database of the
+    // same file: the bytes another file of it holds, such as WriteImage wrote),
+    // held in memory; the file is not written. An image that is no sound
+    // database is refused ("Database file '<name>' is damaged: ...") and nothing
+    // changes. Outside batches.
+    void HoldImage(const std::vector<uint8_t>& image, const std::string& imageName);
     // Counts the steps undone, so that the layers above know to read the
     // directory and their tables again.
     uint64_t Rollbacks() const { return Rollbacks_; }

@@ -57,6 +57,10 @@ public:
     // Writes the database as it reads now, byte for byte, into the open file
     // fd (named targetName in errors) from its start; the caller flushes it.
     virtual void WriteImage(int fd, const std::string& targetName);
+    // Hold mode: the database reads as image from now on (all of it held, the
+    // file untouched), as one step that cannot be undone. Raises outside hold
+    // mode and inside a step.
+    virtual void HoldImage(const std::vector<uint8_t>& image);
     // Ends the step: what it gathered reaches the file and the disk, then the
     // journal goes. On failure the step is rolled back and the error raised.
     // Outside journal mode: writes back what is gathered.
@@ -109,6 +113,7 @@ public:
     bool Holds() const override { return Hold_; }
     uint64_t HeldSteps() const override { return HeldSteps_; }
     void WriteImage(int fd, const std::string& targetName) override;
+    void HoldImage(const std::vector<uint8_t>& image) override;
     void CommitStep() override;
     void RollbackStep() override;
     bool StepWrote() const override;
