@@ -14,7 +14,9 @@ BasicPar
   "qt"  end time of each flow period, h (m values, increasing)
   "qd"  production rate of each period, m3/d (m values); a rate of 0 is a
         shut-in and stays 0
-  "z1"  weight of the rate misfit (0 or more)
+  "z1"  weight of the rate misfit (0 or more); at 0 the rates are free of
+        their meters, and the largest one is held at its measured value so
+        that the response keeps a scale
   "z2"  weight of the curvature of the response (more than 0)
   "h"   outer iterations (a whole number from 1 to 50)
 Optional (our additions):
@@ -39,8 +41,12 @@ Reply
     "tta", "pr" (pressure change, MPa), "dpr" (its derivative d pr/d ln t,
     MPa), "cp" (the constant-rate pressure history pi - pr, MPa)
   numbers: "pi" (the initial pressure used), "qref" (the largest corrected
-  rate), "misfit" (root mean square pressure misfit at the chosen points, MPa)
+  rate), "misfit" (root mean square pressure misfit at the chosen points, MPa),
+  "noise" (the noise of the chosen pressures as estimated from the data
+  before the fit, MPa: a misfit well above it is a fit that does not hold)
   "qc": the corrected rate of each period (m values)
+  "held": the number of the period whose rate was held at its measured value
+  (z1 = 0), or null
 """
 
 import math
@@ -142,6 +148,8 @@ def _answer(history, groups, z1, z2, h, pi):
         pi = _d.matched_pi(history, groups, z1, z2, h, stop=stop_requested)
     z, q, p0, grid, misfit = _d.deconvolve(history, rows, z1, z2, h, pi=pi,
                                            stop=stop_requested)
+    noise = _d.noise_level(history.p[rows])
+    held = int(np.argmax(np.abs(history.y))) + 1 if z1 == 0 else None
     model = _d.Convolution(history, np.arange(history.t.size)).pressures(grid, z, q, p0)
     if not (np.isfinite(z).all() and np.isfinite(model).all() and math.isfinite(p0)):
         raise _RequestError("the deconvolution found no finite solution", CODE_NO_SOLUTION)
@@ -158,7 +166,7 @@ def _answer(history, groups, z1, z2, h, pi):
     reply.update({
         "Tp": model, "q": measured, "Tq": corrected,
         "tta": tta, "pr": pr, "dpr": qref * grid.log_derivative(z, tta), "cp": p0 - pr,
-        "pi": p0, "qref": qref, "misfit": misfit, "qc": q,
+        "pi": p0, "qref": qref, "misfit": misfit, "noise": noise, "qc": q, "held": held,
     })
     return json_safe(reply)
 
