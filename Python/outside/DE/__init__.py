@@ -43,7 +43,9 @@ Reply
   numbers: "pi" (the initial pressure used), "qref" (the largest corrected
   rate), "misfit" (root mean square pressure misfit at the chosen points, MPa),
   "noise" (the noise of the chosen pressures as estimated from the data
-  before the fit, MPa: a misfit well above it is a fit that does not hold)
+  before the fit, and at least 1e-4 of their range, MPa: a misfit well above
+  it is a fit that does not hold; one below 1e-4 of the range moves the
+  response by less than that, however clean the data)
   "qc": the corrected rate of each period (m values)
   "held": the number of the period whose rate was held at its measured value
   (z1 = 0), or null
@@ -75,6 +77,9 @@ CODE_STOPPED = 5
 
 MESSAGE_DONE = "done"
 MAX_OUTER = 50
+# The noise a misfit is judged against is at least this share of the chosen
+# pressures' range.
+NOISE_SCALE_FLOOR = 1e-4
 
 _log = ModuleLog("DE")
 
@@ -148,7 +153,8 @@ def _answer(history, groups, z1, z2, h, pi):
         pi = _d.matched_pi(history, groups, z1, z2, h, stop=stop_requested)
     z, q, p0, grid, misfit = _d.deconvolve(history, rows, z1, z2, h, pi=pi,
                                            stop=stop_requested)
-    noise = _d.noise_level(history.p[rows])
+    chosen = history.p[rows]
+    noise = max(_d.noise_level(chosen), NOISE_SCALE_FLOOR * float(np.ptp(chosen)))
     held = int(np.argmax(np.abs(history.y))) + 1 if z1 == 0 else None
     model = _d.Convolution(history, np.arange(history.t.size)).pressures(grid, z, q, p0)
     if not (np.isfinite(z).all() and np.isfinite(model).all() and math.isfinite(p0)):

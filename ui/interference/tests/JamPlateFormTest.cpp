@@ -119,7 +119,13 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
             filed[r.Id] = r.ParamResult;
         }
     }
-    ASSERT_EQ(filed.size(), 3u);
+    // The three results, the distance, the rate change and the match point.
+    ASSERT_EQ(filed.size(), 7u);
+    EXPECT_EQ(filed["1.22"], 200);
+    EXPECT_EQ(filed[RateChangeCode], 50);
+    // The match point: the data's dt at x = 1 and dp at pD = 1, the drag's shift.
+    EXPECT_NEAR(filed[TimeMatchCode], std::exp(-bestX), 1e-3 * std::exp(-bestX));
+    EXPECT_NEAR(filed[PressureMatchCode], std::exp(-bestY), 1e-3 * std::exp(-bestY));
     EXPECT_NEAR(filed["17.5"], p.State.Params[0], 1e-9 * p.State.Params[0]);
     EXPECT_NEAR(filed["17.3"], p.State.Params[1], 1e-9 * p.State.Params[1]);
     EXPECT_NEAR(filed["2.13"], p.State.Params[2], 1e-9 * p.State.Params[2]);
@@ -184,7 +190,7 @@ TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     EXPECT_EQ(rows, 21);
     QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);
     ASSERT_EQ(w->CurveGraphs.size(), 1u);
-    EXPECT_EQ(w->CurveGraphs[0]->data()->size(), 10001);
+    EXPECT_EQ(w->CurveGraphs[0]->data()->size(), 8001);
 
     TJamFixture bare; // no model factory
     auto b = bare.Open();

@@ -104,6 +104,10 @@ def test_exact_data_reproduce_the_history_and_the_response(name):
     np.testing.assert_allclose(reply["cp"], reply["pi"] - np.array(reply["pr"]))
     response, derivative = errors(case, reply)
     assert response < 0.002 and derivative < 0.01
+    # Exact data are fitted well inside the noise they are judged against (at
+    # least 1e-4 of the pressure range): no warning.
+    assert reply["noise"] >= 1e-4 * np.ptp(p)
+    assert reply["misfit"] < 2 * reply["noise"]
 
 
 @pytest.mark.parametrize("name", sorted(CASES))
