@@ -160,24 +160,6 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     cxTreeList1->setObjectName("cxTreeList1");
     cxTreeList1->verticalHeader()->hide();
     leftLayout->addWidget(cxTreeList1, 1);
-    // The initial pressure of the last result (estimated, or the one given),
-    // the reference rate its response is drawn for, its misfit against the noise
-    // the data show, and what the result cannot be trusted for.
-    lblPi = new QLabel(left);
-    lblPi->setObjectName("lblPi");
-    leftLayout->addWidget(lblPi);
-    lblReferenceRate = new QLabel(left);
-    lblReferenceRate->setObjectName("lblReferenceRate");
-    leftLayout->addWidget(lblReferenceRate);
-    lblMisfit = new QLabel(left);
-    lblMisfit->setObjectName("lblMisfit");
-    lblMisfit->setWordWrap(true);
-    leftLayout->addWidget(lblMisfit);
-    lblNotes = new QLabel(left);
-    lblNotes->setObjectName("lblNotes");
-    lblNotes->setWordWrap(true);
-    lblNotes->setStyleSheet(QStringLiteral("color: #c00000;"));
-    leftLayout->addWidget(lblNotes);
     auto* runButtons = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("开始分析"), left);
     Button1->setObjectName("Button1");
@@ -188,7 +170,34 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     runButtons->addWidget(ExportBtn);
     leftLayout->addLayout(runButtons);
 
-    DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
+    // Above the plots: the initial pressure of the last result (estimated, or
+    // the one given), the reference rate its response is drawn for, its misfit
+    // against the noise the data show, and what the result cannot be trusted
+    // for.
+    auto* right = new QWidget(this);
+    right->setObjectName("Panel3");
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* figures = new QHBoxLayout;
+    lblPi = new QLabel(right);
+    lblPi->setObjectName("lblPi");
+    lblReferenceRate = new QLabel(right);
+    lblReferenceRate->setObjectName("lblReferenceRate");
+    lblMisfit = new QLabel(right);
+    lblMisfit->setObjectName("lblMisfit");
+    figures->addWidget(lblPi);
+    figures->addSpacing(24);
+    figures->addWidget(lblReferenceRate);
+    figures->addSpacing(24);
+    figures->addWidget(lblMisfit, 1);
+    rightLayout->addLayout(figures);
+    lblNotes = new QLabel(right);
+    lblNotes->setObjectName("lblNotes");
+    lblNotes->setWordWrap(true);
+    lblNotes->setStyleSheet(QStringLiteral("color: #c00000;"));
+    rightLayout->addWidget(lblNotes);
+
+    DCSplitPanel1 = new QSplitter(Qt::Horizontal, right);
     DCSplitPanel1->setObjectName("DCSplitPanel1");
     for (int column = 0; column < 2; ++column) {
         auto* holder = new QSplitter(Qt::Vertical, DCSplitPanel1);
@@ -202,8 +211,9 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     }
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    rightLayout->addWidget(DCSplitPanel1, 1);
     layout->addWidget(left);
-    layout->addWidget(DCSplitPanel1, 1);
+    layout->addWidget(right, 1);
 
     connect(Button1, &QPushButton::clicked, this, &TfmDeconvolution::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfmDeconvolution::Button2Click);

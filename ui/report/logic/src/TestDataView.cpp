@@ -1,6 +1,7 @@
 #include "tavix/reportwindow/TestDataView.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/report/ReportData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,25 +25,6 @@ TTimeMatch Found(const TTestDataRecord& data, int index) {
 }
 
 } // namespace
-
-int RecordDecimals(const TTestDataRecord& data) {
-    const int last = LastIndex(data);
-    double step = 0;
-    for (int i = 2; i <= last; ++i) {
-        const double d = std::fabs(data.Value[static_cast<size_t>(i)] -
-                                   data.Value[static_cast<size_t>(i - 1)]);
-        if (d > 0 && std::isfinite(d) && (step == 0 || d < step)) {
-            step = d;
-        }
-    }
-    if (!(step > 0)) {
-        return 4;
-    }
-    // The decimal of the step's leading digit, with a little slack for the
-    // roundoff of a stored decimal (0.00001 stored as 0.0000099999...).
-    const int needed = static_cast<int>(std::ceil(-std::log10(step) - 1e-6));
-    return std::clamp(needed, 4, 6);
-}
 
 TTimeMatch FindValueAtTimeLinear(int start, const TTestDataRecord& data, double time) {
     const std::string wanted = TimeText(time);
@@ -86,7 +68,7 @@ TDeriveAnalyData BuildTestDataGrid(const std::string& numberTitle, const std::st
     }
     std::vector<int> starts(further.size(), 1);
     const int last = LastIndex(data);
-    const int decimals = RecordDecimals(data);
+    const int decimals = RecordDecimals(data.Value, last);
     for (int i = 1; i <= last; ++i) {
         const double t = data.Time[static_cast<size_t>(i)];
         grid[0].Texts.push_back(std::to_string(i));

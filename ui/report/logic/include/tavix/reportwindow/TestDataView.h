@@ -30,11 +30,6 @@ struct TDeriveAnalyDataRecord {
 };
 using TDeriveAnalyData = std::vector<TDeriveAnalyDataRecord>;
 
-// The decimals that show a record's values to the smallest step between two of
-// them (the gauge's resolution), from 4 to 6: an observation well's changes of a
-// few kPa keep their digits.
-int RecordDecimals(const TTestDataRecord& data);
-
 // The grid of a data table with further quantities: the columns number, time and
 // value (RecordDecimals), then one per further quantity matched by time (the search
 // of each quantity starting where its last match was; bisection when the data
