@@ -1194,13 +1194,23 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
             }
         }
         break;
-    case TCommandAction::ModelSelection:
+    case TCommandAction::ModelSelection: {
+        const TModel* before = Session_ ? Session_->CurrentModel.get() : nullptr;
+        const std::string beforeCode = before ? before->ModelCode : std::string();
+        const bool characteristic = AnalysisWindowOfClass("TCharacterAnalyseFrm") != nullptr;
         // The window calls SetCurrentModelByCode while it is open.
         ModelSelectionOpen_ = true;
         ShowWindow(window, command.Modal);
         ModelSelectionOpen_ = false;
+        // A new model has characteristic points of its own: the characteristic-
+        // point window open over the old one is made anew for it.
+        const TModel* now = Session_ ? Session_->CurrentModel.get() : nullptr;
+        if (characteristic && now && (now != before || now->ModelCode != beforeCode)) {
+            RunCommand("actCharacterAnalyse");
+        }
         UpdateActions();
         break;
+    }
     case TCommandAction::LinearAnalysis:
         UpdateActions();
         if (!Session_ || !Session_->CurrentModel ||
