@@ -52,6 +52,25 @@ void SelectTheFirstDay(TfmJamPlate& w) {
     QTest::mouseClick(w.Button1, Qt::LeftButton);
 }
 
+// A press and release on the data without a move is no match: nothing is
+// listed or stored, and nothing is said.
+TEST(JamPlateWindow, AClickOnTheDataIsNoMatch) {
+    TJamFixture f;
+    auto w = f.Open();
+    SelectTheFirstDay(*w);
+    TTypeCurvePresenter& p = *w->Presenter();
+    ASSERT_TRUE(p.Reference());
+    QCustomPlot& c = *w->PlateCht;
+    c.replot();
+    const TCurvePoint ref = *p.Reference();
+    const QPointF at(c.xAxis->coordToPixel(ref.X), c.yAxis->coordToPixel(ref.Y));
+    test::SendMouse(&c, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_EQ(p.State.Params, (std::array<double, 3>{}));
+    EXPECT_TRUE(w->PlateGrid->item(0, 2) == nullptr || w->PlateGrid->item(0, 2)->text().isEmpty());
+}
+
 TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     TJamFixture f;
     auto w = f.Open();
@@ -155,9 +174,14 @@ TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     for (const QCPGraph* g : w->CurveGraphs) {
         EXPECT_GT(g->data()->size(), 90);
     }
+    EXPECT_EQ(w->PlateCht->xAxis->label(), QStringLiteral("tD/rD²"));
+    EXPECT_EQ(w->PlateCht->yAxis->label(), QStringLiteral("pD"));
     QTest::mouseClick(w->RadioButtons[2], Qt::LeftButton);
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     ASSERT_EQ(w->CurveGraphs.size(), 9u);
+    // The single well with storage: its time is tD/CD, and no spacing enters.
+    EXPECT_EQ(w->PlateCht->xAxis->label(), QStringLiteral("tD/CD"));
+    EXPECT_FALSE(w->WellSpacingEdt->isEnabled());
     for (int v = 0; v < 3; ++v) {
         ASSERT_EQ(w->CurveGraphs[3 * v]->data()->size(), 98);
         ASSERT_EQ(w->CurveGraphs[3 * v + 2]->data()->size(), 98);
