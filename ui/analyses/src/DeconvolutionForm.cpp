@@ -7,8 +7,8 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
-#include "tavix/core/UnitLabel.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Units.h"
@@ -562,8 +562,7 @@ void TfmDeconvolution::ShowResultTexts() {
     lblReferenceRate->setText(
         any ? ToQString(GetMessageText("message3330", Language_) + shown(rate, r.ReferenceRate, 2))
             : QString());
-    lblMisfit->setText(any ? ToQString(GetMessageText("message3331", Language_) +
-                                       change(r.Misfit) +
+    lblMisfit->setText(any ? ToQString(GetMessageText("message3331", Language_) + change(r.Misfit) +
                                        GetMessageText("message3332", Language_) + change(r.Noise))
                            : QString());
     std::string notes = WarningText();
@@ -582,7 +581,8 @@ void TfmDeconvolution::ShowResultTexts() {
 
 void TfmDeconvolution::ExportBtnClick() {
     if (Presenter_.Result.Empty()) {
-        ShowMessage(GetMessageText("message1", Language_), GetMessageText("message3338", Language_));
+        ShowMessage(GetMessageText("message1", Language_),
+                    GetMessageText("message3338", Language_));
         return;
     }
     const std::optional<std::filesystem::path> file =

@@ -148,8 +148,10 @@ TEST_F(ComparisonForms, AMatchedEarlierTestBringsItsModelCurves) {
         f.CreateDocument(info);
         f.WriteLine(3, 92, 0, 3, "", "", 4, 0, Points({0, 0.1, 1, 10}, {0, 0.05, 0.3, 1.2}));
         f.WriteLine(4, 92, 0, 3, "", "", 4, 0, Points({0, 0.1, 1, 10}, {0, 0.04, 0.2, 0.5}));
-        f.WriteLine(6, 92, 0, 3, "", "", 1, 0, Points({0, 0.1, 1, 10, 100}, {0, 0.06, 0.31, 1.19, 2}));
-        f.WriteLine(7, 92, 0, 3, "", "", 1, 0, Points({0, 0.1, 1, 10, 100}, {0, -0.05, 0.21, 0.5, 0.5}));
+        f.WriteLine(6, 92, 0, 3, "", "", 1, 0,
+                    Points({0, 0.1, 1, 10, 100}, {0, 0.06, 0.31, 1.19, 2}));
+        f.WriteLine(7, 92, 0, 3, "", "", 1, 0,
+                    Points({0, 0.1, 1, 10, 100}, {0, -0.05, 0.21, 0.5, 0.5}));
         f.Close();
     }
     TSimulateAnalyseFrm5 w(*Manager);

@@ -297,8 +297,8 @@ TEST_F(DiagnosisWindows, TheDualPorosityWellTakesTheWellsPoints) {
     w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
     ASSERT_EQ(model.ZhtzDots.Count(), 3);
     for (int kind = 1; kind <= 3; ++kind) {
-        EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("CharacterDot%1").arg(kind))
-                        ->isEnabled())
+        EXPECT_TRUE(
+            w.findChild<QPushButton*>(QStringLiteral("CharacterDot%1").arg(kind))->isEnabled())
             << kind;
     }
     EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("CharacterDot4"))->isEnabled());

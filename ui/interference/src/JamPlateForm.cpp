@@ -51,10 +51,8 @@ const std::vector<const char*>& ResultCodesOf(int kind) {
 // The axes of a family's curves: the line source's tD/rD^2 and pD; the vertical
 // family's storage-scaled time and its pressure and derivative; the single-well
 // vertical family's vertical diffusion time.
-const char* const FamilyAxes[FamilyCount][2] = {{"tD/rD²", "pD"},
-                                                {"tD/rD²", "pD"},
-                                                {"tD/CD", "pwD, (tD/CD)·p'wD"},
-                                                {"tDz", "pD"}};
+const char* const FamilyAxes[FamilyCount][2] = {
+    {"tD/rD²", "pD"}, {"tD/rD²", "pD"}, {"tD/CD", "pwD, (tD/CD)·p'wD"}, {"tDz", "pD"}};
 
 } // namespace
 

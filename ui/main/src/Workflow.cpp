@@ -19,8 +19,8 @@ TActionState ComputeActionState(const TWorkflowState& s) {
                    s.PeriodSelected;
     a.Conventional = s.CurrentModel && s.HasBaseParams && s.HasPressureData && s.HasRateHistory &&
                      s.PeriodSelected;
-    a.MultiWell = s.Document && s.HasBaseParams && s.HasPressureData && s.HasRateHistory &&
-                  s.PeriodSelected;
+    a.MultiWell =
+        s.Document && s.HasBaseParams && s.HasPressureData && s.HasRateHistory && s.PeriodSelected;
     // With tp: a shut-in, whose coordinate systems include the equivalent time.
     a.MultiWellTp = a.MultiWell && s.CoordinateSystems > 2;
     a.Simulation = a.Conventional;

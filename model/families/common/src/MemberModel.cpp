@@ -1512,8 +1512,7 @@ double TMemberModel::PythonRoadLaplace(double s) {
     return value;
 }
 
-bool AddWellCharacterPoints(TModel& model, std::string_view language,
-                            std::string_view unitSystem) {
+bool AddWellCharacterPoints(TModel& model, std::string_view language, std::string_view unitSystem) {
     if (model.ZhtzDots.Count() > 0) {
         return true;
     }

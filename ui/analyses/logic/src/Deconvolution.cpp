@@ -290,9 +290,8 @@ TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int
     return notes;
 }
 
-void WriteDeconvolvedResponse(const std::filesystem::path& file,
-                              const TDeconvolutionResult& result, const std::string& unitSystem,
-                              const std::string& language) {
+void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvolutionResult& result,
+                              const std::string& unitSystem, const std::string& language) {
     if (result.Empty()) {
         throw std::runtime_error("there is no deconvolved response to export");
     }

@@ -300,9 +300,9 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     EXPECT_NEAR(pw, 28.5 * psi, 1e-5 * pw);
     EXPECT_THROW(WriteDeconvolvedResponse(folder.Path() / "none.txt", {}, "StandUnit", "english"),
                  std::runtime_error);
-    EXPECT_THROW(WriteDeconvolvedResponse(folder.Path() / "no" / "folder.txt", r, "StandUnit",
-                                          "english"),
-                 std::runtime_error);
+    EXPECT_THROW(
+        WriteDeconvolvedResponse(folder.Path() / "no" / "folder.txt", r, "StandUnit", "english"),
+        std::runtime_error);
 }
 
 // The worker against a runner that answers from a handler; a run can be held

@@ -22,8 +22,10 @@ TComparisonCurves ReadComparisonDocument(const std::filesystem::path& file) {
     info.FileName = file.string();
     document.OpenReadOnly(info);
     try {
-        for (auto [id, points] : {std::pair{3, &curves.Pressure}, {4, &curves.Derivative},
-                                  {6, &curves.ModelPressure}, {7, &curves.ModelDerivative}}) {
+        for (auto [id, points] : {std::pair{3, &curves.Pressure},
+                                  {4, &curves.Derivative},
+                                  {6, &curves.ModelPressure},
+                                  {7, &curves.ModelDerivative}}) {
             TLineInformationRecord line;
             line.LineId = id;
             line.ChartTypeId = 92;

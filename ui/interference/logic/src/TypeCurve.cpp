@@ -394,17 +394,17 @@ std::optional<TTestDataRecord> TSegmentSelection::Record() const {
 
 std::string TypeCurveStateToJson(const TTypeCurveState& s) {
     TJson j = {{"Excitability", s.Excitability},
-                     {"WellSpacing", s.WellSpacing},
-                     {"iStart", s.iStart},
-                     {"iEnd", s.iEnd},
-                     {"FitPlateType", s.FitPlateType},
-                     {"Time", s.Time},
-                     {"Data", s.Data},
-                     {"DT", s.DT},
-                     {"DP", s.DP},
-                     {"InterferenceParams", s.Params},
-                     {"InterferenceQ", s.InterferenceQ},
-                     {"VerticalInterval", {s.Geometry.SourceTop, s.Geometry.SourceBottom}}};
+               {"WellSpacing", s.WellSpacing},
+               {"iStart", s.iStart},
+               {"iEnd", s.iEnd},
+               {"FitPlateType", s.FitPlateType},
+               {"Time", s.Time},
+               {"Data", s.Data},
+               {"DT", s.DT},
+               {"DP", s.DP},
+               {"InterferenceParams", s.Params},
+               {"InterferenceQ", s.InterferenceQ},
+               {"VerticalInterval", {s.Geometry.SourceTop, s.Geometry.SourceBottom}}};
     if (s.ChangeTime && s.StaticLevel) {
         j["ChangeTime"] = *s.ChangeTime;
         j["StaticPressure"] = *s.StaticLevel;
@@ -454,9 +454,8 @@ std::optional<TTypeCurveState> TypeCurveStateFromJson(const std::string& text) {
         return std::nullopt;
     }
     const auto [t0, p0] = PointOrigin(s);
-    const std::size_t expected =
-        s.ChangeTime ? MatchPoints(SegmentOf(s), t0, p0).size()
-                     : std::max<std::size_t>(s.Time.size(), 1) - 1;
+    const std::size_t expected = s.ChangeTime ? MatchPoints(SegmentOf(s), t0, p0).size()
+                                              : std::max<std::size_t>(s.Time.size(), 1) - 1;
     if (s.DT.size() != expected) {
         return std::nullopt;
     }
@@ -698,10 +697,10 @@ bool TTypeCurvePresenter::Release() {
     const double dq = State.Excitability;
     const int kind = State.FitPlateType;
     const std::optional<TTypeCurveResults> r =
-        kind == 3   ? VerticalMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h(), w.phi(), w.Ct())
-        : kind == 2 ? StorageMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h())
-                    : TypeCurveMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h(),
-                                            State.WellSpacing);
+        kind == 3 ? VerticalMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h(), w.phi(), w.Ct())
+        : kind == 2
+            ? StorageMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h())
+            : TypeCurveMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h(), State.WellSpacing);
     if (!r) {
         MessageKey = "message4506";
         return false;

@@ -237,8 +237,9 @@ TEST(TypeCurve, TheVerticalFamilysTimeMatchIsTheWellboreStorage) {
     TAbstractTavixFile& file = *m.Session.DataManager()->DocumentFile;
     ASSERT_TRUE(LoadResultParam(file, "17.1", 0, 0, InterferenceAnalMethTypeId, c, "StandUnit"));
     EXPECT_NEAR(c.Value, p.State.Params[2], 1e-9 * c.Value);
-    EXPECT_NEAR(c.Value, 2 * 3.14159265358979 * 3.6 * p.State.Params[0] * p.Reference()->X /
-                             (2 * p.Reference()->X),
+    EXPECT_NEAR(c.Value,
+                2 * 3.14159265358979 * 3.6 * p.State.Params[0] * p.Reference()->X /
+                    (2 * p.Reference()->X),
                 1e-9 * c.Value);
     EXPECT_FALSE(
         LoadResultParam(file, "2.13", 0, 0, InterferenceAnalMethTypeId, phiCth, "StandUnit"));

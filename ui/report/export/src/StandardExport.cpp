@@ -1207,8 +1207,7 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
             const int r = 2 + (second ? k - (rows - 1) : k), c = second ? 4 : 1;
             t.InsertText(r, c, std::to_string(point));
             t.InsertText(r, c + 1, CellNumber(data.Time.at(static_cast<size_t>(point)), bad));
-            t.InsertText(r, c + 2,
-                         CellNumber(shown.at(static_cast<size_t>(point)), bad, decimals));
+            t.InsertText(r, c + 2, CellNumber(shown.at(static_cast<size_t>(point)), bad, decimals));
             if (!second) {
                 StepSaveProgress();
             }

@@ -218,9 +218,8 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
     // The texts the report's values point at: the current period's type and the
     // model's name, in the report's language.
     // A water well's period is named an injection only when the well injects.
-    const bool injecting =
-        document && InjectsInPeriod(document->AnalysisData.RateHistory,
-                                    Session_.CurrentState.CurrentPeriodId);
+    const bool injecting = document && InjectsInPeriod(document->AnalysisData.RateHistory,
+                                                       Session_.CurrentState.CurrentPeriodId);
     Document_.FlowPeriodTypeText = ReportFlowPeriodTypeText(
         setup.Language, fluid, Session_.CurrentState.CurrentPeriodType, injecting);
     Document_.ModelDisplayName = ReportModelName(

@@ -116,9 +116,8 @@ TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int
 // response time: elapsed time, pressure change, its log-derivative and the
 // constant-rate pressure. Titles in the language given. std::runtime_error when
 // the file cannot be written or the result is empty.
-void WriteDeconvolvedResponse(const std::filesystem::path& file,
-                              const TDeconvolutionResult& result, const std::string& unitSystem,
-                              const std::string& language);
+void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvolutionResult& result,
+                              const std::string& unitSystem, const std::string& language);
 
 // A message of the window: keys of MessageName.ini and a detail (the module's
 // own words), shown after the text when not empty.

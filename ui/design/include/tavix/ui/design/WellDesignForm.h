@@ -160,8 +160,8 @@ private:
     int BusyStop_ = 0;
     bool Shown_ = false;
     bool Closed_ = false;
-    bool Filling_ = false; // the table is being filled by the window, not edited
-    int ShownPeriod_ = 0;  // the period on the plots (from 1), 0 none
+    bool Filling_ = false;             // the table is being filled by the window, not edited
+    int ShownPeriod_ = 0;              // the period on the plots (from 1), 0 none
     std::optional<bool> KeepModified_; // the flag an automatic run restores
     // What the run going on was started with; the window's state on a result.
     struct TPendingRun {

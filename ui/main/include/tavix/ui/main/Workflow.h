@@ -46,9 +46,9 @@ struct TActionState {
     // The multi-well analyses and the button that drops them down: the period's
     // data and the well data, no model (they fit straight lines to the data).
     bool MultiWell = false;
-    bool Simulation = false;   // "模拟分析"
-    bool Special = false;      // "专项分析"
-    bool Report = false;       // "报告管理"
+    bool Simulation = false; // "模拟分析"
+    bool Special = false;    // "专项分析"
+    bool Report = false;     // "报告管理"
     bool SlugFlow = false;
     bool Design = false;    // "试井设计"
     bool Injection = false; // "微注分析"

@@ -63,8 +63,7 @@ struct TConversionScales;
 // three points read (the unit slope, the storage hump's peak, the radial level).
 // A model with points of its own keeps them; the texts of the points added are in
 // the language and unit system given. True when the model has points now.
-bool AddWellCharacterPoints(TModel& model, std::string_view language,
-                            std::string_view unitSystem);
+bool AddWellCharacterPoints(TModel& model, std::string_view language, std::string_view unitSystem);
 
 // The status of a member that leaves its curve to the Python side.
 inline constexpr std::string_view PythonSideOnlyStatus = "computed on the Python side only";
