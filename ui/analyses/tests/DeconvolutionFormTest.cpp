@@ -168,14 +168,21 @@ lundertest::TSuiteRunner& Runner() {
     return suite;
 }
 
+// The window shown on the fixture's document, its requests going to the module
+// through the suite's runner (the model object answers them while it lives).
+std::unique_ptr<TfmDeconvolution> OpenOnTheModule(TWindowFixture& f) {
+    auto w = f.Open();
+    w->StopMarker = Runner().Config().StopFileName;
+    w->show();
+    return w;
+}
+
 TEST(DeconvolutionWindowRunner, RunThroughTheModuleIsDrawnAndAFailedOneClearsThePlots) {
     TAVIX_SUITE_RUNNER_OR_SKIP(runner, Runner());
     TWindowFixture f;
     lundertest::TBorrowedRunner borrowed(*runner);
     TdmModel model(borrowed, Runner().Config().LogFileName);
-    auto w = f.Open();
-    w->StopMarker = Runner().Config().StopFileName;
-    w->show();
+    auto w = OpenOnTheModule(f);
     ASSERT_TRUE(f.Run(*w));
     // The demonstration's pressures fall with a neighbour's drift, which no
     // response of the well alone fits: the misfit stands well above the noise,
@@ -231,9 +238,7 @@ TEST(DeconvolutionWindowRunner, OnePeriodWarnsARateWeightOfZeroHoldsTheScaleAndT
     TWindowFixture f;
     lundertest::TBorrowedRunner borrowed(*runner);
     TdmModel model(borrowed, Runner().Config().LogFileName);
-    auto w = f.Open();
-    w->StopMarker = Runner().Config().StopFileName;
-    w->show();
+    auto w = OpenOnTheModule(f);
     const auto warned = [&f](const char* key) {
         const std::string text = Message(key);
         const std::string lead = text.substr(0, text.find('%'));

@@ -35,6 +35,19 @@ protected:
                 return static_cast<int>(i);
         return -1;
     }
+    // The demonstration's buildup with a model of that code, its measured
+    // log-log curves drawn on the first clock.
+    void OpenBuildupWith(const std::string& code) {
+        TDemoDocumentSpec spec;
+        spec.State = TDemoState::ModelChosen;
+        spec.Test = TDemoTest::Buildup;
+        spec.ModelCode = code;
+        Open(spec);
+        UseCoordinate(1);
+        Manager->LogLogChart()->xAxis->setRange(0.01, 100);
+        const TData& r = Record();
+        Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    }
     // A skin family of five curves over [0, 4]: values 1e-6, 1, 2, 3, 4 - 1e-6.
     void SkinFamily(TSimulateAnalyseFrm& w) {
         const int s = Item(w, "S");
@@ -283,14 +296,7 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
 // well's three points: each is accepted and gives C, k and S as for the
 // homogeneous well; the bilinear point it has not is not offered.
 TEST_F(DiagnosisWindows, TheDualPorosityWellTakesTheWellsPoints) {
-    TDemoDocumentSpec spec;
-    spec.State = TDemoState::ModelChosen;
-    spec.Test = TDemoTest::Buildup;
-    spec.ModelCode = "AAAAAABAAA";
-    Open(spec);
-    UseCoordinate(1);
-    const TData& r = Record();
-    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    OpenBuildupWith("AAAAAABAAA");
     TModel& model = Model();
     TCharacterAnalyseFrm w(*Manager);
     std::vector<std::string> messages;
@@ -319,15 +325,7 @@ TEST_F(DiagnosisWindows, TheDualPorosityWellTakesTheWellsPoints) {
 // member's distance start value, typed or fitted before, and its line results
 // stay as they were, with or without its straight lines fitted.
 TEST_F(DiagnosisWindows, CharacterPointsChangeOnlyTheStartValuesTheyGive) {
-    TDemoDocumentSpec spec;
-    spec.State = TDemoState::ModelChosen;
-    spec.Test = TDemoTest::Buildup;
-    spec.ModelCode = "AAAAAAABAA";
-    Open(spec);
-    UseCoordinate(1);
-    Manager->LogLogChart()->xAxis->setRange(0.01, 100);
-    const TData& r = Record();
-    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    OpenBuildupWith("AAAAAAABAA");
     TModel& model = Model();
     TParam* distance = model.Params.FindByCode("11.1");
     ASSERT_NE(distance, nullptr);
