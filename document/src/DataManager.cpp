@@ -3,6 +3,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/MultiphaseValues.h"
 
+#include "tavix/core/DmMain.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
@@ -804,7 +805,10 @@ std::string LocalTimeText() {
 } // namespace
 
 fs::path TDocumentSession::RecoveryFolder() {
-    return Folders().DataFolder / "recovery";
+    // The data folder the program runs with (a test's own when it set one up).
+    const TdmMain* main = TdmMain::Instance();
+    return (main && !main->DataFolder.empty() ? main->DataFolder : Folders().DataFolder) /
+           "recovery";
 }
 
 std::optional<TDocumentSession::TRecoveryCopy>

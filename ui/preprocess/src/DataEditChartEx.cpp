@@ -748,6 +748,9 @@ bool TDataEditChartEx::WriteEdit() {
     bool written = true;
     if (doc->DocumentFile && doc->DocumentFile->IsOpen) {
         try {
+            // The open document's tables follow the edit (in memory, as every
+            // write into the open document), for whatever reads them there.
+            doc->AnalysisData.SaveToFile(*doc->DocumentFile, doc->BaseData);
             doc->DocumentFile->WriteCurrentNameTable(table);
             Session_->SaveRecoveryCopy();
         } catch (const std::exception& e) {

@@ -285,6 +285,8 @@ TRandomRun::TRandomRun(TMainFrm& window, TDocumentSession& session, TRandomRunOp
     Log_.open(ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log"))),
               std::ios::out | std::ios::trunc);
     CatchCrashes(Options_.OutDir);
+    if (const char* at = std::getenv("TAVIX_RANDOM_CRASH_AT"))
+        CrashAt_ = std::max(0, std::atoi(at));
 }
 
 TRandomRun::~TRandomRun() {
@@ -417,6 +419,12 @@ void TRandomRun::Tick() {
         return;
     }
     ActivationWaits_ = 0;
+    // The suite's own test of what a crash leaves: TAVIX_RANDOM_CRASH_AT=N
+    // crashes the program after its N-th action.
+    if (CrashAt_ > 0 && Figures_.Actions >= CrashAt_) {
+        Log(QStringLiteral("crashing on purpose after %1 actions").arg(Figures_.Actions));
+        std::raise(SIGSEGV);
+    }
     if (Figures_.Actions - ActionsAtSave_ >= SaveEveryActions_ && !modal &&
         Session_.DataManager()) {
         ActionsAtSave_ = Figures_.Actions;

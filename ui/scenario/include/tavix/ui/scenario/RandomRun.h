@@ -165,6 +165,7 @@ private:
     qint64 BusySince_ = 0;
     bool ActedBusy_ = false;
     int ActivationWaits_ = 0; // ticks waited for the window in front to become active
+    long CrashAt_ = 0;        // TAVIX_RANDOM_CRASH_AT: a crash on purpose after so many actions
     QString Reopening_;       // the saved document being opened again
     int Saved_ = 0;
     bool Acting_ = false, Done_ = false;
