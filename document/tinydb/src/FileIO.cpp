@@ -210,12 +210,7 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
     try {
         if (size < kHeaderEnd)
             Damaged("the file is shorter than its header");
-        uint8_t opt[kOptionsSize];
-        ReadBytes(kOptionsOffset, opt, kOptionsSize);
-        Options_.Decode(opt);
-        SelectModules();
-        ReadDirectory();
-        ValidateAll();
+        ReadStructure();
     } catch (...) {
         Close();
         throw;
@@ -320,6 +315,10 @@ void TTinyDBFileIO::HoldImage(const std::vector<uint8_t>& image, const std::stri
     Preloaded_.clear();
     for (auto& [offset, generation] : Generations_)
         ++generation;
+    ReadStructure();
+}
+
+void TTinyDBFileIO::ReadStructure() {
     uint8_t opt[kOptionsSize];
     ReadBytes(kOptionsOffset, opt, kOptionsSize);
     Options_.Decode(opt);

@@ -17,32 +17,14 @@
 #include <filesystem>
 
 using namespace tavix::tinydb;
+using tavix::tinydb::test::BigStep;
 using tavix::tinydb::test::ErrorOf;
+using tavix::tinydb::test::MakeTable;
 using tavix::tinydb::test::ReadAll;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// "T": id integer (primary), v text(40), b blob, with rows 1..rows.
-void MakeTable(const std::string& path, int rows) {
-    TTinyDatabase::CreateDatabase(path);
-    TTinyDatabase db;
-    db.SetDatabaseName("make");
-    db.SetFileName(path);
-    db.Open();
-    db.CreateTable("T", {MakeFieldItem("id", ftInteger), MakeFieldItem("v", ftString, 40),
-                         MakeFieldItem("b", ftBlob)});
-    db.CreateIndex("T", "IndexT", tiPrimary | tiUnique, {"id"});
-    TBatchScope batch(db);
-    TTinyTable t(db);
-    t.SetTableName("T");
-    t.Open();
-    for (int i = 1; i <= rows; ++i)
-        t.AppendRecord({int64_t(i), "row " + std::to_string(i)});
-    t.Close();
-    batch.Commit(true);
-}
 
 struct THeld {
     explicit THeld(const std::string& path, const char* name = "held") {
@@ -73,26 +55,6 @@ TRows ReadRows(TTinyDatabase& db) {
     t.Last();
     r.LastBlob = t.FieldByName("b").AsBytes();
     return r;
-}
-
-// Changes the texts of the first 50 rows and appends rows with 1 KiB blobs:
-// 8,000 of them outgrow the engine's 4 MiB page cache many times over.
-void BigStep(TTinyDatabase& db, int from, int count) {
-    TTinyTable t(db);
-    t.SetTableName("T");
-    t.Open();
-    for (int i = 0; i < 50; ++i) {
-        t.SetRecNo(i + 1);
-        t.Edit();
-        t.FieldByName("v").SetAsString("changed");
-        t.Post();
-    }
-    for (int i = from; i < from + count; ++i) {
-        t.Append();
-        t.FieldByName("id").SetAsInteger(i);
-        t.FieldByName("b").SetAsBytes(std::vector<uint8_t>(1024, static_cast<uint8_t>(i)));
-        t.Post();
-    }
 }
 
 } // namespace

@@ -269,6 +269,9 @@ private:
     void WriteDirectory();
     void ValidateTableHeader(const TTableHeader& h, int i);
     void ValidateAll();
+    // The options, modules, directory and every table of the database read
+    // and checked (at the open, and when hold mode takes another image).
+    void ReadStructure();
     bool StreamJournaled() const;
     void AfterRollback() noexcept;
 
