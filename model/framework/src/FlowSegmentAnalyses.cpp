@@ -572,7 +572,10 @@ void TBoundaryDominatedSegment::CalcResults(const TFittedLine& line) {
         if (shutIn) {
             SetResult(5, RadiusFromArea(poreVolume, w.phi(), w.h()));
         }
-        SetResult(4, MultiplyValues(w[WellDataIndex::OilSaturation], poreVolume));
+        // The oil in place at stock-tank conditions, Vp So / Bo (10^4 m3): the
+        // oil the pore volume holds, shrunk to the tank by the oil's volume
+        // factor. No oil saturation known (0): no result.
+        SetResult(4, MultiplyValues(w[WellDataIndex::OilSaturation], poreVolume) / w.B());
         SelectResult(2);
         SelectResult(3);
         SelectResult(4);
@@ -630,6 +633,17 @@ void TFlowSegment12::CalcResults(const TFittedLine& line) {
         SetResult(position, level);
         SelectResult(position);
     });
+}
+
+void TFlowSegment12::AnalyseLogLogLine(const TFittedLine& line) {
+    TFlowSegment::AnalyseLogLogLine(line);
+    Trough = {};
+    const int kind = line.CoordinateKind;
+    TroughOnTime = kind == 1 || kind == 3 || kind == 5;
+    if (StartDotNum >= 0 && EndDotNum > StartDotNum) {
+        Trough = DerivativeTrough(line.LogLogTime, line.LogLogDerivative, StartDotNum + 1,
+                                  EndDotNum + 1);
+    }
 }
 
 void TFlowSegment14::CalcResults(const TFittedLine& line) {

@@ -12,6 +12,7 @@
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace tavix {
@@ -223,8 +225,8 @@ int IndexOfValue(const std::vector<double>& v, double x) {
     return atMost >= 0 ? atMost : firstAtLeast();
 }
 
-// The code of a flow segment's line slope (its lists begin with it).
-constexpr const char* LineSlopeCode = "17.15";
+// The code of a flow segment's line slope (its lists begin with it) is
+// LineSlopeCode (tavix/model/Units.h).
 
 std::string ResultLines(const TParamItems& params, int first,
                         const std::function<double(const std::string&, double)>& convert) {
@@ -636,6 +638,11 @@ void TChartSeriesManager::DrawFlowSegments() {
         return;
     for (const auto& p : model->ResultParams)
         p->Selected = false;
+    // What the model reads off its lines together (a fault's distance where the
+    // two semi-log lines meet, a fracture's half-length from the linear line, a
+    // transition's omega), its fit values untouched, before the notes show it.
+    if (CountCalculatedSegments() > 0)
+        model->CalculateLineResults(Session_.AnalysisParams);
     ClearAnnotations();
     ClearFittedLines();
     const bool chinese = Language() == "chinese";
@@ -661,8 +668,8 @@ void TChartSeriesManager::DrawFlowSegments() {
             bands[0]->SetStartValue(XAtPoint(*LogLog_, s));
             bands[0]->SetEndValue(XAtPoint(*LogLog_, e));
         }
-        // The log-log line and its note.
-        if (CountSelectedParams(*seg.LineParams) > 2) {
+        // The log-log line and its note, with what the line could not tell.
+        if (CountSelectedParams(*seg.LineParams) > 2 || !seg.RemarkKeys.empty()) {
             const double a = LogLog_->RangeIntercept(s + 1, e + 1, *record);
             const double b = LogLog_->RangeSlope(s + 1, e + 1, *record);
             double slope = b, intercept = a;
@@ -672,13 +679,16 @@ void TChartSeriesManager::DrawFlowSegments() {
                 intercept = std::pow(10.0, b * std::log10(m) + std::log10(a) - std::log10(m));
                 slope = 1;
             } else if (IsRadialFlowKind(seg)) {
-                // Radial flow: level at the mean derivative.
-                intercept = Mean(record->DPDT_DT, s + 1, e + 1);
+                // Radial flow: level at the semi-log line's derivative.
+                intercept = RadialLevel(seg, *record, s, e);
                 slope = 0;
             }
             LogLog_->AddFitLine(slope, intercept);
             std::string block = chinese ? seg.SegmentName : std::string();
-            block += ResultLines(*seg.LineParams, 2, convert) + "\n";
+            block += ResultLines(*seg.LineParams, 2, convert);
+            for (const std::string& key : seg.RemarkKeys)
+                block += "\n" + Message(key.c_str());
+            block += "\n";
             const std::string old = ToUtf8(LogLog_->ResultAnnotation->text());
             LogLog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             LogLog_->ResultAnnotation->setVisible(true);
@@ -719,6 +729,10 @@ void TChartSeriesManager::DrawFlowSegments() {
                 block += FormatNumber(2, 100 * *departure);
                 block += " %";
             }
+            for (const std::string& key : seg.RemarkKeys) {
+                block += '\n';
+                block += Message(key.c_str());
+            }
             const std::string old = ToUtf8(own->ResultAnnotation->text());
             own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             own->ResultAnnotation->setVisible(true);
@@ -736,10 +750,8 @@ void TChartSeriesManager::ShowLineResults() {
     TModel* model = Model();
     if (!model || CountCalculatedSegments() == 0)
         return;
-    // What the model reads off its lines together (a fault's distance where the
-    // two semi-log lines meet, their slope ratio), its fit values untouched.
-    model->CalculateLineResults(Session_.AnalysisParams);
-    // On the semi-log plot, the results that no segment's own note shows.
+    // On the semi-log plot, the results of the lines together (DrawFlowSegments
+    // computed them) that no segment's own note shows.
     std::set<std::string> shown;
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         const TFlowSegment& seg = model->FlowSegments.GetItem(i);
@@ -901,13 +913,15 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         }
         seg->EndDotNum = end;
         seg->StartDotNum = start;
+        line.LogLogTime = record->COORDDT;
+        line.LogLogDerivative = record->DPDT_DT;
         if (chart == LogLog_) {
             if (IsRadialFlowKind(*seg)) {
-                // Radial flow on the log-log plot is the derivative's level (the
-                // line drawn level at its mean), which the semi-log slope of the
-                // same points gives too: |m| / ln 10.
+                // Radial flow on the log-log plot is the derivative's level,
+                // |m| / ln 10 of the semi-log line of the same points, so that
+                // one segment gives one permeability on both plots.
                 line.Slope = 0;
-                line.Intercept = Mean(record->DPDT_DT, start + 1, end + 1);
+                line.Intercept = RadialLevel(*seg, *record, start, end);
             }
             seg->AnalyseLogLogLine(line);
         } else {
@@ -940,19 +954,26 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
     }
 }
 
-void TChartSeriesManager::CheckRadialFlow(int index, const TFlowSegment& segment,
-                                          const TData& record, int start, int end, double slope) {
-    if (!IsRadialFlowKind(segment)) {
-        RadialDeparture_.erase(index);
-        return;
+double TChartSeriesManager::RadialLevel(const TFlowSegment& segment, const TData& record, int start,
+                                        int end) const {
+    if (TBaseChart* own = GetChartByPlotName(segment.ChartName); own && own != LogLog_) {
+        const double m = own->RangeSlope(start + 1, end + 1, record);
+        if (std::isfinite(m) && m != 0)
+            return std::fabs(m) / std::log(10.0);
     }
-    // The log-log derivative on the same clock: flat at |m| / ln 10 in radial flow.
+    return Mean(record.DPDT_DT, start + 1, end + 1);
+}
+
+void TChartSeriesManager::CheckRadialFlow(int /*index*/, TFlowSegment& segment, const TData& record,
+                                          int start, int end, double slope) {
+    segment.RadialDeparture.reset();
+    if (!IsRadialFlowKind(segment))
+        return;
+    // The log-log derivative on the same clock holds a level in radial flow.
     const double departure = RadialFlowDeparture(record.DPDT_DT, start + 1, end + 1, slope);
-    if (departure <= RadialFlowTolerance) {
-        RadialDeparture_.erase(index);
+    if (departure <= RadialFlowTolerance)
         return;
-    }
-    RadialDeparture_[index] = departure;
+    segment.RadialDeparture = departure;
     // Said when the user places the segment, before its results are shown; a
     // refit keeps the note on the plot only.
     if (!Revalidating_)
@@ -969,8 +990,12 @@ TDiagnosticStart TChartSeriesManager::DiagnosticLineStart() const {
         const TChartLineTool::TLine l = LogLog_->SlopeLines.Line(i);
         lines.push_back({l.X0, l.Y0, l.X1, l.Y1});
     }
+    // A flowing period's (a drawdown's, an injection's) late unit slope is
+    // pseudo-steady flow, not storage.
+    const int type = Session_.CurrentState.CurrentPeriodType;
+    const bool drawdown = type == 1 || type == 3;
     return StartFromDiagnosticLines(lines, Session_.AnalysisParams, record->COORDDT,
-                                    record->COORDDP);
+                                    record->COORDDP, drawdown);
 }
 
 double TChartSeriesManager::PeriodInitialPressure() const {
@@ -996,8 +1021,8 @@ std::optional<std::pair<double, double>> TChartSeriesManager::PeriodPressureFram
 }
 
 std::optional<double> TChartSeriesManager::RadialFlowDepartureOf(int segment) const {
-    const auto it = RadialDeparture_.find(segment);
-    return it == RadialDeparture_.end() ? std::nullopt : std::optional<double>(it->second);
+    const TFlowSegment* seg = Segment(segment);
+    return seg ? seg->RadialDeparture : std::nullopt;
 }
 
 void TChartSeriesManager::Say(const std::string& text) {
@@ -1017,6 +1042,9 @@ void TChartSeriesManager::SaveSegmentResults() {
         return;
     Session_.SetModified(true);
     TAbstractTavixFile& file = *doc->DocumentFile;
+    // Per plot, the departure from radial flow of the last radial line whose
+    // results it holds (a later segment's rows replace an earlier one's).
+    std::map<int, std::optional<double>> departures;
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         const TFlowSegment& seg = model->FlowSegments.GetItem(i);
         if (!seg.Calced)
@@ -1031,8 +1059,22 @@ void TChartSeriesManager::SaveSegmentResults() {
             for (const auto& p : *seg.ResultParams)
                 if (p->Selected)
                     SaveResultParam(file, *p, id, 0, 1);
+            if (IsRadialFlowKind(seg))
+                departures[id] = RadialFlowDepartureOf(i);
             if (own)
                 SaveChartPicture(*own, id, 1, 0);
+        }
+    }
+    for (const auto& [id, departure] : departures) {
+        if (departure) {
+            TParam p(RadialDepartureCode);
+            p.SetLanguage(Language());
+            p.SetUnitSystem(InternalUnitSystem);
+            p.Value = *departure;
+            p.Selected = true;
+            SaveResultParam(file, p, id, 0, 1);
+        } else {
+            file.DeleteResultParam(RadialDepartureCode, id, 0, 1);
         }
     }
     if (CountSelectedParams(model->ResultParams) >= 1) {
@@ -1061,11 +1103,44 @@ void TChartSeriesManager::SaveMatchPictures() {
     for (const auto& [chart, key] : pictures)
         if (chart)
             SaveChartPicture(*chart, chart->ChartTypeId(), 3, 0, PictureTitle(key));
+    // The model diagnosis's picture with the accepted match, whose curves it
+    // showed from before the match.
+    SaveDiagnosisPictures(true);
 }
 
-void TChartSeriesManager::SaveDiagnosisPictures() {
-    if (LogLog_)
-        SaveChartPicture(*LogLog_, LogLog_->ChartTypeId(), 0, 0, PictureTitle("message4741"));
+void TChartSeriesManager::SaveDiagnosisPictures(bool withModel) {
+    if (!LogLog_)
+        return;
+    // The model's curves as the picture shows them, and back as the plot had them.
+    std::vector<std::pair<TBaseSeries*, bool>> shown;
+    for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{LogLogModel, LogLogModelDerivative})
+        if (s) {
+            shown.emplace_back(s, s->Visible());
+            s->SetVisible(withModel && s->Count() > 0);
+        }
+    SaveChartPicture(*LogLog_, LogLog_->ChartTypeId(), 0, 0, PictureTitle("message4741"));
+    for (const auto& [s, visible] : shown)
+        s->SetVisible(visible);
+}
+
+bool TChartSeriesManager::ModelHoldsStoredMatch() const {
+    TModel* model = Model();
+    TDataManager* doc = Session_.DataManager();
+    if (!model || !doc || model->Params.Count() == 0)
+        return false;
+    TaryResultParams rows;
+    doc->DocumentFile->ReadResultParams(rows);
+    for (const auto& p : model->Params) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const TResultParamRecord& r) {
+            return r.ChartTypeId == ModelResultChartTypeId &&
+                   r.AnalMethTypeId == ModelResultAnalMethTypeId && r.Id == p->Code &&
+                   r.Symbol == p->Symbol;
+        });
+        if (row == rows.end() ||
+            !(std::fabs(row->ParamResult - p->Value) <= 1e-9 * std::fabs(p->Value)))
+            return false;
+    }
+    return true;
 }
 
 void TChartSeriesManager::ResetFlowSegmentResults() {

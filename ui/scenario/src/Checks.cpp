@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProcess>
@@ -479,6 +480,87 @@ QString MatchedHistory(const TCheckContext& c) {
 // time span, within "rel" of the curve read between its two neighbouring grid
 // points (straight on the plot's logarithmic axes). "plot": "dimensionless"
 // checks the dimensionless log-log plot the same way.
+// The stored picture titled with the text of a message key (the report's
+// Figure A-1, "message4741": the model diagnosis's log-log plot) shows the
+// log-log plot's model curves where they stand now, which the matched-loglog
+// check has just found on the measured points. The plot is laid out for the
+// report (its report picture, as the picture was made) with and without its
+// model curves: the pixels where the two differ are the curves'. On at least 90
+// % of those pixels the stored picture must look like the plot with them; a
+// picture drawn with the model's curve from before the match, or without the
+// curves, looks like the plot without them there.
+QString StoredPictureShowsCurves(const TCheckContext& c, const std::string& key) {
+    TDataManager* document = c.Run.Session() ? c.Run.Session()->DataManager() : nullptr;
+    auto* charts = dynamic_cast<TChartSeriesManager*>(&c.Run.Window().AnalysisCharts());
+    TBaseChart* plot = charts ? charts->LogLogChart() : nullptr;
+    if (!document || !plot || !charts->LogLogModel || !charts->LogLogModelDerivative) {
+        return c.Cannot(QStringLiteral("no document or no log-log plot with model curves"));
+    }
+    const std::string title = GetMessageText(key, c.Language);
+    TChartPictureList pictures;
+    document->DocumentFile->ReadChartPictures(pictures);
+    const auto stored = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+        return p.ChartTitle == title && p.ChartName == plot->ChartClassName();
+    });
+    if (stored == pictures.end()) {
+        return QStringLiteral("the document keeps no log-log picture titled \"%1\"")
+            .arg(ToQString(title));
+    }
+    QImage image;
+    if (!image.loadFromData(stored->Picture.data(), static_cast<int>(stored->Picture.size()))) {
+        return QStringLiteral("the picture \"%1\" cannot be read").arg(ToQString(title));
+    }
+    TBaseSeries* curves[] = {charts->LogLogModel, charts->LogLogModelDerivative};
+    const bool shown[] = {curves[0]->Visible(), curves[1]->Visible()};
+    const auto picture = [&](bool visible) {
+        for (TBaseSeries* s : curves) {
+            s->SetVisible(visible);
+        }
+        return plot->ReportPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage with = picture(true);
+    const QImage without = picture(false);
+    for (int i = 0; i < 2; ++i) {
+        curves[i]->SetVisible(shown[i]);
+    }
+    plot->replot();
+    const QImage seen = image.convertToFormat(QImage::Format_RGB32);
+    if (seen.size() != with.size()) {
+        return QStringLiteral("the picture \"%1\" is %2 x %3 pixels, the plot's %4 x %5")
+            .arg(ToQString(title))
+            .arg(seen.width())
+            .arg(seen.height())
+            .arg(with.width())
+            .arg(with.height());
+    }
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    long curvePixels = 0, alike = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+            if (distance(a, b) < 60) {
+                continue;
+            }
+            ++curvePixels;
+            const QRgb p = seen.pixel(x, y);
+            alike += distance(p, a) < distance(p, b) ? 1 : 0;
+        }
+    }
+    if (curvePixels == 0) {
+        return c.Cannot(QStringLiteral("the log-log plot draws no model curves"));
+    }
+    const double share = static_cast<double>(alike) / static_cast<double>(curvePixels);
+    return share >= 0.9 ? QString()
+                        : QStringLiteral("the picture \"%1\" shows the matched curves on "
+                                         "%2 % of their %3 pixels, not 90 %")
+                              .arg(ToQString(title))
+                              .arg(100 * share, 0, 'f', 1)
+                              .arg(curvePixels);
+}
+
 QString MatchedLogLog(const TCheckContext& c) {
     const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
     const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
@@ -512,8 +594,12 @@ QString MatchedLogLog(const TCheckContext& c) {
     if (!curve.isEmpty()) {
         return curve;
     }
-    return LogLogDistance(PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel,
-                          QStringLiteral("derivative"));
+    const QString derivative = LogLogDistance(
+        PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel, QStringLiteral("derivative"));
+    if (!derivative.isEmpty() || !c.Check.contains("picture") || dimensionless) {
+        return derivative;
+    }
+    return StoredPictureShowsCurves(c, c.Check["picture"].get<std::string>());
 }
 
 // The measured points of a type-curve plot (after a drag onto its curves) lie
@@ -1170,7 +1256,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
         {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
-        {"matched-loglog", {"rel"}, {"plot"}, false, MatchedLogLog},
+        {"matched-loglog", {"rel"}, {"plot", "picture"}, false, MatchedLogLog},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",

@@ -54,14 +54,26 @@ void Bound(TParam& p, TFractureAnalysis::TBounds bounds) {
 } // namespace
 
 void EstimateFracture(TModel& model, const TWellDataRecord& well, const TFractureAnalysis& how) {
-    TFlowSegment* radial = Segment(model, how.RadialSegment);
-    if (!Calculated(radial) || model.Params.Empty()) {
+    if (model.Params.Empty()) {
         return;
     }
+    TFlowSegment* radial = Segment(model, how.RadialSegment);
     TFlowSegment* storage = Segment(model, 1);
     TFlowSegment* bilinear = Segment(model, 15);
     TFlowSegment* linear = Segment(model, 14);
-    const double k = ValueOf(radial, "17.3");
+    // The fracture's lines need the reservoir's permeability: the radial line's,
+    // else the model's own (its match, or the value the user typed), which the
+    // lines' notes then say.
+    const bool fromRadial = Calculated(radial);
+    const double k = fromRadial ? ValueOf(radial, "17.3") : model.Params[0].Value;
+    for (TFlowSegment* line : {bilinear, linear}) {
+        if (line != nullptr) {
+            line->RemarkKeys.clear();
+            if (Calculated(line) && !fromRadial) {
+                line->RemarkKeys.push_back("message6108");
+            }
+        }
+    }
     if (Calculated(bilinear)) {
         SetResult(bilinear, "25.7",
                   FractureConductivityFromBilinearSlope(well, ValueOf(bilinear, "17.15"), k));
@@ -70,6 +82,10 @@ void EstimateFracture(TModel& model, const TWellDataRecord& well, const TFractur
         SetResult(linear, "25.2", FractureHalfLengthFromSlope(well, ValueOf(linear, "17.15"), k));
         SetResult(linear, "25.1",
                   DimensionlessPressureFromRecord(well, k, ValueOf(linear, "17.14")));
+    }
+    if (!fromRadial) {
+        // Start values come from a radial line only.
+        return;
     }
     // Start values. The permeability keeps the internal unit whatever its code.
     TParam* permeability = &model.Params[0];

@@ -800,7 +800,10 @@ bool TWordReportExport::WriteCoverPage() {
                     top = item.Text;
                 } else if (item.RecordID == "8") {
                     if (!top.empty() && !item.Text.empty()) {
-                        line(S_.Texts.TestedInterval, top + " m -- " + item.Text + " m");
+                        const bool unknown =
+                            top == S_.Texts.Unknown || item.Text == S_.Texts.Unknown;
+                        line(S_.Texts.TestedInterval,
+                             unknown ? S_.Texts.Unknown : top + " m -- " + item.Text + " m");
                     }
                 } else {
                     line(item.Caption, item.Text);
