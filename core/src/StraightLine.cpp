@@ -482,14 +482,14 @@ TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& li
             const double a = l.Y0 / l.X0; // MPa/h
             const double middle = std::sqrt(l.X0 * l.X1);
             const double dp = std::fabs(ChangeAt(times, changes, middle));
-            if (!std::isfinite(dp) || std::fabs(dp / (a * middle) - 1) <= 0.25) {
-                start.C = qB / (24 * a);
-                start.PoreVolume = start.Radius = std::numeric_limits<double>::quiet_NaN();
-            } else if (dp > a * middle && drawdown) {
+            if (drawdown && std::isfinite(dp) && dp > 1.25 * a * middle) {
                 start.C = std::numeric_limits<double>::quiet_NaN();
                 start.PoreVolume = qB / (24 * Well.Ct() * a);
                 start.Radius = static_cast<double>(
                     std::sqrt(start.PoreVolume / (kPi * Well.phi() * Well.h())));
+            } else {
+                start.C = qB / (24 * a);
+                start.PoreVolume = start.Radius = std::numeric_limits<double>::quiet_NaN();
             }
         } else if (std::fabs(slope) <= 0.05) {
             level = l.Y0;

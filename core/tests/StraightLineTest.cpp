@@ -588,8 +588,8 @@ TEST(StraightLine, StartFromDiagnosticLines) {
 // 0.2: Vp = pi re^2 h phi) lies on the derivative of pseudo-steady flow, dp = q B
 // t / (24 Ct Vp) + b, with the pressure change far above it: it gives the pore
 // volume and the circle's radius back, and no storage (the line would read C =
-// Vp Ct, a storage 1e4 times a well's). The same line in a buildup is neither;
-// a unit slope on the pressure change itself stays storage.
+// Vp Ct, a storage 1e4 times a well's). A unit slope on the pressure change
+// itself stays storage.
 TEST(StraightLine, LateUnitSlopeOfADrawdownIsPseudoSteadyFlow) {
     TWellDataRecord w;
     w.q() = 50;
@@ -609,8 +609,6 @@ TEST(StraightLine, LateUnitSlopeOfADrawdownIsPseudoSteadyFlow) {
     EXPECT_TRUE(std::isnan(drawdown.C));
     EXPECT_NEAR(drawdown.PoreVolume / vp, 1, 1e-9);
     EXPECT_NEAR(drawdown.Radius, 300, 1e-6);
-    const TDiagnosticStart buildup = StartFromDiagnosticLines(late, w, t, dp, false);
-    EXPECT_TRUE(std::isnan(buildup.C) && std::isnan(buildup.PoreVolume));
     // Storage: the pressure change on the unit slope.
     TaryDouble early{0};
     for (size_t i = 1; i < t.size(); ++i) {

@@ -650,6 +650,10 @@ void TFlowSegment14::CalcResults(const TFittedLine& line) {
     TFlowSegment::CalcResults(line);
     SetResult(0, line.Slope);
     SetResult(1, line.Intercept);
+    // The period's start pressure: PressureA, but for a water well, whose
+    // pressures come the other way round.
+    const double start = FluidKindOf(line) == 1 ? line.PressureB : line.PressureA;
+    InterceptChange = line.CoordinateKind == 5 ? line.Intercept : line.Intercept - start;
 }
 
 void TFlowSegment15::CalcResults(const TFittedLine& line) {

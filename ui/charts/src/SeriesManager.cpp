@@ -683,12 +683,18 @@ void TChartSeriesManager::DrawFlowSegments() {
                 intercept = RadialLevel(seg, *record, s, e);
                 slope = 0;
             }
-            LogLog_->AddFitLine(slope, intercept);
+            // The transition's box reads the derivative's trough, which is no
+            // straight line: it draws none.
+            if (seg.SegmentId != "12")
+                LogLog_->AddFitLine(slope, intercept);
             std::string block = chinese ? seg.SegmentName : std::string();
             block += ResultLines(*seg.LineParams, 2, convert);
-            for (const std::string& key : seg.RemarkKeys)
-                block += "\n" + Message(key.c_str());
-            block += "\n";
+            // Piece by piece, as below (GCC 12's false overflow warning).
+            for (const std::string& key : seg.RemarkKeys) {
+                block += '\n';
+                block += Message(key.c_str());
+            }
+            block += '\n';
             const std::string old = ToUtf8(LogLog_->ResultAnnotation->text());
             LogLog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             LogLog_->ResultAnnotation->setVisible(true);

@@ -890,34 +890,84 @@ QString KeptParam(const TCheckContext& c) {
 // A result the current model shows: one read off a flow segment's line
 // ("segment": the segment's id), or one the model reads off its lines together
 // (a fault's distance); only a shown (selected) result counts.
+// The result a check names: of the model, of a flow segment ("segment": its id)
+// or of that segment's log-log line ("line": true); where says which. Null,
+// with why in where, when there is none.
+const TParam* NamedResult(const TCheckContext& c, TModel& model, QString& where,
+                          const TFlowSegment** segmentOut = nullptr) {
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParamItems* results = &model.ResultParams;
+    where = QStringLiteral("the model");
+    if (c.Check.contains("segment")) {
+        const std::string id = c.Check["segment"].get<std::string>();
+        const bool line = c.Check.value("line", false);
+        results = nullptr;
+        for (int i = 0; i < model.FlowSegments.Count(); ++i) {
+            const TFlowSegment& segment = model.FlowSegments.GetItem(i);
+            if (segment.SegmentId == id) {
+                results = line ? segment.LineParams.get() : segment.ResultParams.get();
+                if (segmentOut) {
+                    *segmentOut = &segment;
+                }
+            }
+        }
+        if (!results) {
+            where = c.Cannot(
+                QStringLiteral("the model %1 has no flow segment %2")
+                    .arg(QString::fromStdString(model.ModelCode), QString::fromStdString(id)));
+            return nullptr;
+        }
+        where = QString::fromLatin1(line ? "the log-log line of the flow segment %1"
+                                         : "the flow segment %1")
+                    .arg(QString::fromStdString(id));
+    }
+    const TParam* result = results->FindByCode(code);
+    if (!result) {
+        where = c.Cannot(
+            QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+    }
+    return result;
+}
+
+// A result the analysis could not read is not shown: it stays unselected, and
+// with "remark" the segment's notes say why (the message key among its remarks).
+QString UnreadResult(const TCheckContext& c) {
+    TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        return QStringLiteral("the document has no current model");
+    }
+    QString where;
+    const TFlowSegment* segment = nullptr;
+    const TParam* result = NamedResult(c, *model, where, &segment);
+    if (!result) {
+        return where;
+    }
+    if (result->Selected) {
+        return QStringLiteral("%1 shows the result %2 (%3) = %4, which it cannot read")
+            .arg(where, ToQString(result->Code), ToQString(result->Symbol))
+            .arg(result->Value, 0, 'g', 6);
+    }
+    if (c.Check.contains("remark")) {
+        const std::string key = c.Check["remark"].get<std::string>();
+        if (!segment || std::find(segment->RemarkKeys.begin(), segment->RemarkKeys.end(), key) ==
+                            segment->RemarkKeys.end()) {
+            return QStringLiteral("%1 does not say \"%2\"")
+                .arg(where, ToQString(GetMessageText(key, c.Language)));
+        }
+    }
+    return {};
+}
+
 QString ModelResult(const TCheckContext& c) {
     TModel* model = c.Run.Session()->CurrentModel.get();
     if (!model) {
         return QStringLiteral("the document has no current model");
     }
     const std::string code = c.Check["code"].get<std::string>();
-    const TParamItems* results = &model->ResultParams;
-    QString where = QStringLiteral("the model");
-    if (c.Check.contains("segment")) {
-        const std::string id = c.Check["segment"].get<std::string>();
-        results = nullptr;
-        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
-            const TFlowSegment& segment = model->FlowSegments.GetItem(i);
-            if (segment.SegmentId == id && segment.ResultParams) {
-                results = segment.ResultParams.get();
-            }
-        }
-        if (!results) {
-            return c.Cannot(
-                QStringLiteral("the model %1 has no flow segment %2")
-                    .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
-        }
-        where = QStringLiteral("the flow segment %1").arg(QString::fromStdString(id));
-    }
-    const TParam* result = results->FindByCode(code);
+    QString where;
+    const TParam* result = NamedResult(c, *model, where);
     if (!result) {
-        return c.Cannot(
-            QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+        return where;
     }
     if (!result->Selected) {
         return QStringLiteral("%1 shows no result %2 (%3)")
@@ -1270,7 +1320,8 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"modified", {"value"}, {}, true, DocumentModified},
         {"param", {"code", "value", "rel"}, {}, true, FittedParam},
         {"kept", {"code", "value"}, {}, true, KeptParam},
-        {"result", {"code", "value", "rel|abs"}, {"segment"}, true, ModelResult},
+        {"result", {"code", "value", "rel|abs"}, {"segment", "line"}, true, ModelResult},
+        {"unread", {"code"}, {"segment", "line", "remark"}, true, UnreadResult},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
         {"pictures", {"min"}, {}, true, StoredPictures},

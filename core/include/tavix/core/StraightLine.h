@@ -255,12 +255,12 @@ struct TDiagnosticStart {
     double Radius = std::numeric_limits<double>::quiet_NaN();
 };
 // A unit-slope line (a slope within 0.05 of 1), dp = a t with a = Y0 / X0, is
-// wellbore storage where the measured pressure change lies on it too (within
-// 25 % at the line's middle abscissa in lg t, or no measured change there):
-// C = |q B / (24 a)|. Lying under the pressure change, it stands on the
-// derivative alone: in a drawdown that is pseudo-steady flow, Vp = |q B / (24
-// Ct a)| and the radius sqrt(Vp / (pi phi h)), never a storage; in a buildup
-// it is neither. The level line of radial flow (a slope within 0.05 of 0) at the
+// wellbore storage, C = |q B / (24 a)|, unless, in a flowing period (a
+// drawdown or an injection), the measured pressure change at the line's middle
+// abscissa in lg t lies more than 25 % above it: the line then stands on the
+// derivative alone, which is pseudo-steady flow, Vp = |q B / (24 Ct a)| and the
+// radius sqrt(Vp / (pi phi h)), never a storage (storage's pressure change lies
+// on its unit slope, then under it). The level line of radial flow (a slope within 0.05 of 0) at the
 // derivative's level L gives k h / mu = |0.000921 q B / L| and so k; with k, the
 // measured pressure change at the level line's first abscissa t (read between
 // the points of times and changes, 1-based, straight in lg t) gives S = 1.1513

@@ -4,6 +4,7 @@
 
 #include "tavix/core/StraightLine.h"
 #include "tavix/families/common/Estimates.h"
+#include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 
 #include <cmath>
@@ -80,8 +81,13 @@ void EstimateFracture(TModel& model, const TWellDataRecord& well, const TFractur
     }
     if (Calculated(linear)) {
         SetResult(linear, "25.2", FractureHalfLengthFromSlope(well, ValueOf(linear, "17.15"), k));
-        SetResult(linear, "25.1",
-                  DimensionlessPressureFromRecord(well, k, ValueOf(linear, "17.14")));
+        // The fracture's skin from the line's pressure change at zero time (its
+        // intercept is a pressure on the plots of pressure).
+        const auto* kind = dynamic_cast<const TFlowSegment14*>(linear);
+        const double change = kind != nullptr && std::isfinite(kind->InterceptChange)
+                                  ? kind->InterceptChange
+                                  : ValueOf(linear, "17.14");
+        SetResult(linear, "25.1", DimensionlessPressureFromRecord(well, k, change));
     }
     if (!fromRadial) {
         // Start values come from a radial line only.

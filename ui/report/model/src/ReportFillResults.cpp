@@ -165,14 +165,18 @@ std::set<int> DepartedPlots(const TaryResultParams& results) {
     return plots;
 }
 
+// A row of the model's own parameters (the match).
+bool IsModelRow(const TResultParamRecord& r) {
+    return r.AnalMethTypeId == ModelResultAnalMethTypeId && r.ChartTypeId == ModelResultChartTypeId;
+}
+
 // The mark a value carries in the results tables: a model parameter the fit held
 // (stored unselected: the matching window's tick off), or a result of a line
 // that is not in radial flow; none for the rest.
 std::string ValueMark(const TFillRun& run, const TResultParamRecord& r,
                       const std::set<int>& departed) {
     const std::string_view language = run.Source.Language;
-    if (r.AnalMethTypeId == ModelResultAnalMethTypeId && r.ChartTypeId == ModelResultChartTypeId &&
-        !r.Flag) {
+    if (IsModelRow(r) && !r.Flag) {
         return ReportMessage(kResultHeld, language);
     }
     if (r.AnalMethTypeId == 1 && departed.count(r.ChartTypeId) != 0 && ReadFromRadialLine(r.Id)) {
@@ -247,6 +251,12 @@ void FillResultTable(TFillRun& run) {
         // tables map every result.
         const bool map = run.Id != 6157 || r.AnalMethTypeId == 81 || r.AnalMethTypeId == 86;
         auto value = [&] {
+            // A model parameter fitted to exactly 0 is a model that was never
+            // matched (a model's values start at 0 until a match or the user gives
+            // them): no answer to print. A parameter held at 0 is one.
+            if (withBoundary && IsModelRow(r) && r.Flag && r.ParamResult == 0.0) {
+                return std::string();
+            }
             std::string text =
                 ValueTextOf(run, r, s, p.Decimals >= 0 ? p.Decimals : s.Decimals, map);
             return text.empty() || !withBoundary ? text : text + ValueMark(run, r, departed);

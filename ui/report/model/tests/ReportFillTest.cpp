@@ -771,7 +771,8 @@ TEST(ReportFill, ResultTableRules) {
 // value, the fitted ones do not; a semi-log line whose derivative departed from
 // radial flow (the departure "17.26" stored beside its results) marks the k and
 // S it gave, not the log-log plot's k or the model's, and the departure is no
-// row of its own.
+// row of its own. A model parameter stored as exactly 0 and fitted is a model
+// never matched: no value (one held at 0 is a value).
 TEST(ReportFill, ResultTableMarks) {
     TResultProgramFolder program;
     TDocumentEnv env(program.Path());
@@ -787,6 +788,7 @@ TEST(ReportFill, ResultTableMarks) {
     };
     const TRow rows[] = {
         {true, "17.3", "K", 91, 3, 0.05},   // fitted
+        {true, "17.1", "C", 91, 3, 0.0},    // a model never matched: no value
         {false, "17.2", "S", 91, 3, 0.0},   // held at 0
         {false, "17.20", "pi", 91, 3, 30},  // held
         {true, "17.3", "K", 8, 1, 0.0845},  // the semi-log line outside radial flow
@@ -822,6 +824,9 @@ TEST(ReportFill, ResultTableMarks) {
         EXPECT_TRUE(holds(cells("K"), "0.084500 (not radial flow)"));
         EXPECT_TRUE(holds(cells("S"), "3.500 (not radial flow)"));
         EXPECT_EQ(t.IndexOf(n, "δr"), -1);
+        const std::vector<std::string> c = cells("C");
+        EXPECT_TRUE(std::all_of(c.begin() + 1, c.end() - 2,
+                                [](const std::string& cell) { return cell.empty(); }));
     }
     // Table 44's log-log column: the same k, unmarked.
     const TRecReportTable& t44 = *f.Tables.RecordTable(44);

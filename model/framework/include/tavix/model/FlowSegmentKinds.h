@@ -16,6 +16,7 @@
 #include "tavix/core/StraightLine.h"
 #include "tavix/model/FlowSegment.h"
 
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -223,6 +224,12 @@ class TFlowSegment14 : public TFlowSegment {
 public:
     TFlowSegment14();
     void CalcResults(const TFittedLine& line) override;
+    // The line's pressure change at the zero of its abscissa (MPa): the
+    // intercept itself where the plot shows the change (the superposition
+    // equivalent time, coordinate system 5), else the intercept less the
+    // period's start pressure; the fracture's skin is read from it. NaN before
+    // a fit.
+    double InterceptChange = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Bilinear flow: records the line
