@@ -363,12 +363,17 @@ struct TLogLogDistance {
     double Worst = -1, At = 0, Curve = 0, Point = 0;
 };
 
-TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured) {
+// The worst of the measured points against the curve, the "excused" worst
+// ones left out (a misdated sample a robust match leaves off the curve, and
+// the derivative points it bends).
+TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured,
+                                    int excused = 0) {
     const TPlotPoints curve = LogCurve(curveXY);
     TLogLogDistance d;
     if (curve.size() < 2) {
         return d;
     }
+    std::vector<TLogLogDistance> all;
     for (const auto& [t, y] : measured) {
         if (!(t > 0) || !(y > 0)) {
             continue;
@@ -377,11 +382,14 @@ TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoint
         if (!std::isfinite(value)) {
             continue;
         }
-        const double off = std::abs(value - y) / y;
-        ++d.Compared;
-        if (!(off <= d.Worst)) {
-            d = {d.Compared, off, t, value, y};
-        }
+        all.push_back({0, std::abs(value - y) / y, t, value, y});
+    }
+    std::sort(all.begin(), all.end(),
+              [](const TLogLogDistance& a, const TLogLogDistance& b) { return a.Worst > b.Worst; });
+    d.Compared = static_cast<int>(all.size());
+    if (static_cast<int>(all.size()) > excused) {
+        const TLogLogDistance& worst = all[static_cast<std::size_t>(std::max(excused, 0))];
+        d = {d.Compared, worst.Worst, worst.At, worst.Curve, worst.Point};
     }
     return d;
 }
@@ -399,11 +407,11 @@ QString WorstPointText(const TLogLogDistance& d, double rel) {
 // The message when the measured points lie farther than rel from the curve,
 // or fewer than two of them compare; empty when they lie on it.
 QString LogLogDistance(const TPlotPoints& curve, const TPlotPoints& measured, double rel,
-                       const QString& what) {
+                       const QString& what, int excused = 0) {
     if (LogCurve(curve).size() < 2) {
         return QStringLiteral("the log-log plot shows no matched %1").arg(what);
     }
-    const TLogLogDistance d = WorstLogLogDistance(curve, measured);
+    const TLogLogDistance d = WorstLogLogDistance(curve, measured, excused);
     if (d.Compared < 2) {
         return QStringLiteral("the matched %1 spans %2 of the measured points")
             .arg(what)
@@ -510,6 +518,20 @@ QString StoredPictureShowsCurves(const TCheckContext& c, const std::string& key)
     if (!image.loadFromData(stored->Picture.data(), static_cast<int>(stored->Picture.size()))) {
         return QStringLiteral("the picture \"%1\" cannot be read").arg(ToQString(title));
     }
+    // Kept for the check of the report that prints it ("picture-file").
+    if (c.Check.contains("keep")) {
+        // ${OUT}: the run's folder, as the file checks read it.
+        std::string path = c.Check["keep"].get<std::string>();
+        if (const auto at = path.find("${OUT}"); at != std::string::npos) {
+            path.replace(at, 6, c.Run.Options().OutDir.toStdString());
+        }
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(stored->Picture.data()),
+                  static_cast<std::streamsize>(stored->Picture.size()));
+        if (!out) {
+            return c.Cannot(QStringLiteral("cannot write %1").arg(QString::fromStdString(path)));
+        }
+    }
     TBaseSeries* curves[] = {charts->LogLogModel, charts->LogLogModelDerivative};
     const bool shown[] = {curves[0]->Visible(), curves[1]->Visible()};
     const auto picture = [&](bool visible) {
@@ -589,17 +611,19 @@ QString MatchedLogLog(const TCheckContext& c) {
                                                : QStringLiteral("log-log")));
     }
     const double rel = c.Check["rel"].get<double>();
+    const int excused = c.Check.value("except", 0);
     const QString curve =
-        LogLogDistance(PointsOf(*model), PointsOf(*actual), rel, QStringLiteral("curve"));
+        LogLogDistance(PointsOf(*model), PointsOf(*actual), rel, QStringLiteral("curve"), excused);
     if (!curve.isEmpty()) {
         return curve;
     }
-    const QString derivative = LogLogDistance(
-        PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel, QStringLiteral("derivative"));
-    if (!derivative.isEmpty() || !c.Check.contains("picture") || dimensionless) {
+    const QString derivative =
+        LogLogDistance(PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel,
+                       QStringLiteral("derivative"), excused);
+    if (!derivative.isEmpty() || !c.Check.contains("stored") || dimensionless) {
         return derivative;
     }
-    return StoredPictureShowsCurves(c, c.Check["picture"].get<std::string>());
+    return StoredPictureShowsCurves(c, c.Check["stored"].get<std::string>());
 }
 
 // The measured points of a type-curve plot (after a drag onto its curves) lie
@@ -1306,7 +1330,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
         {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
-        {"matched-loglog", {"rel"}, {"plot", "picture"}, false, MatchedLogLog},
+        {"matched-loglog", {"rel"}, {"plot", "stored", "except", "keep"}, false, MatchedLogLog},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",

@@ -260,13 +260,12 @@ struct TDiagnosticStart {
 // abscissa in lg t lies more than 25 % above it: the line then stands on the
 // derivative alone, which is pseudo-steady flow, Vp = |q B / (24 Ct a)| and the
 // radius sqrt(Vp / (pi phi h)), never a storage (storage's pressure change lies
-// on its unit slope, then under it). The level line of radial flow (a slope within 0.05 of 0) at the
-// derivative's level L gives k h / mu = |0.000921 q B / L| and so k; with k, the
-// measured pressure change at the level line's first abscissa t (read between
-// the points of times and changes, 1-based, straight in lg t) gives S = 1.1513
-// (dp / m - lg t - lg(k / (phi mu Ct rw^2)) - 0.9077), m = L ln 10 the semi-log
-// slope of that level. The last drawn line of each kind counts; lines of other
-// slopes are not read.
+// on its unit slope, then under it). The level line of radial flow (a slope within 0.05 of 0) at
+// the derivative's level L gives k h / mu = |0.000921 q B / L| and so k; with k, the measured
+// pressure change at the level line's first abscissa t (read between the points of times and
+// changes, 1-based, straight in lg t) gives S = 1.1513 (dp / m - lg t - lg(k / (phi mu Ct rw^2)) -
+// 0.9077), m = L ln 10 the semi-log slope of that level. The last drawn line of each kind counts;
+// lines of other slopes are not read.
 TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& lines,
                                           const TWellDataRecord& Well, const TaryDouble& times,
                                           const TaryDouble& changes, bool drawdown = false);
