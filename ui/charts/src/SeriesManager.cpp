@@ -14,6 +14,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Units.h"
 #include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QBuffer>
@@ -114,20 +115,20 @@ const TAuxKindInfo& AuxInfo(TChartSeriesManager::TAuxKind kind) {
          3,
          {"实际早期曲线", "Measured early-time curve"},
          {"理论早期曲线", "Model early-time curve"}},
-        {"PPD",
+        {"压力导数",
          "PPD",
          Blue,
          SkyBlueColour,
          6,
-         {"实际PPD曲线", "Measured PPD curve"},
-         {"理论PPD曲线", "Model PPD curve"}},
-        {"SLPD",
+         {"实际压力导数曲线", "Measured PPD curve"},
+         {"理论压力导数曲线", "Model PPD curve"}},
+        {"导数斜率",
          "SLPD",
          Aqua,
          Aqua,
          7,
-         {"实际SLPD曲线", "Measured SLPD curve"},
-         {"理论SLPD曲线", "Model SLPD curve"}},
+         {"实际导数斜率曲线", "Measured SLPD curve"},
+         {"理论导数斜率曲线", "Model SLPD curve"}},
     };
     return info[static_cast<int>(kind)];
 }
@@ -631,6 +632,32 @@ double TChartSeriesManager::XAtPoint(const TBaseChart& chart, int point) const {
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+int TChartSeriesManager::SegmentLineAt(TBaseChart& chart, QPointF at) const {
+    TModel* model = Model();
+    const TData* record = Period();
+    if (!model || !record)
+        return -1;
+    const double x = chart.xAxis->pixelToCoord(at.x());
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        if (!seg.Calced || GetChartByPlotName(seg.ChartName) != &chart)
+            continue;
+        // The line as the plot draws it: in lg x on the semi-log plot, a power
+        // law on a log-log one, straight on the others.
+        const double a = chart.RangeIntercept(seg.StartDotNum + 1, seg.EndDotNum + 1, *record);
+        const double b = chart.RangeSlope(seg.StartDotNum + 1, seg.EndDotNum + 1, *record);
+        double y = a + b * x;
+        if (dynamic_cast<const TBDSTChart*>(&chart))
+            y = x > 0 ? a + b * std::log10(x) : std::numeric_limits<double>::quiet_NaN();
+        else if (dynamic_cast<const TLogLogFitChart*>(&chart))
+            y = a * std::pow(x, b);
+        const double pixel = chart.yAxis->coordToPixel(y);
+        if (std::isfinite(pixel) && std::fabs(pixel - at.y()) <= 4)
+            return i;
+    }
+    return -1;
+}
+
 void TChartSeriesManager::DrawFlowSegments() {
     TModel* model = Model();
     const TData* record = Period();
@@ -1065,8 +1092,10 @@ void TChartSeriesManager::SaveSegmentResults() {
             for (const auto& p : *seg.ResultParams)
                 if (p->Selected)
                     SaveResultParam(file, *p, id, 0, 1);
-            if (IsRadialFlowKind(seg))
+            if (IsRadialFlowKind(seg)) {
                 departures[id] = RadialFlowDepartureOf(i);
+                SaveHornerPicture(seg);
+            }
             if (own)
                 SaveChartPicture(*own, id, 1, 0);
         }
@@ -1092,6 +1121,78 @@ void TChartSeriesManager::SaveSegmentResults() {
     }
     if (LogLog_)
         SaveChartPicture(*LogLog_, 92, 1, 0, PictureTitle("message240"));
+}
+
+void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
+    const TData* record = Period();
+    const int type = Session_.CurrentState.CurrentPeriodType;
+    const double tp = Session_.AnalysisParams.tp();
+    // A shut-in read on another clock than Horner's (on Horner's the semi-log
+    // picture is the Horner plot), with its producing time.
+    if (!record || !Semilog_ || (type != 2 && type != 4) || CurveContext().CoordinateNumber == 2 ||
+        !(tp > 0) || !Session_.StoreChartPictures || !Session_.IsModified())
+        return;
+    // The points at their Horner ratios (tp + dt) / dt, 1-based as a series takes them.
+    TaryDouble x{0}, y{0};
+    const int n = std::min<int>(record->Count, static_cast<int>(record->DT.size()) - 1);
+    for (int i = 1; i <= n && static_cast<size_t>(i) < record->P.size(); ++i) {
+        const double dt = record->DT[static_cast<size_t>(i)];
+        if (dt > 0) {
+            x.push_back((tp + dt) / dt);
+            y.push_back(record->P[static_cast<size_t>(i)]);
+        }
+    }
+    // The segment's points on the Horner line: p = m lg R + p*, least squares.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int k = 0;
+    for (int j = segment.StartDotNum + 1; j <= segment.EndDotNum + 1 && j <= n; ++j) {
+        const double dt = record->DT[static_cast<size_t>(j)];
+        if (!(dt > 0))
+            continue;
+        const double u = std::log10((tp + dt) / dt), v = record->P[static_cast<size_t>(j)];
+        sx += u;
+        sy += v;
+        sxx += u * u;
+        sxy += u * v;
+        ++k;
+    }
+    const double det = k * sxx - sx * sx;
+    if (k < 2 || !(std::fabs(det) > 0) || x.size() < 3)
+        return;
+    const double m = (k * sxy - sx * sy) / det;
+    const double pstar = (sy - m * sx) / k;
+    TBDSTChart chart(nullptr, Context_);
+    chart.resize(Semilog_->size().isEmpty() ? QSize(600, 400) : Semilog_->size());
+    chart.ApplyFontSizes();
+    TActualCurveSeries points(chart, "", 2);
+    points.SetTitle(Message("message6112"));
+    points.AddPoints(x, y);
+    // Decreasing to the right, as the Horner plot is read, down to R = 1.
+    const double last = *std::max_element(x.begin() + 1, x.end());
+    chart.xAxis->setRangeReversed(true);
+    chart.xAxis->setRange(1, std::pow(10.0, std::ceil(std::log10(last))));
+    double lo = pstar, hi = pstar;
+    for (size_t i = 1; i < y.size(); ++i) {
+        lo = std::min(lo, y[i]);
+        hi = std::max(hi, y[i]);
+    }
+    const double margin = 0.05 * (hi - lo > 0 ? hi - lo : 1);
+    chart.yAxis->setRange(lo - margin, hi + margin);
+    chart.AddFitLine(m, pstar);
+    // Its axes and note in the unit system's units, its line's p* named.
+    const TParamUnitRecord pressure = UnitOf("17.7", ActiveUnitSystem());
+    SetAxisUnit(chart.yAxis, pressure);
+    chart.xAxis->setLabel(QStringLiteral("(tp+Δt)/Δt"));
+    chart.yAxis->setLabel(ToQString(Message("message6113") + ", " + pressure.UnitLabel));
+    const std::string title = Message("message6111");
+    chart.SetTitleText(ToQString(title));
+    chart.ResultAnnotation->setText(
+        ToQString("p*:  " + ShownText(pressure, FromPseudoPressureValue("17.7", pstar), 4) +
+                  "\nm:  " + FormatNumber(4, ShownLineSlope(chart.xAxis, chart.yAxis, m)) + "  " +
+                  UnitOf("17.15", ActiveUnitSystem()).UnitLabel));
+    chart.ResultAnnotation->setVisible(true);
+    chart.replot();
+    SaveChartPicture(chart, chart.ChartTypeId(), 1, 2, title);
 }
 
 std::string TChartSeriesManager::PictureTitle(std::string_view key) const {

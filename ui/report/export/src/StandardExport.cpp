@@ -675,9 +675,9 @@ void TWordReportExport::WriteListedPicture(int id, const TSnapshotNode& node,
             WriteGroupHeading(walk.Once[622], groups.Group(622), 2);
             WriteTestDataTable(node.Caption, node.Index);
         }
-    } else if (id >= 6121 && id <= 6126) {
-        // 6124 to 6126 (spherical-flow, log-log and semi-log plots) stand with the
-        // other conventional-analysis pictures.
+    } else if (id >= 6121 && id <= 6127) {
+        // 6124 to 6127 (spherical-flow, log-log, semi-log and Horner plots) stand
+        // with the other conventional-analysis pictures.
         WriteGroupHeading(walk.Once[612], groups.Group(612), 1);
         WriteChartPicture(node.Index);
     } else if (id >= 6131 && id <= 6134) {

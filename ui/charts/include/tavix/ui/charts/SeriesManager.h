@@ -272,6 +272,9 @@ public:
     int NearestPoint(const TBaseChart& chart, double x) const;
     // The x value of the chart's first series at a point number of the record.
     double XAtPoint(const TBaseChart& chart, int point) const;
+    // The calculated segment whose fitted line on its own plot passes within 4
+    // pixels of a widget position of that plot; -1 when none does.
+    int SegmentLineAt(TBaseChart& chart, QPointF at) const;
 
     // ---- Storing
     // The plot as a PNG picture, when storing pictures is switched on and the
@@ -425,6 +428,14 @@ private:
     std::vector<std::unique_ptr<TLogLogSegmentBand>> LogLogBands_;
     std::vector<std::unique_ptr<TPlotSegmentBand>> PlotBands_;
     TCustomBand* CurrentBand_ = nullptr;
+    // The Horner plot of a shut-in's radial segment as a picture of the
+    // straight-line analysis (method 1, coordinate system 2, "message6111"):
+    // the period's pressures against (tp + dt) / dt, decreasing to the right,
+    // the line through the segment's points on it drawn to R = 1 and its p* and
+    // slope in the note. Only for a shut-in read on another clock (on Horner's
+    // the semi-log picture is that plot) with a producing time, and only while
+    // pictures are stored and the document has changes.
+    void SaveHornerPicture(const TFlowSegment& segment);
     // The perforated thickness last accepted (m; 0 none yet), and whether the
     // fitted segments are being checked again (no question asked then).
     double LastPerforatedThickness_ = 0;
