@@ -14,6 +14,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
@@ -1065,6 +1066,59 @@ QString CoordinateShown(const TCheckContext& c) {
                                  .arg(wanted);
 }
 
+// Whether the plots show an analysis of the data: a result note, a fitted line
+// (the semi-log plot's computed lines among them), an active selection tool or
+// a calculated flow segment of the current model. "value" true wants one at
+// least, false none; a failure names what is shown.
+QString AnalysisShown(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    if (!plots) {
+        return c.Cannot(QStringLiteral("no plots are open"));
+    }
+    const TChartSeriesManager& charts = plots->Charts();
+    QStringList shown;
+    for (TBaseChart* chart : charts.Charts()) {
+        if (chart == charts.SecondLogLogChart()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(chart->ChartClassName());
+        if (chart->ResultAnnotation && chart->ResultAnnotation->visible() &&
+            !chart->ResultAnnotation->text().isEmpty()) {
+            shown << QStringLiteral("a note on %1").arg(name);
+        }
+        // The SLPD plot's reference line at 1 is part of the plot, not an analysis.
+        const int reference = std::string_view(chart->ChartClassName()) == "TSLPDChart" ? 1 : 0;
+        if (chart->FittedLines.Count() > reference) {
+            shown << QStringLiteral("%1 fitted lines on %2")
+                         .arg(chart->FittedLines.Count())
+                         .arg(name);
+        }
+        if (chart->SelectorActive) {
+            shown << QStringLiteral("the selection tool of %1").arg(name);
+        }
+    }
+    if (const TBDSTChart* semilog = charts.SemilogChart();
+        semilog && !semilog->LineSeries().empty()) {
+        shown << QStringLiteral("%1 computed lines on the semi-log plot")
+                     .arg(semilog->LineSeries().size());
+    }
+    if (const TModel* model = c.Run.Session() ? c.Run.Session()->CurrentModel.get() : nullptr) {
+        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+            if (model->FlowSegments.GetItem(i).Calced) {
+                shown << QStringLiteral("the calculated segment %1").arg(i + 1);
+            }
+        }
+    }
+    const bool wanted = c.Check["value"].get<bool>();
+    if (wanted && shown.isEmpty()) {
+        return QStringLiteral("the plots show no analysis");
+    }
+    if (!wanted && !shown.isEmpty()) {
+        return QStringLiteral("the plots still show ") + shown.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
 // The model's curve on the semi-log plot lies on the measured points within
 // "within" MPa at every point of its span (the curve read between its
 // neighbouring grid points, straight in lg x, on the plot's own clock), but for
@@ -1384,6 +1438,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"unread", {"code"}, {"segment", "line", "remark"}, true, UnreadResult},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
+        {"analysis-shown", {"value"}, {}, false, AnalysisShown},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
