@@ -3,6 +3,7 @@
 tables they are derived from, so that the two never drift apart:
 
   tools/dataset/params.tsv            -> Config/paramSymbol.ini
+  tools/dataset/ranges.tsv               (its [paramRange], with the kinds' ranges)
                                          Config/Unit/StandUnit.ini, FieldUnit.ini
                                          Config/language/<lang>/ParamName.ini
   model/framework/data/models.tsv     -> Config/language/<lang>/ModelName.ini
@@ -101,6 +102,62 @@ UNIT_KINDS = {
     "rad": ("rad", 1.0, "rad", 0.0, 6.2832, 4),
 }
 
+# The values a quantity of each kind can take by its physics, in internal units
+# ("[" and "]" include an end, "(" and ")" leave it out): what a typed value is
+# checked against wherever it is typed (the parameter editor, the matching
+# table). A kind not listed ("none", "slope") takes any finite value; a code's
+# own range in tools/dataset/ranges.tsv replaces its kind's.
+PHYSICAL_RANGES = {
+    "int": "[0,1e9]",
+    "frac": "[0,1]",
+    "p": "[0,1000]",
+    "dp": "[-1000,1000]",
+    "pgrad": "[0,100]",
+    "q": "[-1e9,1e9]",
+    "qg": "[-1e11,1e11]",
+    "t": "[0,1e7]",
+    "invt": "[0,1e9]",
+    "L": "[0,1e6]",
+    "A": "[0,1e14]",
+    "V": "[0,1e14]",
+    "V4": "[0,1e10]",
+    "mu": "(0,1e7]",
+    "c": "[0,100]",
+    "k": "(0,100000]",
+    "kh": "(0,1e9]",
+    "khmu": "(0,1e10]",
+    "kmu": "(0,1e10]",
+    "eta": "(0,1e14]",
+    "phiCth": "(0,1e6]",
+    "C": "[0,1e6]",
+    "rho": "(0,25]",
+    "kgm3": "(0,25000]",
+    "gor": "[0,1e8]",
+    "fvf": "(0,10000]",
+    "ppm": "[0,1e6]",
+    "T": "(-273.15,2000]",
+    "Tgrad": "[-1000,1000]",
+    "lamT": "(0,10000]",
+    "cpT": "(0,1e6]",
+    "m3s": "[-1e6,1e6]",
+    "ang": "[-360,360]",
+    "rad": "[-6.2832,6.2832]",
+}
+
+
+def parse_range(text, where):
+    """An interval "(lo,hi]" as (lo, hi, low included, high included); None for "any"."""
+    if text == "any":
+        return None
+    m = re.fullmatch(r"([\[(])([^,]+),([^,]+)([\])])", text)
+    if not m:
+        sys.exit(f"{where}: bad range {text!r}")
+    lo, hi = float(m.group(2)), float(m.group(3))
+    if not lo < hi:
+        sys.exit(f"{where}: range {text!r} is empty")
+    return lo, hi, m.group(1) == "[", m.group(4) == "]"
+
+
 # The offsets of the field system (display = internal x factor + offset), written
 # to the unit file's section [Offset].
 FIELD_OFFSETS = {"T": 32.0}
@@ -197,6 +254,37 @@ PSEUDO_PRESSURE_RESULTS = ["2.10", "17.7", "17.8", "17.11", "17.19", "17.20", "3
                            "37.19", "37.20", "42.1", "42.2"]
 
 
+def load_ranges(params):
+    """The physical range of every code that has one: its own row of ranges.tsv, or
+    its kind's. A fitting bound outside its code's range is an error."""
+    own = {}
+    for code, text in read_tsv(HERE / "ranges.tsv", 2):
+        if code in own:
+            sys.exit(f"ranges.tsv: code {code} twice")
+        own[code] = parse_range(text, f"ranges.tsv: {code}")
+    known = {p["code"] for p in params}
+    unknown = sorted(set(own) - known)
+    if unknown:
+        sys.exit(f"ranges.tsv: codes without a row in params.tsv: {unknown}")
+    ranges = {}
+    for p in params:
+        code = p["code"]
+        if code in own:
+            r = own[code]
+        elif p["kind"] in PHYSICAL_RANGES:
+            r = parse_range(PHYSICAL_RANGES[p["kind"]], f"kind {p['kind']}")
+        else:
+            r = None
+        if r is None:
+            continue
+        lo, hi, _, _ = r
+        if not (lo <= p["lo"] and p["hi"] <= hi):
+            sys.exit(f"code {code}: fitting bounds {p['lo']} to {p['hi']} leave its "
+                     f"physical range {lo} to {hi}")
+        ranges[code] = r
+    return ranges
+
+
 def param_files(params):
     files = {}
     src = GENERATED.format("tools/dataset/params.tsv")
@@ -205,13 +293,23 @@ def param_files(params):
         value = (column(number_text(p["lo"])) + column(number_text(p["hi"])) +
                  column(str(p["dec"])) + column("0") + p["symbol"])
         pairs.append((p["code"], value))
+    range_pairs = []
+    for code, (lo, hi, lo_in, hi_in) in load_ranges(params).items():
+        ends = ("[" if lo_in else "(") + ("]" if hi_in else ")")
+        range_pairs.append((code, column(number_text(lo)) + column(number_text(hi)) + ends))
     files["paramSymbol.ini"] = ini_text(
         [src, "Columns of 12 characters: minimum, maximum, display decimals, a spare",
          "integer column, then the symbol. Bounds are in internal units."],
         "paramSymbol", pairs) + ini_text(
         ["The pressure results that an analysis on pseudo-pressure gives in pseudo-pressure",
          "units: shown as pressures through the document's pseudo-pressure table."],
-        "PPN_ChangeParam", [("Params", ",".join(PSEUDO_PRESSURE_RESULTS))])
+        "PPN_ChangeParam", [("Params", ",".join(PSEUDO_PRESSURE_RESULTS))]) + ini_text(
+        [GENERATED.format("tools/dataset/params.tsv and ranges.tsv"),
+         "The values a parameter can take by its physics, in internal units: characters",
+         "1-12 the least, 13-24 the greatest, then the ends (\"[\" or \"(\", \"]\" or \")\";",
+         "a square bracket includes its end). A code without an entry takes any finite",
+         "value."],
+        "paramRange", range_pairs)
     for system, note in UNIT_SYSTEMS.items():
         pairs = []
         for p in params:

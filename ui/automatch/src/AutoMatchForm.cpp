@@ -347,6 +347,7 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
     Table_->setHeaderLabels(headers);
     Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5412")));
     Presenter_->NotDeterminedText = Text("message4170");
+    Presenter_->Table().Language = language;
     ShowObjectiveItems();
     ShowState();
 }
@@ -538,9 +539,11 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
     if (edit.Accepted && (column == ColMin || column == ColMax)) {
         EstimateAgain(); // the estimates follow the bounds they were swept in
     }
-    if (!edit.Accepted && !edit.MessageKey.empty()) {
-        ShowMessageDialog(this, Text(edit.MessageKey.c_str()) + edit.Detail, Text("message1"),
-                          Language_, "MB_OK");
+    if (!edit.Accepted && (!edit.MessageKey.empty() || !edit.Detail.empty())) {
+        // A refusal without a key is a whole sentence (a physical range's).
+        const std::string text =
+            edit.MessageKey.empty() ? edit.Detail : Text(edit.MessageKey.c_str()) + edit.Detail;
+        ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     }
 }
 
