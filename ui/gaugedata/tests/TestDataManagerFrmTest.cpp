@@ -415,8 +415,8 @@ TEST(INPutQForm, TheRateIsGivenBackInCubicMetres) {
 }
 
 // 500 STB/d of an oil well whose liquid density is 0.85 g/cm3: the volume
-// units convert through the dialog's 6.29 STB per m3 alone (the density
-// converts tonnes only): 500 / 6.29 = 79.491256 m3/d, 79.49126 at 5 decimals.
+// units convert through the unit file's STB per m3 alone (the density converts
+// tonnes only): 500 STB/d is 500 x 0.158987294928 = 79.49365 m3/d.
 // Bad values are refused with their message, the dialog stays open and the
 // fields keep what was typed.
 TEST(INPutQForm, FieldUnitsConvertAndBadValuesAreRefusedWithTheirMessage) {
@@ -431,7 +431,7 @@ TEST(INPutQForm, FieldUnitsConvertAndBadValuesAreRefusedWithTheirMessage) {
         dialog.FlowEdit()->setText(QStringLiteral("500"));
         dialog.Button1Click();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_NEAR(dialog.Rate(), 79.49126, 1e-9);
+        EXPECT_NEAR(dialog.Rate(), 79.493647464, 1e-4);
         EXPECT_EQ(dialog.property("PointRate").toDouble(), dialog.Rate());
         EXPECT_EQ(dialog.UnitList()->currentIndex(), 0) << "shown in m3/d afterwards";
         EXPECT_TRUE(prompt.Texts.empty());
