@@ -103,8 +103,8 @@ bool BuildTwoRateModelCurves(TModel& model, const TWellDataRecord& well,
             curves.Dt[k] = curves.Time[k] - curves.Time[1];
             curves.Dp[k] = std::fabs(pD[k] - pD[1]) / b;
         }
-        curves.Dt[1] = 0.9 * curves.Dt[2];
-        curves.Dp[1] = 0.9 * curves.Dp[2];
+        // The first point is the curves' origin (Δt = 0, Δp = 0): kept where it
+        // is, the logarithmic plot leaves it off.
         curves.Derivative = LogDerivative(n, curves.Dt, curves.Dp);
         return true;
     } catch (const std::exception& e) {

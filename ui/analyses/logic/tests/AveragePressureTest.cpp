@@ -342,10 +342,14 @@ TEST(SemilogMethods, SlotsByFluid) {
 TEST(CartesianMethods, PointsOfEachMethod) {
     const TaryDouble dt{0, 0.5, 1, 4}, p{0, 20, 20, 21};
     const auto hu = BuildMethodPoints(PressureMethodHu, dt, p, 3, 0, 0);
-    // The second pressure change 0 becomes 0.001, the first 0.9 times it.
-    EXPECT_DOUBLE_EQ(hu.X[1], 0.0009 / 0.5);
-    EXPECT_DOUBLE_EQ(hu.X[2], 0.001 / 1);
+    // Each point's own change from the first pressure over its own time: no
+    // change is replaced by an invented one.
+    EXPECT_DOUBLE_EQ(hu.X[1], 0);
+    EXPECT_DOUBLE_EQ(hu.X[2], 0);
     EXPECT_DOUBLE_EQ(hu.X[3], 1.0 / 4);
+    // At Δt = 0 the point has no abscissa.
+    EXPECT_TRUE(std::isnan(
+        BuildMethodPoints(PressureMethodHu, TaryDouble{0, 0, 1, 4}, p, 3, 0, 0).X[1]));
     EXPECT_DOUBLE_EQ(BuildMethodPoints(PressureMethodHassanKabir, dt, p, 3, 0.1, 0).X[3], 1 / 4.1);
     EXPECT_DOUBLE_EQ(BuildMethodPoints(PressureMethodKuchukLinear, dt, p, 3, 0, 0).X[3], 0.5);
     const auto muskat = BuildMethodPoints(PressureMethodMuskat, dt, p, 3, 0, 25);
