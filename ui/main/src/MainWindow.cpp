@@ -360,10 +360,13 @@ void TMainFrm::BuildRibbon() {
     static_cast<QHBoxLayout*>(data->layout())->addStretch(1);
 
     QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));
+    // One deconvolution button: the one every conventional analysis reaches
+    // (the action that waits for a model's characteristic points opens the
+    // same window and would stand beside it under the same name).
     MakeGroup(analysis, "CGFXMenu1", QStringLiteral("常规分析"),
               {Action("actLinearAnalyse"), Action("actShortAnalyse"), Action("actShortAnalysetp"),
-               Action("actMultiWell"), Action("actNormalCharacterAnalyse"),
-               Action("bsSkinSpeedButton4"), Action("actNormalDSLAnalyse")});
+               Action("actMultiWell"), Action("bsSkinSpeedButton4"),
+               Action("actNormalDSLAnalyse")});
     MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"),
               {Action("actAutoMatch"), Action("actSimulateManual")});
     MakeGroup(analysis, "N271", QStringLiteral("专项分析"),
