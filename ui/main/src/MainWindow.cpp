@@ -186,7 +186,16 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     // F1 opens the help wherever the focus is.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
-    connect(help, &QShortcut::activated, Action("actHelp"), &QAction::trigger);
+    connect(help, &QShortcut::activated, this, [this] {
+        // The active analysis window's page, when it has one; else the contents.
+        if (QMdiSubWindow* active = MdiArea_->activeSubWindow()) {
+            if (const std::string page = HelpPageOf(active->widget()); !page.empty()) {
+                ShowHtmlHelp(active->widget(), page);
+                return;
+            }
+        }
+        Action("actHelp")->trigger();
+    });
     // In any other window F1 presses its own help button.
     InstallHelpKey();
 
