@@ -1123,7 +1123,11 @@ QString FitResidual(const TCheckContext& c) {
     }
     auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
     bool number = false;
-    const double shown = box ? box->text().toDouble(&number) : 0;
+    // The box shows the residual in its unit (a pressure's square in field
+    // units): the factor it used takes it back.
+    const QVariant factor = box ? box->property("ShownFactor") : QVariant();
+    const double shown = (box ? box->text().toDouble(&number) : 0) /
+                         (factor.isValid() && factor.toDouble() > 0 ? factor.toDouble() : 1.0);
     if (!number) {
         return QStringLiteral("the residual box shows \"%1\", no number")
             .arg(box ? box->text() : QString());
