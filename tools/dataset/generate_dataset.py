@@ -694,13 +694,16 @@ def coordinate_sections(number, lang, gas):
     power = lambda e: (f"[{xp}]" if any(c in xp for c in "/ ") else xp) + e
     # The Cartesian and derivative plots are drawn on the elapsed time always.
     dt = "Δt"
+    # The linear- and bilinear-flow plots show the pressures themselves, the
+    # pressure changes over the rate on the rate-normalised system 5.
+    flow = dp if number == 5 else p
     return [
         ("CSQT", [("bottom", t("时间", "Time")), ("left", p), ("right", t("产量", "Rate")),
                   ("title", t("测试历史图", "Test history plot"))]),
         ("SDST", [("bottom", x), ("Left", deriv)]),
         ("XXT", [("bottom", dt), ("Left", p), ("Title", t("直角坐标图", "Cartesian plot"))]),
-        ("XXLT", [("bottom", power("^0.5")), ("Left", dp), ("Title", t("线性流图", "Linear-flow plot"))]),
-        ("SXXLT", [("bottom", power("^0.25")), ("Left", dp), ("Title", t("双线性流图", "Bilinear-flow plot"))]),
+        ("XXLT", [("bottom", power("^0.5")), ("Left", flow), ("Title", t("线性流图", "Linear-flow plot"))]),
+        ("SXXLT", [("bottom", power("^0.25")), ("Left", flow), ("Title", t("双线性流图", "Bilinear-flow plot"))]),
         ("QMLT", [("bottom", power("^-0.5")), ("Left", p), ("Title", t("球面流图", "Spherical-flow plot"))]),
         ("BDST", [("bottom", x), ("Left", p), ("Title", semilog)]),
         ("PPDT", [("bottom", dt), ("Left", t("压力导数", "Pressure derivative")),
