@@ -6,6 +6,7 @@
 
 #include "tavix/gaugedata/RateUnits.h"
 
+#include "tavix/core/NumberFormat.h"
 #include "tavix/model/Units.h"
 
 #include <gtest/gtest.h>
