@@ -474,6 +474,8 @@ void TfmPulseTest::Button1Click() {
     TPulseState& s = Presenter_->State;
     // Typed in the unit shown beside it.
     s.WellSpacing = ok ? Internal(SpacingUnit(), TShownValue(spacing)) : 0;
+    // The spacing taken, in metres, for the scenario checks.
+    setProperty("WellSpacing", s.WellSpacing);
     s.PulsePeriodID = cxComboBox2->currentIndex();
     s.AnalyticalMethod = cxComboBox1->currentIndex();
     switch (Presenter_->Analyse()) {
