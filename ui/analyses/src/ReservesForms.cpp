@@ -435,11 +435,10 @@ void TReservesFrm::LoadPlots() {
     // Pf - Pws, a pressure; dp/dt, a pressure per hour: both in the unit
     // system's pressure unit.
     SetAxisUnit(SecondChart->yAxis, shownPressure);
-    SecondChart->yAxis->setLabel(Buildup_ ? QStringLiteral("Log10 ( Pf - Pws ), ") +
-                                                ToQString(shownPressure.UnitLabel)
-                                          : QStringLiteral("△p’, ") +
-                                                ToQString(shownPressure.UnitLabel) +
-                                                QStringLiteral("/h"));
+    SecondChart->yAxis->setLabel(
+        Buildup_
+            ? QStringLiteral("Log10 ( Pf - Pws ), ") + ToQString(shownPressure.UnitLabel)
+            : QStringLiteral("△p’, ") + ToQString(shownPressure.UnitLabel) + QStringLiteral("/h"));
     SecondChart->xAxis->setLabel(QStringLiteral("△t, h"));
 
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;

@@ -470,7 +470,7 @@ void TAutoMatchFrm::ShowState() {
         FitComplete_ = false;
     }
     ShowProgress();
-    setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
+    setProperty("WorkRunning", !idle); // the screenshot run waits for the fit
     // While a fit runs the main window's wait box (shown for a Python fit, which
     // raises the busy count) stops it too.
     if (!idle && BusyStop_ < 0) {
@@ -534,8 +534,7 @@ void TAutoMatchFrm::ShowResidual() {
     const TObjectiveKind kind = Presenter_->Objective();
     const bool pressure = kind == TObjectiveKind::Pressure || IsRobustKind(kind);
     const TParamUnitRecord unit = UnitOf("32.2", ActiveUnitSystem());
-    const double factor =
-        pressure && IsUsableUnit(unit) ? unit.UnitFactor * unit.UnitFactor : 1.0;
+    const double factor = pressure && IsUsableUnit(unit) ? unit.UnitFactor * unit.UnitFactor : 1.0;
     EdtCcz_->setProperty("ShownFactor", factor);
     EdtCcz_->setText(residual ? QString::number(*residual * factor, 'g', 15) : QString());
     ResidualUnit_->setText(pressure ? ToQString(unit.UnitLabel) + QStringLiteral("²")

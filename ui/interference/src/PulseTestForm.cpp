@@ -270,7 +270,8 @@ void TfmPulseTest::ApplyLanguage(const std::string& language) {
     // The samples are in MPa and the rates in m3/d; the axes show the unit
     // system's units.
     const TParamUnitRecord pressure = PressureUnit();
-    const bool gas = Session_ && Session_->DataManager() && Session_->DataManager()->FluidKind() == 2;
+    const bool gas =
+        Session_ && Session_->DataManager() && Session_->DataManager()->FluidKind() == 2;
     const TParamUnitRecord rate = UnitOf(gas ? "32.6" : "32.3", ActiveUnitSystem());
     SetAxisQuantity(Chart1->yAxis, english ? QStringLiteral("Pressure") : QStringLiteral("压力"),
                     pressure);

@@ -421,8 +421,15 @@ TEST(FluidFormModel, ReservoirConditionsAskedOnlyWhenAComputationNeedsThem) {
          "地层原油粘度(μo)"},
         // A phase's compressibility serves only a Ct computed from the phases:
         // with Ct typed none of them needs the reservoir's pressure.
-        {"oil, the phases' compressibilities ticked, Ct typed", 0, 1, {B::Co, B::Cw}, 0, 80, "",
-         {}, ""},
+        {"oil, the phases' compressibilities ticked, Ct typed",
+         0,
+         1,
+         {B::Co, B::Cw},
+         0,
+         80,
+         "",
+         {},
+         ""},
         {"gas on pseudo-pressure", 2, 0, {}, 30, 0, "message345", F::Tf, "message5916"},
         {"gas on pressure, nothing computed", 2, 1, {}, 0, 0, "", {}, ""},
         {"gas, only the gravity and pseudo-criticals computed",

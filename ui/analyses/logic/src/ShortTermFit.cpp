@@ -138,9 +138,8 @@ std::string ShortTermNote(const TShortTermFit& fit, int kind, const std::string&
         } else {
             const bool line = row.Code == LineSlopeCode || row.Code == "17.14";
             const TParamUnitRecord unit = line ? pressure : UnitOf(row.Code, unitSystem);
-            const double shown = row.Code == LineSlopeCode
-                                     ? ShowDifference(unit, row.Value)
-                                     : Show(unit, row.Value).Value();
+            const double shown = row.Code == LineSlopeCode ? ShowDifference(unit, row.Value)
+                                                           : Show(unit, row.Value).Value();
             text += FormatNumber(ShownDecimals(unit, row.Decimals), shown);
             if (!unit.UnitLabel.empty())
                 text += "  " + unit.UnitLabel + (row.Code == LineSlopeCode ? "/cycle" : "");

@@ -348,8 +348,8 @@ TEST(CartesianMethods, PointsOfEachMethod) {
     EXPECT_DOUBLE_EQ(hu.X[2], 0);
     EXPECT_DOUBLE_EQ(hu.X[3], 1.0 / 4);
     // At Δt = 0 the point has no abscissa.
-    EXPECT_TRUE(std::isnan(
-        BuildMethodPoints(PressureMethodHu, TaryDouble{0, 0, 1, 4}, p, 3, 0, 0).X[1]));
+    EXPECT_TRUE(
+        std::isnan(BuildMethodPoints(PressureMethodHu, TaryDouble{0, 0, 1, 4}, p, 3, 0, 0).X[1]));
     EXPECT_DOUBLE_EQ(BuildMethodPoints(PressureMethodHassanKabir, dt, p, 3, 0.1, 0).X[3], 1 / 4.1);
     EXPECT_DOUBLE_EQ(BuildMethodPoints(PressureMethodKuchukLinear, dt, p, 3, 0, 0).X[3], 0.5);
     const auto muskat = BuildMethodPoints(PressureMethodMuskat, dt, p, 3, 0, 25);

@@ -141,9 +141,8 @@ void TParamTable::Fill(TParamItems& params, std::string_view modelCode, int bord
         row.Max = BoundText(p, p.MaxValue);
         // A value at a bound is inside it, unless the parameter cannot take
         // that end (a permeability of 0).
-        const bool inside =
-            RangeWithinBounds(ParamPhysicalRange(p), p.MinValue, p.MaxValue)
-                .Contains(BoundScale(p, p.Value));
+        const bool inside = RangeWithinBounds(ParamPhysicalRange(p), p.MinValue, p.MaxValue)
+                                .Contains(BoundScale(p, p.Value));
         row.Initial = pythonModel || inside ? CellText(p, p.Value)
                                             : BoundText(p, (p.MinValue + p.MaxValue) / 2);
         row.Match = CellText(p, p.MatchValue);

@@ -145,8 +145,7 @@ TEST(ParamTable, StartCheckSkipsTheLastRow) {
     table.Rows[0].Initial = "0"; // a permeability is above 0 whatever its bound
     error = table.CheckInitialValues(items);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Message,
-              "kname (k) must satisfy 0 < k ≤ 100 u; 0 u is outside this range.");
+    EXPECT_EQ(error->Message, "kname (k) must satisfy 0 < k ≤ 100 u; 0 u is outside this range.");
 
     table.Rows[0].Initial = "50";
     table.Rows[0].Min = "60"; // bounds out of order: refused with their row too

@@ -61,8 +61,9 @@ void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput&
         // beside it): shown in the unit system's unit, with its label.
         std::optional<TParamUnitRecord> line =
             input.LineUnit ? input.LineUnit(r.Id, chartTypeId) : std::nullopt;
-        const TParamUnitRecord unit =
-            line ? *line : input.Unit ? input.Unit(r.Id) : TParamUnitRecord{};
+        const TParamUnitRecord unit = line         ? *line
+                                      : input.Unit ? input.Unit(r.Id)
+                                                   : TParamUnitRecord{};
         // A result stored without a value shows an empty cell, not a number.
         const double value = r.ParamResult;
         rows.push_back({r.Name + "(" + r.Symbol + ")",

@@ -245,8 +245,8 @@ TEST(ParamsEditorApply, PhysicalRangesRefuseTheImpossibleAndTakeTheEnds) {
                 << what << ": " << refusal->Message;
             EXPECT_NE(refusal->Message.find("must satisfy"), std::string::npos) << what;
             // The field's name and the unit shown.
-            const TParam& p = c.Base ? *base.FindByCode(editor.BaseSpecs()[c.Row]->Code)
-                                     : model[c.Row];
+            const TParam& p =
+                c.Base ? *base.FindByCode(editor.BaseSpecs()[c.Row]->Code) : model[c.Row];
             EXPECT_NE(refusal->Message.find(p.Name), std::string::npos) << what;
             if (!p.UnitLabel.empty()) {
                 EXPECT_NE(refusal->Message.find(p.UnitLabel), std::string::npos) << what;

@@ -50,7 +50,7 @@ bool IsConfiguredSetting(const std::filesystem::path& configFile, std::string_vi
 // other, none set or the plain C locale included: a user whose system does not
 // speak Chinese reads the program in English.
 std::string SystemLanguage(std::string_view lcAll, std::string_view lcMessages,
-                                          std::string_view lang);
+                           std::string_view lang);
 
 bool CopyDefaultConfig(const std::filesystem::path& programFolder,
                        const std::filesystem::path& configFolder);
