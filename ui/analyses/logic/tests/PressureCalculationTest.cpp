@@ -188,7 +188,8 @@ TEST(PressureCalculatePresenter, TwoRateCurvesFromTheMatchedModel) {
     // curves' origin (the first point, at Δt = 0) is left off the log-log plot,
     // whose first point is the second, where it was computed.
     EXPECT_GT(p.LogLogY.back(), p.LogLogY[1]);
-    EXPECT_EQ(p.RecordPoint(0), 2);
+    ASSERT_FALSE(p.LogLogRecordPoints.empty());
+    EXPECT_EQ(p.LogLogRecordPoints[0], 2);
     EXPECT_GT(p.LogLogX[0], 0);
     for (double y : p.LogLogY)
         EXPECT_TRUE(std::isfinite(y));

@@ -157,7 +157,7 @@ TEST(ParamTable, StartCheckSkipsTheLastRow) {
     table.Rows[1].Initial = "30";
     error = table.CheckInitialValues(items);
     ASSERT_TRUE(error);
-    EXPECT_NE(error->Message.find("取值须满足 -5"), std::string::npos) << error->Message;
+    EXPECT_NE(error->Message.find("取值须满足 0 ≤ S ≤ 20"), std::string::npos) << error->Message;
 }
 
 // A cell's value outside what the parameter can take is refused by the same
