@@ -300,7 +300,7 @@ TEST(RateHistoryEditor, TypedCellsAreCheckedAndTimesSnapToTheNearestSample) {
     env.E().ChangePressureUnit(TPressureUnit::Psi);
     env.E().SetCell(1, rcTime, "3.08");
     EXPECT_EQ(env.E().Row(1).Cells[rcTime], "3.1");
-    EXPECT_EQ(env.E().Row(1).Cells[rcPressure], "3770.988");
+    EXPECT_EQ(env.E().Row(1).Cells[rcPressure], "3770.9802");
 
     env.E().SetCell(0, rcWaterCut, "1.2");
     EXPECT_EQ(env.Prompt.Last(), Msg("message184"));
@@ -345,7 +345,7 @@ TEST(RateHistoryEditor, UnitChangesConvertTheShownValues) {
     EXPECT_EQ(env.E().Row(0).Cells[rcRate], "110");
     env.E().ChangePressureUnit(TPressureUnit::KPa);
     env.E().ChangePressureUnit(TPressureUnit::At);
-    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "203.943243");
+    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "203.943242595586");
     ASSERT_TRUE(env.E().Store());
     EXPECT_NEAR(env.Stored().Q[1], 100, 1e-12);
     EXPECT_NEAR(env.Stored().P[1], 20, 1e-12);

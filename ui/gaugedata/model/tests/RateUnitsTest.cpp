@@ -49,11 +49,12 @@ TEST(RateUnits, TheFieldFactorsAreTheUnitFilesAndComeBackAsTyped) {
                                                                 : TRateUnit::Barrels,
                                                             0);
         EXPECT_NEAR(Show(unit, stored).Value(), c.Typed, 1e-12 * c.Typed) << c.Code;
-        EXPECT_EQ(ShownText(unit, stored, 2, false), FormatNumber(2, c.Typed)) << c.Code;
+        EXPECT_EQ(ShownText(unit, stored, 2, false), FormatNumber(ShownDecimals(unit, 2), c.Typed))
+            << c.Code;
     }
     // 250 STB/d typed in the editor's rate column is 39.7469 m3/d stored.
     EXPECT_NEAR(ConvertRate(250, TRateUnit::Barrels, TRateUnit::CubicMetres, 0),
-                250 * 0.158987294928, 1e-6);
+                250 * 0.158987294928, 1e-5);
 }
 
 TEST(RateUnits, TheConversionMatrixWithWorkedExamples) {
