@@ -260,7 +260,12 @@ TEST_F(TSeriesManagerTest, AuxiliaryCurvesComeAndGoByTheirWord) {
     ASSERT_EQ(chart.SeriesList().size(), fixed + 1);
     const TBaseSeries& early = *chart.SeriesList()[fixed];
     EXPECT_EQ(early.Title(), "实际早期曲线");
-    EXPECT_EQ(early.Count(), r.Count - 1);
+    // Every point but the one made equal and one at Δt = 0 (no logarithm).
+    int drawn = 0;
+    for (int k = 1; k <= r.Count; ++k) {
+        drawn += k != 5 && r.COORDDT[static_cast<size_t>(k)] > 0;
+    }
+    EXPECT_EQ(early.Count(), drawn);
     for (int i = 0; i < early.Count(); ++i) {
         const int k = early.SourceIndex(i);
         EXPECT_NE(k, 5);

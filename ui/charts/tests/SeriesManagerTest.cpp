@@ -135,10 +135,10 @@ TEST_F(TSeriesManagerTest, SegmentsOnTheBuildupGiveTheReservoirAndTheirLines) {
     // The bands show the segments' ranges on the log-log plot and the own plots.
     const TLogLogSegmentBand& band = *Manager->LogLogBands()[radial];
     EXPECT_TRUE(band.Visible());
-    EXPECT_DOUBLE_EQ(band.StartValue(), Manager->LogLogActual->XValues()[rs]);
-    EXPECT_DOUBLE_EQ(band.EndValue(), Manager->LogLogActual->XValues()[re]);
+    EXPECT_DOUBLE_EQ(band.StartValue(), SeriesX(*Manager->LogLogActual, rs));
+    EXPECT_DOUBLE_EQ(band.EndValue(), SeriesX(*Manager->LogLogActual, re));
     EXPECT_DOUBLE_EQ(Manager->PlotBands()[radial]->StartValue(),
-                     Manager->SemilogActual->XValues()[rs]);
+                     SeriesX(*Manager->SemilogActual, rs));
 }
 
 // The notes of two calculated segments: in English each log-log block lists its
@@ -212,7 +212,7 @@ TEST_F(TSeriesManagerTest, TheLinesInterceptAndSlopeInTheFieldUnitsOfThePlot) {
     const double m = (*r.ResultParams)[0].Value, b = (*r.ResultParams)[1].Value;
     const std::string own = ToUtf8(Manager->SemilogChart()->ResultAnnotation->text());
     const auto after = [&own](const std::string& symbol) {
-        const size_t at = own.find("\n" + symbol + ":");
+        const size_t at = own.find(" " + symbol + ":  ");
         return at == std::string::npos ? std::string() : own.substr(at + symbol.size() + 2);
     };
     const double psiPerMPa = 1e6 / 6894.757293168;
@@ -221,7 +221,7 @@ TEST_F(TSeriesManagerTest, TheLinesInterceptAndSlopeInTheFieldUnitsOfThePlot) {
     ASSERT_FALSE(intercept.empty()) << own;
     EXPECT_NEAR(std::stod(slope), m * psiPerMPa, 1e-3 * std::fabs(m * psiPerMPa)) << own;
     EXPECT_NEAR(std::stod(intercept), b * psiPerMPa, 1e-5 * std::fabs(b * psiPerMPa)) << own;
-    EXPECT_EQ(slope.substr(slope.find_first_not_of(" -+.0123456789e"), 11), "psi/cycle\n") << own;
+    EXPECT_EQ(slope.substr(slope.find_first_not_of(" -+.0123456789e"), 10), "psi/cycle\n") << own;
     EXPECT_EQ(intercept.substr(intercept.find_first_not_of(" -+.0123456789e"), 4), "psi\n") << own;
 }
 
@@ -348,7 +348,7 @@ TEST_F(TSeriesManagerTest, ABandDraggedIntoAnotherSegmentSnapsBack) {
     const TFlowSegment& seg = model.FlowSegments.GetItem(radial);
     const double start = band.StartValue();
     // Into the storage segment: back to the start, the results computed again.
-    drag(start, Manager->LogLogActual->XValues()[(ss + se) / 2]);
+    drag(start, SeriesX(*Manager->LogLogActual, (ss + se) / 2));
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(seg.StartDotNum, rs);
     EXPECT_EQ(seg.EndDotNum, re);
@@ -356,7 +356,7 @@ TEST_F(TSeriesManagerTest, ABandDraggedIntoAnotherSegmentSnapsBack) {
     EXPECT_TRUE(seg.Calced);
     // Into the free range between the two: the segment starts there.
     const int free = (se + rs) / 2;
-    drag(start, Manager->LogLogActual->XValues()[free]);
+    drag(start, SeriesX(*Manager->LogLogActual, free));
     EXPECT_EQ(seg.StartDotNum, free);
     EXPECT_EQ(seg.EndDotNum, re);
     EXPECT_TRUE(seg.Calced);

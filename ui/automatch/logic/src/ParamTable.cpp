@@ -167,7 +167,9 @@ void TParamTable::Read(TParamItems& params) const {
 void TParamTable::ShowMatchedValues(const TParamItems& params) {
     for (TParamTableRow& row : Rows) {
         const TParam& p = params[row.ParamIndex];
-        if (p.Value != 0) {
+        // A held value is the one the fit used, 0 included (a face skin held
+        // at 0): the matched column shows it, and OK keeps it.
+        if (p.Value != 0 || !row.Enabled) {
             row.Match = CellText(p, p.Value);
         }
     }

@@ -66,6 +66,7 @@ public:
     // Bounds, fitting switch, match value (start column) and value (matched column).
     void Read(TParamItems& params) const;
     // After a fit: the matched column of every row whose value is not 0.
+    // A held row (not enabled) shows its value even when it is 0.
     void ShowMatchedValues(const TParamItems& params);
     // The interval column of the fitted parameters (fit-list indexes), in the
     // parameters' display units; "not determined" is notDetermined. Rows not
