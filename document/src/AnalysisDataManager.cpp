@@ -173,7 +173,12 @@ void TAnalysisDataManager::ExtractCurrentPeriod() {
                 c = i + 1;
         }
         FirstPointX = start;
-        if (c + 2 <= n) {
+        if (c <= n && h.Time[static_cast<size_t>(c)] == start) {
+            // A reading at the start is the start pressure itself (the parabola
+            // through it would give it back to roundoff only, and its Δp would
+            // not be exactly 0).
+            FirstPointY = h.Value[static_cast<size_t>(c)];
+        } else if (c + 2 <= n) {
             const auto C = static_cast<size_t>(c);
             FirstPointY = QuadraticInterpolate(start, h.Time[C], h.Value[C], h.Time[C + 1],
                                                h.Value[C + 1], h.Time[C + 2], h.Value[C + 2]);
