@@ -164,7 +164,10 @@ TaryDouble ModelTimeGrid(const TaryDouble& times) {
     std::size_t from = 1;
     while (from + 1 < times.size() && !(times[from] > 0))
         ++from;
-    const double first = times[from];
+    // The grid begins a derivative window (0.1 log cycle) before the first
+    // point, so that the curve's derivative there is a central one like the
+    // data's, not its own end's one-sided quotient.
+    const double first = times[from] / std::pow(10.0, 0.1);
     const double last = times.back();
     if (!(first > 0) || !(last > 0) || !std::isfinite(first) || !std::isfinite(last))
         return {0};

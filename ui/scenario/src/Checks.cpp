@@ -1181,7 +1181,7 @@ QString FitResidual(const TCheckContext& c) {
 }
 
 // What a widget shows as a user reads it: a label's, an edit's or a spin
-// box's text, a list's current item, a table cell ("cell": [row, column]), a
+// box's text, a list's current item, a table cell ("at": [row, column]), a
 // plot's axis title ("axis": "left", "bottom" or "right") or its result box
 // ("axis": "note"); the widget found as a user looks for it ("window": a
 // window's class to look in). "text": the whole text; "contains": the pieces
@@ -1198,7 +1198,7 @@ QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
         return a ? a->label() : QString();
     }
     if (auto* table = qobject_cast<QTableWidget*>(widget)) {
-        const auto cell = check.value("cell", std::vector<int>{0, 0});
+        const auto cell = check.value("at", std::vector<int>{0, 0});
         if (cell.size() != 2) {
             return {};
         }
@@ -1335,7 +1335,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"title", {}, {}, false, TitleInLanguage},
         {"shown",
          {"name"},
-         {"window", "text", "contains", "value", "rel", "after", "cell", "axis"},
+         {"window", "text", "contains", "value", "rel", "after", "at", "axis"},
          false,
          WidgetShows},
     };
