@@ -115,12 +115,15 @@ TEST(ModelCurves, GridOfThirtyPointsPerDecadeEndsAtTheLastTime) {
     const TCurveArrays a =
         ComputeModelCurves(rate.Context(*model), {0, 0.01, 0.5, 7, 100}, true, false);
     ASSERT_GT(a.X.size(), 3u);
-    EXPECT_DOUBLE_EQ(a.X[1], 0.01);
+    // The grid begins a derivative window (0.1 of a log cycle) before the first
+    // time after the start, so that the derivative at the first point is a
+    // central one.
+    EXPECT_DOUBLE_EQ(a.X[1], 0.01 / std::pow(10.0, 0.1));
     for (size_t i = 2; i < a.X.size(); ++i)
         EXPECT_NEAR(a.X[i] / a.X[i - 1], std::pow(10.0, 1.0 / 30), 1e-12);
     EXPECT_GE(a.X.back(), 100 * (1 - 1e-12));
     EXPECT_LT(a.X[a.X.size() - 2], 100);
-    EXPECT_NEAR(static_cast<double>(a.X.size() - 1), 121, 1) << "4 decades";
+    EXPECT_NEAR(static_cast<double>(a.X.size() - 1), 124, 1) << "4.1 decades";
 }
 
 TEST(ModelCurves, EarlyTimeFunction) {
