@@ -71,6 +71,9 @@ UNIT_KINDS = {
     "t": ("h", 1.0, "h", 0.0, 1e6, 4),
     "invt": ("1/h", 1.0, "1/h", 0.0, 1e6, 6),
     "L": ("m", FT_PER_M, "ft", 0.0, 1e5, 2),
+    # Pipe diameters and wall roughness: millimetres, inches in field units (the
+    # factor to the nine decimals the unit file's column holds).
+    "mm": ("mm", round(1 / 25.4, 9), "in", 0.0, 1e4, 4),
     "A": ("m2", FT2_PER_M2, "ft2", 0.0, 1e10, 1),
     "V": ("m3", BBL_PER_M3, "bbl", 0.0, 1e10, 2),
     "V4": ("10^4 m3", BBL_PER_M3 * 1e4, "bbl", 0.0, 1e8, 4),
@@ -118,6 +121,7 @@ PHYSICAL_RANGES = {
     "t": "[0,1e7]",
     "invt": "[0,1e9]",
     "L": "(0,1e6]",
+    "mm": "[0,1e5]",
     "A": "[0,1e14]",
     "V": "[0,1e14]",
     "V4": "[0,1e10]",
