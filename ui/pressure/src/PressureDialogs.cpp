@@ -229,7 +229,9 @@ TDepthPressCalcFrm::TDepthPressCalcFrm(TDepthCorrectionInput input, TDocumentSes
         record.Time.insert(record.Time.end(), Input_.Times.begin(), Input_.Times.end());
         record.Value.insert(record.Value.end(), Input_.Pressures.begin(), Input_.Pressures.end());
         gradient.SetPressureData(record);
-        gradient.SetQuantities({Input_.PressureTitle}, {Input_.PressureUnit});
+        // The pressures handed on are in MPa, whatever unit the column was
+        // read in; the tool shows them in the unit system's.
+        gradient.SetQuantities({Input_.PressureTitle}, {InternalUnitLabel("32.2")});
         gradient.SetStateJson(GradientState_);
         if (RunGradientTool(gradient)) {
             GradientState_ = gradient.StateJson();
