@@ -72,8 +72,9 @@ bool IsInternal(const TParamUnitRecord& unit) {
     return unit.UnitFactor == 1.0 && unit.UnitOffset == 0.0;
 }
 
-// A stored cell as the table shows it in Unit: a typed value with its
-// significant digits, a derived one with the two decimals it is computed to.
+// A stored cell as the table shows it in Unit: a typed value with the seven
+// significant digits the unit file keeps of a factor (0.01524 mm is 0.0006 in,
+// not 0.0006000000192), a derived one with the two decimals it is computed to.
 // A cell that is no number ("NAN", empty) and every cell in the internal unit
 // show as stored.
 std::string ShownCell(const TParamUnitRecord& unit, const std::string& stored, bool derived) {
@@ -82,7 +83,7 @@ std::string ShownCell(const TParamUnitRecord& unit, const std::string& stored, b
         return stored;
     }
     const double shown = Show(unit, *value).Value();
-    return derived ? FormatFloatCompact("%.2f", shown) : ToUtf8(TNumberBox::NumberText(shown));
+    return derived ? FormatFloatCompact("%.2f", shown) : ToUtf8(QString::number(shown, 'g', 7));
 }
 
 // A typed cell as the configuration stores it: the metric number with 15

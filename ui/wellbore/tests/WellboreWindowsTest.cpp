@@ -108,8 +108,8 @@ TEST(WellBoreFrm, TablesRefusalsAndTheTextOnOk) {
 
 // In field units every table, edit and title of the configuration reads feet,
 // inches and degrees Fahrenheit, checked against the definitions (1 ft =
-// 0.3048 m, 1 in = 25.4 mm, °F = 1.8 °C + 32; the unit file keeps seven
-// significant digits of a factor); what is typed is stored in metres,
+// 0.3048 m, 1 in = 25.4 mm, °F = 1.8 °C + 32, to the seven significant digits
+// the unit file keeps of a factor); what is typed is stored in metres,
 // millimetres and °C, a value typed equal to the casing's shown bottom is not
 // refused by a rounding, and back in metric units the stored numbers show.
 TEST(WellBoreFrm, FieldUnitsShownTypedAndStoredMetric) {
@@ -121,7 +121,7 @@ TEST(WellBoreFrm, FieldUnitsShownTypedAndStoredMetric) {
     dialog.Inform = [&](const std::string& text) { told.push_back(text); };
     dialog.SetWellboreJson(Configuration());
     const auto near = [](const std::string& text, double expected) {
-        EXPECT_NEAR(std::stod(text), expected, 1e-7 * std::fabs(expected) + 1e-9) << text;
+        EXPECT_NEAR(std::stod(text), expected, 5e-7 * std::fabs(expected)) << text;
     };
     struct TShown {
         G Grid;
@@ -130,11 +130,12 @@ TEST(WellBoreFrm, FieldUnitsShownTypedAndStoredMetric) {
     };
     for (const TShown& c :
          {TShown{G::Casing, 0, 1, 2600 / 0.3048}, TShown{G::Casing, 0, 2, 124 / 25.4},
-          TShown{G::Casing, 0, 3, 0.01524 / 25.4}, TShown{G::Tubing, 0, 0, 2600 / 0.3048},
+          TShown{G::Casing, 0, 3, 0.0006}, TShown{G::Tubing, 0, 0, 2600 / 0.3048},
           TShown{G::Tubing, 0, 2, 73 / 25.4}, TShown{G::Perforation, 1, 0, 2480 / 0.3048}}) {
         SCOPED_TRACE(static_cast<int>(c.Grid) * 100 + c.Row * 10 + c.Column);
         near(CellText(dialog.Grid(c.Grid), c.Row, c.Column), c.Expected);
     }
+    EXPECT_EQ(CellText(dialog.Grid(G::Casing), 0, 3), "0.0006") << "seven digits, no more";
     // A derived cell keeps its two decimals in the shown unit.
     EXPECT_EQ(CellText(dialog.Grid(G::Perforation), 1, 2), "8169.29"); // 2490 m
     EXPECT_EQ(CellText(dialog.Grid(G::Perforation), 1, 3), "300") << "a flow ratio has no unit";
