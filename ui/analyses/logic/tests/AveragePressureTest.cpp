@@ -397,9 +397,11 @@ TEST(MaterialBalance, VolumesAndChecks) {
     const TReservesInputs oil{20, 1.1, 1e-3, 0.12, 8, 0.65, 0};
     const TMaterialBalance r = MaterialBalanceReserves(150, 0.1, 240, oil);
     ASSERT_TRUE(r.Computed);
-    EXPECT_NEAR(r.FracturePorosity, 20 * 1.1 * 240 / ((150.0 * 150 - 0.01) * 75.384 * 8), 1e-15);
-    EXPECT_NEAR(r.Area, 3.14 * 150 * 150, 1e-9);
-    EXPECT_NEAR(r.PoreVolume, 3.14 * 0.12 * 8 * 150 * 150, 1e-9);
+    // The circle of 150 m, 8 m thick, by mpmath: pi re^2, pi re^2 phi h, and
+    // the 220 reservoir m3 of 240 h at 20 m3/d (B 1.1) over the ring's volume.
+    EXPECT_NEAR(r.FracturePorosity, 3.89045589356006e-4, 1e-17);
+    EXPECT_NEAR(r.Area, 70685.8347057703, 1e-9);
+    EXPECT_NEAR(r.PoreVolume, 67858.4013175395, 1e-9);
     EXPECT_NEAR(r.Reserve, 0.65 * r.PoreVolume, 1e-9);
     const struct {
         double Re;
