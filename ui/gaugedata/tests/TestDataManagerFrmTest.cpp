@@ -392,8 +392,8 @@ TEST(INPutQForm, TheRateIsGivenBackInCubicMetres) {
     };
     const TCase cases[] = {
         {1, "STB/d", "628.9811", 0.85, true, 100}, {1, "t/d", "85", 0.85, true, 100},
-        {1, "t/d", "85", 1.05, true, 80.95238}, {1, "t/d", "85", 0, false, 85},
-        {1, "m^3/d", "12.5", 0.85, true, 12.5}, {2, nullptr, "629", 0.85, true, 629},
+        {1, "t/d", "85", 1.05, true, 80.95238},    {1, "t/d", "85", 0, false, 85},
+        {1, "m^3/d", "12.5", 0.85, true, 12.5},    {2, nullptr, "629", 0.85, true, 629},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Unit ? c.Unit : "gas") + " " + c.Rate);
