@@ -69,7 +69,7 @@ std::string ParamLabel(const TParam& p) {
 
 std::string RangeRefusalText(const TParam& p, const TParamRange& range, std::string_view typed,
                              std::string_view language) {
-    std::string text = GetMessageText("message6100", language);
+    std::string text = GetMessageText("message6500", language);
     std::string typedText(typed);
     if (!p.UnitLabel.empty()) {
         typedText += " " + p.UnitLabel;

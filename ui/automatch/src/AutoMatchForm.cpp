@@ -538,7 +538,7 @@ void TAutoMatchFrm::ShowResidual() {
     EdtCcz_->setProperty("ShownFactor", factor);
     EdtCcz_->setText(residual ? QString::number(*residual * factor, 'g', 15) : QString());
     ResidualUnit_->setText(pressure ? ToQString(unit.UnitLabel) + QStringLiteral("²")
-                                    : ToQString(Text("message6103")));
+                                    : ToQString(Text("message6503")));
 }
 
 void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {

@@ -368,7 +368,7 @@ std::string TReservesPresenter::Note(const std::string& language,
     };
     // The build-up window's results are a build-up's, the drawdown window's a
     // drawdown's.
-    std::string text = GetMessageText(Buildup_ ? "message6102" : "message140", language);
+    std::string text = GetMessageText(Buildup_ ? "message6502" : "message140", language);
     if (Buildup_)
         text += "\r\n m: " + Number(r.Slope) + "  1/h ";
     else

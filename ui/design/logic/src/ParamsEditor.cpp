@@ -286,7 +286,7 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
         const double upper = std::max(p.MaxValue, v);
         if (lower != p.MinValue || upper != p.MaxValue) {
             const TParamRange bounds{lower, upper, true, true};
-            std::string note = GetMessageText("message6101", Language_);
+            std::string note = GetMessageText("message6501", Language_);
             const std::size_t at1 = note.find("%1");
             const std::string label = ParamLabel(p);
             if (at1 != std::string::npos) {
