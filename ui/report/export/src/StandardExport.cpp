@@ -89,12 +89,6 @@ std::vector<TSpanText> BandGroups(const TTable& t, const std::vector<int>& bands
     return groups;
 }
 
-// A column of units, by its title.
-bool IsUnitTitle(const std::string& title) {
-    const std::string t = TrimText(title);
-    return t == "单位" || t == "Unit" || t == "Units";
-}
-
 // Keeps the columns of a flat table whose indexes (from 0) are listed.
 void KeepColumns(TTable& t, const std::vector<int>& keep) {
     for (int c = t.ColumnCount(); c >= 1; --c) {
@@ -943,7 +937,7 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
             std::vector<std::string> cells = row.Cells;
             cells.resize(static_cast<size_t>(columns));
             for (int c = 0; c < columns; ++c) {
-                if (IsUnitTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
+                if (IsUnitColumnTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
                     cells[static_cast<size_t>(c)] = ShownUnitLabel(cells[static_cast<size_t>(c)]);
                 }
             }
