@@ -388,12 +388,14 @@ void TWordReportExport::WriteContentsBlock() {
     title.SetFont(bold);
     W_.NewParagraph();
     W_.InsertTableOfContents();
-    // Entries single-spaced, so that a long contents does not spill its last
-    // empty paragraph onto a blank page of its own.
+    // Entries single-spaced and off the Chinese page's line grid (where a line
+    // of Chinese text takes two grid lines), so that a long contents does not
+    // spill its last empty paragraph onto a blank page of its own.
     for (int level = 1; level <= 4; ++level) {
         if (TStyle* toc = W_.EditDocument().Styles.Find("toc " + std::to_string(level))) {
             toc->Paragraph.LineSpacing = TLineSpacing{};
             toc->Paragraph.SpaceAfter = 3;
+            toc->Paragraph.SnapToGrid = false;
         }
     }
     W_.NewParagraph();
