@@ -3,6 +3,7 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/export/ReportSnapshot.h"
@@ -550,7 +551,7 @@ void TS_ReportFrm::ShowItems() {
     QStringList titles;
     for (int k = 0; k < 4; ++k) {
         titles << (table && k < static_cast<int>(table->Titles.size())
-                       ? ToQString(table->Titles[static_cast<size_t>(k)])
+                       ? ToQString(ShownUnitsInTitle(table->Titles[static_cast<size_t>(k)]))
                        : QString());
     }
     DataTree->setHorizontalHeaderLabels(titles);
@@ -579,7 +580,8 @@ void TS_ReportFrm::ShowItems() {
         const bool editable = item.EnableEdit && ItemEditorOf(item.EditType) != TItemEditor::Label;
         value->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                  : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto* symbol = new QTableWidgetItem(ToQString(item.Symbol));
+        // Units as the Word report prints them ("rm³/sm³", not the unit file's "rm3/sm3").
+        auto* symbol = new QTableWidgetItem(ToQString(ShownUnitLabel(item.Symbol)));
         symbol->setFlags(Qt::ItemIsEnabled);
         // Red: the document's own value; blue: a value kept from an earlier report.
         const QColor colour = item.DataFlag == 1   ? QColor(Qt::red)
@@ -637,7 +639,7 @@ void TS_ReportFrm::ShowRecords() {
         QStringList titles{ToQString(Text("message4320"))};
         std::vector<int> bands{0};
         for (const auto& c : view.Header.Columns) {
-            titles << ToQString(c.Title);
+            titles << ToQString(ShownUnitsInTitle(c.Title));
             bands.push_back(c.Band);
         }
         RecDataTree->setColumnCount(static_cast<int>(titles.size()));
@@ -645,14 +647,18 @@ void TS_ReportFrm::ShowRecords() {
         RecHeader->SetBands(view.Header.Bands, bands);
     }
     RecDataTree->setRootIsDecorated(RecordGridModeOf(view.TableId) == TRecordGridMode::Grouped);
-    auto make = [this](const TRecordGridRow& row, QTreeWidgetItem* parent, int index, int child) {
+    const auto& columns = view.Header.Columns;
+    auto make = [this, &columns](const TRecordGridRow& row, QTreeWidgetItem* parent, int index,
+                                 int child) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(RecDataTree);
         if (row.RowKey != "-1") {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, row.Checked ? Qt::Checked : Qt::Unchecked);
         }
         for (size_t k = 0; k < row.Cells.size(); ++k) {
-            item->setText(static_cast<int>(k) + 1, ToQString(row.Cells[k]));
+            const bool unit = k < columns.size() && IsUnitColumnTitle(columns[k].Title);
+            item->setText(static_cast<int>(k) + 1,
+                          ToQString(unit ? ShownUnitLabel(row.Cells[k]) : row.Cells[k]));
             item->setTextAlignment(static_cast<int>(k) + 1, Qt::AlignCenter);
         }
         item->setData(0, RowRole, index);
@@ -732,7 +738,7 @@ void TS_ReportFrm::ShowTestData() {
     QStringList titles;
     size_t rows = 0;
     for (const auto& column : grid) {
-        titles << ToQString(column.Caption);
+        titles << ToQString(ShownUnitsInTitle(column.Caption));
         rows = std::max(rows, column.Texts.size());
     }
     TestDataTree->setHorizontalHeaderLabels(titles);

@@ -89,12 +89,6 @@ std::vector<TSpanText> BandGroups(const TTable& t, const std::vector<int>& bands
     return groups;
 }
 
-// A column of units, by its title.
-bool IsUnitTitle(const std::string& title) {
-    const std::string t = TrimText(title);
-    return t == "单位" || t == "Unit" || t == "Units";
-}
-
 // Keeps the columns of a flat table whose indexes (from 0) are listed.
 void KeepColumns(TTable& t, const std::vector<int>& keep) {
     for (int c = t.ColumnCount(); c >= 1; --c) {
@@ -394,12 +388,14 @@ void TWordReportExport::WriteContentsBlock() {
     title.SetFont(bold);
     W_.NewParagraph();
     W_.InsertTableOfContents();
-    // Entries single-spaced, so that a long contents does not spill its last
-    // empty paragraph onto a blank page of its own.
+    // Entries single-spaced and off the Chinese page's line grid (where a line
+    // of Chinese text takes two grid lines), so that a long contents does not
+    // spill its last empty paragraph onto a blank page of its own.
     for (int level = 1; level <= 4; ++level) {
         if (TStyle* toc = W_.EditDocument().Styles.Find("toc " + std::to_string(level))) {
             toc->Paragraph.LineSpacing = TLineSpacing{};
             toc->Paragraph.SpaceAfter = 3;
+            toc->Paragraph.SnapToGrid = false;
         }
     }
     W_.NewParagraph();
@@ -959,7 +955,7 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
             std::vector<std::string> cells = row.Cells;
             cells.resize(static_cast<size_t>(columns));
             for (int c = 0; c < columns; ++c) {
-                if (IsUnitTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
+                if (IsUnitColumnTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
                     cells[static_cast<size_t>(c)] = ShownUnitLabel(cells[static_cast<size_t>(c)]);
                 }
             }
