@@ -37,6 +37,9 @@ HAND_WRITTEN = {"condensate-wellhead.txt"}
 # scenario tests.
 HAND_WRITTEN |= {"captions-brackets-rate.txt", "captions-chinese.txt",
                  "captions-date-time.txt", "captions-minutes-psi.txt"}
+# A flowing-gradient survey timed in minutes: four stops of readings that climb
+# by a step a stop, typed as a survey sheet; its scenario tests the clock.
+HAND_WRITTEN |= {"gradient-survey-minutes.txt"}
 
 
 def run_writers(repo, out):
