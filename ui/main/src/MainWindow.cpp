@@ -592,6 +592,12 @@ void TMainFrm::BuildControlBar() {
         if (Plots_)
             Plots_->DrawAnalysisCharts();
     });
+    // The time-axis format of the pre-processing bar on the diagnosis bar: down,
+    // the plots' point read-out writes a point's time as its date.
+    QAction* dates = MakeAction("btnTimeType1", QStringLiteral("时间轴格式"));
+    dates->setCheckable(true);
+    StepToolBar("ModelZDTbar")->addAction(dates);
+    connect(dates, &QAction::toggled, this, [this](bool on) { Analysis_.TimeAsDate = on; });
     BuildPointSelectionBars();
     BuildAnalysisBars();
     BuildPlotCommands();
@@ -876,6 +882,12 @@ void TMainFrm::ApplyActionState() {
                      (state.Document && IsScratchDocumentName(Document_.FileName())));
     Action("actFileSaveAS")->setEnabled(actions.SaveAs);
     Action("actFileClose")->setEnabled(actions.SaveAs);
+    // The pre-processing window's own time-axis button sets the same state.
+    if (QAction* dates = Action("btnTimeType1");
+        dates && dates->isChecked() != Analysis_.TimeAsDate) {
+        const QSignalBlocker quiet(dates);
+        dates->setChecked(Analysis_.TimeAsDate);
+    }
     UpdatePlotCommands();
     for (const TWindowCommand& command : WindowCommandTable()) {
         if (command.Enabled) {
@@ -989,6 +1001,16 @@ bool TMainFrm::ShowWindow(std::string_view className, bool modal) {
 
 bool TMainFrm::SelectFlowPeriodAt(double time) {
     return Plots_ && Plots_->SelectFlowPeriodAt(time);
+}
+
+void TMainFrm::RedrawRateLine() {
+    if (Plots_)
+        Plots_->DrawRateLine();
+}
+
+void TMainFrm::RedrawAuxiliaryCurves() {
+    if (Plots_)
+        Plots_->RedrawAuxiliaryCurves();
 }
 
 TAnalysisPlotsFrm* TMainFrm::AnalysisPlots() const {

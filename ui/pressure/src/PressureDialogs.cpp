@@ -26,8 +26,10 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace tavix {
 
@@ -684,16 +686,26 @@ void TGasPressureConFrm::CalculateClick() {
         Inform(Msg(refusal->c_str()));
         return;
     }
-    const size_t common = CommonLength(Series_);
+    // Every pressure sample with the temperature and the rates of its own time.
+    const TJoinedGasSeries joined = JoinGasProfileSeries(Series_);
+    if (joined.Pressure.empty()) {
+        Inform(Msg("message6900"));
+        return;
+    }
     try {
-        Record_ = ComputeGasProfiles(Series_, in);
+        Record_ = ComputeGasProfiles(joined, in);
     } catch (const std::exception& e) {
         Inform(e.what());
         return;
     }
-    if (common < std::max({Series_.Pressure.size(), Series_.Temperature.size(),
-                           Series_.GasRate.size(), Series_.WaterRate.size()})) {
-        Inform(Msg("message4588") + std::to_string(common));
+    // The bottom-hole pressure of each profiled sample, as the window's result.
+    QVariantList bottom;
+    for (const std::vector<double>& profile : Record_->Pressures) {
+        bottom << (profile.empty() ? std::numeric_limits<double>::quiet_NaN() : profile.back());
+    }
+    setProperty("BottomPressures", bottom);
+    if (joined.LeftOut > 0) {
+        Inform(Msg("message4588") + std::to_string(joined.Pressure.size()));
     }
     ShowQuantity(TProfileQuantity::Density);
 }

@@ -22,6 +22,7 @@
 namespace tavix {
 
 class TAnalysisDataManager;
+class TDataManager;
 
 // ---- Display units and dates -----------------------------------------------------------------
 
@@ -76,6 +77,10 @@ std::string ReferenceDateText(std::string_view testDateTable, std::string_view t
 // date is ignored) plus a time of day "hh:mm[:ss]" (empty: midnight). Nothing
 // when either does not read as a real date or time.
 std::optional<double> ParseReferenceDays(std::string_view date, std::string_view timeOfDay);
+// The date and time (days since 1970-01-01) of time 0 of a document's records:
+// its reference date with the test's start time, or the default date when they
+// do not read. Nothing of the document is written.
+double ReferenceDaysOf(TDataManager& document);
 
 // ---- Series kinds ----------------------------------------------------------------------------
 
