@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the coefficient tables of the family kernels' special functions.
 
-    /usr/bin/python3 make_tables.py     (writes ../src/ScaledBesselTables.inc and
+    /usr/bin/python3 make_tables.py     (writes specfun/kernels/src/ScaledBesselTables.inc,
                                           ../include/tavix/families/common/detail/
                                           ErfcxTable.inc, then clang-formats them)
 
@@ -299,7 +299,8 @@ def main():
         body += array(f"{kind}ePieceCoefficients", flat)
         body += "inline constexpr int %sePieceOffsets[] = {%s};\n" % (
             kind, ", ".join(map(str, offsets)))
-    write(os.path.join(SRC, "ScaledBesselTables.inc"),
+    write(os.path.join(HERE, "..", "..", "..", "..", "specfun", "kernels", "src",
+                       "ScaledBesselTables.inc"),
           "// Power-series and Chebyshev coefficients (the first of each Chebyshev\n"
           "// series halved) of the Bessel functions of order 0 and 1; written by\n"
           "// model/families/common/tables/make_tables.py, do not edit.\n", body)
