@@ -323,7 +323,7 @@ QString ToolAgrees(const TCheckContext& c) {
                {QStringLiteral("-")});
     tool.write(QByteArray::fromStdString(request.dump()));
     tool.closeWriteChannel();
-    if (!tool.waitForFinished(600000) || tool.exitCode() != 0) {
+    if (!tool.waitForFinished(600000 * TestTimeFactor()) || tool.exitCode() != 0) {
         return c.Cannot(QStringLiteral("tools/match failed: %1")
                             .arg(QString::fromUtf8(tool.readAllStandardError())));
     }
@@ -1155,7 +1155,7 @@ QString FileWritten(const TCheckContext& c) {
     process.start(QStringLiteral("/usr/bin/python3"),
                   {QString::fromLocal8Bit(reader), QString::fromStdString(c.Check.dump()),
                    c.Run.Options().OutDir});
-    if (!process.waitForFinished(240000)) {
+    if (!process.waitForFinished(240000 * TestTimeFactor())) {
         process.kill();
         process.waitForFinished();
         return c.Cannot(QStringLiteral("the reader did not end"));
@@ -1185,8 +1185,9 @@ QString ButtonChecked(const TCheckContext& c) {
     return {};
 }
 
-// A document open (or none), with unsaved changes (or none), of that well, that
-// file: what a user sees in the title and what closing would ask about.
+// A document open (or none), with unsaved changes (or none), of that well, with
+// that many layers, that file: what a user sees in the title and what closing
+// would ask about.
 QString DocumentIs(const TCheckContext& c) {
     const TDocumentSession* session = c.Run.Session();
     if (!session) {
@@ -1207,6 +1208,12 @@ QString DocumentIs(const TCheckContext& c) {
         const std::string well = document->BaseData.WellBaseInfo.WellName;
         if (well != c.Check["well"].get<std::string>()) {
             return QStringLiteral("the document's well is \"%1\"").arg(ToQString(well));
+        }
+    }
+    if (c.Check.contains("layers")) {
+        const size_t layers = document->BaseData.LayerInfoOil.size();
+        if (static_cast<int>(layers) != c.Check["layers"].get<int>()) {
+            return QStringLiteral("the document has %1 layers").arg(layers);
         }
     }
     if (c.Check.contains("file")) {
@@ -1340,12 +1347,12 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
-        {"file", {"path", "docx|pdf|response"}, {"keep"}, false, FileWritten},
+        {"file", {"path", "docx|pdf|response|tavix"}, {"keep"}, false, FileWritten},
         {"checked", {"name", "value"}, {}, false, ButtonChecked},
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
         {"fit-residual", {"rel"}, {}, false, FitResidual},
-        {"document", {}, {"open", "modified", "well", "file"}, false, DocumentIs},
+        {"document", {}, {"open", "modified", "well", "layers", "file"}, false, DocumentIs},
         {"title", {}, {}, false, TitleInLanguage},
     };
     return kinds;

@@ -701,6 +701,16 @@ std::string ReadTick(const json& object, const TStepReading&, TScenarioStep& ste
     return ReadCell(object, "tick", "checked", false, step);
 }
 
+std::string ReadSelect(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (!object["select"].is_string() || object.size() != 3 || !object.contains("row") ||
+        !object["row"].is_number_integer() || !object.contains("column") ||
+        !object["column"].is_number_integer()) {
+        return "a selection needs a table, \"row\" and \"column\"";
+    }
+    step.Text = QString::fromStdString(object["select"].get<std::string>());
+    return {};
+}
+
 // The table cell a step names, made current and shown on screen where a user
 // could act on it; nullptr (the step failed, saying why) otherwise.
 QAbstractItemView* ShownCell(TScreenshotRun& run, const TScenarioStep& step, QModelIndex& index) {
@@ -798,6 +808,20 @@ void TypeIntoCell(TScreenshotRun& run, const TScenarioStep& step) {
     }
     run.Next();
     SendKey(editor, Qt::Key_Return);
+}
+
+// {"select": TABLE, "row": R, "column": C}: a click on the cell, as a user
+// chooses a row of a list (the cell must be shown and uncovered).
+void SelectCell(TScreenshotRun& run, const TScenarioStep& step) {
+    QModelIndex index;
+    QAbstractItemView* view = ShownCell(run, step, index);
+    if (!view) {
+        return;
+    }
+    run.Next();
+    const QPointF at = view->visualRect(index).center();
+    SendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 // {"tick": TABLE, "row": R, "column": C, "checked": B}: the cell's check box
@@ -1066,6 +1090,7 @@ const std::vector<TStepKind>& StepKinds() {
         {"header", ReadHeader, ClickHeader},
         {"cell", ReadTypedCell, TypeIntoCell},
         {"tick", ReadTick, TickCell},
+        {"select", ReadSelect, SelectCell},
         {"refused", ReadRefused, TypeRefused},
         {"check", ReadCheck, Check},
     };
