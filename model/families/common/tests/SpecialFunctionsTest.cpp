@@ -13,6 +13,7 @@
 #include <limits>
 
 using namespace tavix::families;
+using tavix::BesselK1OverK0;
 
 namespace {
 
