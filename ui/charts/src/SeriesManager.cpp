@@ -747,6 +747,22 @@ void TChartSeriesManager::DrawFlowSegments() {
             TParamItems shown = *seg.ResultParams;
             if (shown.Count() > 1)
                 shown[1].Selected = true;
+            // The slope's unit is its plot's (pressure per cycle, per hour ...),
+            // the intercept a pressure in the unit the plot's pressure axis shows.
+            const TDataManager* document = Session_.DataManager();
+            if (const TCoordinate* coordinate =
+                    document ? document->Coordinates.Current() : nullptr) {
+                for (auto& p : shown) {
+                    if (p->Code == LineSlopeCode) {
+                        p->UnitLabel = coordinate->LineSlopeLabel(seg.ChartName);
+                    } else if (p->Code == "17.14") {
+                        const TParamUnitRecord unit = coordinate->LineInterceptUnit();
+                        p->UnitLabel = unit.UnitLabel;
+                        p->UnitFactor = unit.UnitFactor;
+                        p->UnitOffset = unit.UnitOffset;
+                    }
+                }
+            }
             const auto ownConvert = [&](const std::string& code, double v) {
                 return code == LineSlopeCode
                            ? ShownLineSlope(own->xAxis, own->yAxis, convert(code, v))

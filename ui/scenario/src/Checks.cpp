@@ -14,6 +14,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
@@ -25,13 +26,18 @@
 #include "tavix/ui/main/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -1149,6 +1155,59 @@ QString CoordinateShown(const TCheckContext& c) {
                                  .arg(wanted);
 }
 
+// Whether the plots show an analysis of the data: a result note, a fitted line
+// (the semi-log plot's computed lines among them), an active selection tool or
+// a calculated flow segment of the current model. "value" true wants one at
+// least, false none; a failure names what is shown.
+QString AnalysisShown(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    if (!plots) {
+        return c.Cannot(QStringLiteral("no plots are open"));
+    }
+    const TChartSeriesManager& charts = plots->Charts();
+    QStringList shown;
+    for (TBaseChart* chart : charts.Charts()) {
+        if (chart == charts.SecondLogLogChart()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(chart->ChartClassName());
+        if (chart->ResultAnnotation && chart->ResultAnnotation->visible() &&
+            !chart->ResultAnnotation->text().isEmpty()) {
+            shown << QStringLiteral("a note on %1").arg(name);
+        }
+        // The SLPD plot's reference line at 1 is part of the plot, not an analysis.
+        const int reference = std::string_view(chart->ChartClassName()) == "TSLPDChart" ? 1 : 0;
+        if (chart->FittedLines.Count() > reference) {
+            shown << QStringLiteral("%1 fitted lines on %2")
+                         .arg(chart->FittedLines.Count())
+                         .arg(name);
+        }
+        if (chart->SelectorActive) {
+            shown << QStringLiteral("the selection tool of %1").arg(name);
+        }
+    }
+    if (const TBDSTChart* semilog = charts.SemilogChart();
+        semilog && !semilog->LineSeries().empty()) {
+        shown << QStringLiteral("%1 computed lines on the semi-log plot")
+                     .arg(semilog->LineSeries().size());
+    }
+    if (const TModel* model = c.Run.Session() ? c.Run.Session()->CurrentModel.get() : nullptr) {
+        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+            if (model->FlowSegments.GetItem(i).Calced) {
+                shown << QStringLiteral("the calculated segment %1").arg(i + 1);
+            }
+        }
+    }
+    const bool wanted = c.Check["value"].get<bool>();
+    if (wanted && shown.isEmpty()) {
+        return QStringLiteral("the plots show no analysis");
+    }
+    if (!wanted && !shown.isEmpty()) {
+        return QStringLiteral("the plots still show ") + shown.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
 // The model's curve on the semi-log plot lies on the measured points within
 // "within" MPa at every point of its span (the curve read between its
 // neighbouring grid points, straight in lg x, on the plot's own clock), but for
@@ -1402,7 +1461,11 @@ QString FitResidual(const TCheckContext& c) {
     }
     auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
     bool number = false;
-    const double shown = box ? box->text().toDouble(&number) : 0;
+    // The box shows the residual in its unit (a pressure's square in field
+    // units): the factor it used takes it back.
+    const QVariant factor = box ? box->property("ShownFactor") : QVariant();
+    const double shown = (box ? box->text().toDouble(&number) : 0) /
+                         (factor.isValid() && factor.toDouble() > 0 ? factor.toDouble() : 1.0);
     if (!number) {
         return QStringLiteral("the residual box shows \"%1\", no number")
             .arg(box ? box->text() : QString());
@@ -1418,6 +1481,104 @@ QString FitResidual(const TCheckContext& c) {
         return QStringLiteral("the residual box shows %1; the matched values have the residual %2")
             .arg(shown, 0, 'g', 10)
             .arg(fresh, 0, 'g', 10);
+    }
+    return {};
+}
+
+// What a widget shows as a user reads it: a label's, an edit's or a spin
+// box's text, a list's current item, a table cell ("at": [row, column]), a
+// plot's axis title ("axis": "left", "bottom" or "right") or its result box
+// ("axis": "note"); the widget found as a user looks for it ("window": a
+// window's class to look in). "text": the whole text; "contains": the pieces
+// it holds (the unit labels beside the values); "value" (and "rel"): the
+// number it starts with, "after" the piece that comes before it.
+QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
+    if (auto* plot = qobject_cast<QCustomPlot*>(widget)) {
+        const std::string axis = check.value("axis", std::string("left"));
+        if (axis == "note") {
+            auto* chart = qobject_cast<TBaseChart*>(plot);
+            return chart && chart->ResultAnnotation ? chart->ResultAnnotation->text() : QString();
+        }
+        QCPAxis* a = axis == "bottom" ? plot->xAxis : axis == "right" ? plot->yAxis2 : plot->yAxis;
+        return a ? a->label() : QString();
+    }
+    if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+        const auto cell = check.value("at", std::vector<int>{0, 0});
+        if (cell.size() != 2) {
+            return {};
+        }
+        if (cell[0] < 0) {
+            const QTableWidgetItem* header = table->horizontalHeaderItem(cell[1]);
+            return header ? header->text() : QString();
+        }
+        const QTableWidgetItem* item = table->item(cell[0], cell[1]);
+        return item ? item->text() : QString();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+        return spin->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return widget->windowTitle();
+}
+
+QString WidgetShows(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["name"].get<std::string>());
+    QWidget* widget = nullptr;
+    if (c.Check.contains("window")) {
+        widget = Named<QWidget>(
+            ShownWindow(QString::fromStdString(c.Check["window"].get<std::string>())), name);
+    } else {
+        widget = ForUser<QWidget>(c.Run.Window(), name);
+    }
+    if (!widget) {
+        return c.Cannot(QStringLiteral("no widget %1 is shown").arg(name));
+    }
+    const QString text = TextOfWidget(widget, c.Check);
+    if (c.Check.contains("text")) {
+        const QString wanted = QString::fromStdString(c.Check["text"].get<std::string>());
+        if (text != wanted) {
+            return QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(name, text, wanted);
+        }
+    }
+    if (c.Check.contains("contains")) {
+        for (const std::string& piece : c.Check["contains"].get<std::vector<std::string>>()) {
+            if (!text.contains(QString::fromStdString(piece))) {
+                return QStringLiteral("%1 shows \"%2\", without \"%3\"")
+                    .arg(name, text, QString::fromStdString(piece));
+            }
+        }
+    }
+    if (c.Check.contains("value")) {
+        QString rest = text;
+        if (c.Check.contains("after")) {
+            const QString after = QString::fromStdString(c.Check["after"].get<std::string>());
+            const qsizetype at = rest.indexOf(after);
+            if (at < 0) {
+                return QStringLiteral("%1 shows \"%2\", without \"%3\"").arg(name, text, after);
+            }
+            rest = rest.mid(at + after.size());
+        }
+        // The number at the start of what is left: digits, sign, point, exponent.
+        static const QRegularExpression number(
+            QStringLiteral("^\\s*:?\\s*([-+]?[0-9]*\\.?[0-9]+([eE][-+]?[0-9]+)?)"));
+        const QRegularExpressionMatch m = number.match(rest);
+        bool ok = false;
+        const double got = m.hasMatch() ? m.captured(1).toDouble(&ok) : 0;
+        if (!ok) {
+            return QStringLiteral("%1 shows \"%2\", no number there").arg(name, text);
+        }
+        return Within(name, got, c.Check["value"].get<double>(), c.Check.value("rel", 1e-6), 4);
     }
     return {};
 }
@@ -1470,6 +1631,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"segment", {"segment", "calculated"}, {}, true, SegmentState},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
+        {"analysis-shown", {"value"}, {}, false, AnalysisShown},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
@@ -1480,6 +1642,11 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"fit-residual", {"rel"}, {}, false, FitResidual},
         {"document", {}, {"open", "modified", "well", "layers", "file"}, false, DocumentIs},
         {"title", {}, {}, false, TitleInLanguage},
+        {"shown",
+         {"name"},
+         {"window", "text", "contains", "value", "rel", "after", "at", "axis"},
+         false,
+         WidgetShows},
     };
     return kinds;
 }

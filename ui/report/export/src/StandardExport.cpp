@@ -788,7 +788,7 @@ bool TWordReportExport::WriteCoverPage() {
         for (int k = 0; m >= n && k < m - n + 1; ++k) {
             W_.NewParagraph();
         }
-        std::string organisation, date, top;
+        std::string organisation, date, top, topUnit;
         for (size_t i = 1; i < items.size(); ++i) {
             const TSnapshotItem& item = items[i];
             if (item.Caption == "解释单位") {
@@ -802,14 +802,30 @@ bool TWordReportExport::WriteCoverPage() {
                     W_.WriteTitleLine(":  " + value, 14, TAlign::Left, false);
                     W_.NewParagraph();
                 };
+                // The reservoir's top and bottom depths in the unit system's
+                // length (the item's label); depths not given (both 0) give
+                // no interval.
+                const auto given = [](const std::string& text) {
+                    char* end = nullptr;
+                    const double v = std::strtod(text.c_str(), &end);
+                    return !text.empty() && (end == text.c_str() || v != 0);
+                };
+                const auto unit = [](const TSnapshotItem& depth) {
+                    return " " + (depth.Symbol.empty() ? std::string("m") : depth.Symbol);
+                };
                 if (item.RecordID == "7") {
                     top = item.Text;
+                    topUnit = unit(item);
                 } else if (item.RecordID == "8") {
                     if (!top.empty() && !item.Text.empty()) {
                         const bool unknown =
                             top == S_.Texts.Unknown || item.Text == S_.Texts.Unknown;
-                        line(S_.Texts.TestedInterval,
-                             unknown ? S_.Texts.Unknown : top + " m -- " + item.Text + " m");
+                        if (unknown) {
+                            line(S_.Texts.TestedInterval, S_.Texts.Unknown);
+                        } else if (given(top) || given(item.Text)) {
+                            line(S_.Texts.TestedInterval,
+                                 top + topUnit + " -- " + item.Text + unit(item));
+                        }
                     }
                 } else {
                     line(item.Caption, item.Text);
