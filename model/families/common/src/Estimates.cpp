@@ -456,8 +456,7 @@ void CopyRadialResults(TParamItems& results, TFlowSegment& main, TFlowSegment& s
 }
 
 // Omega and lambda of a case with both semilog lines and the transition.
-// Whether both are values (the window is told why when not).
-bool OmegaAndLambda(TModel& model, TFlowSegment& fracture, TFlowSegment& transition,
+void OmegaAndLambda(TModel& model, TFlowSegment& fracture, TFlowSegment& transition,
                     TFlowSegment& total, const TWellDataRecord& well) {
     TParam& omega = Item(model.ResultParams, "19.2");
     TParam& lambda = Item(model.ResultParams, "19.3");
@@ -465,7 +464,6 @@ bool OmegaAndLambda(TModel& model, TFlowSegment& fracture, TFlowSegment& transit
     lambda.Value = DualPorosityLambda(total, transition, omega.Value, well);
     omega.Selected = CheckOmega(model, omega.Value);
     lambda.Selected = CheckLambda(model, lambda.Value);
-    return omega.Selected && lambda.Selected;
 }
 
 // The multiphase kinds: the phase results from the main line, selected, and the
@@ -634,8 +632,8 @@ void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, bool p
         if (medium && (fracture->RadialDeparture || total->RadialDeparture)) {
             transition->RemarkKeys.push_back("message6106");
         } else if (medium) {
-            // Lines that give no omega or lambda leave the start to the box.
-            twoLines = OmegaAndLambda(model, *fracture, *transition, *total, well);
+            OmegaAndLambda(model, *fracture, *transition, *total, well);
+            twoLines = true;
         }
         PhaseResults(model, *total);
     }
