@@ -836,10 +836,25 @@ void TChartSeriesManager::DrawFlowSegments() {
 
 void TChartSeriesManager::ShowLineResults() {
     TModel* model = Model();
+    const bool sayProblems = SayLineProblems_;
+    SayLineProblems_ = false;
     if (!model || CountCalculatedSegments() == 0)
         return;
-    // On the semi-log plot, the results of the lines together (DrawFlowSegments
-    // computed them) that no segment's own note shows.
+    // Why a result of the lines together (DrawFlowSegments computed them) is
+    // missing, said after the user placed a line (not at every redraw); the
+    // results it concerns stay unselected.
+    if (sayProblems && !model->LineProblems.empty()) {
+        std::string text;
+        for (const TModel::TLineProblem& problem : model->LineProblems) {
+            if (!text.empty())
+                text += '\n';
+            text += Message(problem.Key.c_str());
+            text += problem.Detail;
+        }
+        Say(text);
+    }
+    // On the semi-log plot, the results of the lines together that no
+    // segment's own note shows.
     std::set<std::string> shown;
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         const TFlowSegment& seg = model->FlowSegments.GetItem(i);
@@ -923,6 +938,7 @@ void TChartSeriesManager::SetSegmentRange(TCustomBand& band, int segment, int st
         seg->EndDot = XAtPoint(*own, end);
     }
     SegmentFailed_ = false;
+    SayLineProblems_ = !Revalidating_;
     bool ok = ApplySegmentBand(band, segment, start, end);
     if (companion)
         ok = ApplySegmentBand(*companion, segment, start, end) && ok;
@@ -1021,25 +1037,46 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
                                                : DefaultPerforatedThickness(line.Well.h());
             }
             seg->AnalyseLine(line);
-            CheckRadialFlow(segment, *seg, *record, start, end, b);
         }
+        // An analysis that stopped part-way gives no results to show.
+        if (!seg->AnalysisError.empty()) {
+            FailSegment(segment, start, end, AnalysisFailureText(*seg));
+            return true;
+        }
+        if (chart != LogLog_)
+            CheckRadialFlow(segment, *seg, *record, start, end, b);
         seg->Calced = true;
         return true;
     } catch (...) {
-        // A calculation that fails keeps the segment where the user put it,
-        // without results, and says why: once, when the segment is fitted, not
-        // at every redraw of the fits already made.
         LogCaughtError("Analysing a flow segment");
-        SegmentFailed_ = true;
-        if (TFlowSegment* seg = Segment(segment)) {
-            seg->StartDotNum = start;
-            seg->EndDotNum = end;
-            seg->Calced = false;
-        }
-        if (!Revalidating_)
-            Say(Message("message5750") + CaughtErrorText());
+        FailSegment(segment, start, end, CaughtErrorText());
         return true;
     }
+}
+
+std::string TChartSeriesManager::AnalysisFailureText(const TFlowSegment& segment) const {
+    if (segment.AnalysisErrorKey.empty() || segment.AnalysisErrorKey == kAnalysisStoppedKey)
+        return Message(kAnalysisStoppedKey) + segment.AnalysisError;
+    return Message(segment.AnalysisErrorKey.c_str());
+}
+
+void TChartSeriesManager::FailSegment(int segment, int start, int end, const std::string& reason) {
+    // A calculation that fails keeps the segment where the user put it,
+    // without results, and says why: once, when the segment is fitted (not for
+    // its second plot's band too), not at every redraw of the fits already made.
+    const bool said = SegmentFailed_;
+    SegmentFailed_ = true;
+    if (TFlowSegment* seg = Segment(segment)) {
+        seg->StartDotNum = start;
+        seg->EndDotNum = end;
+        seg->Calced = false;
+        if (seg->ResultParams)
+            seg->ResultParams->UnselectAll();
+        if (seg->LineParams)
+            seg->LineParams->UnselectAll();
+    }
+    if (!Revalidating_ && !said)
+        Say(Message("message5750") + reason);
 }
 
 double TChartSeriesManager::RadialLevel(const TFlowSegment& segment, const TData& record, int start,

@@ -635,6 +635,61 @@ QString MatchedLogLog(const TCheckContext& c) {
     return StoredPictureShowsCurves(c, c.Check["stored"].get<std::string>());
 }
 
+// The log-log slope of the model's curve on the log-log plot (the derivative, or
+// with "curve": "pressure" the pressure change) over the times "from" to "to"
+// (h): the least-squares slope of lg y on lg t of the curve's points there,
+// within "abs" of "value" (1 for pseudo-steady flow, 0.5 for linear flow).
+QString ModelSlope(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
+    const std::string curve = c.Check.value("curve", std::string("derivative"));
+    if (curve != "derivative" && curve != "pressure") {
+        return c.Cannot(QStringLiteral("\"curve\" is \"derivative\" or \"pressure\""));
+    }
+    const TBaseSeries* series = nullptr;
+    if (charts) {
+        series = curve == "derivative"
+                     ? static_cast<const TBaseSeries*>(charts->LogLogModelDerivative)
+                     : static_cast<const TBaseSeries*>(charts->LogLogModel);
+    }
+    if (!series) {
+        return c.Cannot(QStringLiteral("the log-log plot has no model curve"));
+    }
+    const double from = c.Check["from"].get<double>();
+    const double to = c.Check["to"].get<double>();
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [x, y] : PointsOf(*series)) {
+        if (x >= from && x <= to && x > 0 && y > 0) {
+            const double lx = std::log10(x), ly = std::log10(y);
+            n += 1;
+            sx += lx;
+            sy += ly;
+            sxx += lx * lx;
+            sxy += lx * ly;
+        }
+    }
+    if (n < 3 || n * sxx - sx * sx <= 0) {
+        return QStringLiteral("the model's %1 curve has %2 points from %3 to %4 h")
+            .arg(QString::fromStdString(curve))
+            .arg(n)
+            .arg(from)
+            .arg(to);
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double value = c.Check["value"].get<double>();
+    const double within = c.Check["abs"].get<double>();
+    if (std::fabs(slope - value) <= within) {
+        return {};
+    }
+    return QStringLiteral("the model's %1 curve rises with slope %2 from %3 to %4 h, not %5 +- %6")
+        .arg(QString::fromStdString(curve))
+        .arg(slope, 0, 'g', 4)
+        .arg(from)
+        .arg(to)
+        .arg(value)
+        .arg(within);
+}
+
 // The measured points of a type-curve plot (after a drag onto its curves) lie
 // on the curve they lie on best: every point above "above" (the plot's values)
 // inside that curve's span within "rel" of it, read straight in log-log.
@@ -1016,6 +1071,35 @@ QString UnreadResult(const TCheckContext& c) {
         }
     }
     return {};
+}
+
+// A flow segment of the current model placed on the points (its point numbers
+// set) and calculated or not, as "calculated" says.
+QString SegmentState(const TCheckContext& c) {
+    TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        return QStringLiteral("the document has no current model");
+    }
+    const std::string id = c.Check["segment"].get<std::string>();
+    const bool calculated = c.Check["calculated"].get<bool>();
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& segment = model->FlowSegments.GetItem(i);
+        if (segment.SegmentId != id) {
+            continue;
+        }
+        if (segment.StartDotNum < 0 || segment.EndDotNum < 0) {
+            return QStringLiteral("the flow segment %1 is placed on no points")
+                .arg(QString::fromStdString(id));
+        }
+        if (segment.Calced != calculated) {
+            return QStringLiteral("the flow segment %1 is %2calculated")
+                .arg(QString::fromStdString(id),
+                     segment.Calced ? QString() : QStringLiteral("not "));
+        }
+        return {};
+    }
+    return c.Cannot(QStringLiteral("the model %1 has no flow segment %2")
+                        .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
 }
 
 QString ModelResult(const TCheckContext& c) {
@@ -1815,6 +1899,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
         {"matched-loglog", {"rel"}, {"plot", "stored", "except", "keep"}, false, MatchedLogLog},
+        {"model-slope", {"from", "to", "value", "abs"}, {"curve"}, false, ModelSlope},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",
@@ -1831,6 +1916,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"kept", {"code", "value"}, {}, true, KeptParam},
         {"result", {"code", "value", "rel|abs"}, {"segment", "line"}, true, ModelResult},
         {"unread", {"code"}, {"segment", "line", "remark"}, true, UnreadResult},
+        {"segment", {"segment", "calculated"}, {}, true, SegmentState},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
         {"analysis-shown", {"value"}, {}, false, AnalysisShown},

@@ -31,14 +31,14 @@ double I1(double x) {
 // 2.4e-7 would be amplified by the Stehfest weights (to 8e6 for twelve terms).
 double HomogeneousKernel(double s, double cd, double skin) {
     const double u = std::sqrt(s / std::exp(2.0 * skin));
-    return 1.0 / (s * (u * BesselK1OverK0Accurate(u) + cd * s));
+    return 1.0 / (s * (u * BesselK1OverK0(u) + cd * s));
 }
 
 double CircleKernel(double s, double cd, double skin, double reD, bool closed) {
     const double u = std::sqrt(s / std::exp(2.0 * skin));
     const double g = u * reD;
     if (g >= 25.0) {
-        return 1.0 / (s * (cd * s + u * BesselK1OverK0Accurate(u)));
+        return 1.0 / (s * (cd * s + u * BesselK1OverK0(u)));
     }
     const double k0 = K0(u);
     const double k1 = K1(u);

@@ -211,6 +211,11 @@ public:
     // and its companion band; a range on which no line can be fitted clears it.
     void SetSegmentRange(TCustomBand& band, int segment, int start, int end);
     bool ApplySegmentBand(TCustomBand& band, int segment, int start, int end);
+    // The segment kept on points start..end without results (not calculated),
+    // and, when the user placed it, the message that says why.
+    void FailSegment(int segment, int start, int end, const std::string& reason);
+    // Why the segment's last analysis stopped, in the current language.
+    std::string AnalysisFailureText(const TFlowSegment& segment) const;
     void SaveSegmentResults();
     void ResetFlowSegmentResults() override;
     void ClearFlowSegment(int segment);
@@ -420,6 +425,9 @@ private:
     // A segment's calculation failed on one of its plots since this was last
     // cleared: the segment keeps its range and holds no results.
     bool SegmentFailed_ = false;
+    // A line was placed by the user: the next ShowLineResults says what the
+    // lines together could not give.
+    bool SayLineProblems_ = false;
     std::optional<double> SlugIntegralView_;
     std::string DrawingProblem_;
     QPointer<TBDSTChart> Semilog_;
