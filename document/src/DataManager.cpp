@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -238,6 +239,84 @@ double TDataManager::RateHistoryWaterCut(int row) const {
 
 double TDataManager::RateHistoryGasOilRatio(int row) const {
     return HistoryValue(AnalysisData.ExRateHistory, AnalysisData.ExRateHistory.GOR, row);
+}
+
+// ---- A gas well's pseudo-time ------------------------------------------------------------------
+
+namespace {
+
+double BaseParamValue(const TBaseDataManager& base, const char* code) {
+    const TParam* p = base.BaseParams.FindByCode(code);
+    return p ? p->Value : 0.0;
+}
+
+// The measured record's times and pressures (MPa) from index 0, each time after
+// the one before.
+void MeasuredPoints(const TTestDataRecord& data, std::vector<double>& t, std::vector<double>& p) {
+    const int n = std::min<int>(
+        data.Count, static_cast<int>(std::min(data.Time.size(), data.Value.size())) - 1);
+    for (int i = 1; i <= n; ++i) {
+        const double ti = data.Time[static_cast<size_t>(i)];
+        const double pi = data.Value[static_cast<size_t>(i)];
+        if (std::isfinite(ti) && std::isfinite(pi) && (t.empty() || ti > t.back())) {
+            t.push_back(ti);
+            p.push_back(pi);
+        }
+    }
+}
+
+} // namespace
+
+const TGasShutInClock& TDataManager::GasClock() const {
+    const int kind = FluidKind();
+    const bool on = AnalysisMethod() == 0 && (kind == 2 || kind == 6 || kind == 7) &&
+                    BaseData.PseudoPressureTable.Count > 0;
+    const TTestDataRecord& q = AnalysisData.RateHistory;
+    const TTestDataRecord& data = AnalysisData.CurrentData;
+    const TBaseDataManager& base = BaseData;
+    // What the clock is made of; the same key gives the same clock.
+    std::vector<double> key = {on ? 1.0 : 0.0};
+    if (on) {
+        for (const char* code : {"2.8", "2.9", "6.1"})
+            key.push_back(BaseParamValue(base, code));
+        for (size_t i = 0; i < 3 && i < base.GasComposition.size(); ++i)
+            key.push_back(base.GasComposition[i]);
+        key.insert(key.end(), q.Time.begin(), q.Time.end());
+        key.insert(key.end(), q.Value.begin(), q.Value.end());
+        key.push_back(static_cast<double>(data.Count));
+        key.insert(key.end(), data.Time.begin(), data.Time.end());
+        key.insert(key.end(), data.Value.begin(), data.Value.end());
+    }
+    if (key == GasClockKey_)
+        return GasClock_;
+    GasClock_ = TGasShutInClock();
+    GasClockKey_.clear();
+    if (on) {
+        std::vector<std::pair<double, double>> shutIns;
+        bool flowed = false;
+        const int rows =
+            std::min<int>(q.Count, static_cast<int>(std::min(q.Time.size(), q.Value.size())) - 1);
+        for (int i = 2; i <= rows; ++i) {
+            const auto k = static_cast<size_t>(i);
+            if (q.Value[k] == 0.0 && flowed && q.Time[k] > q.Time[k - 1])
+                shutIns.emplace_back(q.Time[k - 1], q.Time[k]);
+            flowed = flowed || q.Value[k] != 0.0;
+        }
+        std::vector<double> t, p;
+        MeasuredPoints(data, t, p);
+        if (!shutIns.empty() && t.size() >= 2) {
+            TGasTableConditions gas;
+            gas.ReferencePressure = BaseParamValue(base, "2.8");
+            gas.Temperature = BaseParamValue(base, "2.9");
+            gas.Gamma = BaseParamValue(base, "6.1");
+            gas.yN2 = base.GasComposition.size() > 0 ? base.GasComposition[0] : 0.0;
+            gas.yCO2 = base.GasComposition.size() > 1 ? base.GasComposition[1] : 0.0;
+            gas.yH2S = base.GasComposition.size() > 2 ? base.GasComposition[2] : 0.0;
+            GasClock_ = TGasShutInClock(gas, t, p, shutIns); // throws before the key is kept
+        }
+    }
+    GasClockKey_ = std::move(key);
+    return GasClock_;
 }
 
 // ---- Files -------------------------------------------------------------------------------------

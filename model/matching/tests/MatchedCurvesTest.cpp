@@ -334,10 +334,6 @@ TEST(MatchedCurves, AFailingModelIsReportedNotDrawn) {
     auto model = LineSourceLike();
     TWellDataRecord well = Well();
     well.q() = 0; // no rate normaliser
-    const std::vector<double> taus = {1.0, 2.0};
-    const TSuperposedPressure sp = SuperposeModelPressure(*model, well, taus, Schedule(), 1.0);
-    EXPECT_EQ(sp.Normaliser, 0);
-    EXPECT_FALSE(sp.Status.empty());
     EXPECT_THROW(ComputeNativeMatchedCurves(*model, well, BuildupInputs(1)), std::runtime_error);
 }
 

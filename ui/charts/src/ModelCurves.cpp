@@ -283,28 +283,4 @@ TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
     return a;
 }
 
-void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,
-                                 TaryDouble& t, TaryDouble& p, bool integral) {
-    t.clear();
-    p.clear();
-    if (!c.Model)
-        return;
-    try {
-        if (integral) {
-            t = times;
-            p.assign(times.size(), 0.0);
-            const TResponder model(c);
-            const double pi = InitialPressure(c);
-            for (size_t i = 1; i < times.size(); ++i)
-                p[i] = pi - model.PressureChange(model.PlotTime(times[i]), true);
-            return;
-        }
-        const TTestDataRecord h =
-            SimulatePressureHistoryMatched(*c.Model, c.Well, History(c), c.PeriodIndex);
-        t = h.Time;
-        p = h.Value;
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace tavix

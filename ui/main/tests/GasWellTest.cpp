@@ -99,7 +99,7 @@ std::vector<double> BaseValues(TBaseDataManager& base) {
 }
 
 // The table's pseudo-pressure at the grid node nearest to p (MPa).
-double PseudoPressureAt(const TMPDataRecord& t, double p) {
+double PseudoPressureAtNode(const TMPDataRecord& t, double p) {
     for (int i = 1; i < t.Count; ++i) {
         if (std::fabs(t.Pressure[static_cast<size_t>(i)] - p) < 1e-6)
             return t.PseudoPressure[static_cast<size_t>(i)];
@@ -124,7 +124,7 @@ TEST(GasWell, FluidFormOkBuildsThePseudoPressureTableOfTheGas) {
     for (const TJson& node : sim["pseudo_pressure_MPa"]) {
         const double p = node[0].get<double>(), expected = node[1].get<double>();
         SCOPED_TRACE(p);
-        EXPECT_NEAR(PseudoPressureAt(table, p), expected, 0.01 * expected);
+        EXPECT_NEAR(PseudoPressureAtNode(table, p), expected, 0.01 * expected);
     }
     // Single-phase gas: the mobility stays the entered viscosity.
     EXPECT_DOUBLE_EQ(g.Get("3.3"), sim["mu_initial_mPas"].get<double>());
@@ -272,7 +272,7 @@ TEST(GasWell, PropertiesTypedAtPiKeepThePressureDependenceOfTheTable) {
             << typed.Pressure[k];
     }
     // Half the initial pressure is far below itself on a gas's pseudo-pressure.
-    const double half = PseudoPressureAt(typed, 0.2 + 4 * 200.0 / 149);
+    const double half = PseudoPressureAtNode(typed, 0.2 + 4 * 200.0 / 149);
     EXPECT_LT(half, 0.8 * (0.2 + 4 * 200.0 / 149));
 
     g.Set("6.7", 3.0);

@@ -16,6 +16,7 @@
 // takes the target's name. A target that another open holds (the document open
 // in another window of the program) is refused before anything is written.
 
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/BaseDataManager.h"
@@ -87,6 +88,21 @@ public:
     double BaseValue(int position) const override;
     double RateHistoryWaterCut(int row) const override;
     double RateHistoryGasOilRatio(int row) const override;
+
+    // The clock the record is read on by the match and every model curve: for
+    // a gas well analysed on the gas's own pseudo-pressure (analysis method 0;
+    // fluid kinds 2 gas, 6 coal-bed or shale gas, 7 gas-water) with a table,
+    // pseudo-time within every shut-in after a flow (TGasShutInClock over the
+    // measured pressures, the reference pressure "2.8", the temperature
+    // "2.9", the gas gravity "6.1" and the gas composition's impurities); else
+    // every time unchanged. Made again only when the record, the rates or the
+    // gas data changed. Throws ETavixError when the gas data give no
+    // pseudo-time.
+    const TGasShutInClock& GasClock() const;
+
+private:
+    mutable std::vector<double> GasClockKey_;
+    mutable TGasShutInClock GasClock_;
 };
 
 // The coordinate systems a period offers, by number: a shut-in period (rate 0)

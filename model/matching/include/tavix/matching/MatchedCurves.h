@@ -6,7 +6,8 @@
 // chart adapters draw (ui/charts MatchedCurvePlots.h).
 //
 // Two roads fill a set: the native one (ComputeNativeMatchedCurves) computes
-// the history by rate superposition of the model's DimensionlessPressure, and
+// the history by the one superposition of the rate history (TRateSuperposition,
+// model/framework Superposition.h), and
 // the Python road takes the history of an engine's reply (PythonMatching.h).
 // Both then put the period's model curve and data through TransformTestData,
 // the one implementation of the coordinate systems.
@@ -55,21 +56,6 @@ struct TFlowPeriods {
 // elapsed time from 1e-5 h to the period's length (its end included), in test
 // time. A period of 1e-5 h or less adds only its end.
 std::vector<double> MatchedCurveGrid(const TFlowPeriods& periods, int perDecade = 10);
-
-// The dimensionless pressure at each test time tau (h) by superposition of the
-// model's DimensionlessPressure over the rate changes, after ToDimensionless:
-//   pD_i = c R_1 pD(tf tau_i) + sum_k (c R_k - c R_(k-1)) pD(tf (tau_i - E_(k-1))),
-// the sum stopping at the first change not before tau_i, with c = 1 / |q| of
-// the well record. Normaliser is c, or 0 when an evaluation failed (a model
-// error, or a value that is not a number), in which case Status says why.
-struct TSuperposedPressure {
-    std::vector<double> PD;
-    double Normaliser = 0;
-    std::string Status;
-};
-TSuperposedPressure SuperposeModelPressure(TModel& model, const TWellDataRecord& well,
-                                           std::span<const double> taus,
-                                           const TFlowPeriods& periods, double tf);
 
 struct TMatchedCurveSet {
     int CoordinateSystem = 1;

@@ -89,11 +89,6 @@ TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
 // integral form: the running integral and P t).
 void ComputeModelResponse(const TModelCurveContext& c, const TaryDouble& times, TaryDouble& p,
                           TaryDouble& d, bool integral);
-// The model's pressures: in the integral form pi - the change at tf times[i]
-// (T the times); otherwise the simulated pressure history of the whole test
-// anchored on the current period.
-void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,
-                                 TaryDouble& t, TaryDouble& p, bool integral);
 
 // The 30-points-per-decade grid from the first to the last element of times
 // (1-based); {0} when times has fewer than two points or bounds that are not
