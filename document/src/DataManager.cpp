@@ -3,6 +3,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/MultiphaseValues.h"
 
+#include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
@@ -58,6 +59,7 @@ TDataManager::TDataManager(std::unique_ptr<TAbstractTavixFile> file, std::string
     if (!DocumentFile)
         throw std::invalid_argument("TDataManager: no document file");
     ResetCoordinateSystems(language, unitSystem);
+    AnalysisData.RecordClock = [this]() -> const TGasShutInClock& { return GasClock(); };
 }
 
 TDataManager::~TDataManager() {
@@ -267,10 +269,61 @@ void MeasuredPoints(const TTestDataRecord& data, std::vector<double>& t, std::ve
 
 } // namespace
 
-const TGasShutInClock& TDataManager::GasClock() const {
+bool TDataManager::GasPseudoTimeApplies() const {
     const int kind = FluidKind();
-    const bool on = AnalysisMethod() == 0 && (kind == 2 || kind == 6 || kind == 7) &&
-                    BaseData.PseudoPressureTable.Count > 0;
+    return AnalysisMethod() == 0 && (kind == 2 || kind == 6 || kind == 7) &&
+           BaseData.PseudoPressureTable.Count > 0;
+}
+
+double TDataManager::DeepestDrawdown() const {
+    const double pi = BaseParamValue(BaseData, "2.8");
+    const TTestDataRecord& data = AnalysisData.CurrentData;
+    double lowest = pi;
+    for (int i = 1; i <= data.Count && static_cast<size_t>(i) < data.Value.size(); ++i) {
+        if (std::isfinite(data.Value[static_cast<size_t>(i)]))
+            lowest = std::min(lowest, data.Value[static_cast<size_t>(i)]);
+    }
+    return pi > 0 ? std::max(0.0, (pi - lowest) / pi) : 0.0;
+}
+
+bool TDataManager::GasPseudoTimeProposed() const {
+    return GasPseudoTimeApplies() && DeepestDrawdown() > GasPseudoTimeDrawdown;
+}
+
+bool TDataManager::GasPseudoTime() const {
+    if (!GasPseudoTimeApplies())
+        return false;
+    switch (BaseData.TestInfos.GasPseudoTime) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return GasPseudoTimeProposed();
+    }
+}
+
+std::optional<TDataManager::TPressureRange> TDataManager::GasPseudoTimeOutOfRange() const {
+    const TMPDataRecord& table = BaseData.PseudoPressureTable;
+    const size_t n = std::min({static_cast<size_t>(std::max(table.Count, 0)), table.Pressure.size(),
+                               table.PseudoPressure.size()});
+    std::vector<double> t, p;
+    MeasuredPoints(AnalysisData.CurrentData, t, p);
+    if (n < 2 || p.empty())
+        return std::nullopt;
+    // Index 0 is the origin (pressure 0): the table reads from its first point.
+    TPressureRange r;
+    r.TableLow = table.Pressure[1];
+    r.TableHigh = table.Pressure[n - 1];
+    r.RecordLow = *std::min_element(p.begin(), p.end());
+    r.RecordHigh = *std::max_element(p.begin(), p.end());
+    if (r.RecordLow >= r.TableLow && r.RecordHigh <= r.TableHigh)
+        return std::nullopt;
+    return r;
+}
+
+const TGasShutInClock& TDataManager::GasClock() const {
+    const bool on = GasPseudoTime() && !GasPseudoTimeOutOfRange();
     const TTestDataRecord& q = AnalysisData.RateHistory;
     const TTestDataRecord& data = AnalysisData.CurrentData;
     const TBaseDataManager& base = BaseData;
@@ -317,6 +370,21 @@ const TGasShutInClock& TDataManager::GasClock() const {
     }
     GasClockKey_ = std::move(key);
     return GasClock_;
+}
+
+TTestDataRecord TDataManager::OnGasClock(const TTestDataRecord& record) const {
+    TTestDataRecord out = record;
+    try {
+        const TGasShutInClock& clock = GasClock();
+        if (!clock.Identity()) {
+            for (size_t i = 1; i < out.Time.size(); ++i)
+                out.Time[i] = clock(out.Time[i]);
+        }
+    } catch (const ETavixError&) {
+        // Gas data that give no pseudo-time: the record on test time, as the
+        // period's plots and the match then read it.
+    }
+    return out;
 }
 
 // ---- Files -------------------------------------------------------------------------------------

@@ -176,6 +176,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
             UpgradeStandardConditions();
         if (stored < 6)
             UpgradeTextColumns();
+        if (stored < 7)
+            UpgradeGasPseudoTime();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -475,6 +477,22 @@ void TTinydbTavixFile::UpgradeStandardConditions() {
             SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
             SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
         });
+    }
+}
+
+// Layout 7: the test information gains the gas pseudo-time choice. A document
+// of an older layout made none: 0, the program proposes it (TGasPseudoTime).
+void TTinydbTavixFile::UpgradeGasPseudoTime() {
+    const TSchema& s = SchemaOf("TestInfosTable");
+    if (!TableExists(s.Name) || LayoutIsCurrent(s))
+        return;
+    RebuildKeepingRows(*this, s);
+    if (!OpenTable(s.Name))
+        return;
+    TTinyTable& t = Cursor();
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        PostOrCancel(t, [&] { SetInt(t, "GasPseudoTime", 0); });
     }
 }
 

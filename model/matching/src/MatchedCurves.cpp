@@ -251,16 +251,21 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
         // on the grid, or the test's start).
         if (taus[i] > start && taus[i] <= modelPeriods.Ends[cur]) {
             if (modelT.empty()) {
-                modelT.push_back(periods.Start(cur));
+                modelT.push_back(start);
                 modelP.push_back(slug       ? pi - 1.0 / pf
                                  : cur == 0 ? pi
                                             : set.HistoryPressures[i - 1]);
             }
-            modelT.push_back(hours[i]);
+            modelT.push_back(taus[i]);
             modelP.push_back(p);
         }
     }
-    FinishMatchedCurveSet(set, periods, modelT, modelP, inputs.T, inputs.P, model.Params[0].Value,
+    // The period's coordinates on the model's clock, as the period's plots
+    // read the measured points.
+    std::vector<double> dataT(inputs.T.size());
+    std::transform(inputs.T.begin(), inputs.T.end(), dataT.begin(),
+                   [&clock](double t) { return clock(t); });
+    FinishMatchedCurveSet(set, modelPeriods, modelT, modelP, dataT, inputs.P, model.Params[0].Value,
                           well, !model.PythonModelId.empty());
     return set;
 }

@@ -122,6 +122,9 @@ TEST(SuperpositionRoads, EveryRoadGivesTheOneSuperposition) {
             a.RateHistory.Value.insert(a.RateHistory.Value.end(), c.Rates.begin(), c.Rates.end());
             ASSERT_TRUE(SelectFlowPeriod(session, c.SelectAt).Selected);
         }
+        // The gas records fall by more than a fifth of pi: their shut-ins are
+        // read on pseudo-time as the program proposes.
+        EXPECT_EQ(document.GasPseudoTime(), c.Gas);
         const TGasShutInClock& recordClock = document.GasClock();
         EXPECT_EQ(recordClock.Identity(), !c.Gas);
         const std::function<double(double)> clock = [&recordClock](double t) {

@@ -23,6 +23,8 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const TTestDataRecord& History(const TModelCurveContext& c) {
     static const TTestDataRecord none;
+    if (c.ClockedRateHistory)
+        return *c.ClockedRateHistory;
     return c.RateHistory ? *c.RateHistory : none;
 }
 

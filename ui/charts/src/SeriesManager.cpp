@@ -227,7 +227,8 @@ int IndexOfValue(const std::vector<double>& v, double x) {
 constexpr const char* LineSlopeCode = "17.15";
 
 std::string ResultLines(const TParamItems& params, int first,
-                        const std::function<double(const std::string&, double)>& convert) {
+                        const std::function<double(const std::string&, double)>& convert,
+                        const std::string& pseudoLabel) {
     size_t width = 0;
     for (const auto& p : params)
         width = std::max(width, CharCount(Trimmed(p->Symbol)));
@@ -238,10 +239,13 @@ std::string ResultLines(const TParamItems& params, int first,
             continue;
         const size_t n = CharCount(p.Symbol);
         const std::string symbol = std::string(width > n ? width - n : 0, ' ') + p.Symbol;
-        // The stored value (a pressure where the analysis gave a pseudo-pressure),
-        // shown once in the parameter's unit.
-        text +=
-            "\n" + symbol + ":  " + p.ShownNumber(convert(p.Code, p.Value)) + "  " + p.UnitLabel;
+        // The stored value (a pressure where the analysis gave a pseudo-pressure,
+        // the pseudo-pressure beside it), shown in the parameter's unit.
+        const double shown = convert(p.Code, p.Value);
+        text += "\n" + symbol + ":  " + p.ShownNumber(shown) + "  " + p.UnitLabel;
+        if (!pseudoLabel.empty() && p.Code != LineSlopeCode && shown != p.Value &&
+            std::isfinite(p.Value))
+            text += "  (" + pseudoLabel + p.ShownNumber(p.Value) + " " + p.UnitLabel + ")";
     }
     return text;
 }
@@ -678,7 +682,7 @@ void TChartSeriesManager::DrawFlowSegments() {
             }
             LogLog_->AddFitLine(slope, intercept);
             std::string block = chinese ? seg.SegmentName : std::string();
-            block += ResultLines(*seg.LineParams, 2, convert) + "\n";
+            block += ResultLines(*seg.LineParams, 2, convert, Message("message6307")) + "\n";
             const std::string old = ToUtf8(LogLog_->ResultAnnotation->text());
             LogLog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             LogLog_->ResultAnnotation->setVisible(true);
@@ -709,7 +713,7 @@ void TChartSeriesManager::DrawFlowSegments() {
                            ? ShownLineSlope(own->xAxis, own->yAxis, convert(code, v))
                            : convert(code, v);
             };
-            block += ResultLines(shown, 0, ownConvert);
+            block += ResultLines(shown, 0, ownConvert, Message("message6307"));
             // Appended piece by piece: GCC 12 sees a false overflow in the
             // temporaries of one long sum here.
             if (const std::optional<double> departure = RadialFlowDepartureOf(i)) {
@@ -757,7 +761,8 @@ void TChartSeriesManager::ShowLineResults() {
     auto convert = [this](const std::string& code, double v) {
         return FromPseudoPressureValue(code, v);
     };
-    const std::string block = Message("message5020") + ResultLines(own, 0, convert);
+    const std::string block =
+        Message("message5020") + ResultLines(own, 0, convert, Message("message6307"));
     const std::string old = ToUtf8(Semilog_->ResultAnnotation->text());
     Semilog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
     Semilog_->ResultAnnotation->setVisible(true);
@@ -879,7 +884,9 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.PeriodType = state.CurrentPeriodType;
         const TModelCurveContext c = CurveContext();
         line.CoordinateKind = c.CoordinateNumber;
-        line.RateHistory = a2.RateHistory;
+        // The rate changes on the clock the period's plots are read on (a gas
+        // well's shut-ins on pseudo-time), as the line's own clock is.
+        line.RateHistory = doc->OnGasClock(a2.RateHistory);
         line.Well = Session_.AnalysisParams;
         line.Slope = b;
         line.Intercept = a;
@@ -888,7 +895,7 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.Document = doc;
         line.SemilogTime = record->BDSDT;
         line.ElapsedTime = record->DT;
-        line.FlowPeriods = a2.FlowPeriods;
+        line.FlowPeriods = doc->OnGasClock(a2.FlowPeriods);
         // A line that cannot stand for the segment is refused, with the reason
         // when the user placed it, quietly when the segments are fitted again.
         if (chart != LogLog_) {
@@ -1298,6 +1305,12 @@ TModelCurveContext TChartSeriesManager::CurveContext() const {
     c.PeriodType = Session_.CurrentState.CurrentPeriodType;
     if (const TDataManager* d = Session_.DataManager()) {
         c.RateHistory = &d->AnalysisData.RateHistory;
+        // A gas well's shut-ins on pseudo-time: the model runs on that clock,
+        // as the period's points are drawn on it.
+        if (d->GasPseudoTime()) {
+            c.ClockedRateHistory =
+                std::make_shared<const TTestDataRecord>(d->OnGasClock(d->AnalysisData.RateHistory));
+        }
         const TCoordinateItems& list = d->Coordinates;
         if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
             const TCoordinate& coordinate = list.GetItem(list.CurrentIndex);

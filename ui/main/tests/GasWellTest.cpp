@@ -608,11 +608,16 @@ TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPl
         ASSERT_TRUE(std::isfinite(y) && y > 0);
     const TAcademicDerivatCurveSeries& model = *charts.LogLogModelDerivative;
     ASSERT_GT(model.Count(), 10);
-    // Radial flow, 10 and 20 h after the shut-in: the data's derivative against
-    // the model's at the same times (both interpolated in log-log). Pseudo-
-    // pressure does not make the real gas's flow wholly linear: the
-    // simulation's own semi-log line through this buildup gives 4.90 mD for its
-    // 5 (gas-buildup.json), and the derivative stands 2 to 3 % above the model's.
+    // The buildup after one rate opens on the equivalent time, its shut-in on
+    // the gas's pseudo-time (the drawdown reaches 47 % of pi: proposed).
+    EXPECT_TRUE(g.Doc().GasPseudoTime());
+    EXPECT_EQ(g.Doc().Coordinates.Current()->Number, 3);
+    // Radial flow, at 5 and 10 h of that clock (its buildup ends near 14 h):
+    // the data's derivative against the model's at the same times (both
+    // interpolated in log-log). Pseudo-pressure does not make the real gas's
+    // flow wholly linear: the simulation's own semi-log line through this
+    // buildup gives 4.90 mD for its 5 (gas-buildup.json), and the derivative
+    // stands 2 to 3 % above the model's.
     const auto at = [](const std::vector<double>& x, const std::vector<double>& y,
                        double t) -> double {
         for (size_t i = 1; i < x.size(); ++i) {
@@ -623,7 +628,7 @@ TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPl
         }
         return NAN;
     };
-    for (double t : {10.0, 20.0}) {
+    for (double t : {5.0, 10.0}) {
         SCOPED_TRACE(t);
         const double measured = at(derivative.XValues(), derivative.YValues(), t);
         const double computed = at(model.XValues(), model.YValues(), t);

@@ -252,6 +252,10 @@ struct TTestInfosRecord {
         StandardTemperature = s.Temperature;
         StandardPressure = s.Pressure;
     }
+    // Whether a gas well analysed on pseudo-pressure reads its shut-ins on
+    // pseudo-time (TGasPseudoTime): 0 as the program proposes (a document
+    // written before the choice was stored reads 0), 1 chosen, 2 declined.
+    int GasPseudoTime = 0;
     bool operator==(const TTestInfosRecord&) const = default;
 };
 
@@ -467,7 +471,7 @@ bool IsTestTableName(std::string_view name);
 //   5  the test information holds the standard conditions of the gas volumes
 //   6  text columns sized in characters: room for the longest GB18030 form of
 //      each character
-inline constexpr int kDocumentLayoutVersion = 6;
+inline constexpr int kDocumentLayoutVersion = 7;
 
 // ---- The interface ----------------------------------------------------------------------------
 

@@ -214,6 +214,7 @@ private:
     void UpgradeMicroInjectionParams();
     void UpgradeMultiWellResults();
     void UpgradeStandardConditions();
+    void UpgradeGasPseudoTime();
     void UpgradeTextColumns();
     void RebuildExTable();
 

@@ -133,8 +133,9 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
             }
         }
     }
-    // A gas well on pseudo-pressure is matched on its shut-ins' pseudo-time:
-    // every time of the request is read on that clock.
+    // A gas well's shut-ins on pseudo-time: every time of the request is read
+    // on that clock (the points' coordinate times are on it already, as the
+    // period's plots show them).
     TGasShutInClock clock;
     try {
         clock = DocumentMatchClock(*document);
@@ -144,14 +145,9 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
     }
     if (!clock.Identity()) {
         TFitData& data = r.Inputs.Data;
-        const bool elapsed = r.Inputs.CoordinateSystemNo == 1;
         for (int i = 1; i <= data.Count; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            const double t = data.T[k];
-            data.T[k] = clock(t);
-            if (elapsed) {
-                data.X[k] = data.T[k] - clock(t - data.X[k]);
-            }
+            data.T[k] = clock(data.T[k]);
         }
         for (int k = 1; k < data.Count; ++k) {
             data.DT[static_cast<std::size_t>(k)] =
@@ -215,8 +211,7 @@ TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
     in.InitialPressure = handSetInitialPressure;
     const TMPDataRecord& table = document->BaseData.PseudoPressureTable;
     if (in.InitialPressure && document->AnalysisMethod() == 0 && table.Count > 0) {
-        in.InitialPressure =
-            InterpolateTableValue(table.Pressure, table.PseudoPressure, *in.InitialPressure);
+        in.InitialPressure = PseudoPressureAt(table, *in.InitialPressure);
     }
     return in;
 }

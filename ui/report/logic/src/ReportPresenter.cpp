@@ -219,6 +219,11 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
         ReportFlowPeriodTypeText(setup.Language, fluid, Session_.CurrentState.CurrentPeriodType);
     Document_.ModelDisplayName = ReportModelName(
         setup.Language, fluid, Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "");
+    // A gas well's shut-ins analysed on pseudo-time: the model's paragraph says so.
+    if (document && document->GasPseudoTime() && !Document_.ModelDisplayName.empty()) {
+        Document_.ModelDisplayName += (setup.Language == "chinese" ? "；" : "; ") +
+                                      GetMessageText("message6308", setup.Language);
+    }
 
     // The pictures as stored, whatever their format: one that cannot be shown
     // still has its node and shows a placeholder naming it.
@@ -324,8 +329,15 @@ void TReportPresenter::BuildTestDataList() {
         if (pseudo) {
             TReportTestData& entry = Tables_.TestData().GetItem(at);
             entry.PseudoPressure = points;
-            entry.PseudoTitle = GetMessageText("message4313", language) + "(" +
-                                UnitOf("32.2", unitSystem).UnitLabel + ")";
+            // Normalised at the reference pressure "2.8", as its axes say too.
+            const TParamUnitRecord unit = UnitOf("32.2", unitSystem);
+            const TParam* reference = document->BaseData.BaseParams.FindByCode("2.8");
+            entry.PseudoTitle =
+                GetMessageText("message4313", language) + "(" + unit.UnitLabel +
+                (reference && reference->Value > 0 ? GetMessageText("message6309", language) +
+                                                         ShownText(unit, reference->Value, 2, true)
+                                                   : std::string()) +
+                ")";
         }
     }
 }

@@ -250,6 +250,7 @@ TEST(ReportPresenter, TheCurrentPeriodOnPseudoPressureShowsPressuresAndPseudoPre
             table.PseudoPressure[size_t(i)] = 2.0 * i;
         }
         document.BaseData.TestInfos.LiquidAMethod = 0;
+        document.BaseData.BaseParams.FindByCode("2.8")->Value = 30; // the table's reference
         auto& period = document.AnalysisData.PeriodData;
         ASSERT_GT(period.Count, 5);
         for (int i = 1; i <= period.Count; ++i) {
@@ -266,7 +267,9 @@ TEST(ReportPresenter, TheCurrentPeriodOnPseudoPressureShowsPressuresAndPseudoPre
         const double factor = field ? 1e6 / 6894.757293168 : 1;
         const std::string unit = field ? "psi" : "MPa";
         EXPECT_EQ(v.Grid[2].Caption, "压力(" + unit + ")");
-        EXPECT_EQ(v.Grid[3].Caption, GetMessageText("message4313", "chinese") + "(" + unit + ")");
+        // Named as normalised, with the pressure it is normalised at.
+        EXPECT_EQ(v.Grid[3].Caption, field ? "标准化拟压力(psi，参考 pi 4351.13 psi)"
+                                           : "标准化拟压力(MPa，参考 pi 30.00 MPa)");
         ASSERT_EQ(v.Grid[2].Texts.size(), size_t(period.Count));
         for (int i = 1; i <= period.Count; ++i) {
             const double pseudo = 40 + 0.1 * i;

@@ -82,8 +82,9 @@ struct TMatchedCurveSet {
     // system does not apply to the period (2 to 4 on a flowing period).
     std::vector<double> DataX, DataDeltaP, DataDerivative;
     // The flow periods and the current period's model and measured points
-    // before any coordinate transform: test times (h since the start of the
-    // first period, the period's start first) and pressures (MPa).
+    // before any coordinate transform: times on the model's clock (h since the
+    // start of the first period, the period's start first; test time but for
+    // a gas well's shut-ins on pseudo-time) and pressures (MPa).
     TFlowPeriods Periods;
     std::vector<double> ModelPeriodT, ModelPeriodP, DataPeriodT, DataPeriodP;
     // The model's dp/dt and |d lg|dp/dt| / d lg t| curves of the period (x, y),

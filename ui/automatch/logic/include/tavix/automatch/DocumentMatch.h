@@ -21,8 +21,9 @@ class TDataManager;
 class TDocumentSession;
 
 // The clock the document's times are matched on: the record's clock
-// (TDataManager::GasClock: a gas well's shut-ins on pseudo-time); else every
-// time unchanged. Throws ETavixError when the gas data give no pseudo-time.
+// (TDataManager::GasClock: a gas well's shut-ins on pseudo-time where the user
+// chose it or the program proposes it); else every time unchanged. Throws
+// ETavixError when the gas data give no pseudo-time.
 TGasShutInClock DocumentMatchClock(const TDataManager& document);
 
 // The match points (GetMatchPointIndexes of the automatic simulation window's

@@ -17,6 +17,7 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/StraightLineWellData.h"
 
+#include <memory>
 #include <string>
 
 namespace tavix {
@@ -29,10 +30,13 @@ struct TModelCurveContext {
     TModel* Model = nullptr;
     const TData* Period = nullptr;                // the current flow period's record
     const TTestDataRecord* RateHistory = nullptr; // times (h) and rates (m3/d), from index 1
-    TWellDataRecord Well;                         // the well record of the analyses
-    int CoordinateNumber = 1;                     // 1..5
-    int PeriodIndex = -1;                         // the current flow period, -1 none
-    int PeriodType = -1;                          // its test kind 1..4, -1 none
+    // The rate history on the clock the period is read on (a gas well's
+    // shut-ins on pseudo-time), which the model then runs on; none: RateHistory.
+    std::shared_ptr<const TTestDataRecord> ClockedRateHistory;
+    TWellDataRecord Well;     // the well record of the analyses
+    int CoordinateNumber = 1; // 1..5
+    int PeriodIndex = -1;     // the current flow period, -1 none
+    int PeriodType = -1;      // its test kind 1..4, -1 none
     // Every value here and every curve computed from it is in the internal
     // units; the plots' axes show the unit system's.
 };

@@ -71,6 +71,13 @@ struct TInterpretationInput {
     // internal unit when unknown): every number of the table is shown in it,
     // with its label.
     std::function<TParamUnitRecord(const std::string& code)> Unit;
+    // The pressure a value of a pressure code stands for (a gas well analysed
+    // on pseudo-pressure: its normalised pseudo-pressure read through the
+    // document's table; none: the value itself). A converted value is shown on
+    // the pressure scale with its pseudo-pressure beside it, labelled
+    // (PseudoPressureLabel).
+    std::function<double(const std::string& code, double value)> PressureScale;
+    std::string PseudoPressureLabel;
     TResultTexts Texts;
 };
 // The interpretation table: the match's results first, headed as the model's
@@ -91,6 +98,8 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
 struct TAnalysisTreeLabels {
     std::string LogLog;
     std::function<std::string(const TFlowSegment&)> PlotOf;
+    // Beside a value toPseudo converted: its pseudo-pressure with this label.
+    std::string PseudoPressure;
 };
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,
