@@ -329,15 +329,10 @@ void TReportPresenter::BuildTestDataList() {
         if (pseudo) {
             TReportTestData& entry = Tables_.TestData().GetItem(at);
             entry.PseudoPressure = points;
-            // Normalised at the reference pressure "2.8", as its axes say too.
-            const TParamUnitRecord unit = UnitOf("32.2", unitSystem);
-            const TParam* reference = document->BaseData.BaseParams.FindByCode("2.8");
-            entry.PseudoTitle =
-                GetMessageText("message4313", language) + "(" + unit.UnitLabel +
-                (reference && reference->Value > 0 ? GetMessageText("message6309", language) +
-                                                         ShownText(unit, reference->Value, 2, true)
-                                                   : std::string()) +
-                ")";
+            // Named as normalised (at the initial pressure, which the report's
+            // reservoir data give and its plots' axes state).
+            entry.PseudoTitle = GetMessageText("message4313", language) + "(" +
+                                UnitOf("32.2", unitSystem).UnitLabel + ")";
         }
     }
 }

@@ -250,7 +250,6 @@ TEST(ReportPresenter, TheCurrentPeriodOnPseudoPressureShowsPressuresAndPseudoPre
             table.PseudoPressure[size_t(i)] = 2.0 * i;
         }
         document.BaseData.TestInfos.LiquidAMethod = 0;
-        document.BaseData.BaseParams.FindByCode("2.8")->Value = 30; // the table's reference
         auto& period = document.AnalysisData.PeriodData;
         ASSERT_GT(period.Count, 5);
         for (int i = 1; i <= period.Count; ++i) {
@@ -267,9 +266,8 @@ TEST(ReportPresenter, TheCurrentPeriodOnPseudoPressureShowsPressuresAndPseudoPre
         const double factor = field ? 1e6 / 6894.757293168 : 1;
         const std::string unit = field ? "psi" : "MPa";
         EXPECT_EQ(v.Grid[2].Caption, "压力(" + unit + ")");
-        // Named as normalised, with the pressure it is normalised at.
-        EXPECT_EQ(v.Grid[3].Caption, field ? "标准化拟压力(psi，参考 pi 4351.13 psi)"
-                                           : "标准化拟压力(MPa，参考 pi 30.00 MPa)");
+        // Named as normalised.
+        EXPECT_EQ(v.Grid[3].Caption, "标准化拟压力(" + unit + ")");
         ASSERT_EQ(v.Grid[2].Texts.size(), size_t(period.Count));
         for (int i = 1; i <= period.Count; ++i) {
             const double pseudo = 40 + 0.1 * i;
