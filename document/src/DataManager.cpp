@@ -291,7 +291,7 @@ bool TDataManager::GasPseudoTimeProposed() const {
 }
 
 bool TDataManager::GasPseudoTime() const {
-    if (!GasPseudoTimeApplies())
+    if (!GasPseudoTimeApplies() || GasPseudoTimeOutOfRange())
         return false;
     switch (BaseData.TestInfos.GasPseudoTime) {
     case 1:
@@ -323,7 +323,7 @@ std::optional<TDataManager::TPressureRange> TDataManager::GasPseudoTimeOutOfRang
 }
 
 const TGasShutInClock& TDataManager::GasClock() const {
-    const bool on = GasPseudoTime() && !GasPseudoTimeOutOfRange();
+    const bool on = GasPseudoTime();
     const TTestDataRecord& q = AnalysisData.RateHistory;
     const TTestDataRecord& data = AnalysisData.CurrentData;
     const TBaseDataManager& base = BaseData;

@@ -636,5 +636,33 @@ TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPl
     }
 }
 
+// Pseudo-time for a record whose pressures leave the pseudo-pressure table's
+// (one reading at 0.1 MPa, below its first point at 0.2 MPa): the box's
+// request is refused with both ranges in the unit system's pressure unit, the
+// document keeps its choice and the period's clock stays the test time.
+TEST(GasWell, PseudoTimeOnARecordOutsideTheTableIsRefusedWithTheRanges) {
+    TGasProgram g;
+    const fs::path demo = test::WriteDemo(
+        g.Program.Folder.Path() / "gas-demo.tavix",
+        {.State = TDemoState::ModelChosen, .Test = TDemoTest::GasBuildup, .Python = &g.Python});
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(demo.string()));
+    QApplication::processEvents();
+    ASSERT_TRUE(g.Doc().GasPseudoTime());
+    TTestDataRecord& data = g.Doc().AnalysisData.CurrentData;
+    ASSERT_GT(data.Count, 10);
+    data.Value[5] = 0.1;
+    EXPECT_FALSE(g.Doc().GasPseudoTime());
+    const int choice = g.Base().TestInfos.GasPseudoTime;
+    TModalWatcher watcher;
+    EXPECT_FALSE(g.Program.Window->SwitchGasPseudoTime(true));
+    QApplication::processEvents();
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    const std::string& said = watcher.Seen[0];
+    EXPECT_NE(said.find("0.1000 - 10.0000 MPa"), std::string::npos) << said;
+    EXPECT_NE(said.find("0.2000 - 200.2000 MPa"), std::string::npos) << said;
+    EXPECT_EQ(g.Base().TestInfos.GasPseudoTime, choice);
+    EXPECT_TRUE(g.Doc().GasClock().Identity());
+}
+
 } // namespace
 } // namespace tavix

@@ -110,7 +110,8 @@ public:
     // GasPseudoTimeDrawdown of the initial pressure.
     bool GasPseudoTimeProposed() const;
     // Whether the shut-ins are read on pseudo-time: the user's choice
-    // (TTestInfosRecord::GasPseudoTime), the proposal when none was made.
+    // (TTestInfosRecord::GasPseudoTime), the proposal when none was made;
+    // never while the record's pressures leave the table's range.
     bool GasPseudoTime() const override;
     // The measured pressures and the pseudo-pressure table's range (MPa) when
     // the pressures leave it (no pseudo-time can be read there); nothing when
@@ -122,8 +123,8 @@ public:
     // The clock of the record: pseudo-time within every shut-in after a flow
     // (TGasShutInClock over the measured pressures, the reference pressure
     // "2.8", the temperature "2.9", the gas gravity "6.1" and the gas
-    // composition's impurities) when GasPseudoTime holds and the pressures lie
-    // within the table; else every time unchanged. Made again only when the
+    // composition's impurities) when GasPseudoTime holds; else every time
+    // unchanged. Made again only when the
     // record, the rates or the gas data changed. Throws ETavixError when the
     // gas data give no pseudo-time.
     const TGasShutInClock& GasClock() const;
