@@ -174,9 +174,11 @@ void TTinydbTavixFile::UpgradeOldDocument() {
             UpgradeMultiWellResults();
         if (stored < 5)
             UpgradeStandardConditions();
-        if (stored < 6)
-            UpgradeTextColumns();
+        // Layout 7 widens the report title: the same rebuild of the narrower
+        // text columns, their texts kept.
         if (stored < 7)
+            UpgradeTextColumns();
+        if (stored < 8)
             UpgradeGasPseudoTime();
         CloseCursor();
         WriteVersionMark();
@@ -480,7 +482,7 @@ void TTinydbTavixFile::UpgradeStandardConditions() {
     }
 }
 
-// Layout 7: the test information gains the gas pseudo-time choice. A document
+// Layout 8: the test information gains the gas pseudo-time choice. A document
 // of an older layout made none: 0, the program proposes it (TGasPseudoTime).
 void TTinydbTavixFile::UpgradeGasPseudoTime() {
     const TSchema& s = SchemaOf("TestInfosTable");
