@@ -2,6 +2,7 @@
 
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/CaughtErrors.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
@@ -1139,11 +1140,32 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     if (!record || !Semilog_ || (type != 2 && type != 4) || CurveContext().CoordinateNumber == 2 ||
         !(tp > 0) || !Session_.StoreChartPictures || !Session_.IsModified())
         return;
+    // The shut-in's elapsed times on the record's clock: a gas well's shut-in
+    // read on pseudo-time has its Horner ratios in the pseudo-time elapsed
+    // (the flowing periods keep their time, so tp stays the producing time).
+    const TDataManager* document = Session_.DataManager();
+    const TGasShutInClock* clock = nullptr;
+    if (document && document->GasPseudoTime()) {
+        try {
+            clock = &document->GasClock();
+        } catch (const ETavixError&) {
+            return; // no pseudo-time for these gas data: no Horner plot on it either
+        }
+    }
+    const bool pseudoTime = clock != nullptr;
+    const int n = std::min<int>({record->Count, static_cast<int>(record->DT.size()) - 1,
+                                 static_cast<int>(record->T.size()) - 1});
+    TaryDouble elapsed(static_cast<size_t>(std::max(n, 0)) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        elapsed[k] = record->DT[k];
+        if (clock && record->DT[k] > 0)
+            elapsed[k] = (*clock)(record->T[k]) - (*clock)(record->T[k] - record->DT[k]);
+    }
     // The points at their Horner ratios (tp + dt) / dt, 1-based as a series takes them.
     TaryDouble x{0}, y{0};
-    const int n = std::min<int>(record->Count, static_cast<int>(record->DT.size()) - 1);
     for (int i = 1; i <= n && static_cast<size_t>(i) < record->P.size(); ++i) {
-        const double dt = record->DT[static_cast<size_t>(i)];
+        const double dt = elapsed[static_cast<size_t>(i)];
         if (dt > 0) {
             x.push_back((tp + dt) / dt);
             y.push_back(record->P[static_cast<size_t>(i)]);
@@ -1153,7 +1175,7 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     int k = 0;
     for (int j = segment.StartDotNum + 1; j <= segment.EndDotNum + 1 && j <= n; ++j) {
-        const double dt = record->DT[static_cast<size_t>(j)];
+        const double dt = elapsed[static_cast<size_t>(j)];
         if (!(dt > 0))
             continue;
         const double u = std::log10((tp + dt) / dt), v = record->P[static_cast<size_t>(j)];
@@ -1189,8 +1211,13 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     // Its axes and note in the unit system's units, its line's p* named.
     const TParamUnitRecord pressure = UnitOf("17.7", ActiveUnitSystem());
     SetAxisUnit(chart.yAxis, pressure);
-    chart.xAxis->setLabel(QStringLiteral("(tp+Δt)/Δt"));
-    chart.yAxis->setLabel(ToQString(Message("message6113") + ", " + pressure.UnitLabel));
+    chart.xAxis->setLabel(pseudoTime ? QStringLiteral("(tp+Δta)/Δta")
+                                     : QStringLiteral("(tp+Δt)/Δt"));
+    // The semi-log plot's own title of the points' scale: a gas well's
+    // normalised pseudo-pressure is named as such, with its reference pressure.
+    const QString scale = Semilog_->yAxis->label();
+    chart.yAxis->setLabel(
+        !scale.isEmpty() ? scale : ToQString(Message("message6113") + ", " + pressure.UnitLabel));
     const std::string title = Message("message6111");
     chart.SetTitleText(ToQString(title));
     chart.ResultAnnotation->setText(
