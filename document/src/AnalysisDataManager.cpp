@@ -4,6 +4,7 @@
 #include "tavix/document/AnalysisDataManager.h"
 
 #include "tavix/core/ArrayUtils.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
@@ -225,9 +226,32 @@ bool TAnalysisDataManager::ComputePeriodData(int periodNumber, int periodType, i
             return true;
         TTransformedTestData out;
         out.ProducingTime = analysisParams[wdTp];
-        TransformTestData(PeriodData.DT, PeriodData.DP, RateHistory.Time, RateHistory.Value,
-                          FlowPeriods.Time, FlowPeriods.Value, periodType, RateHistory.Count,
-                          PeriodId, coordinateKind, PeriodData.Count, periodNumber, out);
+        // On the record's clock: the elapsed times since the period's start and
+        // the rate changes read on it.
+        TaryDouble dt = PeriodData.DT, rateTimes = RateHistory.Time, periodTimes = FlowPeriods.Time;
+        // Gas data that give no pseudo-time leave the period on test time, as
+        // the match does (the fluid form and the table build said what is wrong).
+        const TGasShutInClock none;
+        const TGasShutInClock* clocked = &none;
+        try {
+            if (RecordClock)
+                clocked = &RecordClock();
+        } catch (const ETavixError&) {
+        }
+        {
+            const TGasShutInClock& clock = *clocked;
+            if (!clock.Identity()) {
+                const double start = clock(FirstPointX);
+                for (size_t j = 1; j < dt.size(); ++j)
+                    dt[j] = clock(FirstPointX + dt[j]) - start;
+                for (TaryDouble* times : {&rateTimes, &periodTimes})
+                    for (size_t j = 1; j < times->size(); ++j)
+                        (*times)[j] = clock((*times)[j]);
+            }
+        }
+        TransformTestData(dt, PeriodData.DP, rateTimes, RateHistory.Value, periodTimes,
+                          FlowPeriods.Value, periodType, RateHistory.Count, PeriodId,
+                          coordinateKind, PeriodData.Count, periodNumber, out);
         analysisParams[wdTp] = out.ProducingTime;
         TData& d = PeriodData;
         d.Count = out.Count;

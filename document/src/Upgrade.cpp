@@ -178,6 +178,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
         // text columns, their texts kept.
         if (stored < 7)
             UpgradeTextColumns();
+        if (stored < 8)
+            UpgradeGasPseudoTime();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -477,6 +479,22 @@ void TTinydbTavixFile::UpgradeStandardConditions() {
             SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
             SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
         });
+    }
+}
+
+// Layout 8: the test information gains the gas pseudo-time choice. A document
+// of an older layout made none: 0, the program proposes it (TGasPseudoTime).
+void TTinydbTavixFile::UpgradeGasPseudoTime() {
+    const TSchema& s = SchemaOf("TestInfosTable");
+    if (!TableExists(s.Name) || LayoutIsCurrent(s))
+        return;
+    RebuildKeepingRows(*this, s);
+    if (!OpenTable(s.Name))
+        return;
+    TTinyTable& t = Cursor();
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        PostOrCancel(t, [&] { SetInt(t, "GasPseudoTime", 0); });
     }
 }
 

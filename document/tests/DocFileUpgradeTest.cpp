@@ -208,8 +208,9 @@ TEST(DocFileUpgrade, OlderLayoutsAreBroughtUpToDateOnce) {
         EXPECT_EQ(t.TestDate, "2001-02-03");
         EXPECT_EQ(t.Course_Tbl, "[Table]=CourseTable");
         EXPECT_EQ(t.Standard(), MetricStandardConditions);
+        EXPECT_EQ(t.GasPseudoTime, 0); // no choice made: the program proposes
         f.OpenTable("TestInfosTable");
-        EXPECT_EQ(f.Cursor().FieldCount(), 23); // with the standard conditions
+        EXPECT_EQ(f.Cursor().FieldCount(), 24); // with the standard conditions and pseudo-time
 
         // A path longer than the old directory column fits now.
         const std::string longPath = "/" + std::string(1000, 'p');

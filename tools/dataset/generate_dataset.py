@@ -17,7 +17,8 @@ tables they are derived from, so that the two never drift apart:
                                          Config/Unit/TestDataParamListUnit.cfg and
                                          Config/language/<lang>/TestDataName.ini
   the tables in this script           -> the coordinate titles (Coordinate<N>.ini in
-                                         Coordinate and GasCoordinate), SeriesName,
+                                         Coordinate, GasCoordinate and
+                                         GasPseudoTimeCoordinate), SeriesName,
                                          CoordinateTypeName, CoordinateSymbol,
                                          CharacterDotName, zhtzCharacterDotName,
                                          ChartSubTitleName, DataEditChartTitles
@@ -253,7 +254,10 @@ def load_params():
 # Initial pressure, the straight-line pressures (p*, p1h, period end and start,
 # initial), the average-pressure methods and the pressure calculation's initial
 # pressures.
-PSEUDO_PRESSURE_RESULTS = ["2.10", "17.7", "17.8", "17.11", "17.19", "17.20", "37.10",
+# The straight lines' intercepts too: a Horner line's is p* itself, a semilog
+# line's the pressure of the line at its clock's origin.
+PSEUDO_PRESSURE_RESULTS = ["2.10", "17.7", "17.8", "17.9", "17.10", "17.11", "17.19", "17.20",
+                           "37.10",
                            "37.12", "37.13", "37.14", "37.15", "37.16", "37.17", "37.18",
                            "37.19", "37.20", "42.1", "42.2"]
 
@@ -679,22 +683,36 @@ COORDINATE_TYPE_NAMES = {
     5: ("叠加当量时间坐标", "Superposition equivalent time"),
 }
 COORDINATE_SYMBOLS = {1: "Δt", 2: "(tp+Δt)/Δt", 3: "Δte", 4: "tsup", 5: "tesup"}
+# A gas well's shut-ins read on the gas's normalised pseudo-time ta: the same
+# time functions of the pseudo-times (the flowing periods keep their time, so tp
+# is the producing time).
+PSEUDO_TIME_FUNCTION = {
+    1: ("Δta", "Δta"),
+    2: ("(tp+Δta)/Δta", "(tp+Δta)/Δta"),
+    3: ("Δtea", "Δtea"),
+    4: ("拟时间叠加时间", "Pseudo-time superposition time"),
+    5: ("拟时间叠加当量时间", "Pseudo-time superposition equivalent time"),
+}
+PSEUDO_TIME_SYMBOLS = {1: "Δta", 2: "(tp+Δta)/Δta", 3: "Δtea", 4: "tasup", 5: "teasup"}
 
 
-def coordinate_sections(number, lang, gas):
+def coordinate_sections(number, lang, gas, pseudo_time=False):
     i = 0 if lang == "chinese" else 1
-    x = TIME_FUNCTION[number][i]
+    x = (PSEUDO_TIME_FUNCTION if pseudo_time else TIME_FUNCTION)[number][i]
+    # A gas well's pseudo-pressure is the normalised one (its reference pressure
+    # the plots add beside the unit).
     if gas:
-        p, dp = ("拟压力", "Pseudo-pressure")[i], ("拟压差", "Pseudo-pressure change")[i]
+        p, dp = ("标准化拟压力", "Normalised pseudo-pressure")[i], \
+            ("标准化拟压差", "Normalised pseudo-pressure change")[i]
     else:
         p, dp = ("压力", "Pressure")[i], ("压差", "Pressure change")[i]
     deriv = ("压差及导数", "Pressure change and derivative")[i] if not gas else \
-        ("拟压差及导数", "Pseudo-pressure change and derivative")[i]
+        ("标准化拟压差及导数", "Normalised pseudo-pressure change and derivative")[i]
     semilog = ("Horner图", "Horner plot")[i] if number == 2 else ("半对数图", "Semilog plot")[i]
     t = lambda zh, en: zh if i == 0 else en
     # The plots of powers show the points' own time function: on the Horner
     # system dt/(tp+dt), the reciprocal of the ratio its log axes label.
-    xp = "Δt/(tp+Δt)" if number == 2 else x
+    xp = ("Δta/(tp+Δta)" if pseudo_time else "Δt/(tp+Δt)") if number == 2 else x
     power = lambda e: (f"[{xp}]" if any(c in xp for c in "/ ") else xp) + e
     # The Cartesian and derivative plots are drawn on the elapsed time always.
     dt = "Δt"
@@ -725,8 +743,8 @@ def coordinate_sections(number, lang, gas):
     ]
 
 
-def coordinate_text(number, lang, gas):
-    sections = coordinate_sections(number, lang, gas)
+def coordinate_text(number, lang, gas, pseudo_time=False):
+    sections = coordinate_sections(number, lang, gas, pseudo_time)
     src = GENERATED.format("the coordinate-title tables of the generator")
     return "".join(ini_text([src] if n == 0 else [], name, pairs) for n, (name, pairs) in enumerate(sections))
 
@@ -829,11 +847,16 @@ def name_files():
             ini_text([src] if n == 0 else [], section, [(str(k), v[i]) for k, v in enumerate(items)])
             for n, (section, items) in enumerate(WELL_TYPE_SETTINGS.items()))
         symbols = [(str(k), v) for k, v in COORDINATE_SYMBOLS.items()]
+        pseudo = [(str(k), v) for k, v in PSEUDO_TIME_SYMBOLS.items()]
         files[f"language/{lang}/CoordinateSymbol.ini"] = (
-            ini_text([src], "CoordinateSymbol", symbols) + ini_text([], "GasCoordinateSymbol", symbols))
+            ini_text([src], "CoordinateSymbol", symbols) + ini_text([], "GasCoordinateSymbol", symbols)
+            + ini_text([], "GasPseudoTimeCoordinateSymbol", pseudo))
         for number in TIME_FUNCTION:
-            for folder, gas in (("Coordinate", False), ("GasCoordinate", True)):
-                files[f"language/{lang}/{folder}/Coordinate{number}.ini"] = coordinate_text(number, lang, gas)
+            for folder, gas, pseudo_time in (("Coordinate", False, False),
+                                             ("GasCoordinate", True, False),
+                                             ("GasPseudoTimeCoordinate", True, True)):
+                files[f"language/{lang}/{folder}/Coordinate{number}.ini"] = \
+                    coordinate_text(number, lang, gas, pseudo_time)
     return files
 
 

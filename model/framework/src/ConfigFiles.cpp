@@ -283,6 +283,10 @@ std::string ReadCoordinateSymbol(int number, std::string_view language,
         if (fluid == 2 || fluid == 3) {
             section = "GasCoordinateSymbol";
         }
+        // A gas well's shut-ins read on pseudo-time: the time functions of Δta.
+        if (document->GasPseudoTime()) {
+            section = "GasPseudoTimeCoordinateSymbol";
+        }
     }
     return ReadNamedFileText("CoordinateSymbol", section, std::to_string(number), language,
                              "读取 CoordinateSymbol.ini 有错误");

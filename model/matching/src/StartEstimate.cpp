@@ -800,6 +800,46 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
     }
 }
 
+// pi's start on the pressure history: the level the objective itself takes
+// for the other start values (its least-squares pi), where the record has no
+// readings at rest before the analysed flow. A buildup's last pressure, the
+// record's own first guess, lies short of pi by the rise still to come (0.6 %
+// on a gas buildup of 48 h after a drawdown of 24 h to 65 % of pi).
+void StartAtTheHistorysLevel(IFitModel& model, const TFitInputs& in,
+                             const std::vector<TFitParam>& params, const std::vector<int>& indexes,
+                             TStartProposal& out) {
+    std::vector<int> others;
+    std::vector<double> values;
+    int piIndex = -1;
+    for (int index : indexes) {
+        if (index < 0 || index >= static_cast<int>(params.size())) {
+            continue;
+        }
+        if (StartKindOf(params[static_cast<std::size_t>(index)]) == TStartKind::InitialPressure) {
+            piIndex = index;
+        } else {
+            others.push_back(index);
+            values.push_back(out.Values[static_cast<std::size_t>(index)]);
+        }
+    }
+    if (piIndex < 0 || in.InitialPressure) {
+        return;
+    }
+    TObjective objective(model, in, others, TObjectiveForm::Pressure);
+    double pi = NaN;
+    objective.PressureMisfit(values, pi);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        model.SetValue(static_cast<int>(i), params[i].Value);
+    }
+    model.ToDimensionless(in.Well);
+    if (std::isfinite(pi)) {
+        out.Values[static_cast<std::size_t>(piIndex)] = pi;
+        out.Notes.push_back("pi " + Text(pi) +
+                            " MPa: the pressure history's level at the other "
+                            "start values");
+    }
+}
+
 } // namespace
 
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
@@ -838,6 +878,9 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
     if (!plan.Indexes.empty()) {
         SweepIntoProposal(model, in, params, levels, plan, form, derivativeWeight, out);
+    }
+    if (form == TObjectiveForm::Pressure && !points.InitialPressureAtRest) {
+        StartAtTheHistorysLevel(model, in, params, indexes, out);
     }
     // A value of no physical range of its own is searched a factor of 1000
     // either side of where the sweeps left it, inside its own bounds.

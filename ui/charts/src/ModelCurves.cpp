@@ -23,6 +23,8 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const TTestDataRecord& History(const TModelCurveContext& c) {
     static const TTestDataRecord none;
+    if (c.ClockedRateHistory)
+        return *c.ClockedRateHistory;
     return c.RateHistory ? *c.RateHistory : none;
 }
 
@@ -289,30 +291,6 @@ TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
         return {};
     }
     return a;
-}
-
-void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,
-                                 TaryDouble& t, TaryDouble& p, bool integral) {
-    t.clear();
-    p.clear();
-    if (!c.Model)
-        return;
-    try {
-        if (integral) {
-            t = times;
-            p.assign(times.size(), 0.0);
-            const TResponder model(c);
-            const double pi = InitialPressure(c);
-            for (size_t i = 1; i < times.size(); ++i)
-                p[i] = pi - model.PressureChange(model.PlotTime(times[i]), true);
-            return;
-        }
-        const TTestDataRecord h =
-            SimulatePressureHistoryMatched(*c.Model, c.Well, History(c), c.PeriodIndex);
-        t = h.Time;
-        p = h.Value;
-    } catch (const std::exception&) {
-    }
 }
 
 } // namespace tavix

@@ -2,6 +2,7 @@
 
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/CaughtErrors.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
@@ -231,7 +232,8 @@ int IndexOfValue(const std::vector<double>& v, double x) {
 // LineSlopeCode (tavix/model/Units.h).
 
 std::string ResultLines(const TParamItems& params, int first,
-                        const std::function<double(const std::string&, double)>& convert) {
+                        const std::function<double(const std::string&, double)>& convert,
+                        const std::string& pseudoLabel) {
     size_t width = 0;
     for (const auto& p : params)
         width = std::max(width, CharCount(Trimmed(p->Symbol)));
@@ -242,10 +244,13 @@ std::string ResultLines(const TParamItems& params, int first,
             continue;
         const size_t n = CharCount(p.Symbol);
         const std::string symbol = std::string(width > n ? width - n : 0, ' ') + p.Symbol;
-        // The stored value (a pressure where the analysis gave a pseudo-pressure),
-        // shown once in the parameter's unit.
-        text +=
-            "\n" + symbol + ":  " + p.ShownNumber(convert(p.Code, p.Value)) + "  " + p.UnitLabel;
+        // The stored value (a pressure where the analysis gave a pseudo-pressure,
+        // the pseudo-pressure beside it), shown in the parameter's unit.
+        const double shown = convert(p.Code, p.Value);
+        text += "\n" + symbol + ":  " + p.ShownNumber(shown) + "  " + p.UnitLabel;
+        if (!pseudoLabel.empty() && p.Code != LineSlopeCode && shown != p.Value &&
+            std::isfinite(p.Value))
+            text += "  (" + pseudoLabel + p.ShownNumber(p.Value) + " " + p.UnitLabel + ")";
     }
     return text;
 }
@@ -754,7 +759,7 @@ void TChartSeriesManager::DrawFlowSegments() {
             if (seg.SegmentId != "12")
                 LogLog_->AddFitLine(slope, intercept);
             std::string block = chinese ? seg.SegmentName : std::string();
-            block += ResultLines(*seg.LineParams, 2, convert);
+            block += ResultLines(*seg.LineParams, 2, convert, Message("message6307"));
             // Piece by piece, as below (GCC 12's false overflow warning).
             for (const std::string& key : seg.RemarkKeys) {
                 block += '\n';
@@ -807,7 +812,7 @@ void TChartSeriesManager::DrawFlowSegments() {
                            ? ShownLineSlope(own->xAxis, own->yAxis, convert(code, v))
                            : convert(code, v);
             };
-            block += ResultLines(shown, 0, ownConvert);
+            block += ResultLines(shown, 0, ownConvert, Message("message6307"));
             // Appended piece by piece: GCC 12 sees a false overflow in the
             // temporaries of one long sum here.
             if (const std::optional<double> departure = RadialFlowDepartureOf(i)) {
@@ -872,7 +877,8 @@ void TChartSeriesManager::ShowLineResults() {
     auto convert = [this](const std::string& code, double v) {
         return FromPseudoPressureValue(code, v);
     };
-    const std::string block = Message("message5020") + ResultLines(own, 0, convert);
+    const std::string block =
+        Message("message5020") + ResultLines(own, 0, convert, Message("message6307"));
     const std::string old = ToUtf8(Semilog_->ResultAnnotation->text());
     Semilog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
     Semilog_->ResultAnnotation->setVisible(true);
@@ -995,7 +1001,9 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.PeriodType = state.CurrentPeriodType;
         const TModelCurveContext c = CurveContext();
         line.CoordinateKind = c.CoordinateNumber;
-        line.RateHistory = a2.RateHistory;
+        // The rate changes on the clock the period's plots are read on (a gas
+        // well's shut-ins on pseudo-time), as the line's own clock is.
+        line.RateHistory = doc->OnGasClock(a2.RateHistory);
         line.Well = Session_.AnalysisParams;
         line.Slope = b;
         line.Intercept = a;
@@ -1004,7 +1012,7 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.Document = doc;
         line.SemilogTime = record->BDSDT;
         line.ElapsedTime = record->DT;
-        line.FlowPeriods = a2.FlowPeriods;
+        line.FlowPeriods = doc->OnGasClock(a2.FlowPeriods);
         // A line that cannot stand for the segment is refused, with the reason
         // when the user placed it, quietly when the segments are fitted again.
         if (chart != LogLog_) {
@@ -1224,11 +1232,32 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     if (!record || !Semilog_ || (type != 2 && type != 4) || CurveContext().CoordinateNumber == 2 ||
         !(tp > 0) || !Session_.StoreChartPictures || !Session_.IsModified())
         return;
+    // The shut-in's elapsed times on the record's clock: a gas well's shut-in
+    // read on pseudo-time has its Horner ratios in the pseudo-time elapsed
+    // (the flowing periods keep their time, so tp stays the producing time).
+    const TDataManager* document = Session_.DataManager();
+    const TGasShutInClock* clock = nullptr;
+    if (document && document->GasPseudoTime()) {
+        try {
+            clock = &document->GasClock();
+        } catch (const ETavixError&) {
+            return; // no pseudo-time for these gas data: no Horner plot on it either
+        }
+    }
+    const bool pseudoTime = clock != nullptr;
+    const int n = std::min<int>({record->Count, static_cast<int>(record->DT.size()) - 1,
+                                 static_cast<int>(record->T.size()) - 1});
+    TaryDouble elapsed(static_cast<size_t>(std::max(n, 0)) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        elapsed[k] = record->DT[k];
+        if (clock && record->DT[k] > 0)
+            elapsed[k] = (*clock)(record->T[k]) - (*clock)(record->T[k] - record->DT[k]);
+    }
     // The points at their Horner ratios (tp + dt) / dt, 1-based as a series takes them.
     TaryDouble x{0}, y{0};
-    const int n = std::min<int>(record->Count, static_cast<int>(record->DT.size()) - 1);
     for (int i = 1; i <= n && static_cast<size_t>(i) < record->P.size(); ++i) {
-        const double dt = record->DT[static_cast<size_t>(i)];
+        const double dt = elapsed[static_cast<size_t>(i)];
         if (dt > 0) {
             x.push_back((tp + dt) / dt);
             y.push_back(record->P[static_cast<size_t>(i)]);
@@ -1238,7 +1267,7 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     int k = 0;
     for (int j = segment.StartDotNum + 1; j <= segment.EndDotNum + 1 && j <= n; ++j) {
-        const double dt = record->DT[static_cast<size_t>(j)];
+        const double dt = elapsed[static_cast<size_t>(j)];
         if (!(dt > 0))
             continue;
         const double u = std::log10((tp + dt) / dt), v = record->P[static_cast<size_t>(j)];
@@ -1274,8 +1303,13 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     // Its axes and note in the unit system's units, its line's p* named.
     const TParamUnitRecord pressure = UnitOf("17.7", ActiveUnitSystem());
     SetAxisUnit(chart.yAxis, pressure);
-    chart.xAxis->setLabel(QStringLiteral("(tp+Δt)/Δt"));
-    chart.yAxis->setLabel(ToQString(Message("message6113") + ", " + pressure.UnitLabel));
+    chart.xAxis->setLabel(pseudoTime ? QStringLiteral("(tp+Δta)/Δta")
+                                     : QStringLiteral("(tp+Δt)/Δt"));
+    // The semi-log plot's own title of the points' scale: a gas well's
+    // normalised pseudo-pressure is named as such, with its reference pressure.
+    const QString scale = Semilog_->yAxis->label();
+    chart.yAxis->setLabel(
+        !scale.isEmpty() ? scale : ToQString(Message("message6113") + ", " + pressure.UnitLabel));
     const std::string title = Message("message6111");
     chart.SetTitleText(ToQString(title));
     chart.ResultAnnotation->setText(
@@ -1572,6 +1606,12 @@ TModelCurveContext TChartSeriesManager::CurveContext() const {
     c.PeriodType = Session_.CurrentState.CurrentPeriodType;
     if (const TDataManager* d = Session_.DataManager()) {
         c.RateHistory = &d->AnalysisData.RateHistory;
+        // A gas well's shut-ins on pseudo-time: the model runs on that clock,
+        // as the period's points are drawn on it.
+        if (d->GasPseudoTime()) {
+            c.ClockedRateHistory =
+                std::make_shared<const TTestDataRecord>(d->OnGasClock(d->AnalysisData.RateHistory));
+        }
         const TCoordinateItems& list = d->Coordinates;
         if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
             const TCoordinate& coordinate = list.GetItem(list.CurrentIndex);

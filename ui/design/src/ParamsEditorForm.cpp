@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/Model.h"
@@ -127,8 +128,15 @@ std::unique_ptr<TParamsEditorModel> TParamsEditorFrm::MakeModel() const {
     if (!document) {
         return nullptr;
     }
-    return std::make_unique<TParamsEditorModel>(
+    auto model = std::make_unique<TParamsEditorModel>(
         document->BaseData.BaseParams, ModelParams(Session_), ModelCode(Session_), Language_);
+    // A gas well analysed on pseudo-pressure: pi on the pressure scale.
+    if (document->AnalysisMethod() == 0 && document->BaseData.PseudoPressureTable.Count > 0) {
+        const TMPDataRecord table = document->BaseData.PseudoPressureTable;
+        model->SetPressureScale([table](double m) { return PressureAtPseudoPressure(table, m); },
+                                [table](double p) { return PseudoPressureAt(table, p); });
+    }
+    return model;
 }
 
 void TParamsEditorFrm::BuildBaseRows() {

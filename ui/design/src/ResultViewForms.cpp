@@ -1,5 +1,6 @@
 #include "tavix/ui/design/ResultViewForms.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Coordinate.h"
@@ -121,6 +122,7 @@ TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::
         return texts.LineLabel + ": " + (it != titles.end() ? it->second : segment.ChartName) +
                clock;
     };
+    labels.PseudoPressure = GetMessageText("message6307", language);
     return labels;
 }
 
@@ -211,6 +213,13 @@ void TResultViewFrm::FillInterpretationTable() {
             return unit;
         };
     }
+    // A gas well's pressures on the pressure scale, their pseudo-pressures beside.
+    const TBaseDataManager* base = &document->BaseData;
+    input.PressureScale = [base](const std::string& code, double value) {
+        return FromPseudoPressureValue(base, code, value);
+    };
+    input.PseudoPressureLabel =
+        GetMessageText("message6307", language.empty() ? "chinese" : language);
     FillResultTree(lstTree, BuildInterpretationTable(*Session_->CurrentModel, input));
 }
 

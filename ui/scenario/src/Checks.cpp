@@ -41,6 +41,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <variant>
 
 namespace tavix {
@@ -1305,6 +1307,119 @@ QString NoteShowsParam(const TCheckContext& c) {
     return {};
 }
 
+// The first number of a text after its first ':' (its beginning when there is
+// none), as the program printed it; nothing when it holds none.
+std::optional<std::string> FirstNumberText(const QString& text) {
+    const int colon = text.indexOf(QLatin1Char(':'));
+    const QString rest = colon >= 0 ? text.mid(colon + 1) : text;
+    static const QRegularExpression number(
+        QStringLiteral("[-+\u2212]?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(rest);
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    return ToUtf8(m.captured(0).replace(QChar(0x2212), QLatin1Char('-')));
+}
+
+// A value as a window shows it to the user: the row of a window's table whose
+// first column holds "row" (its "column", 1 by default), the box beside the label
+// "label" of a window, or the line of a plot's result note that holds "row". The
+// number is read in the run's unit system as the unit of "code" has it and
+// compared in the internal unit with "value", within "rel" (or "abs" in that
+// unit): a gas well's pressures read on the pressure scale in MPa and in psi.
+QString ShownValue(const TCheckContext& c) {
+    const QString row = c.Check.contains("row")
+                            ? QString::fromStdString(c.Check["row"].get<std::string>())
+                            : QString();
+    QString where, text;
+    bool found = false;
+    if (c.Check.contains("plot")) {
+        const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
+        auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(c.Run.Window(), name));
+        if (!plot || !plot->ResultAnnotation || !plot->ResultAnnotation->visible()) {
+            return c.Cannot(QStringLiteral("no plot %1 shows a result note").arg(name));
+        }
+        where = QStringLiteral("the note of %1").arg(name);
+        for (const QString& line : plot->ResultAnnotation->text().split(QLatin1Char('\n'))) {
+            if (line.contains(row + QLatin1Char(':'))) {
+                text = line;
+                found = true;
+                break;
+            }
+        }
+    } else {
+        const QString wanted = QString::fromStdString(c.Check["window"].get<std::string>());
+        QWidget* window = ShownWindow(wanted);
+        if (!window) {
+            return c.Cannot(QStringLiteral("no window %1 is open").arg(wanted));
+        }
+        where = wanted;
+        if (c.Check.contains("label")) {
+            // The box right of the label, on its line.
+            const QString label = QString::fromStdString(c.Check["label"].get<std::string>());
+            for (QLabel* l : window->findChildren<QLabel*>()) {
+                if (!l->isVisible() || l->text().trimmed() != label) {
+                    continue;
+                }
+                const QRect r = l->geometry();
+                QLineEdit* best = nullptr;
+                for (QLineEdit* e : l->parentWidget()->findChildren<QLineEdit*>(
+                         QString(), Qt::FindDirectChildrenOnly)) {
+                    const QRect g = e->geometry();
+                    if (e->isVisible() && g.left() >= r.right() &&
+                        std::abs(g.center().y() - r.center().y()) < 12 &&
+                        (!best || g.left() < best->geometry().left())) {
+                        best = e;
+                    }
+                }
+                if (best) {
+                    text = best->text();
+                    found = true;
+                    break;
+                }
+            }
+            where += QStringLiteral(" beside %1").arg(label);
+        } else {
+            const int column = c.Check.value("column", 1);
+            for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+                for (int i = 0; i < tree->topLevelItemCount() && !found; ++i) {
+                    const QTreeWidgetItem* item = tree->topLevelItem(i);
+                    if (item->text(0).contains(row)) {
+                        text = item->text(column);
+                        found = true;
+                    }
+                }
+            }
+        }
+    }
+    if (!found) {
+        return QStringLiteral("%1 shows no %2").arg(where, row);
+    }
+    const std::optional<std::string> number = FirstNumberText(text);
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParamUnitRecord unit = UnitOf(code, c.Run.Session()->CurrentState.CurrentUnitName);
+    const std::optional<double> internal =
+        number ? ReadShownText(unit, *number) : std::optional<double>();
+    if (!internal) {
+        return QStringLiteral("%1 shows \"%2\" for %3, no number").arg(where, text, row);
+    }
+    const QString what = QStringLiteral("%1 of %2 (\"%3\")").arg(row, where, text.trimmed());
+    const double wanted = c.Check["value"].get<double>();
+    if (c.Check.contains("abs")) {
+        const double bound = c.Check["abs"].get<double>();
+        if (std::abs(*internal - wanted) <= bound) {
+            return {};
+        }
+        return QStringLiteral("%1 is %2, %3 from %4 (allowed %5)")
+            .arg(what)
+            .arg(*internal, 0, 'g', 7)
+            .arg(*internal - wanted, 0, 'g', 3)
+            .arg(wanted, 0, 'g', 7)
+            .arg(bound, 0, 'g', 3);
+    }
+    return Within(what, *internal, wanted, c.Check["rel"].get<double>(), 3);
+}
+
 // A result of the micro-injection windows: the closure (tc in min from the
 // start of pumping, Gc, pC, pISP, pstar in MPa) or the fracture and
 // after-closure permeabilities (Lf, wf in m, Lk, Rk in mD).
@@ -1922,6 +2037,11 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"analysis-shown", {"value"}, {}, false, AnalysisShown},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
+        {"shown-value",
+         {"window|plot", "code", "value", "rel|abs"},
+         {"row", "label", "column"},
+         true,
+         ShownValue},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
         {"file", {"path", "docx|pdf|response|tavix"}, {"keep"}, false, FileWritten},
         {"checked", {"name", "value"}, {}, false, ButtonChecked},

@@ -26,6 +26,7 @@ SLOW = {
     "gas-deep-drawdown": "tools/oracles/gas_well_simulation.py",
     "gas-drawdown-buildup": "tools/oracles/gas_well_simulation.py",
     "gas-three-rate-buildup": "tools/oracles/gas_well_simulation.py",
+    "gas-deep-drawdown-buildup": "tools/oracles/gas_well_simulation.py",
     "composite-channel": "tools/oracles/composite_channel.py",
 }
 # Not a gauge: four wellhead readings the conversion scenario turns into

@@ -85,9 +85,12 @@ bool BuildTwoRateModelCurves(TModel& model, const TWellDataRecord& well,
         curves.Time.assign(pD.size(), 0.0);
         curves.Pressure.assign(pD.size(), 0.0);
         for (int i = 1; i <= n; ++i) {
-            const double t = At(times, i) - origin;
-            pD[static_cast<size_t>(i)] = GeneralSuperposition(model, c * t, history, well);
-            curves.Time[static_cast<size_t>(i)] = t;
+            curves.Time[static_cast<size_t>(i)] = At(times, i) - origin;
+        }
+        const std::vector<double> drops = SuperposeRateHistory(
+            model, well, history, std::span<const double>(curves.Time).subspan(1));
+        for (int i = 1; i <= n; ++i) {
+            pD[static_cast<size_t>(i)] = drops[static_cast<size_t>(i) - 1];
             if (!std::isfinite(pD[static_cast<size_t>(i)])) {
                 curves.Problem = "the model response is not a number";
                 return false;

@@ -202,7 +202,7 @@ std::vector<TEditorRow> TParamsEditorModel::ModelRows() const {
         row.Code = p.Code;
         row.Symbol = p.Symbol;
         row.Unit = p.UnitLabel;
-        row.Text = p.ShownNumber(p.Value);
+        row.Text = p.ShownNumber(OnPressureScale(p) ? PressureShown_(p.Value) : p.Value);
         row.Index = i;
         rows.push_back(std::move(row));
     }
@@ -298,7 +298,8 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
             }
             widened.push_back(note);
         }
-        model.push_back({v, lower, upper});
+        // pi's row reads a pressure; it is stored on the fit's scale.
+        model.push_back({OnPressureScale(p) ? PressureStored_(v) : v, lower, upper});
     }
     for (std::size_t r = 0; r < BaseSpecs_.size(); ++r) {
         Base_.FindByCode(BaseSpecs_[r]->Code)->Value = base[r];
@@ -311,6 +312,16 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
     }
     Widened_ = std::move(widened);
     return std::nullopt;
+}
+
+void TParamsEditorModel::SetPressureScale(std::function<double(double)> shown,
+                                          std::function<double(double)> stored) {
+    PressureShown_ = std::move(shown);
+    PressureStored_ = std::move(stored);
+}
+
+bool TParamsEditorModel::OnPressureScale(const TParam& p) const {
+    return p.Symbol == "pi" && PressureShown_ && PressureStored_;
 }
 
 } // namespace tavix

@@ -89,8 +89,8 @@ void BuildCoordinateSystems(TDocumentSession& session, int requested) {
     state.CurrentCoorId = document->Coordinates.CurrentIndex;
 }
 
-int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period, bool gas) {
-    if (gas || (periodType != 2 && periodType != 4) ||
+int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period) {
+    if ((periodType != 2 && periodType != 4) ||
         !CoordinateRefusal(5, periodType, rates, period).empty())
         return 0;
     // The producing periods before the shut-in (row m + 1 holds period m's rate).
@@ -218,9 +218,8 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
             periods.FlowType[static_cast<size_t>(period) + 1] = state.CurrentPeriodType;
             periods.Used[static_cast<size_t>(period) + 1] = true;
         }
-        BuildCoordinateSystems(session,
-                               DefaultCoordinateIndex(state.CurrentPeriodType, a.RateHistory,
-                                                      period, document->FluidKind() == 2));
+        BuildCoordinateSystems(
+            session, DefaultCoordinateIndex(state.CurrentPeriodType, a.RateHistory, period));
         if (a.PressureHistory.Count > LongHistoryPoints && a.FlowPeriods.Count > 0)
             ThinLongHistory(a, result);
         if (!a.ComputePeriodData(period, state.CurrentPeriodType, CurrentCoordinateNumber(session),

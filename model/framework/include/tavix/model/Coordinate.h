@@ -73,7 +73,9 @@ public:
     // Reads the time, pressure and rate units and appends ", <label>" to the
     // titles: CSQT bottom/left/right; bottom (time) and left (pressure) of every
     // other plot but the dimensionless log-log plot (the derivative-slope plot's
-    // left axis has no unit). Each call appends again, so
+    // left axis has no unit). A gas well's pressure axes on the normalised
+    // pseudo-pressure say at which pressure it is normalised (the reference
+    // "2.8" in the pressure unit, message6300). Each call appends again, so
     // it runs once after each SetLanguage.
     void SetUnitSystem(std::string_view unitSystem) override;
 
@@ -100,6 +102,7 @@ public:
 
 private:
     const IDocumentView* Document_ = nullptr;
+    std::string Language_; // of the last SetLanguage
 };
 
 class TCoordinateItems : public TOwnedList<TCoordinate> {

@@ -68,9 +68,13 @@ int IndexOfValue(const std::vector<double>& values, double x);
 // A result note: "\n" + symbol + ":  " + number + "  " + unit per parameter, the
 // symbols right-aligned to the longest trimmed symbol of the list, the numbers
 // through convert with the parameter's decimals. Parameters from position
-// `first` on that are selected and shown.
+// `first` on that are selected and shown. With pseudoLabel, a value that
+// convert put on the pressure scale (a gas well's pressure read from its
+// normalised pseudo-pressure) has its pseudo-pressure beside it:
+// "  (" + pseudoLabel + number + " " + unit + ")".
 std::string ResultLines(const TParamItems& params, int first,
-                        const std::function<double(const std::string& code, double)>& convert);
+                        const std::function<double(const std::string& code, double)>& convert,
+                        const std::string& pseudoLabel = {});
 
 // The plot as a PNG picture in the session's document under the three ids,
 // when storing pictures is switched on and the document has changes (the

@@ -16,6 +16,7 @@
 // over the document's base parameters and the model's fit list, show Rows(),
 // and call Apply with the texts the user typed.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -128,7 +129,18 @@ public:
     // a typed value, in the editor's language; empty when none moved.
     const std::vector<std::string>& Widened() const { return Widened_; }
 
+    // The initial pressure's row on the pressure scale the user reads: a gas
+    // document analysed on normalised pseudo-pressure stores pi as a
+    // pseudo-pressure; its row shows and takes the pressure through the
+    // document's table (stored -> shown, shown -> stored). Its bounds are
+    // pressures either way.
+    void SetPressureScale(std::function<double(double)> shown,
+                          std::function<double(double)> stored);
+
 private:
+    bool OnPressureScale(const TParam& p) const;
+
+    std::function<double(double)> PressureShown_, PressureStored_;
     TParamItems& Base_;
     TParamItems* Model_;
     std::string ModelCode_;

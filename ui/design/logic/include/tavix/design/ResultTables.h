@@ -76,6 +76,13 @@ struct TInterpretationInput {
     // plot's, with a label (psi/cycle, psi); unset, or nothing given: Unit's.
     std::function<std::optional<TParamUnitRecord>(const std::string& code, int chartTypeId)>
         LineUnit;
+    // The pressure a value of a pressure code stands for (a gas well analysed
+    // on pseudo-pressure: its normalised pseudo-pressure read through the
+    // document's table; none: the value itself). A converted value is shown on
+    // the pressure scale with its pseudo-pressure beside it, labelled
+    // (PseudoPressureLabel).
+    std::function<double(const std::string& code, double value)> PressureScale;
+    std::string PseudoPressureLabel;
     TResultTexts Texts;
 };
 // The interpretation table: the match's results first, headed as the model's
@@ -96,6 +103,8 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
 struct TAnalysisTreeLabels {
     std::string LogLog;
     std::function<std::string(const TFlowSegment&)> PlotOf;
+    // Beside a value toPseudo converted: its pseudo-pressure with this label.
+    std::string PseudoPressure;
 };
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,
