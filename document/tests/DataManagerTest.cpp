@@ -459,146 +459,147 @@ TEST(AnalysisPeriod, TheFirstReadingAfterTheStartIsKeptWhereItWasMeasured) {
     EXPECT_NEAR(a.PeriodData.DP[1], 0.12, 1e-12);
     EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 0.5);
     EXPECT_NEAR(a.PeriodData.DP[2], 0.5, 1e-12);
-    // A gas well's shut-ins on pseudo-time: proposed past a drawdown of a fifth of
-    // pi, chosen or declined by the user, never where the record leaves the
-    // table's pressures; on, the clock slows within the shut-in and the period's
-    // log-log times are read on it, while the test times stay as measured.
-    TEST(GasPseudoTime, ProposedChosenDeclinedAndRefusedOutsideTheTable) {
-        TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
-        TBaseDataManager& base = d.BaseData;
-        base.WellBaseInfo.LiquidType = 2;
-        base.TestInfos.LiquidAMethod = 0;
-        base.BaseParams.FindByCode("2.8")->Value = 20; // MPa
-        base.BaseParams.FindByCode("2.9")->Value = 90; // degrees C
-        base.BaseParams.FindByCode("6.1")->Value = 0.65;
-        // A table to 30.2 MPa (its shape does not matter here), the origin at
-        // index 0 and 31 points after it.
-        TMPDataRecord& table = base.PseudoPressureTable;
-        table.Count = 32;
-        table.Pressure.assign(32, 0.0);
-        table.PseudoPressure.assign(32, 0.0);
-        for (int i = 1; i <= 31; ++i) {
-            table.Pressure[static_cast<size_t>(i)] = i - 1 + 0.2;
-            table.PseudoPressure[static_cast<size_t>(i)] = 0.3 * (i - 1) + 0.1;
+}
+
+// A gas well's shut-ins on pseudo-time: proposed past a drawdown of a fifth of
+// pi, chosen or declined by the user, never where the record leaves the
+// table's pressures; on, the clock slows within the shut-in and the period's
+// log-log times are read on it, while the test times stay as measured.
+TEST(GasPseudoTime, ProposedChosenDeclinedAndRefusedOutsideTheTable) {
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    TBaseDataManager& base = d.BaseData;
+    base.WellBaseInfo.LiquidType = 2;
+    base.TestInfos.LiquidAMethod = 0;
+    base.BaseParams.FindByCode("2.8")->Value = 20; // MPa
+    base.BaseParams.FindByCode("2.9")->Value = 90; // degrees C
+    base.BaseParams.FindByCode("6.1")->Value = 0.65;
+    // A table to 30.2 MPa (its shape does not matter here), the origin at
+    // index 0 and 31 points after it.
+    TMPDataRecord& table = base.PseudoPressureTable;
+    table.Count = 32;
+    table.Pressure.assign(32, 0.0);
+    table.PseudoPressure.assign(32, 0.0);
+    for (int i = 1; i <= 31; ++i) {
+        table.Pressure[static_cast<size_t>(i)] = i - 1 + 0.2;
+        table.PseudoPressure[static_cast<size_t>(i)] = 0.3 * (i - 1) + 0.1;
+    }
+    TAnalysisDataManager& a = d.AnalysisData;
+    a.RateHistory = Points({0, 10, 30}, {0, 50000, 0}); // a drawdown, then a shut-in
+    const auto record = [&](double lowest, double highest) {
+        a.CurrentData = Points({0, 5, 10, 15, 20, 30}, {highest, lowest + 1, lowest, 18, 19, 19.5});
+    };
+    struct TCase {
+        int Choice;
+        double Lowest, Highest;
+        bool On;
+    };
+    const TCase cases[] = {
+        {0, 15.0, 20.0, true},  // 25 % of pi: proposed
+        {0, 17.0, 20.0, false}, // 15 %: not proposed
+        {1, 17.0, 20.0, true},  // chosen
+        {2, 15.0, 20.0, false}, // declined
+        {1, 15.0, 31.0, false}, // the record leaves the table at 31 MPa
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Choice);
+        SCOPED_TRACE(c.Highest);
+        base.TestInfos.GasPseudoTime = c.Choice;
+        record(c.Lowest, c.Highest);
+        EXPECT_TRUE(d.GasPseudoTimeApplies());
+        EXPECT_EQ(d.GasPseudoTime(), c.On);
+        EXPECT_EQ(d.GasClock().Identity(), !c.On);
+        const auto range = d.GasPseudoTimeOutOfRange();
+        EXPECT_EQ(range.has_value(), c.Highest > 30.2);
+        if (range) {
+            EXPECT_DOUBLE_EQ(range->RecordHigh, 31.0);
+            EXPECT_NEAR(range->TableHigh, 30.2, 1e-12);
+            EXPECT_DOUBLE_EQ(range->TableLow, 0.2);
         }
-        TAnalysisDataManager& a = d.AnalysisData;
-        a.RateHistory = Points({0, 10, 30}, {0, 50000, 0}); // a drawdown, then a shut-in
-        const auto record = [&](double lowest, double highest) {
-            a.CurrentData =
-                Points({0, 5, 10, 15, 20, 30}, {highest, lowest + 1, lowest, 18, 19, 19.5});
-        };
-        struct TCase {
-            int Choice;
-            double Lowest, Highest;
-            bool On;
-        };
-        const TCase cases[] = {
-            {0, 15.0, 20.0, true},  // 25 % of pi: proposed
-            {0, 17.0, 20.0, false}, // 15 %: not proposed
-            {1, 17.0, 20.0, true},  // chosen
-            {2, 15.0, 20.0, false}, // declined
-            {1, 15.0, 31.0, false}, // the record leaves the table at 31 MPa
-        };
-        for (const TCase& c : cases) {
-            SCOPED_TRACE(c.Choice);
-            SCOPED_TRACE(c.Highest);
-            base.TestInfos.GasPseudoTime = c.Choice;
-            record(c.Lowest, c.Highest);
-            EXPECT_TRUE(d.GasPseudoTimeApplies());
-            EXPECT_EQ(d.GasPseudoTime(), c.On);
-            EXPECT_EQ(d.GasClock().Identity(), !c.On);
-            const auto range = d.GasPseudoTimeOutOfRange();
-            EXPECT_EQ(range.has_value(), c.Highest > 30.2);
-            if (range) {
-                EXPECT_DOUBLE_EQ(range->RecordHigh, 31.0);
-                EXPECT_NEAR(range->TableHigh, 30.2, 1e-12);
-                EXPECT_DOUBLE_EQ(range->TableLow, 0.2);
-            }
-        }
-        // On: the clock runs at 1 before the shut-in and slower within it (the gas
-        // near the well compressed back from 15 MPa: (mu cg) at pi over that of
-        // the measured pressure).
-        base.TestInfos.GasPseudoTime = 1;
-        record(15, 20);
-        const TGasShutInClock& clock = d.GasClock();
-        EXPECT_DOUBLE_EQ(clock(5), 5);
-        EXPECT_DOUBLE_EQ(clock(10), 10);
-        EXPECT_LT(clock(30) - clock(10), 0.95 * 20);
-        EXPECT_GT(clock(30) - clock(10), 0.3 * 20);
-        // The shut-in's coordinates of elapsed time on the clock; its test times
-        // and pressure changes as measured.
-        a.PressureHistory = a.CurrentData;
-        a.FlowPeriods = a.RateHistory;
-        a.PeriodId = 2;
-        a.ExtractCurrentPeriod();
-        a.ComputeDeltas();
-        TWellDataRecord w{};
-        ASSERT_TRUE(a.ComputePeriodData(2, 2, 1, w));
-        ASSERT_GE(a.PeriodData.Count, 3);
-        const size_t last = static_cast<size_t>(a.PeriodData.Count);
-        EXPECT_DOUBLE_EQ(a.PeriodData.DT[last], 20);
-        EXPECT_NEAR(a.PeriodData.COORDDT[last], clock(30) - clock(10), 1e-12);
-        // Another fluid, or plain pressure: nothing of it.
-        base.TestInfos.LiquidAMethod = 1;
-        EXPECT_FALSE(d.GasPseudoTimeApplies());
-        EXPECT_FALSE(d.GasPseudoTime());
-        EXPECT_TRUE(d.GasClock().Identity());
     }
+    // On: the clock runs at 1 before the shut-in and slower within it (the gas
+    // near the well compressed back from 15 MPa: (mu cg) at pi over that of
+    // the measured pressure).
+    base.TestInfos.GasPseudoTime = 1;
+    record(15, 20);
+    const TGasShutInClock& clock = d.GasClock();
+    EXPECT_DOUBLE_EQ(clock(5), 5);
+    EXPECT_DOUBLE_EQ(clock(10), 10);
+    EXPECT_LT(clock(30) - clock(10), 0.95 * 20);
+    EXPECT_GT(clock(30) - clock(10), 0.3 * 20);
+    // The shut-in's coordinates of elapsed time on the clock; its test times
+    // and pressure changes as measured.
+    a.PressureHistory = a.CurrentData;
+    a.FlowPeriods = a.RateHistory;
+    a.PeriodId = 2;
+    a.ExtractCurrentPeriod();
+    a.ComputeDeltas();
+    TWellDataRecord w{};
+    ASSERT_TRUE(a.ComputePeriodData(2, 2, 1, w));
+    ASSERT_GE(a.PeriodData.Count, 3);
+    const size_t last = static_cast<size_t>(a.PeriodData.Count);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[last], 20);
+    EXPECT_NEAR(a.PeriodData.COORDDT[last], clock(30) - clock(10), 1e-12);
+    // Another fluid, or plain pressure: nothing of it.
+    base.TestInfos.LiquidAMethod = 1;
+    EXPECT_FALSE(d.GasPseudoTimeApplies());
+    EXPECT_FALSE(d.GasPseudoTime());
+    EXPECT_TRUE(d.GasClock().Identity());
+}
 
-    TEST(AnalysisPeriod, BoundsDeltasAndStart) {
-        TAnalysisDataManager a;
-        a.FlowPeriods = Points({10, 20}, {5, 0}); // element 0 takes part: period 1 is 10..20
-        a.PressureHistory = Points({5, 10, 12, 20, 25}, {30, 30, 28, 27, 26});
-        a.PeriodId = 1;
-        a.ExtractCurrentPeriod();
-        // Both bounds included; the point at the start is point 1.
-        EXPECT_EQ(a.PeriodData.Count, 3);
-        EXPECT_EQ(a.PeriodData.T, (TaryDouble{0, 10, 12, 20}));
-        EXPECT_EQ(a.FirstPointX, 10);
-        EXPECT_DOUBLE_EQ(a.FirstPointY, 30);
-        a.ComputeDeltas();
-        // Each point where it was measured: the one at the start at Δt = 0 and
-        // Δp = 0, no invented point at 0.9 of the second.
-        EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 2, 10}));
-        EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 2, 3}));
+TEST(AnalysisPeriod, BoundsDeltasAndStart) {
+    TAnalysisDataManager a;
+    a.FlowPeriods = Points({10, 20}, {5, 0}); // element 0 takes part: period 1 is 10..20
+    a.PressureHistory = Points({5, 10, 12, 20, 25}, {30, 30, 28, 27, 26});
+    a.PeriodId = 1;
+    a.ExtractCurrentPeriod();
+    // Both bounds included; the point at the start is point 1.
+    EXPECT_EQ(a.PeriodData.Count, 3);
+    EXPECT_EQ(a.PeriodData.T, (TaryDouble{0, 10, 12, 20}));
+    EXPECT_EQ(a.FirstPointX, 10);
+    EXPECT_DOUBLE_EQ(a.FirstPointY, 30);
+    a.ComputeDeltas();
+    // Each point where it was measured: the one at the start at Δt = 0 and
+    // Δp = 0, no invented point at 0.9 of the second.
+    EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 2, 10}));
+    EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 2, 3}));
 
-        // A second point on the start: both at the origin, as measured.
-        a.PressureHistory = Points({10, 10, 15}, {30, 30, 29});
-        a.ExtractCurrentPeriod();
-        a.ComputeDeltas();
-        EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 0, 5}));
-        EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 0, 1}));
+    // A second point on the start: both at the origin, as measured.
+    a.PressureHistory = Points({10, 10, 15}, {30, 30, 29});
+    a.ExtractCurrentPeriod();
+    a.ComputeDeltas();
+    EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 0, 5}));
+    EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 0, 1}));
 
-        // Too few points: nothing is read beyond the arrays.
-        a.PressureHistory = Points({10}, {30});
-        a.ExtractCurrentPeriod();
-        EXPECT_EQ(a.PeriodData.Count, 1);
-        a.ComputeDeltas();
+    // Too few points: nothing is read beyond the arrays.
+    a.PressureHistory = Points({10}, {30});
+    a.ExtractCurrentPeriod();
+    EXPECT_EQ(a.PeriodData.Count, 1);
+    a.ComputeDeltas();
 
-        // Coordinate kind 0 changes only the rate fields.
-        TWellDataRecord w{};
-        w[wdTp] = 7;
-        EXPECT_TRUE(a.ComputePeriodData(0, 1, 0, w));
-        EXPECT_EQ(w[WellDataRateChange], 5);
-        // The first period starts from rest: the rate the factors use is its own,
-        // never 0 (which left every analysis of a drawdown disabled).
-        EXPECT_EQ(w[wdQ], 5);
-        EXPECT_EQ(w[wdTp], 7);
-    }
+    // Coordinate kind 0 changes only the rate fields.
+    TWellDataRecord w{};
+    w[wdTp] = 7;
+    EXPECT_TRUE(a.ComputePeriodData(0, 1, 0, w));
+    EXPECT_EQ(w[WellDataRateChange], 5);
+    // The first period starts from rest: the rate the factors use is its own,
+    // never 0 (which left every analysis of a drawdown disabled).
+    EXPECT_EQ(w[wdQ], 5);
+    EXPECT_EQ(w[wdTp], 7);
+}
 
-    TEST(PseudoPressureText, RoundTripAndBadText) {
-        EXPECT_EQ(MPDataFromJson("").Count, 0);
-        TMPDataRecord t{2, {1.5, 3}, {10, 40.25}};
-        const std::string text = MPDataToJson(t);
-        EXPECT_EQ(text, "{\"DATA\":[1.5,3.0],\"MPDATA\":[10.0,40.25],\"NUM\":2}");
-        TMPDataRecord back = MPDataFromJson(text);
-        EXPECT_EQ(back.Count, 2);
-        EXPECT_EQ(back.Pressure, t.Pressure);
-        EXPECT_EQ(back.PseudoPressure, t.PseudoPressure);
-        EXPECT_THROW(MPDataFromJson("[1,2]"), EDocumentFileError);
-        EXPECT_THROW(MPDataFromJson("{\"DATA\":[\"x\"]}"), EDocumentFileError);
-        EXPECT_THROW(MPDataFromJson("{bad"), EDocumentFileError);
-    }
+TEST(PseudoPressureText, RoundTripAndBadText) {
+    EXPECT_EQ(MPDataFromJson("").Count, 0);
+    TMPDataRecord t{2, {1.5, 3}, {10, 40.25}};
+    const std::string text = MPDataToJson(t);
+    EXPECT_EQ(text, "{\"DATA\":[1.5,3.0],\"MPDATA\":[10.0,40.25],\"NUM\":2}");
+    TMPDataRecord back = MPDataFromJson(text);
+    EXPECT_EQ(back.Count, 2);
+    EXPECT_EQ(back.Pressure, t.Pressure);
+    EXPECT_EQ(back.PseudoPressure, t.PseudoPressure);
+    EXPECT_THROW(MPDataFromJson("[1,2]"), EDocumentFileError);
+    EXPECT_THROW(MPDataFromJson("{\"DATA\":[\"x\"]}"), EDocumentFileError);
+    EXPECT_THROW(MPDataFromJson("{bad"), EDocumentFileError);
+}
 
 } // namespace
 } // namespace tavix::test
