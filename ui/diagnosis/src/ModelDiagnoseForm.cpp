@@ -3,6 +3,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,8 @@ TModelDiagnoseFrm::TModelDiagnoseFrm(TChartSeriesManager& charts, IMainWindow* m
     : TSingleDocumentFrm(parent), Borrowed_(charts), Main_(main) {
     setObjectName(QStringLiteral("ModelDiagnoseFrm"));
     setWindowTitle(QStringLiteral("模型诊断"));
+    // No help button: F1 opens the window's own page.
+    SetHelpPage(this, "8.模型诊断.html");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
     outer->setSpacing(2);
@@ -144,9 +147,13 @@ void TModelDiagnoseFrm::CommonSteps(bool nine) {
 
 void TModelDiagnoseFrm::closeEvent(QCloseEvent* event) {
     TChartSeriesManager& c = Borrowed_.Charts();
-    // The diagnosis as the user leaves it, for the report's model diagnosis.
+    // The diagnosis as the user leaves it, for the report's model diagnosis: the
+    // model's curves only once they are a match (a match of this session, or
+    // the values the document holds as its match), never a model's defaults.
     try {
-        c.SaveDiagnosisPictures();
+        const bool matched =
+            (Main_ && Main_->Analysis().MatchingResults) || c.ModelHoldsStoredMatch();
+        c.SaveDiagnosisPictures(matched);
     } catch (const std::exception&) {
         // A picture that cannot be made leaves the document as it was.
     }

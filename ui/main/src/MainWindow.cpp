@@ -186,7 +186,16 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     // F1 opens the help wherever the focus is.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
-    connect(help, &QShortcut::activated, Action("actHelp"), &QAction::trigger);
+    connect(help, &QShortcut::activated, this, [this] {
+        // The active analysis window's page, when it has one; else the contents.
+        if (QMdiSubWindow* active = MdiArea_->activeSubWindow()) {
+            if (const std::string page = HelpPageOf(active->widget()); !page.empty()) {
+                ShowHtmlHelp(active->widget(), page);
+                return;
+            }
+        }
+        Action("actHelp")->trigger();
+    });
     // In any other window F1 presses its own help button.
     InstallHelpKey();
 
@@ -369,10 +378,13 @@ void TMainFrm::BuildRibbon() {
     static_cast<QHBoxLayout*>(data->layout())->addStretch(1);
 
     QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));
+    // One deconvolution button: the one every conventional analysis reaches
+    // (the action that waits for a model's characteristic points opens the
+    // same window and would stand beside it under the same name).
     MakeGroup(analysis, "CGFXMenu1", QStringLiteral("常规分析"),
               {Action("actLinearAnalyse"), Action("actShortAnalyse"), Action("actShortAnalysetp"),
-               Action("btnMultiWell"), Action("actNormalCharacterAnalyse"),
-               Action("bsSkinSpeedButton4"), Action("actNormalDSLAnalyse")});
+               Action("btnMultiWell"), Action("bsSkinSpeedButton4"),
+               Action("actNormalDSLAnalyse")});
     MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"),
               {Action("actAutoMatch"), Action("actSimulateManual")});
     MakeGroup(analysis, "N271", QStringLiteral("专项分析"),

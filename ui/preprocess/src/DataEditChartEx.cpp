@@ -117,7 +117,7 @@ public:
                                   dialog->property("PointWaterCut").toDouble()};
             }
         }
-        TPointInputFrm form(true, hours, pressure, Owner_);
+        TPointInputFrm form(true, hours, pressure, Owner_, fluidKind == 2);
         if (form.exec() != QDialog::Accepted || !form.Rate()) {
             return std::nullopt;
         }
@@ -447,7 +447,7 @@ void TDataEditChartEx::BuildDataCharts() {
 }
 
 void TDataEditChartEx::ReadChartUnits(TDataManager* doc, const std::string& unitSystem) {
-    TDisplayUnits units = DisplayUnitsOf(unitSystem);
+    TDisplayUnits units = DisplayUnitsOf(unitSystem, doc && doc->FluidKind() == 2);
     units.ReferenceDays = Units_.ReferenceDays;
     Units_ = units;
     Units_.DateMode = Button("btnTimeType")->isChecked();

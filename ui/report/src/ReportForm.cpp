@@ -181,8 +181,8 @@ void TBandedHeader::paintSection(QPainter* painter, const QRect& rect, int secti
 
 // ---- The window --------------------------------------------------------------------------------
 
-// Long by design: the window's widgets and their connections in the order the
-// window shows them; the logic is the presenter's.
+// The window's widgets and their connections in the order the window shows
+// them; the logic is the presenter's.
 TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFill> fill,
                            std::unique_ptr<IReportExport> exporter, int reportKind, QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session), Fill_(std::move(fill)),
@@ -201,6 +201,39 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     };
     RunDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
 
+    Ask = [this](const std::string& text) {
+        return ShowMessageDialog(this, text, Text("message16"),
+                                 Session_.CurrentState.CurrentLanguageName, "MB_YESNO") == IdYes;
+    };
+    // A ticked text section left unwritten is named before the export.
+    Presenter_->ConfirmUnwritten = [this](const std::string& text) { return Ask(text); };
+
+    QHBoxLayout* catalogueBar = nullptr;
+    QHBoxLayout* bar = BuildButtonBars(catalogueBar);
+    BuildPages();
+    auto* split = new QSplitter(this);
+    auto* cataloguePane = new QWidget(this);
+    auto* catalogueLayout = new QVBoxLayout(cataloguePane);
+    catalogueLayout->setContentsMargins(0, 0, 0, 0);
+    catalogueLayout->addLayout(catalogueBar);
+    catalogueLayout->addWidget(CatTree, 1);
+    split->addWidget(cataloguePane);
+    split->addWidget(Pages);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 640});
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(split, 1);
+    resize(960, 600);
+
+    ConnectCatalogue();
+    ConnectPages();
+    ConnectButtons();
+    ApplyLanguage(Session_.CurrentState.CurrentLanguageName);
+}
+
+// The export bar above the window and the catalogue's tool bar.
+QHBoxLayout* TS_ReportFrm::BuildButtonBars(QHBoxLayout*& catalogueBar) {
     auto* bar = new QHBoxLayout;
     ExportBtn = new QToolButton(this);
     ExportBtn->setObjectName("ExportBtn");
@@ -216,7 +249,7 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     bar->addWidget(DataWHBtn);
     bar->addWidget(SaveStateBtn);
     bar->addStretch(1);
-    auto* catalogueBar = new QHBoxLayout;
+    catalogueBar = new QHBoxLayout;
     const auto tool = [&](QToolButton*& button, const char* name) {
         button = new QToolButton(this);
         button->setObjectName(name);
@@ -230,13 +263,12 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     tool(SaveDefaultBtn, "SaveDefaultBtn");
     tool(LoadDefaultBtn, "LoadDefaultBtn");
     catalogueBar->addStretch(1);
-    Ask = [this](const std::string& text) {
-        return ShowMessageDialog(this, text, Text("message16"),
-                                 Session_.CurrentState.CurrentLanguageName, "MB_YESNO") == IdYes;
-    };
-    // A ticked text section left unwritten is named before the export.
-    Presenter_->ConfirmUnwritten = [this](const std::string& text) { return Ask(text); };
+    return bar;
+}
 
+// The catalogue and the pages a node shows: its values, its text, its records,
+// its picture and the test data.
+void TS_ReportFrm::BuildPages() {
     CatTree = new QTreeWidget(this);
     CatTree->setObjectName("CatTree");
     CatTree->setColumnCount(2);
@@ -279,22 +311,9 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     Pages->addWidget(RecDataTree);
     Pages->addWidget(pictureArea);
     Pages->addWidget(TestDataTree);
+}
 
-    auto* split = new QSplitter(this);
-    auto* cataloguePane = new QWidget(this);
-    auto* catalogueLayout = new QVBoxLayout(cataloguePane);
-    catalogueLayout->setContentsMargins(0, 0, 0, 0);
-    catalogueLayout->addLayout(catalogueBar);
-    catalogueLayout->addWidget(CatTree, 1);
-    split->addWidget(cataloguePane);
-    split->addWidget(Pages);
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 640});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(split, 1);
-    resize(960, 600);
-
+void TS_ReportFrm::ConnectCatalogue() {
     connect(CatTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
                 if (!Filling_ && item) {
@@ -317,6 +336,9 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
         }
         Filling_ = false;
     });
+}
+
+void TS_ReportFrm::ConnectPages() {
     connect(DataTree, &QTableWidget::cellChanged, this, &TS_ReportFrm::ItemChanged);
     connect(MemoTree, &QPlainTextEdit::textChanged, this, [this] {
         if (!Filling_ && Presenter_->View().Kind == TNodeView::TKind::Memo) {
@@ -326,6 +348,9 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     connect(SelectsCBx, qOverload<int>(&QComboBox::activated), this,
             &TS_ReportFrm::SelectsCBxSelect);
     connect(RecDataTree, &QTreeWidget::itemChanged, this, &TS_ReportFrm::RecordTicked);
+}
+
+void TS_ReportFrm::ConnectButtons() {
     connect(ExportBtn, &QToolButton::clicked, this, [this] {
         Guarded([this] { Presenter_->ExportBtnClick(); });
         DrawView(); // the tables were collected again
@@ -369,7 +394,6 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     });
     connect(SaveStateBtn, &QToolButton::clicked, this,
             [this] { Guarded([this] { Presenter_->SaveReportState(); }); });
-    ApplyLanguage(Session_.CurrentState.CurrentLanguageName);
 }
 
 void TS_ReportFrm::Guarded(const std::function<void()>& action) {

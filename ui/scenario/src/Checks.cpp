@@ -14,6 +14,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
@@ -26,13 +27,18 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
 
@@ -366,12 +372,17 @@ struct TLogLogDistance {
     double Worst = -1, At = 0, Curve = 0, Point = 0;
 };
 
-TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured) {
+// The worst of the measured points against the curve, the "excused" worst
+// ones left out (a misdated sample a robust match leaves off the curve, and
+// the derivative points it bends).
+TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured,
+                                    int excused = 0) {
     const TPlotPoints curve = LogCurve(curveXY);
     TLogLogDistance d;
     if (curve.size() < 2) {
         return d;
     }
+    std::vector<TLogLogDistance> all;
     for (const auto& [t, y] : measured) {
         if (!(t > 0) || !(y > 0)) {
             continue;
@@ -380,11 +391,14 @@ TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoint
         if (!std::isfinite(value)) {
             continue;
         }
-        const double off = std::abs(value - y) / y;
-        ++d.Compared;
-        if (!(off <= d.Worst)) {
-            d = {d.Compared, off, t, value, y};
-        }
+        all.push_back({0, std::abs(value - y) / y, t, value, y});
+    }
+    std::sort(all.begin(), all.end(),
+              [](const TLogLogDistance& a, const TLogLogDistance& b) { return a.Worst > b.Worst; });
+    d.Compared = static_cast<int>(all.size());
+    if (static_cast<int>(all.size()) > excused) {
+        const TLogLogDistance& worst = all[static_cast<std::size_t>(std::max(excused, 0))];
+        d = {d.Compared, worst.Worst, worst.At, worst.Curve, worst.Point};
     }
     return d;
 }
@@ -402,11 +416,11 @@ QString WorstPointText(const TLogLogDistance& d, double rel) {
 // The message when the measured points lie farther than rel from the curve,
 // or fewer than two of them compare; empty when they lie on it.
 QString LogLogDistance(const TPlotPoints& curve, const TPlotPoints& measured, double rel,
-                       const QString& what) {
+                       const QString& what, int excused = 0) {
     if (LogCurve(curve).size() < 2) {
         return QStringLiteral("the log-log plot shows no matched %1").arg(what);
     }
-    const TLogLogDistance d = WorstLogLogDistance(curve, measured);
+    const TLogLogDistance d = WorstLogLogDistance(curve, measured, excused);
     if (d.Compared < 2) {
         return QStringLiteral("the matched %1 spans %2 of the measured points")
             .arg(what)
@@ -483,6 +497,101 @@ QString MatchedHistory(const TCheckContext& c) {
 // time span, within "rel" of the curve read between its two neighbouring grid
 // points (straight on the plot's logarithmic axes). "plot": "dimensionless"
 // checks the dimensionless log-log plot the same way.
+// The stored picture titled with the text of a message key (the report's
+// Figure A-1, "message4741": the model diagnosis's log-log plot) shows the
+// log-log plot's model curves where they stand now, which the matched-loglog
+// check has just found on the measured points. The plot is laid out for the
+// report (its report picture, as the picture was made) with and without its
+// model curves: the pixels where the two differ are the curves'. On at least 90
+// % of those pixels the stored picture must look like the plot with them; a
+// picture drawn with the model's curve from before the match, or without the
+// curves, looks like the plot without them there.
+QString StoredPictureShowsCurves(const TCheckContext& c, const std::string& key) {
+    TDataManager* document = c.Run.Session() ? c.Run.Session()->DataManager() : nullptr;
+    auto* charts = dynamic_cast<TChartSeriesManager*>(&c.Run.Window().AnalysisCharts());
+    TBaseChart* plot = charts ? charts->LogLogChart() : nullptr;
+    if (!document || !plot || !charts->LogLogModel || !charts->LogLogModelDerivative) {
+        return c.Cannot(QStringLiteral("no document or no log-log plot with model curves"));
+    }
+    const std::string title = GetMessageText(key, c.Language);
+    TChartPictureList pictures;
+    document->DocumentFile->ReadChartPictures(pictures);
+    const auto stored = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+        return p.ChartTitle == title && p.ChartName == plot->ChartClassName();
+    });
+    if (stored == pictures.end()) {
+        return QStringLiteral("the document keeps no log-log picture titled \"%1\"")
+            .arg(ToQString(title));
+    }
+    QImage image;
+    if (!image.loadFromData(stored->Picture.data(), static_cast<int>(stored->Picture.size()))) {
+        return QStringLiteral("the picture \"%1\" cannot be read").arg(ToQString(title));
+    }
+    // Kept for the check of the report that prints it ("picture-file").
+    if (c.Check.contains("keep")) {
+        // ${OUT}: the run's folder, as the file checks read it.
+        std::string path = c.Check["keep"].get<std::string>();
+        if (const auto at = path.find("${OUT}"); at != std::string::npos) {
+            path.replace(at, 6, c.Run.Options().OutDir.toStdString());
+        }
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(stored->Picture.data()),
+                  static_cast<std::streamsize>(stored->Picture.size()));
+        if (!out) {
+            return c.Cannot(QStringLiteral("cannot write %1").arg(QString::fromStdString(path)));
+        }
+    }
+    TBaseSeries* curves[] = {charts->LogLogModel, charts->LogLogModelDerivative};
+    const bool shown[] = {curves[0]->Visible(), curves[1]->Visible()};
+    const auto picture = [&](bool visible) {
+        for (TBaseSeries* s : curves) {
+            s->SetVisible(visible);
+        }
+        return plot->ReportPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage with = picture(true);
+    const QImage without = picture(false);
+    for (int i = 0; i < 2; ++i) {
+        curves[i]->SetVisible(shown[i]);
+    }
+    plot->replot();
+    const QImage seen = image.convertToFormat(QImage::Format_RGB32);
+    if (seen.size() != with.size()) {
+        return QStringLiteral("the picture \"%1\" is %2 x %3 pixels, the plot's %4 x %5")
+            .arg(ToQString(title))
+            .arg(seen.width())
+            .arg(seen.height())
+            .arg(with.width())
+            .arg(with.height());
+    }
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    long curvePixels = 0, alike = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+            if (distance(a, b) < 60) {
+                continue;
+            }
+            ++curvePixels;
+            const QRgb p = seen.pixel(x, y);
+            alike += distance(p, a) < distance(p, b) ? 1 : 0;
+        }
+    }
+    if (curvePixels == 0) {
+        return c.Cannot(QStringLiteral("the log-log plot draws no model curves"));
+    }
+    const double share = static_cast<double>(alike) / static_cast<double>(curvePixels);
+    return share >= 0.9 ? QString()
+                        : QStringLiteral("the picture \"%1\" shows the matched curves on "
+                                         "%2 % of their %3 pixels, not 90 %")
+                              .arg(ToQString(title))
+                              .arg(100 * share, 0, 'f', 1)
+                              .arg(curvePixels);
+}
+
 QString MatchedLogLog(const TCheckContext& c) {
     const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
     const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
@@ -511,13 +620,19 @@ QString MatchedLogLog(const TCheckContext& c) {
                                                : QStringLiteral("log-log")));
     }
     const double rel = c.Check["rel"].get<double>();
+    const int excused = c.Check.value("except", 0);
     const QString curve =
-        LogLogDistance(PointsOf(*model), PointsOf(*actual), rel, QStringLiteral("curve"));
+        LogLogDistance(PointsOf(*model), PointsOf(*actual), rel, QStringLiteral("curve"), excused);
     if (!curve.isEmpty()) {
         return curve;
     }
-    return LogLogDistance(PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel,
-                          QStringLiteral("derivative"));
+    const QString derivative =
+        LogLogDistance(PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel,
+                       QStringLiteral("derivative"), excused);
+    if (!derivative.isEmpty() || !c.Check.contains("stored") || dimensionless) {
+        return derivative;
+    }
+    return StoredPictureShowsCurves(c, c.Check["stored"].get<std::string>());
 }
 
 // The measured points of a type-curve plot (after a drag onto its curves) lie
@@ -835,34 +950,84 @@ QString KeptParam(const TCheckContext& c) {
 // A result the current model shows: one read off a flow segment's line
 // ("segment": the segment's id), or one the model reads off its lines together
 // (a fault's distance); only a shown (selected) result counts.
+// The result a check names: of the model, of a flow segment ("segment": its id)
+// or of that segment's log-log line ("line": true); where says which. Null,
+// with why in where, when there is none.
+const TParam* NamedResult(const TCheckContext& c, TModel& model, QString& where,
+                          const TFlowSegment** segmentOut = nullptr) {
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParamItems* results = &model.ResultParams;
+    where = QStringLiteral("the model");
+    if (c.Check.contains("segment")) {
+        const std::string id = c.Check["segment"].get<std::string>();
+        const bool line = c.Check.value("line", false);
+        results = nullptr;
+        for (int i = 0; i < model.FlowSegments.Count(); ++i) {
+            const TFlowSegment& segment = model.FlowSegments.GetItem(i);
+            if (segment.SegmentId == id) {
+                results = line ? segment.LineParams.get() : segment.ResultParams.get();
+                if (segmentOut) {
+                    *segmentOut = &segment;
+                }
+            }
+        }
+        if (!results) {
+            where = c.Cannot(
+                QStringLiteral("the model %1 has no flow segment %2")
+                    .arg(QString::fromStdString(model.ModelCode), QString::fromStdString(id)));
+            return nullptr;
+        }
+        where = QString::fromLatin1(line ? "the log-log line of the flow segment %1"
+                                         : "the flow segment %1")
+                    .arg(QString::fromStdString(id));
+    }
+    const TParam* result = results->FindByCode(code);
+    if (!result) {
+        where = c.Cannot(
+            QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+    }
+    return result;
+}
+
+// A result the analysis could not read is not shown: it stays unselected, and
+// with "remark" the segment's notes say why (the message key among its remarks).
+QString UnreadResult(const TCheckContext& c) {
+    TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        return QStringLiteral("the document has no current model");
+    }
+    QString where;
+    const TFlowSegment* segment = nullptr;
+    const TParam* result = NamedResult(c, *model, where, &segment);
+    if (!result) {
+        return where;
+    }
+    if (result->Selected) {
+        return QStringLiteral("%1 shows the result %2 (%3) = %4, which it cannot read")
+            .arg(where, ToQString(result->Code), ToQString(result->Symbol))
+            .arg(result->Value, 0, 'g', 6);
+    }
+    if (c.Check.contains("remark")) {
+        const std::string key = c.Check["remark"].get<std::string>();
+        if (!segment || std::find(segment->RemarkKeys.begin(), segment->RemarkKeys.end(), key) ==
+                            segment->RemarkKeys.end()) {
+            return QStringLiteral("%1 does not say \"%2\"")
+                .arg(where, ToQString(GetMessageText(key, c.Language)));
+        }
+    }
+    return {};
+}
+
 QString ModelResult(const TCheckContext& c) {
     TModel* model = c.Run.Session()->CurrentModel.get();
     if (!model) {
         return QStringLiteral("the document has no current model");
     }
     const std::string code = c.Check["code"].get<std::string>();
-    const TParamItems* results = &model->ResultParams;
-    QString where = QStringLiteral("the model");
-    if (c.Check.contains("segment")) {
-        const std::string id = c.Check["segment"].get<std::string>();
-        results = nullptr;
-        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
-            const TFlowSegment& segment = model->FlowSegments.GetItem(i);
-            if (segment.SegmentId == id && segment.ResultParams) {
-                results = segment.ResultParams.get();
-            }
-        }
-        if (!results) {
-            return c.Cannot(
-                QStringLiteral("the model %1 has no flow segment %2")
-                    .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
-        }
-        where = QStringLiteral("the flow segment %1").arg(QString::fromStdString(id));
-    }
-    const TParam* result = results->FindByCode(code);
+    QString where;
+    const TParam* result = NamedResult(c, *model, where);
     if (!result) {
-        return c.Cannot(
-            QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+        return where;
     }
     if (!result->Selected) {
         return QStringLiteral("%1 shows no result %2 (%3)")
@@ -906,6 +1071,59 @@ QString CoordinateShown(const TCheckContext& c) {
                            : QStringLiteral("the plots show coordinate system %1, not %2")
                                  .arg(shown)
                                  .arg(wanted);
+}
+
+// Whether the plots show an analysis of the data: a result note, a fitted line
+// (the semi-log plot's computed lines among them), an active selection tool or
+// a calculated flow segment of the current model. "value" true wants one at
+// least, false none; a failure names what is shown.
+QString AnalysisShown(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    if (!plots) {
+        return c.Cannot(QStringLiteral("no plots are open"));
+    }
+    const TChartSeriesManager& charts = plots->Charts();
+    QStringList shown;
+    for (TBaseChart* chart : charts.Charts()) {
+        if (chart == charts.SecondLogLogChart()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(chart->ChartClassName());
+        if (chart->ResultAnnotation && chart->ResultAnnotation->visible() &&
+            !chart->ResultAnnotation->text().isEmpty()) {
+            shown << QStringLiteral("a note on %1").arg(name);
+        }
+        // The SLPD plot's reference line at 1 is part of the plot, not an analysis.
+        const int reference = std::string_view(chart->ChartClassName()) == "TSLPDChart" ? 1 : 0;
+        if (chart->FittedLines.Count() > reference) {
+            shown << QStringLiteral("%1 fitted lines on %2")
+                         .arg(chart->FittedLines.Count())
+                         .arg(name);
+        }
+        if (chart->SelectorActive) {
+            shown << QStringLiteral("the selection tool of %1").arg(name);
+        }
+    }
+    if (const TBDSTChart* semilog = charts.SemilogChart();
+        semilog && !semilog->LineSeries().empty()) {
+        shown << QStringLiteral("%1 computed lines on the semi-log plot")
+                     .arg(semilog->LineSeries().size());
+    }
+    if (const TModel* model = c.Run.Session() ? c.Run.Session()->CurrentModel.get() : nullptr) {
+        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+            if (model->FlowSegments.GetItem(i).Calced) {
+                shown << QStringLiteral("the calculated segment %1").arg(i + 1);
+            }
+        }
+    }
+    const bool wanted = c.Check["value"].get<bool>();
+    if (wanted && shown.isEmpty()) {
+        return QStringLiteral("the plots show no analysis");
+    }
+    if (!wanted && !shown.isEmpty()) {
+        return QStringLiteral("the plots still show ") + shown.join(QStringLiteral(", "));
+    }
+    return {};
 }
 
 // The model's curve on the semi-log plot lies on the measured points within
@@ -1161,7 +1379,11 @@ QString FitResidual(const TCheckContext& c) {
     }
     auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
     bool number = false;
-    const double shown = box ? box->text().toDouble(&number) : 0;
+    // The box shows the residual in its unit (a pressure's square in field
+    // units): the factor it used takes it back.
+    const QVariant factor = box ? box->property("ShownFactor") : QVariant();
+    const double shown = (box ? box->text().toDouble(&number) : 0) /
+                         (factor.isValid() && factor.toDouble() > 0 ? factor.toDouble() : 1.0);
     if (!number) {
         return QStringLiteral("the residual box shows \"%1\", no number")
             .arg(box ? box->text() : QString());
@@ -1177,6 +1399,104 @@ QString FitResidual(const TCheckContext& c) {
         return QStringLiteral("the residual box shows %1; the matched values have the residual %2")
             .arg(shown, 0, 'g', 10)
             .arg(fresh, 0, 'g', 10);
+    }
+    return {};
+}
+
+// What a widget shows as a user reads it: a label's, an edit's or a spin
+// box's text, a list's current item, a table cell ("at": [row, column]), a
+// plot's axis title ("axis": "left", "bottom" or "right") or its result box
+// ("axis": "note"); the widget found as a user looks for it ("window": a
+// window's class to look in). "text": the whole text; "contains": the pieces
+// it holds (the unit labels beside the values); "value" (and "rel"): the
+// number it starts with, "after" the piece that comes before it.
+QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
+    if (auto* plot = qobject_cast<QCustomPlot*>(widget)) {
+        const std::string axis = check.value("axis", std::string("left"));
+        if (axis == "note") {
+            auto* chart = qobject_cast<TBaseChart*>(plot);
+            return chart && chart->ResultAnnotation ? chart->ResultAnnotation->text() : QString();
+        }
+        QCPAxis* a = axis == "bottom" ? plot->xAxis : axis == "right" ? plot->yAxis2 : plot->yAxis;
+        return a ? a->label() : QString();
+    }
+    if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+        const auto cell = check.value("at", std::vector<int>{0, 0});
+        if (cell.size() != 2) {
+            return {};
+        }
+        if (cell[0] < 0) {
+            const QTableWidgetItem* header = table->horizontalHeaderItem(cell[1]);
+            return header ? header->text() : QString();
+        }
+        const QTableWidgetItem* item = table->item(cell[0], cell[1]);
+        return item ? item->text() : QString();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+        return spin->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return widget->windowTitle();
+}
+
+QString WidgetShows(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["name"].get<std::string>());
+    QWidget* widget = nullptr;
+    if (c.Check.contains("window")) {
+        widget = Named<QWidget>(
+            ShownWindow(QString::fromStdString(c.Check["window"].get<std::string>())), name);
+    } else {
+        widget = ForUser<QWidget>(c.Run.Window(), name);
+    }
+    if (!widget) {
+        return c.Cannot(QStringLiteral("no widget %1 is shown").arg(name));
+    }
+    const QString text = TextOfWidget(widget, c.Check);
+    if (c.Check.contains("text")) {
+        const QString wanted = QString::fromStdString(c.Check["text"].get<std::string>());
+        if (text != wanted) {
+            return QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(name, text, wanted);
+        }
+    }
+    if (c.Check.contains("contains")) {
+        for (const std::string& piece : c.Check["contains"].get<std::vector<std::string>>()) {
+            if (!text.contains(QString::fromStdString(piece))) {
+                return QStringLiteral("%1 shows \"%2\", without \"%3\"")
+                    .arg(name, text, QString::fromStdString(piece));
+            }
+        }
+    }
+    if (c.Check.contains("value")) {
+        QString rest = text;
+        if (c.Check.contains("after")) {
+            const QString after = QString::fromStdString(c.Check["after"].get<std::string>());
+            const qsizetype at = rest.indexOf(after);
+            if (at < 0) {
+                return QStringLiteral("%1 shows \"%2\", without \"%3\"").arg(name, text, after);
+            }
+            rest = rest.mid(at + after.size());
+        }
+        // The number at the start of what is left: digits, sign, point, exponent.
+        static const QRegularExpression number(
+            QStringLiteral("^\\s*:?\\s*([-+]?[0-9]*\\.?[0-9]+([eE][-+]?[0-9]+)?)"));
+        const QRegularExpressionMatch m = number.match(rest);
+        bool ok = false;
+        const double got = m.hasMatch() ? m.captured(1).toDouble(&ok) : 0;
+        if (!ok) {
+            return QStringLiteral("%1 shows \"%2\", no number there").arg(name, text);
+        }
+        return Within(name, got, c.Check["value"].get<double>(), c.Check.value("rel", 1e-6), 4);
     }
     return {};
 }
@@ -1494,7 +1814,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
         {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
-        {"matched-loglog", {"rel"}, {"plot"}, false, MatchedLogLog},
+        {"matched-loglog", {"rel"}, {"plot", "stored", "except", "keep"}, false, MatchedLogLog},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",
@@ -1509,9 +1829,11 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"modified", {"value"}, {}, true, DocumentModified},
         {"param", {"code", "value", "rel"}, {}, true, FittedParam},
         {"kept", {"code", "value"}, {}, true, KeptParam},
-        {"result", {"code", "value", "rel|abs"}, {"segment"}, true, ModelResult},
+        {"result", {"code", "value", "rel|abs"}, {"segment", "line"}, true, ModelResult},
+        {"unread", {"code"}, {"segment", "line", "remark"}, true, UnreadResult},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
+        {"analysis-shown", {"value"}, {}, false, AnalysisShown},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
@@ -1538,6 +1860,11 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"rate-line", {}, {}, true, RateLineDrawn},
         {"cell", {"table", "row", "column", "value"}, {"rel"}, false, CellShows},
         {"window-list", {"window", "name", "keep|same-as"}, {"rel"}, false, WindowList},
+        {"shown",
+         {"name"},
+         {"window", "text", "contains", "value", "rel", "after", "at", "axis"},
+         false,
+         WidgetShows},
     };
     return kinds;
 }

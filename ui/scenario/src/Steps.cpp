@@ -156,6 +156,10 @@ void PressCommand(TScreenshotRun& run, const TScenarioStep& step) {
     // opens runs its own event loop, and the next step runs inside it.
     run.Next();
     if (action) {
+        // An item of an open popup menu: the click on it closes the menu.
+        if (auto* menu = qobject_cast<QMenu*>(action->parent()); menu && menu->isVisible()) {
+            menu->hide();
+        }
         action->trigger();
     } else {
         button->click();
@@ -440,7 +444,19 @@ QCustomPlot* StepPlotGraphs(TScreenshotRun& run, const TScenarioStep& step, bool
 }
 
 // The left button pressed at one point, carried to another and released there.
+// The plot's window brought in front as a user does before working in it (a
+// press on a window behind another only brings it forward).
+void BringForward(QWidget& widget) {
+    QWidget* window = widget.window();
+    if (window && QApplication::activeWindow() != window) {
+        window->raise();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+}
+
 void DragAcross(TScreenshotRun& run, QCustomPlot& chart, QPointF from, QPointF to) {
+    BringForward(chart);
     // As for a button: the next step is due before the drag acts (a box it opens
     // runs its own loop).
     run.Next();
@@ -502,6 +518,7 @@ void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
                      QStringLiteral("cannot be reached: the click at %1").arg(why));
         return;
     }
+    BringForward(*chart);
     run.Next();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
@@ -509,6 +526,37 @@ void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
         SendMouse(chart, type, at, Qt::LeftButton, held);
     }
+}
+
+std::string ReadRightClick(const json& object, const TStepReading&, TScenarioStep& step) {
+    const json& at = object.value("at", json());
+    if (!object["right-click"].is_string() || object.size() != 2 || !at.is_array() ||
+        at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+        return "a right click needs a plot and \"at\": [X, Y]";
+    }
+    step.Text = QString::fromStdString(object["right-click"].get<std::string>());
+    return {};
+}
+
+// {"right-click": PLOT, "at": [X, Y]}: a right click at the axis values (as the
+// axes show them), on the plot's axes, on the screen, uncovered: the plot's menu
+// opens, and the next step picks its item.
+void RightClick(TScreenshotRun& run, const TScenarioStep& step) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return;
+    }
+    const double x = step.Fields["at"][0].get<double>(), y = step.Fields["at"][1].get<double>();
+    QPointF at;
+    if (const QString why = UnreachableShownPointWhy(*chart, x, y, at); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the click at %1").arg(why));
+        return;
+    }
+    BringForward(*chart);
+    run.Next();
+    SendMouse(chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
 }
 
 std::string ReadDragOntoCurves(const json& object, const TStepReading&, TScenarioStep& step) {
@@ -1241,6 +1289,7 @@ const std::vector<TStepKind>& StepKinds() {
         {"open-menu", ReadOpenMenu, OpenMenuNamed},
         {"while-working", ReadWhileWorking, PressWhileWorking},
         {"double-click", ReadDoubleClick, DoubleClick},
+        {"right-click", ReadRightClick, RightClick},
         {"click-point", ReadClickPoint, ClickPoint},
         {"hover-point", ReadHoverPoint, HoverPoint},
         {"context-menu", ReadContextMenu, ContextMenuItem},

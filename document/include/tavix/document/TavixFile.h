@@ -468,7 +468,8 @@ bool IsTestTableName(std::string_view name);
 //   5  the test information holds the standard conditions of the gas volumes
 //   6  text columns sized in characters: room for the longest GB18030 form of
 //      each character
-inline constexpr int kDocumentLayoutVersion = 6;
+//   7  the report title (ReportID) holds 100 characters
+inline constexpr int kDocumentLayoutVersion = 7;
 
 // ---- The interface ----------------------------------------------------------------------------
 

@@ -121,7 +121,7 @@ double TDisplayUnits::ToRate(double y) const {
     return Internal({RateLabel, OrOne(RateFactor), 0}, TShownValue(y));
 }
 
-TDisplayUnits DisplayUnitsOf(std::string_view unitSystem) {
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem, bool gas) {
     TDisplayUnits u;
     if (unitSystem.empty()) {
         return u;
@@ -137,7 +137,7 @@ TDisplayUnits DisplayUnitsOf(std::string_view unitSystem) {
     };
     take("32.1", u.TimeFactor, u.TimeLabel);
     take("32.2", u.PressureFactor, u.PressureLabel);
-    take("32.3", u.RateFactor, u.RateLabel);
+    take(gas ? "32.6" : "32.3", u.RateFactor, u.RateLabel);
     return u;
 }
 

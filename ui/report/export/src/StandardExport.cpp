@@ -681,9 +681,9 @@ void TWordReportExport::WriteListedPicture(int id, const TSnapshotNode& node,
             WriteGroupHeading(walk.Once[622], groups.Group(622), 2);
             WriteTestDataTable(node.Caption, node.Index);
         }
-    } else if (id >= 6121 && id <= 6126) {
-        // 6124 to 6126 (spherical-flow, log-log and semi-log plots) stand with the
-        // other conventional-analysis pictures.
+    } else if (id >= 6121 && id <= 6127) {
+        // 6124 to 6127 (spherical-flow, log-log, semi-log and Horner plots) stand
+        // with the other conventional-analysis pictures.
         WriteGroupHeading(walk.Once[612], groups.Group(612), 1);
         WriteChartPicture(node.Index);
     } else if (id >= 6131 && id <= 6134) {
@@ -788,7 +788,7 @@ bool TWordReportExport::WriteCoverPage() {
         for (int k = 0; m >= n && k < m - n + 1; ++k) {
             W_.NewParagraph();
         }
-        std::string organisation, date, top;
+        std::string organisation, date, top, topUnit;
         for (size_t i = 1; i < items.size(); ++i) {
             const TSnapshotItem& item = items[i];
             if (item.Caption == "解释单位") {
@@ -802,11 +802,30 @@ bool TWordReportExport::WriteCoverPage() {
                     W_.WriteTitleLine(":  " + value, 14, TAlign::Left, false);
                     W_.NewParagraph();
                 };
+                // The reservoir's top and bottom depths in the unit system's
+                // length (the item's label); depths not given (both 0) give
+                // no interval.
+                const auto given = [](const std::string& text) {
+                    char* end = nullptr;
+                    const double v = std::strtod(text.c_str(), &end);
+                    return !text.empty() && (end == text.c_str() || v != 0);
+                };
+                const auto unit = [](const TSnapshotItem& depth) {
+                    return " " + (depth.Symbol.empty() ? std::string("m") : depth.Symbol);
+                };
                 if (item.RecordID == "7") {
                     top = item.Text;
+                    topUnit = unit(item);
                 } else if (item.RecordID == "8") {
                     if (!top.empty() && !item.Text.empty()) {
-                        line(S_.Texts.TestedInterval, top + " m -- " + item.Text + " m");
+                        const bool unknown =
+                            top == S_.Texts.Unknown || item.Text == S_.Texts.Unknown;
+                        if (unknown) {
+                            line(S_.Texts.TestedInterval, S_.Texts.Unknown);
+                        } else if (given(top) || given(item.Text)) {
+                            line(S_.Texts.TestedInterval,
+                                 top + topUnit + " -- " + item.Text + unit(item));
+                        }
                     }
                 } else {
                     line(item.Caption, item.Text);

@@ -49,9 +49,10 @@ struct TDisplayUnits {
 };
 
 // The factors and labels of a unit system's file ("StandUnit", "FieldUnit"):
-// time "32.1", pressure "32.2" and rate "32.3". The hour mode; a unit system
-// without a file gives the internal units.
-TDisplayUnits DisplayUnitsOf(std::string_view unitSystem);
+// time "32.1", pressure "32.2" and rate "32.3", a gas well's rate "32.6" (gas
+// at standard conditions: Mscf/d in field units, not a liquid's STB/d). The
+// hour mode; a unit system without a file gives the internal units.
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem, bool gas = false);
 
 // A value series of another quantity than the analysis pressure (temperature,
 // depth, casing and tubing pressure): its points in display units (times as
