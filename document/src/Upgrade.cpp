@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,6 +101,20 @@ void RebuildKeepingRows(TTinydbTavixFile& f, const TSchema& s) {
             });
         }
     });
+}
+
+// A table of an older layout rebuilt on the current one, its rows kept, and
+// each row given the values its new columns start with.
+void RebuildSettingNewColumns(TTinydbTavixFile& f, const TSchema& s,
+                              const std::function<void(TTinyTable&)>& setNew) {
+    RebuildKeepingRows(f, s);
+    if (!f.OpenTable(s.Name))
+        return;
+    TTinyTable& t = f.Cursor();
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        PostOrCancel(t, [&] { setNew(t); });
+    }
 }
 
 } // namespace
@@ -469,17 +484,10 @@ void TTinydbTavixFile::UpgradeStandardConditions() {
     const TSchema& s = SchemaOf("TestInfosTable");
     if (!TableExists(s.Name) || LayoutIsCurrent(s))
         return;
-    RebuildKeepingRows(*this, s);
-    if (!OpenTable(s.Name))
-        return;
-    TTinyTable& t = Cursor();
-    for (t.First(); !t.Eof(); t.Next()) {
-        t.Edit();
-        PostOrCancel(t, [&] {
-            SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
-            SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
-        });
-    }
+    RebuildSettingNewColumns(*this, s, [](TTinyTable& t) {
+        SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
+        SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
+    });
 }
 
 // Layout 8: the test information gains the gas pseudo-time choice. A document
@@ -488,14 +496,7 @@ void TTinydbTavixFile::UpgradeGasPseudoTime() {
     const TSchema& s = SchemaOf("TestInfosTable");
     if (!TableExists(s.Name) || LayoutIsCurrent(s))
         return;
-    RebuildKeepingRows(*this, s);
-    if (!OpenTable(s.Name))
-        return;
-    TTinyTable& t = Cursor();
-    for (t.First(); !t.Eof(); t.Next()) {
-        t.Edit();
-        PostOrCancel(t, [&] { SetInt(t, "GasPseudoTime", 0); });
-    }
+    RebuildSettingNewColumns(*this, s, [](TTinyTable& t) { SetInt(t, "GasPseudoTime", 0); });
 }
 
 // Layout 6: text columns hold their size in characters of any language. A
