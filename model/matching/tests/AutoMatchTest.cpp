@@ -473,9 +473,10 @@ TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
         long StopAt; // 0: not stopped
         long Ranked; // responses while ranking
     };
-    // The first 97 of the swarm's 121 iterations, 400 of the wide search's 500.
+    // The first 97 of the swarm's 121 iterations; the wide search's until it
+    // stalls, 400 of its 500 at most (-1: its archive and whole iterations).
     const TCase cases[] = {{TFitEngine::ParticleSwarm, TObjectiveKind::Pressure, 0, 30 + 97 * 61},
-                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, 40 + 400 * 65},
+                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, -1},
                            {TFitEngine::WideSearch, TObjectiveKind::Pressure, 8, 8},
                            {TFitEngine::WideSearch, TObjectiveKind::Textbook, 0, 0},
                            {TFitEngine::LevenbergMarquardt, TObjectiveKind::Pressure, 0, 0}};
@@ -495,16 +496,23 @@ TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
         std::mt19937_64 random(3);
         const TFitResult r = RunAutoMatch(c.Engine, model, CheapInputs(), options, control, random);
         EXPECT_FALSE(model.Ranking);
-        EXPECT_EQ(model.RankingCalls, c.Ranked);
+        if (c.Ranked >= 0) {
+            EXPECT_EQ(model.RankingCalls, c.Ranked);
+        } else {
+            EXPECT_EQ((model.RankingCalls - 40) % 65, 0);
+            EXPECT_GT(model.RankingCalls, 40);
+            EXPECT_LE(model.RankingCalls, 40 + 400 * 65);
+        }
+        const long ranked = c.Ranked >= 0 ? c.Ranked : model.RankingCalls;
         if (c.StopAt > 0) {
             EXPECT_EQ(r.End, TFitEnd::Stopped);
             continue;
         }
         EXPECT_TRUE(r.EndedNormally()) << r.Message;
         // The start's check, the polish's evaluations and the intervals'.
-        EXPECT_GE(model.FullCalls, 1 + (r.Evaluations - c.Ranked) + r.IntervalEvaluations);
-        if (c.Engine == TFitEngine::WideSearch && c.Ranked > 0) {
-            EXPECT_GE(r.Evaluations, 40 + 500 * 65 + 40); // the archive once more
+        EXPECT_GE(model.FullCalls, 1 + (r.Evaluations - ranked) + r.IntervalEvaluations);
+        if (c.Engine == TFitEngine::WideSearch && ranked > 0) {
+            EXPECT_GE(r.Evaluations, ranked + 40); // the archive once more
         }
         EXPECT_GT(r.IntervalEvaluations, 0);
     }

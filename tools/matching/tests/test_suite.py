@@ -91,7 +91,8 @@ def test_every_case_is_in_the_suite():
                           'dual_porosity_multirate_buildup', 'injection_falloff_fault',
                           'closed_circle_drawdown', 'fracture_buildup',
                           'correlated_noise_buildup', 'outliers_buildup',
-                          'dual_porosity_multirate_buildup_reread', 'dual_porosity_drawdown'}
+                          'dual_porosity_multirate_buildup_reread', 'dual_porosity_drawdown',
+                          'dual_porosity_three_rate_buildup', 'dual_porosity_small_omega_drawdown'}
     for name in CASES:
         case = load(name)
         assert case['noise']['sigma'] > 0 and case['noise']['relative'] > 0, name
@@ -233,10 +234,11 @@ def test_from_any_start_inside_the_bounds_the_local_search_ends_on_the_estimates
         tmp_path, name):
     """Four starts drawn inside the bounds the estimate proposes (uniform in
     the scaled variables, logarithmic for the positive values that span a
-    decade, seeded), least squares with the tool's default engine: each run
-    converges within 500 evaluations on the objective of the run from the
-    record's own estimate (within 1e-6 of it; the double-porosity optima lie
-    in a valley flat to that along omega and S)."""
+    decade, seeded), least squares with the tool's default engine refining
+    that one start alone: each run converges within 500 evaluations on the
+    objective of the run from the record's own estimate (within 1e-6 of it;
+    the double-porosity optima lie in a valley flat to that along omega and
+    S)."""
     import math
     import random
     case = load(name)
@@ -249,8 +251,10 @@ def test_from_any_start_inside_the_bounds_the_local_search_ends_on_the_estimates
             u = draw.uniform(0.05, 0.95)
             start[code] = (lo * math.exp(u * math.log(hi / lo)) if lo > 0 and hi > 10 * lo
                            else lo + u * (hi - lo))
-        answer = match(tmp_path, dict(case['request'], start=start, bounds=base['bounds']))
+        answer = match(tmp_path, dict(case['request'], start=start, bounds=base['bounds'],
+                                      starts=1))
         assert answer['converged'], (start, answer['reason'])
+        assert answer['starts']['refined'] == 1
         assert answer['evaluations'] <= 500, (start, answer['evaluations'])
         assert answer['misfit'] <= base['misfit'] * (1 + 1e-6), (start, answer, base['misfit'])
 

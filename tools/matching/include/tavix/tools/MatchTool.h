@@ -46,6 +46,10 @@ struct TRatePeriod {
 struct TMatchRequest {
     std::string Model; // a model code or a class name
     double Phi = 0, Mu = 0, Ct = 0, B = 0, Rw = 0, H = 0;
+    // The first rate period starts at RateStart (h on the record's clock; it
+    // may come before the record's first sample, at a negative time); the
+    // samples at or before it precede the rates and are left out, counted.
+    double RateStart = 0;
     std::vector<TRatePeriod> RatePeriods;
     int AnalysedPeriod = 0;
     std::vector<double> T, P; // h from the start of the test, MPa
@@ -53,6 +57,11 @@ struct TMatchRequest {
     // estimate (ProposeStartValues), its bounds then, unless given, those the
     // estimate proposes with it (the matching window's).
     std::map<std::string, double> Start;
+    // Further starts of the local fit, each keyed by fit codes like Start (a
+    // code left out takes the start's value); none given: the record's
+    // estimate hands on its own (TStartProposal::Candidates).
+    std::vector<std::map<std::string, double>> Candidates;
+    int MaxStarts = 0; // the starts the local fit refines (0: the engine's own)
     std::map<std::string, std::pair<double, double>> Bounds;
     std::set<std::string> Fixed;
     TFitEngine Engine = TFitEngine::LevenbergMarquardt;
@@ -109,6 +118,7 @@ private:
     std::size_t ReadAnalysedPeriod();
     TEstimate EstimateMissingStarts();
     int SetFitList(const TEstimate& estimate);
+    void SetCandidates(); // the request's further starts, over the estimate's
 
     TMatchRequest Request_;
     std::unique_ptr<TModel> Model_;
@@ -117,7 +127,11 @@ private:
     std::map<std::string, double> StartValues_;               // shown units
     std::map<std::string, std::pair<double, double>> Bounds_; // the fit's, shown units
     std::vector<std::string> StartNotes_;
-    double StartSeconds_ = 0; // the record's estimate's time
+    double StartSeconds_ = 0;   // the record's estimate's time
+    long StartEvaluations_ = 0; // and its evaluations
+    // The local fit's further starts (per fit-list index, internal units);
+    // none: the engine makes the record's estimate itself.
+    std::optional<std::vector<std::vector<double>>> Candidates_;
 };
 
 } // namespace tavix::tools
