@@ -564,12 +564,15 @@ std::vector<std::vector<double>> EstimatedCandidates(TSetup& setup, const TFitOp
 
 // The search's starts in the scaled variables: the model's values, then each
 // candidate's fitted values (moved into the bounds), a start within the
-// tolerance of an earlier one in every variable left out.
+// tolerance of an earlier one in every variable left out. `estimate` is the
+// place of the record's estimate (the first candidate) among them, or of the
+// model's values when there is no candidate.
 std::vector<std::vector<double>> SearchStarts(TSetup& setup, const TFitOptions& options,
-                                              TFitResult& result) {
+                                              TFitResult& result, std::size_t& estimate) {
     const std::vector<std::vector<double>> candidates =
         options.Candidates ? *options.Candidates : EstimatedCandidates(setup, options, result);
     std::vector<std::vector<double>> starts{setup.Plan.StartU};
+    estimate = 0;
     for (const std::vector<double>& c : candidates) {
         std::vector<double> x;
         for (const int i : setup.Plan.Fitted) {
@@ -586,6 +589,9 @@ std::vector<std::vector<double>> SearchStarts(TSetup& setup, const TFitOptions& 
             return true;
         });
         if (!known) {
+            if (&c == &candidates.front()) {
+                estimate = starts.size();
+            }
             starts.push_back(u);
         }
     }
@@ -606,36 +612,61 @@ bool LowerEnd(const TLeastSquaresOutcome& candidate, const TLeastSquaresOutcome*
             best->End != TFitEnd::Converged);
 }
 
-// Levenberg-Marquardt from each start (SearchStarts), each for at most
-// StallIterations iterations when there are several, the lowest end kept
-// and run on to the limit when its budget cut it; the starts beyond
-// MaxStarts only evaluated, one lower than the answer marking the run not
-// converged. A stop or the evaluation limit ends the starts there, the
-// lowest point met so far kept. Then the reweightings and the refinement
-// the objective asks for.
+// Levenberg-Marquardt from each start (SearchStarts): the record's estimate
+// (or the model's values alone) to the run's own limit, each other one for at
+// most StallIterations iterations (a start of the user's that crawls costs no
+// more), and on to the limit when it is still descending below the lowest end
+// so far (a run that is cut while above it would have to overtake a basin
+// already found); the lowest end kept. The starts beyond MaxStarts are only evaluated, one
+// lower than the answer marking the run not converged. A stop or the
+// evaluation limit ends the starts there, the lowest point met so far kept.
+// Then the reweightings and the refinement the objective asks for.
 void SearchLevenbergMarquardt(TSearch& search) {
     TSetup& setup = search.Setup;
     TFitResult& result = search.Result;
-    const std::vector<std::vector<double>> starts = SearchStarts(setup, search.Options, result);
+    std::size_t estimate = 0;
+    const std::vector<std::vector<double>> starts =
+        SearchStarts(setup, search.Options, result, estimate);
     const auto refined = std::min<std::size_t>(
         starts.size(), static_cast<std::size_t>(std::max(1, search.Options.MaxStarts)));
-    TLeastSquaresSettings first = search.Settings;
-    if (starts.size() > 1) {
-        first.MaxIterations = std::min(first.MaxIterations, search.Options.StallIterations);
+    TLeastSquaresSettings capped = search.Settings;
+    capped.MaxIterations = std::min(capped.MaxIterations, search.Options.StallIterations);
+    // The estimate's run first, so that a cut run is measured against its end.
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < refined; ++k) {
+        order.push_back(k);
     }
-    const bool cut = first.MaxIterations < search.Settings.MaxIterations;
+    if (estimate < refined) {
+        std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(estimate),
+                    order.begin() + static_cast<std::ptrdiff_t>(estimate) + 1);
+    }
     std::optional<TLeastSquaresOutcome> best;
     int iterations = 0;
     bool ended = false; // a stop or the evaluation limit
-    for (std::size_t k = 0; k < refined && !ended; ++k) {
+    for (const std::size_t k : order) {
+        if (ended) {
+            break;
+        }
         TResidualVector at = k == 0 ? setup.Start : setup.Residuals(starts[k]);
         if (!at.Usable()) {
             continue;
         }
-        TLeastSquaresOutcome run = LevenbergMarquardt(setup.Residuals, starts[k], std::move(at),
-                                                      setup.Plan.Scales, first, search.Counter);
+        const bool full = k == estimate || starts.size() == 1;
+        TLeastSquaresOutcome run =
+            LevenbergMarquardt(setup.Residuals, starts[k], std::move(at), setup.Plan.Scales,
+                               full ? search.Settings : capped, search.Counter);
         iterations += run.Iterations;
         ++result.StartsRefined;
+        if (!full && run.End == TFitEnd::IterationLimit &&
+            capped.MaxIterations < search.Settings.MaxIterations &&
+            LowerEnd(run, best ? &*best : nullptr)) {
+            TResidualVector from = setup.Residuals(run.U);
+            if (from.Usable()) {
+                TLeastSquaresOutcome more = search.Refine(run.U, std::move(from));
+                iterations += more.Iterations;
+                run = std::move(more);
+            }
+        }
         ended = run.End == TFitEnd::Stopped || run.End == TFitEnd::EvaluationLimit ||
                 search.Control.StopRequested();
         const TFitEnd end = run.End;
@@ -650,16 +681,6 @@ void SearchLevenbergMarquardt(TSearch& search) {
         best = TLeastSquaresOutcome{setup.Plan.StartU, setup.Start, 0, TFitEnd::Failed};
     }
     TLeastSquaresOutcome outcome = std::move(*best);
-    if (!ended && cut && outcome.End == TFitEnd::IterationLimit) {
-        // The lowest start's run was cut by its budget: it goes on, to the
-        // run's own limit.
-        TResidualVector at = setup.Residuals(outcome.U);
-        if (at.Usable()) {
-            TLeastSquaresOutcome more = search.Refine(outcome.U, std::move(at));
-            iterations += more.Iterations;
-            outcome = std::move(more);
-        }
-    }
     // The starts not refined: each evaluated where it is, on the weights the
     // runs compared on.
     for (std::size_t k = refined; k < starts.size() && !search.Control.StopRequested(); ++k) {

@@ -455,7 +455,13 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
             PostEngineEnd(std::move(end));
             if (result.End == TFitEnd::Stopped && best && BetterAnswer(*best, result)) {
                 // Stopped after an earlier engine found a better answer: the
-                // fit offers that one, the best it found.
+                // fit offers that one, the best it found (the model's matched
+                // values, which the stopped engine wrote, back on it).
+                for (std::size_t j = 0; j < best->Fitted.size(); ++j) {
+                    Model_.SetValue(best->Fitted[j], best->Values[j]);
+                    Model_.SetMatchValue(best->Fitted[j], best->Values[j]);
+                }
+                Model_.ToDimensionless(inputs.Well);
                 Outcome_.Result = std::move(*best);
                 Outcome_.Result.End = TFitEnd::Stopped;
                 Outcome_.Result.ImprovedOnStart = improved;
@@ -914,6 +920,7 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         return;
     }
     StartNotes_ = proposal.Notes;
+    EstimateEvaluations_ = proposal.Evaluations;
     EstimatedValues_.assign(proposal.Values.size(), std::numeric_limits<double>::quiet_NaN());
     for (std::size_t i = 0; i < proposal.Values.size() && i < proposal.Proposed.size(); ++i) {
         if (proposal.Proposed[i]) {

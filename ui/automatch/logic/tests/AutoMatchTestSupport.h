@@ -23,6 +23,7 @@ public:
     std::string ModelCode = "AAAAAAAAAA";
     std::atomic<int> Calls{0};
     std::atomic<int> DelayMs{0};
+    std::atomic<int> SlowFrom{-1}; // from this call on (>= 0) each takes 3 ms more
     bool Throw = false;
     std::vector<double> FirstValues; // the parameters at the first evaluation
 
@@ -49,6 +50,9 @@ public:
             throw std::runtime_error("the model gave no curve");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs.load()));
+        if (const int from = SlowFrom.load(); from >= 0 && Calls >= from) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
         for (std::size_t i = 0; i < x.size(); ++i) {
             out[i] = Items[0].Value * std::log1p(Items[1].Value * x[i]);
         }

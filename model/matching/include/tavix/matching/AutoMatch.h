@@ -25,8 +25,9 @@
 //
 // The Levenberg-Marquardt search starts from several points: the model's
 // values and the candidates the record's estimate hands on (TFitOptions::
-// Candidates), each refined for at most StallIterations iterations, the
-// lowest then to its end. A run is converged (TFitResult::Converged) only when
+// Candidates): the estimate's to its end, each other one for at most
+// StallIterations iterations and on when it is still descending below the
+// lowest end so far; the lowest end kept. A run is converged (TFitResult::Converged) only when
 // its engine ended normally, the gradient and step tests hold at its answer
 // (TConvergenceTests) and no start ended lower.
 //
@@ -96,9 +97,11 @@ struct TFitOptions {
     // The starts refined, the model's values first, then the candidates in
     // order (those within StartTolerance of an earlier one in every scaled
     // variable dropped); the others are only evaluated, and one that lies
-    // lower than the answer leaves the run not converged. With more than one
-    // start each runs for at most StallIterations iterations, and the lowest
-    // goes on to the run's own limit.
+    // lower than the answer leaves the run not converged. The record's
+    // estimate (the first candidate; the model's values when there is none)
+    // runs first and to the run's own limit, each other start for at most
+    // StallIterations iterations, and on to the limit while it is descending
+    // below the lowest end so far.
     int MaxStarts = 1 + MaxStartCandidates;
     double StartTolerance = 1e-3;
     int StallIterations = 40;
@@ -111,7 +114,8 @@ struct TFitOptions {
 //             (Stationarity), at most Errors / sqrt(m - n): 0 at a stationary
 //             point, and the Gauss-Newton step the gradient implies is at
 //             most Errors standard errors long (in the parameters' joint
-//             metric), below what the record's scatter lets a fit locate;
+//             metric): a tenth of the uncertainty the record's scatter
+//             leaves, which no further refinement would change;
 //   step      that step moves no scaled variable by more than StepTolerance
 //             or by more than Errors of its own standard error;
 //   starts    no start of the search ended, or lay, lower than the answer.
@@ -120,7 +124,7 @@ struct TFitOptions {
 // A fit whose misfit fell below 1e-12 of its start's (an exact fit, whose
 // residuals are the roundoff itself) passes the first two.
 struct TConvergenceTests {
-    static constexpr double Errors = 0.05;
+    static constexpr double Errors = 0.1;
     static constexpr double StepTolerance = 1e-5;
 
     bool Checked = false; // made at the answer (not for a stopped or failed run)

@@ -231,6 +231,8 @@ public:
     const std::optional<std::vector<std::vector<double>>>& Candidates() const {
         return Candidates_;
     }
+    // The objective evaluations of the last proposal's estimate (its cost).
+    long EstimateEvaluations() const { return EstimateEvaluations_; }
     // Whether the last fit found nothing better than the table's start values,
     // which it kept as its answer (kStartKeptKey says so).
     bool StartKept() const { return StartKept_; }
@@ -389,6 +391,7 @@ private:
     // those the fit under way starts from in place of the rounded cells
     // (empty: the cells).
     std::vector<double> EstimatedValues_, RunStart_;
+    long EstimateEvaluations_ = 0;
     bool StartKept_ = false;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
