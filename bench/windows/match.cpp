@@ -105,10 +105,9 @@ TWindowFit FitCase(const json& c, bool wide, const std::filesystem::path& folder
         out.Problem = error.what();
         return out;
     }
-    session.CurrentModel =
-        factory.CreateModel(request["model"].get<std::string>(),
-                            {.Document = session.DataManager(), .Language = "english",
-                             .UnitSystem = "StandUnit"});
+    session.CurrentModel = factory.CreateModel(
+        request["model"].get<std::string>(),
+        {.Document = session.DataManager(), .Language = "english", .UnitSystem = "StandUnit"});
     if (!session.CurrentModel) {
         out.Problem = "no model " + request["model"].get<std::string>();
         return out;

@@ -90,8 +90,7 @@ TEST(AutoMatch, TheRecordsEstimateIsMadeOnceAndHandedOn) {
     model = BuildupModel("AAAAAAAAAA");
     TModelFitModel again(*model);
     std::vector<int> fitted = made.Fitted;
-    const TStartProposal proposal =
-        ProposeStartValues(again, in, fitted, TObjectiveForm::Pressure);
+    const TStartProposal proposal = ProposeStartValues(again, in, fitted, TObjectiveForm::Pressure);
     ASSERT_TRUE(proposal.Valid);
     ASSERT_FALSE(proposal.Candidates.empty());
     EXPECT_EQ(proposal.Candidates.front().Values, proposal.Values);

@@ -329,7 +329,8 @@ TEST(Stationarity, AVariableHeldAtItsBoundIsLeftOut) {
     }
     const std::vector<double> u = {scales[0].ToUnit(best), 0.0};
     Eigen::MatrixXd jacobian;
-    ASSERT_TRUE(ResidualJacobian(residuals, u, residuals(u), scales, 1e-5, true, counter, jacobian));
+    ASSERT_TRUE(
+        ResidualJacobian(residuals, u, residuals(u), scales, 1e-5, true, counter, jacobian));
     const TStationarity held = Stationarity(jacobian, residuals(u), u, 1e-4);
     ASSERT_EQ(held.AtBound, (std::vector<int>{1}));
     EXPECT_TRUE(std::isnan(held.Moves[1]));
@@ -367,12 +368,13 @@ TEST(ConfidenceIntervals, StayInsideEachValuesDomain) {
     TFitControl control;
     TEvaluationCounter counter(TFitEngine::LevenbergMarquardt, control);
     Eigen::MatrixXd jacobian;
-    ASSERT_TRUE(ResidualJacobian(residuals, u, residuals(u), scales, 1e-5, true, counter, jacobian));
+    ASSERT_TRUE(
+        ResidualJacobian(residuals, u, residuals(u), scales, 1e-5, true, counter, jacobian));
     const TResidualVector r = residuals(u);
     const auto interval = [&](TParameterDomain domain) {
         const TParameterDomain domains[] = {domain};
-        return ConfidenceIntervals(jacobian, r, u, scales, TCovariance::Classical, 0.95, nullptr,
-                                   0, domains)[0];
+        return ConfidenceIntervals(jacobian, r, u, scales, TCovariance::Classical, 0.95, nullptr, 0,
+                                   domains)[0];
     };
     const TParameterInterval real = interval(TParameterDomain::Real);
     ASSERT_TRUE(real.Determined);
@@ -403,9 +405,8 @@ TEST(ConfidenceIntervals, StayInsideEachValuesDomain) {
     const std::vector<double> w = {scales[0].ToUnit(shx / sxx)};
     ASSERT_TRUE(ResidualJacobian(nearOne, w, nearOne(w), scales, 1e-5, true, counter, jacobian));
     const TParameterDomain unit[] = {TParameterDomain::UnitInterval};
-    const TParameterInterval ratio = ConfidenceIntervals(jacobian, nearOne(w), w, scales,
-                                                         TCovariance::Classical, 0.95, nullptr, 0,
-                                                         unit)[0];
+    const TParameterInterval ratio = ConfidenceIntervals(
+        jacobian, nearOne(w), w, scales, TCovariance::Classical, 0.95, nullptr, 0, unit)[0];
     ASSERT_TRUE(ratio.Determined);
     EXPECT_EQ(ratio.Upper, 1.0);
     EXPECT_LT(ratio.Lower, shx / sxx);
