@@ -77,7 +77,8 @@ def match(tmp_path, request):
     result = subprocess.run([str(BINARY), '-'], input=json.dumps(request), capture_output=True,
                             text=True, env=dict(os.environ, TAVIX_HOME=str(tmp_path)),
                             timeout=600 * TIME_FACTOR)
-    assert result.returncode == 0, result.stderr
+    # 1: an answer that did not converge (the tests that need it say so).
+    assert result.returncode in (0, 1) and result.stdout, result.stderr
     return json.loads(result.stdout)
 
 

@@ -348,13 +348,17 @@ QString ToolAgrees(const TCheckContext& c) {
             return QStringLiteral("tools/match fitted no %1").arg(QString::fromStdString(code));
         }
         const double ours = value.get<double>(), tools = answer["values"][code].get<double>();
-        // From its own estimate the tool's sweeps run inside the exact
-        // bounds, the window's inside those its cells show: the same optimum
-        // as the convergence tests locate it, a tenth of a standard error.
+        // The gauge file's rounding (times to 1e-9 h, pressures to 1e-6 MPa)
+        // moves the local fit's end along a flat valley by a few hundredths
+        // of a standard error: within a twentieth of it. From its own
+        // estimate the tool's sweeps run inside the exact bounds, the
+        // window's inside those its cells show: the same optimum as the
+        // convergence tests locate it, a tenth of a standard error.
         double within = rel * std::abs(tools) + 1e-6;
-        if (const json& interval = answer["intervals"][code]; own && interval.is_array()) {
-            within = std::max(
-                within, 0.1 * (interval[1].get<double>() - interval[0].get<double>()) / (2 * 1.96));
+        if (const json& interval = answer["intervals"][code]; interval.is_array()) {
+            const double error =
+                (interval[1].get<double>() - interval[0].get<double>()) / (2 * 1.96);
+            within = std::max(within, (own ? 0.1 : 0.05) * error);
         }
         if (!(std::abs(ours - tools) <= within)) {
             return QStringLiteral("%1 is %2 in the window and %3 through tools/match")
