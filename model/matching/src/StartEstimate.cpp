@@ -99,10 +99,7 @@ std::vector<double> LogGrid(const TValueRange& range, double perDecade) {
 
 } // namespace
 
-// The mean of the readings of a record at rest before its first flowing
-// period, when that period is the one analysed and at least three such
-// readings exist; nothing otherwise.
-static std::optional<double> RestingPressure(const TFitInputs& in) {
+std::optional<double> RestingPressure(const TFitInputs& in) {
     const TTestDataRecord& q = in.RateHistory;
     const int rates = std::min<int>(q.Count, static_cast<int>(q.Value.size()) - 1);
     int firstFlow = 0;

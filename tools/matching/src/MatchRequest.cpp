@@ -283,7 +283,8 @@ void ReadOptions(const json& request, TMatchRequest& r) {
         }
     }
     if (const auto it = request.find("pi"); it != request.end()) {
-        if (!(it->is_string() && it->get<std::string>() == "fit")) {
+        r.FitInitialPressure = it->is_string() && it->get<std::string>() == "fit";
+        if (!r.FitInitialPressure) {
             if (!it->is_number()) {
                 Refuse("\"pi\" must be \"fit\" or the initial pressure in MPa");
             }

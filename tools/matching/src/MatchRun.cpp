@@ -133,6 +133,7 @@ TMatch::TMatch(const TMatchRequest& request)
 
     CheckNamedCodes();
     const std::size_t points = ReadAnalysedPeriod();
+    HoldRestingPressure();
     const int fitted = SetFitList(EstimateMissingStarts());
     SetCandidates();
     if (fitted == 0) {
@@ -207,6 +208,7 @@ std::size_t TMatch::ReadAnalysedPeriod() {
         // precedes the rates, left out and counted.
         if (Request_.T[i] <= rateStart) {
             ++Inputs_.SamplesBeforeRates;
+            Inputs_.RestingP.push_back(Request_.P[i]);
         } else if (Request_.WholeRecord
                        ? Request_.T[i] <= periods.back().End
                        : Request_.T[i] > periodStart && Request_.T[i] <= periodEnd) {
@@ -217,6 +219,7 @@ std::size_t TMatch::ReadAnalysedPeriod() {
     if (!reference && analysed == 0 && Request_.InitialPressure) {
         reference = Request_.InitialPressure;
     }
+
     if (t.empty()) {
         Refuse("the record has no point in the analysed period (" + Text(periodStart) + " h to " +
                Text(periodEnd) + " h)");
@@ -272,6 +275,18 @@ std::size_t TMatch::ReadAnalysedPeriod() {
     well.q() = rate;
     well.tp() = periodStart - rateStart;
     return t.size();
+}
+
+void TMatch::HoldRestingPressure() {
+    if (Request_.InitialPressure || Request_.FitInitialPressure) {
+        return;
+    }
+    if (const std::optional<double> rest = RestingPressure(Inputs_)) {
+        Request_.InitialPressure = *rest;
+        Inputs_.InitialPressure = *rest;
+        StartNotes_.push_back("pi " + Text(*rest) +
+                              " MPa from the readings before the rate changed, held");
+    }
 }
 
 TMatch::TEstimate TMatch::EstimateMissingStarts() {

@@ -574,10 +574,12 @@ def test_intervals_stay_in_their_domains_and_none_is_given_at_a_bound(tmp_path):
 def test_samples_before_the_rates_are_counted_and_a_history_may_start_before_the_record(
         tmp_path):
     """The drawdown's record with four readings at rest before the rate
-    changes (at t <= 0 on the rates' clock): they are left out and counted.
-    The same record with its rates starting 0.5 h before its first sample (a
-    negative "rate_start", every time moved with it) is read as such: the same
-    answer, nothing left out."""
+    changes (at t <= 0 on the rates' clock): they are left out of the fit and
+    counted, and pi is held at their mean as the matching window holds it (a
+    note says so); "pi": "fit" fits it, and the answer is the record's without
+    them. The same record with its rates starting 0.5 h before its first
+    sample (a negative "rate_start", every time moved with it) is read as
+    such: the same answer, nothing left out."""
     case = suite_case('homogeneous_drawdown')
     base = case['request']
     pi = case['truth']['pi']
@@ -585,10 +587,15 @@ def test_samples_before_the_rates_are_counted_and_a_history_may_start_before_the
     counted = answer_of(run(tmp_path, '-', request=rest))
     assert counted['converged'], counted['reason']
     assert counted['points']['before_rates'] == 4
+    assert counted['pi'] == pi
+    assert any('before the rate changed, held' in note for note in counted['start_notes'])
+    within_limits(case, counted)
     plain = answer_of(run(tmp_path, '-', request=base))
     assert plain['points']['before_rates'] == 0
+    fitted = answer_of(run(tmp_path, '-', request=dict(rest, pi='fit')))
+    assert fitted['points']['before_rates'] == 4
     for code, value in plain['values'].items():
-        assert counted['values'][code] == pytest.approx(value, rel=1e-4), code
+        assert fitted['values'][code] == pytest.approx(value, rel=1e-4), code
     # The rates from -0.5 h, the record's clock unchanged: the first rate flows
     # 0.5 h longer than the record shows.
     shifted = dict(base, rate_start=-0.5,

@@ -11,11 +11,13 @@
 #include "RoadFixture.h"
 
 #include "tavix/automatch/ParamTable.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/model/Param.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -212,6 +214,67 @@ TEST(WindowToolAgreement, EverySuiteCaseEndsOnTheSamePointThroughTheWindowAndThe
         }
     }
     EXPECT_GE(cases, 12);
+}
+
+// A rate history that starts before the record's first sample, and samples
+// before the first rate change, on both roads: the suite's homogeneous
+// drawdown with four readings at rest before its rate (at -0.4 to -0.1 h, left
+// out of the fit and counted, the window saying how many in the chosen
+// language), and the same record with its rates starting 0.5 h before its
+// first sample (a negative start, read as such: the record's clock unchanged,
+// the drawdown half an hour longer). The window and tools/match end on one
+// point each time.
+TEST(WindowToolAgreement, RatesBeforeTheRecordAndSamplesBeforeTheRatesOnBothRoads) {
+    const json c = json::parse(std::ifstream(
+        fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite/homogeneous_drawdown.json"));
+    json rest = c["request"];
+    const double pi = c["truth"]["pi"].get<double>();
+    json t = json::array({-0.4, -0.3, -0.2, -0.1}), p = json::array({pi, pi, pi, pi});
+    for (std::size_t i = 0; i < rest["t"].size(); ++i) {
+        t.push_back(rest["t"][i]);
+        p.push_back(rest["p"][i]);
+    }
+    rest["t"] = t;
+    rest["p"] = p;
+    json early = c["request"];
+    early["rate_start"] = -0.5;
+    for (const auto& [request, before] : {std::pair{rest, 4}, std::pair{early, 0}}) {
+        SCOPED_TRACE(request.contains("rate_start") ? "the rates from -0.5 h"
+                                                    : "four readings at rest");
+        TCaseWindow window(request);
+        ASSERT_NE(window.Form, nullptr);
+        window.FitAndAccept();
+        const auto& result = window.Form->Presenter().LastResult();
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->Converged()) << result->Message;
+        EXPECT_EQ(result->SamplesBeforeRates, before);
+        // The window says how many, in its language.
+        const QString shown = window.Form->findChild<QLabel*>("lblEngines")->text();
+        const QString said = ToQString(GetMessageText("message5437", "english")) +
+                             QStringLiteral("4");
+        const QString saidZh = ToQString(GetMessageText("message5437", "chinese")) +
+                               QStringLiteral("4");
+        EXPECT_EQ(shown.contains(said) || shown.contains(saidZh), before == 4)
+            << shown.toStdString();
+        // The tool from its own estimate: the same optimum as the convergence
+        // tests locate it (a tenth of a standard error).
+        const json answer = Match(request, window.Road.Folder.Path() / "tool-home");
+        ASSERT_TRUE(answer["converged"].get<bool>()) << answer.dump();
+        EXPECT_EQ(answer["points"]["before_rates"].get<int>(), before);
+        for (const auto& [code, value] : answer["values"].items()) {
+            // A value the record does not determine (the storage of a
+            // drawdown whose record starts after the storage has ended) has
+            // no point to agree on.
+            const json& interval = answer["intervals"][code];
+            if (!interval.is_array()) {
+                continue;
+            }
+            const double error =
+                (interval[1].get<double>() - interval[0].get<double>()) / (2 * 1.96);
+            EXPECT_NEAR(window.Road.Param(code.c_str()).Value, value.get<double>(), 0.1 * error)
+                << code;
+        }
+    }
 }
 
 // A case's record fitted by the window as it opens, nothing typed, then OK:

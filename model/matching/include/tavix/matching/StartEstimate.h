@@ -68,6 +68,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,12 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
 // params' own for the others. Returns whether a line gave anything.
 bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
                                 const TDiagnosticStart& lines);
+
+// The mean of the readings of a record at rest before its first flowing
+// period (TFitInputs::RestingP), when that period is the one analysed and at
+// least three such readings exist; nothing otherwise. The initial pressure a
+// fit then holds unless told to fit it.
+std::optional<double> RestingPressure(const TFitInputs& inputs);
 
 // The steps of the estimate, each on its own.
 

@@ -66,7 +66,12 @@ struct TMatchRequest {
     std::set<std::string> Fixed;
     TFitEngine Engine = TFitEngine::LevenbergMarquardt;
     TObjectiveKind Residuals = TObjectiveKind::Pressure;
-    std::optional<double> InitialPressure; // MPa; none: estimated from the match
+    // MPa; none: estimated from the match, or held at the mean of the
+    // readings at rest before the first flowing period when the record has
+    // three or more and that period is analysed (as the matching window holds
+    // it), unless "pi" is "fit" (FitInitialPressure).
+    std::optional<double> InitialPressure;
+    bool FitInitialPressure = false;
     // The pressure-history residuals: the whole record's pressures (true, the
     // default: a buildup's own pressures hold no trace of the skin but through
     // the storage, the flowing pressures before it do) or the analysed
@@ -116,6 +121,10 @@ private:
     // selection (returns the codes fitted).
     void CheckNamedCodes() const;
     std::size_t ReadAnalysedPeriod();
+    // A record at rest before its first flowing period, that period analysed:
+    // pi held at the readings' mean, as the matching window holds it (unless
+    // the request gives pi or asks to fit it).
+    void HoldRestingPressure();
     TEstimate EstimateMissingStarts();
     int SetFitList(const TEstimate& estimate);
     void SetCandidates(); // the request's further starts, over the estimate's
