@@ -250,10 +250,10 @@ TEST(WindowToolAgreement, RatesBeforeTheRecordAndSamplesBeforeTheRatesOnBothRoad
         EXPECT_EQ(result->SamplesBeforeRates, before);
         // The window says how many, in its language.
         const QString shown = window.Form->findChild<QLabel*>("lblEngines")->text();
-        const QString said = ToQString(GetMessageText("message5437", "english")) +
-                             QStringLiteral("4");
-        const QString saidZh = ToQString(GetMessageText("message5437", "chinese")) +
-                               QStringLiteral("4");
+        const QString said =
+            ToQString(GetMessageText("message5437", "english")) + QStringLiteral("4");
+        const QString saidZh =
+            ToQString(GetMessageText("message5437", "chinese")) + QStringLiteral("4");
         EXPECT_EQ(shown.contains(said) || shown.contains(saidZh), before == 4)
             << shown.toStdString();
         // The tool from its own estimate: the same optimum as the convergence
