@@ -538,6 +538,40 @@ int RefineFromFittedReference(TSearch& search, TLeastSquaresOutcome& outcome) {
     return iterations;
 }
 
+// An answer with a value resting on its bound (its descent leading out of the
+// box, Stationarity): the others refined with it held there, from the answer,
+// the refinement kept when no higher. Steps against a bound are clamped or
+// damped for every value alike, and leave the others short of their optimum
+// (a storage pushed to 0 on a record without its unit slope). The iterations.
+int RefineHeldAtBounds(TSearch& search, TLeastSquaresOutcome& outcome) {
+    TSetup& setup = search.Setup;
+    if (outcome.End != TFitEnd::Converged || !outcome.Residuals.Usable()) {
+        return 0;
+    }
+    Eigen::MatrixXd jacobian;
+    if (!ResidualJacobian(setup.Residuals, outcome.U, outcome.Residuals, setup.Plan.Scales,
+                          search.Settings.RelativeStep, false, search.Counter, jacobian)) {
+        return 0;
+    }
+    const TStationarity at =
+        Stationarity(jacobian, outcome.Residuals, outcome.U, search.Settings.Margin);
+    if (at.AtBound.empty() || at.AtBound.size() == outcome.U.size()) {
+        return 0;
+    }
+    TLeastSquaresSettings held = search.Settings;
+    held.Held.assign(outcome.U.size(), false);
+    for (const int j : at.AtBound) {
+        held.Held[static_cast<std::size_t>(j)] = true;
+    }
+    TLeastSquaresOutcome refined = LevenbergMarquardt(setup.Residuals, outcome.U, outcome.Residuals,
+                                                      setup.Plan.Scales, held, search.Counter);
+    const int iterations = refined.Iterations;
+    if (refined.Residuals.Usable() && !(refined.Residuals.Sum > outcome.Residuals.Sum)) {
+        outcome = std::move(refined);
+    }
+    return iterations;
+}
+
 // The record's own estimate for a run that was handed no candidates: made
 // once, on the pressure history of an ordinary model, its candidates (the
 // estimate first) as starts; none otherwise.
@@ -689,6 +723,9 @@ void SearchLevenbergMarquardt(TSearch& search) {
         if (at.Usable() && at.Sum < outcome.Residuals.Sum) {
             result.Tests.LowestStart = false;
         }
+    }
+    if (!ended) {
+        iterations += RefineHeldAtBounds(search, outcome);
     }
     iterations += RefitRobustWeights(search, outcome);
     iterations += RefitGroupWeights(search, outcome);

@@ -115,6 +115,23 @@ TNormalEquations NormalEquations(const Eigen::MatrixXd& jacobian, const TResidua
     return e;
 }
 
+// The held variables out of the equations: their rows and columns of A0 those
+// of a variable of its own, their g 0, so that their steps are 0.
+void Hold(TNormalEquations& e, const std::vector<bool>& held) {
+    const int m = static_cast<int>(held.size());
+    for (int j = 1; j <= m; ++j) {
+        if (!held[static_cast<std::size_t>(j - 1)]) {
+            continue;
+        }
+        for (int k = 1; k <= m; ++k) {
+            e.A0->Set(j, k, 0.0);
+            e.A0->Set(k, j, 0.0);
+        }
+        e.A0->Set(j, j, 0.0);
+        e.G->Set(j, 1, 0.0);
+    }
+}
+
 // The smallest curvature of a parameter the residuals depend on (a diagonal
 // entry of A0 above 0); infinity where they depend on none.
 double SmallestCurvature(const TMatrix& A0, int m) {
@@ -207,7 +224,10 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
             out.End = counter.EndReason();
             return out;
         }
-        const TNormalEquations equations = NormalEquations(jacobian, out.Residuals, m);
+        TNormalEquations equations = NormalEquations(jacobian, out.Residuals, m);
+        if (settings.Held.size() == static_cast<std::size_t>(m)) {
+            Hold(equations, settings.Held);
+        }
         // A step damped by much less than the smallest curvature is close to
         // the Gauss-Newton step.
         const double smallest = SmallestCurvature(*equations.A0, m);

@@ -68,6 +68,10 @@ struct TLeastSquaresSettings {
     // of a standard deviation of the minimum.
     double ForwardTolerance = 1e-6;
     double Tolerance = 1e-8;
+    // Variables held where they are (one flag each; empty: none): left out of
+    // every step, as for a value resting on its bound while the others are
+    // refined.
+    std::vector<bool> Held;
 };
 
 struct TLeastSquaresOutcome {
