@@ -256,6 +256,16 @@ TEST(PlotCommands, TheDiagnosisBarCountsPointsAndGoesOnToTheStraightLineAnalysis
         EXPECT_FALSE(p.Window->NextToConventionalAnalysis());
         EXPECT_EQ(watcher.Seen, std::vector<std::string>{GetMessageText("message61", "chinese")});
     }
+    // A period chosen but the well data missing: the well data are asked for,
+    // not a period.
+    const double thickness = p.Session().AnalysisParams.Fields[4];
+    p.Session().AnalysisParams.Fields[4] = 0;
+    {
+        test::TModalWatcher watcher;
+        EXPECT_FALSE(p.Window->NextToConventionalAnalysis());
+        EXPECT_EQ(watcher.Seen, std::vector<std::string>{GetMessageText("message46", "chinese")});
+    }
+    p.Session().AnalysisParams.Fields[4] = thickness;
     p.Session().CurrentState.CurrentPeriodId = -1;
     {
         test::TModalWatcher watcher;

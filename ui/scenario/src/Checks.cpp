@@ -9,6 +9,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
@@ -745,6 +746,33 @@ QString InterferenceResult(const TCheckContext& c) {
                        c.Check["rel"].get<double>());
 }
 
+// The interference match's results are gone: none kept in the window's state,
+// none among the document's stored results (a segment chosen again, not matched).
+QString InterferenceCleared(const TCheckContext& c) {
+    const json state =
+        json::parse(c.Document->BaseData.MultiphaseSettings.TITJPJson, nullptr, false);
+    if (state.is_object() && state.contains("InterferenceParams") &&
+        state["InterferenceParams"].is_array()) {
+        for (const json& v : state["InterferenceParams"]) {
+            if (!v.is_number() || v.get<double>() != 0) {
+                return QStringLiteral("the document keeps the interference results %1")
+                    .arg(QString::fromStdString(state["InterferenceParams"].dump()));
+            }
+        }
+    }
+    if (c.Document->DocumentFile) {
+        TaryResultParams results;
+        c.Document->DocumentFile->ReadResultParams(results);
+        for (const TResultParamRecord& r : results) {
+            if (r.AnalMethTypeId == InterferenceAnalMethTypeId) {
+                return QStringLiteral("the document still stores the interference result %1")
+                    .arg(QString::fromStdString(r.Id));
+            }
+        }
+    }
+    return {};
+}
+
 // Whether the open document counts as changed since it was opened or saved
 // (closing it would ask whether to save it).
 QString DocumentModified(const TCheckContext& c) {
@@ -1242,6 +1270,7 @@ const std::vector<TCheckKind>& CheckKinds() {
          History},
         {"analysis", {"on"}, {}, true, AnalysisOn},
         {"interference", {"result", "value", "rel"}, {}, true, InterferenceResult},
+        {"interference-cleared", {}, {}, true, InterferenceCleared},
         {"model", {"code"}, {}, true, CurrentModelIs},
         {"modified", {"value"}, {}, true, DocumentModified},
         {"param", {"code", "value", "rel"}, {}, true, FittedParam},
@@ -1252,7 +1281,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
-        {"file", {"path", "docx|pdf"}, {"keep"}, false, FileWritten},
+        {"file", {"path", "docx|pdf|response"}, {"keep"}, false, FileWritten},
         {"checked", {"name", "value"}, {}, false, ButtonChecked},
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},

@@ -886,6 +886,12 @@ std::string ReadCheck(const json& object, const TStepReading& reading, TScenario
             step.Fields[field] = ToUtf8(reading.Expand(object[field].get<std::string>()));
         }
     }
+    // The true response an exported one is read against.
+    if (object.contains("response") && object["response"].is_object() &&
+        object["response"].contains("truth") && object["response"]["truth"].is_string()) {
+        step.Fields["response"]["truth"] =
+            ToUtf8(reading.Expand(object["response"]["truth"].get<std::string>()));
+    }
     return {};
 }
 
