@@ -104,8 +104,9 @@ public:
     ~TMatch();
 
     // Runs the engine. The answer's "converged" is false, with the reason, at an
-    // iteration or evaluation limit, after a stop, and when the fit or its
-    // matched curve gives no value (then no values are given). A request the
+    // iteration or evaluation limit, after a stop, when a test at the answer
+    // fails (TConvergenceTests: gradient, step, a start lying lower), and when
+    // the fit or its matched curve gives no value (then no values are given). A request the
     // engine refuses before its first iteration raises EMatchRequest.
     nlohmann::ordered_json Run(TFitControl& control);
 
