@@ -304,7 +304,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     Presenter_->ChooseObjective(static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
     ShowTable();
     ShowState();
-    resize(980, 460); // every column, the intervals too, without scrolling
+    resize(980, 540); // every column, the intervals too, and the fit's lines, without scrolling
 }
 
 // The engine by the caption of its check box, in the chosen language (its
