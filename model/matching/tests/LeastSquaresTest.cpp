@@ -234,6 +234,22 @@ TEST(ConfidenceIntervals, ParametersOfASingularDirectionAreNotDetermined) {
     }
 }
 
+// The residuals y - a - b x of a straight line, a and b in the scaled
+// variables of `scales`.
+TResidualFunc LineResiduals(const std::vector<double>& x, const std::vector<double>& y,
+                            const std::vector<TParameterScale>& scales) {
+    return [&x, &y, scales](std::span<const double> u) {
+        const double a = scales[0].FromUnit(u[0]), b = scales[1].FromUnit(u[1]);
+        TResidualVector r;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            r.Values.push_back(y[i] - a - b * x[i]);
+            r.Used.push_back(1);
+        }
+        r.Tally();
+        return r;
+    };
+}
+
 // The measures of the convergence tests on a straight line fitted to noisy
 // points, whose optimum and standard errors the textbook's closed forms give
 // (not the search): at the optimum the residuals are orthogonal to the
@@ -264,16 +280,7 @@ TEST(Stationarity, MeasuresTheDistanceToTheOptimumOfAStraightLine) {
     // a and b on linear scales over [-10, 10] and [0, 10].
     const std::vector<TParameterScale> scales = {TParameterScale::ForBounds(-10, 10),
                                                  TParameterScale::ForBounds(0, 10)};
-    const TResidualFunc residuals = [&](std::span<const double> u) {
-        const double a = scales[0].FromUnit(u[0]), b = scales[1].FromUnit(u[1]);
-        TResidualVector r;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            r.Values.push_back(y[i] - a - b * x[i]);
-            r.Used.push_back(1);
-        }
-        r.Tally();
-        return r;
-    };
+    const TResidualFunc residuals = LineResiduals(x, y, scales);
     TFitControl control;
     TEvaluationCounter counter(TFitEngine::LevenbergMarquardt, control);
     const auto at = [&](double a, double b) {
@@ -310,16 +317,7 @@ TEST(Stationarity, AVariableHeldAtItsBoundIsLeftOut) {
     const std::vector<double> y = {1.0, 3.1, 4.9, 7.0, 9.1};
     const std::vector<TParameterScale> scales = {TParameterScale::ForBounds(-10, 10),
                                                  TParameterScale::ForBounds(3, 10)};
-    const TResidualFunc residuals = [&](std::span<const double> u) {
-        const double a = scales[0].FromUnit(u[0]), b = scales[1].FromUnit(u[1]);
-        TResidualVector r;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            r.Values.push_back(y[i] - a - b * x[i]);
-            r.Used.push_back(1);
-        }
-        r.Tally();
-        return r;
-    };
+    const TResidualFunc residuals = LineResiduals(x, y, scales);
     TFitControl control;
     TEvaluationCounter counter(TFitEngine::LevenbergMarquardt, control);
     // The intercept at its best for a slope of 3: the mean of y - 3 x.
