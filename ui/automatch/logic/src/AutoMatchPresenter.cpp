@@ -1016,13 +1016,16 @@ TStartProposal TAutoMatchPresenter::EstimateStart(const TFitInputs& inputs,
 }
 
 bool TAutoMatchPresenter::Close() {
-    StoppedOnClose_ = Worker_.joinable();
+    StoppedOnClose_ = false;
     if (Worker_.joinable()) {
         StopWorker();
         SetState(TAutoMatchState::Stopping);
         Closing_ = true;
         Finish();
         Closing_ = false;
+        // A native fit may have ended on its own before the stop took hold:
+        // its answer is a fit OK has not accepted, not a running one.
+        StoppedOnClose_ = PythonRun_ || !LastResult_ || LastResult_->End == TFitEnd::Stopped;
     }
     return !ClosingAllowed_;
 }

@@ -363,6 +363,23 @@ TEST(AutoMatchPresenter, TypedStartValuesAreKeptAndTheCloseQuestionFits) {
     ASSERT_TRUE(g.Ui.RunUntil([&] { return g.Presenter->Progress().Evaluations >= 1; }));
     g.Presenter->Close();
     EXPECT_STREQ(g.Presenter->CloseQuestionKey(), "message85");
+
+    // A fit that ended on its own while its end was still on its way to the
+    // window (the worker done, its end not yet handled) when the window
+    // closed: its answer is a fit OK has not accepted, and the question says
+    // so, not that a fit is running.
+    TFixture h;
+    h.Presenter->Fit(TFixture::Request());
+    int calls = -1;
+    for (int i = 0; i < 200 && calls != h.Model.Calls; ++i) {
+        calls = h.Model.Calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(h.Presenter->WorkerAlive());
+    EXPECT_TRUE(h.Presenter->Close());
+    ASSERT_TRUE(h.Presenter->LastResult());
+    EXPECT_NE(h.Presenter->LastResult()->End, TFitEnd::Stopped);
+    EXPECT_STREQ(h.Presenter->CloseQuestionKey(), "message4702");
 }
 
 TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {

@@ -306,8 +306,9 @@ public:
     // handled before this returns. True when the user should be asked first (a
     // change that OK has not accepted).
     bool Close();
-    // The question to ask then: "message85" when a fit was running, else
-    // "message4702" (a fit or manual tuning that OK has not accepted).
+    // The question to ask then: "message85" when the close stopped a running
+    // fit, else "message4702" (a fit or manual tuning that OK has not
+    // accepted, a fit that ended on its own as the window closed among them).
     const char* CloseQuestionKey() const { return StoppedOnClose_ ? "message85" : "message4702"; }
     // The start values typed into the table since it was filled or accepted
     // become the parameters' values, so that the window opens on them again;
