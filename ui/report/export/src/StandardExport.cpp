@@ -681,9 +681,9 @@ void TWordReportExport::WriteListedPicture(int id, const TSnapshotNode& node,
             WriteGroupHeading(walk.Once[622], groups.Group(622), 2);
             WriteTestDataTable(node.Caption, node.Index);
         }
-    } else if (id >= 6121 && id <= 6126) {
-        // 6124 to 6126 (spherical-flow, log-log and semi-log plots) stand with the
-        // other conventional-analysis pictures.
+    } else if (id >= 6121 && id <= 6127) {
+        // 6124 to 6127 (spherical-flow, log-log, semi-log and Horner plots) stand
+        // with the other conventional-analysis pictures.
         WriteGroupHeading(walk.Once[612], groups.Group(612), 1);
         WriteChartPicture(node.Index);
     } else if (id >= 6131 && id <= 6134) {
@@ -806,7 +806,10 @@ bool TWordReportExport::WriteCoverPage() {
                     top = item.Text;
                 } else if (item.RecordID == "8") {
                     if (!top.empty() && !item.Text.empty()) {
-                        line(S_.Texts.TestedInterval, top + " m -- " + item.Text + " m");
+                        const bool unknown =
+                            top == S_.Texts.Unknown || item.Text == S_.Texts.Unknown;
+                        line(S_.Texts.TestedInterval,
+                             unknown ? S_.Texts.Unknown : top + " m -- " + item.Text + " m");
                     }
                 } else {
                     line(item.Caption, item.Text);
