@@ -441,6 +441,26 @@ TEST(PrepareAnalysisData, Cases) {
     EXPECT_DOUBLE_EQ(a.PressureHistory.Value[2], 565.5);
 }
 
+// A buildup whose gauge first reads 0.12 h after the shut-in: that reading is
+// the period's first point at Δt = 0.12 h and its own Δp from the start
+// pressure, not a point made at 0.9 times the second's.
+TEST(AnalysisPeriod, TheFirstReadingAfterTheStartIsKeptWhereItWasMeasured) {
+    TAnalysisDataManager a;
+    a.FlowPeriods = Points({10, 30}, {50, 0});
+    // The pressure rises on a line from 20 MPa at the shut-in (t = 10 h): the
+    // parabola through the first three readings gives 20 at the start.
+    a.PressureHistory = Points({2, 6, 10.12, 10.5, 11, 20}, {21, 20.5, 20.12, 20.5, 21, 25});
+    a.PeriodId = 1;
+    a.ExtractCurrentPeriod();
+    ASSERT_EQ(a.PeriodData.Count, 4);
+    EXPECT_DOUBLE_EQ(a.FirstPointY, 20);
+    a.ComputeDeltas();
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 10.12 - 10);
+    EXPECT_NEAR(a.PeriodData.DP[1], 0.12, 1e-12);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 0.5);
+    EXPECT_NEAR(a.PeriodData.DP[2], 0.5, 1e-12);
+}
+
 TEST(AnalysisPeriod, BoundsDeltasAndStart) {
     TAnalysisDataManager a;
     a.FlowPeriods = Points({10, 20}, {5, 0}); // element 0 takes part: period 1 is 10..20
@@ -453,18 +473,17 @@ TEST(AnalysisPeriod, BoundsDeltasAndStart) {
     EXPECT_EQ(a.FirstPointX, 10);
     EXPECT_DOUBLE_EQ(a.FirstPointY, 30);
     a.ComputeDeltas();
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 2);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 1.8);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DP[1], 1.8);
+    // Each point where it was measured: the one at the start at Δt = 0 and
+    // Δp = 0, no invented point at 0.9 of the second.
+    EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 2, 10}));
+    EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 2, 3}));
 
-    // A second point on the start: 0.001 and 0.0009.
+    // A second point on the start: both at the origin, as measured.
     a.PressureHistory = Points({10, 10, 15}, {30, 30, 29});
     a.ExtractCurrentPeriod();
     a.ComputeDeltas();
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 0.001);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 0.0009);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DP[2], 0.001);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DP[1], 0.0009);
+    EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 0, 5}));
+    EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 0, 1}));
 
     // Too few points: nothing is read beyond the arrays.
     a.PressureHistory = Points({10}, {30});

@@ -323,6 +323,27 @@ bool ParseParamSymbolValue(std::string_view value, TParamSymbolRecord& record) {
     return true;
 }
 
+bool ParseParamRangeValue(std::string_view value, TParamRange& range) {
+    TParamRange read;
+    if (!ParseDecimal(Column(value, 0, false), read.Min) ||
+        !ParseDecimal(Column(value, 1, false), read.Max)) {
+        return false;
+    }
+    const std::string_view ends = TrimBlanks(Column(value, 2, true));
+    if (ends.size() != 2 || (ends[0] != '[' && ends[0] != '(') ||
+        (ends[1] != ']' && ends[1] != ')') || !(read.Min < read.Max)) {
+        return false;
+    }
+    read.MinIncluded = ends[0] == '[';
+    read.MaxIncluded = ends[1] == ']';
+    range = read;
+    return true;
+}
+
+bool TParamRange::Contains(double value) const {
+    return (MinIncluded ? value >= Min : value > Min) && (MaxIncluded ? value <= Max : value < Max);
+}
+
 namespace {
 
 fs::path UnitFilePath(std::string_view unitSystem) {
@@ -408,6 +429,15 @@ bool FindParamSymbol(std::string_view code, TParamSymbolRecord& record) {
         ReadCodeEntry(SymbolFilePath(), "paramSymbol", code, ParseParamSymbolValue, read);
     record = found ? read : TParamSymbolRecord{};
     return found;
+}
+
+bool FindParamRange(std::string_view code, TParamRange& range) {
+    TParamRange read;
+    if (!ReadCodeEntry(SymbolFilePath(), "paramRange", code, ParseParamRangeValue, read)) {
+        return false;
+    }
+    range = read;
+    return true;
 }
 
 // ---- Error reports ---------------------------------------------------------------

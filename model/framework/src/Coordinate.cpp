@@ -120,6 +120,42 @@ TParamUnitRecord TCoordinate::LineSlopeUnit() const {
     return unit;
 }
 
+TParamUnitRecord TCoordinate::LineInterceptUnit() const {
+    TParamUnitRecord unit = IsUsableUnit(PressureUnit) ? PressureUnit : TParamUnitRecord{};
+    if (Number == 5 && IsUsableUnit(RateUnit)) {
+        unit.UnitFactor /= RateUnit.UnitFactor;
+        unit.UnitOffset = 0;
+        if (!unit.UnitLabel.empty() && !RateUnit.UnitLabel.empty()) {
+            unit.UnitLabel += "/(" + RateUnit.UnitLabel + ")";
+        }
+    }
+    return unit;
+}
+
+std::string TCoordinate::LineSlopeLabel(std::string_view chartName) const {
+    const std::string pressure = LineInterceptUnit().UnitLabel;
+    const std::string time = TimeUnit.UnitLabel.empty() ? std::string("h") : TimeUnit.UnitLabel;
+    if (pressure.empty()) {
+        return {};
+    }
+    if (chartName == "BDST") {
+        return pressure + "/cycle";
+    }
+    if (chartName == "XXT") {
+        return pressure + "/" + time;
+    }
+    if (chartName == "XXLT") {
+        return pressure + "/" + time + "^0.5";
+    }
+    if (chartName == "SXXLT") {
+        return pressure + "/" + time + "^0.25";
+    }
+    if (chartName == "QMLT") {
+        return pressure + "·" + time + "^0.5";
+    }
+    return {};
+}
+
 void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
     TimeUnit = ReadParamUnit("32.1", unitSystem);
     PressureUnit = ReadParamUnit("32.2", unitSystem);

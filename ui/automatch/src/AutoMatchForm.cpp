@@ -4,6 +4,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -166,10 +167,15 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     EdtCcz_ = new QLineEdit(this);
     EdtCcz_->setObjectName(QStringLiteral("EdtCcz"));
     EdtCcz_->setEnabled(false);
+    ResidualUnit_ = new QLabel(this);
+    ResidualUnit_->setObjectName(QStringLiteral("ResidualUnit"));
     ProgressBar_ = new QProgressBar(this);
     ProgressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    // A percentage only where it means one: a busy bar while a fit runs, full
+    // once it has ended, no number before.
     ProgressBar_->setRange(0, 1);
     ProgressBar_->setValue(0);
+    ProgressBar_->setTextVisible(false);
     auto* progress = new QLabel(this);
     progress->setObjectName(QStringLiteral("lblProgress"));
     // The local fit from several starts by default; the wide search is the
@@ -201,6 +207,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     grid->addWidget(EdtJscs_, 1, 1);
     grid->addWidget(label8, 2, 0);
     grid->addWidget(EdtCcz_, 2, 1);
+    grid->addWidget(ResidualUnit_, 2, 2);
     grid->addWidget(label10, 3, 0);
     grid->addWidget(CmbObjective_, 3, 1, 1, 2);
     grid->addWidget(ChkWholeRecord_, 4, 1, 1, 2);
@@ -238,6 +245,8 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         ShowEngineEnds();
     };
     p.FitEnded = [this](const TFitResult& result) {
+        FitComplete_ = result.EndedNormally();
+        ShowProgress();
         // What a scenario reads of the fit: its objective, how many engines
         // ran and whether each started from the answer before it.
         const auto& ends = Presenter_->EngineEnds();
@@ -401,6 +410,15 @@ TAutoMatchFrm::~TAutoMatchFrm() {
     }
 }
 
+void TAutoMatchFrm::ShowProgress() {
+    // A busy bar while a worker lives; full once a fit has ended normally; no
+    // number before a fit or after one that was stopped or failed.
+    const bool idle = Presenter_->State() == TAutoMatchState::Idle;
+    ProgressBar_->setRange(0, idle ? 1 : 0);
+    ProgressBar_->setValue(idle && FitComplete_ ? 1 : 0);
+    ProgressBar_->setTextVisible(idle && FitComplete_);
+}
+
 std::string TAutoMatchFrm::Text(const char* key) const {
     return GetMessageText(key, Language_);
 }
@@ -427,8 +445,10 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
     Table_->setHeaderLabels(headers);
     Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5412")));
     Presenter_->NotDeterminedText = Text("message4170");
+    Presenter_->Table().Language = language;
     ShowObjectiveItems();
     ShowState();
+    ShowResidual();
 }
 
 // The objectives in the chosen language, the choice kept.
@@ -526,8 +546,11 @@ void TAutoMatchFrm::ShowState() {
     const auto objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
     ChkWholeRecord_->setEnabled(idle &&
                                 (objective == TObjectiveKind::Pressure || IsRobustKind(objective)));
-    ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
-    setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
+    if (!idle) {
+        FitComplete_ = false;
+    }
+    ShowProgress();
+    setProperty("WorkRunning", !idle); // the screenshot run waits for the fit
     // While a fit runs the main window's wait box (shown for a Python fit, which
     // raises the busy count) stops it too.
     if (!idle && BusyStop_ < 0) {
@@ -583,8 +606,19 @@ double TAutoMatchFrm::ResidualOfMatchedValues() {
 }
 
 void TAutoMatchFrm::ShowResidual() {
+    // The pressure history's residual is a sum of squared pressures, shown in
+    // the square of the unit system's pressure unit; the log-log and the
+    // specified forms sum squared logarithms, which have no unit. The factor
+    // stays on the box, for the checks that compare its number.
     const auto residual = Presenter_->Residual();
-    EdtCcz_->setText(residual ? QString::number(*residual, 'g', 15) : QString());
+    const TObjectiveKind kind = Presenter_->Objective();
+    const bool pressure = kind == TObjectiveKind::Pressure || IsRobustKind(kind);
+    const TParamUnitRecord unit = UnitOf("32.2", ActiveUnitSystem());
+    const double factor = pressure && IsUsableUnit(unit) ? unit.UnitFactor * unit.UnitFactor : 1.0;
+    EdtCcz_->setProperty("ShownFactor", factor);
+    EdtCcz_->setText(residual ? QString::number(*residual * factor, 'g', 15) : QString());
+    ResidualUnit_->setText(pressure ? ToQString(unit.UnitLabel) + QStringLiteral("²")
+                                    : ToQString(Text("message6503")));
 }
 
 void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
@@ -618,9 +652,11 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
     if (edit.Accepted && (column == ColMin || column == ColMax)) {
         EstimateAgain(); // the estimates follow the bounds they were swept in
     }
-    if (!edit.Accepted && !edit.MessageKey.empty()) {
-        ShowMessageDialog(this, Text(edit.MessageKey.c_str()) + edit.Detail, Text("message1"),
-                          Language_, "MB_OK");
+    if (!edit.Accepted && (!edit.MessageKey.empty() || !edit.Detail.empty())) {
+        // A refusal without a key is a whole sentence (a physical range's).
+        const std::string text =
+            edit.MessageKey.empty() ? edit.Detail : Text(edit.MessageKey.c_str()) + edit.Detail;
+        ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     }
 }
 

@@ -268,7 +268,8 @@ TEST(AutoMatchForm, EveryTextIsInBothLanguageFiles) {
         const TIniFile ini(languages / (std::string(language) + ".ini"));
         std::set<std::string> keys = {"AutoMatchFrm.Caption"};
         test::CollectCaptionKeys(
-            f.Form.get(), {"btnFitting", "lblProgress", "lblStart", "lblNotes", "lblEngines"},
+            f.Form.get(),
+            {"btnFitting", "lblProgress", "lblStart", "lblNotes", "lblEngines", "ResidualUnit"},
             keys);
         for (const std::string& key : keys) {
             EXPECT_TRUE(ini.ValueExists("AutoMatchFrm", key)) << key;

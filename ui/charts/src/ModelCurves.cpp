@@ -159,7 +159,15 @@ double EarlyTimeFunctionShortPi(double x, double y) {
 TaryDouble ModelTimeGrid(const TaryDouble& times) {
     if (times.size() < 3)
         return {0};
-    const double first = times[1];
+    // From the first time after the period's start: a reading at the start
+    // (Δt = 0) has no place on the logarithmic grid.
+    std::size_t from = 1;
+    while (from + 1 < times.size() && !(times[from] > 0))
+        ++from;
+    // The grid begins a derivative window (0.1 log cycle) before the first
+    // point, so that the curve's derivative there is a central one like the
+    // data's, not its own end's one-sided quotient.
+    const double first = times[from] / std::pow(10.0, 0.1);
     const double last = times.back();
     if (!(first > 0) || !(last > 0) || !std::isfinite(first) || !std::isfinite(last))
         return {0};

@@ -13,6 +13,7 @@
 #include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Units.h"
+#include "tavix/preprocess/PreprocessData.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
@@ -267,6 +268,7 @@ T* TChartSeriesManager::MakeSeries(TBaseChart& chart, std::string axisSpec, int 
 
 TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContext* context)
     : Session_(session), Context_(context ? context : &Context) {
+    Context_->BeforeMarksTip = [this](TChartContext& c) { FillMarksTipContext(c); };
     // The axis-label settings of ChartConfig.ini, held for the run (the chart
     // property window changes them through RestyleOpenCharts).
     Context_->AxisLabels = LoadChartConfigFile().AxisLabelSettings;
@@ -341,6 +343,32 @@ std::vector<TBaseChart*> TChartSeriesManager::Charts() const {
         if (c)
             out.push_back(c);
     return out;
+}
+
+void TChartSeriesManager::FillMarksTipContext(TChartContext& c) const {
+    TDataManager* d = Session_.DataManager();
+    c.ModelCurrent = false;
+    c.Permeability = 0;
+    if (const TModel* model = Session_.CurrentModel.get()) {
+        for (const auto& p : model->Params) {
+            if (p->Code == "17.3") {
+                // The model holds its permeability in um2; the radius takes mD.
+                c.ModelCurrent = true;
+                c.Permeability = p->Value * 1000;
+                break;
+            }
+        }
+    }
+    const TWellDataRecord& w = Session_.AnalysisParams;
+    c.Porosity = w.phi();
+    c.Viscosity = w.mu();
+    c.TotalCompressibility = w.Ct();
+    c.PointTimes = d ? &d->AnalysisData.PeriodData.T : nullptr;
+    c.HasPeriodStart =
+        d && Session_.CurrentState.CurrentPeriodId >= 0 && d->AnalysisData.PeriodData.Count > 0;
+    c.PeriodStartTime = d ? d->AnalysisData.FirstPointX : 0;
+    c.TimeAsDate = TimeAsDateShown && TimeAsDateShown();
+    c.TestStartDays = d && c.TimeAsDate ? std::optional<double>(ReferenceDaysOf(*d)) : std::nullopt;
 }
 
 TBaseChart* TChartSeriesManager::GetChartByPlotName(std::string_view plotName) const {
@@ -447,8 +475,19 @@ void TChartSeriesManager::ClearChartLines(TBaseChart& chart) {
         return;
     }
     chart.FittedLines.DeleteLines();
-    if (SLPD_)
-        SLPD_->AddFitLine(0, 1);
+    ShowSLPDReferenceLine();
+}
+
+void TChartSeriesManager::ShowSLPDReferenceLine() {
+    if (!SLPD_)
+        return;
+    // The line spans the plot's bottom axis as it is now; an older one goes.
+    for (int i = SLPD_->FittedLines.Count() - 1; i >= 0; --i) {
+        const TChartLineTool::TLine line = SLPD_->FittedLines.Line(i);
+        if (line.Y0 == 1 && line.Y1 == 1)
+            SLPD_->FittedLines.DeleteLine(i);
+    }
+    SLPD_->AddFitLine(0, 1);
 }
 
 void TChartSeriesManager::ClearSelectionBands() {
@@ -747,6 +786,22 @@ void TChartSeriesManager::DrawFlowSegments() {
             TParamItems shown = *seg.ResultParams;
             if (shown.Count() > 1)
                 shown[1].Selected = true;
+            // The slope's unit is its plot's (pressure per cycle, per hour ...),
+            // the intercept a pressure in the unit the plot's pressure axis shows.
+            const TDataManager* document = Session_.DataManager();
+            if (const TCoordinate* coordinate =
+                    document ? document->Coordinates.Current() : nullptr) {
+                for (auto& p : shown) {
+                    if (p->Code == LineSlopeCode) {
+                        p->UnitLabel = coordinate->LineSlopeLabel(seg.ChartName);
+                    } else if (p->Code == "17.14") {
+                        const TParamUnitRecord unit = coordinate->LineInterceptUnit();
+                        p->UnitLabel = unit.UnitLabel;
+                        p->UnitFactor = unit.UnitFactor;
+                        p->UnitOffset = unit.UnitOffset;
+                    }
+                }
+            }
             const auto ownConvert = [&](const std::string& code, double v) {
                 return code == LineSlopeCode
                            ? ShownLineSlope(own->xAxis, own->yAxis, convert(code, v))

@@ -258,6 +258,18 @@ bool TParamsEditorFrm::OkBtnClick() {
         model->Apply(base, values, GetMessageText("message4060", Language_));
     if (refusal) {
         LastMessageText() = refusal->Message;
+        // The field refused is the one the user goes back to.
+        const std::size_t row = static_cast<std::size_t>(refusal->Row);
+        QLineEdit* edit = nullptr;
+        if (refusal->BaseRow && row < model->BaseSpecs().size()) {
+            edit = BaseEdits[static_cast<std::size_t>(model->BaseSpecs()[row] - all.data())];
+        } else if (!refusal->BaseRow && row < ValueEdits.size()) {
+            edit = ValueEdits[row];
+        }
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+        }
         const std::string caption = GetMessageText("message404", Language_);
         if (ShowMessage) {
             ShowMessage(caption, refusal->Message);
@@ -265,6 +277,19 @@ bool TParamsEditorFrm::OkBtnClick() {
             ShowMessageDialog(this, refusal->Message, caption, Language_, "MB_OK");
         }
         return false;
+    }
+    // A fitting range that moved to hold a typed value is said, never silent.
+    if (!model->Widened().empty()) {
+        std::string text;
+        for (const std::string& line : model->Widened()) {
+            text += (text.empty() ? "" : "\n") + line;
+        }
+        const std::string caption = GetMessageText("message1", Language_);
+        if (ShowMessage) {
+            ShowMessage(caption, text);
+        } else {
+            ShowMessageDialog(this, text, caption, Language_, "MB_OK");
+        }
     }
     // The analysis record takes the new base values.
     LoadBaseParamsIntoWellData(Session_->DataManager(), Session_->CurrentState.CurrentPeriodId,

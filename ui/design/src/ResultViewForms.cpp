@@ -192,6 +192,25 @@ void TResultViewFrm::FillInterpretationTable() {
     input.Unit = [unitSystem, slope](const std::string& code) {
         return code == LineSlopeCode ? slope : UnitOf(code, unitSystem);
     };
+    // The semi-log line's slope per log cycle and the lines' intercepts as
+    // pressures; the log-log line's slope is a pure number.
+    if (coordinate) {
+        input.LineUnit = [coordinate](const std::string& code,
+                                      int chart) -> std::optional<TParamUnitRecord> {
+            if (code == "17.14") {
+                return coordinate->LineInterceptUnit();
+            }
+            if (code != LineSlopeCode) {
+                return std::nullopt;
+            }
+            if (chart == 92) {
+                return TParamUnitRecord{};
+            }
+            TParamUnitRecord unit = coordinate->LineSlopeUnit();
+            unit.UnitLabel = coordinate->LineSlopeLabel("BDST");
+            return unit;
+        };
+    }
     FillResultTree(lstTree, BuildInterpretationTable(*Session_->CurrentModel, input));
 }
 

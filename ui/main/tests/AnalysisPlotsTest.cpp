@@ -133,8 +133,6 @@ TEST(AnalysisPlots, AlignmentMovesChangesOntoSamplesAndCutsAtTheLast) {
 }
 
 TEST(AnalysisPlots, SmallRoutines) {
-    EXPECT_EQ(AbsDeltaFromFirst({0, 5, 7, 2}), (TaryDouble{0, 1.8, 2, 3}));
-    EXPECT_EQ(AbsDeltaFromFirst({0, 5, 5, 2}), (TaryDouble{0, 0.9 * 0.001, 0.001, 3}));
     EXPECT_EQ(IndexOfMinimum(4, {0, 3, 1, 1, 2}), 2) << "the first of equal ones";
     EXPECT_EQ(IndexOfMinimum(3, {0, 1, 2, 3}), 1);
     EXPECT_EQ(IndexOfMinimum(0, {0, 1}), 0);

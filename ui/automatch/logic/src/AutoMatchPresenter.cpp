@@ -733,27 +733,6 @@ void TAutoMatchPresenter::ChooseObjective(TObjectiveKind kind) {
     }
 }
 
-std::string DomainRefusal(const TFitParam& p, double value) {
-    if (!std::isfinite(value)) {
-        return {};
-    }
-    switch (StartKindOf(p)) {
-    case TStartKind::Permeability:
-    case TStartKind::Interporosity:
-    case TStartKind::Distance:
-    case TStartKind::DimensionlessDistance:
-    case TStartKind::InitialPressure:
-        return value > 0 ? std::string() : p.Symbol + " > 0";
-    case TStartKind::Storage:
-    case TStartKind::FaceSkin:
-        return value >= 0 ? std::string() : p.Symbol + " >= 0";
-    case TStartKind::StorativityRatio:
-        return value > 0 && value <= 1 ? std::string() : "0 < " + p.Symbol + " <= 1";
-    default:
-        return {};
-    }
-}
-
 TCellEdit TAutoMatchPresenter::FloorRefusal(int row, int column, std::string_view text) const {
     const TParamTableRow& edited = Table_.Rows[static_cast<std::size_t>(row)];
     const double value = Table_.CellValue(Params_[edited.ParamIndex], text);
@@ -801,15 +780,15 @@ TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view te
     if (!Editable()) {
         return {false, {}, {}};
     }
-    // A start or matched value the parameter cannot take (a held one too, which
-    // the model computes with) is refused with the rule it breaks.
-    if ((column == ColInitial || column == ColMatch) && row >= 0 &&
+    // A value the parameter cannot take (a held one too, which the model
+    // computes with), or a bound beyond what it can take, is refused with the
+    // sentence of its physical range.
+    if (column >= ColMin && column <= ColMatch && row >= 0 &&
         static_cast<std::size_t>(row) < Table_.Rows.size()) {
         const int index = Table_.Rows[static_cast<std::size_t>(row)].ParamIndex;
-        const TParam& p = Params_[index];
-        const std::string refused = DomainRefusal(Model_.Param(index), Table_.CellValue(p, text));
-        if (!refused.empty()) {
-            return {false, kOutsideDomainKey, refused};
+        if (const std::optional<std::string> refused =
+                Table_.RangeRefusal(Params_[index], column, text)) {
+            return {false, {}, *refused};
         }
     }
     if (row >= 0 && static_cast<std::size_t>(row) < Table_.Rows.size()) {

@@ -99,9 +99,9 @@ TEST(AutoMatchPresenter, StartChecksRefuseBeforeAnythingStarts) {
         {"fraction", [](auto& r, auto&) { r.IterationText = "2.5"; }, "message4171", "2.5"},
         {"start outside bounds",
          [](auto&, auto& f) { f.Presenter->Table().Rows[1].Initial = "200"; }, "",
-         "0.1000<=bb<=100.0000! "},
+         "b (b) 的取值须满足 0.1 ≤ b ≤ 100；输入的 200 不在此范围内。"},
         {"crossed bounds", [](auto&, auto& f) { f.Presenter->Table().Rows[0].Min = "20"; }, "",
-         "20<=aa<=10.0000! "},
+         "a (a) 的取值须满足 20 ≤ a ≤ 10；输入的 0.5000 不在此范围内。"},
         {"no fracture count",
          [](auto& r, auto& f) {
              f.Model.ModelCode = "ABAAABBAAA";

@@ -59,7 +59,11 @@ void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput&
         }
         // The stored number is in the internal unit (whatever label is stored
         // beside it): shown in the unit system's unit, with its label.
-        const TParamUnitRecord unit = input.Unit ? input.Unit(r.Id) : TParamUnitRecord{};
+        std::optional<TParamUnitRecord> line =
+            input.LineUnit ? input.LineUnit(r.Id, chartTypeId) : std::nullopt;
+        const TParamUnitRecord unit = line         ? *line
+                                      : input.Unit ? input.Unit(r.Id)
+                                                   : TParamUnitRecord{};
         // A result stored without a value shows an empty cell, not a number.
         const double value = r.ParamResult;
         rows.push_back({r.Name + "(" + r.Symbol + ")",

@@ -360,20 +360,6 @@ TSlugTransform SlugIntegralTransform(const TData& r, double rate, double initial
     return s;
 }
 
-TaryDouble AbsDeltaFromFirst(const TaryDouble& a) {
-    TaryDouble out(a.size(), 0.0);
-    if (a.size() < 2)
-        return out;
-    for (size_t i = 1; i < a.size(); ++i)
-        out[i] = std::fabs(a[i] - a[1]);
-    if (a.size() > 2) {
-        if (out[2] == 0)
-            out[2] = 0.001;
-        out[1] = 0.9 * out[2];
-    }
-    return out;
-}
-
 int IndexOfMinimum(int n, const TaryDouble& a) {
     const int last = std::min(n, static_cast<int>(a.size()) - 1);
     if (last < 1)

@@ -505,7 +505,7 @@ void TReportPresenter::SetRecordRowOutput(int row, int child, bool checked) {
         shown = &shown->Children[static_cast<size_t>(child)];
     }
     shown->Checked = checked;
-    if (SetRecordGridRowOutput(*View_.Records, View_.TableId, *shown, checked)) {
+    if (SetRecordGridRowOutput(*View_.Records, *shown, checked)) {
         for (int index : shown->Records) {
             if (index >= 0 && index < View_.Records->Count()) {
                 KeepTick(View_.TableId, RecordTickKey(View_.Records->GetItem(index), index),

@@ -83,6 +83,15 @@ public:
     // the run's unit being the plot's. A stored slope shown through it reads
     // as the plot's note writes it (ShownLineSlope of ui/charts).
     TParamUnitRecord LineSlopeUnit() const;
+    // The unit of a line's intercept ("17.14") on this system's plots: the
+    // pressure unit (over the rate unit on the rate-normalised system 5), with
+    // its label, as the plot's pressure axis shows it.
+    TParamUnitRecord LineInterceptUnit() const;
+    // The label of a line's slope on a plot kind (a flow segment's ChartName):
+    // the intercept's label per log cycle ("BDST"), per the time unit ("XXT"),
+    // per its square root ("XXLT"), its fourth root ("SXXLT"), times its square
+    // root ("QMLT"); empty for another kind. LineSlopeUnit's factor converts it.
+    std::string LineSlopeLabel(std::string_view chartName) const;
 
     // The title file of a coordinate system; the empty path for a language that is
     // not a plain folder name.

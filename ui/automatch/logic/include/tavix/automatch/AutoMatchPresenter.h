@@ -129,20 +129,12 @@ inline constexpr const char* kRobustNotForPythonKey = "message5401";
 // of a slug test (whose curve depends on k/C and C e^2S only).
 inline constexpr const char* kPiNotDeterminedKey = "message5407";
 inline constexpr const char* kSlugStorageKey = "message5408";
-// A value a parameter cannot take, refused at its cell with the rule ("k >
-// 0", "0 < ω <= 1"); the text is appended to the message.
-inline constexpr const char* kOutsideDomainKey = "message5409";
 // A value that puts a boundary distance at or inside the composite radius it
 // must exceed (IFitModel::Floors), refused at its cell; the two fields and
 // their values are appended.
 inline constexpr const char* kNotBeyondFloorKey = "message5951";
 // The fit found nothing better than the start values, which it keeps.
 inline constexpr const char* kStartKeptKey = "message5411";
-// The rule a value breaks for its parameter (by its kind: positive
-// permeability, interporosity coefficient, distances and initial pressure,
-// non-negative storage and fracture-face skin, a storativity ratio in (0, 1]);
-// empty when it keeps to it.
-std::string DomainRefusal(const TFitParam& p, double value);
 
 // The key of the note of fit-list parameter p under the objective on a model's
 // branch; empty when the objective determines it.

@@ -95,9 +95,10 @@ void ComputeModelResponse(const TModelCurveContext& c, const TaryDouble& times, 
 void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,
                                  TaryDouble& t, TaryDouble& p, bool integral);
 
-// The 30-points-per-decade grid from the first to the last element of times
-// (1-based); {0} when times has fewer than two points or bounds that are not
-// positive.
+// The 30-points-per-decade grid from a tenth of a decade before the first
+// positive element of times (1-based; a time at the period's start, 0, is
+// passed over) to the last; {0} when times has fewer than two points or bounds
+// that are not positive.
 TaryDouble ModelTimeGrid(const TaryDouble& times);
 
 } // namespace tavix

@@ -98,6 +98,14 @@ public:
     // The analysis state the plots read (unless another was given).
     TChartContext Context;
     TChartContext& ChartContext() const { return *Context_; }
+    // Whether the point read-out writes times as dates (the main window's
+    // time-axis-format state; none: never).
+    std::function<bool()> TimeAsDateShown;
+    // The marks tip's facts from the session as it is now: the model's
+    // permeability (mD), the analysis well record, the period's record times and
+    // start, and with TimeAsDateShown the date of the records' time 0. The plots'
+    // context asks for them before each read-out.
+    void FillMarksTipContext(TChartContext& context) const;
 
     // ---- The plots and their series
     TBDSTChart* SemilogChart() const { return Semilog_; }
@@ -166,6 +174,8 @@ public:
     // The semi-log plot's computed lines; on any other plot its fitted lines,
     // then the SLPD plot's reference line at 1.
     void ClearChartLines(TBaseChart& chart);
+    // The SLPD plot's reference line SLPD = 1 across its bottom axis, once.
+    void ShowSLPDReferenceLine();
     void ClearSelectionBands() override;
     void ShowResultAnnotations(bool shown);
     void DeactivateTools() override;

@@ -6,10 +6,11 @@
 // of the model rows, and applying the entered texts.
 //
 // Applying checks every row before anything is written: a text that is not a
-// number, a base value outside its bounds or a model value outside its (possibly
-// widened) bounds refuses the whole entry with its message, and neither the base
-// parameters nor the model's parameters change. Only an accepted entry writes the
-// base values, widens the model's bounds and writes the model's values.
+// number, or a value outside the parameter's physical range, refuses the whole
+// entry with its message, and neither the base parameters nor the model's
+// parameters change. Only an accepted entry writes the base values, widens the
+// model's fitting bounds (saying so) and writes the model's values. Values are
+// shown and typed in the unit system's units and stored in the internal ones.
 //
 // The automatic matching windows use the same editor: make a TParamsEditorModel
 // over the document's base parameters and the model's fit list, show Rows(),
@@ -113,9 +114,19 @@ public:
     // empty text counts as 0) and writes them all, or refuses with the first
     // row's message and writes nothing. The hidden pressure row keeps its value.
     // notNumberText: the message of a text that is no number (the symbol follows).
+    //
+    // Every row shows and takes its value in the unit system's unit (the label
+    // beside it); a row whose text is still the one it showed keeps its stored
+    // value as it is. A value outside the parameter's physical range
+    // (ParamRange.h) is refused with a sentence naming the field, the range and
+    // the unit; a model value beyond its fitting bounds but possible moves the
+    // bound to it, which Widened() then says.
     std::optional<TEditorRefusal> Apply(const std::vector<std::string>& baseTexts,
                                         const std::vector<std::string>& modelTexts,
                                         const std::string& notNumberText = "不是数值: ");
+    // After an accepted Apply: one sentence per fitting range that moved to take
+    // a typed value, in the editor's language; empty when none moved.
+    const std::vector<std::string>& Widened() const { return Widened_; }
 
 private:
     TParamItems& Base_;
@@ -123,6 +134,7 @@ private:
     std::string ModelCode_;
     std::string Language_;
     std::vector<const TBaseRowSpec*> BaseSpecs_;
+    std::vector<std::string> Widened_;
 };
 
 // A number typed into an edit: blanks around it allowed, the empty text is 0;

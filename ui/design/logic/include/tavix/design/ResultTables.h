@@ -71,6 +71,11 @@ struct TInterpretationInput {
     // internal unit when unknown): every number of the table is shown in it,
     // with its label.
     std::function<TParamUnitRecord(const std::string& code)> Unit;
+    // The unit of a stored line's slope ("17.15") or intercept ("17.14") on the
+    // plot of a chart type id (8 the semi-log plot, 92 the log-log plot): its
+    // plot's, with a label (psi/cycle, psi); unset, or nothing given: Unit's.
+    std::function<std::optional<TParamUnitRecord>(const std::string& code, int chartTypeId)>
+        LineUnit;
     TResultTexts Texts;
 };
 // The interpretation table: the match's results first, headed as the model's

@@ -165,6 +165,8 @@ public:
     IPreprocessHost* PreprocessHost() override;
     TBaseChart* CurrentChart() override;
     bool SelectFlowPeriodAt(double time) override;
+    void RedrawRateLine() override;
+    void RedrawAuxiliaryCurves() override;
     // Presses the plot-kind button of a flow segment's plot abbreviation ("XXT",
     // "BDST" ...) on the straight-line analysis bar, showing that plot in the
     // popup chart beside the straight-line window.

@@ -140,9 +140,6 @@ TSlugTransform SlugIntegralTransform(const TData& record, double rate, double in
 
 // ---- Small routines of the plots
 
-// |a[i] - a[1]| for i >= 1; a zero second value becomes 0.001, and the first is
-// 0.9 times the second.
-TaryDouble AbsDeltaFromFirst(const TaryDouble& a);
 // The index of the smallest of a[1..n], the first of equal ones; 0 when n < 1.
 int IndexOfMinimum(int n, const TaryDouble& a);
 // For each x[i] (i = 1..n) the period's elapsed time (DT) nearest to it.
