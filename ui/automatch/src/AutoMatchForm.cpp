@@ -79,6 +79,16 @@ QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
         const TParamTable& table = p.Table();
         const QString code = QString::fromStdString(row.Code);
         start[code] = table.CellValue(param, row.Initial);
+        // A fitted value started where the first engine started it (the
+        // record's estimate itself where the cell shows it rounded).
+        if (!p.EngineEnds().empty()) {
+            const TEngineEnd& first = p.EngineEnds().front();
+            for (std::size_t j = 0; j < first.Fitted.size() && j < first.Start.size(); ++j) {
+                if (first.Fitted[j] == row.ParamIndex) {
+                    start[code] = first.Start[j];
+                }
+            }
+        }
         bounds[code] =
             QJsonArray{table.BoundValue(param, row.Min), table.BoundValue(param, row.Max)};
     }
@@ -97,8 +107,23 @@ QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
             }
         }
     }
+    // The further starts the local fit had, keyed as the start.
+    QJsonArray candidates;
+    if (const auto& c = p.Candidates()) {
+        for (const std::vector<double>& values : *c) {
+            QJsonObject one;
+            for (const TParamTableRow& row : p.Table().Rows) {
+                const auto i = static_cast<std::size_t>(row.ParamIndex);
+                if ((*Params_)[row.ParamIndex].Symbol != "pi" && i < values.size()) {
+                    one[QString::fromStdString(row.Code)] = values[i];
+                }
+            }
+            candidates.append(one);
+        }
+    }
     QJsonObject fit{{"start", start},
                     {"bounds", bounds},
+                    {"candidates", candidates},
                     {"engines", engines},
                     {"residuals", QString::fromLatin1(ObjectiveKindName(p.Objective()))},
                     {"seed", static_cast<double>(AutoMatchSeed)},
@@ -153,9 +178,11 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     ProgressBar_->setTextVisible(false);
     auto* progress = new QLabel(this);
     progress->setObjectName(QStringLiteral("lblProgress"));
-    CheckBox1_ = Check(this, "CheckBox1", "迭代", false);
+    // The local fit from several starts by default; the wide search is the
+    // choice for a record where it fails.
+    CheckBox1_ = Check(this, "CheckBox1", "迭代", true);
     Chk1_ = Check(this, "chk1", "粒子群", false);
-    Chk2_ = Check(this, "chk2", "广泛搜索", true);
+    Chk2_ = Check(this, "chk2", "广泛搜索", false);
     auto* label10 = new QLabel(ToQString("拟合目标："), this);
     label10->setObjectName(QStringLiteral("Label10"));
     CmbObjective_ = new QComboBox(this);
@@ -212,7 +239,11 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
-    p.EngineEnded = [this](const TEngineEnd&) { ShowEngineEnds(); };
+    p.EngineEnded = [this](const TEngineEnd&) {
+        // What a scenario reads while the chain runs: how many engines ended.
+        setProperty("EnginesEnded", static_cast<int>(Presenter_->EngineEnds().size()));
+        ShowEngineEnds();
+    };
     p.FitEnded = [this](const TFitResult& result) {
         FitComplete_ = result.EndedNormally();
         ShowProgress();
@@ -224,7 +255,13 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
             chained = chained && ends[e].Start == ends[e - 1].Values;
         }
         setProperty("Objective", result.EndedNormally() ? result.Misfit : std::nan(""));
+        setProperty("Converged", result.Converged());
         setProperty("EnginesRun", static_cast<int>(ends.size()));
+        QVariantList misfits;
+        for (const TEngineEnd& end : ends) {
+            misfits << end.Misfit;
+        }
+        setProperty("EngineMisfits", misfits);
         setProperty("EnginesChained", chained ? 1 : 0);
         setProperty("FitStart", FitStartText(result));
         ShowEngineEnds();
@@ -240,6 +277,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
             Presenter_->Fit({});
             return;
         }
+        setProperty("EnginesEnded", 0);
         Presenter_->Fit(CurrentRequest());
     });
     connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
@@ -275,7 +313,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     Presenter_->ChooseObjective(static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
     ShowTable();
     ShowState();
-    resize(980, 460); // every column, the intervals too, without scrolling
+    resize(980, 540); // every column, the intervals too, and the fit's lines, without scrolling
 }
 
 // The engine by the caption of its check box, in the chosen language (its
@@ -321,7 +359,49 @@ void TAutoMatchFrm::ShowEngineEnds() {
     if (Presenter_->StartKept() && Presenter_->State() == TAutoMatchState::Idle) {
         lines << ToQString(Text(kStartKeptKey));
     }
+    if (Presenter_->State() == TAutoMatchState::Idle) {
+        lines << ConvergenceLines();
+    }
     LblEngines_->setText(lines.join(QLatin1Char('\n')));
+}
+
+// Whether the kept answer converged, and which test failed where it did not;
+// the starts the local fit refined; the samples the fit left out before the
+// rates. In the chosen language.
+QStringList TAutoMatchFrm::ConvergenceLines() const {
+    QStringList lines;
+    const std::optional<TFitResult>& r = Presenter_->LastResult();
+    if (!r || r->End == TFitEnd::Stopped || r->End == TFitEnd::Failed) {
+        return lines;
+    }
+    const TConvergenceTests& t = r->Tests;
+    if (r->Converged()) {
+        lines << ToQString(Text("message5430"));
+    } else {
+        QStringList why;
+        if (!r->EndedNormally()) {
+            why << ToQString(Text("message5435"));
+        } else {
+            if (!t.GradientHolds) {
+                why << ToQString(Text("message5432")) + QString::number(t.Gradient, 'g', 3);
+            }
+            if (!t.StepHolds) {
+                why << ToQString(Text("message5433")) + QString::number(t.Step, 'g', 3);
+            }
+            if (!t.LowestStart) {
+                why << ToQString(Text("message5434"));
+            }
+        }
+        lines << ToQString(Text("message5431")) + why.join(QStringLiteral("; "));
+    }
+    if (r->StartsRefined > 0) {
+        lines << ToQString(Text("message5436")) +
+                     QStringLiteral("%1 / %2").arg(r->StartsRefined).arg(r->StartsEvaluated);
+    }
+    if (r->SamplesBeforeRates > 0) {
+        lines << ToQString(Text("message5437")) + QString::number(r->SamplesBeforeRates);
+    }
+    return lines;
 }
 
 TAutoMatchFrm::~TAutoMatchFrm() {

@@ -228,6 +228,11 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
 TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {
     TFormFixture f;
     f.Model.DelayMs = 3;
+    // From the third evaluation on each takes long enough that the fit is
+    // still running when the window closes (a fit that ended on its own by
+    // then would leave a fitted answer to ask about).
+    f.Model.SlowFrom = 3;
+    f.Model.SlowMs = 200;
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().Progress().Evaluations >= 2; }));
     EXPECT_TRUE(f.Form->close());

@@ -296,11 +296,14 @@ QString FitObjective(const TCheckContext& c) {
 
 // The matching window's fit against tools/match on the same record: the
 // request of "path" (a match request, or a suite case holding one under
-// "request") given the window's start and bounds as its cells show them, its
-// engine, objective and seed (the window's property "FitStart"); the tool's
-// answer must be the window's, each value within 1e-4 of it ("rel" another
-// bound) and pi within 0.2 kPa (two runs of one engine on one input but for
-// the cells' rounding and the gauge file's times, written to 1e-9 h).
+// "request") given the window's start and bounds as its cells show them and
+// the further starts of its local fit (or, with "own-estimate", none of them:
+// the tool then starts from its own estimate of the record), its engine,
+// objective and seed (the window's property "FitStart"); the tool's answer
+// must be the window's, each value within 1e-4 of it ("rel" another bound)
+// and pi within 0.2 kPa (two runs of one engine on one input but for the
+// cells' rounding and the gauge file's times, written to 1e-9 h), and
+// converged.
 QString ToolAgrees(const TCheckContext& c) {
     QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
     const QString text = window ? window->property("FitStart").toString() : QString();
@@ -320,8 +323,15 @@ QString ToolAgrees(const TCheckContext& c) {
     if (!request.is_object()) {
         return c.Cannot(QStringLiteral("the case is no match request"));
     }
-    request["start"] = fit["start"];
-    request["bounds"] = fit["bounds"];
+    // The window's start, bounds and further starts, or none: the tool then
+    // starts from its own estimate of the record ("own-estimate").
+    if (!c.Check.value("own-estimate", false)) {
+        request["start"] = fit["start"];
+        request["bounds"] = fit["bounds"];
+        if (fit.contains("candidates") && !fit["candidates"].empty()) {
+            request["candidates"] = fit["candidates"];
+        }
+    }
     request["engine"] = fit["engines"][0];
     request["residuals"] = fit["residuals"];
     request["seed"] = fit["seed"];
@@ -344,12 +354,25 @@ QString ToolAgrees(const TCheckContext& c) {
             .arg(QString::fromStdString(answer.is_object() ? answer.value("reason", "") : ""));
     }
     const double rel = c.Check.value("rel", 1e-4);
+    const bool own = c.Check.value("own-estimate", false);
     for (const auto& [code, value] : fit["values"].items()) {
         if (!answer["values"].contains(code)) {
             return QStringLiteral("tools/match fitted no %1").arg(QString::fromStdString(code));
         }
         const double ours = value.get<double>(), tools = answer["values"][code].get<double>();
-        if (!(std::abs(ours - tools) <= rel * std::abs(tools) + 1e-6)) {
+        // The gauge file's rounding (times to 1e-9 h, pressures to 1e-6 MPa)
+        // moves the local fit's end along a flat valley by a few hundredths
+        // of a standard error: within a twentieth of it. From its own
+        // estimate the tool's sweeps run inside the exact bounds, the
+        // window's inside those its cells show: the same optimum as the
+        // convergence tests locate it, a tenth of a standard error.
+        double within = rel * std::abs(tools) + 1e-6;
+        if (const json& interval = answer["intervals"][code]; interval.is_array()) {
+            const double error =
+                (interval[1].get<double>() - interval[0].get<double>()) / (2 * 1.96);
+            within = std::max(within, (own ? 0.1 : 0.05) * error);
+        }
+        if (!(std::abs(ours - tools) <= within)) {
             return QStringLiteral("%1 is %2 in the window and %3 through tools/match")
                 .arg(QString::fromStdString(code))
                 .arg(ours, 0, 'g', 8)
@@ -357,7 +380,7 @@ QString ToolAgrees(const TCheckContext& c) {
         }
     }
     const double pi = fit["pi"].get<double>(), toolPi = answer["pi"].get<double>();
-    if (!(std::abs(pi - toolPi) <= 2e-4)) {
+    if (!(std::abs(pi - toolPi) <= (own ? 1e-3 : 2e-4))) {
         return QStringLiteral("pi is %1 MPa in the window and %2 through tools/match")
             .arg(pi, 0, 'g', 8)
             .arg(toolPi, 0, 'g', 8);
@@ -1602,6 +1625,45 @@ QString FitResidual(const TCheckContext& c) {
     return {};
 }
 
+// A fit stopped after it passed its best point: the last engine of the
+// matching window's chain, the one stopped, had found worse than an engine
+// before it, and the residual box shows the lowest objective of them all
+// (within "rel"), the best point the fit found.
+QString FitStoppedBest(const TCheckContext& c) {
+    QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
+    if (!window) {
+        return c.Cannot(QStringLiteral("no matching window is open"));
+    }
+    const QVariantList misfits = window->property("EngineMisfits").toList();
+    if (misfits.size() < 2) {
+        return c.Cannot(QStringLiteral("the last fit ran %1 engine(s); the check needs a chain")
+                            .arg(misfits.size()));
+    }
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const QVariant& m : misfits) {
+        lowest = std::min(lowest, m.toDouble());
+    }
+    const double last = misfits.back().toDouble();
+    if (!(last > lowest)) {
+        return QStringLiteral("the stopped engine had found %1, no worse than the best %2: the "
+                              "fit had not passed its best point")
+            .arg(last, 0, 'g', 10)
+            .arg(lowest, 0, 'g', 10);
+    }
+    auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
+    bool number = false;
+    const double shown = box ? box->text().toDouble(&number) : 0;
+    const double rel = c.Check["rel"].get<double>();
+    if (!number || !(std::abs(shown - lowest) <= rel * lowest)) {
+        return QStringLiteral("the residual box shows \"%1\"; the best objective the fit found "
+                              "is %2 (the stopped engine's %3)")
+            .arg(box ? box->text() : QString())
+            .arg(lowest, 0, 'g', 10)
+            .arg(last, 0, 'g', 10);
+    }
+    return {};
+}
+
 // What a widget shows as a user reads it: a label's, an edit's or a spin
 // box's text, a list's current item, a table cell ("at": [row, column]), a
 // plot's axis title ("axis": "left", "bottom" or "right") or its result box
@@ -2011,7 +2073,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"notes", {}, {}, false, NotesInside},
         {"value", {"window", "name", "value", "rel"}, {}, false, WindowValue},
         {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
-        {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
+        {"tool-agrees", {"path"}, {"rel", "own-estimate"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
         {"matched-loglog", {"rel"}, {"plot", "stored", "except", "keep"}, false, MatchedLogLog},
         {"model-slope", {"from", "to", "value", "abs"}, {"curve"}, false, ModelSlope},
@@ -2048,6 +2110,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
         {"fit-residual", {"rel"}, {}, false, FitResidual},
+        {"fit-stopped-best", {"rel"}, {}, false, FitStoppedBest},
         {"document", {}, {"open", "modified", "well", "layers", "file"}, false, DocumentIs},
         {"title", {}, {}, false, TitleInLanguage},
         {"shown",

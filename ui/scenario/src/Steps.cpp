@@ -1244,11 +1244,19 @@ void OpenMenuNamed(TScreenshotRun& run, const TScenarioStep& step) {
 // while the work the step before started still runs (a fit's Stop), where a
 // user could press it; the step fails when that work has already ended. The
 // run does not wait for the work before this step (StepActsWhileWorking).
+// With "after-engines": N the button is pressed once N engines of the
+// matching window's chain have ended (its property "EnginesEnded") and the
+// fit still runs, as a user who watches the engines' lines does.
 std::string ReadWhileWorking(const json& object, const TStepReading&, TScenarioStep& step) {
-    if (object.size() != 1 || !object["while-working"].is_string()) {
-        return "a button pressed during work is {\"while-working\": NAME}";
+    const bool after = object.contains("after-engines");
+    if (object.size() != (after ? 2u : 1u) || !object["while-working"].is_string() ||
+        (after && !(object["after-engines"].is_number_integer() &&
+                    object["after-engines"].get<int>() >= 1))) {
+        return "a button pressed during work is {\"while-working\": NAME} or "
+               "{\"while-working\": NAME, \"after-engines\": N}";
     }
     step.Text = QString::fromStdString(object["while-working"].get<std::string>());
+    step.Fields = object;
     return {};
 }
 
@@ -1257,6 +1265,12 @@ void PressWhileWorking(TScreenshotRun& run, const TScenarioStep& step) {
     if (!modal || !modal->property("WorkRunning").toBool()) {
         run.FailStep(ScreenshotStepFailed,
                      QStringLiteral("finds no work running in an open window (it ended before)"));
+        return;
+    }
+    if (const int engines = step.Fields.value("after-engines", 0);
+        modal->property("EnginesEnded").toInt() < engines) {
+        // Looked at again shortly; the work ending first fails the step above.
+        QTimer::singleShot(20, &run, [&run, step] { PressWhileWorking(run, step); });
         return;
     }
     auto* button = Named<QAbstractButton>(modal, step.Text);

@@ -111,8 +111,10 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
         for (int i = 1; i <= Held(h); ++i) {
             const double t = h.Time[static_cast<std::size_t>(i)];
             const bool later = r.Inputs.HistoryT.empty() || t > r.Inputs.HistoryT.back();
-            if (later && t > q.Time[1] && t <= q.Time[static_cast<std::size_t>(rates)] &&
-                std::isfinite(h.Value[static_cast<std::size_t>(i)])) {
+            if (!(t > q.Time[1])) {
+                ++r.Inputs.SamplesBeforeRates; // before the first rate change: said
+            } else if (later && t <= q.Time[static_cast<std::size_t>(rates)] &&
+                       std::isfinite(h.Value[static_cast<std::size_t>(i)])) {
                 r.Inputs.HistoryT.push_back(t);
                 r.Inputs.HistoryP.push_back(h.Value[static_cast<std::size_t>(i)]);
             }

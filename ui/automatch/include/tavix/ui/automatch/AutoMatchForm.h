@@ -6,6 +6,8 @@
 #include "tavix/automatch/AutoMatchPresenter.h"
 #include "tavix/ui/common/LanguageForm.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,6 +120,7 @@ private:
     QLabel* LblEngines_ = nullptr; // each chained engine's objective as it ends, and the one kept
     QString EngineCaption(TFitEngine engine) const;
     void ShowEngineEnds();
+    QStringList ConvergenceLines() const;
     void ShowObjectiveItems();
 };
 

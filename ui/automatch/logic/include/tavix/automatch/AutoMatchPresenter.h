@@ -19,9 +19,14 @@
 //
 // A fit that ends normally leaves its values in the model and the table. A
 // stopped fit puts the model's values back as they were before the fit, shows
-// its best point (its last completed iteration) in the matched column with that
-// point's residual, which OK accepts, and says so; a failed fit puts the values
-// back and shows why.
+// the best point it found (of every engine of its chain and every start of
+// the local fit, never merely its last iterate) in the matched column with
+// that point's residual, which OK accepts, and says so; a failed fit puts the
+// values back and shows why.
+//
+// The local fit starts from the table's start values and from the further
+// starts of the record's estimate that the window proposed (ProposeStart);
+// without a proposal the run makes the estimate itself, once.
 //
 // A model with a Python model identifier is fitted through the Python road the
 // window gives (Python): one matching request on the worker, "GA" over "SLSQP"
@@ -210,6 +215,16 @@ public:
     // and the one whose answer was kept (its index there; -1: none).
     const std::vector<TEngineEnd>& EngineEnds() const { return EngineEnds_; }
     int KeptEngine() const { return KeptEngine_; }
+    // The answer of the last native fit that ended (its tests, the starts it
+    // refined, the samples it left out); empty before one.
+    const std::optional<TFitResult>& LastResult() const { return LastResult_; }
+    // The further starts of the last proposal (per fit-list index, internal
+    // units), handed to the local fit; none before a proposal.
+    const std::optional<std::vector<std::vector<double>>>& Candidates() const {
+        return Candidates_;
+    }
+    // The objective evaluations of the last proposal's estimate (its cost).
+    long EstimateEvaluations() const { return EstimateEvaluations_; }
     // Whether the last fit found nothing better than the table's start values,
     // which it kept as its answer (kStartKeptKey says so).
     bool StartKept() const { return StartKept_; }
@@ -283,8 +298,9 @@ public:
     // handled before this returns. True when the user should be asked first (a
     // change that OK has not accepted).
     bool Close();
-    // The question to ask then: "message85" when a fit was running, else
-    // "message4702" (a fit or manual tuning that OK has not accepted).
+    // The question to ask then: "message85" when the close stopped a running
+    // fit, else "message4702" (a fit or manual tuning that OK has not
+    // accepted, a fit that ended on its own as the window closed among them).
     const char* CloseQuestionKey() const { return StoppedOnClose_ ? "message85" : "message4702"; }
     // The start values typed into the table since it was filled or accepted
     // become the parameters' values, so that the window opens on them again;
@@ -362,6 +378,13 @@ private:
     std::vector<std::string> ClampedNames_;
     std::vector<TEngineEnd> EngineEnds_;
     int KeptEngine_ = -1;
+    std::optional<TFitResult> LastResult_;
+    std::optional<std::vector<std::vector<double>>> Candidates_;
+    // The last proposal's values (per fit-list index, NaN where none), and
+    // those the fit under way starts from in place of the rounded cells
+    // (empty: the cells).
+    std::vector<double> EstimatedValues_, RunStart_;
+    long EstimateEvaluations_ = 0;
     bool StartKept_ = false;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
