@@ -4,6 +4,7 @@
 #include "tavix/families/model15/LowVelocity.h"
 
 #include "tavix/families/common/ScaledBessel.h"
+#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <cmath>
 #include <numbers>
@@ -164,7 +165,7 @@ TKernelResult LowVelocitySourcePressure(double s, double lambda, double r) {
 }
 
 TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambda,
-                                  std::span<const TImage> images) {
+                                  std::span<const TImage> images, ISpecialFunctions* special) {
     if (const TKernelResult check = CheckWell(s, cd, skin, lambda); !check) {
         return check;
     }
@@ -175,6 +176,10 @@ TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambd
     // Each image at d well radii stands d e^S effective radii away: its
     // argument u d e^S is d sqrt(s).
     const double q = std::sqrt(s);
+    // K0(x) e^u, the image's K0 on the face's scale: the object's K0 times e^u
+    // while e^u is a number, else the scaled K0 times e^(u - x).
+    const bool fromObject = special != nullptr && u <= 700.0;
+    const double faceScale = fromObject ? std::exp(u) : 0.0;
     for (const TImage& image : images) {
         if (!(image.Distance > 0.0) || !Finite(image.Distance)) {
             return OutOfRange("the distance is not above 0");
@@ -182,7 +187,9 @@ TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambd
         const double x = image.Distance * q;
         const double fade = std::exp(u - x);
         if (fade != 0.0) {
-            face.K += image.Sign * ScaledBesselK0(x) * fade;
+            const double k0 =
+                fromObject ? special->BesselK0(x) * faceScale : ScaledBesselK0(x) * fade;
+            face.K += image.Sign * k0;
         }
         face.M += image.Sign * StruveDifferenceValue(x);
     }

@@ -28,19 +28,20 @@ TKernelResult Infinite(double s, const TKernelCall& call) {
 }
 
 // In: CD, S, lambdaD, LD. The line's image at twice its distance, its sign the
-// side's.
+// side's; its K0 from the member's Fennick object.
 TKernelResult Line(double s, const TKernelCall& call) {
     const double ld = call.In[3];
     if (!(ld > 0.0) || !std::isfinite(ld)) {
         return OutOfRange("the distance is not above 0");
     }
     const TImage image{.Distance = 2.0 * ld, .Sign = SideSign(call.Spec.Boundary.Sides[0])};
-    return LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], std::span(&image, 1));
+    return LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], std::span(&image, 1),
+                               call.Special);
 }
 
 // In: CD, S, lambdaD, D1, D2. The wedge's images by the sorted-angle
 // construction, each the mirror of the whole well, signed by the sides it was
-// reflected in.
+// reflected in; their K0 from the member's Fennick object.
 TKernelResult Wedge(double s, const TKernelCall& call) {
     const TBoundarySpec& b = call.Spec.Boundary;
     const double d1 = call.In[3];
@@ -63,7 +64,7 @@ TKernelResult Wedge(double s, const TKernelCall& call) {
                 b.Sides[1], d1,
                 d2,         WedgeImagesByAngle(180 / b.Degrees, b.Sides[0], b.Sides[1], d1, d2)};
     }
-    return LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], last.Images);
+    return LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], last.Images, call.Special);
 }
 
 // In: CD, S, lambdaD, reD (effective well radii); the side's kind says closed or
@@ -201,7 +202,7 @@ constexpr TMemberSpec CircleMember(std::string_view cls, TStore store, std::stri
 constexpr TMemberSpec LineMember(std::string_view cls, TStore store, std::string_view sides) {
     TMemberSpec spec = Base(cls, store);
     spec.Dimensionless.Parts[1] = LineDim;
-    spec.Kernel = {.Laplace = &Line, .Inputs = LineInputs};
+    spec.Kernel = {.Laplace = &Line, .Inputs = LineInputs, .UsesFennick = true};
     spec.Conversion = sides == "N" ? std::span<const TConversionRule>(ClosedLineRules)
                                    : std::span<const TConversionRule>(OpenLineRules);
     return Bounded(spec, G::Line, sides, LineCodes);
@@ -212,7 +213,7 @@ constexpr TMemberSpec WedgeMember(std::string_view cls, TStore store, int degree
                                   std::string_view sides) {
     TMemberSpec spec = Base(cls, store);
     spec.Dimensionless.Parts[1] = TwoDim;
-    spec.Kernel = {.Laplace = &Wedge, .Inputs = WedgeInputs};
+    spec.Kernel = {.Laplace = &Wedge, .Inputs = WedgeInputs, .UsesFennick = true};
     spec.Conversion = WedgeRules;
     return Bounded(spec, G::Wedge, sides, TwoCodes, degrees);
 }

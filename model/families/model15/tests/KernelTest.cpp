@@ -7,6 +7,8 @@
 #include "tavix/core/ImageWell.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/model15/LowVelocity.h"
+#include "tavix/specfun/ISpecialFunctions.h"
+#include "tavix/specfun/kernels/RefCountedObject.h"
 
 #include <gtest/gtest.h>
 
@@ -76,16 +78,108 @@ std::vector<TImage> ImagesOf(const std::string& code, const std::map<std::string
     return WedgeImagesByAngle(n, sides[0], sides[1], g.at("9.4"), g.at("9.5"));
 }
 
+// A Fennick object that counts the K0 values asked of it and forwards every
+// operation to the library's own object.
+class TCountingFennick final : public specfun::TRefCountedObject<ISpecialFunctions> {
+public:
+    int K0Calls = 0;
+    double BesselI0(double x) override { return F->BesselI0(x); }
+    double BesselK0(double x) override {
+        ++K0Calls;
+        return F->BesselK0(x);
+    }
+    double BesselI1(double x) override { return F->BesselI1(x); }
+    double BesselK1(double x) override { return F->BesselK1(x); }
+    double AsymptoticSeries(std::int32_t k, std::int32_t n, double x) override {
+        return F->AsymptoticSeries(k, n, x);
+    }
+    double IntegralK0(double x) override { return F->IntegralK0(x); }
+    double IntegralK0Tail(double x) override { return F->IntegralK0Tail(x); }
+    double IntegralI0(double x) override { return F->IntegralI0(x); }
+    double IntegralI0Tail(double x) override { return F->IntegralI0Tail(x); }
+    double ExpIntegralE1(double x) override { return F->ExpIntegralE1(x); }
+    double LnGamma(double x) override { return F->LnGamma(x); }
+    double StruveL1Series(double x) override { return F->StruveL1Series(x); }
+    double StruveL1(double x) override { return F->StruveL1(x); }
+    double K0TimesL1(double x) override { return F->K0TimesL1(x); }
+    double K1TimesL0(double x) override { return F->K1TimesL0(x); }
+    double LnGammaHalf(std::int32_t n) override { return F->LnGammaHalf(n); }
+    std::int32_t Factorial(std::int32_t n) override { return F->Factorial(n); }
+    double BesselIPowerSeries(double nu, double x) override { return F->BesselIPowerSeries(nu, x); }
+    double BesselIPowerSeriesSum(double nu, double x) override {
+        return F->BesselIPowerSeriesSum(nu, x);
+    }
+    double LogGamma(double x) override { return F->LogGamma(x); }
+    double Erf(double x) override { return F->Erf(x); }
+    double Erfc(double x) override { return F->Erfc(x); }
+    double ErfcScaled(double x) override { return F->ErfcScaled(x); }
+    double GammaQ(double a, double x) override { return F->GammaQ(a, x); }
+    double GammaP(double a, double x) override { return F->GammaP(a, x); }
+    void GammaSeries(double& g, double& gln, double a, double x) override {
+        F->GammaSeries(g, gln, a, x);
+    }
+    void GammaContinuedFraction(double& g, double& gln, double a, double x) override {
+        F->GammaContinuedFraction(g, gln, a, x);
+    }
+    double BesselIntegralCombination1(double x, double y, double c, double q, double r) override {
+        return F->BesselIntegralCombination1(x, y, c, q, r);
+    }
+    double BesselIntegralCombination2(double x, double y, double c, double q, double r) override {
+        return F->BesselIntegralCombination2(x, y, c, q, r);
+    }
+
+private:
+    TIntrusivePtr<ISpecialFunctions> F = NewFennick();
+};
+
+std::map<std::string, double> GeometryOf(const std::string& text) {
+    std::map<std::string, double> geometry;
+    std::stringstream stream(text);
+    std::string item;
+    while (stream >> item) {
+        geometry[item.substr(0, item.find('='))] = std::stod(item.substr(item.find('=') + 1));
+    }
+    return geometry;
+}
+
+// The line and wedge members take their images' K0 from their Fennick object:
+// each image's K0 is asked of it, and the well term is still the mpmath
+// solution of the boundary conditions.
+TEST(LowVelocityKernel, ImagesTakeTheirK0FromTheFennickObject) {
+    const TIntrusivePtr<TCountingFennick> counting(new TCountingFennick);
+    int imageRows = 0;
+    int asked = 0;
+    std::size_t imageCount = 0;
+    for (const auto& row : ReadCsvRows("wells.csv")) {
+        const std::string& code = row[1];
+        if (code[7] == 'K' || code[7] == 'A') {
+            continue;
+        }
+        const std::vector<TImage> images = ImagesOf(code, GeometryOf(row[2]));
+        ASSERT_FALSE(images.empty()) << row[0];
+        const double s = std::stod(row[3]);
+        const double expected = std::stod(row[7]);
+        counting->K0Calls = 0;
+        const TKernelResult p = LowVelocityWellTerm(s, std::stod(row[4]), std::stod(row[5]),
+                                                    std::stod(row[6]), images, counting.Get());
+        ASSERT_TRUE(p) << row[0];
+        EXPECT_NEAR(p.Value, expected, 1e-11 * std::abs(expected)) << row[0] << " s " << s;
+        // Images far beyond the face's reach (e^(u - x) below the smallest
+        // double) are not asked for.
+        EXPECT_LE(counting->K0Calls, static_cast<int>(images.size())) << row[0];
+        asked += counting->K0Calls;
+        imageCount += images.size();
+        ++imageRows;
+    }
+    EXPECT_GT(imageRows, 20);
+    EXPECT_GT(asked, static_cast<int>(imageCount / 4));
+}
+
 TEST(LowVelocityKernel, WellTermsAgainstTheBoundaryConditionsSolvedInMpmath) {
     const auto rows = ReadCsvRows("wells.csv");
     ASSERT_EQ(rows.size(), 54u);
     for (const auto& row : rows) {
-        std::map<std::string, double> geometry;
-        std::stringstream stream(row[2]);
-        std::string item;
-        while (stream >> item) {
-            geometry[item.substr(0, item.find('='))] = std::stod(item.substr(item.find('=') + 1));
-        }
+        const std::map<std::string, double> geometry = GeometryOf(row[2]);
         const double s = std::stod(row[3]);
         const double cd = std::stod(row[4]);
         const double skin = std::stod(row[5]);

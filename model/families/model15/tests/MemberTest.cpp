@@ -10,6 +10,7 @@
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Superposition.h"
+#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,25 @@ TEST(Model15Members, NeutralStorageGivesTheConstantStorageSiblingsWithSkin) {
             const double p = constant->DimensionlessPressure(t);
             EXPECT_NEAR(changing->DimensionlessPressure(t), p, 1e-12 * std::abs(p)) << "tD " << t;
         }
+    }
+}
+
+// The line and wedge members, with every storage, hold one Fennick object for
+// their life, from which their images' K0 come; the circle and infinite
+// members hold none. Their curves stay those of the mpmath table above.
+TEST(Model15Members, LineAndWedgeMembersHoldAFennickObject) {
+    const std::int32_t before = FennickLiveObjects();
+    for (const char* cls : {"TModel1533", "TModel1544F", "TModel1542", "TModel1536H"}) {
+        auto member = Make(cls);
+        ASSERT_NE(member, nullptr) << cls;
+        EXPECT_EQ(FennickLiveObjects(), before + 1) << cls;
+        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e4))) << cls;
+    }
+    EXPECT_EQ(FennickLiveObjects(), before);
+    for (const char* cls : {"TModel1511", "TModel1522H", "TModel15F"}) {
+        auto member = Make(cls);
+        ASSERT_NE(member, nullptr) << cls;
+        EXPECT_EQ(FennickLiveObjects(), before) << cls;
     }
 }
 

@@ -29,6 +29,10 @@
 
 #include <span>
 
+namespace tavix {
+class ISpecialFunctions;
+}
+
 namespace tavix::model15 {
 
 // M0(x) = I0(x) - L0(x) and its derivative M0'(x) = I1(x) - L-1(x) for x >= 0:
@@ -52,9 +56,14 @@ families::TKernelResult LowVelocitySourcePressure(double s, double lambda, doubl
 
 // The well with storage CD and skin S in the infinite reservoir with the
 // threshold gradient lambda, its images (distance in well radii, sign) inside
-// storage and skin; no images: the infinite well.
+// storage and skin; no images: the infinite well. With a special-function object
+// (the line and wedge members' Fennick object) each image's K0 is the object's;
+// without one, the scaled K0 that the object's own is made of. Where the well
+// face's scale e^u would overflow (u above 700, the earliest times with a large
+// negative skin) the images' K0 comes from the scaled function in either case.
 families::TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambda,
-                                            std::span<const families::TImage> images);
+                                            std::span<const families::TImage> images,
+                                            ISpecialFunctions* special = nullptr);
 
 // The infinite well in a medium of transfer function f (Media.h): the K0 part
 // and the threshold's particular solution at sqrt(s f(s)), the threshold's
