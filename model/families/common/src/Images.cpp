@@ -1,5 +1,6 @@
 #include "tavix/families/common/Images.h"
 
+#include "tavix/core/ImageWell.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 
@@ -721,35 +722,25 @@ std::vector<TImage> WedgeImages(int n, char kind1, char kind2, double d1, double
 }
 
 std::vector<TImage> WedgeImagesByAngle(int n, char kind1, char kind2, double d1, double d2) {
-    const double alpha = Pi / n;
-    const TWedgePosition well = WedgeWellPosition(alpha, d1, d2);
+    // The core's sorted-angle construction: entry j (1 .. 2n - 1) is the image of
+    // sector 2n - j for odd j and of sector j for even j, sector m being reached
+    // across m boundary copies counter-clockwise from the first side, the odd
+    // ones copies of the second side: m div 2 reflections in side 1 and
+    // (m + 1) div 2 in side 2.
+    std::vector<double> distances;
+    WedgeImageDistances(n, distances, d1, d2);
     const int s1 = SideSign(kind1);
     const int s2 = SideSign(kind2);
-    struct TPlaced {
-        double Angle;
-        TImage Image;
-    };
-    std::vector<TPlaced> placed;
-    const auto add = [&](double angle, int in1, int in2) {
+    std::vector<TImage> images;
+    for (int j = 1; j <= 2 * n - 1; ++j) {
+        const int m = j % 2 == 1 ? 2 * n - j : j;
+        const int in1 = m / 2;
+        const int in2 = (m + 1) / 2;
         TImage image;
-        // Two points on the circle of radius R0 at angles differing by delta lie
-        // 2 R0 |sin(delta/2)| apart.
-        image.Distance = 2.0 * well.R0 * std::abs(std::sin(0.5 * (angle - well.Theta)));
+        image.Distance = distances[static_cast<std::size_t>(j)];
         image.Sign = (in1 % 2 == 0 ? 1 : s1) * (in2 % 2 == 0 ? 1 : s2);
         image.Reflections = {in1, in2, 0, 0};
-        placed.push_back({std::fmod(angle + 4.0 * Pi, 2.0 * Pi), image});
-    };
-    for (int j = 0; j < n; ++j) {
-        if (j > 0) {
-            add(well.Theta + 2.0 * j * alpha, j, j); // the well turned by 2 j alpha
-        }
-        add(-well.Theta - 2.0 * j * alpha, j + 1, j); // its mirror in side 1
-    }
-    std::sort(placed.begin(), placed.end(),
-              [](const TPlaced& a, const TPlaced& b) { return a.Angle < b.Angle; });
-    std::vector<TImage> images;
-    for (const TPlaced& p : placed) {
-        images.push_back(p.Image);
+        images.push_back(image);
     }
     return images;
 }

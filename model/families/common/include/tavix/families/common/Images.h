@@ -130,8 +130,8 @@ bool WedgeImagesClose(double degrees, char kind1, char kind2);
 // and distance 2 R0 |sin phi|. N >= 1; the inputs must have passed CheckWedge.
 std::vector<TImage> WedgeImages(int n, char kind1, char kind2, double d1, double d2);
 
-// The same images by the sorted-angle construction: the rotations of the well by
-// 2 j alpha and their mirrors in side 1, in the order of their polar angle.
+// The same images by the core's sorted-angle construction (WedgeImageDistances),
+// signed by the sides each was reflected in; n >= 2.
 std::vector<TImage> WedgeImagesByAngle(int n, char kind1, char kind2, double d1, double d2);
 
 // sum sign K0(d sqrt(sigma)) over a closed wedge's images.
