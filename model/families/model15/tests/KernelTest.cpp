@@ -175,6 +175,39 @@ TEST(LowVelocityKernel, ImagesTakeTheirK0FromTheFennickObject) {
     EXPECT_GT(asked, static_cast<int>(imageCount / 4));
 }
 
+// Without threshold the well term with one image is the classical
+//   (K0(u) + sign K0(x)) / (s e^-2S (CD s (K0(u) + sign K0(x)) + u K1(u))) e^-2S,
+// u = sqrt(s) e^-S, x = d sqrt(s). Where the well face's scale e^u overflows
+// (u = 2718 and 2009 below) the image still counts, from the scaled K0, with the
+// object given or not; the values are mpmath's at 60 digits.
+TEST(LowVelocityKernel, AnImageBesideAnEffectiveWellFarBeyondTheObjectsRange) {
+    struct TCase {
+        double S, CD, Skin, Distance;
+        int Sign;
+        double Expected;
+    };
+    const TCase cases[] = {
+        {1e6, 0, -1, 2.72, 1, 4.3377412875673204e-10},
+        {1e6, 0, -1, 2.72, -1, 3.0184945562948717e-10},
+        {1e6, 100, -1, 2.72, -1, 9.999668720001527e-15},
+        {1e4, 0, -3, 25.0, -1, 4.9774679232545689e-8},
+        {1.0, 0, 0, 3.0, 1, 0.7571996476560709},
+    };
+    const TIntrusivePtr<ISpecialFunctions> fennick = NewFennick();
+    for (const TCase& c : cases) {
+        const TImage image{.Distance = c.Distance, .Sign = c.Sign};
+        for (ISpecialFunctions* special :
+             {static_cast<ISpecialFunctions*>(nullptr), fennick.Get()}) {
+            const TKernelResult p =
+                LowVelocityWellTerm(c.S, c.CD, c.Skin, 0.0, std::span(&image, 1), special);
+            ASSERT_TRUE(p) << c.S << " " << c.Skin;
+            EXPECT_NEAR(p.Value, c.Expected, 1e-12 * c.Expected)
+                << "s " << c.S << " CD " << c.CD << " S " << c.Skin << " sign " << c.Sign
+                << (special ? " with the object" : "");
+        }
+    }
+}
+
 TEST(LowVelocityKernel, WellTermsAgainstTheBoundaryConditionsSolvedInMpmath) {
     const auto rows = ReadCsvRows("wells.csv");
     ASSERT_EQ(rows.size(), 54u);
