@@ -737,7 +737,10 @@ std::vector<TImage> WedgeImagesByAngle(int n, char kind1, char kind2, double d1,
         const int in1 = m / 2;
         const int in2 = (m + 1) / 2;
         TImage image;
-        image.Distance = distances[static_cast<std::size_t>(j)];
+        // An n the core does not place (below 2 or above 100000) gives NaN
+        // distances, which every image sum refuses.
+        const auto at = static_cast<std::size_t>(j);
+        image.Distance = at < distances.size() ? distances[at] : std::nan("");
         image.Sign = (in1 % 2 == 0 ? 1 : s1) * (in2 % 2 == 0 ? 1 : s2);
         image.Reflections = {in1, in2, 0, 0};
         images.push_back(image);
