@@ -2044,6 +2044,16 @@ TActualCurveSeries& TChartSeriesManager::AddEarlyTimeCurve(TBaseChart& chart, co
     return raw;
 }
 
+const TBaseSeries* TChartSeriesManager::AuxiliaryCurve(const TBaseChart& chart, TAuxKind kind,
+                                                       bool model) const {
+    const TAuxKindInfo& info = AuxInfo(kind);
+    const char* const* titles = model ? info.TheoreticalTitle : info.MeasuredTitle;
+    for (const auto& s : Aux_)
+        if (s->Chart() == &chart && (s->Title() == titles[0] || s->Title() == titles[1]))
+            return s.get();
+    return nullptr;
+}
+
 void TChartSeriesManager::RemoveAux(TBaseSeries* series) {
     Aux_.erase(
         std::remove_if(Aux_.begin(), Aux_.end(), [&](const auto& s) { return s.get() == series; }),

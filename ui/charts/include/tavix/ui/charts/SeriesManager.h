@@ -393,6 +393,9 @@ public:
     // now drawn, so that the auxiliary menu draws the theoretical ones with the
     // measured ones.
     bool MatchedAuxCurves() const { return MatchedAuxCurves_; }
+    // The auxiliary curve of a kind shown on the chart, the measured one or the
+    // model's (by its title in either language); none when it is not shown.
+    const TBaseSeries* AuxiliaryCurve(const TBaseChart& chart, TAuxKind kind, bool model) const;
     // Raised once matched curves are drawn, so that the plots window draws its
     // ticked auxiliary curves again, now with the model's.
     std::function<void()> OnMatchedCurvesDrawn;
