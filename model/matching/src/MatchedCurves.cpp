@@ -118,6 +118,8 @@ TCoordinateCurve PeriodCoordinates(std::span<const double> dt, std::span<const d
         curve.X.push_back(out.TimeX[k]);
         curve.DeltaP.push_back(out.DeltaP[k]);
         curve.Derivative.push_back(out.PressureLogDerivative[k]);
+        curve.Ppd.push_back(out.PressureDerivative[k]);
+        curve.Slpd.push_back(out.DerivativeSlope[k]);
     }
     return curve;
 }
@@ -156,6 +158,13 @@ void FinishMatchedCurveSet(TMatchedCurveSet& set, const TFlowPeriods& periods,
     set.ModelX = std::move(model.X);
     set.ModelDeltaP = std::move(model.DeltaP);
     set.ModelDerivative = std::move(model.Derivative);
+    set.ModelPpdX = set.ModelX;
+    set.ModelPpdY = std::move(model.Ppd);
+    set.ModelSlpdX = set.ModelX;
+    set.ModelSlpdY.clear();
+    for (const double s : model.Slpd) {
+        set.ModelSlpdY.push_back(std::abs(s));
+    }
     set.DataX = std::move(data.X);
     set.DataDeltaP = std::move(data.DeltaP);
     set.DataDerivative = std::move(data.Derivative);

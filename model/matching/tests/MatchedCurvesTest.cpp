@@ -91,6 +91,17 @@ TNativeMatchedInputs BuildupInputs(int coordinateSystem) {
     return in;
 }
 
+// One drawdown over the whole test from the initial pressure (two measured
+// points: the model's curves span the period whatever they are).
+TNativeMatchedInputs DrawdownInputs() {
+    TNativeMatchedInputs in;
+    in.Periods = {{kTestEnd}, {kRate}};
+    in.T = {0.0, 1.0};
+    in.P = {kPi, kPi - 1};
+    in.InitialPressure = kPi;
+    return in;
+}
+
 TEST(MatchedCurves, GridHasTenPointsADecadePerPeriod) {
     const std::vector<double> one = MatchedCurveGrid({{10.0}, {5.0}});
     // 1e-5 .. 10 h: six decades, 60 points and the end.
@@ -297,11 +308,7 @@ TEST(MatchedCurves, RadialFlowDerivativeLevelsAndEarlyTimeConstants) {
     // A drawdown with storage and skin: over the last decade the model's
     // pressure change grows by 0.5 ln(t2/t1) dimensionless, the level drawn.
     auto model = LineSourceLike(0.01, 2.0);
-    TNativeMatchedInputs in;
-    in.Periods = {{kTestEnd}, {kRate}};
-    in.T = {0.0, 1.0};
-    in.P = {kPi, kPi - 1};
-    in.InitialPressure = kPi;
+    const TNativeMatchedInputs in = DrawdownInputs();
     const TMatchedCurveSet set = ComputeNativeMatchedCurves(*model, Well(), in);
     const std::size_t n = set.ModelX.size();
     ASSERT_GT(n, 50u);
@@ -331,6 +338,41 @@ TEST(MatchedCurves, RadialFlowDerivativeLevelsAndEarlyTimeConstants) {
     EXPECT_DOUBLE_EQ(kEarlyTimeConstantThird, 16.0 / (9.0 * 3.1415926));
     EXPECT_DOUBLE_EQ(EarlyTimeValue(2.0, 4.0, 1.0), 2.0);
     EXPECT_TRUE(std::isnan(EarlyTimeValue(1.0, 1.0, 1.0)));
+}
+
+// The model's auxiliary curves of a drawdown on the line source, against its
+// closed form: dp = 1/2 E1(a / t) / PF with a = 1 / (4 TF), so
+// d(dp)/dt = exp(-a / t) / (2 PF t) (PPD), and the log-log slope of that
+// derivative, |d |lg d(dp)/dt| / d lg t|, is 1 - a / t (SLPD). The window
+// derivative on the grid's ten points a decade (ratio r = 10^0.1) takes 1/t as
+// 2 ln r / (t (r - 1/r)), 0.88 % low: the PPD within 1.5 %, the SLPD (a
+// difference of logarithms) within 0.003.
+TEST(MatchedCurves, TheModelsPpdAndSlpdFollowTheLineSource) {
+    auto model = LineSourceLike();
+    const TNativeMatchedInputs in = DrawdownInputs();
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(*model, Well(), in);
+    ASSERT_EQ(set.ModelPpdX.size(), set.ModelX.size());
+    ASSERT_EQ(set.ModelPpdY.size(), set.ModelX.size());
+    ASSERT_EQ(set.ModelSlpdY.size(), set.ModelX.size());
+    const double a = 1.0 / (4.0 * TimeFactor());
+    int compared = 0, slopes = 0;
+    for (std::size_t i = 1; i + 1 < set.ModelX.size(); ++i) {
+        const double t = set.ModelPpdX[i];
+        if (t < 0.01) {
+            continue; // the finite well differs from a line at tD below 1e4
+        }
+        const double ppd = std::exp(-a / t) / (2 * PressureFactor() * t);
+        EXPECT_NEAR(set.ModelPpdY[i], ppd, 0.015 * ppd) << t;
+        ++compared;
+        // |lg| of the derivative has a kink where it is 1; the slope is taken
+        // away from it (the window spans a few neighbours).
+        if (ppd < 0.5) {
+            EXPECT_NEAR(set.ModelSlpdY[i], 1 - a / t, 0.003) << t;
+            ++slopes;
+        }
+    }
+    EXPECT_GT(compared, 30);
+    EXPECT_GT(slopes, 20);
 }
 
 TEST(MatchedCurves, AFailingModelIsReportedNotDrawn) {

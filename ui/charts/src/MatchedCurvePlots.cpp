@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace tavix {
 
@@ -148,8 +149,19 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
                            static_cast<TBaseSeries*>(charts.DimensionlessModelDerivative)})
         Raise(s);
     charts.SetModelCurvesShown(true);
+    // The auxiliary curves that go with these model curves (the log-log plot's
+    // early-time, PPD and SLPD curves), kept for the auxiliary menu; an integral
+    // view has none.
+    if (!slugView) {
+        const std::vector<double> x[4] = {set.DataX, set.ModelX, set.ModelPpdX, set.ModelSlpdX};
+        const std::vector<double> y[4] = {set.DataEarlyTime, set.ModelEarlyTime, set.ModelPpdY,
+                                          set.ModelSlpdY};
+        charts.KeepMatchedAuxCurves(x, y);
+    }
     for (TBaseChart* chart : charts.Charts())
         chart->replot(QCustomPlot::rpQueuedReplot);
+    if (charts.OnMatchedCurvesDrawn)
+        charts.OnMatchedCurvesDrawn();
 }
 
 } // namespace tavix

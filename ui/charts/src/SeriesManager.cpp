@@ -562,7 +562,28 @@ void TChartSeriesManager::DeactivateTools() {
 
 void TChartSeriesManager::SetModelCurvesShown(bool shown) {
     ModelCurvesShown_ = shown;
+    MatchedAuxCurves_ = false;
     UpdateModelCurveVisibility();
+}
+
+void TChartSeriesManager::KeepMatchedAuxCurves(const std::vector<double> (&x)[4],
+                                               const std::vector<double> (&y)[4]) {
+    TDataManager* d = Session_.DataManager();
+    if (!d)
+        return;
+    TData& record = d->AnalysisData.PeriodData;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t n = std::min(x[k].size(), y[k].size());
+        TTestDataRecord& curve = record.Curves[k];
+        curve.Count = static_cast<int>(n);
+        curve.Time.assign(n + 1, 0.0);
+        curve.Value.assign(n + 1, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            curve.Time[i + 1] = x[k][i];
+            curve.Value[i + 1] = y[k][i];
+        }
+    }
+    MatchedAuxCurves_ = true;
 }
 
 void TChartSeriesManager::UpdateModelCurveVisibility() {
@@ -2023,6 +2044,16 @@ TActualCurveSeries& TChartSeriesManager::AddEarlyTimeCurve(TBaseChart& chart, co
     return raw;
 }
 
+const TBaseSeries* TChartSeriesManager::AuxiliaryCurve(const TBaseChart& chart, TAuxKind kind,
+                                                       bool model) const {
+    const TAuxKindInfo& info = AuxInfo(kind);
+    const char* const* titles = model ? info.TheoreticalTitle : info.MeasuredTitle;
+    for (const auto& s : Aux_)
+        if (s->Chart() == &chart && (s->Title() == titles[0] || s->Title() == titles[1]))
+            return s.get();
+    return nullptr;
+}
+
 void TChartSeriesManager::RemoveAux(TBaseSeries* series) {
     Aux_.erase(
         std::remove_if(Aux_.begin(), Aux_.end(), [&](const auto& s) { return s.get() == series; }),
@@ -2062,18 +2093,20 @@ void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool
         if (!record)
             return;
         auto stored = [&](int i) -> const TTestDataRecord& { return record->Curves[i]; };
+        // The theoretical curve of the kind, when the record holds one.
+        const auto held = [&](int i) { return withModel && stored(i).Count > 0; };
         switch (kind) {
         case TAuxKind::PPD:
             AddActualAuxCurve(chart, record->COORDDT, record->DP_DT, info.Measured,
                               info.PointerStyle, info.MeasuredTitle[lang]);
-            if (withModel)
+            if (held(2))
                 AddTheoreticalAuxCurve(chart, stored(2), info.TheoreticalTitle[lang],
                                        info.Theoretical);
             break;
         case TAuxKind::SLPD:
             AddActualAuxCurve(chart, record->COORDDT, record->SLPD, info.Measured,
                               info.PointerStyle, info.MeasuredTitle[lang]);
-            if (withModel)
+            if (held(3))
                 AddTheoreticalAuxCurve(chart, stored(3), info.TheoreticalTitle[lang],
                                        info.Theoretical);
             if (LogLog_) {
@@ -2084,7 +2117,7 @@ void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool
             }
             break;
         case TAuxKind::EarlyTime:
-            if (withModel) {
+            if (held(0) && held(1)) {
                 AddActualAuxCurve(chart, stored(0).Time, stored(0).Value, info.Measured,
                                   info.PointerStyle, info.MeasuredTitle[lang]);
                 AddTheoreticalAuxCurve(chart, stored(1), info.TheoreticalTitle[lang],

@@ -187,5 +187,75 @@ TEST_F(TSeriesManagerTest, ASlugTestsMatchedCurvesFollowTheIntegralView) {
                 1e-12 * set.ModelDeltaP.back());
 }
 
+// The auxiliary curves of a match: the drawing keeps the set's early-time, PPD
+// and SLPD curves in the period's record and says so, so that the log-log
+// plot's auxiliary menu draws the model's curve with the measured one; model
+// curves shown by any other road let them go, and a kind whose curve is not held
+// shows its measured curve alone.
+TEST_F(TSeriesManagerTest, AMatchsAuxiliaryCurvesComeWithTheMeasuredOnes) {
+    OpenBuildupWithModel();
+    UseCoordinate(1);
+    TMatchedCurveSet set;
+    set.C0t = 1.0;
+    set.C0p = 1.0;
+    set.ModelX = {0.01, 0.1, 1.0, 10.0};
+    set.ModelDeltaP = {0.2, 0.9, 1.4, 1.9};
+    set.ModelDerivative = {0.19, 0.22, 0.21, 0.2};
+    set.DataX = {0.02, 0.2, 2.0};
+    set.DataDeltaP = {0.3, 1.0, 1.5};
+    set.DataDerivative = {0.28, 0.35, 0.26};
+    set.DataEarlyTime = {0.4, 0.5, 0.6};
+    set.ModelEarlyTime = {0.41, 0.51, 0.61, 0.71};
+    set.ModelPpdX = {0.01, 0.1, 1.0, 10.0};
+    set.ModelPpdY = {19.0, 2.2, 0.21, 0.02};
+    set.ModelSlpdX = {0.01, 0.1, 1.0};
+    set.ModelSlpdY = {0.9, 1.0, 1.1};
+    int redrawn = 0;
+    Manager->OnMatchedCurvesDrawn = [&] { ++redrawn; };
+    DrawMatchedCurves(*Manager, set, 0.0);
+    EXPECT_EQ(redrawn, 1);
+    ASSERT_TRUE(Manager->MatchedAuxCurves());
+    const TData& r = Record();
+    const std::vector<double>* xs[4] = {&set.DataX, &set.ModelX, &set.ModelPpdX, &set.ModelSlpdX};
+    const std::vector<double>* ys[4] = {&set.DataEarlyTime, &set.ModelEarlyTime, &set.ModelPpdY,
+                                        &set.ModelSlpdY};
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(r.Curves[k].Count, static_cast<int>(xs[k]->size())) << k;
+        for (std::size_t i = 0; i < xs[k]->size(); ++i) {
+            EXPECT_DOUBLE_EQ(r.Curves[k].Time[i + 1], (*xs[k])[i]) << k;
+            EXPECT_DOUBLE_EQ(r.Curves[k].Value[i + 1], (*ys[k])[i]) << k;
+        }
+    }
+
+    using K = TChartSeriesManager::TAuxKind;
+    TYYCSDSTChart& chart = *Manager->LogLogChart();
+    const std::size_t fixed = chart.SeriesList().size();
+    Manager->ShowAuxiliaryCurves(chart, true, Manager->MatchedAuxCurves(), K::PPD);
+    ASSERT_EQ(chart.SeriesList().size(), fixed + 2);
+    EXPECT_EQ(chart.SeriesList()[fixed]->Title(), "实际压力导数曲线");
+    const TBaseSeries& model = *chart.SeriesList()[fixed + 1];
+    EXPECT_EQ(model.Title(), "理论压力导数曲线");
+    ExpectPoints(model, set.ModelPpdX, set.ModelPpdY, "the model's PPD");
+    Manager->ShowAuxiliaryCurves(chart, false, false, K::PPD);
+    Manager->ShowAuxiliaryCurves(chart, true, Manager->MatchedAuxCurves(), K::EarlyTime);
+    ASSERT_EQ(chart.SeriesList().size(), fixed + 2);
+    ExpectPoints(*chart.SeriesList()[fixed], set.DataX, set.DataEarlyTime, "measured early time");
+    ExpectPoints(*chart.SeriesList()[fixed + 1], set.ModelX, set.ModelEarlyTime,
+                 "model early time");
+    Manager->ShowAuxiliaryCurves(chart, false, false, K::EarlyTime);
+
+    // Model curves drawn by another road (the plots drawn again, a manual
+    // match): the match's auxiliary curves are no longer theirs.
+    Manager->SetModelCurvesShown(true);
+    EXPECT_FALSE(Manager->MatchedAuxCurves());
+    // A kind whose curve is not held shows the measured curve alone, even when
+    // asked with the model's.
+    Record().Curves[3] = {};
+    Manager->ShowAuxiliaryCurves(chart, true, true, K::SLPD);
+    ASSERT_EQ(chart.SeriesList().size(), fixed + 1);
+    EXPECT_EQ(chart.SeriesList()[fixed]->Title(), "实际导数斜率曲线");
+    Manager->OnMatchedCurvesDrawn = nullptr;
+}
+
 } // namespace
 } // namespace tavix

@@ -98,12 +98,17 @@ TAnalysisPlotsFrm::TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisConte
         Charts_.CreateSegmentBands(*model);
     // A window that borrowed plots gives them back to this one.
     Charts_.OnChartsReturned = [this] { Place(); };
+    // After a match the auxiliary curves come with the model's (its early-time,
+    // PPD and SLPD curves, kept by the matched-curve drawing).
+    AuxiliaryWithModel = [this] { return Charts_.MatchedAuxCurves(); };
+    Charts_.OnMatchedCurvesDrawn = [this] { RedrawAuxiliaryCurves(); };
     Place();
     DrawAnalysisCharts();
 }
 
 TAnalysisPlotsFrm::~TAnalysisPlotsFrm() {
     Charts_.OnChartsReturned = nullptr;
+    Charts_.OnMatchedCurvesDrawn = nullptr;
     // The plots go back to the manager without a parent.
     for (TBaseChart* chart : Charts_.Charts())
         if (chart->parentWidget() == this) {

@@ -18,9 +18,12 @@
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/MatchedCurvePlots.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/DocumentCommands.h"
+#include "tavix/ui/main/MainWindow.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -224,4 +227,69 @@ TEST(MatchedCurvesProgram, MatchedCurveIsTheModelsAfterTheMatchAndAfterReopening
         EXPECT_NEAR(again.Pf, ref.Pf, 1e-9 * ref.Pf);
         ExpectModelCurve(LogLogModelCurve(*p.Document->Charts()), again, first, last);
     }
+}
+
+// The log-log plot's auxiliary PPD curve (the popup's "自动拟合曲线设置" item
+// PPD1) ticked before a match shows the measured curve alone; the match's
+// drawing draws it again with the model's, whose points are the model's own
+// d(dp)/d(dt) (the reference's log derivative over dt) to 3 %, as the model
+// curve's derivative. Once the plots are drawn again by another road, the
+// model's auxiliary curve goes and the measured one stays.
+TEST(MatchedCurvesProgram, AMatchDrawsTheModelsAuxiliaryCurveWithTheMeasuredOne) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    spec.Storage = 0.05; // m3/MPa
+    TAnalysisPlotsFrm& plots = test::OpenDemoPlots(p, spec, "aux.tavix");
+    ASSERT_NE(p.Session().CurrentModel, nullptr);
+    TChartSeriesManager& charts = plots.Charts();
+    TBaseChart& loglog = *charts.LogLogChart();
+    const auto titled = [&](const std::string& title) -> const TBaseSeries* {
+        const TBaseSeries* found = nullptr;
+        int n = 0;
+        for (const auto& s : loglog.SeriesList())
+            if (s->Title() == title) {
+                found = s;
+                ++n;
+            }
+        EXPECT_LE(n, 1) << title;
+        return found;
+    };
+    {
+        std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, test::EmptyPlace(loglog));
+        ASSERT_NE(menu, nullptr);
+        QAction* ppd = menu->findChild<QAction*>(QStringLiteral("PPD1"));
+        ASSERT_NE(ppd, nullptr);
+        ppd->trigger();
+    }
+    ASSERT_NE(titled("实际压力导数曲线"), nullptr);
+    EXPECT_EQ(titled("理论压力导数曲线"), nullptr) << "no match yet";
+
+    TModel& model = *p.Session().CurrentModel;
+    const TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(model, p.Session().AnalysisParams,
+                                                            DocumentMatchedInputs(p.Session()));
+    DrawMatchedCurves(charts, set, rates.Time[1]);
+    ASSERT_NE(titled("实际压力导数曲线"), nullptr);
+    const TBaseSeries* theory = titled("理论压力导数曲线");
+    ASSERT_NE(theory, nullptr) << "the model's PPD comes with the match";
+    TReference ref(model, p.Session());
+    const std::vector<double> x = theory->XValues(), y = theory->YValues();
+    ASSERT_GT(x.size(), 20u);
+    const TData& period = p.Session().DataManager()->AnalysisData.PeriodData;
+    const double last = period.COORDDT[period.Count];
+    int compared = 0;
+    for (std::size_t i = 1; i + 1 < x.size(); ++i) {
+        if (x[i] > last)
+            continue;
+        const double ppd = ref.Derivative(x[i]) / x[i];
+        EXPECT_NEAR(y[i], ppd, 0.03 * ppd) << "dt " << x[i];
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+
+    // The plots drawn again (the model's curves by the plots' own road).
+    plots.DrawAnalysisCharts();
+    EXPECT_NE(titled("实际压力导数曲线"), nullptr);
+    EXPECT_EQ(titled("理论压力导数曲线"), nullptr);
 }

@@ -660,6 +660,47 @@ QString MatchedLogLog(const TCheckContext& c) {
     return StoredPictureShowsCurves(c, c.Check["stored"].get<std::string>());
 }
 
+// The log-log plot's auxiliary curve of "kind" ("early", "ppd" or "slpd", ticked
+// in its popup's "自动拟合曲线设置"): the measured curve is shown, and the
+// model's with it (with "model": false, not with it); with "rel", the model's
+// curve on the measured points within rel, the "except" worst points excused.
+QString AuxiliaryCurveShown(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
+    const TBaseChart* loglog = charts ? charts->LogLogChart() : nullptr;
+    if (!loglog) {
+        return c.Cannot(QStringLiteral("no log-log plot"));
+    }
+    using K = TChartSeriesManager::TAuxKind;
+    const std::string name = c.Check["kind"].get<std::string>();
+    const std::optional<K> kind = name == "early"  ? std::optional(K::EarlyTime)
+                                  : name == "ppd"  ? std::optional(K::PPD)
+                                  : name == "slpd" ? std::optional(K::SLPD)
+                                                   : std::nullopt;
+    if (!kind) {
+        return c.Cannot(QStringLiteral("\"kind\" is \"early\", \"ppd\" or \"slpd\""));
+    }
+    const QString what = QString::fromStdString(name);
+    const TBaseSeries* measured = charts->AuxiliaryCurve(*loglog, *kind, false);
+    if (!measured || measured->Count() < 2) {
+        return QStringLiteral("the log-log plot shows no measured %1 curve").arg(what);
+    }
+    const TBaseSeries* model = charts->AuxiliaryCurve(*loglog, *kind, true);
+    if (!c.Check.value("model", true)) {
+        return model ? QStringLiteral("the log-log plot shows the model's %1 curve").arg(what)
+                     : QString();
+    }
+    if (!model || model->Count() < 2) {
+        return QStringLiteral("the log-log plot shows no model %1 curve with the measured one")
+            .arg(what);
+    }
+    if (!c.Check.contains("rel")) {
+        return {};
+    }
+    return LogLogDistance(PointsOf(*model), PointsOf(*measured), c.Check["rel"].get<double>(),
+                          QStringLiteral("%1 curve").arg(what), c.Check.value("except", 0));
+}
+
 // The log-log slope of the model's curve on the log-log plot (the derivative, or
 // with "curve": "pressure" the pressure change) over the times "from" to "to"
 // (h): the least-squares slope of lg y on lg t of the curve's points there,
@@ -2077,6 +2118,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"matched-history", {"within"}, {}, false, MatchedHistory},
         {"matched-loglog", {"rel"}, {"plot", "stored", "except", "keep"}, false, MatchedLogLog},
         {"model-slope", {"from", "to", "value", "abs"}, {"curve"}, false, ModelSlope},
+        {"aux-curve", {"kind"}, {"model", "rel", "except"}, false, AuxiliaryCurveShown},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",

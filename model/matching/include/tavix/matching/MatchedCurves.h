@@ -87,8 +87,10 @@ struct TMatchedCurveSet {
     // a gas well's shut-ins on pseudo-time) and pressures (MPa).
     TFlowPeriods Periods;
     std::vector<double> ModelPeriodT, ModelPeriodP, DataPeriodT, DataPeriodP;
-    // The model's dp/dt and |d lg|dp/dt| / d lg t| curves of the period (x, y),
-    // when they were asked for; empty otherwise.
+    // The model's dp/dt and |d lg|dp/dt| / d lg t| curves of the period (x, y):
+    // on the native road in the coordinates above, the way the measured PPD and
+    // SLPD are made; on the Python road from its transformation replies, empty
+    // when those came back empty.
     std::vector<double> ModelPpdX, ModelPpdY, ModelSlpdX, ModelSlpdY;
     // Early-time curves (x, |x^3 K / (y - x)^2|) of the data and of the model in
     // the coordinates above, K = kEarlyTimeConstant.
@@ -110,6 +112,10 @@ struct TMatchedCurveSet {
 // to 4 on a flowing period give nothing (no data curve on those plots).
 struct TCoordinateCurve {
     std::vector<double> X, DeltaP, Derivative;
+    // The auxiliary curves of the same points, as the measured ones are made
+    // (TTransformedTestData): d(dp)/dX (PPD) and the log-log slope of that
+    // derivative (SLPD).
+    std::vector<double> Ppd, Slpd;
 };
 TCoordinateCurve PeriodCoordinates(std::span<const double> dt, std::span<const double> dp,
                                    const TFlowPeriods& periods, int currentPeriod,

@@ -380,7 +380,25 @@ public:
     enum class TAuxKind { EarlyTime = 0, PPD = 1, SLPD = 2 };
     // Adds (show) or removes the measured and, withModel, the theoretical curve
     // of a kind on the chart, then rescales it to its measured curves.
+    // A theoretical curve is drawn only when it is held (KeepMatchedAuxCurves);
+    // without one the kind shows its measured curve alone.
     void ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool withModel, TAuxKind kind);
+    // The auxiliary curves of a match, kept in the current period's record
+    // (TData::Curves): 0 the measured early-time curve, 1 the model's, 2 the
+    // model's PPD, 3 its SLPD, each (x, y) from index 0. They belong to the
+    // model curves drawn with them: showing or hiding model curves by any other
+    // road (SetModelCurvesShown) lets them go.
+    void KeepMatchedAuxCurves(const std::vector<double> (&x)[4], const std::vector<double> (&y)[4]);
+    // Whether the period's record holds the auxiliary curves of the model curves
+    // now drawn, so that the auxiliary menu draws the theoretical ones with the
+    // measured ones.
+    bool MatchedAuxCurves() const { return MatchedAuxCurves_; }
+    // The auxiliary curve of a kind shown on the chart, the measured one or the
+    // model's (by its title in either language); none when it is not shown.
+    const TBaseSeries* AuxiliaryCurve(const TBaseChart& chart, TAuxKind kind, bool model) const;
+    // Raised once matched curves are drawn, so that the plots window draws its
+    // ticked auxiliary curves again, now with the model's.
+    std::function<void()> OnMatchedCurvesDrawn;
     TActualCurveSeries& AddActualAuxCurve(TBaseChart& chart, const TaryDouble& x,
                                           const TaryDouble& y, QColor colour, int pointerStyle,
                                           const std::string& title);
@@ -426,6 +444,7 @@ private:
     TDocumentSession& Session_;
     TChartContext* Context_;
     bool ModelCurvesShown_ = false;
+    bool MatchedAuxCurves_ = false;
     // A segment's calculation failed on one of its plots since this was last
     // cleared: the segment keeps its range and holds no results.
     bool SegmentFailed_ = false;
