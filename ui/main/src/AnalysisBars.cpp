@@ -345,20 +345,6 @@ void TMainFrm::BuildAnalysisBars() {
         dialog.exec();
     });
 
-    // The next-step buttons of the matching road, each the ribbon's command of
-    // its step (enabled with it): from the straight-line analysis and from the
-    // diagnosis on to the type-curve match, and from the type-curve match on to
-    // the automatic simulation.
-    const auto next = [this, &button](const char* on, const char* name, const char* caption,
-                                      const char* command) {
-        QAction* a = button(StepToolBar(on), name, caption, false);
-        a->setEnabled(false);
-        const std::string target(command);
-        connect(a, &QAction::triggered, this, [this, target] { RunCommand(target); });
-    };
-    next("TlBrAnalyse", "btnNextSimulateManual", "下一步图版拟合", "actSimulateManual");
-    next("ModelZDTbar", "btnNextAutoMatch", "下一步自动拟合", "actSimulateManual");
-    next("AutoSimulateBar", "btnNextSimulation", "下一步模拟分析", "actAutoMatch");
     // The type-curve match's parameter settings, as on the automatic-matching bar.
     connect(button(StepToolBar("AutoSimulateBar"), "SpeedButton7", "参数设置", false),
             &QAction::triggered, this, [this] { ShowWindow("TParamsEditorFrm", true); });
