@@ -16,6 +16,7 @@ script writes (exit 1 otherwise).
 import html
 import json
 import pathlib
+import re
 import shutil
 import sys
 
@@ -26,7 +27,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 # One data file a page (tools/help/pages/NN-name.json, NN giving the order of the
 # contents page): its file name, its picture (a screenshot's base name) and per
 # language its title, what the window is for, its inputs, its steps and its
-# results. site.json holds the contents page's texts and the section headings.
+# results; optionally "sections", each a dialog of the page's window with an id
+# (a help button opens "page#id") and per language its title and texts.
+# site.json holds the contents page's texts and the section headings.
 PAGES = HERE / "pages"
 SITE = HERE / "site.json"
 LANGUAGES = {"zh": "", "en": "english/"}
@@ -81,12 +84,44 @@ def load_pages(folder=PAGES):
                 missing += [f"{lang}.{key}" for key in TEXT_KEYS if key not in texts]
                 missing += [f"{lang}.{key} (a list)" for key in LIST_KEYS
                             if key in texts and not isinstance(texts[key], list)]
+        if isinstance(page, dict):
+            missing += section_faults(page.get("sections", []))
         if missing:
             raise HelpDataError(f"{path}: missing {', '.join(missing)}")
         pages.append(page)
     if not pages:
         raise HelpDataError(f"{folder}: no page data (*.json)")
     return pages
+
+
+SECTION_ID = re.compile(r"[a-z0-9][a-z0-9-]*")
+
+
+def section_faults(sections):
+    """What the sections of a page lack: each needs a distinct id of lower-case
+    letters, digits and dashes, and in each language a title and a list of texts."""
+    if not isinstance(sections, list):
+        return ["sections (a list)"]
+    faults, seen = [], set()
+    for n, section in enumerate(sections, 1):
+        sid = section.get("id") if isinstance(section, dict) else None
+        if not isinstance(sid, str) or not SECTION_ID.fullmatch(sid) or sid in seen:
+            faults.append(f"sections[{n}].id (distinct, [a-z0-9-])")
+        seen.add(sid)
+        for lang in LANGUAGES:
+            texts = section.get(lang) if isinstance(section, dict) else None
+            if not isinstance(texts, dict) or "title" not in texts:
+                faults.append(f"sections[{n}].{lang}.title")
+            if not isinstance(texts, dict) or not isinstance(texts.get("text"), list):
+                faults.append(f"sections[{n}].{lang}.text (a list)")
+    return faults
+
+
+def render_sections(lang, sections):
+    """The dialogs of a page's window, each under a heading a help button opens
+    the page at (an id for browsers, a named anchor for the program's viewer)."""
+    return "".join(f'<h2 id="{s["id"]}"><a name="{s["id"]}"></a>{s[lang]["title"]}</h2>\n'
+                   f'{items(s[lang]["text"])}' for s in sections)
 
 
 def render_page(lang, page, labels):
@@ -96,7 +131,8 @@ def render_page(lang, page, labels):
             f"<h2>{labels['picture']}</h2>\n{image(lang, page['picture'])}"
             f"<h2>{labels['inputs']}</h2>\n{items(t['inputs'])}"
             f"<h2>{labels['steps']}</h2>\n{items(t['steps'], 'ol')}"
-            f"<h2>{labels['results']}</h2>\n{items(t['results'])}")
+            f"<h2>{labels['results']}</h2>\n{items(t['results'])}"
+            f"{render_sections(lang, page.get('sections', []))}")
     return page_html(lang, labels, t["title"], body, True)
 
 

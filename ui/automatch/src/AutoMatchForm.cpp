@@ -5,6 +5,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -156,6 +157,9 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     BtnOk_ = Button(this, "btnOk", "确定");
     BtnCancel_ = Button(this, "btnCancel", "关闭");
     BtnChagPara_ = Button(this, "btnChagPara", "手工调参");
+    // The dialog's help page; it stays at hand while a fit runs.
+    QPushButton* help = Button(this, "btnShowHelp", "帮助");
+    connect(help, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "10.自动拟合.html"); });
     auto* label9 = new QLabel(ToQString("计算次数："), this);
     label9->setObjectName(QStringLiteral("Label9"));
     auto* label8 = new QLabel(ToQString("残差值："), this);
@@ -212,7 +216,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     grid->addWidget(CmbObjective_, 3, 1, 1, 2);
     grid->addWidget(ChkWholeRecord_, 4, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BtnFitting_, BtnStop_, BtnChagPara_, BtnOk_, BtnCancel_}) {
+    for (QPushButton* b : {BtnFitting_, BtnStop_, BtnChagPara_, BtnOk_, BtnCancel_, help}) {
         buttons->addWidget(b);
     }
     auto* layout = new QVBoxLayout(this);

@@ -34,8 +34,17 @@ QString Text(const std::string& language, const char* chinese, const char* engli
 
 } // namespace
 
-std::optional<fs::path> HelpPageFile(const fs::path& programFolder, std::string_view page,
+THelpTopic SplitHelpTopic(std::string_view topic) {
+    const std::size_t hash = topic.find('#');
+    if (hash == std::string_view::npos) {
+        return {topic, {}};
+    }
+    return {topic.substr(0, hash), topic.substr(hash + 1)};
+}
+
+std::optional<fs::path> HelpPageFile(const fs::path& programFolder, std::string_view topic,
                                      std::string_view language) {
+    const std::string_view page = SplitHelpTopic(topic).Page;
     if (page.empty() || page.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
@@ -93,12 +102,19 @@ THelpViewer::THelpViewer(QWidget* parent, std::string language)
     resize(820, 640);
 }
 
-void THelpViewer::ShowPage(const fs::path& file) {
-    Browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+void THelpViewer::ShowPage(const fs::path& file, std::string_view section) {
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    if (!section.empty())
+        url.setFragment(QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())));
+    Browser_->setSource(url);
 }
 
 fs::path THelpViewer::Page() const {
     return fs::path(Browser_->source().toLocalFile().toStdString());
+}
+
+std::string THelpViewer::Section() const {
+    return Browser_->source().fragment().toStdString();
 }
 
 bool ShowHtmlHelp(QWidget* parent, std::string_view page) {
@@ -122,7 +138,7 @@ bool ShowHtmlHelp(QWidget* parent, std::string_view page) {
                                       ? Qt::ApplicationModal
                                       : Qt::NonModal);
     }
-    viewer->ShowPage(*file);
+    viewer->ShowPage(*file, SplitHelpTopic(page).Section);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

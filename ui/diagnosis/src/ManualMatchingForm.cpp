@@ -191,7 +191,12 @@ void TSimulateAnalyseFrm::BuildControls(QWidget& panel, QVBoxLayout& left) {
     auto* listLayout = new QVBoxLayout(list);
     ParamsTree = new QTableWidget(0, 2, list);
     ParamsTree->setObjectName(QStringLiteral("ParamsTree"));
-    ParamsTree->setHorizontalHeaderLabels({QStringLiteral("参数"), QStringLiteral("值")});
+    // The list's column titles are no form texts of the language files.
+    if (ActiveLanguage() == "english")
+        ParamsTree->setHorizontalHeaderLabels(
+            {QStringLiteral("Parameters"), QStringLiteral("Value")});
+    else
+        ParamsTree->setHorizontalHeaderLabels({QStringLiteral("参数"), QStringLiteral("值")});
     ParamsTree->horizontalHeader()->setStretchLastSection(true);
     ParamsTree->verticalHeader()->hide();
     listLayout->addWidget(ParamsTree);
@@ -323,6 +328,10 @@ void TSimulateAnalyseFrm::BuildParamList() {
         auto* radio = new QRadioButton(ToQString(p.Symbol), row);
         auto* edit = new QLineEdit(Shown(p.Shown), row);
         edit->setFixedWidth(100);
+        // Named by the parameter's symbol, so that a scenario or the random run
+        // reaches each row as a user does, by what it shows.
+        radio->setObjectName(QStringLiteral("ModelParamsGbx_") + ToQString(p.Symbol));
+        edit->setObjectName(QStringLiteral("ParamEdt_") + ToQString(p.Symbol));
         layout->addWidget(radio);
         layout->addWidget(edit, 1);
         box->layout()->addWidget(row);

@@ -74,6 +74,9 @@ TEST_F(DiagnosisWindows, SkinFamilyOverTheBuildupPicksTheGeneratingSkin) {
 
     w.btnBest->click();
     EXPECT_TRUE(messages.empty()) << messages.front();
+    // The two toggles are one group: the best curve's is down, the family's up.
+    EXPECT_TRUE(w.btnBest->isChecked());
+    EXPECT_FALSE(w.btnDraw->isChecked());
     EXPECT_EQ(w.CurveCount(), 5);
     EXPECT_EQ(w.Matching()->Selected, 3);
     EXPECT_DOUBLE_EQ(w.Matching()->Params()[Item(w, "S")].Shown, 2);

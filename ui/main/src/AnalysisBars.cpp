@@ -345,6 +345,10 @@ void TMainFrm::BuildAnalysisBars() {
         dialog.exec();
     });
 
+    // The type-curve match's parameter settings, as on the automatic-matching bar.
+    connect(button(StepToolBar("AutoSimulateBar"), "SpeedButton7", "参数设置", false),
+            &QAction::triggered, this, [this] { ShowWindow("TParamsEditorFrm", true); });
+
     // The report bar acts on the open report window.
     QToolBar* report = StepToolBar("ReportTBar");
     connect(button(report, "SpeedButton33", "保存设置", false), &QAction::triggered, this, [this] {

@@ -1,7 +1,8 @@
 // The commands of the main window that act on the plots rather than on the
 // data: print (with its preview) and the picture export of the ribbon, the
 // pointer, delete-line and regression-confirm buttons of the chart tool bars,
-// and the period button, the point count and the next step of the diagnosis bar.
+// the period button and the point count of the diagnosis bar, and the next-step
+// buttons of the step bars.
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -128,6 +129,20 @@ void TMainFrm::BuildPlotCommands() {
             [this] { ShowDiagnosisPointCount(); });
     connect(button("ModelZDTbar", "SpeedButton14", "下一步常规分析", false), &QAction::triggered,
             this, [this] { NextToConventionalAnalysis(); });
+    // The next-step buttons of the matching road, each the ribbon's command of
+    // its step (enabled with it): from the straight-line analysis and from the
+    // diagnosis on to the type-curve match, and from the type-curve match on to
+    // the automatic simulation.
+    const auto next = [this, &button](const char* bar, const char* name, const char* caption,
+                                      const char* command) {
+        QAction* a = button(bar, name, caption, false);
+        a->setEnabled(false);
+        const std::string target(command);
+        connect(a, &QAction::triggered, this, [this, target] { RunCommand(target); });
+    };
+    next("TlBrAnalyse", "btnNextSimulateManual", "下一步图版拟合", "actSimulateManual");
+    next("ModelZDTbar", "btnNextAutoMatch", "下一步自动拟合", "actSimulateManual");
+    next("AutoSimulateBar", "btnNextSimulation", "下一步模拟分析", "actAutoMatch");
 }
 
 void TMainFrm::UpdatePlotCommands() {

@@ -195,6 +195,10 @@ const auto Targets = std::to_array<TActionTarget>({
     {"RedBtn1", &S::Special},
     // The button that carries the popup of the three multi-well analyses.
     {"btnMultiWell", &S::MultiWell},
+    // The next-step buttons of the step tool bars that open the matching windows.
+    {"btnNextSimulateManual", &S::Simulation},
+    {"btnNextAutoMatch", &S::Simulation},
+    {"btnNextSimulation", &S::Simulation},
 });
 // clang-format on
 

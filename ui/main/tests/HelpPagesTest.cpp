@@ -32,11 +32,12 @@ namespace {
 using test::TProgram;
 
 // The pages the help buttons name: the string literals of every ShowHtmlHelp
-// call of the window libraries, and the page constants the calls pass.
+// and SetHelpPage call of the window libraries ("page" or "page#section"), and
+// the page constants the calls pass.
 std::set<std::string> PagesOfTheHelpButtons() {
     std::set<std::string> pages;
-    const std::regex call(R"(ShowHtmlHelp\([^;]*;)");
-    const std::regex literal(R"rx("([^"]+\.html?)")rx");
+    const std::regex call(R"((ShowHtmlHelp|SetHelpPage)\([^;]*;)");
+    const std::regex literal(R"rx("([^"]+\.html?(#[a-z0-9-]+)?)")rx");
     const std::regex constant(R"rx(HelpPage\s*=\s*"([^"]+)")rx");
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TAVIX_SOURCE_DIR) / "ui")) {
         const fs::path& file = entry.path();
@@ -67,10 +68,12 @@ THelpViewer* ViewerOf(QWidget& window) {
 TEST(HelpPages, EveryHelpButtonsPageExistsInBothLanguagesAndOpensWithItsPictures) {
     TProgram p;
     const std::set<std::string> pages = PagesOfTheHelpButtons();
-    // The 17 callers name 17 pages with the contents page (one caller names two,
-    // two callers the same one).
-    ASSERT_GE(pages.size(), 17u);
+    // The 17 callers of the windows on the road to the diagnosis name 17 pages
+    // with the contents page; the model selection, its boundaries, the matching
+    // dialog and the pre-processing dialogs' sections add 13.
+    ASSERT_GE(pages.size(), 30u);
     ASSERT_TRUE(pages.count("index.html"));
+    ASSERT_TRUE(pages.count("5.数据预处理.html#thinning"));
     for (const char* language : {"chinese", "english"}) {
         p.Window->LanguageMenu_Click(language);
         ASSERT_EQ(ActiveLanguage(), language);
@@ -85,6 +88,16 @@ TEST(HelpPages, EveryHelpButtonsPageExistsInBothLanguagesAndOpensWithItsPictures
             THelpViewer* viewer = ViewerOf(owner);
             ASSERT_NE(viewer, nullptr);
             EXPECT_EQ(viewer->Page(), *file);
+            // A section is opened where the page has it.
+            const std::string section(SplitHelpTopic(page).Section);
+            EXPECT_EQ(viewer->Section(), section);
+            if (!section.empty()) {
+                std::ifstream in(*file);
+                std::stringstream text;
+                text << in.rdbuf();
+                EXPECT_NE(text.str().find("<a name=\"" + section + "\">"), std::string::npos)
+                    << "the page has no section " << section;
+            }
             // Every picture and every link of the page is there.
             const std::string html = viewer->Browser()->toHtml().toStdString();
             const std::regex ref(R"rx((src|href)="([^"#]+)")rx");

@@ -28,6 +28,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -285,6 +286,45 @@ TEST(PlotCommands, TheDiagnosisBarCountsPointsAndGoesOnToTheStraightLineAnalysis
         p.Window->Action("SpeedButton14")->trigger();
         EXPECT_EQ(watcher.Seen, std::vector<std::string>{GetMessageText("message60", "chinese")});
     }
+}
+
+// The next-step buttons of the matching road: each on the bar of the step it
+// leaves, enabled with the matching commands, opening its command's window and
+// showing that window's bar; without a current model they are off.
+TEST(PlotCommands, TheNextStepButtonsOpenTheMatchingWindowsFromTheirBars) {
+    TProgram p;
+    TWindowRegistry windows;
+    p.Window->SetWindowRegistry(windows); // every window a stub
+    OpenDemo(p, TDemoState::ModelChosen);
+    struct TCase {
+        const char* Button;
+        const char* Bar;
+        const char* Opens;
+        const char* ThenBar;
+    };
+    const TCase cases[] = {
+        {"btnNextSimulateManual", "TlBrAnalyse", "TSimulateAnalyseFrm", "AutoSimulateBar"},
+        {"btnNextAutoMatch", "ModelZDTbar", "TSimulateAnalyseFrm", "AutoSimulateBar"},
+        {"btnNextSimulation", "AutoSimulateBar", "TAutosimulateFrm", "TAutonhToolBar"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Button);
+        QAction* next = p.Window->Action(c.Button);
+        ASSERT_NE(next, nullptr);
+        auto* bar = p.Window->findChild<QToolBar*>(QString::fromLatin1(c.Bar));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->actions().contains(next));
+        EXPECT_TRUE(next->isEnabled());
+        next->trigger();
+        EXPECT_NE(p.Window->AnalysisWindowOfClass(c.Opens), nullptr);
+        auto* then = p.Window->findChild<QToolBar*>(QString::fromLatin1(c.ThenBar));
+        ASSERT_NE(then, nullptr);
+        EXPECT_TRUE(then->isVisibleTo(then->parentWidget()));
+    }
+    p.Session().CurrentModel.reset();
+    p.Window->UpdateActions();
+    for (const TCase& c : cases)
+        EXPECT_FALSE(p.Window->Action(c.Button)->isEnabled()) << c.Button;
 }
 
 } // namespace

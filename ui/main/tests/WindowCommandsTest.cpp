@@ -233,6 +233,10 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"WellDesignMenu1", "----+"},
         {"rgWZFX", "---++"},
         {"RedBtn1", "---++"},
+        // The step bars' next-step buttons to the matching windows: with them.
+        {"btnNextSimulateManual", "----+"},
+        {"btnNextAutoMatch", "----+"},
+        {"btnNextSimulation", "----+"},
     };
     const fs::path imported = Demo(p, "imported.tavix", TDemoState::Imported);
     const fs::path period = Demo(p, "period.tavix", TDemoState::PeriodSelected);

@@ -9,6 +9,7 @@
 #include "tavix/model/ModelFactory.h"
 #include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/modelselect/ModelDialogs.h"
@@ -290,6 +291,9 @@ TBorderEditorFrm::TBorderEditorFrm(char outer, int degrees, std::string sides, b
     Ok_->setObjectName("OkBtn");
     auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName("CancelBtn");
+    auto* help = buttons->addButton(QStringLiteral("帮助"), QDialogButtonBox::HelpRole);
+    help->setObjectName("BtnShow");
+    connect(help, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "7.1编辑边界.html"); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     right->addWidget(buttons);
@@ -379,6 +383,9 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     TopBottom_->setObjectName("cmbTopBottom");
     grid->addWidget(topLabel, row, 0);
     grid->addWidget(TopBottom_, row++, 1);
+    // The top and bottom boundaries are chosen here, not in a dialog of their
+    // own: F1 on the list opens their page.
+    SetHelpPage(TopBottom_, "7.2顶底边界.html");
     auto* variantLabel = VariantLabel_ = new QLabel(QStringLiteral("模型"), this);
     variantLabel->setObjectName("VariantLbl");
     Variant_ = new QComboBox(this);
@@ -472,6 +479,9 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     ok->setObjectName("OkButton");
     auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName("cancelButton");
+    auto* help = buttons->addButton(QStringLiteral("帮助"), QDialogButtonBox::HelpRole);
+    help->setObjectName("Button3");
+    connect(help, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "7.模型选择.html"); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         if (Confirm()) {
             accept();

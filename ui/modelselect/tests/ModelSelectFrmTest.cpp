@@ -14,10 +14,12 @@
 #include "tavix/model/ModelFactory.h"
 #include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/common/Help.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,28 @@ TEST(ModelSelectFrm, HomogeneousRectangleWithOneConstantPressureSideBecomesCurre
         EXPECT_EQ(f.Session.CurrentState.BorderID, 1367);
         EXPECT_TRUE(f.Messages.empty());
     }
+}
+
+// The top and bottom are chosen in the window's own list, not in a dialog: F1
+// on that list opens their page; the window's help button opens its own.
+TEST(ModelSelectFrm, F1OnTheTopAndBottomListOpensItsPageAndHelpTheWindows) {
+    TWindowFixture f("chinese");
+    TModelSelectFrm& form = *f.Form;
+    form.ChooseLetter(2, "E"); // a horizontal well: a top and a bottom
+    QComboBox* list = form.TopBottomList();
+    ASSERT_GT(list->count(), 0) << form.Code();
+    InstallHelpKey();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto shown = [&form] {
+        auto* viewer = form.findChild<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
+        return viewer ? viewer->Page().filename().string() : std::string("no viewer");
+    };
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F1);
+    EXPECT_EQ(shown(), "7.2顶底边界.html");
+    form.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    EXPECT_EQ(shown(), "7.模型选择.html");
 }
 
 TEST(ModelSelectFrm, ACombinationWithoutAModelIsRefusedInTheBoundaryEditor) {

@@ -7,6 +7,7 @@
 #include "tavix/core/TextFile.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -172,7 +173,8 @@ TInPutImageWHFrm::TInPutImageWHFrm(TBaseChart* chart, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     Ok_ = AddButton(buttons, this, "OkBtn", "确定");
     QPushButton* cancel = AddButton(buttons, this, "CancelBtn", "取消");
-    AddButton(buttons, this, "Button3", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "Button3", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#picture-size"); });
     layout->addLayout(buttons);
     connect(Ok_, &QPushButton::clicked, this, &TInPutImageWHFrm::OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -77,7 +78,8 @@ TBandTitleInputFrm::TBandTitleInputFrm(QWidget* parent) : TLanguageFrm(parent) {
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = AddButton(buttons, this, "Button1", "确定");
     QPushButton* cancel = AddButton(buttons, this, "Button2", "取消");
-    AddButton(buttons, this, "BtnHelp", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "BtnHelp", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#period-type"); });
     layout->addLayout(buttons);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -135,7 +137,8 @@ TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget*
     auto* buttons = new QHBoxLayout;
     Ok_ = AddButton(buttons, this, "OKBtn", "确定");
     Cancel_ = AddButton(buttons, this, "CancelBtn", "取消");
-    AddButton(buttons, this, "HelpBtn", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "HelpBtn", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#shut-in"); });
     layout->addLayout(buttons);
     // Enter in the time goes to the rate; Enter in the rate is OK.
     connect(TimeEdt_, &QLineEdit::returnPressed, this, [this] {
@@ -233,7 +236,8 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
     QPushButton* resume = AddButton(buttons, this, "ResumeBtn", "恢复图形");
     QPushButton* ok = AddButton(buttons, this, "OkBtn", "确定(&O)");
     QPushButton* cancel = AddButton(buttons, this, "CancelBtn", "取消(&C)");
-    AddButton(buttons, this, "HelpBtn", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "HelpBtn", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#start-point"); });
     layout->addLayout(buttons);
     resume->setEnabled(false);
     using R = TStartPointLogic::TResult;

@@ -6,6 +6,7 @@
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartConfig.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -254,7 +255,8 @@ TChartpropertyManage::TChartpropertyManage(QWidget* parent, TDocumentSession* se
     buttons->addStretch();
     QPushButton* ok = AddButton(buttons, this, "Button1", "确定");
     QPushButton* cancel = AddButton(buttons, this, "Button2", "取消");
-    AddButton(buttons, this, "Button3", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "Button3", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#chart-properties"); });
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TChartpropertyManage::OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -423,7 +425,8 @@ TSeriespropertyManageFrm::TSeriespropertyManageFrm(QWidget* parent) : TLanguageF
     buttons->addStretch();
     Ok_ = AddButton(buttons, this, "BtnYes", "确定");
     QPushButton* cancel = AddButton(buttons, this, "BtnCancel", "取消");
-    AddButton(buttons, this, "Button3", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "Button3", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#series-properties"); });
     layout->addLayout(buttons);
 
     const auto changed = [this] { Ok_->setEnabled(true); };

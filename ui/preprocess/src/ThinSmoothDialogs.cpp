@@ -7,6 +7,7 @@
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/SpecialTestRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -170,7 +171,8 @@ TDataFiltrateFrm1::TDataFiltrateFrm1(TDocumentSession& session, IMainWindow* mai
     QPushButton* restore = AddButton(buttons, this, "BtnRePicture", "还原图形");
     QPushButton* ok = AddButton(buttons, this, "BtnConfirm", "确定");
     QPushButton* cancel = AddButton(buttons, this, "BtnCancel", "取消");
-    AddButton(buttons, this, "BtnHelp", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "BtnHelp", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#thinning"); });
     layout->addLayout(buttons);
     connect(thin, &QPushButton::clicked, this, &TDataFiltrateFrm1::ThinClick);
     connect(restore, &QPushButton::clicked, this, [this] {
@@ -277,7 +279,8 @@ TSmoothAlgorithmFrm::TSmoothAlgorithmFrm(TDocumentSession& session, IMainWindow*
     QPushButton* restore = AddButton(buttons, this, "BtnRePicture", "还原图形");
     QPushButton* ok = AddButton(buttons, this, "BtnConfirm", "确定");
     QPushButton* cancel = AddButton(buttons, this, "BtnCancel", "取消");
-    AddButton(buttons, this, "BtnHelp", "帮助")->setEnabled(false);
+    connect(AddButton(buttons, this, "BtnHelp", "帮助"), &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#smoothing"); });
     layout->addLayout(buttons);
     restore->setEnabled(false);
     connect(smooth, &QPushButton::clicked, this, &TSmoothAlgorithmFrm::SmoothClick);

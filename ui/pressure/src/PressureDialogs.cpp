@@ -8,6 +8,7 @@
 #include "tavix/model/Units.h"
 #include "tavix/pressure/PressureText.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -190,9 +191,12 @@ TDepthPressCalcFrm::TDepthPressCalcFrm(TDepthCorrectionInput input, TDocumentSes
     QPushButton* getDefaults = Button(this, "GetDefaultBtn", "调用默认值");
     QPushButton* ok = Button(this, "OkBtn", "确定");
     QPushButton* cancel = Button(this, "CancelBtn", "取消");
-    for (QPushButton* b : {correct, setDefaults, getDefaults, ok, cancel}) {
+    QPushButton* help = Button(this, "Button3", "帮助");
+    for (QPushButton* b : {correct, setDefaults, getDefaults, ok, cancel, help}) {
         buttons->addWidget(b);
     }
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "5.数据预处理.html#mid-depth"); });
     layout->addLayout(buttons, 2, 0, 1, 2);
 
     // The gradient typed in goes to the estimate's box; the gauge depth is the

@@ -117,7 +117,8 @@ QString WindowOpen(const TCheckContext& c) {
     return {};
 }
 
-// A help viewer shows that page, in the language's folder, and the page is there.
+// A help viewer shows that page ("PAGE" or "PAGE#SECTION": opened at that
+// section), in the language's folder, and the page is there.
 QString HelpShown(const TCheckContext& c) {
     const std::string page = c.Check["page"].get<std::string>();
     const auto file = HelpPageFile(ActiveProgramFolder(), page, c.Language);
@@ -125,13 +126,22 @@ QString HelpShown(const TCheckContext& c) {
         return QStringLiteral("the help page %1 is not installed")
             .arg(QString::fromStdString(page));
     }
+    const std::string section(SplitHelpTopic(page).Section);
+    QString shown;
     for (QWidget* w : QApplication::allWidgets()) {
-        if (auto* viewer = qobject_cast<THelpViewer*>(w);
-            viewer && viewer->isVisible() && viewer->Page() == *file) {
-            return {};
+        if (auto* viewer = qobject_cast<THelpViewer*>(w); viewer && viewer->isVisible()) {
+            if (viewer->Page() == *file && viewer->Section() == section) {
+                return {};
+            }
+            shown =
+                QString::fromStdString(viewer->Page().filename().string() +
+                                       (viewer->Section().empty() ? "" : "#") + viewer->Section());
         }
     }
-    return QStringLiteral("no help viewer shows %1").arg(QString::fromStdString(page));
+    return shown.isEmpty()
+               ? QStringLiteral("no help viewer shows %1").arg(QString::fromStdString(page))
+               : QStringLiteral("the help viewer shows %1, not %2")
+                     .arg(shown, QString::fromStdString(page));
 }
 
 QString CommandEnabled(const TCheckContext& c) {

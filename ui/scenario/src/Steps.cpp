@@ -543,22 +543,6 @@ void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
     }
 }
 
-std::string ReadRightClick(const json& object, const TStepReading&, TScenarioStep& step) {
-    return ReadPlotClick(object, "right-click", "a right click", step);
-}
-
-// {"right-click": PLOT, "at": [X, Y]}: a right click at the axis values: the
-// plot's menu opens, and the next step picks its item.
-void RightClick(TScreenshotRun& run, const TScenarioStep& step) {
-    QPointF at;
-    QCustomPlot* chart = ReachPlotClick(run, step, at);
-    if (!chart) {
-        return;
-    }
-    SendMouse(chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-    SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-}
-
 std::string ReadDragOntoCurves(const json& object, const TStepReading&, TScenarioStep& step) {
     for (const auto& [field, value] : object.items()) {
         if (field != "drag-onto-curves" && field != "above") {
@@ -708,16 +692,6 @@ void HoverPoint(TScreenshotRun& run, const TScenarioStep& step) {
     SendMouse(chart, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
 }
 
-std::string ReadContextMenu(const json& object, const TStepReading&, TScenarioStep& step) {
-    if (!object["context-menu"].is_string() || object.size() != 2 || !object.contains("item") ||
-        !object["item"].is_string() || object["item"].get<std::string>().empty()) {
-        return "a context menu needs a plot and \"item\": the path of its item "
-               "(\"SUBMENU/ITEM\")";
-    }
-    step.Text = QString::fromStdString(object["context-menu"].get<std::string>());
-    return {};
-}
-
 // The item of an open popup menu at the path ("SUBMENU/ITEM", by the items'
 // object names): each submenu opened in turn and the item triggered, then the
 // menus closed, as a click on the item closes them. Empty when it was done,
@@ -754,38 +728,84 @@ QString PickPopupItem(const QStringList& path) {
     return why;
 }
 
-// {"context-menu": PLOT, "item": PATH}: a right click on the plot where it shows
-// no point (the middle of its axes, else a corner of them), then the item of the
-// menu it opens at PATH.
-void ContextMenuItem(TScreenshotRun& run, const TScenarioStep& step) {
-    QCustomPlot* chart = StepPlot(run, step.Text);
-    if (!chart) {
-        return;
+std::string ReadRightClick(const json& object, const TStepReading&, TScenarioStep& step) {
+    const char* needs = "a right click needs a plot, and may have \"at\": [X, Y] and \"item\": "
+                        "the path of the menu's item (\"SUBMENU/ITEM\")";
+    for (const auto& [field, value] : object.items()) {
+        if (field != "right-click" && field != "at" && field != "item") {
+            return "a right click has no field \"" + field + "\"";
+        }
     }
-    const QRect axes = chart->axisRect()->rect();
-    QPointF at = axes.center();
+    const json& at = object.value("at", json::array({0, 0}));
+    const json& item = object.value("item", json("-"));
+    if (!object["right-click"].is_string() || !at.is_array() || at.size() != 2 ||
+        !at[0].is_number() || !at[1].is_number() || !item.is_string() ||
+        item.get<std::string>().empty()) {
+        return needs;
+    }
+    step.Text = QString::fromStdString(object["right-click"].get<std::string>());
+    return {};
+}
+
+// Where a right click without axis values goes: a spot of the plot's axes that
+// shows no point (the middle of the axes, else a corner of them).
+QPointF EmptySpotOf(QCustomPlot& chart) {
+    const QRect axes = chart.axisRect()->rect();
     for (const QPointF& spot : {QPointF(axes.center()), QPointF(axes.topRight() + QPoint(-8, 8)),
                                 QPointF(axes.bottomLeft() + QPoint(8, -8))}) {
         bool onPoint = false;
-        for (int i = 0; i < chart->plottableCount() && !onPoint; ++i) {
-            QCPAbstractPlottable* p = chart->plottable(i);
+        for (int i = 0; i < chart.plottableCount() && !onPoint; ++i) {
+            QCPAbstractPlottable* p = chart.plottable(i);
             const double d = p->visible() ? p->selectTest(spot, false) : -1;
             onPoint = d >= 0 && d < 8;
         }
         if (!onPoint) {
-            at = spot;
-            break;
+            return spot;
         }
     }
-    if (const QString why = UnreachableAtWhy(chart, at.toPoint()); !why.isEmpty()) {
-        run.FailStep(ScreenshotStepFailed,
-                     QStringLiteral("cannot be reached: the plot %1").arg(why));
+    return QPointF(axes.center());
+}
+
+// {"right-click": PLOT[, "at": [X, Y]][, "item": PATH]}: a right click on the
+// plot, at those axis values or, without them, where it shows no point; the
+// plot's window is brought in front first. With "item" the item of the menu
+// the click opens is picked at PATH (by the items' object names) and the menus
+// close; without it the menu stays open and a later step names its item, which
+// a user's click on it closes.
+void RightClick(TScreenshotRun& run, const TScenarioStep& step) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return;
+    }
+    QPointF at;
+    if (step.Fields.contains("at")) {
+        const double x = step.Fields["at"][0].get<double>();
+        const double y = step.Fields["at"][1].get<double>();
+        if (const QString why = UnreachableShownPointWhy(*chart, x, y, at); !why.isEmpty()) {
+            run.FailStep(ScreenshotStepFailed,
+                         QStringLiteral("cannot be reached: the click at %1").arg(why));
+            return;
+        }
+    } else {
+        at = EmptySpotOf(*chart);
+        if (const QString why = UnreachableAtWhy(chart, at.toPoint()); !why.isEmpty()) {
+            run.FailStep(ScreenshotStepFailed,
+                         QStringLiteral("cannot be reached: the plot %1").arg(why));
+            return;
+        }
+    }
+    BringForward(*chart);
+    if (!step.Fields.contains("item")) {
+        // A menu that runs its own loop plays the next step inside it.
+        run.Next();
+        SendMouse(chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         return;
     }
     const QStringList path =
         QString::fromStdString(step.Fields["item"].get<std::string>()).split(QLatin1Char('/'));
-    // The menu runs its own loop: its item is picked inside it. A click that
-    // opened no menu has returned before the pick was due.
+    // A menu that runs its own loop has its item picked inside it; one that
+    // only pops up is open once the click has returned.
     struct TPick {
         bool Due = true;
         bool Done = false;
@@ -801,6 +821,10 @@ void ContextMenuItem(TScreenshotRun& run, const TScenarioStep& step) {
     SendMouse(chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
     SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     pick->Due = false;
+    if (!pick->Done && QApplication::activePopupWidget()) {
+        pick->Why = PickPopupItem(path);
+        pick->Done = true;
+    }
     if (!pick->Done) {
         run.FailStep(ScreenshotStepFailed, QStringLiteral("the right click opened no menu"));
         return;
@@ -1306,7 +1330,6 @@ const std::vector<TStepKind>& StepKinds() {
         {"right-click", ReadRightClick, RightClick},
         {"click-point", ReadClickPoint, ClickPoint},
         {"hover-point", ReadHoverPoint, HoverPoint},
-        {"context-menu", ReadContextMenu, ContextMenuItem},
         {"drag-onto-curves", ReadDragOntoCurves, DragOntoCurves},
         {"header", ReadHeader, ClickHeader},
         {"cell", ReadTypedCell, TypeIntoCell},

@@ -16,9 +16,18 @@ class QWidget;
 
 namespace tavix {
 
+// A page name with the section it opens at: "5.数据预处理.html#thinning" is the
+// page "5.数据预处理.html" scrolled to its section "thinning" (empty: the top).
+struct THelpTopic {
+    std::string_view Page;
+    std::string_view Section;
+};
+THelpTopic SplitHelpTopic(std::string_view topic);
+
 // The file of a help page in a language ("english" takes help/english/ when the
 // page is there, any other language help/), or nothing when the name leaves the
-// help folder (absolute, "..", empty) or the file does not exist.
+// help folder (absolute, "..", empty) or the file does not exist. A section
+// after '#' is not part of the file's name.
 std::optional<std::filesystem::path> HelpPageFile(const std::filesystem::path& programFolder,
                                                   std::string_view page,
                                                   std::string_view language = {});
@@ -29,19 +38,21 @@ class THelpViewer : public QDialog {
     Q_OBJECT
 public:
     THelpViewer(QWidget* parent, std::string language);
-    void ShowPage(const std::filesystem::path& file);
+    // The page, at its section when one is named.
+    void ShowPage(const std::filesystem::path& file, std::string_view section = {});
     QTextBrowser* Browser() const { return Browser_; }
-    // The file shown.
+    // The file shown, and the section it was opened at (empty: the top).
     std::filesystem::path Page() const;
+    std::string Section() const;
 
 private:
     QTextBrowser* Browser_;
     std::string Language_;
 };
 
-// Opens a help page in the help viewer of the calling form's window (one viewer
-// per window, reused). When the page is missing, says so in a box and returns
-// false.
+// Opens a help page ("page" or "page#section") in the help viewer of the calling
+// form's window (one viewer per window, reused). When the page is missing, says
+// so in a box and returns false.
 bool ShowHtmlHelp(QWidget* parent, std::string_view page);
 
 // F1 anywhere in the program: the page of the window the focus is in (its own,
