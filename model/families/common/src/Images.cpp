@@ -944,10 +944,16 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
         const double rise = product * sh * sh / (table.Stretch[m] + table.Nearest);
         const double logRho = std::log1p(rise / table.Nearest);
         const double w = table.Weighted[m];
+        // rho^2k - 1 up the orders as (rho^2(k-1) - 1) rho^2 + (rho^2 - 1): every
+        // term at least 0 (rho >= 1), so no difference cancels where rho is
+        // close to 1, and one expm1 a node in place of one an order.
+        const double step = std::expm1(2.0 * logRho); // rho^2 - 1
+        const double rho2 = 1.0 + step;
+        double grown = 0.0; // rho^2k - 1
         for (int k = 0; k < WedgeSeriesTerms; ++k) {
-            const double grown = std::expm1(2.0 * k * logRho); // rho^2k - 1
             after[k] = before[k] + w * grown;
             after[WedgeSeriesTerms + k] = before[WedgeSeriesTerms + k] + w * (grown + 1.0) * logRho;
+            grown = grown * rho2 + step;
         }
     }
     return table;

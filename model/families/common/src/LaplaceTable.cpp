@@ -6,20 +6,15 @@ namespace tavix::families {
 
 namespace {
 
-constexpr double Half = 0.5 * std::numbers::ln10; // a piece's half-width in ln s
-
-double Middle(int decade) {
-    return (decade + 0.5) * std::numbers::ln10;
-}
-
-// cos(pi j (k + 1/2)/Nodes), the Chebyshev points' cosines.
-const std::array<std::array<double, TLaplaceTable::Nodes>, TLaplaceTable::Nodes>& Cosines() {
+// cos(pi j (k + 1/2)/n), the cosines of n Chebyshev points, n = 16 or 48.
+template <int N>
+const std::array<std::array<double, N>, N>& Cosines() {
     static const auto table = [] {
-        std::array<std::array<double, TLaplaceTable::Nodes>, TLaplaceTable::Nodes> c{};
-        for (int j = 0; j < TLaplaceTable::Nodes; ++j) {
-            for (int k = 0; k < TLaplaceTable::Nodes; ++k) {
+        std::array<std::array<double, N>, N> c{};
+        for (int j = 0; j < N; ++j) {
+            for (int k = 0; k < N; ++k) {
                 c[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] =
-                    std::cos(std::numbers::pi * j * (k + 0.5) / TLaplaceTable::Nodes);
+                    std::cos(std::numbers::pi * j * (k + 0.5) / N);
             }
         }
         return c;
@@ -27,40 +22,49 @@ const std::array<std::array<double, TLaplaceTable::Nodes>, TLaplaceTable::Nodes>
     return table;
 }
 
+double Cosine(int nodes, int j, int k) {
+    const auto row = static_cast<std::size_t>(j);
+    const auto column = static_cast<std::size_t>(k);
+    return nodes == 48 ? Cosines<48>()[row][column] : Cosines<16>()[row][column];
+}
+
 } // namespace
 
 std::size_t TLaplaceTable::PieceCount() const {
     std::size_t n = 0;
-    for (const auto& [decade, piece] : Pieces_) {
+    for (const auto& [index, piece] : Pieces_) {
         n += piece.Usable ? 1 : 0;
     }
     return n;
 }
 
-double TLaplaceTable::Node(int decade, int k) {
-    return Middle(decade) + Half * Cosines()[1][static_cast<std::size_t>(k)];
+double TLaplaceTable::Node(int index, int k) const {
+    const double half = 0.5 * Decades() * std::numbers::ln10;
+    return (2 * index + 1) * half + half * Cosine(Nodes(), 1, k);
 }
 
-void TLaplaceTable::Fit(TPiece& piece, const std::array<double, Nodes>& g) {
-    const auto& cosines = Cosines();
-    for (std::size_t j = 0; j < static_cast<std::size_t>(Nodes); ++j) {
+void TLaplaceTable::Fit(TPiece& piece, const std::array<double, MaxNodes>& g) const {
+    const int nodes = Nodes();
+    for (int j = 0; j < nodes; ++j) {
         double sum = 0.0;
-        for (std::size_t k = 0; k < static_cast<std::size_t>(Nodes); ++k) {
-            sum += g[k] * cosines[j][k];
+        for (int k = 0; k < nodes; ++k) {
+            sum += g[static_cast<std::size_t>(k)] * Cosine(nodes, j, k);
         }
-        piece.C[j] = (j == 0 ? 1.0 : 2.0) * sum / Nodes;
+        piece.C[static_cast<std::size_t>(j)] = (j == 0 ? 1.0 : 2.0) * sum / nodes;
     }
     // The last two coefficients measure what the series leaves out: where they
     // are not below SmoothnessBound (the kernel has a step or a kink in the
     // piece, or is not smooth to its rounding), the kernel serves the piece.
-    piece.Usable = std::abs(piece.C[Nodes - 1]) + std::abs(piece.C[Nodes - 2]) <= SmoothnessBound;
+    const auto last = static_cast<std::size_t>(nodes - 1);
+    piece.Usable = std::abs(piece.C[last]) + std::abs(piece.C[last - 1]) <= SmoothnessBound;
 }
 
-double TLaplaceTable::Value(const TPiece& piece, int decade, double s) {
-    const double t = (std::log(s) - Middle(decade)) / Half;
+double TLaplaceTable::Value(const TPiece& piece, int index, double s) const {
+    const double half = 0.5 * Decades() * std::numbers::ln10;
+    const double t = (std::log(s) - (2 * index + 1) * half) / half;
     double b1 = 0.0;
     double b2 = 0.0;
-    for (int j = Nodes - 1; j >= 1; --j) {
+    for (int j = Nodes() - 1; j >= 1; --j) {
         const double b0 = 2.0 * t * b1 - b2 + piece.C[static_cast<std::size_t>(j)];
         b2 = b1;
         b1 = b0;

@@ -1039,7 +1039,11 @@ void TMemberModel::KeepLaplaceTable(const TInputs& inputs) {
     key.push_back(inputs.Linear);
     key.push_back(IdentifierVariant);
     if (key != LaplaceTableKey_) {
-        LaplaceTable_.Clear();
+        const auto steps = Spec_->Kernel.SteppedAt;
+        const bool stepped =
+            steps != nullptr && steps(std::span(inputs.Kernel.data(), inputs.KernelCount));
+        LaplaceTable_.Clear(stepped ? TLaplaceTable::TPieces::Decade
+                                    : TLaplaceTable::TPieces::Wide);
         LaplaceTableKey_ = std::move(key);
     }
 }

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tavix::families {
 namespace {
@@ -47,19 +48,19 @@ TEST(LaplaceTable, GivesTheFunctionBetweenItsNodes) {
         }
         EXPECT_LT(worst,
                   3e-13); // rounding: ln(s F) reaches 25, the series takes it to ~1e-14 of that
-        EXPECT_EQ(table.PieceCount(), 14u);
+        EXPECT_EQ(table.PieceCount(), 5u); // s 1e-9 to 1e5: from 1e-12 to 1e8
         // Once made, the table calls the function no more.
         calls = 0;
         table.At(3.3e-4, f);
         EXPECT_EQ(calls, 0);
         table.Clear();
         table.At(3.3e-4, f);
-        EXPECT_EQ(calls, TLaplaceTable::Nodes);
+        EXPECT_EQ(calls, table.Nodes());
     }
 }
 
 TEST(LaplaceTable, TakesTheFunctionWherePiecesCannotBeMade) {
-    // A value not above 0 or NaN at a node of the decade [0.1, 1): that piece
+    // A value not above 0 or NaN at a node of the piece [1e-4, 1): that piece
     // is the function itself, the others the table.
     const auto f = [](double s) {
         if (s > 0.3 && s < 0.5) {
@@ -77,17 +78,30 @@ TEST(LaplaceTable, TakesTheFunctionWherePiecesCannotBeMade) {
     EXPECT_TRUE(std::isinf(table.At(0.0, f)));
 
     // A step of 1e-9 of the value at s = 30 (a series that takes one term more
-    // from there): the decade [10, 100) is the function's own, which the
-    // series through it would miss by about the step.
+    // from there): the piece that holds it is the function's own, which the
+    // series through it would miss by about the step; pieces of one decade
+    // leave only [10, 100) to it.
     const auto stepped = [](double s) {
         return (s < 30.0 ? 1.0 : 1.0 + 1e-9) / (s * (1.0 + std::sqrt(s)));
     };
-    TLaplaceTable steps;
-    for (const double s : {12.0, 29.0, 31.0, 95.0}) {
-        EXPECT_EQ(steps.At(s, stepped), stepped(s)) << s;
+    struct TStepCase {
+        TLaplaceTable::TPieces Pieces;
+        std::vector<double> Own, Tabulated; // points the function gives, the table
+    };
+    const TStepCase stepCases[] = {
+        {TLaplaceTable::TPieces::Wide, {1.5, 29.0, 31.0, 5e3}, {0.3, 2e4}},
+        {TLaplaceTable::TPieces::Decade, {12.0, 29.0, 31.0, 95.0}, {3.0, 150.0}}};
+    for (const TStepCase& c : stepCases) {
+        TLaplaceTable steps;
+        steps.Clear(c.Pieces);
+        for (const double s : c.Own) {
+            EXPECT_EQ(steps.At(s, stepped), stepped(s)) << s;
+        }
+        for (const double s : c.Tabulated) {
+            EXPECT_NEAR(steps.At(s, stepped), stepped(s), 1e-13 * stepped(s)) << s;
+        }
+        EXPECT_EQ(steps.PieceCount(), 2u);
     }
-    EXPECT_NEAR(steps.At(3.0, stepped), stepped(3.0), 1e-14 * stepped(3.0));
-    EXPECT_EQ(steps.PieceCount(), 1u);
 }
 
 } // namespace

@@ -143,9 +143,8 @@ TEST(TwoZoneOracle, OpenWedgesAgainstTheBoundaryIntegral) {
 // values, inverted with the same terms, within 5e-7: the twelve terms of the
 // members with a constant-pressure side weigh the kernel's values by up to
 // 8e6, and the table's values differ from the kernel's by some 1e-14 (the
-// largest difference, 1.9e-7, at tD 400 of the mixed 60-degree wedge with
-// M 10 and skin -1; the open wedges' limits against their independent
-// solution, above, are 3e-3).
+// largest difference of the curves 1.2e-8 of the value; the open wedges'
+// limits against their independent solution, above, are 3e-3).
 TEST(TwoZoneOracle, OpenWedgesTableGivesTheKernelsCurve) {
     std::vector<std::vector<std::string>> cases;
     for (const char* code : {"AAAAAAEGCA", "AAAAAAEEAA", "AAAAAAEEBA", "AAAAAAEECA"}) {

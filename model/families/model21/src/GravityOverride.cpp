@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -956,14 +957,40 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         }
         return mu2;
     };
-    // The cold oil beyond R: K0 alone, r dp/dr = -mu R K1/K0 p in each mode.
+    // The map at the radius r where the carry starts, in a column of
+    // eigenvalues mu2 that goes on to infinity: K0 alone, r dp/dr = -mu r K1/K0
+    // (p - standing) in each mode.
     TMap map{TMatrix::Zero(), TVector::Zero()};
-    const TVector cold = eigenvalues(geometry.Cold);
-    for (int n = 0; n < ModeCount; ++n) {
-        const double x = std::sqrt(cold(n)) * g.Radius;
-        map.Y(n, n) = -x * BesselK1OverK0(x);
+    const auto unending = [&map](const TVector& mu2, double r, const TVector& standing) {
+        for (int n = 0; n < ModeCount; ++n) {
+            const double x = std::sqrt(mu2(n)) * r;
+            map.Y(n, n) = -x * BesselK1OverK0(x);
+        }
+        map.G = -(map.Y * standing);
+    };
+    // The regions whose inner radius lies beyond the well's reach at this s'
+    // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-30 on the
+    // way to the well face, so that what changes there reflects below e^-60)
+    // are left out: the carry starts at the outer radius of the last region
+    // kept, that region's column taken on to infinity. Early in time this
+    // leaves most rings out.
+    const double reach = 1.0 + 30.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
+    auto region = geometry.Regions.rbegin();
+    while (region != geometry.Regions.rend() && std::next(region) != geometry.Regions.rend() &&
+           region->Inner > reach) {
+        ++region;
     }
-    for (auto region = geometry.Regions.rbegin(); region != geometry.Regions.rend(); ++region) {
+    if (region != geometry.Regions.rend() && region->Outer > reach) {
+        const TVector mu2 = eigenvalues(region->Column);
+        const TVector standing = Standing(region->Column.Kind, mu2, region->Change, c0, m);
+        unending(mu2, region->Outer, standing);
+        CrossRegion(map, mu2, region->Inner, region->Outer, standing);
+        ++region;
+    } else {
+        // The cold oil beyond R.
+        unending(eigenvalues(geometry.Cold), g.Radius, TVector::Zero());
+    }
+    for (; region != geometry.Regions.rend(); ++region) {
         const TVector mu2 = eigenvalues(region->Column);
         ChangeColumn(map, region->Change);
         CrossRegion(map, mu2, region->Inner, region->Outer,

@@ -581,7 +581,7 @@ TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
             EXPECT_NEAR(model->DimensionlessPressure(t), direct, 1e-9 * direct) << "tD " << t;
         }
         if (test::FindEntry(*model, "44.8")->Value == 1.0) {
-            EXPECT_EQ(member->LaplaceTablePieces(), 12u); // tD 1e-3 to 1e7: s 7e-8 to 5.5e3
+            EXPECT_EQ(member->LaplaceTablePieces(), 3u); // tD 1e-3 to 1e7: s 7e-8 to 5.5e3
         }
     }
 }

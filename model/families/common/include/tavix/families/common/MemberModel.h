@@ -161,7 +161,10 @@ public:
     void ForgetLateLine() { LateLine_ = {}; }
     // A Tabulated row's table of Laplace values (kept while the values stay):
     // dropped, made again by the next curve; and how many pieces it holds.
-    void ForgetLaplaceTable() { LaplaceTable_.Clear(); }
+    void ForgetLaplaceTable() {
+        LaplaceTable_.Clear();
+        LaplaceTableKey_.clear();
+    }
     std::size_t LaplaceTablePieces() const { return LaplaceTable_.PieceCount(); }
     // Where the late line starts (kernel time), NaN before it is anchored or
     // where there is none.

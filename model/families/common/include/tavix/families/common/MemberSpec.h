@@ -243,6 +243,10 @@ struct TKernelSpec {
     // table over ln s made once for the values of a curve (LaplaceTable.h);
     // LaplaceSolution stays the kernel's own value.
     bool Tabulated = false;
+    // Where a Tabulated kernel's value steps slightly with s at these inputs
+    // (the kernel's In, a quadrature whose panels follow s): its table takes
+    // pieces of one decade, so that a step leaves only its decade to the kernel.
+    bool (*SteppedAt)(std::span<const double> in) = nullptr;
     // Without a kernel: why nothing computes the curve, the status of its no
     // value; empty: the Python side computes it (PythonSideOnlyStatus).
     std::string_view Absent{};
