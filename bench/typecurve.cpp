@@ -21,10 +21,12 @@
 // Without it the members that read fracture or branch data take the default
 // document's: one fracture spacing of 100 m, branch middles 100 m from the
 // junction (the fracture count is each member's "41.8=N").
-// --all [--rounds N] [--sets FILE] (bench/run-typecurve --all) times every
-// built class's curve at its defaults against 50 ms, and each member spec of
-// FILE against 200 ms, printing "<member>: R" (R = budget / time) and the list
-// under 1.0 (RunAll below).
+// --all [--rounds N] [--sets FILE] [--table FILE] (bench/run-typecurve --all)
+// times every built class's curve at its defaults and each member spec of the
+// sets file, each drawn afresh, against 50 ms (200 ms a numerical member's,
+// whose buildup is timed besides), printing "<member>: R" (R = budget / time),
+// the slowest twenty, the numerical members' figures and the list under 1.0,
+// and writing every member's figures to the table file (RunAll below).
 
 #include "tavix/core/PythonRequests.h"
 #include "tavix/families/Model42/Models.h"
@@ -51,6 +53,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <utility>
@@ -284,21 +287,70 @@ void PrintMember(const std::string& spec) {
 
 namespace {
 
-// The process's processor time (s): the work done, which waiting for a
+// The calling thread's processor time (s): the work done, which waiting for a
 // processor on a loaded machine does not lengthen.
-double ProcessorSeconds() {
+double ThreadSeconds() {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// What a visit draws: the 100-point curve, or (a numerical member's second
+// figure) the frame of a buildup after one rate, which asks its solver for the
+// unit curve and for the history.
+enum class TFrame { Curve, Buildup };
+
+// The buildup's history in tD: a drawdown to tD 1e4, then shut in.
+constexpr double BuildupStartD = 1e4;
+
+// The frame of a buildup: the shut-in's 100 points on the member's grid, each
+// its response to the two rates (the well record's rate, then none).
+double BuildupFrame(TModel& model, const TWellDataRecord& well) {
+    if (auto* numerical = dynamic_cast<TNumericalMember*>(&model); numerical != nullptr) {
+        numerical->ForgetTables();
+    }
+    const double tf = model.TimeFactor(well);
+    TTestDataRecord history;
+    history.Count = 2;
+    history.Time = {0.0, BuildupStartD / tf, 1e30};
+    history.Value = {0.0, well.q(), 0.0};
+    double sum = 0.0;
+    for (int i = 1; i <= model.TimeGridCount; ++i) {
+        const double x = BuildupStartD + model.TimeGrid[static_cast<std::size_t>(i)];
+        sum += model.PressureResponse(1, 2, x, 4, history, history, well);
+    }
+    return sum;
 }
 
 struct TTimedMember {
     std::string Spec;
     double Budget = 0; // s
+    bool Numerical = false;
+    TFrame Frame = TFrame::Curve;
     std::unique_ptr<TModel> Model;
-    int Curves = 1;           // curves a visit draws
     std::vector<double> Each; // s a curve, one per round
 };
+
+// One frame as a drag of any value draws it, in a thread of its own: no memo
+// an earlier curve left in a thread's tables of kernel values (the partially
+// opened fractures' values by their inputs, a lattice's images, the gravity
+// override's geometry) is read back, as none is when a value changes. The
+// thread's processor time (s); a numerical member's solver, which the embedded
+// interpreter runs on the asking thread, counts in it.
+double FreshFrameSeconds(TTimedMember& m) {
+    double seconds = 0.0;
+    std::thread worker([&m, &seconds] {
+        const double start = ThreadSeconds();
+        if (m.Frame == TFrame::Buildup) {
+            benchmark::DoNotOptimize(BuildupFrame(*m.Model, *gContext.CurrentWellData));
+        } else {
+            benchmark::DoNotOptimize(OneCurve(*m.Model));
+        }
+        seconds = ThreadSeconds() - start;
+    });
+    worker.join();
+    return seconds;
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -325,19 +377,24 @@ std::vector<std::string> ReadSets(const std::string& fileName) {
     return specs;
 }
 
-// Prints "<spec>: R" for every timed member, R = its budget / its curve's time,
-// and the members under 1.0.
-void PrintRatios(const std::vector<TTimedMember>& members, const char* what) {
+std::string Name(const TTimedMember& m) {
+    return m.Frame == TFrame::Buildup ? m.Spec + " buildup" : m.Spec;
+}
+
+// Prints "<spec>: R" for every timed member, R = its budget / its curve's time
+// (stderr: the time), and the members under 1.0.
+void PrintRatios(const std::vector<const TTimedMember*>& members, const char* what) {
     std::vector<std::string> under;
-    for (const TTimedMember& m : members) {
+    for (const TTimedMember* each : members) {
+        const TTimedMember& m = *each;
         const double t = Median(m.Each);
         const double r = m.Budget / t;
-        std::printf("%s: %.2f\n", m.Spec.c_str(), r);
-        std::fprintf(stderr, "%s: %.3f ms a curve\n", m.Spec.c_str(), 1e3 * t);
+        std::printf("%s: %.2f\n", Name(m).c_str(), r);
+        std::fprintf(stderr, "%s: %.3f ms a curve\n", Name(m).c_str(), 1e3 * t);
         if (r < 1.0) {
             char text[64];
             std::snprintf(text, sizeof text, " (%.2f)", r);
-            under.push_back(m.Spec + text);
+            under.push_back(Name(m) + text);
         }
     }
     std::string list;
@@ -347,21 +404,59 @@ void PrintRatios(const std::vector<TTimedMember>& members, const char* what) {
     std::printf("under 1.0%s: %s\n", what, list.empty() ? "none" : list.c_str());
 }
 
+// The slowest members of a list with their times and budgets.
+void PrintSlowest(std::vector<const TTimedMember*> members, std::size_t count, const char* what) {
+    std::sort(members.begin(), members.end(), [](const TTimedMember* a, const TTimedMember* b) {
+        return Median(a->Each) > Median(b->Each);
+    });
+    members.resize(std::min(count, members.size()));
+    std::printf("slowest %zu%s (ms a curve, budget):\n", members.size(), what);
+    for (const TTimedMember* m : members) {
+        std::printf("  %-40s %9.3f ms (%g ms)\n", Name(*m).c_str(), 1e3 * Median(m->Each),
+                    1e3 * m->Budget);
+    }
+}
+
+// The table of every timed member: spec, kind, frame, budget and median (ms), R.
+void WriteTable(const std::string& fileName, const std::vector<TTimedMember>& members) {
+    std::ofstream out(fileName);
+    if (!out) {
+        throw std::invalid_argument("table file " + fileName + " cannot be written");
+    }
+    out << "member\tkind\tframe\tbudget_ms\tms\tR\n";
+    for (const TTimedMember& m : members) {
+        const double t = Median(m.Each);
+        char line[512];
+        std::snprintf(line, sizeof line, "%s\t%s\t%s\t%g\t%.4f\t%.3f\n", m.Spec.c_str(),
+                      m.Numerical ? "numerical" : "analytical",
+                      m.Frame == TFrame::Buildup ? "buildup" : "curve", 1e3 * m.Budget, 1e3 * t,
+                      m.Budget / t);
+        out << line;
+    }
+}
+
 } // namespace
 
-// Every built class at its defaults on a budget of 50 ms a 100-point curve, and
-// each spec of the sets file on 200 ms. A class that makes no model or gives no
-// value at a point of its grid (it needs document data the default snapshot
-// lacks) is named on stderr and not timed. The curves are timed in processor
-// time, rounds times each, every round visiting the members in another random
-// order (so that a change of the machine's load falls on all alike), a visit
-// drawing as many curves as take about 3 ms; the median of the rounds counts.
-int RunAll(int rounds, const std::string& setsFile) {
+// Every built class of the model table at its defaults, and each member spec of
+// the sets file (the slowest parameters the families' tests use): an analytical
+// member's 100-point curve on a budget of 50 ms (a redraw at 20 frames a
+// second), a numerical member's (whose solver runs on the Python side in time)
+// on 200 ms (5 frames a second), with its buildup's frame besides. A class that
+// makes no model or gives no value at a point of its grid (it needs document
+// data the default snapshot lacks) is named on stderr and not timed. Each frame
+// is drawn afresh in a thread of its own (FreshFrameSeconds) and timed in that
+// thread's processor time, rounds times each, every round visiting the members
+// in another random order (so that a change of the machine's load falls on all
+// alike), a visit drawing as many frames as take about 3 ms; the median of the
+// rounds counts. Prints the ratios, the slowest twenty classes, the numerical
+// members' figures at their solver's resolution, and what lies under its
+// budget; --table FILE writes every member's figures as a table.
+int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile) {
     std::vector<TTimedMember> members;
     std::set<std::string_view> seen;
     int skipped = 0;
-    const auto add = [&](const std::string& spec, double budget) {
-        TTimedMember m{spec, budget, nullptr, 1, {}};
+    const auto add = [&](const std::string& spec, TFrame frame) {
+        TTimedMember m{spec, 0.050, false, frame, nullptr, {}};
         try {
             m.Model = Member(spec);
         } catch (const std::exception& error) {
@@ -369,6 +464,8 @@ int RunAll(int rounds, const std::string& setsFile) {
             ++skipped;
             return false;
         }
+        m.Numerical = dynamic_cast<TNumericalMember*>(m.Model.get()) != nullptr;
+        m.Budget = m.Numerical ? 0.200 : 0.050;
         // A member whose tD reads the permeability (the test data's times, the
         // neighbours' start hours) draws from its fit list through the snapshot's
         // well record, a fit value left at 0 taken as 1 (internal units).
@@ -386,27 +483,45 @@ int RunAll(int rounds, const std::string& setsFile) {
             ++skipped;
             return false;
         }
+        if (frame == TFrame::Buildup) {
+            // the permeability the time factor reads, where the fit list holds 0
+            if (!(m.Model->TimeFactor(*gContext.CurrentWellData) > 0.0)) {
+                m.Model->Params[0].Value = 1.0;
+            }
+            if (!gContext.CurrentWellData ||
+                !std::isfinite(BuildupFrame(*m.Model, *gContext.CurrentWellData))) {
+                std::fprintf(stderr, "%s: no buildup (%s)\n", spec.c_str(),
+                             m.Model->Status.c_str());
+                ++skipped;
+                return false;
+            }
+        }
         members.push_back(std::move(m));
         return true;
     };
     for (const TModelTableEntry& entry : ModelTable()) {
         if (entry.Built && !entry.ClassName.empty() && seen.insert(entry.ClassName).second) {
-            add(std::string(entry.ClassName), 0.050);
+            add(std::string(entry.ClassName), TFrame::Curve);
         }
     }
     const std::size_t classes = members.size();
+    for (std::size_t i = 0; i < classes; ++i) {
+        if (members[i].Numerical) {
+            add(members[i].Spec, TFrame::Buildup);
+        }
+    }
+    const std::size_t defaults = members.size();
     int failedSets = 0;
     if (!setsFile.empty()) {
         for (const std::string& spec : ReadSets(setsFile)) {
-            failedSets += add(spec, 0.200) ? 0 : 1;
+            failedSets += add(spec, TFrame::Curve) ? 0 : 1;
         }
     }
     std::fprintf(stderr, "%zu members timed, %d without a curve\n", members.size(), skipped);
-    for (TTimedMember& m : members) {
-        const double start = ProcessorSeconds();
-        benchmark::DoNotOptimize(OneCurve(*m.Model));
-        const double one = std::max(ProcessorSeconds() - start, 1e-7);
-        m.Curves = std::clamp(static_cast<int>(std::ceil(0.003 / one)), 1, 2000);
+    std::vector<int> frames(members.size(), 1);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const double one = std::max(FreshFrameSeconds(members[i]), 1e-7);
+        frames[i] = std::clamp(static_cast<int>(std::ceil(0.003 / one)), 1, 2000);
     }
     std::vector<std::size_t> order(members.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -416,22 +531,37 @@ int RunAll(int rounds, const std::string& setsFile) {
     for (int round = 0; round < rounds; ++round) {
         std::shuffle(order.begin(), order.end(), random);
         for (const std::size_t i : order) {
-            TTimedMember& m = members[i];
-            const double start = ProcessorSeconds();
-            for (int k = 0; k < m.Curves; ++k) {
-                benchmark::DoNotOptimize(OneCurve(*m.Model));
+            double total = 0.0;
+            for (int k = 0; k < frames[i]; ++k) {
+                total += FreshFrameSeconds(members[i]);
             }
-            m.Each.push_back((ProcessorSeconds() - start) / m.Curves);
+            members[i].Each.push_back(total / frames[i]);
         }
     }
-    std::vector<TTimedMember> sets;
-    for (std::size_t i = classes; i < members.size(); ++i) {
-        sets.push_back(std::move(members[i]));
+    if (!tableFile.empty()) {
+        WriteTable(tableFile, members);
     }
-    members.resize(classes);
-    PrintRatios(members, "");
+    const auto range = [&members](std::size_t from, std::size_t to) {
+        std::vector<const TTimedMember*> out;
+        for (std::size_t i = from; i < to; ++i) {
+            out.push_back(&members[i]);
+        }
+        return out;
+    };
+    PrintRatios(range(0, defaults), "");
+    PrintSlowest(range(0, classes), 20, " classes at their defaults");
+    std::printf("numerical members, their solver at %d nodes a decade (budget 200 ms a frame):\n",
+                Model42::NodesPerDecade);
+    for (std::size_t i = 0; i < defaults; ++i) {
+        const TTimedMember& m = members[i];
+        if (m.Numerical) {
+            std::printf("  %-40s %9.3f ms (%.2f)\n", Name(m).c_str(), 1e3 * Median(m.Each),
+                        m.Budget / Median(m.Each));
+        }
+    }
     if (!setsFile.empty()) {
-        PrintRatios(sets, " at the tests' parameter sets (200 ms)");
+        PrintRatios(range(defaults, members.size()), " at the tests' parameter sets");
+        PrintSlowest(range(defaults, members.size()), 20, " parameter sets");
         if (failedSets > 0) {
             std::printf("sets without a curve: %d\n", failedSets);
             return 1;
@@ -465,16 +595,19 @@ int main(int argc, char** argv) {
         if (argc > 1 && std::strcmp(argv[1], "--all") == 0) {
             int rounds = 5;
             std::string sets;
+            std::string table;
             for (int i = 2; i + 1 < argc; i += 2) {
                 if (std::strcmp(argv[i], "--rounds") == 0) {
                     rounds = std::max(1, std::atoi(argv[i + 1]));
                 } else if (std::strcmp(argv[i], "--sets") == 0) {
                     sets = argv[i + 1];
+                } else if (std::strcmp(argv[i], "--table") == 0) {
+                    table = argv[i + 1];
                 } else {
                     throw std::invalid_argument(std::string("--all: unknown option ") + argv[i]);
                 }
             }
-            return RunAll(rounds, sets);
+            return RunAll(rounds, sets, table);
         }
         // --member SPEC: a benchmark of that member; the arguments go, the rest
         // stays for Google Benchmark.

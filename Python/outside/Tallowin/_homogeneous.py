@@ -83,6 +83,12 @@ def homogeneous_functions(models):
         values = [float(xD[code]) for code in codes]
         return root.laplace(values, numpy.asarray(s, dtype=numpy.float64).reshape(-1))
 
+    # The root's own number of Stehfest terms (chosen from its error budget),
+    # with which the engine inverts it (StehfestP, StehfestQ), so that both
+    # roads draw one curve.
+    LaplacePwD_Function.StehfestTerms = int(
+        root.inversion([10.0, 0.0], numpy.array([1.0], dtype=numpy.float64))[0][1])
+
     def Information_Function(BasicPar):
         return {key: (list(value) if isinstance(value, list) else value)
                 for key, value in INFORMATION.items()}
