@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace tavix {
 
@@ -351,24 +352,124 @@ double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last,
         !(std::fabs(m) > 0) || !std::isfinite(m)) {
         return infinite;
     }
-    const double level = std::fabs(m) / std::log(10.0);
-    const auto mean = [&](int from, int to) {
+    std::vector<double> values;
+    for (int i = first; i <= last; ++i) {
+        values.push_back(std::fabs(logDerivative[static_cast<size_t>(i)]));
+    }
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    const double held = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    if (!(held > 0) || !std::isfinite(held)) {
+        return infinite;
+    }
+    // The means of up to four consecutive groups of the points, as near equal in
+    // count as the points allow.
+    const size_t groups = std::min<size_t>(4, n);
+    double low = infinite, high = -infinite;
+    for (size_t g = 0; g < groups; ++g) {
+        const size_t from = g * n / groups, to = (g + 1) * n / groups;
         double sum = 0;
-        for (int i = from; i <= to; ++i) {
-            sum += std::fabs(logDerivative[static_cast<size_t>(i)]);
+        for (size_t i = from; i < to; ++i) {
+            sum += values[i];
         }
-        return sum / (to - from + 1);
-    };
-    const int middle = first + (last - first) / 2;
-    const int secondStart = (last - first) % 2 == 0 ? middle : middle + 1;
-    const double departure = std::max(std::fabs(mean(first, middle) / level - 1.0),
-                                      std::fabs(mean(secondStart, last) / level - 1.0));
+        const double mean = sum / static_cast<double>(to - from);
+        low = std::min(low, mean);
+        high = std::max(high, mean);
+    }
+    const double line = std::fabs(m) / std::log(10.0);
+    const double departure = std::max((high - low) / held, std::fabs(line / held - 1.0));
     return std::isfinite(departure) ? departure : infinite;
 }
 
+TDerivativeTrough DerivativeTrough(const TaryDouble& x, const TaryDouble& logDerivative, int first,
+                                   int last) {
+    TDerivativeTrough trough;
+    if (first < 1 || last - first < 4 || static_cast<size_t>(last) >= logDerivative.size() ||
+        static_cast<size_t>(last) >= x.size()) {
+        return trough;
+    }
+    const auto at = [&](int i) { return std::fabs(logDerivative[static_cast<size_t>(i)]); };
+    int best = -1;
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = first + 1; i < last; ++i) {
+        const double mean = (at(i - 1) + at(i) + at(i + 1)) / 3;
+        if (std::isfinite(mean) && mean < least) {
+            least = mean;
+            best = i;
+        }
+    }
+    if (best < 0 || !(least > 0)) {
+        return trough;
+    }
+    double before = 0, after = 0;
+    for (int i = first; i < best; ++i) {
+        before = std::max(before, at(i));
+    }
+    for (int i = best + 1; i <= last; ++i) {
+        after = std::max(after, at(i));
+    }
+    if (before < 1.1 * least || after < 1.1 * least || !(x[static_cast<size_t>(best)] > 0)) {
+        return trough;
+    }
+    trough.Found = true;
+    trough.X = x[static_cast<size_t>(best)];
+    trough.Level = least;
+    return trough;
+}
+
+namespace {
+
+double TroughRatioOfOmega(double omega) {
+    return 1 + std::pow(omega, 1 / (1 - omega)) - std::pow(omega, omega / (1 - omega));
+}
+
+} // namespace
+
+double OmegaFromTroughRatio(double ratio) {
+    if (!(ratio > 0 && ratio < 1)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // The ratio rises from 0 to 1 with omega; bisection on lg omega.
+    double lo = -12, hi = -1e-12;
+    if (!(TroughRatioOfOmega(std::pow(10.0, lo)) < ratio)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    for (int k = 0; k < 200 && hi - lo > 1e-13; ++k) {
+        const double mid = (lo + hi) / 2;
+        (TroughRatioOfOmega(std::pow(10.0, mid)) < ratio ? lo : hi) = mid;
+    }
+    return std::pow(10.0, (lo + hi) / 2);
+}
+
+double LambdaFromTroughTime(double omega, double tD) {
+    if (!(omega > 0 && omega < 1) || !(tD > 0)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return omega * std::log(1 / omega) / tD;
+}
+
+namespace {
+
+// The measured change at abscissa at, read between the points straight in lg t
+// (1-based arrays); NaN outside them.
+double ChangeAt(const TaryDouble& times, const TaryDouble& changes, double at) {
+    for (size_t i = 2; i < times.size() && i < changes.size(); ++i) {
+        const double t0 = times[i - 1], t1 = times[i];
+        if (!(t0 > 0 && t1 > t0) || at < t0 || at > t1) {
+            continue;
+        }
+        const double f = std::log10(at / t0) / std::log10(t1 / t0);
+        return changes[i - 1] + f * (changes[i] - changes[i - 1]);
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
 TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& lines,
                                           const TWellDataRecord& Well, const TaryDouble& times,
-                                          const TaryDouble& changes) {
+                                          const TaryDouble& changes, bool drawdown) {
     TDiagnosticStart start;
     const double qB = std::fabs(Well.q() * Well.B());
     double level = std::numeric_limits<double>::quiet_NaN(), at = level;
@@ -378,7 +479,18 @@ TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& li
         }
         const double slope = std::log10(l.Y1 / l.Y0) / std::log10(l.X1 / l.X0);
         if (std::fabs(slope - 1) <= 0.05) {
-            start.C = qB / (24 * (l.Y0 / l.X0));
+            const double a = l.Y0 / l.X0; // MPa/h
+            const double middle = std::sqrt(l.X0 * l.X1);
+            const double dp = std::fabs(ChangeAt(times, changes, middle));
+            if (drawdown && std::isfinite(dp) && dp > 1.25 * a * middle) {
+                start.C = std::numeric_limits<double>::quiet_NaN();
+                start.PoreVolume = qB / (24 * Well.Ct() * a);
+                start.Radius = static_cast<double>(
+                    std::sqrt(start.PoreVolume / (kPi * Well.phi() * Well.h())));
+            } else {
+                start.C = qB / (24 * a);
+                start.PoreVolume = start.Radius = std::numeric_limits<double>::quiet_NaN();
+            }
         } else if (std::fabs(slope) <= 0.05) {
             level = l.Y0;
             at = l.X0;
@@ -389,20 +501,17 @@ TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& li
     }
     start.K = 0.000921 * qB / level * Well.mu() / Well.h();
     // The measured change at the level line's abscissa, straight in lg t.
-    for (size_t i = 2; i < times.size() && i < changes.size(); ++i) {
-        const double t0 = times[i - 1], t1 = times[i];
-        if (!(t0 > 0 && t1 > t0) || at < t0 || at > t1) {
-            continue;
+    {
+        const double dp = ChangeAt(times, changes, at);
+        if (!std::isfinite(dp)) {
+            return start;
         }
-        const double f = std::log10(at / t0) / std::log10(t1 / t0);
-        const double dp = changes[i - 1] + f * (changes[i] - changes[i - 1]);
         const double m = level * std::log(10.0);
         start.S =
             1.1513 *
             (dp / m - std::log10(at) -
              std::log10(start.K / (Well.phi() * Well.mu() * Well.Ct() * Well.rw() * Well.rw())) -
              0.9077);
-        break;
     }
     return start;
 }

@@ -584,27 +584,124 @@ TEST(StraightLine, StartFromDiagnosticLines) {
     EXPECT_TRUE(std::isnan(none.C) && std::isnan(none.K) && std::isnan(none.S));
 }
 
+// A unit slope late in a drawdown of a closed circle (re 300 m, h 10 m, phi
+// 0.2: Vp = pi re^2 h phi) lies on the derivative of pseudo-steady flow, dp = q B
+// t / (24 Ct Vp) + b, with the pressure change far above it: it gives the pore
+// volume and the circle's radius back, and no storage (the line would read C =
+// Vp Ct, a storage 1e4 times a well's). A unit slope on the pressure change
+// itself stays storage.
+TEST(StraightLine, LateUnitSlopeOfADrawdownIsPseudoSteadyFlow) {
+    TWellDataRecord w;
+    w.q() = 50;
+    w.B() = 1.2;
+    w.phi() = 0.2;
+    w.h() = 10;
+    w.Ct() = 1.5e-3;
+    const double vp = std::numbers::pi * 300 * 300 * 10 * 0.2;
+    const double a = 60 / (24 * 1.5e-3 * vp);
+    TaryDouble t{0}, dp{0};
+    for (double x = 20; x <= 400; x *= 1.2) {
+        t.push_back(x);
+        dp.push_back(a * x + 5.0);
+    }
+    const std::vector<TDiagnosticLine> late = {{100, a * 100, 300, a * 300}};
+    const TDiagnosticStart drawdown = StartFromDiagnosticLines(late, w, t, dp, true);
+    EXPECT_TRUE(std::isnan(drawdown.C));
+    EXPECT_NEAR(drawdown.PoreVolume / vp, 1, 1e-9);
+    EXPECT_NEAR(drawdown.Radius, 300, 1e-6);
+    // Storage: the pressure change on the unit slope.
+    TaryDouble early{0};
+    for (size_t i = 1; i < t.size(); ++i) {
+        early.push_back(a * t[i]);
+    }
+    const TDiagnosticStart storage = StartFromDiagnosticLines(late, w, t, early, true);
+    EXPECT_NEAR(storage.C, 60 / (24 * a), 1e-9);
+    EXPECT_TRUE(std::isnan(storage.PoreVolume));
+}
+
 // Radial flow on the log-log plot: a derivative at the line's level |m| / ln 10
 // departs by nothing, with noise of +-5 % alternating still within 10 %; one that
 // slopes (half a decade of a storage tail, falling from 1.3 to 0.9 of the level)
-// or sits 20 % off the level does not; a range off the array or a flat line gives
-// infinity.
+// or sits 20 % above the level does not. A derivative still rising through the
+// points (a dual-porosity transition on its way to the total system's level,
+// 0.47 to 0.71 of it) with the line fitted through them, its level their mean,
+// departs by about its change: the halves of the points lie within 10 % of that
+// level, which is why the line's own level cannot tell. A range off the array
+// or a flat line gives infinity.
 TEST(StraightLine, RadialFlowDeparture) {
     const double m = -0.46; // a drawdown's slope: the level is |m| / ln 10
     const double level = 0.46 / std::log(10.0);
-    TaryDouble flat{0}, noisy{0}, tail{0}, off{0};
+    TaryDouble flat{0}, noisy{0}, tail{0}, off{0}, rising{0};
+    double sum = 0;
     for (int i = 0; i < 20; ++i) {
         flat.push_back(level);
         noisy.push_back(level * (i % 2 == 0 ? 1.05 : 0.95));
         tail.push_back(level * (1.3 - 0.4 * i / 19.0));
         off.push_back(1.2 * level);
+        rising.push_back(level * (0.47 + 0.24 * i / 19.0));
+        sum += rising.back();
     }
     EXPECT_NEAR(RadialFlowDeparture(flat, 1, 20, m), 0, 1e-12);
     EXPECT_LE(RadialFlowDeparture(noisy, 1, 20, m), RadialFlowTolerance);
     EXPECT_GT(RadialFlowDeparture(tail, 1, 20, m), RadialFlowTolerance);
-    EXPECT_NEAR(RadialFlowDeparture(off, 1, 20, m), 0.2, 1e-12);
+    EXPECT_NEAR(RadialFlowDeparture(off, 1, 20, m), 1 - 1 / 1.2, 1e-12);
+    // The line through the rising points: its slope is their mean level's.
+    const double through = -(sum / 20) * std::log(10.0);
+    EXPECT_GT(RadialFlowDeparture(rising, 1, 20, through), 0.25);
     EXPECT_TRUE(std::isinf(RadialFlowDeparture(flat, 1, 21, m)));
     EXPECT_TRUE(std::isinf(RadialFlowDeparture(flat, 1, 20, 0)));
+}
+
+// The transition of a dual-porosity reservoir with pseudo-steady interporosity
+// flow read off the trough of the derivative: omega from the trough's depth
+// under the radial-flow level, lambda from its time, against the trough of the
+// exact line-source solution inverted with mpmath (make_dual_trough.py) from
+// omega 0.005 to 0.3. The closed form is the Ei form of the transition, which
+// holds to a fraction of a per cent there.
+TEST(StraightLine, DualPorosityTrough) {
+    std::ifstream in(kDataDir + "dual_trough.csv");
+    ASSERT_TRUE(in) << "missing dual_trough.csv";
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == 'o') {
+            continue;
+        }
+        std::stringstream cells(line);
+        double omega = 0, lambda = 0, ratio = 0, td = 0;
+        char comma = 0;
+        cells >> omega >> comma >> lambda >> comma >> ratio >> comma >> td;
+        const double found = OmegaFromTroughRatio(ratio);
+        EXPECT_NEAR(found / omega, 1, 0.005) << "omega " << omega;
+        EXPECT_NEAR(LambdaFromTroughTime(found, td) / lambda, 1, 0.01) << "omega " << omega;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 5);
+    for (double bad : {0.0, 1.0, -0.2, 1.5, std::nan("")}) {
+        EXPECT_TRUE(std::isnan(OmegaFromTroughRatio(bad))) << bad;
+    }
+    EXPECT_TRUE(std::isnan(LambdaFromTroughTime(0.05, 0)));
+}
+
+// The trough of a derivative: the least mean of three neighbours inside the
+// points, at the middle one's abscissa; none when the least lies at an end (a
+// derivative still falling at the range's end) or the points are flat.
+TEST(StraightLine, DerivativeTroughLiesInsideThePoints) {
+    TaryDouble x{0}, valley{0}, falling{0}, flat{0};
+    for (int i = 0; i < 21; ++i) {
+        x.push_back(std::pow(10.0, -1 + i / 10.0));
+        const double u = (i - 12) / 4.0;
+        valley.push_back(0.1 + 0.4 * u * u / (1 + u * u));
+        falling.push_back(1.0 - 0.04 * i);
+        flat.push_back(0.5);
+    }
+    const TDerivativeTrough t = DerivativeTrough(x, valley, 1, 21);
+    ASSERT_TRUE(t.Found);
+    EXPECT_NEAR(t.X, x[13], 1e-12);
+    EXPECT_LT(t.Level, 0.12);
+    EXPECT_FALSE(DerivativeTrough(x, falling, 1, 21).Found);
+    EXPECT_FALSE(DerivativeTrough(x, flat, 1, 21).Found);
+    EXPECT_FALSE(DerivativeTrough(x, valley, 1, 22).Found);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/MultiphaseValues.h"
 
+#include "tavix/core/DmMain.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/RecentFileManager.h"
 #include "tavix/model/ConfigFiles.h"
@@ -22,8 +24,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -296,12 +301,21 @@ TDocumentSession::~TDocumentSession() {
 }
 
 bool TDocumentSession::IsModified() const {
-    return Document_ && Document_->DocumentFile->Modified;
+    if (!Document_)
+        return false;
+    // A write that waits in memory for the save is a change, whichever window
+    // made it.
+    const TAbstractTavixFile& file = *Document_->DocumentFile;
+    return file.Modified || file.HeldChanges() != file.UnchangedAt;
 }
 
 void TDocumentSession::SetModified(bool modified) {
-    if (Document_)
-        Document_->DocumentFile->Modified = modified;
+    if (!Document_)
+        return;
+    TAbstractTavixFile& file = *Document_->DocumentFile;
+    file.Modified = modified;
+    if (!modified)
+        file.UnchangedAt = file.HeldChanges();
 }
 
 fs::path TDocumentSession::FileName() const {
@@ -323,6 +337,9 @@ void TDocumentSession::Install(std::unique_ptr<TDataManager> document) {
 void TDocumentSession::Close() {
     if (!Document_)
         return;
+    // Closed without a save, the document's changes are given up: the copy that
+    // kept them against a crash goes with them.
+    DiscardRecoveryCopy(FileName());
     CurrentModel.reset();
     Document_.reset();
 }
@@ -360,7 +377,7 @@ bool& TDocumentSession::RenameBeforeWritingForTests() {
     return broken;
 }
 
-void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) {
+void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target, bool copyOnly) {
     if (target.empty())
         throw EDocumentFileError("the document has no file name");
     TAbstractTavixFile& file = *document.DocumentFile;
@@ -371,7 +388,8 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
     // replaces) is that file: its lock is ours and guards it through the save.
     // Any other file there is claimed when it is replaced, and refused now when
     // another open holds it.
-    const bool ours = HoldsFile(target) || (hasOwn && fs::equivalent(own, target, ec));
+    const bool ours =
+        !copyOnly && (HoldsFile(target) || (hasOwn && fs::equivalent(own, target, ec)));
     if (!ours && fs::exists(target, ec) && Kind_.IsInUse && Kind_.IsInUse(target))
         throw EDocumentFileError(InUseText(target));
     if (ours)
@@ -387,12 +405,18 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
     for (const TOriginalData& o : file.OriginalData())
         changed.push_back(o.Changed);
     bool cacheMoved = false;
+    const auto giveCacheBack = [&] {
+        file.OriginalData() = std::move(fresh->OriginalData());
+        for (size_t i = 0; i < changed.size() && i < file.OriginalData().size(); ++i)
+            file.OriginalData()[i].Changed = changed[i];
+    };
     try {
         if (hasOwn) {
-            // Windows write some things (pictures, lines, deleted sets) straight
-            // into the open file, so the working copy starts as a copy of it.
-            file.Flush();
-            fs::copy_file(own, temp, fs::copy_options::overwrite_existing);
+            // Windows write some things (pictures, lines, emptied tables) into
+            // the open document, where they wait in memory: the working copy
+            // starts as the document reads now, and the open file stays as it is.
+            file.WriteCopy(temp.string());
+            fs::permissions(temp, fs::status(own).permissions(), ec);
         } else {
             fs::remove(temp);
             fresh->CreateDocument(InfoFor(temp));
@@ -407,14 +431,14 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
         if (!fresh->Compact())
             throw EDocumentFileError("compacting " + temp.string() + " failed");
         fresh->Flush();
+        // What the user changes next waits in memory for the next save.
+        if (!copyOnly)
+            fresh->HoldChanges();
         if (!RenameBeforeWritingForTests())
             fresh->MoveInPlace(target.string(), !ours);
     } catch (const std::exception& e) {
-        if (cacheMoved) {
-            file.OriginalData() = std::move(fresh->OriginalData());
-            for (size_t i = 0; i < changed.size() && i < file.OriginalData().size(); ++i)
-                file.OriginalData()[i].Changed = changed[i];
-        }
+        if (cacheMoved)
+            giveCacheBack();
         try {
             fresh->Close();
         } catch (...) {
@@ -426,8 +450,16 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
         throw EDocumentFileError("the document could not be saved to " + target.string() + ": " +
                                  e.what());
     }
+    if (copyOnly) {
+        // A copy only: the document goes on with its own file, and what still
+        // needs writing still does.
+        giveCacheBack();
+        fresh->Close();
+        return;
+    }
     fresh->FileInformation.FileName = target.string();
     fresh->Modified = false;
+    fresh->UnchangedAt = fresh->HeldChanges();
     try {
         file.Close();
     } catch (...) {
@@ -435,6 +467,10 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
     document.DocumentFile = std::move(fresh);
     if (RecentFiles)
         RecentFiles->AddFile(target.string());
+    // The changes a recovery copy kept are in a saved file now.
+    DiscardRecoveryCopy(target);
+    if (!own.empty())
+        DiscardRecoveryCopy(own);
 }
 
 namespace {
@@ -533,13 +569,28 @@ void RestorePeriod(TDataManager& doc, TCurrentState& state, TWellDataRecord& par
 // Opening reads the file into a new document first, restores the model and
 // the period on it, and only then installs it as the session's document.
 void TDocumentSession::Open(const fs::path& fileName) {
+    OpenFile(fileName, nullptr);
+}
+
+void TDocumentSession::OpenRecovered(const fs::path& fileName) {
+    const std::optional<TRecoveryCopy> copy = RecoveryCopyOf(fileName);
+    if (!copy)
+        throw EDocumentFileError("no changes of " + fileName.string() + " were kept");
+    OpenFile(fileName, &copy->File);
+}
+
+void TDocumentSession::OpenFile(const fs::path& fileName, const fs::path* content) {
     if (!IsDocumentFile(fileName))
         throw EDocumentFileError(fileName.string() + " is not a document of this program");
     auto document = std::make_unique<TDataManager>(Kind_.Create(), CurrentState.CurrentLanguageName,
                                                    CurrentState.CurrentUnitName);
     TAbstractTavixFile& file = *document->DocumentFile;
     file.Close();
-    file.Open(InfoFor(fileName));
+    // Nothing the program or the user changes reaches the file before a save.
+    file.OpenDocument(InfoFor(fileName));
+    // The changes a recovery copy kept, in memory like any change.
+    if (content)
+        file.TakeContentOf(content->string());
     file.FileInformation.FileName = fileName.string();
     try {
         file.UpgradeOldDocument();
@@ -587,7 +638,10 @@ void TDocumentSession::Open(const fs::path& fileName) {
         doc.PrepareAnalysisData();
 
     RestorePeriod(doc, state, params, state.CurrentLanguageName, notRestored);
-    file.Modified = false;
+    // What the load itself wrote (an older layout upgraded, a table made) is
+    // no change of the user's; it waits for the next save with the rest.
+    file.Modified = content != nullptr;
+    file.UnchangedAt = file.HeldChanges();
 
     Install(std::move(document));
     CurrentState = std::move(state);
@@ -666,6 +720,147 @@ void TDocumentSession::SaveAs(const fs::path& fileName) {
     if (!Document_)
         throw EDocumentFileError("no document is open");
     SaveInto(*Document_, fileName);
+}
+
+// ---- Recovery copies ----------------------------------------------------------------------------
+
+namespace {
+
+fs::path CanonicalDocumentPath(const fs::path& fileName) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fileName, ec);
+    if (ec)
+        return fileName.lexically_normal();
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : canonical;
+}
+
+// The copy's name: FNV-1a over the document's canonical path, so that two
+// documents of one name in other folders keep copies of their own.
+std::string RecoveryKey(const fs::path& fileName) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : CanonicalDocumentPath(fileName).string()) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// What the copy was made from: the document's path, its file's size and time
+// of last writing (the file is not written while it is open, so a file with
+// another size or time was saved since), and when the copy was written.
+struct TRecoveryStamp {
+    std::string Path;
+    std::uintmax_t Size = 0;
+    long long Time = 0;
+    std::string Written;
+};
+
+std::optional<TRecoveryStamp> FileStamp(const fs::path& fileName) {
+    std::error_code ec;
+    TRecoveryStamp stamp;
+    stamp.Path = CanonicalDocumentPath(fileName).string();
+    stamp.Size = fs::file_size(fileName, ec);
+    if (ec)
+        return std::nullopt;
+    const auto time = fs::last_write_time(fileName, ec);
+    if (ec)
+        return std::nullopt;
+    stamp.Time = static_cast<long long>(time.time_since_epoch().count());
+    return stamp;
+}
+
+std::string StampText(const TRecoveryStamp& s) {
+    return s.Path + "\n" + std::to_string(s.Size) + "\n" + std::to_string(s.Time) + "\n" +
+           s.Written + "\n";
+}
+
+std::optional<TRecoveryStamp> ReadStamp(const fs::path& origin) {
+    std::ifstream in(origin);
+    TRecoveryStamp s;
+    std::string size, time;
+    if (!std::getline(in, s.Path) || !std::getline(in, size) || !std::getline(in, time) ||
+        !std::getline(in, s.Written))
+        return std::nullopt;
+    const auto [sizeEnd, sizeError] =
+        std::from_chars(size.data(), size.data() + size.size(), s.Size);
+    const auto [timeEnd, timeError] =
+        std::from_chars(time.data(), time.data() + time.size(), s.Time);
+    if (sizeError != std::errc() || timeError != std::errc())
+        return std::nullopt;
+    return s;
+}
+
+std::string LocalTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+} // namespace
+
+fs::path TDocumentSession::RecoveryFolder() {
+    // The data folder the program runs with (a test's own when it set one up).
+    const TdmMain* main = TdmMain::Instance();
+    return (main && !main->DataFolder.empty() ? main->DataFolder : Folders().DataFolder) /
+           "recovery";
+}
+
+std::optional<TDocumentSession::TRecoveryCopy>
+TDocumentSession::RecoveryCopyOf(const fs::path& fileName) {
+    try {
+        const std::string key = RecoveryKey(fileName);
+        const fs::path copy = RecoveryFolder() / (key + ".tavix");
+        const fs::path origin = RecoveryFolder() / (key + ".origin");
+        std::error_code ec;
+        if (!fs::is_regular_file(copy, ec) || !fs::is_regular_file(origin, ec))
+            return std::nullopt;
+        const std::optional<TRecoveryStamp> kept = ReadStamp(origin);
+        const std::optional<TRecoveryStamp> now = FileStamp(fileName);
+        if (!kept || !now || kept->Path != now->Path || kept->Size != now->Size ||
+            kept->Time != now->Time) {
+            // Made from another state of the file: its changes cannot go on it.
+            DiscardRecoveryCopy(fileName);
+            return std::nullopt;
+        }
+        return TRecoveryCopy{copy, kept->Written};
+    } catch (const std::exception&) {
+        // No data folder: no copy either.
+        return std::nullopt;
+    }
+}
+
+void TDocumentSession::SaveRecoveryCopy() {
+    if (!Document_)
+        return;
+    const fs::path own = FileName();
+    std::optional<TRecoveryStamp> stamp = own.empty() ? std::nullopt : FileStamp(own);
+    if (!stamp)
+        return;
+    stamp->Written = LocalTimeText();
+    const fs::path folder = RecoveryFolder();
+    EnsureFolder(folder);
+    const std::string key = RecoveryKey(own);
+    WriteFileAtomic(folder / (key + ".origin"), StampText(*stamp));
+    SaveInto(*Document_, folder / (key + ".tavix"), true);
+}
+
+void TDocumentSession::DiscardRecoveryCopy(const fs::path& fileName) noexcept {
+    if (fileName.empty())
+        return;
+    try {
+        const std::string key = RecoveryKey(fileName);
+        std::error_code ec;
+        fs::remove(RecoveryFolder() / (key + ".tavix"), ec);
+        fs::remove(RecoveryFolder() / (key + ".origin"), ec);
+    } catch (const std::exception&) {
+        // No data folder: nothing was kept there.
+    }
 }
 
 void ResetAnalysisState(TDocumentSession& session) {

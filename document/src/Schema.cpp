@@ -250,9 +250,13 @@ std::vector<TSchema> MakeLater() {
     v.push_back(
         {"YYMCsDataTable", Texts({"Date", "Time", "LjTime", "Kind", "YmDepth", "T_Pression"}, 20)});
     {
-        auto c = Texts({"ReportID", "WellCode", "WellSort", "Block", "JsDate", "JsRen", "JdRen",
-                        "ShRen", "SdRen"},
-                       30);
+        // The report title is a whole line of the cover: 100 characters, as the
+        // organisations' names beside it.
+        std::vector<TColumnDef> c = {{"ReportID", S, 100}};
+        for (TColumnDef& d :
+             Texts({"WellCode", "WellSort", "Block", "JsDate", "JsRen", "JdRen", "ShRen", "SdRen"},
+                   30))
+            c.push_back(std::move(d));
         c.push_back({"JsDanwei", S, 100});
         c.push_back({"SgDanwei", S, 100});
         for (const char* n : {"Intention", "Explain", "FlowType", "ModelType", "AdviceMemo"})

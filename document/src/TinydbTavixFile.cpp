@@ -343,15 +343,19 @@ void TTinydbTavixFile::Close() {
 }
 
 void TTinydbTavixFile::Open(const TFileInformationRecord& info) {
-    OpenDatabase(info, true);
+    OpenDatabase(info, TWrites::Journal);
 }
 
 void TTinydbTavixFile::OpenWorkingCopy(const TFileInformationRecord& info) {
-    OpenDatabase(info, false);
+    OpenDatabase(info, TWrites::Direct);
 }
 
 void TTinydbTavixFile::OpenReadOnly(const TFileInformationRecord& info) {
-    OpenDatabase(info, false, true);
+    OpenDatabase(info, TWrites::ReadOnly);
+}
+
+void TTinydbTavixFile::OpenDocument(const TFileInformationRecord& info) {
+    OpenDatabase(info, TWrites::Held);
 }
 
 void TTinydbTavixFile::MoveInPlace(const std::string& fileName, bool claimTarget) {
@@ -369,13 +373,44 @@ void TTinydbTavixFile::MoveInPlace(const std::string& fileName, bool claimTarget
     Table_ = std::make_unique<TTinyTable>(*Database_);
 }
 
+void TTinydbTavixFile::HoldChanges() {
+    RequireOpen();
+    CloseCursor();
+    Database_->SetHold(true);
+}
+
+void TTinydbTavixFile::WriteCopy(const std::string& target) {
+    RequireOpen();
+    CloseCursor();
+    try {
+        Database_->WriteImage(target);
+    } catch (const std::exception& e) {
+        throw EDocumentFileError("cannot copy the document to " + target + ": " + e.what());
+    }
+}
+
+void TTinydbTavixFile::TakeContentOf(const std::string& fileName) {
+    RequireOpen();
+    CloseCursor();
+    try {
+        Database_->HoldImageOf(fileName);
+    } catch (const std::exception& e) {
+        throw EDocumentFileError("cannot read the document " + fileName + ": " + e.what());
+    }
+    // The cursor finds its database again.
+    Table_ = std::make_unique<TTinyTable>(*Database_);
+}
+
+uint64_t TTinydbTavixFile::HeldChanges() const {
+    return IsOpen ? Database_->HeldSteps() : 0;
+}
+
 void TTinydbTavixFile::Flush() {
     if (Database_->Connected())
         Database_->Flush();
 }
 
-void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, bool journal,
-                                    bool readOnly) {
+void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, TWrites writes) {
     Close();
     FileInformation = info;
     try {
@@ -386,8 +421,9 @@ void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, bool jou
         Database_->SetDatabaseName(info.FileName);
         Database_->SetFileName(info.FileName);
         Database_->SetKeepConnection(true);
-        Database_->SetJournal(journal);
-        Database_->SetReadOnly(readOnly);
+        Database_->SetJournal(writes == TWrites::Journal || writes == TWrites::Held);
+        Database_->SetHold(writes == TWrites::Held);
+        Database_->SetReadOnly(writes == TWrites::ReadOnly);
         Database_->Open();
         TAbstractTavixFile::Open(info);
         Table_ = std::make_unique<TTinyTable>(*Database_);

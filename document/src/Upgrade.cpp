@@ -174,7 +174,9 @@ void TTinydbTavixFile::UpgradeOldDocument() {
             UpgradeMultiWellResults();
         if (stored < 5)
             UpgradeStandardConditions();
-        if (stored < 6)
+        // Layout 7 widens the report title: the same rebuild of the narrower
+        // text columns, their texts kept.
+        if (stored < 7)
             UpgradeTextColumns();
         CloseCursor();
         WriteVersionMark();

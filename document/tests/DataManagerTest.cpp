@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -620,6 +621,141 @@ TEST(DocumentSave, SaveAsOntoADocumentOpenInAnotherProcessIsRefused) {
     s->SaveAs(other);
     EXPECT_EQ(s->FileName(), other);
     EXPECT_FALSE(s->IsModified());
+}
+
+// What the windows write into the open document (a result, an emptied table)
+// waits in memory with the rest of the document: the file keeps its bytes until
+// a save, closing without one drops the writes, Save As leaves the file the
+// document came from as it was, and such a write counts as a change.
+TEST(DocumentSave, WritesIntoTheOpenDocumentReachTheFileOnlyWithASave) {
+    TDocumentEnv env;
+    const fs::path well = env.Temp / "well.tavix";
+    const fs::path copy = env.Temp / "copy.tavix";
+    {
+        auto s = NewSession(env, DefaultDocumentFileKind());
+        s->New(env.Data() / "Default.tavix");
+        s->DataManager()->DocumentFile->WriteResultParam(true, "17.1", "k", "k", "12.5", "mD", 8, 0,
+                                                         1);
+        s->SaveAs(well);
+    }
+    const std::vector<char> saved = ReadBytes(well);
+    const auto results = [](TDocumentSession& session) {
+        return session.DataManager()->DocumentFile->GetRecordCount("ParamInformationTable");
+    };
+
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->Open(well);
+    ASSERT_EQ(results(*s), 1);
+    EXPECT_FALSE(s->IsModified());
+    TAbstractTavixFile& file = *s->DataManager()->DocumentFile;
+    file.EmptyTable("ParamInformationTable");
+    file.WriteResultParam(true, "17.2", "S", "S", "-1.5", "", 8, 0, 1);
+    file.WriteResultParam(true, "17.3", "C", "C", "0.1", "", 8, 0, 1);
+    EXPECT_EQ(results(*s), 2);
+    EXPECT_TRUE(s->IsModified()) << "a write waiting for the save is a change";
+    EXPECT_EQ(ReadBytes(well), saved);
+    EXPECT_FALSE(fs::exists(well.string() + "-journal"));
+    s->Close();
+    EXPECT_EQ(ReadBytes(well), saved);
+
+    // A window that reopens counts what it wrote as no change.
+    s->Open(well);
+    EXPECT_EQ(results(*s), 1);
+    s->DataManager()->DocumentFile->EmptyTable("ParamInformationTable");
+    s->SetModified(false);
+    EXPECT_FALSE(s->IsModified());
+    s->DataManager()->BaseData.BaseParams[18].Value = 9;
+    s->SetModified(true);
+    s->SaveAs(copy);
+    EXPECT_EQ(ReadBytes(well), saved) << "Save As leaves the old file as it was";
+    EXPECT_FALSE(s->IsModified());
+    EXPECT_EQ(results(*s), 0);
+    s->DataManager()->DocumentFile->WriteResultParam(true, "17.4", "p", "p", "30", "MPa", 8, 0, 1);
+    EXPECT_TRUE(s->IsModified());
+    s->Save();
+    s->Close();
+
+    auto r = NewSession(env, DefaultDocumentFileKind());
+    r->Open(copy);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 9);
+    EXPECT_EQ(results(*r), 1);
+    EXPECT_FALSE(r->IsModified());
+    r->Close();
+    r->Open(well);
+    EXPECT_EQ(results(*r), 1);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 0);
+}
+
+// The recovery copy keeps the document as it stands against a crash without
+// touching its file: a session that dies after writing it leaves it for the
+// next one, which opens the document with those changes (counted as a change,
+// the file still as it was); a close, a save or a file changed since drop it.
+TEST(DocumentRecovery, ChangesKeptAgainstACrashComeBackOnlyOnTheirOwnFile) {
+    TDocumentEnv env;
+    const fs::path well = env.Temp / "well.tavix";
+    {
+        auto s = NewSession(env, DefaultDocumentFileKind());
+        s->New(env.Data() / "Default.tavix");
+        s->SaveAs(well);
+    }
+    const std::vector<char> saved = ReadBytes(well);
+    const auto results = [](TDocumentSession& session) {
+        return session.DataManager()->DocumentFile->GetRecordCount("ParamInformationTable");
+    };
+    // A session that edits, keeps a recovery copy and then dies.
+    const auto crashAfterEditing = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                auto s = NewSession(env, DefaultDocumentFileKind());
+                s->Open(well);
+                s->DataManager()->BaseData.BaseParams[18].Value = 7;
+                s->SetModified(true);
+                s->DataManager()->DocumentFile->WriteResultParam(true, "17.1", "k", "k", "1.5",
+                                                                 "mD", 8, 0, 1);
+                s->SaveRecoveryCopy();
+                ::_exit(s->IsModified() ? 0 : 4);
+            } catch (...) {
+                ::_exit(3);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+
+    EXPECT_FALSE(TDocumentSession::RecoveryCopyOf(well));
+    crashAfterEditing();
+    EXPECT_EQ(ReadBytes(well), saved);
+    const auto copy = TDocumentSession::RecoveryCopyOf(well);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Written.size(), 19u) << copy->Written;
+    auto r = NewSession(env, DefaultDocumentFileKind());
+    r->OpenRecovered(well);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 7);
+    EXPECT_EQ(results(*r), 1);
+    EXPECT_TRUE(r->IsModified());
+    EXPECT_EQ(ReadBytes(well), saved);
+    r->Close();
+    EXPECT_FALSE(TDocumentSession::RecoveryCopyOf(well)) << "closed unsaved: given up";
+    EXPECT_EQ(ReadBytes(well), saved);
+
+    // A save drops the copy, with the changes in the file now.
+    crashAfterEditing();
+    r->OpenRecovered(well);
+    r->Save();
+    EXPECT_FALSE(TDocumentSession::RecoveryCopyOf(well));
+    r->Close();
+    r->Open(well);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 7);
+    r->Close();
+
+    // A file written since the copy was made does not take its changes.
+    crashAfterEditing();
+    fs::last_write_time(well, fs::last_write_time(well) + std::chrono::seconds(5));
+    EXPECT_FALSE(TDocumentSession::RecoveryCopyOf(well));
+    EXPECT_TRUE(fs::is_empty(TDocumentSession::RecoveryFolder())) << "the stale copy is dropped";
+    EXPECT_THROW(r->OpenRecovered(well), EDocumentFileError);
 }
 
 TEST(DocumentSave, LeftoversOfSavesCutShortGoWithTheNextSave) {

@@ -628,7 +628,7 @@ TEST(DocFileForms, EveryTextColumnHoldsItsCharactersInAnyLanguage) {
         }
     }
     // The limits the forms ask for are the columns'.
-    EXPECT_EQ(DocumentTextLimit("OthersDataTable", "ReportID"), 30);
+    EXPECT_EQ(DocumentTextLimit("OthersDataTable", "ReportID"), 100);
     EXPECT_EQ(DocumentTextLimit("OthersDataTable", "Intention"), std::nullopt); // a memo
     EXPECT_EQ(DocumentTextLimit("NoTable", "ReportID"), std::nullopt);
 }

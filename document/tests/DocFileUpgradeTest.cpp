@@ -735,7 +735,7 @@ TEST(DocFileUpgrade, LayoutFourGainsTextColumnsInCharacters) {
         EXPECT_EQ(r.WellCode, "X-1");
         EXPECT_EQ(r.Block, "川中");
         ASSERT_TRUE(f.OpenTable("OthersDataTable"));
-        EXPECT_EQ(f.Cursor().FieldByName("ReportID").Size(), 120);
+        EXPECT_EQ(f.Cursor().FieldByName("ReportID").Size(), 400);
         r.ReportID = thirty;
         f.WriteOthersDataTable(r);
         f.Close();
@@ -745,6 +745,68 @@ TEST(DocFileUpgrade, LayoutFourGainsTextColumnsInCharacters) {
     TOthersRecord r;
     f.ReadOthersDataTable(r);
     EXPECT_EQ(r.ReportID, thirty);
+}
+
+// A document of layout 6 held a report title of 30 characters (120 bytes, four
+// for each character's longest GB18030 form): a
+// title of 40 was cut in the report window. Layout 7 gives it 100 characters,
+// the title of 30 kept, and one of 40 stays whole through a close and a reopen.
+TEST(DocFileUpgrade, LayoutSixGainsALongerReportTitle) {
+    TTempDir dir;
+    const std::string file = (dir / "mark6.tavix").string();
+    const std::string thirty = "川中区块某井压力恢复试井解释报告第一版复核稿件终审存档稿本页";
+    ASSERT_EQ(Utf8CharacterCount(thirty), 30u);
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        f.Close();
+    }
+    {
+        TTinySession session("fixture-mark6");
+        TTinyDatabase db(&session);
+        db.SetDatabaseName(file);
+        db.SetFileName(file);
+        db.Open();
+        if (db.TableExists("OthersDataTable"))
+            db.DeleteTable("OthersDataTable");
+        std::vector<test::TOldColumn> columns;
+        for (const char* n : {"ReportID", "WellCode", "WellSort", "Block", "JsDate", "JsRen",
+                              "JdRen", "ShRen", "SdRen"})
+            columns.push_back({n, ftString, 120});
+        columns.push_back({"JsDanwei", ftString, 400});
+        columns.push_back({"SgDanwei", ftString, 400});
+        for (const char* n : {"Intention", "Explain", "FlowType", "ModelType", "AdviceMemo"})
+            columns.push_back({n, tinydb::ftMemo, 0});
+        CreateOldTable(db, "OthersDataTable", columns,
+                       {{thirty, std::string("X-1"), std::string(""), std::string("川中")}});
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 6, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    const std::string forty = thirty + "川中区块某井压力恢复";
+    ASSERT_EQ(Utf8CharacterCount(forty), 40u);
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        f.UpgradeOldDocument();
+        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
+        TOthersRecord r;
+        f.ReadOthersDataTable(r);
+        EXPECT_EQ(r.ReportID, thirty);
+        EXPECT_EQ(r.WellCode, "X-1");
+        EXPECT_EQ(r.Block, "川中");
+        ASSERT_TRUE(f.OpenTable("OthersDataTable"));
+        EXPECT_EQ(f.Cursor().FieldByName("ReportID").Size(), 400);
+        EXPECT_EQ(f.Cursor().FieldByName("WellCode").Size(), 120);
+        r.ReportID = forty;
+        f.WriteOthersDataTable(r);
+        f.Close();
+    }
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    TOthersRecord r;
+    f.ReadOthersDataTable(r);
+    EXPECT_EQ(r.ReportID, forty);
 }
 
 } // namespace

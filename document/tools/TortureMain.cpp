@@ -1,6 +1,6 @@
 // document-torture: proves by killing real processes that no moment of a save,
-// or of a window's direct write into the open document, can leave the user
-// without the last saved document.
+// also of one after a window's direct write into the open document, can leave
+// the user without the last saved document.
 //
 // The tool builds a document with a realistic load (base data, two gauge series
 // of --points points each, histories, a model with parameters and segments, a
@@ -8,15 +8,16 @@
 // process (this program again) that opens the document and
 //   - saves it after changing every kind of table (default), or
 //   - makes one of the windows' direct writes: a chart picture, a line or a
-//     deleted data set, in turn (--direct-writes),
+//     deleted data set, in turn (--direct-writes), which waits in memory (not
+//     one write call reaches the file before the save, or the task fails), and
+//     saves it,
 // and the child stops itself with SIGKILL at its k-th write call (a write is cut
 // to half its bytes first) or after its last one, or, with --disk-full, finds
 // the disk full from its k-th call on: every later write that needs more room
 // fails with ENOSPC, and a failure must be reported with the document still
 // modified exactly when the old file is what is left. k is drawn over the whole
 // range, phase after phase of the child's calls (copy, table rewrites,
-// compaction, flush, rename, directory flush; for direct writes the journal, the
-// document and the commit), from a first run that lists them. Afterwards the
+// compaction, flush, rename, directory flush), from a first run that lists them. Afterwards the
 // document is opened as the program
 // opens it and must open without an error, pass the engine's invariant checker
 // and hold exactly the old saved state or exactly the new one; the next save must
@@ -455,6 +456,12 @@ int RunChild(const TOptions& o) {
             s->Save();
         } else {
             DirectWrite(*s, o.Child);
+            // The write waits in memory for the save: the file is not touched.
+            if (CountedCalls() != 0) {
+                report("failed unmodified the direct write reached the file before the save");
+                return 0;
+            }
+            s->Save();
         }
     } catch (const std::exception& e) {
         const bool modified = s->IsOpen() && s->IsModified();
@@ -670,8 +677,10 @@ TTally RunTasks(const TOptions& o, TEnvironment& env, const fs::path& pristine,
         if (o.DiskFull && seen.Sound) {
             // A failure is reported, with the document still modified, exactly
             // when the old state is what is left.
+            // (A direct write waits for the save, so a failure is always a
+            // save's, with the changes still in the document.)
             const bool old = seen.Digest == t.OldDigest;
-            const bool wantsModified = t.Name == "save";
+            const bool wantsModified = true;
             if (old != child.Failed || (child.Failed && child.StillModified != wantsModified)) {
                 ++tally.Misreported;
                 verdict = child.Failed ? "failure reported, but the new state is on disk"

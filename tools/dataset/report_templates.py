@@ -83,6 +83,9 @@ def catalogue(fluid):
                 (612, ("常规分析", "Conventional analysis"), [
                     (6121, "XXT", []), (6122, "XXLT", []), (6123, "SXXLT", []),
                     (6124, "QMLT", []), (6125, "YYCSDST", []), (6126, "BDST", []),
+                    # A shut-in's Horner plot with its line and p*, drawn beside
+                    # the semi-log plot of another clock (SaveHornerPicture).
+                    (6127, ("Horner图", "Horner plot"), []),
                 ]),
                 (613, ("模拟分析", "Simulation"), [
                     (6131, "YYCSDST", []), (6132, "MNFXBDST", []), (6133, "LSNHT", []),

@@ -27,7 +27,7 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
             "gravityoverride", "dualbranch", "multistage", "cavechains", "linearcomposite",
             "coalbedmethane", "fracturereservoirs", "partial_media", "cavebodies", "numerical",
-            "multizone", "triplemedia", "twozone_modes")
+            "multizone", "triplemedia", "twozone_modes", "fracturechecks")
 
 
 def _load():

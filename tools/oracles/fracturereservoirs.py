@@ -1,6 +1,6 @@
 """The fractured-well descriptors: a vertical fracture at the centre of a circle
-or of two radial zones, fully penetrating or partially opened, and the
-four-segment fracture in a closed circle, transcribed independently of the C++.
+or of two radial zones, fully penetrating or partially opened, transcribed
+independently of the C++.
 Lengths in fracture half-lengths (the vertical ones scaled by sqrt(kh/kv)), tD
 on the half-length, pD on kh h of the whole layer.
 
@@ -29,17 +29,11 @@ on the half-length, pD on kh h of the whole layer.
   fractures.ki, its asymptotic form beyond 15), sum w_n/e_n taken to 2e5 modes
   and its smooth rest in closed form; the finite-conductivity fracture on 10,
   20 and 40 segments a wing, extrapolated; inverted on the fixed Talbot contour.
-- The four-segment fracture in a closed circle with the circle's term of the
-  single order and with the full azimuthal series of the addition theorem
-  (sum over n of eps_n c_n I_n(u x) I_n(u x'), c_n = -K_n'(z)/I_n'(z)), at 25
-  digits, for the report of their difference.
 
 `python3 -m oracles.fracturereservoirs` (run from tools/) writes the tables of
 the families' tests; `... partial` the partially opened fractures' table
 (ModelPO's member_curves.csv); `... drawdown` the stand-in's synthetic drawdown of the
-infinite-conductivity fracture in a closed circle; `... four-segment` the
-four-segment fracture's table of the common tests; `... circle-series` prints
-the four-segment fracture's pD with both circle terms.
+infinite-conductivity fracture in a closed circle.
 """
 import csv
 import math
@@ -492,127 +486,6 @@ def write_partial_table():
             w.writerow([cls, text, repr(t), repr(float(p))])
 
 
-# ---- The four-segment fracture in a closed circle ----------------------------------------
-
-
-def four_segment_sp(s, cfd, red, n=4, series=False):
-    """s p of the fracture on n segments a wing in a closed circle, with the
-    circle's term of the single order (R I0(u |v|)) or its full azimuthal
-    series, at the working precision."""
-    s, cfd, red = mp.mpf(s), mp.mpf(cfd), mp.mpf(red)
-    u = mp.sqrt(s)
-    z = u * red
-    delta = mp.mpf(1) / n
-    centres = [1 - (k + mp.mpf(1) / 2) * delta for k in range(n)]
-
-    def order_coefficient(order):
-        # -K_n'(z)/I_n'(z) of the closed circle
-        kp = -(mp.besselk(order - 1, z) + mp.besselk(order + 1, z)) / 2
-        ip = (mp.besseli(order - 1, z) + mp.besseli(order + 1, z)) / 2
-        return -kp / ip
-
-    def integrals_of_orders(y, top):
-        """The integrals from 0 to y >= 0 of I_0 ... I_(top - 1), each by its power
-        series sum_k y^(2k+n+1) / (2^(2k+n) k! (k+n)! (2k+n+1)) (no cancellation
-        on the real axis, where Stehfest's sum asks for them)."""
-        out = []
-        for order in range(top):
-            term = (y / 2) ** order * y / mp.factorial(order)
-            total, k = mp.mpf(0), 0
-            while True:
-                piece = term / (2 * k + order + 1)
-                total += piece
-                if abs(piece) <= mp.eps * abs(total):
-                    break
-                k += 1
-                term *= (y / 2) ** 2 / (k * (k + order))
-            out.append(total)
-        return out
-
-    def odd(f, y):
-        return f(y) if y >= 0 else -f(-y)
-
-    def influence(x, a, b):
-        """Pressure at x of a unit flux density on [a, b] (both signs of x)."""
-        k0 = (odd(_ki_mp, u * (b - x)) - odd(_ki_mp, u * (a - x))) / u
-        if not series:
-            r = order_coefficient(0)
-            return k0 + r * (odd(_ii_hyp, u * (b - x)) - odd(_ii_hyp, u * (a - x))) / u
-        top = 160
-        # I_n(-y) = (-1)^n I_n(y): the integrals of the orders over [a, b]
-        ib, ia = integrals_of_orders(u * abs(b), top), integrals_of_orders(u * abs(a), top)
-        total = k0
-        for order in range(top):
-            sb = 1 if b >= 0 or order % 2 == 1 else -1
-            sa = 1 if a >= 0 or order % 2 == 1 else -1
-            piece = (sb * ib[order] - sa * ia[order]) / u
-            eps = 1 if order == 0 else 2
-            term = eps * order_coefficient(order) * mp.besseli(order, u * x) * piece
-            total += term
-            if order > 3 and abs(term) < mp.mpf(10) ** -25 * abs(total):
-                return total
-        raise ArithmeticError("the azimuthal series did not converge")
-
-    m = mp.matrix(n, n)
-    for k in range(n):
-        for l in range(n):
-            a, b = centres[l] - delta / 2, centres[l] + delta / 2
-            value = influence(centres[k], a, b) + influence(centres[k], -b, -a)
-            xk, xl = centres[k], centres[l]
-            flow = 2 * delta * min(xk, xl) - (delta * delta / 2 if k == l else 0)
-            m[k, l] = value + mp.pi / cfd * flow
-    q = mp.lu_solve(m, mp.matrix([1] * n))
-    return 1 / (2 * delta * sum(q))
-
-
-def stehfest_mp(f, t, terms=16):
-    """Stehfest's sum at the working precision (the kernels are real-valued)."""
-    t = mp.mpf(t)
-    a = mp.log(2) / t
-    half = terms // 2
-    total = 0
-    for i in range(1, terms + 1):
-        v = 0
-        for k in range((i + 1) // 2, min(i, half) + 1):
-            v += (mp.mpf(k) ** half * mp.factorial(2 * k) /
-                  (mp.factorial(half - k) * mp.factorial(k) * mp.factorial(k - 1) *
-                   mp.factorial(i - k) * mp.factorial(2 * k - i)))
-        total += (-1) ** (i + half) * v * f(i * a)
-    return a * total
-
-
-FOUR_SEGMENT_CASES = [(100, 1000), (10, 5), (10, 2), (1, 3)]
-FOUR_SEGMENT_S = ["1e-4", "0.01", "1", "100"]
-
-
-def write_four_segment_table():
-    """s p of the four-segment fracture in a closed circle with the single-order
-    circle term (the kernel's) and with the full series, at 40 digits."""
-    path = os.path.join(FAMILIES, "common", "tests", "data", "four_segment_circle.csv")
-    with mp.workdps(40), open(path, "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["CfD", "reD", "s", "single", "series"])
-        for cfd, red in FOUR_SEGMENT_CASES:
-            for sv in FOUR_SEGMENT_S:
-                single = four_segment_sp(mp.mpf(sv), cfd, red)
-                full = four_segment_sp(mp.mpf(sv), cfd, red, series=True)
-                w.writerow([cfd, red, sv, mp.nstr(single, 17), mp.nstr(full, 17)])
-                out.flush()
-
-
-def circle_series_report():
-    """The four-segment fracture's pD (CD 0, S 0) against 50 segments, and its
-    single-order circle term against the full series."""
-    rows = []
-    with mp.workdps(40):
-        for cfd, red in ((100, 1000), (10, 5), (10, 2), (1, 3)):
-            for t in ("0.01", "1", "100"):
-                four = stehfest_mp(lambda s: four_segment_sp(s, cfd, red) / s, t)
-                full = stehfest_mp(lambda s: four_segment_sp(s, cfd, red, series=True) / s, t)
-                rows.append((cfd, red, t, float(four), float(full), float(full / four - 1)))
-    return rows
-
-
 # ---- The fully penetrating members for the benches ---------------------------------------
 
 
@@ -623,57 +496,13 @@ def _full_bench_curve(code):
     return curve
 
 
-def four_segment_double(s, cfd, red):
-    """s p of the four-segment fracture in a closed circle (the single-order
-    term) in complex double precision: fractures.ki, the Gauss-Legendre integral
-    of I0, SciPy's scaled K1 and I1 for the circle's ratio."""
-    from scipy.special import ive, kve
-    s = complex(s)
-    u = np.sqrt(s)
-    z = u * red
-    ratio = kve(1, z) / ive(1, z) * np.exp(-z - abs(z.real))  # K1/I1
-    n, delta = 4, 0.25
-    centres = 1 - (np.arange(n) + 0.5) * delta
-
-    def phi(y):
-        out = ki(y)
-        if abs(np.exp(2 * u - 2 * z)) > 1e-20:
-            out = out + ratio * integral_i0(y)
-        return out
-
-    def primitive(x):  # odd in x
-        return np.sign(x) * phi(u * np.abs(x)) / u
-    m = np.empty((n, n), dtype=complex)
-    for k in range(n):
-        for l in range(n):
-            a, b = centres[l] - delta / 2, centres[l] + delta / 2
-            own = primitive(np.array([b - centres[k]]))[0] - primitive(np.array([a - centres[k]]))[0]
-            mirror = (primitive(np.array([-a - centres[k]]))[0] -
-                      primitive(np.array([-b - centres[k]]))[0])
-            flow = 2 * delta * min(centres[k], centres[l]) - (delta * delta / 2 if k == l else 0)
-            m[k, l] = own + mirror + math.pi / cfd * flow
-    q = np.linalg.solve(m, np.ones(n))
-    return 1.0 / (2 * delta * np.sum(q))
-
-
-def _four_segment_curve(values, times):
-    cd, skin, cfd, red = (float(values[c]) for c in ("17.1", "17.2", "60.12", "10.1"))
-    law = (float(values["60.8"]), float(values["60.9"])) if "60.8" in values else None
-
-    def f(s):
-        p = storage_skin(four_segment_double(s, cfd, red), complex(s), cd, skin)
-        return p * early_late_f(complex(s), cd, law[0], law[1]) if law else p
-    return [talbot(f, t) for t in times]
-
-
 # The fully penetrating members of the two-zone and no-storage family with
 # constant, F-type or no storage, and those of the fractured-well descriptors in
 # circles and two zones whose rows are the shared descriptor rows (their
 # dimensionless codes those of FractureDescriptorRows.h): the infinite- and
 # finite-conductivity fractures in circles and the infinite-conductivity and
-# finite-conductivity fractures in two infinite zones; the four-segment fracture
-# in a closed circle on its own list ("17.1" CD, "17.2", ["60.8", "60.9"],
-# "60.12", "10.1" reD), with constant or F-type storage.
+# finite-conductivity fractures in two infinite zones (the finite-conductivity
+# fracture in a closed circle on its own list is fracturechecks.py's).
 for _letters in ("DEKAA", "DEKBA", "DAAAA", "DAKAA", "DAKBA", "DEAAA", "CEKAA", "CEKBA", "CAAAA",
                  "CAKAA", "CAKBA", "CEAAA", "BEKAA", "BEKBA", "BAAAA", "BAKBA", "BEAAA"):
     for _storage in "ABF":
@@ -681,8 +510,6 @@ for _letters in ("DEKAA", "DEKBA", "DAAAA", "DAKAA", "DAKBA", "DEAAA", "CEKAA", 
         # list (oracles.fractures): that transcription stays.
         CURVES.setdefault("AAAA" + _storage + _letters,
                           _full_bench_curve("AAAA" + _storage + _letters))
-CURVES["AAAAABAKAA"] = _four_segment_curve
-CURVES["AAAABBAKAA"] = _four_segment_curve
 
 # ---- Tables -------------------------------------------------------------------------------
 
@@ -814,10 +641,5 @@ if __name__ == "__main__":
         write_drawdown()
     elif sys.argv[1:] == ["partial"]:
         write_partial_table()
-    elif sys.argv[1:] == ["four-segment"]:
-        write_four_segment_table()
-    elif sys.argv[1:] == ["circle-series"]:
-        for row in circle_series_report():
-            print("CfD %g reD %g tD %s: four segments %.6f, full series %.6f, %+.2e" % row)
     else:
         write_tables()

@@ -503,13 +503,15 @@ def _model13_root(values, times):
     return _curve(uniform_kernel(READ_POINT, values["9.1"], values["26.2"]), times)
 
 
+# The uniform-flux family's bounded members read the fracture at the well, as
+# their root does.
 def _model1401(values, times):
-    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["27.2"],
+    return _curve(uniform_kernel(0.0, values["9.1"], values["27.2"],
                                  circle=(values["9.8"], True)), times)
 
 
 def _model1411(values, times):
-    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["27.2"],
+    return _curve(uniform_kernel(0.0, values["9.1"], values["27.2"],
                                  line=(values["9.3"], 1)), times)
 
 
@@ -568,12 +570,13 @@ def write_bilinear_table():
 
 def write_uniform_table():
     """The root by mpmath (Struve form, Talbot at 20 digits); the read point
-    0.732, the lines and the circles in complex double precision on the fixed
-    Talbot contour."""
+    0.732 (the infinite-conductivity equivalent), the lines and the circles
+    (read at the well, as the family's bounded members read them) in complex
+    double precision on the fixed Talbot contour."""
     rows = []
     cases = [("root", 0.0, None, None), ("equivalent", READ_POINT, None, None),
-             ("line", READ_POINT, (5.0, 1), None), ("line", READ_POINT, (5.0, -1), None),
-             ("circle", READ_POINT, None, (8.0, True)), ("circle", READ_POINT, None, (8.0, False))]
+             ("line", 0.0, (5.0, 1), None), ("line", 0.0, (5.0, -1), None),
+             ("circle", 0.0, None, (8.0, True)), ("circle", 0.0, None, (8.0, False))]
     for name, x0, line, circle in cases:
         for cd, skin in ((0.0, 0.0), (1.0, 0.5)):
             for t in (1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3, 1e4):

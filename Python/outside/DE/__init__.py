@@ -14,7 +14,9 @@ BasicPar
   "qt"  end time of each flow period, h (m values, increasing)
   "qd"  production rate of each period, m3/d (m values); a rate of 0 is a
         shut-in and stays 0
-  "z1"  weight of the rate misfit (0 or more)
+  "z1"  weight of the rate misfit (0 or more); at 0 the rates are free of
+        their meters, and the largest one is held at its measured value so
+        that the response keeps a scale
   "z2"  weight of the curvature of the response (more than 0)
   "h"   outer iterations (a whole number from 1 to 50)
 Optional (our additions):
@@ -39,8 +41,14 @@ Reply
     "tta", "pr" (pressure change, MPa), "dpr" (its derivative d pr/d ln t,
     MPa), "cp" (the constant-rate pressure history pi - pr, MPa)
   numbers: "pi" (the initial pressure used), "qref" (the largest corrected
-  rate), "misfit" (root mean square pressure misfit at the chosen points, MPa)
+  rate), "misfit" (root mean square pressure misfit at the chosen points, MPa),
+  "noise" (the noise of the chosen pressures as estimated from the data
+  before the fit, and at least 1e-4 of their range, MPa: a misfit well above
+  it is a fit that does not hold; one below 1e-4 of the range moves the
+  response by less than that, however clean the data)
   "qc": the corrected rate of each period (m values)
+  "held": the number of the period whose rate was held at its measured value
+  (z1 = 0), or null
 """
 
 import math
@@ -69,6 +77,9 @@ CODE_STOPPED = 5
 
 MESSAGE_DONE = "done"
 MAX_OUTER = 50
+# The noise a misfit is judged against is at least this share of the chosen
+# pressures' range.
+NOISE_SCALE_FLOOR = 1e-4
 
 _log = ModuleLog("DE")
 
@@ -142,6 +153,9 @@ def _answer(history, groups, z1, z2, h, pi):
         pi = _d.matched_pi(history, groups, z1, z2, h, stop=stop_requested)
     z, q, p0, grid, misfit = _d.deconvolve(history, rows, z1, z2, h, pi=pi,
                                            stop=stop_requested)
+    chosen = history.p[rows]
+    noise = max(_d.noise_level(chosen), NOISE_SCALE_FLOOR * float(np.ptp(chosen)))
+    held = int(np.argmax(np.abs(history.y))) + 1 if z1 == 0 else None
     model = _d.Convolution(history, np.arange(history.t.size)).pressures(grid, z, q, p0)
     if not (np.isfinite(z).all() and np.isfinite(model).all() and math.isfinite(p0)):
         raise _RequestError("the deconvolution found no finite solution", CODE_NO_SOLUTION)
@@ -158,7 +172,7 @@ def _answer(history, groups, z1, z2, h, pi):
     reply.update({
         "Tp": model, "q": measured, "Tq": corrected,
         "tta": tta, "pr": pr, "dpr": qref * grid.log_derivative(z, tta), "cp": p0 - pr,
-        "pi": p0, "qref": qref, "misfit": misfit, "qc": q,
+        "pi": p0, "qref": qref, "misfit": misfit, "noise": noise, "qc": q, "held": held,
     })
     return json_safe(reply)
 

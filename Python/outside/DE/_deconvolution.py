@@ -278,7 +278,17 @@ class Problem:
         self.qscale = float(np.max(np.abs(history.y)))
         self.pref = float(np.max(history.p))
         # A period measured shut in stays shut in; the other rates are unknowns.
-        self.free = np.flatnonzero(history.y != 0)
+        # Without a rate misfit (z1 = 0) nothing ties the rates to the meters:
+        # the pressures fix only the products of the rates and the response,
+        # so one scale stays free. The largest rate is then held at its
+        # measured value, which fixes the scale of the response and of the
+        # other rates (Levitan's choice of one known rate).
+        flowing = np.flatnonzero(history.y != 0)
+        self.held = None
+        if self.z1 == 0:
+            self.held = int(np.argmax(np.abs(history.y)))
+            flowing = flowing[flowing != self.held]
+        self.free = flowing
         self.floor = NOISE_FLOOR * self.pscale
         self.noise = max(self.floor, noise_level(self.p))
         # Second differences of z over h^2.
@@ -290,7 +300,7 @@ class Problem:
 
     def weights(self):
         self.wp = 1.0 / (self.noise * math.sqrt(self.p.size))
-        self.wq = math.sqrt(self.z1 / self.free.size) / (RATE_ACCURACY * self.qscale)
+        self.wq = math.sqrt(self.z1 / max(1, self.free.size)) / (RATE_ACCURACY * self.qscale)
         self.wc = math.sqrt(self.z2 / max(1, self.curvature.shape[0]))
 
     def unpack(self, x):
@@ -298,6 +308,8 @@ class Problem:
         z = x[:nz]
         q = np.zeros(self.history.y.size)
         q[self.free] = x[nz:nz + self.free.size] * self.qscale
+        if self.held is not None:
+            q[self.held] = self.history.y[self.held]
         p0 = self.pi if self.pi is not None else self.pref + x[-1] * self.pscale
         return z, q, p0
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -442,6 +443,7 @@ void TTinyDatabase::DoConnect() {
     auto io = std::make_unique<TTinyDBFileIO>();
     io->LockSettings() = {Session_->LockRetryCount(), Session_->LockWaitTime()};
     io->SetJournal(Journal_);
+    io->SetHold(Hold_);
     WireProgress(*io);
     io->Open(FileName_.empty() ? DatabaseName_ : FileName_, ReadOnly_, Exclusive_);
     {
@@ -480,7 +482,7 @@ void TTinyDatabase::DoDisconnect() {
     std::exception_ptr failure;
     if (BatchDepth_ > 0) {
         BatchDepth_ = 0;
-        if (FileIO_->Journaled()) {
+        if (FileIO_->Journaled() || FileIO_->Holds()) {
             // An unfinished step is undone.
             while (FileIO_->InBatch())
                 FileIO_->AbandonBatch();
@@ -554,6 +556,45 @@ void TTinyDatabase::SetJournal(bool value) {
     Journal_ = value;
     if (FileIO_)
         FileIO_->SetJournal(value);
+}
+
+void TTinyDatabase::SetHold(bool value) {
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    if (FileIO_)
+        FileIO_->SetHold(value);
+    Hold_ = value;
+}
+
+void TTinyDatabase::WriteImage(const std::string& targetName) {
+    if (!Connected())
+        DatabaseError(msg::ClosedDatabase);
+    for (TTinyTable* t : DataSets_)
+        if (t->Active())
+            t->CheckBrowse(); // pending edits are posted first
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    FileIO_->WriteImage(targetName);
+}
+
+void TTinyDatabase::HoldImageOf(const std::string& imageName) {
+    if (!Connected())
+        DatabaseError(msg::ClosedDatabase);
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    std::ifstream in(imageName, std::ios::binary);
+    if (!in)
+        DatabaseError(msg::CannotOpenFile, imageName);
+    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad())
+        DatabaseError(msg::CannotOpenFile, imageName);
+    const std::vector<TTinyTable*> attached = DataSets_;
+    for (auto it = attached.rbegin(); it != attached.rend(); ++it)
+        if ((*it)->Active())
+            (*it)->Close();
+    FileIO_->HoldImage(image, imageName);
+    ReloadTables();
 }
 
 void TTinyDatabase::RenameFile(const std::string& newName, bool claimTarget) {
@@ -702,6 +743,12 @@ void TTinyDatabase::Flush() {
 }
 
 TCheckReport TTinyDatabase::Check() {
+    if (FileIO().Holds()) {
+        // The database as it reads, with what hold mode holds.
+        std::vector<uint8_t> image(static_cast<size_t>(FileIO_->FileSize()));
+        FileIO_->ReadBytes(0, image.data(), image.size());
+        return CheckDatabaseImage(image);
+    }
     FileIO().WriteBack();
     return CheckDatabaseFile(FileIO_->FileName());
 }
@@ -860,7 +907,7 @@ void TTinyDatabase::Recompact(const TCreateOptions* settings) {
         DatabaseError(msg::GeneralError);
     namespace fs = std::filesystem;
     const std::string fileName = FileIO_->FileName();
-    if (FileIO_->Medium() != TTinyDBMediumType::mtDisk)
+    if (FileIO_->Medium() != TTinyDBMediumType::mtDisk || FileIO_->Holds())
         DatabaseError(msg::GeneralError);
     FileIO_->Flush();
 

@@ -1,6 +1,7 @@
 #include "tavix/tinydb/FileIO.h"
 
 #include "tavix/core/Encoding.h"
+#include "tavix/tinydb/Check.h"
 #include "tavix/tinydb/Digest.h"
 #include "tavix/tinydb/Errors.h"
 #include "tavix/tinydb/Journal.h"
@@ -209,18 +210,15 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
     try {
         if (size < kHeaderEnd)
             Damaged("the file is shorter than its header");
-        uint8_t opt[kOptionsSize];
-        ReadBytes(kOptionsOffset, opt, kOptionsSize);
-        Options_.Decode(opt);
-        SelectModules();
-        ReadDirectory();
-        ValidateAll();
+        ReadStructure();
     } catch (...) {
         Close();
         throw;
     }
     if (Journal_ && !readOnly)
         Stream_->SetJournal(true);
+    if (Hold_ && !readOnly && medium == TTinyDBMediumType::mtDisk)
+        Stream_->SetHold(true);
 }
 
 void TTinyDBFileIO::SelectModules() {
@@ -287,8 +285,69 @@ void TTinyDBFileIO::SetJournal(bool on) {
     if (LockDepth_ > 0 || BatchDepth_ > 0)
         DatabaseError(msg::GeneralError);
     Journal_ = on;
-    if (Stream_ && !ReadOnly_ && Medium_ == TTinyDBMediumType::mtDisk)
+    if (Stream_ && !ReadOnly_ && Medium_ == TTinyDBMediumType::mtDisk && !Stream_->Holds())
         Stream_->SetJournal(on);
+}
+
+void TTinyDBFileIO::SetHold(bool on) {
+    if (LockDepth_ > 0 || BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    if (Stream_ && !ReadOnly_ && Medium_ == TTinyDBMediumType::mtDisk) {
+        Stream_->SetHold(on);
+        if (!on && Journal_)
+            Stream_->SetJournal(true);
+    }
+    Hold_ = on;
+}
+
+void TTinyDBFileIO::HoldImage(const std::vector<uint8_t>& image, const std::string& imageName) {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    if (BatchDepth_ > 0 || LockDepth_ > 0 || !Holds())
+        DatabaseError(msg::GeneralError);
+    // The image is checked whole before it takes the file's place.
+    if (!IsTinyDBImage(image.data(), std::min<size_t>(image.size(), 12)))
+        DatabaseError(msg::InvalidDatabaseFile, imageName);
+    const TCheckReport report = CheckDatabaseImage(image);
+    if (!report.Ok())
+        throw EDatabaseError(FormatMessage(msg::DamagedFile, imageName) + report.Text());
+    Stream_->HoldImage(image);
+    Preloaded_.clear();
+    for (auto& [offset, generation] : Generations_)
+        ++generation;
+    ReadStructure();
+}
+
+void TTinyDBFileIO::ReadStructure() {
+    uint8_t opt[kOptionsSize];
+    ReadBytes(kOptionsOffset, opt, kOptionsSize);
+    Options_.Decode(opt);
+    SelectModules();
+    ReadDirectory();
+    ValidateAll();
+}
+
+void TTinyDBFileIO::WriteImage(const std::string& targetName) {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    const int fd = ::open(targetName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EDatabaseError(FormatMessage(msg::CannotWriteFile, targetName) + ": " +
+                             std::strerror(errno));
+    try {
+        Stream_->WriteImage(fd, targetName);
+        if (::fsync(fd) != 0)
+            throw EDatabaseError(FormatMessage(msg::CannotWriteFile, targetName) + ": " +
+                                 std::strerror(errno));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throw EDatabaseError(FormatMessage(msg::CannotWriteFile, targetName) + ": " +
+                             std::strerror(errno));
 }
 
 void TTinyDBFileIO::AfterRollback() noexcept {
@@ -419,11 +478,14 @@ void TTinyDBFileIO::EndBatch(bool flush) {
     }
     if (StepFailed_) {
         StepFailed_ = false;
+        const bool wrote = Stream_->StepWrote();
         try {
             Stream_->RollbackStep();
         } catch (...) {
         }
-        AfterRollback();
+        // A step refused before it wrote anything leaves the tables as they were.
+        if (wrote)
+            AfterRollback();
         throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) +
                              ": a write of the same step failed, and the step was undone");
     }
@@ -449,12 +511,15 @@ void TTinyDBFileIO::AbandonBatch() noexcept {
     if (--BatchDepth_ == 0 && Stream_) {
         StepFailed_ = false;
         Stream_->SetWriteBack(false);
+        const bool wrote = Stream_->StepWrote();
         try {
             Stream_->RollbackStep();
         } catch (...) {
             // The journal stays and gives the file back at the next open.
         }
-        AfterRollback();
+        // A step refused before it wrote anything leaves the tables as they were.
+        if (wrote)
+            AfterRollback();
     }
     Unlock();
 }

@@ -14,6 +14,44 @@
 
 namespace tavix::tinydb {
 
+namespace {
+
+void PWriteAll(int fd, int64_t pos, const uint8_t* p, size_t count, const std::string& name) {
+    while (count > 0) {
+        ssize_t n = ::pwrite(fd, p, count, static_cast<off_t>(pos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EDatabaseError(FormatMessage(msg::CannotWriteFile, name) + ": " +
+                                 std::strerror(n < 0 ? errno : ENOSPC));
+        p += n;
+        pos += n;
+        count -= static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
+void TDbStream::SetHold(bool on) {
+    // A store without hold mode cannot promise to keep its file unwritten.
+    if (on)
+        DatabaseError(msg::GeneralError);
+}
+
+void TDbStream::WriteImage(int fd, const std::string& targetName) {
+    std::vector<uint8_t> buffer(1 << 16);
+    const int64_t size = Size();
+    for (int64_t pos = 0; pos < size; pos += static_cast<int64_t>(buffer.size())) {
+        const auto n = static_cast<size_t>(std::min<int64_t>(size - pos, buffer.size()));
+        ReadAt(pos, buffer.data(), n);
+        PWriteAll(fd, pos, buffer.data(), n, targetName);
+    }
+}
+
+void TDbStream::HoldImage(const std::vector<uint8_t>&) {
+    DatabaseError(msg::GeneralError);
+}
+
 TFileDbStream::TFileDbStream(const std::string& fileName, bool readOnly) : FileName_(fileName) {
     Fd_ = ::open(fileName.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (Fd_ < 0)
@@ -29,8 +67,8 @@ TFileDbStream::TFileDbStream(const std::string& fileName, bool readOnly) : FileN
 
 TFileDbStream::~TFileDbStream() {
     // In journal mode an unfinished step stays unwritten: its journal, if any,
-    // gives the file back at the next open.
-    if (!Journal_) {
+    // gives the file back at the next open. In hold mode nothing held is written.
+    if (!Journal_ && !Hold_) {
         try {
             WriteBack();
         } catch (...) {
@@ -49,8 +87,26 @@ void TFileDbStream::DropPages() {
         if (page.Bytes && Spare_.size() < kMaxPages)
             Spare_.push_back(std::move(page.Bytes));
     Pages_.clear();
+    HeldPages_ = 0;
+    ForgetRecent();
+}
+
+void TFileDbStream::ForgetRecent() {
     RecentNo_[0] = RecentNo_[1] = -1;
     Recent_[0] = Recent_[1] = nullptr;
+}
+
+void TFileDbStream::DropCleanPages() {
+    for (auto it = Pages_.begin(); it != Pages_.end();) {
+        if (it->second.Dirty) {
+            ++it;
+            continue;
+        }
+        if (it->second.Bytes && Spare_.size() < kMaxPages)
+            Spare_.push_back(std::move(it->second.Bytes));
+        it = Pages_.erase(it);
+    }
+    ForgetRecent();
 }
 
 TFileDbStream::TPage& TFileDbStream::GetPage(int64_t pageNo, bool load) {
@@ -63,7 +119,11 @@ TFileDbStream::TPage& TFileDbStream::GetPage(int64_t pageNo, bool load) {
     }
     auto it = Pages_.find(pageNo);
     if (it == Pages_.end()) {
-        if (Pages_.size() >= kMaxPages) {
+        if (Hold_) {
+            // The held pages are the only copy of what they hold.
+            if (Pages_.size() - HeldPages_ >= kMaxPages)
+                DropCleanPages();
+        } else if (Pages_.size() >= kMaxPages) {
             WriteBack();
             DropPages();
         }
@@ -179,6 +239,8 @@ void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (!Buffered())
         PWrite(pos, in, count);
+    if (Hold_ && StepSize_ < 0)
+        StepSize_ = Size_;
     Size_ = std::max(Size_, pos + static_cast<int64_t>(count));
     // Keep the cached pages current (in write-back mode: the only copy).
     while (count > 0) {
@@ -189,6 +251,20 @@ void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
         if (Buffered()) {
             const bool whole = off == 0 && n == static_cast<size_t>(kPageSize);
             page = &GetPage(pageNo, !whole);
+            if (Hold_) {
+                // The page as the step found it, for an undo.
+                if (StepUndo_.find(pageNo) == StepUndo_.end()) {
+                    std::unique_ptr<uint8_t[]> before;
+                    if (page->Dirty) {
+                        before.reset(new uint8_t[static_cast<size_t>(kPageSize)]);
+                        std::memcpy(before.get(), page->Bytes.get(),
+                                    static_cast<size_t>(kPageSize));
+                    }
+                    StepUndo_.emplace(pageNo, std::move(before));
+                }
+                if (!page->Dirty)
+                    ++HeldPages_;
+            }
             page->Dirty = true;
         } else if (pageNo == RecentNo_[0]) {
             page = Recent_[0];
@@ -204,6 +280,8 @@ void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
 }
 
 void TFileDbStream::WriteBack() {
+    if (Hold_)
+        return; // what is held never reaches the file
     std::vector<int64_t> dirty;
     for (auto& [no, page] : Pages_)
         if (page.Dirty)
@@ -255,12 +333,18 @@ void TFileDbStream::WriteBack() {
 
 void TFileDbStream::SetWriteBack(bool on) {
     // In journal mode the step's end writes, not the end of write-back.
-    if (!on && WriteBack_ && !Journal_)
+    if (!on && WriteBack_ && !Journal_ && !Hold_)
         WriteBack();
     WriteBack_ = on;
 }
 
 void TFileDbStream::SetJournal(bool on) {
+    if (Hold_) {
+        // Hold mode writes nothing; the journal returns when it ends.
+        if (on)
+            DatabaseError(msg::GeneralError);
+        return;
+    }
     if (on == (Journal_ != nullptr))
         return;
     if (Journal_ && Journal_->Active())
@@ -273,7 +357,81 @@ void TFileDbStream::SetJournal(bool on) {
     }
 }
 
+void TFileDbStream::SetHold(bool on) {
+    if (on == Hold_)
+        return;
+    if (on) {
+        if (Journal_ && Journal_->Active())
+            DatabaseError(msg::GeneralError);
+        // What was written before reaches the file first: from here on nothing does.
+        WriteBack();
+        Journal_.reset();
+        Hold_ = true;
+        HeldSteps_ = 0;
+        return;
+    }
+    if (HeldPages_ > 0 || StepSize_ >= 0)
+        DatabaseError(msg::GeneralError);
+    Hold_ = false;
+}
+
+void TFileDbStream::WriteImage(int fd, const std::string& targetName) {
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(kPageSize)]);
+    for (int64_t start = 0; start < Size_; start += kPageSize) {
+        const auto n = static_cast<size_t>(std::min(kPageSize, Size_ - start));
+        const uint8_t* bytes = buffer.get();
+        auto it = Pages_.find(start / kPageSize);
+        if (it != Pages_.end() && it->second.Dirty) {
+            bytes = it->second.Bytes.get();
+        } else {
+            // Equal to the file up to its size on disk, zeros past it.
+            const auto onDisk =
+                static_cast<size_t>(std::clamp<int64_t>(DiskSize_ - start, 0, kPageSize));
+            size_t got = 0;
+            while (got < std::min(onDisk, n)) {
+                ssize_t r = ::pread(Fd_, buffer.get() + got, std::min(onDisk, n) - got,
+                                    static_cast<off_t>(start + static_cast<int64_t>(got)));
+                if (r < 0 && errno == EINTR)
+                    continue;
+                if (r <= 0)
+                    throw EDatabaseError(FormatMessage(msg::DamagedFile, FileName_) +
+                                         "a read runs past the end of the file");
+                got += static_cast<size_t>(r);
+            }
+            if (got < n)
+                std::memset(buffer.get() + got, 0, n - got);
+        }
+        PWriteAll(fd, start, bytes, n, targetName);
+    }
+}
+
+void TFileDbStream::HoldImage(const std::vector<uint8_t>& image) {
+    if (!Hold_ || StepSize_ >= 0 || static_cast<int64_t>(image.size()) > kMaxFileSize)
+        DatabaseError(msg::GeneralError);
+    DropPages();
+    const auto size = static_cast<int64_t>(image.size());
+    for (int64_t start = 0; start < size; start += kPageSize) {
+        TPage& page = Pages_[start / kPageSize];
+        page.Bytes.reset(new uint8_t[static_cast<size_t>(kPageSize)]);
+        const auto n = static_cast<size_t>(std::min(kPageSize, size - start));
+        std::memcpy(page.Bytes.get(), image.data() + start, n);
+        std::memset(page.Bytes.get() + n, 0, static_cast<size_t>(kPageSize) - n);
+        page.Dirty = true;
+        ++HeldPages_;
+    }
+    Size_ = size;
+    ++HeldSteps_;
+    Flushed_ = false;
+}
+
 void TFileDbStream::CommitStep() {
+    if (Hold_) {
+        if (StepSize_ >= 0)
+            ++HeldSteps_;
+        StepUndo_.clear();
+        StepSize_ = -1;
+        return;
+    }
     if (!Journal_) {
         WriteBack();
         return;
@@ -298,6 +456,30 @@ void TFileDbStream::CommitStep() {
 }
 
 void TFileDbStream::RollbackStep() {
+    if (Hold_) {
+        // Every page the step wrote first gets its bytes back; one that was
+        // equal to the file is read from the file again.
+        for (auto& [no, before] : StepUndo_) {
+            auto it = Pages_.find(no);
+            if (it == Pages_.end())
+                continue;
+            if (before) {
+                std::memcpy(it->second.Bytes.get(), before.get(), static_cast<size_t>(kPageSize));
+                continue;
+            }
+            if (it->second.Dirty)
+                --HeldPages_;
+            if (it->second.Bytes && Spare_.size() < kMaxPages)
+                Spare_.push_back(std::move(it->second.Bytes));
+            Pages_.erase(it);
+        }
+        if (StepSize_ >= 0)
+            Size_ = StepSize_;
+        StepUndo_.clear();
+        StepSize_ = -1;
+        ForgetRecent();
+        return;
+    }
     if (!Journal_) {
         WriteBack();
         return;
@@ -316,6 +498,16 @@ void TFileDbStream::RollbackStep() {
         Size_ = DiskSize_ = static_cast<int64_t>(st.st_size);
 }
 
+bool TFileDbStream::StepWrote() const {
+    if (Hold_)
+        return StepSize_ >= 0;
+    if (!Journal_)
+        return false;
+    if (Journal_->Active() || Size_ != DiskSize_)
+        return true;
+    return std::any_of(Pages_.begin(), Pages_.end(), [](const auto& p) { return p.second.Dirty; });
+}
+
 void TFileDbStream::Renamed(const std::string& newName) {
     FileName_ = newName;
     if (Journal_)
@@ -327,6 +519,10 @@ int64_t TFileDbStream::Size() {
 }
 
 void TFileDbStream::Flush() {
+    if (Hold_) {
+        CommitStep(); // nothing goes to the file
+        return;
+    }
     if (Journal_)
         CommitStep();
     WriteBack();

@@ -21,53 +21,14 @@
 #include <unistd.h>
 
 using namespace tavix::tinydb;
+using tavix::tinydb::test::BigStep;
+using tavix::tinydb::test::MakeTable;
 using tavix::tinydb::test::ReadAll;
 using tavix::tinydb::test::WriteAll;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// "T": id integer (primary), v text(40), b blob, with rows 1..rows.
-void MakeTable(const std::string& path, int rows) {
-    TTinyDatabase::CreateDatabase(path);
-    TTinyDatabase db;
-    db.SetDatabaseName("make");
-    db.SetFileName(path);
-    db.Open();
-    db.CreateTable("T", {MakeFieldItem("id", ftInteger), MakeFieldItem("v", ftString, 40),
-                         MakeFieldItem("b", ftBlob)});
-    db.CreateIndex("T", "IndexT", tiPrimary | tiUnique, {"id"});
-    TBatchScope batch(db);
-    TTinyTable t(db);
-    t.SetTableName("T");
-    t.Open();
-    for (int i = 1; i <= rows; ++i)
-        t.AppendRecord({int64_t(i), "row " + std::to_string(i)});
-    t.Close();
-    batch.Commit(true);
-}
-
-// Appends rows with 1 KiB blobs and changes the text of the first rows: enough
-// for the step to outgrow the cache and reach the file before it ends.
-void BigStep(TTinyDatabase& db, int from, int count) {
-    TTinyTable t(db);
-    t.SetTableName("T");
-    t.Open();
-    for (int i = 0; i < 50; ++i) {
-        t.SetRecNo(i + 1);
-        t.Edit();
-        t.FieldByName("v").SetAsString("changed");
-        t.Post();
-    }
-    for (int i = from; i < from + count; ++i) {
-        t.Append();
-        t.FieldByName("id").SetAsInteger(i);
-        t.FieldByName("b").SetAsBytes(std::vector<uint8_t>(1024, static_cast<uint8_t>(i)));
-        t.Post();
-    }
-    t.Close();
-}
 
 int RowCount(TTinyDatabase& db) {
     TTinyTable t(db);

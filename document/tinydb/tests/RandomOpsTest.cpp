@@ -1,6 +1,8 @@
 // Long seeded sequences of appends, modifications, deletions, emptying and
 // reopening, compared after every step with a reference model kept in memory,
-// and the whole file walked by the invariant checker along the way.
+// and the whole file walked by the invariant checker along the way; the same
+// in hold mode, where the file must stay as it was and the database's image
+// (what a save writes) is checked instead, and reopening is a save.
 
 #include "tavix/core/Encoding.h"
 #include "tavix/tinydb/Check.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -43,9 +46,12 @@ int RefCompareText(const std::string& a, const std::string& b, bool ci) {
 
 class TModelRun {
 public:
-    TModelRun(const std::string& path, unsigned seed, bool allowEmpty = true)
-        : Path_(path), Rng_(seed), AllowEmpty_(allowEmpty), IdRange_(allowEmpty ? 400 : 5000) {
+    TModelRun(const std::string& path, unsigned seed, bool allowEmpty = true, bool held = false)
+        : Path_(path), Rng_(seed), AllowEmpty_(allowEmpty), IdRange_(allowEmpty ? 400 : 5000),
+          Held_(held) {
         TTinyDBFileIO::CreateDatabase(path);
+        Pristine_ = tavix::tinydb::test::ReadAll(path);
+        Db_.SetHold(held);
         Db_.Open(path);
         Db_.CreateTable("R", {MakeFieldItem("seq", ftAutoInc), MakeFieldItem("id", ftInteger),
                               MakeFieldItem("name", ftString, 12), MakeFieldItem("val", ftFloat),
@@ -211,7 +217,18 @@ private:
 
     void Reopen() {
         Table_.Close();
-        Db_.Close();
+        if (Held_) {
+            // A save: the image replaces the file, which is then held again.
+            const std::string image = Path_ + ".image";
+            Db_.WriteImage(image);
+            Db_.Close();
+            ASSERT_EQ(tavix::tinydb::test::ReadAll(Path_), Pristine_)
+                << "the held file was written";
+            std::filesystem::rename(image, Path_);
+            Pristine_ = tavix::tinydb::test::ReadAll(Path_);
+        } else {
+            Db_.Close();
+        }
         Db_.Open(Path_);
         Table_.Open();
     }
@@ -271,7 +288,14 @@ private:
     }
 
     void CheckFile() {
-        auto r = CheckDatabaseFile(Path_);
+        std::string checked = Path_;
+        if (Held_) {
+            ASSERT_EQ(tavix::tinydb::test::ReadAll(Path_), Pristine_)
+                << "the held file was written";
+            checked = Path_ + ".image";
+            Db_.WriteImage(checked);
+        }
+        auto r = CheckDatabaseFile(checked);
         ASSERT_TRUE(r.Ok()) << r.Text();
         ASSERT_EQ(r.Tables.size(), 1u);
         ASSERT_EQ(r.Tables[0].LiveRecords, static_cast<int32_t>(Live_.size()));
@@ -282,6 +306,8 @@ private:
     std::mt19937 Rng_;
     bool AllowEmpty_;
     int IdRange_; // small ranges make duplicate keys frequent
+    bool Held_;
+    std::vector<uint8_t> Pristine_; // the file as the last save left it
     TTinyDBFileIO Db_;
     TTinyTableIO Table_{Db_};
     std::map<int32_t, TRow> Live_; // record number -> row
@@ -293,9 +319,11 @@ private:
 } // namespace
 
 TEST(RandomOps, SequencesAgreeWithModelAndInvariantsHold) {
-    for (unsigned seed : {1u, 20261217u, 777u}) {
+    for (const auto& [seed, held] : std::vector<std::pair<unsigned, bool>>{
+             {1u, false}, {20261217u, false}, {777u, false}, {1u, true}, {4242u, true}}) {
+        SCOPED_TRACE(held ? "hold mode" : "writing the file");
         tavix::test::TTempDir dir;
-        TModelRun run((dir / "r.tavix").string(), seed);
+        TModelRun run((dir / "r.tavix").string(), seed, true, held);
         for (int i = 1; i <= 2000; ++i) {
             run.Step(i);
             if (::testing::Test::HasFatalFailure())

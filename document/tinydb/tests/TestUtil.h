@@ -2,7 +2,9 @@
 // Helpers of the engine's tests.
 
 #include "../../../core/tests/TempDir.h"
+#include "tavix/tinydb/Database.h"
 #include "tavix/tinydb/Errors.h"
+#include "tavix/tinydb/Table.h"
 
 #include <cstdint>
 #include <fstream>
@@ -33,6 +35,49 @@ std::string ErrorOf(F&& f) {
         return e.what();
     }
     return "";
+}
+
+// A new database file with the table "T": id integer (primary), v text(40),
+// b blob, and the rows 1..rows ("row 1" ...).
+inline void MakeTable(const std::string& path, int rows) {
+    TTinyDatabase::CreateDatabase(path);
+    TTinyDatabase db;
+    db.SetDatabaseName("make");
+    db.SetFileName(path);
+    db.Open();
+    db.CreateTable("T", {MakeFieldItem("id", ftInteger), MakeFieldItem("v", ftString, 40),
+                         MakeFieldItem("b", ftBlob)});
+    db.CreateIndex("T", "IndexT", tiPrimary | tiUnique, {"id"});
+    TBatchScope batch(db);
+    TTinyTable t(db);
+    t.SetTableName("T");
+    t.Open();
+    for (int i = 1; i <= rows; ++i)
+        t.AppendRecord({int64_t(i), "row " + std::to_string(i)});
+    t.Close();
+    batch.Commit(true);
+}
+
+// Changes the text of the first 50 rows of "T" to "changed" and appends rows
+// from..from+count-1 with 1 KiB blobs: thousands of them outgrow the engine's
+// 4 MiB page cache.
+inline void BigStep(TTinyDatabase& db, int from, int count) {
+    TTinyTable t(db);
+    t.SetTableName("T");
+    t.Open();
+    for (int i = 0; i < 50; ++i) {
+        t.SetRecNo(i + 1);
+        t.Edit();
+        t.FieldByName("v").SetAsString("changed");
+        t.Post();
+    }
+    for (int i = from; i < from + count; ++i) {
+        t.Append();
+        t.FieldByName("id").SetAsInteger(i);
+        t.FieldByName("b").SetAsBytes(std::vector<uint8_t>(1024, static_cast<uint8_t>(i)));
+        t.Post();
+    }
+    t.Close();
 }
 
 } // namespace tavix::tinydb::test

@@ -27,6 +27,7 @@
 // One ctest entry per family (TwinTable_<family>); each prints its pairs, the
 // limit, the worst difference and the members it does not cover, with why.
 
+#include "CsvRows.h"
 #include "MemberMaking.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/ModelTable.h"
@@ -625,6 +626,245 @@ void ExpectWhatTheNameSays(TMemberModel& m, const TNamedBoundary& b, std::string
     }
 }
 
+// ---- The fractured wells against their physics -------------------------------------
+//
+// The fracture families have no member of another family at a limit (each
+// reads its fracture at its own point): they are held instead to what the
+// physics their names describe gives, row by row of fracture_checks.csv
+// (tools/oracles/fracturechecks.py): the early linear and bilinear flow, the
+// pseudo-radial skin, the uniform-flux fracture read at the well (or at 0.732
+// half-lengths, the infinite-conductivity equivalent), the finite-conductivity
+// fracture solved on graded segments (beside a line, in a circle with its
+// exact field, in a dual-porosity reservoir), and each boundary's limit (the
+// steady levels, the doubled derivative, the pseudo-steady rise, the distant
+// boundary). A row names one or more classes; a changing-storage member is
+// set to its neutral storage.
+
+struct TPhysicsRow {
+    std::string Family;
+    std::string Check;
+    std::vector<std::string> Classes;
+    std::vector<std::pair<std::string, double>> Values;
+    double T = 0.0;
+    std::optional<double> P;
+    std::optional<double> Dp;
+    double Rel = 0.0;
+    double Abs = 0.0;
+    std::optional<double> Dtol;
+};
+
+std::vector<std::string> SplitAt(const std::string& text, char at) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t to = std::min(text.find(at, from), text.size());
+        if (to > from) {
+            parts.push_back(text.substr(from, to - from));
+        }
+        from = to + 1;
+    }
+    return parts;
+}
+
+std::optional<double> Number(const std::string& cell) {
+    if (cell.empty()) {
+        return std::nullopt;
+    }
+    return std::stod(cell);
+}
+
+const std::vector<TPhysicsRow>& PhysicsRows() {
+    static const std::vector<TPhysicsRow> rows = [] {
+        std::vector<TPhysicsRow> all;
+        for (const auto& cells : test::ReadCsvRows("fracture_checks.csv")) {
+            if (cells.size() < 9) {
+                continue;
+            }
+            TPhysicsRow r;
+            r.Family = cells[0];
+            r.Check = cells[1];
+            r.Classes = SplitAt(cells[2], '|');
+            for (const std::string& pair : SplitAt(cells[3], ' ')) {
+                const std::size_t eq = pair.find('=');
+                r.Values.emplace_back(pair.substr(0, eq), std::stod(pair.substr(eq + 1)));
+            }
+            r.T = std::stod(cells[4]);
+            r.P = Number(cells[5]);
+            r.Dp = Number(cells[6]);
+            r.Rel = std::stod(cells[7]);
+            r.Abs = std::stod(cells[8]);
+            r.Dtol = cells.size() > 9 ? Number(cells[9]) : std::nullopt;
+            all.push_back(std::move(r));
+        }
+        return all;
+    }();
+    return rows;
+}
+
+bool HasPhysicsRows(std::string_view family) {
+    return std::any_of(PhysicsRows().begin(), PhysicsRows().end(),
+                       [family](const TPhysicsRow& r) { return r.Family == family; });
+}
+
+// Per check: the comparisons, the worst use of the bound in pD (|difference|
+// over rel pD + abs) and in the log derivative, and where.
+struct TCheckFigures {
+    int Count = 0;
+    double WorstP = 0.0;   // relative difference of pD at the worst use (absolute:
+    bool Absolute = false; // where the row bounds it absolutely)
+    double WorstPUse = 0.0;
+    std::string WorstPAt;
+    double WorstD = 0.0; // difference of t dpD/dt at its worst use
+    double WorstDUse = 0.0;
+    std::string WorstDAt;
+};
+
+void CheckPhysics(const std::string& family) {
+    std::map<std::string, TCheckFigures> figures;
+    std::vector<std::string> order;
+    for (const TPhysicsRow& row : PhysicsRows()) {
+        if (row.Family != family) {
+            continue;
+        }
+        for (const std::string& cls : row.Classes) {
+            SCOPED_TRACE(cls + " " + row.Check + " tD " + std::to_string(row.T));
+            const std::unique_ptr<TModel> model = test::MakeMemberClass(cls, "");
+            TMemberModel* m = AsMember(model);
+            ASSERT_NE(m, nullptr) << cls;
+            for (const auto& [code, value] : row.Values) {
+                ASSERT_TRUE(Set(*m, code, value)) << cls << " has no entry " << code;
+            }
+            // A changing storage changes a storage: without one (CD 0) only the
+            // constant-storage member of the row is asked.
+            const int cd = IndexOfEntry(*m, "CD");
+            if (m->Spec().Storage.Apply != nullptr && cd >= 0 &&
+                m->DimensionlessParams[cd].Value == 0.0) {
+                continue;
+            }
+            MakeStorageNeutral(*m);
+            if (!figures.contains(row.Check)) {
+                order.push_back(row.Check);
+            }
+            TCheckFigures& f = figures[row.Check];
+            ++f.Count;
+            char at[96];
+            std::snprintf(at, sizeof at, "%s tD %.3g", cls.c_str(), row.T);
+            if (row.P) {
+                const double p = m->DimensionlessPressure(row.T);
+                const double bound = row.Rel * std::abs(*row.P) + row.Abs;
+                EXPECT_LE(std::abs(p - *row.P), bound) << "pD " << p << " against " << *row.P;
+                const double use = std::isfinite(p) ? std::abs(p - *row.P) / bound : INFINITY;
+                if (!(use <= f.WorstPUse)) {
+                    f.WorstPUse = use;
+                    // Relative, or absolute where the row's bound is.
+                    f.WorstP = std::abs(p - *row.P) / (row.Rel > 0.0 ? std::abs(*row.P) : 1.0);
+                    f.WorstPAt = at;
+                    f.Absolute = row.Rel == 0.0;
+                }
+            }
+            if (row.Dp && row.Dtol) {
+                const double d = LogDerivative(*m, row.T);
+                EXPECT_LE(std::abs(d - *row.Dp), *row.Dtol)
+                    << "t dpD/dt " << d << " against " << *row.Dp;
+                const double use = std::isfinite(d) ? std::abs(d - *row.Dp) / *row.Dtol : INFINITY;
+                if (!(use <= f.WorstDUse)) {
+                    f.WorstDUse = use;
+                    f.WorstD = std::abs(d - *row.Dp);
+                    f.WorstDAt = at;
+                }
+            }
+        }
+    }
+    for (const std::string& check : order) {
+        const TCheckFigures& f = figures[check];
+        std::printf("  physics: %-48s %4d  pD worst %.1e%s (%.0f %% of its bound, %s)",
+                    check.c_str(), f.Count, f.WorstP, f.Absolute ? " absolute" : "",
+                    100.0 * f.WorstPUse, f.WorstPAt.empty() ? "-" : f.WorstPAt.c_str());
+        if (!f.WorstDAt.empty()) {
+            std::printf("; t dpD/dt worst %.1e (%.0f %%, %s)", f.WorstD, 100.0 * f.WorstDUse,
+                        f.WorstDAt.c_str());
+        }
+        std::printf("\n");
+    }
+}
+
+// ---- Monotone curves --------------------------------------------------------------------
+//
+// A well produced at a constant rate draws its pressure down the more, the
+// longer it flows: pD rises and its log derivative is positive, whatever the
+// reservoir, held here to -1e-3 (the inversion's noise). Once the derivative
+// has fallen below 1e-2 towards a constant-pressure boundary's steady state,
+// the inversion's ringing about that state decides its sign: up to 2.6e-3
+// where the state is reached abruptly (a constant-pressure circle), held to
+// -4e-3. A member may have no value where its model ends (the
+// pressure-sensitive transform's limit) if it says why. Every fracture member
+// of the families held to their physics is asked from tD 1e-3 to 1e10, four
+// times a decade, at its defaults (a line at its default distance, 50
+// half-lengths), and the constant-storage members without storage and skin.
+
+constexpr double DerivativeNoise = 1e-3;
+constexpr double SteadyStateRinging = 4e-3;
+
+void CheckMonotone(const std::string& family) {
+    int members = 0;
+    double lowest = INFINITY; // the lowest derivative over its noise bound
+    double lowestD = INFINITY;
+    std::string lowestAt;
+    for (const TModelTableEntry& entry : ModelTable()) {
+        if (entry.Family != family || ModelCreator(entry) == nullptr ||
+            std::string_view(entry.Name).find("裂缝") == std::string_view::npos) {
+            continue;
+        }
+        for (const bool bare : {false, true}) {
+            const std::unique_ptr<TModel> model = test::MakeMember(entry.Code, "");
+            TMemberModel* m = AsMember(model);
+            if (m == nullptr || m->NumericalModel || !m->HasKernel()) {
+                break;
+            }
+            m->Params[0].Value = 0.05;
+            if (bare) {
+                if (m->Spec().Storage.Apply != nullptr || !Set(*m, "CD", 0.0)) {
+                    continue;
+                }
+                if (!Set(*m, "S", 0.0)) {
+                    Set(*m, m->Spec().Skin, 0.0);
+                }
+            }
+            MakeStorageNeutral(*m);
+            members += bare ? 0 : 1;
+            SCOPED_TRACE(std::string(entry.ClassName) + (bare ? " without storage" : ""));
+            bool steady = false;
+            for (int i = 0; i <= 52; ++i) {
+                const double t = std::pow(10.0, -3.0 + 0.25 * i);
+                constexpr double h = 0.05;
+                const double early = m->DimensionlessPressure(t * std::exp(-h));
+                const double late = m->DimensionlessPressure(t * std::exp(h));
+                if (!std::isfinite(late)) {
+                    EXPECT_TRUE(std::isfinite(early)) << "no value at tD " << t;
+                    EXPECT_FALSE(m->Status.empty()) << "no value and no reason at tD " << t;
+                    break;
+                }
+                const double d = (late - early) / (2.0 * h);
+                steady = steady || (m->Spec().Invariants.Late == TLate::LevelsOff && d < 1e-2);
+                const double noise = steady ? SteadyStateRinging : DerivativeNoise;
+                EXPECT_GT(d, -noise) << "pD falls at tD " << t;
+                if (d / noise < lowest) {
+                    lowest = d / noise;
+                    lowestD = d;
+                    char at[96];
+                    std::snprintf(at, sizeof at, "%s%s tD %.3g",
+                                  std::string(entry.ClassName).c_str(), bare ? " (no storage)" : "",
+                                  t);
+                    lowestAt = at;
+                }
+            }
+        }
+    }
+    std::printf("  monotone: %d fracture members; t dpD/dt at its lowest against its noise "
+                "bound: %.1e, bound %.0e (%s)\n",
+                members, lowestD, -lowestD / lowest, lowestAt.c_str());
+}
+
 struct TCoverage {
     int Pairs = 0;
     int NameChecks = 0;
@@ -675,7 +915,10 @@ void CheckMember(const TModelTableEntry& entry, const std::string& shape, TCover
     } else if (!bySides) {
         coverage.NotPaired.push_back(cls + ": its boundary has no distance for each side");
     } else if (limit == nullptr) {
-        coverage.NotPaired.push_back(cls + ": no limit in the homogeneous family");
+        coverage.NotPaired.push_back(cls + ": no limit in the homogeneous family" +
+                                     (HasPhysicsRows(entry.Family)
+                                          ? std::string(" (held to its physics below)")
+                                          : std::string()));
     } else if (twin == nullptr) {
         coverage.NotPaired.push_back(
             cls + ": no member of " +
@@ -753,6 +996,10 @@ public:
         std::printf("  %d pairs, %d name checks\n", coverage.Pairs, coverage.NameChecks);
         for (const std::string& why : coverage.NotPaired) {
             std::printf("  not paired: %s\n", why.c_str());
+        }
+        if (HasPhysicsRows(Family_)) {
+            CheckPhysics(Family_);
+            CheckMonotone(Family_);
         }
     }
 

@@ -572,7 +572,10 @@ void TBoundaryDominatedSegment::CalcResults(const TFittedLine& line) {
         if (shutIn) {
             SetResult(5, RadiusFromArea(poreVolume, w.phi(), w.h()));
         }
-        SetResult(4, MultiplyValues(w[WellDataIndex::OilSaturation], poreVolume));
+        // The oil in place at stock-tank conditions, Vp So / Bo (10^4 m3): the
+        // oil the pore volume holds, shrunk to the tank by the oil's volume
+        // factor. No oil saturation known (0): no result.
+        SetResult(4, MultiplyValues(w[WellDataIndex::OilSaturation], poreVolume) / w.B());
         SelectResult(2);
         SelectResult(3);
         SelectResult(4);
@@ -632,10 +635,25 @@ void TFlowSegment12::CalcResults(const TFittedLine& line) {
     });
 }
 
+void TFlowSegment12::AnalyseLogLogLine(const TFittedLine& line) {
+    TFlowSegment::AnalyseLogLogLine(line);
+    Trough = {};
+    const int kind = line.CoordinateKind;
+    TroughOnTime = kind == 1 || kind == 3 || kind == 5;
+    if (StartDotNum >= 0 && EndDotNum > StartDotNum) {
+        Trough = DerivativeTrough(line.LogLogTime, line.LogLogDerivative, StartDotNum + 1,
+                                  EndDotNum + 1);
+    }
+}
+
 void TFlowSegment14::CalcResults(const TFittedLine& line) {
     TFlowSegment::CalcResults(line);
     SetResult(0, line.Slope);
     SetResult(1, line.Intercept);
+    // The period's start pressure: PressureA, but for a water well, whose
+    // pressures come the other way round.
+    const double start = FluidKindOf(line) == 1 ? line.PressureB : line.PressureA;
+    InterceptChange = line.CoordinateKind == 5 ? line.Intercept : line.Intercept - start;
 }
 
 void TFlowSegment15::CalcResults(const TFittedLine& line) {

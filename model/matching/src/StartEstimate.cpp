@@ -881,6 +881,10 @@ bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& par
     put("17.1", lines.C, " m3/MPa from the unit-slope line drawn on the log-log plot");
     put("17.3", lines.K, " um2 from the radial-flow line drawn on the log-log plot");
     put("17.2", lines.S, " from the radial-flow line and the pressure change there");
+    // A closed circle's radius from the pore volume of pseudo-steady flow.
+    if (const int i = params.IndexOfCode("10.1"); i >= 0 && params[i].Symbol == "re") {
+        put("10.1", lines.Radius, " m from the pseudo-steady unit slope drawn on the log-log plot");
+    }
     if (any) {
         proposal.Valid = true;
     }

@@ -842,6 +842,9 @@ void WriteStoredResults(TDataManager& document, std::string_view language,
         p.SetLanguage(language);
         p.SetUnitSystem(unitSystem);
         p.Value = r.Value;
+        // Filed as the analyses file them: a result to show, a model parameter
+        // that was fitted (the matching window ticks every one).
+        p.Selected = true;
         SaveResultParam(*document.DocumentFile, p, r.ChartTypeId, 0, r.AnalMethTypeId);
     }
 }

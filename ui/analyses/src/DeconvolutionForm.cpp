@@ -6,12 +6,16 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Coordinate.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -156,15 +160,44 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     cxTreeList1->setObjectName("cxTreeList1");
     cxTreeList1->verticalHeader()->hide();
     leftLayout->addWidget(cxTreeList1, 1);
-    // The initial pressure of the last result (estimated, or the one given).
-    lblPi = new QLabel(left);
-    lblPi->setObjectName("lblPi");
-    leftLayout->addWidget(lblPi);
+    auto* runButtons = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("开始分析"), left);
     Button1->setObjectName("Button1");
-    leftLayout->addWidget(Button1);
+    ExportBtn = new QPushButton(QStringLiteral("导出响应"), left);
+    ExportBtn->setObjectName("ExportBtn");
+    ExportBtn->setEnabled(false);
+    runButtons->addWidget(Button1);
+    runButtons->addWidget(ExportBtn);
+    leftLayout->addLayout(runButtons);
 
-    DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
+    // Above the plots: the initial pressure of the last result (estimated, or
+    // the one given), the reference rate its response is drawn for, its misfit
+    // against the noise the data show, and what the result cannot be trusted
+    // for.
+    auto* right = new QWidget(this);
+    right->setObjectName("Panel3");
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* figures = new QHBoxLayout;
+    lblPi = new QLabel(right);
+    lblPi->setObjectName("lblPi");
+    lblReferenceRate = new QLabel(right);
+    lblReferenceRate->setObjectName("lblReferenceRate");
+    lblMisfit = new QLabel(right);
+    lblMisfit->setObjectName("lblMisfit");
+    figures->addWidget(lblPi);
+    figures->addSpacing(24);
+    figures->addWidget(lblReferenceRate);
+    figures->addSpacing(24);
+    figures->addWidget(lblMisfit, 1);
+    rightLayout->addLayout(figures);
+    lblNotes = new QLabel(right);
+    lblNotes->setObjectName("lblNotes");
+    lblNotes->setWordWrap(true);
+    lblNotes->setStyleSheet(QStringLiteral("color: #c00000;"));
+    rightLayout->addWidget(lblNotes);
+
+    DCSplitPanel1 = new QSplitter(Qt::Horizontal, right);
     DCSplitPanel1->setObjectName("DCSplitPanel1");
     for (int column = 0; column < 2; ++column) {
         auto* holder = new QSplitter(Qt::Vertical, DCSplitPanel1);
@@ -178,12 +211,14 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     }
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    rightLayout->addWidget(DCSplitPanel1, 1);
     layout->addWidget(left);
-    layout->addWidget(DCSplitPanel1, 1);
+    layout->addWidget(right, 1);
 
     connect(Button1, &QPushButton::clicked, this, &TfmDeconvolution::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfmDeconvolution::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TfmDeconvolution::Button3Click);
+    connect(ExportBtn, &QPushButton::clicked, this, &TfmDeconvolution::ExportBtnClick);
     // A renamed well renames its rate column.
     connect(lst1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == 0 && item->row() + 2 < cxTreeList1->columnCount()) {
@@ -227,6 +262,7 @@ void TfmDeconvolution::ApplyLanguage(const std::string& language) {
     lst1->setHorizontalHeaderLabels(
         {ToQString(Text("lst1Column1", "观测井编号")), ToQString(Text("lst1Column2", "影响系数"))});
     ShowWellColumns();
+    ShowResultTexts();
     CreateResultCharts();
     DrawResults();
 }
@@ -436,7 +472,7 @@ void TfmDeconvolution::Button1Click() {
     }
     QPointer<TfmDeconvolution> self(this);
     const bool started = Worker_->Start(
-        Presenter_.BasicPar(history), history, [self](TDeconvolutionOutcome outcome) {
+        Presenter_.StartRequest(history), history, [self](TDeconvolutionOutcome outcome) {
             auto shared = std::make_shared<TDeconvolutionOutcome>(std::move(outcome));
             // The drawing happens on the window's thread, and not at all once the
             // window has gone.
@@ -469,17 +505,96 @@ void TfmDeconvolution::TakeOutcome(TDeconvolutionOutcome outcome) {
     }
     Button1->setEnabled(true);
     Presenter_.TakeResult(outcome.Done, std::move(outcome.Result));
-    const double pi = Presenter_.Result.InitialPressure;
-    lblPi->setText(!Presenter_.Result.Empty() && std::isfinite(pi)
-                       ? QStringLiteral("pi = %1 MPa").arg(pi, 0, 'f', 4)
-                       : QString());
+    ShowResultTexts();
     CreateResultCharts();
     DrawResults();
     if (!outcome.Done) {
         Tell(outcome.Message);
+    } else if (const std::string warning = WarningText(); !warning.empty()) {
+        ShowMessage(GetMessageText("message1", Language_), warning);
     }
     if (OnRunFinished) {
         OnRunFinished();
+    }
+}
+
+// The warnings of the result shown: a misfit well above the noise, one flow
+// period with the initial pressure estimated.
+std::string TfmDeconvolution::WarningText() const {
+    const TDeconvolutionNotes notes = Presenter_.Notes();
+    const TDeconvolutionResult& r = Presenter_.Result;
+    std::string text;
+    const auto add = [&text](std::string line) {
+        text += (text.empty() ? "" : "\n") + std::move(line);
+    };
+    if (notes.MisfitAboveNoise) {
+        add(ToUtf8(ToQString(GetMessageText("message3317", Language_))
+                       .arg(r.Misfit / r.Noise, 0, 'f', 1)));
+    }
+    if (notes.OnePeriodEstimatedPi) {
+        add(GetMessageText("message3318", Language_));
+    }
+    return text;
+}
+
+// The initial pressure, the reference rate and the misfit against the noise of
+// the result shown, in the unit system's units, with its notes; the numbers are
+// also the window's properties (internal units) for whoever reads them.
+void TfmDeconvolution::ShowResultTexts() {
+    const TDeconvolutionResult& r = Presenter_.Result;
+    const bool any = !r.Empty();
+    const std::string units = ActiveUnitSystem();
+    const TParamUnitRecord pressure = UnitOf("32.2", units);
+    const TParamUnitRecord rate = UnitOf("32.3", units);
+    const auto shown = [](const TParamUnitRecord& unit, double v, int decimals) {
+        return std::isfinite(v) ? ShownText(unit, v, decimals) : std::string("-");
+    };
+    const auto change = [&pressure](double v) {
+        if (!std::isfinite(v)) {
+            return std::string("-");
+        }
+        const double f = ShowDifference(pressure, v);
+        return FormatPrintf("%.3g", f) + " " + ShownUnitLabel(pressure.UnitLabel);
+    };
+    lblPi->setText(any && std::isfinite(r.InitialPressure)
+                       ? QStringLiteral("pi = ") + ToQString(shown(pressure, r.InitialPressure, 4))
+                       : QString());
+    lblReferenceRate->setText(
+        any ? ToQString(GetMessageText("message3330", Language_) + shown(rate, r.ReferenceRate, 2))
+            : QString());
+    lblMisfit->setText(any ? ToQString(GetMessageText("message3331", Language_) + change(r.Misfit) +
+                                       GetMessageText("message3332", Language_) + change(r.Noise))
+                           : QString());
+    std::string notes = WarningText();
+    if (any && Presenter_.Notes().RateHeld) {
+        notes += (notes.empty() ? "" : "\n") +
+                 ToUtf8(ToQString(GetMessageText("message3319", Language_)).arg(r.HeldPeriod));
+    }
+    lblNotes->setText(ToQString(notes));
+    const double nan = std::nan("");
+    setProperty("ReferenceRate", any ? r.ReferenceRate : nan);
+    setProperty("Misfit", any ? r.Misfit : nan);
+    setProperty("Noise", any ? r.Noise : nan);
+    setProperty("MisfitRatio", any && r.Noise > 0 ? r.Misfit / r.Noise : nan);
+    ExportBtn->setEnabled(any);
+}
+
+void TfmDeconvolution::ExportBtnClick() {
+    if (Presenter_.Result.Empty()) {
+        ShowMessage(GetMessageText("message1", Language_),
+                    GetMessageText("message3338", Language_));
+        return;
+    }
+    const std::optional<std::filesystem::path> file =
+        AskSaveFile(this, QString(), ToQString(GetMessageText("message5913", Language_)),
+                    QStringLiteral("txt"));
+    if (!file) {
+        return;
+    }
+    try {
+        WriteDeconvolvedResponse(*file, Presenter_.Result, ActiveUnitSystem(), Language_);
+    } catch (const std::exception& e) {
+        ShowMessage(GetMessageText("message35", Language_), e.what());
     }
 }
 
@@ -566,12 +681,10 @@ void TfmDeconvolution::DrawResults() {
     SetAxisByTickLabels(*Chart11, Chart11->yAxis, 5, 10, p0, p1);
     SetAxisByTickLabels(*Chart11, Chart11->xAxis, 5, 10, t0, t1);
 
-    // The deconvolved pressure history, without the last response time.
-    std::vector<double> tta(r.tta.begin(), r.tta.end() - 1);
-    std::vector<double> cp(r.cp.begin(), r.cp.end() - 1);
-    series(Chart21, 0)->AddPoints(OneBased(tta), OneBased(cp));
-    const auto [c0, c1] = Extents(cp);
-    const auto [a0, a1] = Extents(tta);
+    // The deconvolved pressure history, to the end of the record.
+    series(Chart21, 0)->AddPoints(OneBased(r.tta), OneBased(r.cp));
+    const auto [c0, c1] = Extents(r.cp);
+    const auto [a0, a1] = Extents(r.tta);
     SetAxisByTickLabels(*Chart21, Chart21->yAxis, 5, 10, c0, c1);
     SetAxisByTickLabels(*Chart21, Chart21->xAxis, 5, 10, a0, a1);
 

@@ -418,9 +418,9 @@ void TReservesFrm::LoadPlots() {
                                  ":" + date;
     LogLogChart->SetTitleText(ToQString(
         (Buildup_ ? GetMessageText("message392", Language_) + " " : std::string()) + subtitle));
-    SecondChart->SetTitleText(
-        ToQString((Buildup_ ? GetMessageText("message243", Language_) : std::string("PPD")) + " " +
-                  subtitle));
+    SecondChart->SetTitleText(ToQString((Buildup_ ? GetMessageText("message243", Language_)
+                                                  : GetMessageText("message6110", Language_)) +
+                                        " " + subtitle));
     // Pseudo-pressure analyses (method 0) plot the pseudo-pressure change.
     const bool pressure = !d || d->BaseData.TestInfos.LiquidAMethod != 0;
     // The points are in MPa; the axis shows the unit system's pressure.

@@ -15,6 +15,7 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
@@ -29,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <set>
 
 namespace tavix {
@@ -165,24 +168,43 @@ lundertest::TSuiteRunner& Runner() {
     return suite;
 }
 
+// The window shown on the fixture's document, its requests going to the module
+// through the suite's runner (the model object answers them while it lives).
+std::unique_ptr<TfmDeconvolution> OpenOnTheModule(TWindowFixture& f) {
+    auto w = f.Open();
+    w->StopMarker = Runner().Config().StopFileName;
+    w->show();
+    return w;
+}
+
 TEST(DeconvolutionWindowRunner, RunThroughTheModuleIsDrawnAndAFailedOneClearsThePlots) {
     TAVIX_SUITE_RUNNER_OR_SKIP(runner, Runner());
     TWindowFixture f;
     lundertest::TBorrowedRunner borrowed(*runner);
     TdmModel model(borrowed, Runner().Config().LogFileName);
-    auto w = f.Open();
-    w->StopMarker = Runner().Config().StopFileName;
-    w->show();
+    auto w = OpenOnTheModule(f);
     ASSERT_TRUE(f.Run(*w));
-    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    // The demonstration's pressures fall with a neighbour's drift, which no
+    // response of the well alone fits: the misfit stands well above the noise,
+    // and the window says so in a message and under the results.
+    ASSERT_EQ(f.Messages.size(), 1u);
+    const std::string misfit = Message("message3317");
+    EXPECT_EQ(f.Messages[0].rfind(misfit.substr(0, misfit.find('%')), 0), 0u) << f.Messages[0];
+    EXPECT_FALSE(w->lblNotes->text().isEmpty());
+    f.Messages.clear();
     const TDeconvolutionResult& r = w->Presenter().Result;
+    EXPECT_GT(r.Misfit, DeconvolutionMisfitLimit * r.Noise);
+    EXPECT_NEAR(w->property("ReferenceRate").toDouble(), r.ReferenceRate, 1e-12);
+    EXPECT_NE(w->lblReferenceRate->text().indexOf(QString::number(r.ReferenceRate, 'f', 2)), -1)
+        << w->lblReferenceRate->text().toStdString();
     EXPECT_NEAR(r.InitialPressure, 30.0, 0.01);            // the demonstration's initial pressure
     const QStringList shown = w->lblPi->text().split(' '); // "pi = 29.9989 MPa"
     ASSERT_EQ(shown.size(), 4);
     EXPECT_NEAR(shown[2].toDouble(), 30.0, 0.01);
     const int n = f.Session.DataManager()->AnalysisData.PressureHistory.Count;
     EXPECT_EQ(f.Points(w->Chart11, *w), 2 * n);
-    EXPECT_EQ(f.Points(w->Chart21, *w), static_cast<int>(r.tta.size()) - 1);
+    // The deconvolved history to the end of the record.
+    EXPECT_EQ(f.Points(w->Chart21, *w), static_cast<int>(r.tta.size()));
     EXPECT_EQ(f.Points(w->Chart12, *w), 2 * static_cast<int>(r.tta.size()));
     EXPECT_GT(f.Points(w->Chart22, *w), n); // rates of 0 before the start are left out
     EXPECT_EQ(f.Main->BusyCount(), 0);
@@ -205,6 +227,53 @@ TEST(DeconvolutionWindowRunner, RunThroughTheModuleIsDrawnAndAFailedOneClearsThe
         EXPECT_EQ(f.Points(chart, *w), 0);
     }
     EXPECT_TRUE(w->lblPi->text().isEmpty());
+}
+
+// Through the module: one period with the initial pressure estimated is warned
+// of, the same with it given is not; a rate-misfit weight of 0 holds the largest
+// measured rate, which the window shows as the reference rate; the response is
+// exported whole.
+TEST(DeconvolutionWindowRunner, OnePeriodWarnsARateWeightOfZeroHoldsTheScaleAndTheResponseExports) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Runner());
+    TWindowFixture f;
+    lundertest::TBorrowedRunner borrowed(*runner);
+    TdmModel model(borrowed, Runner().Config().LogFileName);
+    auto w = OpenOnTheModule(f);
+    const auto warned = [&f](const char* key) {
+        const std::string text = Message(key);
+        const std::string lead = text.substr(0, text.find('%'));
+        return std::any_of(f.Messages.begin(), f.Messages.end(), [&lead](const std::string& m) {
+            return m.find(lead) != std::string::npos;
+        });
+    };
+    w->lstPeriods->item(1)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(f.Run(*w));
+    EXPECT_TRUE(warned("message3318"));
+    EXPECT_NE(w->lblNotes->text().indexOf(QString::fromStdString(Message("message3318"))), -1);
+    f.Messages.clear();
+    w->chkKnownPi->setChecked(true);
+    w->edtKnownPi->setText("30");
+    ASSERT_TRUE(f.Run(*w));
+    EXPECT_FALSE(warned("message3318"));
+
+    w->chkKnownPi->setChecked(false);
+    w->lstPeriods->item(1)->setCheckState(Qt::Unchecked);
+    w->WellSpacingEdt->setText("0");
+    ASSERT_TRUE(f.Run(*w));
+    const TDeconvolutionResult& r = w->Presenter().Result;
+    ASSERT_FALSE(r.Empty());
+    EXPECT_EQ(r.HeldPeriod, 1);
+    EXPECT_EQ(w->property("ReferenceRate").toDouble(), 100.0); // the first period's meter
+    EXPECT_TRUE(w->ExportBtn->isEnabled());
+    const fs::path file = f.Folder.Path() / "response.txt";
+    QueueFileDialogAnswer(file);
+    QTest::mouseClick(w->ExportBtn, Qt::LeftButton);
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, static_cast<int>(r.tta.size()) + 2);
 }
 
 TEST(DeconvolutionWindow, ClosingDuringARunStopsAndWaits) {
@@ -263,6 +332,9 @@ TEST(DeconvolutionWindow, EveryTextIsInBothLanguageFiles) {
             keys.erase("Image1.Caption"); // a picture
             keys.erase("lbShow.Caption"); // the dots
             keys.erase("lblPi.Caption");  // the result
+            keys.erase("lblReferenceRate.Caption");
+            keys.erase("lblMisfit.Caption");
+            keys.erase("lblNotes.Caption");
             if (form == w.get()) {
                 keys.insert({section + ".Caption", "lst1Column1.Caption", "lst1Column2.Caption",
                              "cxTreeList1Column1.Caption", "cxTreeList1Column2.Caption",

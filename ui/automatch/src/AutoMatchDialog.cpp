@@ -259,10 +259,16 @@ void WireMatchResults(TAutoMatchFrm* frm, TDocumentSession* session, IMainWindow
                 main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr) {
             try {
                 // The measured curves of the log-log plot stored with the match,
-                // and its plots for the report's simulation pictures.
-                if (charts->LogLogActual && charts->LogLogActualDerivative) {
-                    charts->SaveSeriesLine(*charts->LogLogActual, 92, 0, 3, 0);
-                    charts->SaveSeriesLine(*charts->LogLogActualDerivative, 92, 0, 3, 0);
+                // with the matched model's (what a later test's comparison
+                // draws), and its plots for the report's simulation pictures.
+                for (const TBaseSeries* series :
+                     {static_cast<const TBaseSeries*>(charts->LogLogActual),
+                      static_cast<const TBaseSeries*>(charts->LogLogActualDerivative),
+                      static_cast<const TBaseSeries*>(charts->LogLogModel),
+                      static_cast<const TBaseSeries*>(charts->LogLogModelDerivative)}) {
+                    if (series && series->Count() > 0) {
+                        charts->SaveSeriesLine(*series, 92, 0, 3, 0);
+                    }
                 }
                 charts->SaveMatchPictures();
             } catch (const std::exception& error) {

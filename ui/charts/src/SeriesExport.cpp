@@ -191,6 +191,7 @@ void TfmExport::SetSeriesList(QCustomPlot& chart) {
         Items_->removeButton(item);
         delete item;
     }
+    Chart_ = &chart;
     Listed_.clear();
     int inLegend = 0;
     auto* grid = static_cast<QGridLayout*>(rgList->layout());
@@ -207,12 +208,41 @@ void TfmExport::SetSeriesList(QCustomPlot& chart) {
         const int n = static_cast<int>(Listed_.size());
         grid->addWidget(item, n / 3, n % 3);
         Items_->addButton(item, i);
-        Listed_.push_back(p);
+        Listed_.push_back({p, p->name()});
     }
     if (!Listed_.empty()) {
         Items_->buttons().front()->setChecked(true);
     }
     resize(width(), DesignHeight + ExportDialogGrowth(inLegend));
+}
+
+std::vector<const QCPAbstractPlottable*> TfmExport::Listed() const {
+    std::vector<const QCPAbstractPlottable*> listed;
+    for (const TListed& l : Listed_) {
+        listed.push_back(l.Series.data());
+    }
+    return listed;
+}
+
+const QCPAbstractPlottable* TfmExport::CurrentSeries(size_t index) const {
+    if (index >= Listed_.size()) {
+        return nullptr;
+    }
+    const TListed& l = Listed_[index];
+    if (l.Series) {
+        return l.Series.data();
+    }
+    // The chart drew its series again: the one of that name it shows now.
+    if (Chart_) {
+        for (int i = 0; i < Chart_->plottableCount(); ++i) {
+            QCPAbstractPlottable* p = Chart_->plottable(i);
+            if (p->name() == l.Name && Chart_->legend->hasItemWithPlottable(p) &&
+                p->interface1D() != nullptr && p->interface1D()->dataCount() > 0) {
+                return p;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void TfmExport::SetFileName(const fs::path& fileName) {
@@ -244,7 +274,21 @@ void TfmExport::Confirm() {
         return;
     }
     const auto index = static_cast<size_t>(Items_->buttons().indexOf(item));
-    if (index < Listed_.size() && ExportSeries(*Listed_[index], FileName())) {
+    if (index >= Listed_.size()) {
+        return;
+    }
+    const QCPAbstractPlottable* series = CurrentSeries(index);
+    if (!series) {
+        // The chart no longer shows it: the user chooses again from what it shows.
+        const std::string language = ActiveLanguage();
+        ShowMessageBox(GetMessageText("message1", language),
+                       GetMessageText("message3612", language) + ToUtf8(Listed_[index].Name), 0);
+        if (Chart_) {
+            SetSeriesList(*Chart_);
+        }
+        return;
+    }
+    if (ExportSeries(*series, FileName())) {
         accept();
     }
 }

@@ -12,7 +12,9 @@
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QBuffer>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace tavix {
@@ -112,20 +115,20 @@ const TAuxKindInfo& AuxInfo(TChartSeriesManager::TAuxKind kind) {
          3,
          {"实际早期曲线", "Measured early-time curve"},
          {"理论早期曲线", "Model early-time curve"}},
-        {"PPD",
+        {"压力导数",
          "PPD",
          Blue,
          SkyBlueColour,
          6,
-         {"实际PPD曲线", "Measured PPD curve"},
-         {"理论PPD曲线", "Model PPD curve"}},
-        {"SLPD",
+         {"实际压力导数曲线", "Measured PPD curve"},
+         {"理论压力导数曲线", "Model PPD curve"}},
+        {"导数斜率",
          "SLPD",
          Aqua,
          Aqua,
          7,
-         {"实际SLPD曲线", "Measured SLPD curve"},
-         {"理论SLPD曲线", "Model SLPD curve"}},
+         {"实际导数斜率曲线", "Measured SLPD curve"},
+         {"理论导数斜率曲线", "Model SLPD curve"}},
     };
     return info[static_cast<int>(kind)];
 }
@@ -223,8 +226,8 @@ int IndexOfValue(const std::vector<double>& v, double x) {
     return atMost >= 0 ? atMost : firstAtLeast();
 }
 
-// The code of a flow segment's line slope (its lists begin with it).
-constexpr const char* LineSlopeCode = "17.15";
+// The code of a flow segment's line slope (its lists begin with it) is
+// LineSlopeCode (tavix/model/Units.h).
 
 std::string ResultLines(const TParamItems& params, int first,
                         const std::function<double(const std::string&, double)>& convert) {
@@ -629,6 +632,32 @@ double TChartSeriesManager::XAtPoint(const TBaseChart& chart, int point) const {
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+int TChartSeriesManager::SegmentLineAt(TBaseChart& chart, QPointF at) const {
+    TModel* model = Model();
+    const TData* record = Period();
+    if (!model || !record)
+        return -1;
+    const double x = chart.xAxis->pixelToCoord(at.x());
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        if (!seg.Calced || GetChartByPlotName(seg.ChartName) != &chart)
+            continue;
+        // The line as the plot draws it: in lg x on the semi-log plot, a power
+        // law on a log-log one, straight on the others.
+        const double a = chart.RangeIntercept(seg.StartDotNum + 1, seg.EndDotNum + 1, *record);
+        const double b = chart.RangeSlope(seg.StartDotNum + 1, seg.EndDotNum + 1, *record);
+        double y = a + b * x;
+        if (dynamic_cast<const TBDSTChart*>(&chart))
+            y = x > 0 ? a + b * std::log10(x) : std::numeric_limits<double>::quiet_NaN();
+        else if (dynamic_cast<const TLogLogFitChart*>(&chart))
+            y = a * std::pow(x, b);
+        const double pixel = chart.yAxis->coordToPixel(y);
+        if (std::isfinite(pixel) && std::fabs(pixel - at.y()) <= 4)
+            return i;
+    }
+    return -1;
+}
+
 void TChartSeriesManager::DrawFlowSegments() {
     TModel* model = Model();
     const TData* record = Period();
@@ -636,6 +665,11 @@ void TChartSeriesManager::DrawFlowSegments() {
         return;
     for (const auto& p : model->ResultParams)
         p->Selected = false;
+    // What the model reads off its lines together (a fault's distance where the
+    // two semi-log lines meet, a fracture's half-length from the linear line, a
+    // transition's omega), its fit values untouched, before the notes show it.
+    if (CountCalculatedSegments() > 0)
+        model->CalculateLineResults(Session_.AnalysisParams);
     ClearAnnotations();
     ClearFittedLines();
     const bool chinese = Language() == "chinese";
@@ -661,8 +695,8 @@ void TChartSeriesManager::DrawFlowSegments() {
             bands[0]->SetStartValue(XAtPoint(*LogLog_, s));
             bands[0]->SetEndValue(XAtPoint(*LogLog_, e));
         }
-        // The log-log line and its note.
-        if (CountSelectedParams(*seg.LineParams) > 2) {
+        // The log-log line and its note, with what the line could not tell.
+        if (CountSelectedParams(*seg.LineParams) > 2 || !seg.RemarkKeys.empty()) {
             const double a = LogLog_->RangeIntercept(s + 1, e + 1, *record);
             const double b = LogLog_->RangeSlope(s + 1, e + 1, *record);
             double slope = b, intercept = a;
@@ -672,13 +706,22 @@ void TChartSeriesManager::DrawFlowSegments() {
                 intercept = std::pow(10.0, b * std::log10(m) + std::log10(a) - std::log10(m));
                 slope = 1;
             } else if (IsRadialFlowKind(seg)) {
-                // Radial flow: level at the mean derivative.
-                intercept = Mean(record->DPDT_DT, s + 1, e + 1);
+                // Radial flow: level at the semi-log line's derivative.
+                intercept = RadialLevel(seg, *record, s, e);
                 slope = 0;
             }
-            LogLog_->AddFitLine(slope, intercept);
+            // The transition's box reads the derivative's trough, which is no
+            // straight line: it draws none.
+            if (seg.SegmentId != "12")
+                LogLog_->AddFitLine(slope, intercept);
             std::string block = chinese ? seg.SegmentName : std::string();
-            block += ResultLines(*seg.LineParams, 2, convert) + "\n";
+            block += ResultLines(*seg.LineParams, 2, convert);
+            // Piece by piece, as below (GCC 12's false overflow warning).
+            for (const std::string& key : seg.RemarkKeys) {
+                block += '\n';
+                block += Message(key.c_str());
+            }
+            block += '\n';
             const std::string old = ToUtf8(LogLog_->ResultAnnotation->text());
             LogLog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             LogLog_->ResultAnnotation->setVisible(true);
@@ -719,6 +762,10 @@ void TChartSeriesManager::DrawFlowSegments() {
                 block += FormatNumber(2, 100 * *departure);
                 block += " %";
             }
+            for (const std::string& key : seg.RemarkKeys) {
+                block += '\n';
+                block += Message(key.c_str());
+            }
             const std::string old = ToUtf8(own->ResultAnnotation->text());
             own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             own->ResultAnnotation->setVisible(true);
@@ -736,10 +783,8 @@ void TChartSeriesManager::ShowLineResults() {
     TModel* model = Model();
     if (!model || CountCalculatedSegments() == 0)
         return;
-    // What the model reads off its lines together (a fault's distance where the
-    // two semi-log lines meet, their slope ratio), its fit values untouched.
-    model->CalculateLineResults(Session_.AnalysisParams);
-    // On the semi-log plot, the results that no segment's own note shows.
+    // On the semi-log plot, the results of the lines together (DrawFlowSegments
+    // computed them) that no segment's own note shows.
     std::set<std::string> shown;
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         const TFlowSegment& seg = model->FlowSegments.GetItem(i);
@@ -901,13 +946,15 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         }
         seg->EndDotNum = end;
         seg->StartDotNum = start;
+        line.LogLogTime = record->COORDDT;
+        line.LogLogDerivative = record->DPDT_DT;
         if (chart == LogLog_) {
             if (IsRadialFlowKind(*seg)) {
-                // Radial flow on the log-log plot is the derivative's level (the
-                // line drawn level at its mean), which the semi-log slope of the
-                // same points gives too: |m| / ln 10.
+                // Radial flow on the log-log plot is the derivative's level,
+                // |m| / ln 10 of the semi-log line of the same points, so that
+                // one segment gives one permeability on both plots.
                 line.Slope = 0;
-                line.Intercept = Mean(record->DPDT_DT, start + 1, end + 1);
+                line.Intercept = RadialLevel(*seg, *record, start, end);
             }
             seg->AnalyseLogLogLine(line);
         } else {
@@ -940,19 +987,26 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
     }
 }
 
-void TChartSeriesManager::CheckRadialFlow(int index, const TFlowSegment& segment,
-                                          const TData& record, int start, int end, double slope) {
-    if (!IsRadialFlowKind(segment)) {
-        RadialDeparture_.erase(index);
-        return;
+double TChartSeriesManager::RadialLevel(const TFlowSegment& segment, const TData& record, int start,
+                                        int end) const {
+    if (TBaseChart* own = GetChartByPlotName(segment.ChartName); own && own != LogLog_) {
+        const double m = own->RangeSlope(start + 1, end + 1, record);
+        if (std::isfinite(m) && m != 0)
+            return std::fabs(m) / std::log(10.0);
     }
-    // The log-log derivative on the same clock: flat at |m| / ln 10 in radial flow.
+    return Mean(record.DPDT_DT, start + 1, end + 1);
+}
+
+void TChartSeriesManager::CheckRadialFlow(int /*index*/, TFlowSegment& segment, const TData& record,
+                                          int start, int end, double slope) {
+    segment.RadialDeparture.reset();
+    if (!IsRadialFlowKind(segment))
+        return;
+    // The log-log derivative on the same clock holds a level in radial flow.
     const double departure = RadialFlowDeparture(record.DPDT_DT, start + 1, end + 1, slope);
-    if (departure <= RadialFlowTolerance) {
-        RadialDeparture_.erase(index);
+    if (departure <= RadialFlowTolerance)
         return;
-    }
-    RadialDeparture_[index] = departure;
+    segment.RadialDeparture = departure;
     // Said when the user places the segment, before its results are shown; a
     // refit keeps the note on the plot only.
     if (!Revalidating_)
@@ -969,8 +1023,12 @@ TDiagnosticStart TChartSeriesManager::DiagnosticLineStart() const {
         const TChartLineTool::TLine l = LogLog_->SlopeLines.Line(i);
         lines.push_back({l.X0, l.Y0, l.X1, l.Y1});
     }
+    // A flowing period's (a drawdown's, an injection's) late unit slope is
+    // pseudo-steady flow, not storage.
+    const int type = Session_.CurrentState.CurrentPeriodType;
+    const bool drawdown = type == 1 || type == 3;
     return StartFromDiagnosticLines(lines, Session_.AnalysisParams, record->COORDDT,
-                                    record->COORDDP);
+                                    record->COORDDP, drawdown);
 }
 
 double TChartSeriesManager::PeriodInitialPressure() const {
@@ -996,8 +1054,8 @@ std::optional<std::pair<double, double>> TChartSeriesManager::PeriodPressureFram
 }
 
 std::optional<double> TChartSeriesManager::RadialFlowDepartureOf(int segment) const {
-    const auto it = RadialDeparture_.find(segment);
-    return it == RadialDeparture_.end() ? std::nullopt : std::optional<double>(it->second);
+    const TFlowSegment* seg = Segment(segment);
+    return seg ? seg->RadialDeparture : std::nullopt;
 }
 
 void TChartSeriesManager::Say(const std::string& text) {
@@ -1017,6 +1075,9 @@ void TChartSeriesManager::SaveSegmentResults() {
         return;
     Session_.SetModified(true);
     TAbstractTavixFile& file = *doc->DocumentFile;
+    // Per plot, the departure from radial flow of the last radial line whose
+    // results it holds (a later segment's rows replace an earlier one's).
+    std::map<int, std::optional<double>> departures;
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         const TFlowSegment& seg = model->FlowSegments.GetItem(i);
         if (!seg.Calced)
@@ -1031,8 +1092,24 @@ void TChartSeriesManager::SaveSegmentResults() {
             for (const auto& p : *seg.ResultParams)
                 if (p->Selected)
                     SaveResultParam(file, *p, id, 0, 1);
+            if (IsRadialFlowKind(seg)) {
+                departures[id] = RadialFlowDepartureOf(i);
+                SaveHornerPicture(seg);
+            }
             if (own)
                 SaveChartPicture(*own, id, 1, 0);
+        }
+    }
+    for (const auto& [id, departure] : departures) {
+        if (departure) {
+            TParam p(RadialDepartureCode);
+            p.SetLanguage(Language());
+            p.SetUnitSystem(InternalUnitSystem);
+            p.Value = *departure;
+            p.Selected = true;
+            SaveResultParam(file, p, id, 0, 1);
+        } else {
+            file.DeleteResultParam(RadialDepartureCode, id, 0, 1);
         }
     }
     if (CountSelectedParams(model->ResultParams) >= 1) {
@@ -1044,6 +1121,78 @@ void TChartSeriesManager::SaveSegmentResults() {
     }
     if (LogLog_)
         SaveChartPicture(*LogLog_, 92, 1, 0, PictureTitle("message240"));
+}
+
+void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
+    const TData* record = Period();
+    const int type = Session_.CurrentState.CurrentPeriodType;
+    const double tp = Session_.AnalysisParams.tp();
+    // A shut-in read on another clock than Horner's (on Horner's the semi-log
+    // picture is the Horner plot), with its producing time.
+    if (!record || !Semilog_ || (type != 2 && type != 4) || CurveContext().CoordinateNumber == 2 ||
+        !(tp > 0) || !Session_.StoreChartPictures || !Session_.IsModified())
+        return;
+    // The points at their Horner ratios (tp + dt) / dt, 1-based as a series takes them.
+    TaryDouble x{0}, y{0};
+    const int n = std::min<int>(record->Count, static_cast<int>(record->DT.size()) - 1);
+    for (int i = 1; i <= n && static_cast<size_t>(i) < record->P.size(); ++i) {
+        const double dt = record->DT[static_cast<size_t>(i)];
+        if (dt > 0) {
+            x.push_back((tp + dt) / dt);
+            y.push_back(record->P[static_cast<size_t>(i)]);
+        }
+    }
+    // The segment's points on the Horner line: p = m lg R + p*, least squares.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int k = 0;
+    for (int j = segment.StartDotNum + 1; j <= segment.EndDotNum + 1 && j <= n; ++j) {
+        const double dt = record->DT[static_cast<size_t>(j)];
+        if (!(dt > 0))
+            continue;
+        const double u = std::log10((tp + dt) / dt), v = record->P[static_cast<size_t>(j)];
+        sx += u;
+        sy += v;
+        sxx += u * u;
+        sxy += u * v;
+        ++k;
+    }
+    const double det = k * sxx - sx * sx;
+    if (k < 2 || !(std::fabs(det) > 0) || x.size() < 3)
+        return;
+    const double m = (k * sxy - sx * sy) / det;
+    const double pstar = (sy - m * sx) / k;
+    TBDSTChart chart(nullptr, Context_);
+    chart.resize(Semilog_->size().isEmpty() ? QSize(600, 400) : Semilog_->size());
+    chart.ApplyFontSizes();
+    TActualCurveSeries points(chart, "", 2);
+    points.SetTitle(Message("message6112"));
+    points.AddPoints(x, y);
+    // Decreasing to the right, as the Horner plot is read, down to R = 1.
+    const double last = *std::max_element(x.begin() + 1, x.end());
+    chart.xAxis->setRangeReversed(true);
+    chart.xAxis->setRange(1, std::pow(10.0, std::ceil(std::log10(last))));
+    double lo = pstar, hi = pstar;
+    for (size_t i = 1; i < y.size(); ++i) {
+        lo = std::min(lo, y[i]);
+        hi = std::max(hi, y[i]);
+    }
+    const double margin = 0.05 * (hi - lo > 0 ? hi - lo : 1);
+    chart.yAxis->setRange(lo - margin, hi + margin);
+    chart.AddFitLine(m, pstar);
+    // Its axes and note in the unit system's units, its line's p* named.
+    const TParamUnitRecord pressure = UnitOf("17.7", ActiveUnitSystem());
+    SetAxisUnit(chart.yAxis, pressure);
+    chart.xAxis->setLabel(QStringLiteral("(tp+Δt)/Δt"));
+    chart.yAxis->setLabel(ToQString(Message("message6113") + ", " + pressure.UnitLabel));
+    const std::string title = Message("message6111");
+    chart.SetTitleText(ToQString(title));
+    chart.ResultAnnotation->setText(
+        ToQString("p*:  " + ShownText(pressure, FromPseudoPressureValue("17.7", pstar), 4) +
+                  "\nm:  " + FormatNumber(4, ShownLineSlope(chart.xAxis, chart.yAxis, m)) + "  " +
+                  UnitOf("17.15", ActiveUnitSystem()).UnitLabel));
+    chart.ResultAnnotation->setVisible(true);
+    chart.replot();
+    SaveChartPicture(chart, chart.ChartTypeId(), 1, 2, title);
 }
 
 std::string TChartSeriesManager::PictureTitle(std::string_view key) const {
@@ -1061,11 +1210,44 @@ void TChartSeriesManager::SaveMatchPictures() {
     for (const auto& [chart, key] : pictures)
         if (chart)
             SaveChartPicture(*chart, chart->ChartTypeId(), 3, 0, PictureTitle(key));
+    // The model diagnosis's picture with the accepted match, whose curves it
+    // showed from before the match.
+    SaveDiagnosisPictures(true);
 }
 
-void TChartSeriesManager::SaveDiagnosisPictures() {
-    if (LogLog_)
-        SaveChartPicture(*LogLog_, LogLog_->ChartTypeId(), 0, 0, PictureTitle("message4741"));
+void TChartSeriesManager::SaveDiagnosisPictures(bool withModel) {
+    if (!LogLog_)
+        return;
+    // The model's curves as the picture shows them, and back as the plot had them.
+    std::vector<std::pair<TBaseSeries*, bool>> shown;
+    for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{LogLogModel, LogLogModelDerivative})
+        if (s) {
+            shown.emplace_back(s, s->Visible());
+            s->SetVisible(withModel && s->Count() > 0);
+        }
+    SaveChartPicture(*LogLog_, LogLog_->ChartTypeId(), 0, 0, PictureTitle("message4741"));
+    for (const auto& [s, visible] : shown)
+        s->SetVisible(visible);
+}
+
+bool TChartSeriesManager::ModelHoldsStoredMatch() const {
+    TModel* model = Model();
+    TDataManager* doc = Session_.DataManager();
+    if (!model || !doc || model->Params.Count() == 0)
+        return false;
+    TaryResultParams rows;
+    doc->DocumentFile->ReadResultParams(rows);
+    for (const auto& p : model->Params) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const TResultParamRecord& r) {
+            return r.ChartTypeId == ModelResultChartTypeId &&
+                   r.AnalMethTypeId == ModelResultAnalMethTypeId && r.Id == p->Code &&
+                   r.Symbol == p->Symbol;
+        });
+        if (row == rows.end() ||
+            !(std::fabs(row->ParamResult - p->Value) <= 1e-9 * std::fabs(p->Value)))
+            return false;
+    }
+    return true;
 }
 
 void TChartSeriesManager::ResetFlowSegmentResults() {

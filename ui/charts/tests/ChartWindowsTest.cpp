@@ -160,6 +160,44 @@ TEST_F(ChartWindows, TheExportDialogReplacesAFileOnlyAfterYes) {
     EXPECT_TRUE(Notifier.Texts().empty());
 }
 
+// A window that draws its chart again while the export dialog is open (a
+// computation ending under the dialog) frees the series the dialog listed: OK
+// exports the series of that name as the chart shows it now, and one that is
+// gone is named, with the list made again and nothing written.
+TEST_F(ChartWindows, TheExportDialogFollowsAChartDrawnAgainUnderIt) {
+    TTwoSeriesWindow w;
+    TfmExport dialog;
+    dialog.SetSeriesList(*w.Window.cBase);
+    const fs::path csv = Folder.Path() / "again.csv";
+    dialog.SetFileName(csv);
+    dialog.show();
+
+    w.Window.ClearChart();
+    w.Window.cBase->xAxis->setLabel(QStringLiteral("时间(h)"));
+    w.Window.cBase->yAxis->setLabel(QStringLiteral("压力(MPa)"));
+    QCPCurve* again = w.Window.AddLineSeries(w.Window.cBase->yAxis, QCPScatterStyle::ssNone,
+                                             QStringLiteral("压力"), Qt::blue);
+    again->setData({1, 2}, {5, 6.5});
+    ASSERT_EQ(dialog.Listed().size(), 2u);
+    EXPECT_EQ(dialog.Listed().front(), nullptr) << "the listed series was freed";
+    QTest::mouseClick(dialog.cxButton1, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadFileBytes(csv), "时间(h),压力(MPa)\r\n1,5\r\n2,6.5\r\n");
+
+    TfmExport gone;
+    gone.SetSeriesList(*w.Window.cBase);
+    const fs::path none = Folder.Path() / "gone.csv";
+    gone.SetFileName(none);
+    gone.show();
+    w.Window.ClearChart();
+    QTest::mouseClick(gone.cxButton1, Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(none));
+    EXPECT_TRUE(gone.isVisible());
+    EXPECT_TRUE(gone.Listed().empty()) << "the list shows what the chart shows";
+    ASSERT_FALSE(Notifier.Texts().empty());
+    EXPECT_EQ(Notifier.Texts().back(), "图中已没有这条数据系列，请重新选择：压力");
+}
+
 TEST_F(ChartWindows, TheExportDialogListsSeriesWithPointsAndGrowsPastSixInTheLegend) {
     EXPECT_EQ(TfmExport().FileName(), GetDesktopFolder() / "Export.csv");
     for (int inLegend : {6, 7}) {

@@ -239,8 +239,8 @@ TEST_F(TSeriesManagerTest, AuxiliaryCurvesComeAndGoByTheirWord) {
     Manager->ShowAuxiliaryCurves(chart, true, true, K::SLPD);
     Manager->ShowAuxiliaryCurves(chart, true, false, K::PPD);
     ASSERT_EQ(chart.SeriesList().size(), fixed + 3);
-    EXPECT_EQ(chart.SeriesList()[fixed]->Title(), "实际SLPD曲线");
-    EXPECT_EQ(chart.SeriesList()[fixed + 1]->Title(), "理论SLPD曲线");
+    EXPECT_EQ(chart.SeriesList()[fixed]->Title(), "实际导数斜率曲线");
+    EXPECT_EQ(chart.SeriesList()[fixed + 1]->Title(), "理论导数斜率曲线");
     EXPECT_EQ(chart.SeriesList()[fixed + 1]->Count(), 2);
     ASSERT_EQ(chart.FittedLines.Count(), 2);
     EXPECT_EQ(chart.FittedLines.LinePen(1).color(), QColor(Qt::red));
@@ -248,7 +248,7 @@ TEST_F(TSeriesManagerTest, AuxiliaryCurvesComeAndGoByTheirWord) {
 
     Manager->ShowAuxiliaryCurves(chart, false, false, K::SLPD);
     ASSERT_EQ(chart.SeriesList().size(), fixed + 1);
-    EXPECT_EQ(chart.SeriesList()[fixed]->Title(), "实际PPD曲线");
+    EXPECT_EQ(chart.SeriesList()[fixed]->Title(), "实际压力导数曲线");
     ASSERT_EQ(chart.FittedLines.Count(), 1);
     EXPECT_NE(chart.FittedLines.LinePen(0).color(), QColor(Qt::red));
     Manager->ShowAuxiliaryCurves(chart, false, false, K::PPD);

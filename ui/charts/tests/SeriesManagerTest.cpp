@@ -128,9 +128,16 @@ TEST_F(TSeriesManagerTest, SegmentsOnTheBuildupGiveTheReservoirAndTheirLines) {
     EXPECT_NEAR(unit.Y0 / unit.X0, a * std::pow(m, b - 1), 1e-10 * a * std::pow(m, b - 1));
     EXPECT_NEAR(unit.Y0 / unit.X0 * m, a * std::pow(m, b), 1e-10 * a * std::pow(m, b))
         << "through the fitted line at the mean time";
-    const double level = Mean(r.DPDT_DT, rs + 1, re + 1);
+    // Radial flow's level is the semi-log line's, |m| / ln 10 of the same
+    // points: one segment, one permeability on both plots.
+    const double level =
+        std::fabs(Manager->SemilogChart()->RangeSlope(rs + 1, re + 1, r)) / std::log(10.0);
     EXPECT_NEAR(lines[1].Y0, level, 1e-12 * level);
     EXPECT_NEAR(lines[1].Y1, level, 1e-12 * level);
+    // (to the rounding of the two constants: 0.000921 of the derivative's k h /
+    // mu against 0.002121 / ln 10 = 0.00092114 of the semi-log slope's)
+    const double k = seg.ResultParams->FindByCode("17.3")->Value;
+    EXPECT_NEAR(seg.LineParams->FindByCode("17.3")->Value, k, 2e-4 * k);
 
     // The bands show the segments' ranges on the log-log plot and the own plots.
     const TLogLogSegmentBand& band = *Manager->LogLogBands()[radial];

@@ -1,8 +1,11 @@
 #include "tavix/ui/common/FileDialogs.h"
 
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 
 #include <deque>
 
@@ -25,6 +28,29 @@ std::optional<fs::path> TakeAnswer() {
     return answer;
 }
 
+// The dialogs' "type" column in the program's language: Qt's own Chinese
+// texts leave the folders' and the files' kinds in English ("Folder", "txt
+// File", "unknown" from the system's file types).
+class TFileKindNames : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        const bool chinese = ActiveLanguage() == "chinese";
+        if (info.isDir()) {
+            return chinese ? QStringLiteral("文件夹") : QStringLiteral("Folder");
+        }
+        const QString suffix = info.suffix().toUpper();
+        if (info.isFile() && !suffix.isEmpty()) {
+            return chinese ? suffix + QStringLiteral(" 文件") : suffix + QStringLiteral(" file");
+        }
+        return chinese ? QStringLiteral("文件") : QStringLiteral("File");
+    }
+};
+
+void UseFileKindNames(QFileDialog& dialog) {
+    static TFileKindNames names;
+    dialog.setIconProvider(&names);
+}
+
 } // namespace
 
 void QueueFileDialogAnswer(const fs::path& path) {
@@ -44,11 +70,14 @@ std::optional<fs::path> AskOpenFile(QWidget* parent, const QString& caption,
     if (auto answer = TakeAnswer()) {
         return answer;
     }
-    const QString name = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
-    if (name.isEmpty()) {
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    UseFileKindNames(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return fs::path(ToUtf8(name));
+    return fs::path(ToUtf8(dialog.selectedFiles().front()));
 }
 
 std::optional<fs::path> AskSaveFile(QWidget* parent, const QString& caption, const QString& filter,
@@ -61,6 +90,7 @@ std::optional<fs::path> AskSaveFile(QWidget* parent, const QString& caption, con
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filter.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(defaultSuffix);
+    UseFileKindNames(dialog);
     if (!suggestion.empty()) {
         dialog.selectFile(ToQString(suggestion.string()));
     }

@@ -209,7 +209,9 @@ void TParamsEditorFrm::ProposeStartValues() {
                              : p.Code == "17.3" ? lines.K
                              : p.Code == "17.2" ? lines.S
                              : p.Symbol == "pi" ? charts->PeriodInitialPressure()
-                                                : std::numeric_limits<double>::quiet_NaN();
+                             : p.Code == "10.1" && p.Symbol == "re"
+                                 ? lines.Radius
+                                 : std::numeric_limits<double>::quiet_NaN();
         if (!std::isfinite(value)) {
             continue;
         }

@@ -26,9 +26,11 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -140,6 +142,25 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     DataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     scheduleLayout->addWidget(DataTree);
     left->addWidget(GroupBox2, 1);
+    // The period on the plots and the log-log plot's clock.
+    auto* periodRow = new QWidget(Panel2);
+    periodRow->setObjectName(QStringLiteral("PeriodPanel"));
+    auto* periodLayout = new QHBoxLayout(periodRow);
+    periodLayout->setContentsMargins(0, 0, 0, 0);
+    PeriodLbl = new QLabel(QStringLiteral("显示流动段："), periodRow);
+    PeriodLbl->setObjectName(QStringLiteral("PeriodLbl"));
+    cbPeriod = new QComboBox(periodRow);
+    cbPeriod->setObjectName(QStringLiteral("cbPeriod"));
+    ClockLbl = new QLabel(QStringLiteral("双对数图时间："), periodRow);
+    ClockLbl->setObjectName(QStringLiteral("ClockLbl"));
+    cbClock = new QComboBox(periodRow);
+    cbClock->setObjectName(QStringLiteral("cbClock"));
+    cbClock->addItems({QString(), QString()});
+    periodLayout->addWidget(PeriodLbl);
+    periodLayout->addWidget(cbPeriod, 1);
+    periodLayout->addWidget(ClockLbl);
+    periodLayout->addWidget(cbClock);
+    left->addWidget(periodRow);
     auto* panel3 = new QWidget(Panel2);
     panel3->setObjectName(QStringLiteral("Panel3"));
     auto* buttons = new QHBoxLayout(panel3);
@@ -182,6 +203,19 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     connect(DesignBtn, &QPushButton::clicked, this, [this] { DesignBtnClick(); });
     connect(HelpBtn, &QPushButton::clicked, this,
             [this] { ShowHtmlHelp(this, "15.试井设计.html"); });
+    connect(cbPeriod, &QComboBox::activated, this, [this](int index) { ShowPeriod(index + 1); });
+    connect(cbClock, &QComboBox::activated, this, [this] {
+        if (ShownPeriod_ > 0) {
+            ShowPeriod(ShownPeriod_);
+        }
+    });
+    // An edit of the table is the document's design schedule at once: closing
+    // the window or the document without a design run keeps it.
+    connect(DataTree, &QTableWidget::itemChanged, this, [this] {
+        if (!Filling_) {
+            StoreEditedSchedule();
+        }
+    });
     connect(DataTree->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (c == 1) {
             CheckSchedule();
@@ -298,6 +332,8 @@ void TWellDesignFrm::SetTitles() {
     SetAxisQuantity(LogLogChart->yAxis, QStringLiteral("△p,△p’*△t"), pressure);
     SetAxisUnit(LogLogChart->yAxis2, pressure);
     LogLogChart->xAxis->setLabel(QStringLiteral("△t, h"));
+    cbClock->setItemText(0, ToQString(Text("message4078")));
+    cbClock->setItemText(1, ToQString(Text("message4079")));
     FlowSeries->SetTitle(ReadSeriesName("1", Language_));
     ModelPressureSeries->SetTitle(ReadSeriesName("5", Language_));
     DeltaPSeries->SetTitle(ReadSeriesName("6", Language_));
@@ -338,6 +374,7 @@ std::vector<TScheduleRow> TWellDesignFrm::Rows() const {
 }
 
 void TWellDesignFrm::SetRows(const std::vector<TScheduleRow>& rows) {
+    Filling_ = true;
     DataTree->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const TScheduleRow& row = rows[static_cast<std::size_t>(r)];
@@ -351,6 +388,16 @@ void TWellDesignFrm::SetRows(const std::vector<TScheduleRow>& rows) {
             DataTree->setItem(r, c, item);
         }
     }
+    Filling_ = false;
+}
+
+void TWellDesignFrm::StoreEditedSchedule() {
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document) {
+        return;
+    }
+    document->AnalysisData.DWRateHistory = ScheduleRecord(Rows());
+    Session_->SetModified(true);
 }
 
 void TWellDesignFrm::LoadSchedule() {
@@ -369,6 +416,7 @@ void TWellDesignFrm::AddRowBtnClick() {
     std::vector<TScheduleRow> rows = Rows();
     rows.push_back({std::to_string(rows.size() + 1), 0, 0, 0});
     SetRows(rows);
+    StoreEditedSchedule();
 }
 
 void TWellDesignFrm::InsertRowBtnClick() {
@@ -380,6 +428,7 @@ void TWellDesignFrm::InsertRowBtnClick() {
     std::vector<TScheduleRow> rows = Rows();
     rows.insert(rows.begin() + at, {"!-1", 0, 0, 0});
     SetRows(rows);
+    StoreEditedSchedule();
 }
 
 void TWellDesignFrm::DeleteBtnClick() {
@@ -392,6 +441,9 @@ void TWellDesignFrm::DeleteBtnClick() {
     }
     tavix::CheckSchedule(rows);
     SetRows(rows);
+    if (at >= 0) {
+        StoreEditedSchedule();
+    }
 }
 
 void TWellDesignFrm::SortBtnClick() {
@@ -633,6 +685,7 @@ void TWellDesignFrm::TakeOutcome(TDesignOutcome outcome) {
                         Schedule.Time[Schedule.Count]);
     ModelPressureSeries->AddPoints(Design->History.Time, Design->History.Value);
     HistoryChart->replot();
+    FillPeriodList();
     ClickTime = Schedule.Time[1];
     Plots = outcome.Plots.value_or(TPeriodPlots{});
     if (Design->Python && !outcome.Plots) {
@@ -645,6 +698,29 @@ void TWellDesignFrm::TakeOutcome(TDesignOutcome outcome) {
     finish();
 }
 
+// The designed flow periods, for the list that chooses the one on the plots.
+void TWellDesignFrm::FillPeriodList() {
+    const QSignalBlocker block(cbPeriod);
+    cbPeriod->clear();
+    const TParamUnitRecord rate = UnitOf("32.3", ActiveUnitSystem());
+    for (int k = 1; k < Schedule.Count; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        cbPeriod->addItem(QStringLiteral("%1: %2 - %3 h, %4")
+                              .arg(k)
+                              .arg(Schedule.Time[at], 0, 'g', 6)
+                              .arg(Schedule.Time[at + 1], 0, 'g', 6)
+                              .arg(ToQString(ShownText(rate, Schedule.Value[at + 1], 2))));
+    }
+}
+
+void TWellDesignFrm::ShowPeriod(int k) {
+    if (k < 1 || k >= Schedule.Count) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(k);
+    ShowPeriodAt(0.5 * (Schedule.Time[at] + Schedule.Time[at + 1]));
+}
+
 void TWellDesignFrm::ShowPeriodAt(double time) {
     ClickTime = time;
     if (!Design || Schedule.Count < 2) {
@@ -654,6 +730,11 @@ void TWellDesignFrm::ShowPeriodAt(double time) {
     if (pos <= 1) {
         ToggleZoom(HistoryChart);
         return;
+    }
+    ShownPeriod_ = pos - 1;
+    {
+        const QSignalBlocker block(cbPeriod);
+        cbPeriod->setCurrentIndex(pos - 2);
     }
     if (HistoryChart->ColorBand) {
         HistoryChart->ColorBand->SetStartValue(Schedule.Time[pos - 1]);
@@ -677,7 +758,15 @@ void TWellDesignFrm::ShowPeriodAt(double time) {
             Plots = std::move(*p);
         }
     } else {
-        Plots = NativePeriodPlots(*Design, pos, InitialPressure, IsSlugModel);
+        // After a flow history the log-log plot takes the superposition clock
+        // unless the elapsed time is chosen.
+        const bool superposition = cbClock->currentIndex() == 0;
+        Plots = NativePeriodPlots(*Design, pos, InitialPressure, IsSlugModel,
+                                  superposition ? &Schedule : nullptr);
+        const bool onIt = superposition && !IsSlugModel &&
+                          DesignPeriodOnSuperposition(Schedule, pos) && !Plots.LogX.empty();
+        LogLogChart->xAxis->setLabel(onIt ? ToQString(Text("message4081"))
+                                          : QStringLiteral("△t, h"));
     }
     DrawPlots();
 }
@@ -778,9 +867,12 @@ void TWellDesignFrm::FirstShow() {
     if (!Session_ || !Session_->CurrentModel || !Session_->DataManager()) {
         return;
     }
-    const TTestDataRecord& data = Session_->DataManager()->AnalysisData.CurrentData;
-    const bool noPressures = data.Count <= 0;
-    if ((noPressures && !ModelJustSelected) || (!noPressures && CurvesShownAtLoad)) {
+    const TAnalysisDataManager& analysis = Session_->DataManager()->AnalysisData;
+    const bool noPressures = analysis.CurrentData.Count <= 0;
+    // A design the document keeps is drawn again with its pressures (they are
+    // the model's for the schedule and values the document holds).
+    const bool designed = analysis.DWRateHistory.Count > 0 && !ModelJustSelected;
+    if ((noPressures && !ModelJustSelected) || (!noPressures && CurvesShownAtLoad) || designed) {
         // Opening the window never marks the document modified.
         const bool modified = Session_->IsModified();
         if (DesignBtnClick()) {

@@ -23,6 +23,7 @@
 #include "tavix/ui/design/WellDesignForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +223,49 @@ TEST(WellDesignWindow, AutomaticDesignAtFirstShowKeepsTheModifiedFlag) {
     // The schedule came from the document's rate history.
     EXPECT_EQ(static_cast<int>(w->Rows().size()),
               f.Session.DataManager()->AnalysisData.RateHistory.Count);
+}
+
+// The period shown is chosen in the list as well as by a double click; an edit
+// of the table is the document's design schedule at once; a window opened on a
+// document that keeps a design draws it again, with its pressures, and leaves
+// the modified flag as it was.
+TEST(WellDesignWindow, ThePeriodListTheKeptScheduleAndItsDesignAgain) {
+    TDesignFixture f;
+    {
+        auto w = f.Open();
+        w->show();
+        ASSERT_TRUE(f.Run(*w));
+        ASSERT_EQ(w->cbPeriod->count(), 2);
+        EXPECT_EQ(w->cbPeriod->currentIndex(), 0);
+        const TPeriodPlots first = w->Plots;
+        w->cbPeriod->setCurrentIndex(1);
+        Q_EMIT w->cbPeriod->activated(1);
+        EXPECT_EQ(w->Plots.Dp.size(), 101u);
+        EXPECT_NE(w->Plots.Dp.back(), first.Dp.back());
+        // A double click on the first period puts the list back on it.
+        w->ShowPeriodAt(w->Schedule.Time[1] + 1);
+        EXPECT_EQ(w->cbPeriod->currentIndex(), 0);
+
+        // An edit without a design run is kept.
+        f.Session.SetModified(false);
+        w->DataTree->item(2, 2)->setText("75");
+        const TTestDataRecord& kept = f.Session.DataManager()->AnalysisData.DWRateHistory;
+        ASSERT_EQ(kept.Count, 3);
+        EXPECT_EQ(kept.Value[3], 75);
+        EXPECT_TRUE(f.Session.IsModified());
+        w->close();
+    }
+    f.Session.SetModified(false);
+    const int before = f.Finished;
+    auto again = f.Open();
+    again->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Finished > before; }, 60000));
+    ASSERT_TRUE(again->Design);
+    const std::vector<TScheduleRow> rows = again->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].Rate, 75);
+    EXPECT_NE(rows[2].Pressure, 0);
+    EXPECT_FALSE(f.Session.IsModified());
 }
 
 TEST(WellDesignWindow, ModelJustChosenStartsFromTheLastDesign) {

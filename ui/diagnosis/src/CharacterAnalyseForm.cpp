@@ -2,6 +2,7 @@
 
 #include "tavix/document/DataManager.h"
 #include "tavix/families/common/Estimates.h"
+#include "tavix/families/common/MemberModel.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
@@ -54,6 +55,25 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
         row->addWidget(button);
     }
     connect(Kinds_, &QButtonGroup::idClicked, this, [this](int kind) { PickKind_ = kind; });
+    // The points the current model can give: its own, or a vertical well's
+    // storage, peak and radial points where its fit list has C, k and S and its
+    // tables define none; a kind the model has not is not offered.
+    TDocumentSession& owner = Borrowed_.Charts().Session();
+    if (TModel* model = owner.CurrentModel.get()) {
+        families::AddWellCharacterPoints(*model, owner.CurrentState.CurrentLanguageName,
+                                         owner.CurrentState.CurrentUnitName);
+        int first = 0;
+        for (int kind = 1; kind <= 4; ++kind) {
+            bool offered = false;
+            for (int i = 0; i < model->ZhtzDots.Count(); ++i)
+                offered = offered || model->ZhtzDots[i].Id == std::to_string(kind);
+            Kinds_->button(kind)->setEnabled(offered);
+            if (offered && first == 0)
+                first = kind;
+        }
+        if (first > 0 && !Kinds_->button(PickKind_)->isEnabled())
+            SelectPickKind(first);
+    }
     row->addStretch(1);
     Results_ = new QLabel(bar);
     Results_->setObjectName(QStringLiteral("CharacterResults"));

@@ -132,6 +132,11 @@ bool TSimulateAnalyseFrm5::OpenComparisonFile(const std::filesystem::path& file)
     BaseName_ = ComparisonBaseName(file, BaseName_);
     AddLine(Text("message4100") + BaseName_, curves.Pressure, QColor(255, 0, 0));
     AddLine(Text("message4101") + BaseName_, curves.Derivative, QColor(0, 0, 255));
+    // The earlier test's matched model, drawn as solid lines over its data.
+    if (curves.ModelPressure.Count > 0)
+        AddLine(Text("message4106") + BaseName_, curves.ModelPressure, QColor(255, 0, 0), true);
+    if (curves.ModelDerivative.Count > 0)
+        AddLine(Text("message4107") + BaseName_, curves.ModelDerivative, QColor(0, 0, 255), true);
     FillLineList();
     if (TBaseChart* chart = Borrowed_.Charts().LogLogChart())
         chart->replot();
@@ -139,12 +144,12 @@ bool TSimulateAnalyseFrm5::OpenComparisonFile(const std::filesystem::path& file)
 }
 
 void TSimulateAnalyseFrm5::AddLine(const std::string& title, const TTestDataRecord& points,
-                                   const QColor& colour) {
+                                   const QColor& colour, bool model) {
     TBaseChart* chart = Borrowed_.Charts().LogLogChart();
     if (!chart)
         return;
     QCPGraph* line = chart->addGraph();
-    line->setPen(QPen(colour, 4, Qt::DotLine));
+    line->setPen(model ? QPen(colour, 2, Qt::SolidLine) : QPen(colour, 4, Qt::DotLine));
     line->setName(ToQString(title));
     line->addToLegend();
     SetPoints(line, points.Time, points.Value);

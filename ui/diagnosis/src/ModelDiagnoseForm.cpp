@@ -133,9 +133,13 @@ void TModelDiagnoseFrm::CommonSteps(bool nine) {
 
 void TModelDiagnoseFrm::closeEvent(QCloseEvent* event) {
     TChartSeriesManager& c = Borrowed_.Charts();
-    // The diagnosis as the user leaves it, for the report's model diagnosis.
+    // The diagnosis as the user leaves it, for the report's model diagnosis: the
+    // model's curves only once they are a match (a match of this session, or
+    // the values the document holds as its match), never a model's defaults.
     try {
-        c.SaveDiagnosisPictures();
+        const bool matched =
+            (Main_ && Main_->Analysis().MatchingResults) || c.ModelHoldsStoredMatch();
+        c.SaveDiagnosisPictures(matched);
     } catch (const std::exception&) {
         // A picture that cannot be made leaves the document as it was.
     }

@@ -5,6 +5,7 @@
 #include "SeriesManagerTestSupport.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/TinydbTavixFile.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/QCustomPlot.h"
@@ -131,6 +132,52 @@ TEST_F(ComparisonForms, EarlierDocumentsAddTitledLinesAndADamagedOneIsRefusedByN
         EXPECT_EQ(chart.parentWidget(), nullptr);
     }
     EXPECT_EQ(Bytes(own), ownBefore);
+}
+
+// An earlier test that was matched keeps its model's curves with its data (the
+// automatic match's acceptance stores them): the comparison draws them, solid,
+// over the earlier data; a document matched before they were stored shows its
+// data alone.
+TEST_F(ComparisonForms, AMatchedEarlierTestBringsItsModelCurves) {
+    OpenBuildupWithModel();
+    const auto matched = Folder.Path() / "well_2021.tavix";
+    {
+        TFileInformationRecord info;
+        info.FileName = matched.string();
+        TTinydbTavixFile f;
+        f.CreateDocument(info);
+        f.WriteLine(3, 92, 0, 3, "", "", 4, 0, Points({0, 0.1, 1, 10}, {0, 0.05, 0.3, 1.2}));
+        f.WriteLine(4, 92, 0, 3, "", "", 4, 0, Points({0, 0.1, 1, 10}, {0, 0.04, 0.2, 0.5}));
+        f.WriteLine(6, 92, 0, 3, "", "", 1, 0,
+                    Points({0, 0.1, 1, 10, 100}, {0, 0.06, 0.31, 1.19, 2}));
+        f.WriteLine(7, 92, 0, 3, "", "", 1, 0,
+                    Points({0, 0.1, 1, 10, 100}, {0, -0.05, 0.21, 0.5, 0.5}));
+        f.Close();
+    }
+    TSimulateAnalyseFrm5 w(*Manager);
+    std::vector<std::string> messages;
+    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    ASSERT_TRUE(w.OpenComparisonFile(matched));
+    ASSERT_EQ(w.Lines().size(), 4u);
+    EXPECT_EQ(w.Lines()[2]->name().toStdString(),
+              GetMessageText("message4106", "chinese") + "well_2021");
+    EXPECT_EQ(w.Lines()[3]->name().toStdString(),
+              GetMessageText("message4107", "chinese") + "well_2021");
+    EXPECT_EQ(w.Lines()[2]->pen().style(), Qt::SolidLine);
+    EXPECT_EQ(w.Lines()[0]->pen().style(), Qt::DotLine);
+    EXPECT_EQ(w.Lines()[2]->dataCount(), 4);
+    EXPECT_DOUBLE_EQ(w.Lines()[3]->data()->at(0)->value, 0.05); // the derivative's size
+    EXPECT_TRUE(w.Lines()[2]->visible());
+    // Drawn: the plot holds them, and the list shows them ticked.
+    EXPECT_TRUE(Manager->LogLogChart()->hasPlottable(w.Lines()[3]));
+    QListWidgetItem* last = w.lst1->item(w.lst1->count() - 1);
+    EXPECT_EQ(last->text(), w.Lines()[3]->name());
+    EXPECT_EQ(last->checkState(), Qt::Checked);
+    // An earlier document without model lines gives its data alone.
+    ASSERT_TRUE(w.OpenComparisonFile(EarlierDocument()));
+    EXPECT_EQ(w.Lines().size(), 6u);
+    EXPECT_TRUE(messages.empty());
+    w.close();
 }
 
 TEST_F(ComparisonForms, GaugeDifferencesAtTheReferenceTimesAndGaugesApartSaySo) {

@@ -35,6 +35,19 @@ protected:
                 return static_cast<int>(i);
         return -1;
     }
+    // The demonstration's buildup with a model of that code, its measured
+    // log-log curves drawn on the first clock.
+    void OpenBuildupWith(const std::string& code) {
+        TDemoDocumentSpec spec;
+        spec.State = TDemoState::ModelChosen;
+        spec.Test = TDemoTest::Buildup;
+        spec.ModelCode = code;
+        Open(spec);
+        UseCoordinate(1);
+        Manager->LogLogChart()->xAxis->setRange(0.01, 100);
+        const TData& r = Record();
+        Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    }
     // A skin family of five curves over [0, 4]: values 1e-6, 1, 2, 3, 4 - 1e-6.
     void SkinFamily(TSimulateAnalyseFrm& w) {
         const int s = Item(w, "S");
@@ -278,19 +291,41 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     EXPECT_TRUE(w.ResultText().empty());
 }
 
+// A model whose tables define no characteristic point but that is a vertical
+// well with storage, skin and radial flow (the dual-porosity well) is given the
+// well's three points: each is accepted and gives C, k and S as for the
+// homogeneous well; the bilinear point it has not is not offered.
+TEST_F(DiagnosisWindows, TheDualPorosityWellTakesTheWellsPoints) {
+    OpenBuildupWith("AAAAAABAAA");
+    TModel& model = Model();
+    TCharacterAnalyseFrm w(*Manager);
+    std::vector<std::string> messages;
+    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    ASSERT_EQ(model.ZhtzDots.Count(), 3);
+    for (int kind = 1; kind <= 3; ++kind) {
+        EXPECT_TRUE(
+            w.findChild<QPushButton*>(QStringLiteral("CharacterDot%1").arg(kind))->isEnabled())
+            << kind;
+    }
+    EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("CharacterDot4"))->isEnabled());
+    const TBaseSeries& d = *Manager->LogLogActualDerivative;
+    ASSERT_TRUE(w.PickPoint(1, 1));
+    ASSERT_TRUE(w.PickPoint(3, d.Count() - 5));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    for (int i : {0, 1, 2}) {
+        ASSERT_TRUE(model.DotResults[i].Selected) << i;
+    }
+    EXPECT_EQ(model.Params.FindByCode("17.1")->Value, model.DotResults[0].Value);
+    EXPECT_EQ(model.Params.FindByCode("17.3")->Value, model.DotResults[1].Value);
+    EXPECT_EQ(model.Params.FindByCode("17.2")->Value, model.DotResults[2].Value);
+    EXPECT_GT(model.DotResults[0].Value, 0);
+}
+
 // The points give the start values of C, k and S and nothing else: a fault
 // member's distance start value, typed or fitted before, and its line results
 // stay as they were, with or without its straight lines fitted.
 TEST_F(DiagnosisWindows, CharacterPointsChangeOnlyTheStartValuesTheyGive) {
-    TDemoDocumentSpec spec;
-    spec.State = TDemoState::ModelChosen;
-    spec.Test = TDemoTest::Buildup;
-    spec.ModelCode = "AAAAAAABAA";
-    Open(spec);
-    UseCoordinate(1);
-    Manager->LogLogChart()->xAxis->setRange(0.01, 100);
-    const TData& r = Record();
-    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    OpenBuildupWith("AAAAAAABAA");
     TModel& model = Model();
     TParam* distance = model.Params.FindByCode("11.1");
     ASSERT_NE(distance, nullptr);

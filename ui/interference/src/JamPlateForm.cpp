@@ -9,6 +9,7 @@
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/interference/HistoryChart.h"
@@ -32,10 +33,6 @@ namespace tavix {
 
 namespace {
 
-const std::vector<const char*> ResultCodes = {"17.5", "17.3", "2.13"};
-// The single-well vertical family's: kh h/mu, kh and kv.
-const std::vector<const char*> VerticalResultCodes = {"17.5", "17.3", "31.2"};
-
 constexpr int FamilyCount = 4;
 const char* const FamilyTitles[FamilyCount][2] = {
     {"水平干扰图版", "Horizontal interference"},
@@ -48,8 +45,14 @@ const char* const FamilyNames[FamilyCount][2] = {{"水平干扰", "Horizontal"},
                                                  {"单井垂向", "Single-well vertical"}};
 
 const std::vector<const char*>& ResultCodesOf(int kind) {
-    return kind == 3 ? VerticalResultCodes : ResultCodes;
+    return TypeCurveResultCodes(kind);
 }
+
+// The axes of a family's curves: the line source's tD/rD^2 and pD; the vertical
+// family's storage-scaled time and its pressure and derivative; the single-well
+// vertical family's vertical diffusion time.
+const char* const FamilyAxes[FamilyCount][2] = {
+    {"tD/rD²", "pD"}, {"tD/rD²", "pD"}, {"tD/CD", "pwD, (tD/CD)·p'wD"}, {"tDz", "pD"}};
 
 } // namespace
 
@@ -59,8 +62,11 @@ public:
     explicit TPlateChart(QWidget* parent) : TBaseChart(parent) {
         MakeLogAxis(xAxis);
         MakeLogAxis(yAxis);
-        xAxis->setLabel(QStringLiteral("tD/CD "));
-        yAxis->setLabel(QStringLiteral("pwD (tD/CD)*p'wD"));
+        SetFamily(0);
+    }
+    void SetFamily(int kind) {
+        xAxis->setLabel(QString::fromUtf8(FamilyAxes[kind][0]));
+        yAxis->setLabel(QString::fromUtf8(FamilyAxes[kind][1]));
     }
     const char* ChartClassName() const override { return "TPlateChart"; }
     void AddFitLine(double, double) override {}
@@ -235,6 +241,9 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
     PlateGrid->setObjectName("PlateGrid");
     r->addWidget(PlateGrid);
     left->addWidget(results, 1);
+    HelpBtn = new QPushButton(QStringLiteral("帮助"), panel);
+    HelpBtn->setObjectName("HelpBtn");
+    left->addWidget(HelpBtn);
 
     PlateCht = new TPlateChart(split);
     PlateCht->setObjectName("PlateCht");
@@ -252,6 +261,8 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
         ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
     };
     connect(Button1, &QPushButton::clicked, this, &TfmJamPlate::Button1Click);
+    connect(HelpBtn, &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "18.干扰试井图版拟合.html"); });
     connect(group, &QButtonGroup::idClicked, this, &TfmJamPlate::RadioGroup1Click);
     connect(SourceTopEdt, &QLineEdit::editingFinished, this, &TfmJamPlate::IntervalEdited);
     connect(SourceBottomEdt, &QLineEdit::editingFinished, this, &TfmJamPlate::IntervalEdited);
@@ -275,6 +286,18 @@ void TfmJamPlate::showEvent(QShowEvent* event) {
     if (!Presenter_->Load()) {
         ShowMessage(GetMessageText(Presenter_->Notice(), Language_));
     }
+    // A fresh window starts from the document: the rate history's first rate
+    // change and the observation distance of the well data.
+    const bool fresh = Presenter_->State.Time.empty() &&
+                       Session_->DataManager()->BaseData.MultiphaseSettings.TITJPJson.empty();
+    if (fresh) {
+        if (const double dq = Presenter_->FirstRateChange(); dq > 0) {
+            Presenter_->State.Excitability = dq;
+        }
+        if (const double r = Presenter_->ObservationDistance(); r > 0) {
+            Presenter_->State.WellSpacing = r;
+        }
+    }
     const TTypeCurveState& s = Presenter_->State;
     ExcitabilityEdt->setText(QString::number(s.Excitability, 'f', 6));
     WellSpacingEdt->setText(QString::number(s.WellSpacing, 'f', 6));
@@ -282,8 +305,8 @@ void TfmJamPlate::showEvent(QShowEvent* event) {
     SourceTopEdt->setText(QString::number(s.Geometry.SourceTop));
     SourceBottomEdt->setText(QString::number(s.Geometry.SourceBottom));
     IntervalBox->setVisible(s.FitPlateType == 3);
-    // The single-well test has no observation well.
-    WellSpacingEdt->setEnabled(s.FitPlateType != 3);
+    // Only the line-source families have an observation well at a distance.
+    WellSpacingEdt->setEnabled(HasObservationDistance(s.FitPlateType));
     ApplyLanguage(Language_);
     ShowResults();
     DrawPoints();
@@ -322,14 +345,14 @@ void TfmJamPlate::RadioGroup1Click(int kind) {
     if (!Presenter_) {
         return;
     }
-    // The results shown are those of the family they were matched on: the
-    // single-well family's are other quantities.
-    if ((kind == 3) != (Presenter_->State.FitPlateType == 3)) {
+    // The results shown are those of the family they were matched on: a family
+    // of other results does not show them.
+    if (ResultCodesOf(kind) != ResultCodesOf(Presenter_->State.FitPlateType)) {
         Presenter_->State.Params = {};
     }
     Presenter_->State.FitPlateType = kind;
     IntervalBox->setVisible(kind == 3);
-    WellSpacingEdt->setEnabled(kind != 3);
+    WellSpacingEdt->setEnabled(HasObservationDistance(kind));
     SetUpResults();
     ShowResults();
     DrawCurves();
@@ -365,6 +388,7 @@ void TfmJamPlate::IntervalEdited() {
 void TfmJamPlate::DrawCurves() {
     const int kind = Presenter_ ? Presenter_->State.FitPlateType : 0;
     PlateCht->SetTitleText(QString::fromUtf8(FamilyTitles[kind][Language_ == "english" ? 1 : 0]));
+    static_cast<TPlateChart*>(PlateCht)->SetFamily(kind);
     for (QCPGraph* g : CurveGraphs) {
         PlateCht->removeGraph(g);
     }
@@ -475,7 +499,11 @@ void TfmJamPlate::Button1Click() {
         return;
     }
     const TSegmentSelection& s = dialog.Selection();
-    Presenter_->SetSegment(s.Start(), s.End(), *s.Record(), s.RateChange());
+    Presenter_->SetSegment(s.Start(), s.End(), *s.Record(), s.RateChange(), s.ChangeTime());
+    // The rate change of the segment's start is the one the results use, unless
+    // the user types another; the earlier segment's results are gone.
+    ExcitabilityEdt->setText(QString::number(Presenter_->State.Excitability, 'f', 6));
+    ShowResults();
     DrawPoints();
     FitAxes();
 }
@@ -526,7 +554,7 @@ void TfmJamPlate::ChartRelease(QMouseEvent*) {
         } catch (const std::exception& e) {
             ShowMessage(e.what());
         }
-    } else {
+    } else if (!Presenter_->MessageKey.empty()) {
         ShowMessage(GetMessageText(Presenter_->MessageKey, Language_));
     }
 }

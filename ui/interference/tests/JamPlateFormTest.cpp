@@ -52,6 +52,25 @@ void SelectTheFirstDay(TfmJamPlate& w) {
     QTest::mouseClick(w.Button1, Qt::LeftButton);
 }
 
+// A press and release on the data without a move is no match: nothing is
+// listed or stored, and nothing is said.
+TEST(JamPlateWindow, AClickOnTheDataIsNoMatch) {
+    TJamFixture f;
+    auto w = f.Open();
+    SelectTheFirstDay(*w);
+    TTypeCurvePresenter& p = *w->Presenter();
+    ASSERT_TRUE(p.Reference());
+    QCustomPlot& c = *w->PlateCht;
+    c.replot();
+    const TCurvePoint ref = *p.Reference();
+    const QPointF at(c.xAxis->coordToPixel(ref.X), c.yAxis->coordToPixel(ref.Y));
+    test::SendMouse(&c, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_EQ(p.State.Params, (std::array<double, 3>{}));
+    EXPECT_TRUE(w->PlateGrid->item(0, 2) == nullptr || w->PlateGrid->item(0, 2)->text().isEmpty());
+}
+
 TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     TJamFixture f;
     auto w = f.Open();
@@ -119,7 +138,13 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
             filed[r.Id] = r.ParamResult;
         }
     }
-    ASSERT_EQ(filed.size(), 3u);
+    // The three results, the distance, the rate change and the match point.
+    ASSERT_EQ(filed.size(), 7u);
+    EXPECT_EQ(filed["1.22"], 200);
+    EXPECT_EQ(filed[RateChangeCode], 50);
+    // The match point: the data's dt at x = 1 and dp at pD = 1, the drag's shift.
+    EXPECT_NEAR(filed[TimeMatchCode], std::exp(-bestX), 1e-3 * std::exp(-bestX));
+    EXPECT_NEAR(filed[PressureMatchCode], std::exp(-bestY), 1e-3 * std::exp(-bestY));
     EXPECT_NEAR(filed["17.5"], p.State.Params[0], 1e-9 * p.State.Params[0]);
     EXPECT_NEAR(filed["17.3"], p.State.Params[1], 1e-9 * p.State.Params[1]);
     EXPECT_NEAR(filed["2.13"], p.State.Params[2], 1e-9 * p.State.Params[2]);
@@ -149,9 +174,14 @@ TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     for (const QCPGraph* g : w->CurveGraphs) {
         EXPECT_GT(g->data()->size(), 90);
     }
+    EXPECT_EQ(w->PlateCht->xAxis->label(), QStringLiteral("tD/rD²"));
+    EXPECT_EQ(w->PlateCht->yAxis->label(), QStringLiteral("pD"));
     QTest::mouseClick(w->RadioButtons[2], Qt::LeftButton);
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     ASSERT_EQ(w->CurveGraphs.size(), 9u);
+    // The single well with storage: its time is tD/CD, and no spacing enters.
+    EXPECT_EQ(w->PlateCht->xAxis->label(), QStringLiteral("tD/CD"));
+    EXPECT_FALSE(w->WellSpacingEdt->isEnabled());
     for (int v = 0; v < 3; ++v) {
         ASSERT_EQ(w->CurveGraphs[3 * v]->data()->size(), 98);
         ASSERT_EQ(w->CurveGraphs[3 * v + 2]->data()->size(), 98);
@@ -184,7 +214,7 @@ TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     EXPECT_EQ(rows, 21);
     QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);
     ASSERT_EQ(w->CurveGraphs.size(), 1u);
-    EXPECT_EQ(w->CurveGraphs[0]->data()->size(), 10001);
+    EXPECT_EQ(w->CurveGraphs[0]->data()->size(), 8001);
 
     TJamFixture bare; // no model factory
     auto b = bare.Open();

@@ -15,8 +15,8 @@ constexpr auto Buttons = std::to_array<TPlotKindButton>({
     {"SpdBtnXxlt", "线性流图", "TXXLChart"},
     {"SpdBtnSxxlt", "双线性流图", "TSXXLChart"},
     {"SpdBtnQmlt", "球面流图", "TQMLTChart"},
-    {"SpdBtnPpdt", "PPD图", "TPPDChart"},
-    {"SpdBtnSlpdt", "SLPD图", "TSLPDChart"},
+    {"SpdBtnPpdt", "压力导数图", "TPPDChart"},
+    {"SpdBtnSlpdt", "导数斜率图", "TSLPDChart"},
     {"SpdBtnBdst", "半对数图", "TBDSTChart"},
 });
 

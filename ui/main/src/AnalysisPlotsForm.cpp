@@ -74,9 +74,12 @@ TAnalysisPlotsFrm::TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisConte
         connect(chart, &TBaseChart::MouseDown, this,
                 [this, chart](QMouseEvent* event) { ChartPress(*chart, event); });
     }
-    for (TBaseChart* chart : Charts_.Charts())
+    for (TBaseChart* chart : Charts_.Charts()) {
         connect(chart, &QCustomPlot::mouseRelease, this,
                 [this, chart](QMouseEvent* event) { ChartRelease(*chart, event); });
+        connect(chart, &QCustomPlot::mouseMove, this,
+                [this, chart](QMouseEvent* event) { ChartMove(*chart, event); });
+    }
     connect(Charts_.HistoryChart(), &QCustomPlot::mouseDoubleClick, this,
             [this](QMouseEvent* event) { HistoryDoubleClick(event); });
     // The current model's flow segments get their bands on the plots.
@@ -307,6 +310,8 @@ bool TAnalysisPlotsFrm::SelectFlowPeriodAt(double x) {
         return false;
     Analysis_.SlugAnalysisReady = false;
     SegmentStart_ = -1;
+    HidePickMarker();
+    Undo_.clear();
     DrawAnalysisCharts();
     return true;
 }
@@ -332,6 +337,8 @@ void TAnalysisPlotsFrm::RefreshCharts() {
     Analysis_.PressureResultFlag = false;
     Analysis_.SlugAnalysisReady = false;
     SegmentStart_ = -1;
+    HidePickMarker();
+    Undo_.clear();
     DrawAnalysisCharts();
 }
 
@@ -352,10 +359,28 @@ void TAnalysisPlotsFrm::ChartPress(TBaseChart& chart, QMouseEvent* event) {
     Current_ = &chart;
     if (event->button() != Qt::LeftButton)
         return;
+    // A press on a plot whose window another window had in front (the popup
+    // plot beside the straight-line window) only brings that window forward:
+    // it is no pick and uses no tool.
+    QWidget* own = chart.window();
+    if (QWidget* active = QApplication::activeWindow(); active && own && own != active) {
+        own->activateWindow();
+        own->raise();
+        return;
+    }
     const double x = chart.xAxis->pixelToCoord(event->position().x());
     const double y = chart.yAxis->pixelToCoord(event->position().y());
     LineChart_ = &chart;
     SelectedLine_ = SlopeLineAt(chart, event->position());
+    if (DeleteLineArmed) {
+        // The armed delete-line button: the line clicked goes, and nothing else
+        // happens with the click.
+        DeleteLineArmed = false;
+        DeleteLineAt(chart, event->position());
+        if (OnToolUsed)
+            OnToolUsed();
+        return;
+    }
     if (PeriodPickArmed && &chart == Charts_.HistoryChart()) {
         PeriodPickArmed = false;
         SelectFlowPeriodAt(x);
@@ -447,13 +472,17 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
         });
     };
     item("DeleteItemMenu", "删除流动段", state.DeleteSegment, [this](TBaseChart&) {
-        Charts_.ClearFlowSegment(Session().CurrentModel->FlowSegments.CurrentIndex);
+        const int s = Session().CurrentModel->FlowSegments.CurrentIndex;
+        RememberPick(s);
+        Charts_.ClearFlowSegment(s);
         Charts_.DrawFlowSegments();
         SegmentStart_ = -1;
+        HidePickMarker();
         Session().SetModified(true);
     });
     item("MD_DeleteBandItem", "删除色带", state.DeleteBand,
          [this](TBaseChart& c) { DeleteBand(c); });
+    item("UndoPickItem", "撤销上一次选点", PickUndoable(), [this](TBaseChart&) { UndoLastPick(); });
     menu->addSeparator();
     item("EditResultNote", "编辑结果框", state.EditResult,
          [this](TBaseChart& c) { EditNote(c, *c.ResultAnnotation); });
@@ -502,13 +531,13 @@ bool TAnalysisPlotsFrm::DeleteSelectedLine(TBaseChart& chart) {
         deleted = true;
     }
     const int n = chart.SlopeLines.Count();
-    const int line =
-        LineChart_ == &chart && SelectedLine_ >= 0 && SelectedLine_ < n ? SelectedLine_ : n - 1;
-    if (line >= 0) {
-        chart.SlopeLines.DeleteLine(line);
+    if (LineChart_ == &chart && SelectedLine_ >= 0 && SelectedLine_ < n) {
+        chart.SlopeLines.DeleteLine(SelectedLine_);
         deleted = true;
     }
     SelectedLine_ = -1;
+    // Nothing picked to delete: the next click says which line.
+    DeleteLineArmed = !deleted;
     chart.replot(QCustomPlot::rpQueuedReplot);
     return deleted;
 }
@@ -630,6 +659,7 @@ bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
     if (s < 0 || static_cast<size_t>(s) >= bands.size() || !bands[static_cast<size_t>(s)] ||
         bands[static_cast<size_t>(s)]->Chart() != &chart)
         return false;
+    TCustomBand& band = *bands[static_cast<size_t>(s)];
     AskOilSaturationFor(*model, s);
     // The data point nearest the click on the plot's own axis (logarithmic,
     // reversed or not), the first and the last included.
@@ -638,22 +668,168 @@ bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
         ShowMessage(SegmentStart_ < 0 ? "message21" : "message22");
         return false;
     }
-    if (SegmentStart_ < 0) {
+    const TFlowSegment& seg = model->FlowSegments.GetItem(s);
+    int first = 0, last = 0;
+    if (SegmentStart_ < 0 && PlacedBandOn(chart)) {
+        // Placed: the end nearer the click moves to its point.
+        const bool start = MovesStart(band, chart.xAxis->coordToPixel(x));
+        first = start ? i : seg.StartDotNum;
+        last = start ? seg.EndDotNum : i;
+    } else if (SegmentStart_ < 0) {
         SegmentStart_ = i;
+        ShowPickMarker(chart, Charts_.XAtPoint(chart, i));
         return false;
+    } else {
+        first = SegmentStart_;
+        last = i;
+        SegmentStart_ = -1;
+        HidePickMarker();
     }
-    const int first = std::min(SegmentStart_, i), last = std::max(SegmentStart_, i);
-    SegmentStart_ = -1;
+    if (first > last)
+        std::swap(first, last);
     if (last - first + 1 < 3) {
-        // Too few points for a line: nothing is placed, and the next click starts
-        // a new segment.
+        // Too few points for a line: nothing is placed or moved, and the next
+        // click starts again.
         ShowMessage("message5301");
         return false;
     }
-    Charts_.SetSegmentRange(*bands[static_cast<size_t>(s)], s, first, last);
+    RememberPick(s);
+    Charts_.SetSegmentRange(band, s, first, last);
     Charts_.DrawFlowSegments();
     Session().SetModified(true);
     return Charts_.CountCalculatedSegments() > 0;
+}
+
+void TAnalysisPlotsFrm::RememberPick(int segment) {
+    const TFlowSegment* seg = nullptr;
+    if (const TModel* model = Session().CurrentModel.get();
+        model && segment >= 0 && segment < model->FlowSegments.Count())
+        seg = &model->FlowSegments.GetItem(segment);
+    if (!seg)
+        return;
+    const bool placed = seg->Calced && seg->StartDotNum >= 0 && seg->EndDotNum > seg->StartDotNum;
+    Undo_.push_back({segment, placed ? seg->StartDotNum : -1, placed ? seg->EndDotNum : -1});
+}
+
+bool TAnalysisPlotsFrm::UndoLastPick() {
+    if (SegmentStart_ >= 0) {
+        // A first click waiting for its second: dropped.
+        SegmentStart_ = -1;
+        HidePickMarker();
+        return true;
+    }
+    TModel* model = Session().CurrentModel.get();
+    if (Undo_.empty() || !model)
+        return false;
+    const TPick pick = Undo_.back();
+    Undo_.pop_back();
+    if (pick.Segment < 0 || pick.Segment >= model->FlowSegments.Count())
+        return false;
+    const auto k = static_cast<size_t>(pick.Segment);
+    TCustomBand* band = k < Charts_.PlotBands().size() ? Charts_.PlotBands()[k].get() : nullptr;
+    if (pick.Start < 0 || !band)
+        Charts_.ClearFlowSegment(pick.Segment);
+    else
+        Charts_.SetSegmentRange(*band, pick.Segment, pick.Start, pick.End);
+    Charts_.DrawFlowSegments();
+    Session().SetModified(true);
+    return true;
+}
+
+TCustomBand* TAnalysisPlotsFrm::PlacedBandOn(const TBaseChart& chart) const {
+    const TModel* model = Session().CurrentModel.get();
+    if (!model)
+        return nullptr;
+    const int s = model->FlowSegments.CurrentIndex;
+    const auto& bands = Charts_.PlotBands();
+    if (s < 0 || s >= model->FlowSegments.Count() || static_cast<size_t>(s) >= bands.size() ||
+        !bands[static_cast<size_t>(s)] || bands[static_cast<size_t>(s)]->Chart() != &chart)
+        return nullptr;
+    const TFlowSegment& seg = model->FlowSegments.GetItem(s);
+    const bool placed = seg.Calced && seg.StartDotNum >= 0 && seg.EndDotNum > seg.StartDotNum;
+    return placed && bands[static_cast<size_t>(s)]->Visible() ? bands[static_cast<size_t>(s)].get()
+                                                              : nullptr;
+}
+
+bool TAnalysisPlotsFrm::MovesStart(const TCustomBand& band, double pixel) const {
+    const TBaseChart* chart = band.Chart();
+    if (!chart)
+        return true;
+    const double a = chart->xAxis->coordToPixel(band.StartValue());
+    const double b = chart->xAxis->coordToPixel(band.EndValue());
+    return std::fabs(pixel - a) <= std::fabs(pixel - b);
+}
+
+void TAnalysisPlotsFrm::ChartMove(TBaseChart& chart, QMouseEvent* event) {
+    // Over a placed segment's plot, with no pick pending, the end a click would
+    // move is marked; elsewhere no end is.
+    TCustomBand* band = SegmentStart_ < 0 ? PlacedBandOn(chart) : nullptr;
+    if (!band || event->buttons() != Qt::NoButton) {
+        MarkMovingEnd(-1, false);
+        return;
+    }
+    const TModel* model = Session().CurrentModel.get();
+    MarkMovingEnd(model->FlowSegments.CurrentIndex, MovesStart(*band, event->position().x()));
+}
+
+void TAnalysisPlotsFrm::MarkMovingEnd(int segment, bool start) {
+    if (segment == MarkedSegment_ && (segment < 0 || start == MarkedStart_))
+        return;
+    const auto pen = [](QCPItemLine* line, bool moving) {
+        if (line)
+            line->setPen(moving ? QPen(QColor(Qt::red), 2, Qt::SolidLine)
+                                : QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine));
+    };
+    const auto& bands = Charts_.PlotBands();
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (TCustomBand* b = bands[i].get()) {
+            const bool marked = static_cast<int>(i) == segment;
+            pen(b->StartLine(), marked && start);
+            pen(b->EndLine(), marked && !start);
+            if (b->Chart())
+                b->Chart()->replot(QCustomPlot::rpQueuedReplot);
+        }
+    MarkedSegment_ = segment;
+    MarkedStart_ = start;
+}
+
+void TAnalysisPlotsFrm::ShowPickMarker(TBaseChart& chart, double x) {
+    HidePickMarker();
+    auto* line = new QCPItemStraightLine(&chart);
+    line->setObjectName(QStringLiteral("PickMarker"));
+    line->setPen(QPen(QColor(Qt::red), 2, Qt::DashLine));
+    line->setSelectable(false);
+    line->setLayer(QStringLiteral("overlay"));
+    line->point1->setCoords(x, 0);
+    line->point2->setCoords(x, 1);
+    PickMarker_ = line;
+    chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TAnalysisPlotsFrm::HidePickMarker() {
+    if (PickMarker_) {
+        QCustomPlot* plot = PickMarker_->parentPlot();
+        plot->removeItem(PickMarker_);
+        plot->replot(QCustomPlot::rpQueuedReplot);
+    }
+    PickMarker_ = nullptr;
+}
+
+bool TAnalysisPlotsFrm::DeleteLineAt(TBaseChart& chart, QPointF at) {
+    if (const int line = SlopeLineAt(chart, at); line >= 0) {
+        chart.SlopeLines.DeleteLine(line);
+        chart.replot(QCustomPlot::rpQueuedReplot);
+        return true;
+    }
+    // A segment's fitted line on its own plot: the segment goes (undone as a pick).
+    const int segment = Charts_.SegmentLineAt(chart, at);
+    if (segment < 0)
+        return false;
+    RememberPick(segment);
+    Charts_.ClearFlowSegment(segment);
+    Charts_.DrawFlowSegments();
+    Session().SetModified(true);
+    return true;
 }
 
 void TAnalysisPlotsFrm::SetGrid(bool shown) {

@@ -31,8 +31,8 @@ void TAnalysisPlotsFrm::AddAuxiliaryMenu(QMenu& menu, TBaseChart& chart) {
         const char* Caption;
         K Kind;
     } items[] = {{"N28", "早期曲线", K::EarlyTime},
-                 {"PPD1", "PPD曲线", K::PPD},
-                 {"SLPD1", "SLPD曲线", K::SLPD}};
+                 {"PPD1", "压力导数曲线", K::PPD},
+                 {"SLPD1", "导数斜率曲线", K::SLPD}};
     QPointer<TBaseChart> plot(&chart);
     for (const auto& item : items) {
         QAction* action = sub->addAction(caption(item.Name, item.Caption));

@@ -6,6 +6,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/ui/charts/ModelAnalysis.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/main/DocumentCommands.h"
 #include "tavix/ui/main/Workflow.h"
@@ -56,17 +57,8 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
         return sameModel;
     }
 
-    if (current) {
-        // The analysis of the old model goes with it.
-        change.Charts.ClearAnnotations();
-        change.Charts.ClearFittedLines();
-        change.Charts.DeactivateTools();
-        change.Charts.ResetFlowSegmentResults();
-        if (document) {
-            document->DocumentFile->EmptyTable("ChartInformationTable");
-            document->DocumentFile->EmptyTable("ParamInformationTable");
-        }
-    }
+    // The analysis of the old model goes with it.
+    DiscardModelAnalysis(session, change.Charts);
     current = std::move(model);
     // A layered model's repeated parameters are told apart by their symbols, as
     // its results are stored and read back.

@@ -73,6 +73,25 @@ bool TDataManagerService::SaveAs(const std::filesystem::path& fileName, std::str
     return Guarded(error, [&] { Session_.SaveAs(fileName); });
 }
 
+std::optional<std::string>
+TDataManagerService::KeptChangesOf(const std::filesystem::path& fileName) const {
+    const std::optional<TDocumentSession::TRecoveryCopy> copy =
+        TDocumentSession::RecoveryCopyOf(fileName);
+    return copy ? std::optional<std::string>(copy->Written) : std::nullopt;
+}
+
+bool TDataManagerService::OpenWithKeptChanges(const std::filesystem::path& fileName,
+                                              std::string& error) {
+    const bool done = Guarded(error, [&] { Session_.OpenRecovered(fileName); });
+    if (done && OnDocumentReplaced)
+        OnDocumentReplaced();
+    return done;
+}
+
+void TDataManagerService::DropKeptChanges(const std::filesystem::path& fileName) {
+    TDocumentSession::DiscardRecoveryCopy(fileName);
+}
+
 void TDataManagerService::Close() {
     Session_.Close();
     if (OnDocumentReplaced)

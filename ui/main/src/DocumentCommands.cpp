@@ -155,11 +155,24 @@ bool TDocumentCommands::LoadChecked(const fs::path& fileName) {
         Prompt_.ShowMessage(Text("message35"), Text("message34"), TMessageKind::Error);
         return false;
     }
+    bool restore = false;
+    if (const std::optional<std::string> kept = Document_.KeptChangesOf(fileName)) {
+        const TPromptAnswer answer =
+            Prompt_.AskYesNoCancel(Text("message1"), Text("message5991") + *kept);
+        if (answer == TPromptAnswer::Cancel) {
+            return false;
+        }
+        restore = answer == TPromptAnswer::Yes;
+        if (!restore) {
+            Document_.DropKeptChanges(fileName);
+        }
+    }
     if (!ReleaseDocument()) {
         return false;
     }
     std::string error;
-    bool ok = Document_.Open(fileName, error);
+    bool ok =
+        restore ? Document_.OpenWithKeptChanges(fileName, error) : Document_.Open(fileName, error);
     Changed();
     if (ok && OnDocumentOpened) {
         OnDocumentOpened();

@@ -283,6 +283,15 @@ void TMainFrm::BuildActions() {
     interferenceMenu->addAction(Action("MenuItem8"));
     interferenceMenu->addAction(Action("N23"));
     interference->setMenu(interferenceMenu);
+    // The multi-well button drops down its three analyses: with tp (a shut-in),
+    // and the injector-and-producer and one-injector-one-producer corrections.
+    QAction* multiWell = MakeAction("btnMultiWell", QStringLiteral("多井分析"));
+    auto* multiWellMenu = new QMenu(this);
+    multiWellMenu->setObjectName(QStringLiteral("MultiWellMenu"));
+    multiWellMenu->addAction(Action("actMultiWell"));
+    multiWellMenu->addAction(Action("actNormalMultiWellAnalyseWithouttp"));
+    multiWellMenu->addAction(Action("actNormalMultiWellAnalyseWithouttp1"));
+    multiWell->setMenu(multiWellMenu);
     Action("actExportPicture")->setEnabled(false);
     Action("actPrint")->setEnabled(false);
     Action("Menu_RecOpen1")->setEnabled(false);
@@ -362,7 +371,7 @@ void TMainFrm::BuildRibbon() {
     QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));
     MakeGroup(analysis, "CGFXMenu1", QStringLiteral("常规分析"),
               {Action("actLinearAnalyse"), Action("actShortAnalyse"), Action("actShortAnalysetp"),
-               Action("actMultiWell"), Action("actNormalCharacterAnalyse"),
+               Action("btnMultiWell"), Action("actNormalCharacterAnalyse"),
                Action("bsSkinSpeedButton4"), Action("actNormalDSLAnalyse")});
     MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"),
               {Action("actAutoMatch"), Action("actSimulateManual")});
@@ -376,6 +385,8 @@ void TMainFrm::BuildRibbon() {
         analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
         {Action("actModelDiagnose"), Action("actModelSelect"), Action("actCharacterAnalyse")});
     static_cast<QHBoxLayout*>(analysis->layout())->addStretch(1);
+    analysis->findChild<QToolButton*>(QStringLiteral("btn_btnMultiWell"))
+        ->setPopupMode(QToolButton::InstantPopup);
     // Manual matching is reached from the step tool bars only.
     analysis->findChild<QToolButton*>(QStringLiteral("btn_actSimulateManual"))->hide();
 
@@ -1183,13 +1194,23 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
             }
         }
         break;
-    case TCommandAction::ModelSelection:
+    case TCommandAction::ModelSelection: {
+        const TModel* before = Session_ ? Session_->CurrentModel.get() : nullptr;
+        const std::string beforeCode = before ? before->ModelCode : std::string();
+        const bool characteristic = AnalysisWindowOfClass("TCharacterAnalyseFrm") != nullptr;
         // The window calls SetCurrentModelByCode while it is open.
         ModelSelectionOpen_ = true;
         ShowWindow(window, command.Modal);
         ModelSelectionOpen_ = false;
+        // A new model has characteristic points of its own: the characteristic-
+        // point window open over the old one is made anew for it.
+        const TModel* now = Session_ ? Session_->CurrentModel.get() : nullptr;
+        if (characteristic && now && (now != before || now->ModelCode != beforeCode)) {
+            RunCommand("actCharacterAnalyse");
+        }
         UpdateActions();
         break;
+    }
     case TCommandAction::LinearAnalysis:
         UpdateActions();
         if (!Session_ || !Session_->CurrentModel ||

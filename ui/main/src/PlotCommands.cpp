@@ -240,8 +240,14 @@ void TMainFrm::ShowDiagnosisPointCount() {
 
 bool TMainFrm::NextToConventionalAnalysis() {
     const TWorkflowState state = WorkflowStateOf(Session_);
-    if (!state.HasBaseParams || !Session_ || Session_->CurrentState.CurrentPeriodId < 0) {
+    // Each refusal names what is missing: a chosen period does not hear that
+    // it should choose one when the well data are what it lacks.
+    if (!Session_ || Session_->CurrentState.CurrentPeriodId < 0) {
         ShowMessage(Message("message47"), Message("message60"), TMessageKind::Warning);
+        return false;
+    }
+    if (!state.HasBaseParams) {
+        ShowMessage(Message("message47"), Message("message46"), TMessageKind::Warning);
         return false;
     }
     if (!Session_->CurrentModel) {

@@ -64,17 +64,17 @@ const auto Commands = std::to_array<TWindowCommand>({
      .WindowClass = "TMuliti_tp_WellFrm", .Enabled = &S::MultiWellTp},
     {.Name = "actNormalMultiWellAnalyseWithouttp", .Caption = "注采同存", .CloseWindows = true,
      .Busy = true, .WindowClass = "TMuliti_WellFrm", .MultiWellMode = 1,
-     .Enabled = &S::Conventional},
+     .Enabled = &S::MultiWell},
     {.Name = "actNormalMultiWellAnalyseWithouttp1", .Caption = "单注单采", .CloseWindows = true,
      .Busy = true, .WindowClass = "TMuliti_WellFrm", .MultiWellMode = 2,
-     .Enabled = &S::Conventional},
+     .Enabled = &S::MultiWell},
     // The gas pseudo-time and pseudo-pressure tables.
     {.Name = "CalcPPTBtn", .Caption = "PPT", .WindowClass = "TCacPPTFrm", .Modal = true,
      .Enabled = &S::Preprocess},
     {.Name = "actNormalCharacterAnalyse", .Caption = "反卷积", .WindowClass = "TfmDeconvolution",
      .Enabled = &S::Deconvolution},
     {.Name = "bsSkinSpeedButton4", .Caption = "反卷积", .Step = 14, .CloseWindows = true,
-     .WindowClass = "TfmDeconvolution", .Enabled = &S::Conventional},
+     .WindowClass = "TfmDeconvolution", .Enabled = &S::Deconvolution},
     {.Name = "actNormalDSLAnalyse", .Caption = "段塞流分析", .WindowClass = "SlugFlow",
      .Action = A::OutsideProgram, .Enabled = &S::SlugFlow},
 
@@ -184,7 +184,7 @@ const auto Commands = std::to_array<TWindowCommand>({
 const auto Targets = std::to_array<TActionTarget>({
     {"DataPrePareMenu1", &S::Parameters},
     {"ModelZDMenu1", &S::ModelGroup},
-    {"CGFXMenu1", &S::Conventional},
+    {"CGFXMenu1", &S::ConventionalGroup},
     {"MNFXMenu1", &S::Simulation},
     {"N271", &S::Special},
     {"ReportMenu", &S::Report},
@@ -193,6 +193,8 @@ const auto Targets = std::to_array<TActionTarget>({
     {"ASDataExportBtn", &S::AnalysisExport},
     // The button that carries the popup of "极值分析" and "图版拟合".
     {"RedBtn1", &S::Special},
+    // The button that carries the popup of the three multi-well analyses.
+    {"btnMultiWell", &S::MultiWell},
 });
 // clang-format on
 

@@ -19,7 +19,10 @@ TActionState ComputeActionState(const TWorkflowState& s) {
                    s.PeriodSelected;
     a.Conventional = s.CurrentModel && s.HasBaseParams && s.HasPressureData && s.HasRateHistory &&
                      s.PeriodSelected;
-    a.MultiWellTp = a.Conventional && s.CoordinateSystems > 2;
+    a.MultiWell =
+        s.Document && s.HasBaseParams && s.HasPressureData && s.HasRateHistory && s.PeriodSelected;
+    // With tp: a shut-in, whose coordinate systems include the equivalent time.
+    a.MultiWellTp = a.MultiWell && s.CoordinateSystems > 2;
     a.Simulation = a.Conventional;
     a.Special = s.Document && s.HasPressureData && s.HasRateHistory && s.HasPeriodData &&
                 s.HasBaseParams && s.PeriodSelected;
@@ -29,7 +32,10 @@ TActionState ComputeActionState(const TWorkflowState& s) {
     a.Injection = a.ModelGroup;
     a.CoordinateButton = s.PeriodSelected;
     a.AnalysisExport = s.PeriodSelected && s.Document;
-    a.Deconvolution = s.CurrentModel && s.ModelHasCharacterDots;
+    // The deconvolution works on the whole pressure and rate histories; it uses
+    // no model and no well data.
+    a.Deconvolution = s.Document && s.HasPressureData && s.HasRateHistory;
+    a.ConventionalGroup = a.Conventional || a.Deconvolution || a.MultiWell;
     return a;
 }
 

@@ -286,6 +286,87 @@ TEST(AnalysisPlotsForm, TwoClickSegmentOnTheSemilogPlot) {
     EXPECT_LT(s.StartDotNum, s.EndDotNum);
 }
 
+// Picking a segment on its plot, as the user sees it: the first click is
+// marked until the second places the segment; a placed segment's end nearer a
+// click moves to it (the other stays), and every placing and move is undone in turn
+// (the segment gone at last). A press on a plot whose window another window had
+// in front only brings it forward; the armed delete-line button's click on a
+// segment's fitted line clears that segment and picks nothing.
+TEST(AnalysisPlotsForm, PickedSegmentsAreShownMovedAndUndone) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "model.tavix");
+    TChartSeriesManager& charts = plots.Charts();
+    TModel& model = *p.Session().CurrentModel;
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            model.FlowSegments.CurrentIndex = i;
+    const TFlowSegment& seg = model.FlowSegments.GetItem(model.FlowSegments.CurrentIndex);
+    TBaseChart& semilog = *charts.SemilogChart();
+    const int n = p.Session().DataManager()->AnalysisData.PeriodData.Count;
+    const auto at = [&](int point) { return charts.XAtPoint(semilog, point); };
+    const auto marker = [&] {
+        for (int i = 0; i < semilog.itemCount(); ++i)
+            if (semilog.item(i)->objectName() == QLatin1String("PickMarker"))
+                return true;
+        return false;
+    };
+
+    EXPECT_FALSE(plots.SegmentClick(semilog, at(n - 20)));
+    EXPECT_EQ(plots.PendingPick(), n - 20);
+    EXPECT_TRUE(marker()) << "the first click is shown";
+    ASSERT_TRUE(plots.SegmentClick(semilog, at(n - 3)));
+    EXPECT_FALSE(marker());
+    EXPECT_EQ(plots.PendingPick(), -1);
+    EXPECT_EQ(seg.StartDotNum, n - 20);
+    EXPECT_EQ(seg.EndDotNum, n - 3);
+
+    // Placed: a click before the start moves the start, one after the end the end.
+    plots.SegmentClick(semilog, at(n - 30));
+    EXPECT_EQ(seg.StartDotNum, n - 30);
+    EXPECT_EQ(seg.EndDotNum, n - 3);
+    EXPECT_EQ(plots.PendingPick(), -1) << "a move is one click";
+    plots.SegmentClick(semilog, at(n - 1));
+    EXPECT_EQ(seg.StartDotNum, n - 30);
+    EXPECT_EQ(seg.EndDotNum, n - 1);
+
+    // Undone in turn, back to no segment.
+    ASSERT_TRUE(plots.UndoLastPick());
+    EXPECT_EQ(seg.EndDotNum, n - 3);
+    ASSERT_TRUE(plots.UndoLastPick());
+    EXPECT_EQ(seg.StartDotNum, n - 20);
+    ASSERT_TRUE(plots.UndoLastPick());
+    EXPECT_FALSE(seg.Calced);
+    EXPECT_FALSE(plots.UndoLastPick());
+
+    // Placed again; its fitted line under the armed delete-line button.
+    plots.SegmentClick(semilog, at(n - 20));
+    ASSERT_TRUE(plots.SegmentClick(semilog, at(n - 3)));
+    semilog.replot();
+    // A point of its line, from the segment's own fit (slope per log cycle).
+    const TParamItems& results = *seg.ResultParams;
+    const double x = std::sqrt(at(n - 20) * at(n - 3));
+    const double y = results.FindByCode("17.14")->Value + results[0].Value * std::log10(x);
+    const QPoint onLine(static_cast<int>(std::lround(semilog.xAxis->coordToPixel(x))),
+                        static_cast<int>(std::lround(semilog.yAxis->coordToPixel(y))));
+    EXPECT_EQ(plots.Charts().SegmentLineAt(semilog, onLine), model.FlowSegments.CurrentIndex);
+    // A press while another window is in front brings the plot forward only.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTest::mouseClick(&semilog, Qt::LeftButton, {}, onLine);
+    EXPECT_TRUE(seg.Calced);
+    EXPECT_EQ(seg.EndDotNum, n - 3) << "the bringing-forward click moved no end";
+    QApplication::setActiveWindow(semilog.window());
+    plots.DeleteLineArmed = true;
+    QTest::mouseClick(&semilog, Qt::LeftButton, {}, onLine);
+    EXPECT_FALSE(seg.Calced) << "the clicked line's segment is cleared";
+    EXPECT_EQ(plots.PendingPick(), -1) << "and nothing picked";
+    ASSERT_TRUE(plots.UndoLastPick());
+    EXPECT_TRUE(seg.Calced);
+}
+
 // The pre-processing window works on the main window's plots through them: a
 // start point moved recomputes the period; a data change leaves no period, no
 // segment result and no period plot; the whole-history button widens the

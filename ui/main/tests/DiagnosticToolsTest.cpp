@@ -79,7 +79,8 @@ TEST(AuxiliaryCurvesMenu, TickItemsDrawAndRemoveTheirCurves) {
     const struct {
         const char* Item;
         const char* Word;
-    } kinds[] = {{"N28", "实际早期曲线"}, {"PPD1", "实际PPD曲线"}, {"SLPD1", "实际SLPD曲线"}};
+    } kinds[] = {
+        {"N28", "实际早期曲线"}, {"PPD1", "实际压力导数曲线"}, {"SLPD1", "实际导数斜率曲线"}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.Item);
         EXPECT_FALSE(popupItem(k.Item)) << "not ticked before";
@@ -102,9 +103,9 @@ TEST(AuxiliaryCurvesMenu, TickItemsDrawAndRemoveTheirCurves) {
 
     // Unticking SLPD takes its curve and its line, and leaves the others.
     EXPECT_TRUE(popupItem("SLPD1")) << "the tick is kept";
-    EXPECT_EQ(SeriesTitled(loglog, "SLPD"), 0);
+    EXPECT_EQ(SeriesTitled(loglog, "导数斜率"), 0);
     EXPECT_EQ(loglog.FittedLines.Count(), lines);
-    EXPECT_EQ(SeriesTitled(loglog, "PPD"), 1);
+    EXPECT_EQ(SeriesTitled(loglog, "压力导数"), 1);
     EXPECT_TRUE(popupItem("N28"));
     EXPECT_TRUE(popupItem("PPD1"));
     EXPECT_EQ(static_cast<int>(loglog.SeriesList().size()), series);
@@ -174,12 +175,11 @@ TEST(PerforatedThickness, TheSegmentAsksForItAndGivesTheIntervalsPermeability) {
     EXPECT_TRUE(perm->Selected);
     EXPECT_NEAR(perm->Value, k, 1e-9 * k);
 
-    // Cancelled: the default thickness.
+    // Cancelled: the default thickness (the placed segment's end moved: one fit).
     answers.clear();
     asked.clear();
     refused.clear();
-    plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 20));
-    ASSERT_TRUE(plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 3)));
+    ASSERT_TRUE(plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 2)));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(refused.empty());
     EXPECT_NEAR(results.FindByCode("31.3")->Value,
@@ -193,9 +193,7 @@ TEST(PerforatedThickness, TheSegmentAsksForItAndGivesTheIntervalsPermeability) {
                         const std::string&) -> std::optional<std::string> {
         throw std::runtime_error("the dialog could not be shown");
     };
-    const int first = r.Count - 30, last = r.Count - 5;
-    plots.SegmentClick(semilog, charts.XAtPoint(semilog, first));
-    plots.SegmentClick(semilog, charts.XAtPoint(semilog, last));
+    plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 30));
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0],
               GetMessageText("message5750", language) + "the dialog could not be shown");

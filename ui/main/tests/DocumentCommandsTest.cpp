@@ -76,6 +76,21 @@ public:
         Modified = false;
         File.clear();
     }
+    // Changes a session ending unexpectedly kept, and when.
+    std::optional<std::string> Kept;
+    std::optional<std::string> KeptChangesOf(const fs::path&) const override { return Kept; }
+    bool OpenWithKeptChanges(const fs::path& f, std::string&) override {
+        Log.push_back("restore:" + f.filename().string());
+        Opened = true;
+        File = f;
+        Modified = true;
+        Kept.reset();
+        return true;
+    }
+    void DropKeptChanges(const fs::path& f) override {
+        Log.push_back("drop:" + f.filename().string());
+        Kept.reset();
+    }
 };
 
 class TScriptedPrompt : public IPrompt {
@@ -87,9 +102,11 @@ public:
     int SaveDialogs = 0;
     std::vector<std::string> Messages; // "caption|text"
 
+    std::vector<std::string> Asked;
     TPromptAnswer AskYesNoCancel(std::string_view, std::string_view text) override {
         ++Questions;
-        EXPECT_EQ(text, "message33");
+        Asked.emplace_back(text);
+        EXPECT_TRUE(text == "message33" || text.rfind("message5991", 0) == 0) << text;
         if (Answers.empty()) {
             ADD_FAILURE() << "unexpected question";
             return TPromptAnswer::Cancel;
@@ -125,6 +142,42 @@ struct TFixture {
 enum class TFileKind { Named, Scratch, None };
 
 } // namespace
+
+// Changes that a session ending unexpectedly kept are offered when their
+// document is opened, by name or through the open dialog: Yes restores them,
+// No drops them and opens the file, Cancel opens nothing.
+TEST(DocumentCommands, KeptChangesAreOfferedWhenTheirDocumentOpens) {
+    struct TCase {
+        TPromptAnswer Answer;
+        std::vector<std::string> Log;
+        bool Result;
+    };
+    const std::vector<TCase> cases = {
+        {TPromptAnswer::Yes, {"restore:well.tavix"}, true},
+        {TPromptAnswer::No, {"drop:well.tavix", "open:well.tavix"}, true},
+        {TPromptAnswer::Cancel, {}, false},
+    };
+    for (bool dialog : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.Answer)) + (dialog ? " dialog" : ""));
+            TFixture f;
+            WriteDocument(f.Path("well.tavix"));
+            f.Document.Kept = "2026-01-05 10:20:30";
+            f.Prompt.Answers = {c.Answer};
+            f.Prompt.OpenName = f.Path("well.tavix");
+            EXPECT_EQ(dialog ? f.Commands.Open() : f.Commands.OpenByName(f.Path("well.tavix")),
+                      c.Result);
+            EXPECT_EQ(f.Prompt.Asked, std::vector<std::string>{"message59912026-01-05 10:20:30"});
+            EXPECT_EQ(f.Document.Log, c.Log);
+            EXPECT_EQ(f.Document.IsModified(), c.Answer == TPromptAnswer::Yes);
+        }
+    }
+    // Nothing kept: no question.
+    TFixture f;
+    WriteDocument(f.Path("well.tavix"));
+    EXPECT_TRUE(f.Commands.OpenByName(f.Path("well.tavix")));
+    EXPECT_TRUE(f.Prompt.Asked.empty());
+}
 
 // The save question of every command that replaces or closes the document: one
 // row per command x document name x answer x save dialog.

@@ -526,14 +526,14 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
         std::set<std::string> RuntimeTexts;
     };
     // The status bar panels, the title in the menu bar's row and the About box's
-    // contact links are filled while the program runs; the recent documents' and
-    // the interference tests' popups and the step tool bars' "»" menus show no
-    // title.
+    // contact links are filled while the program runs; the recent documents',
+    // the interference tests' and the multi-well analyses' popups and the step
+    // tool bars' "»" menus show no title.
     const TIniFile chineseForm(ProgramData / "Config" / "language" / "chinese.ini");
     const TIniFile englishForm(ProgramData / "Config" / "language" / "english.ini");
     std::set<std::string> runtime{"StatusText",         "BusyText",         "DocumentText",
                                   "bsSkinStatusPanel1", "bsSkinPopupMenu2", "bsSkinPopupMenu3",
-                                  "MainCaption"};
+                                  "MultiWellMenu",      "MainCaption"};
     for (QToolBar* bar : p.Window->ControlBar()->findChildren<QToolBar*>())
         runtime.insert(bar->objectName().toStdString() + "Overflow");
     // The language and unit menus list the language folders and unit files;

@@ -180,6 +180,20 @@ TEST(PlotCommands, ThePointerDeleteLineAndRegressionButtonsExistAndAct) {
     ASSERT_EQ(loglog.SlopeLines.Count(), 1);
     EXPECT_DOUBLE_EQ(loglog.SlopeLines.Line(0).Y0, loglog.SlopeLines.Line(0).Y1)
         << "the horizontal line stays";
+    // Nothing picked: the button waits for the line; a click beside it deletes
+    // nothing and ends the wait, one on it deletes it.
+    p.Window->Action("Btn_DeleteLine")->trigger();
+    EXPECT_EQ(loglog.SlopeLines.Count(), 1);
+    EXPECT_TRUE(plots.DeleteLineArmed);
+    const TChartLineTool::TLine level = loglog.SlopeLines.Line(0);
+    QTest::mouseClick(&loglog, Qt::LeftButton, {}, PixelAt(loglog, x0, y0 * 10));
+    EXPECT_FALSE(plots.DeleteLineArmed);
+    EXPECT_EQ(loglog.SlopeLines.Count(), 1);
+    p.Window->Action("Btn_DeleteLine")->trigger();
+    QTest::mouseClick(&loglog, Qt::LeftButton, {},
+                      (PixelAt(loglog, level.X0, level.Y0) + PixelAt(loglog, level.X1, level.Y1)) /
+                          2);
+    EXPECT_EQ(loglog.SlopeLines.Count(), 0);
 
     // The regression button follows the current segment: down while it waits
     // for its range, up once it is fitted.
@@ -256,6 +270,16 @@ TEST(PlotCommands, TheDiagnosisBarCountsPointsAndGoesOnToTheStraightLineAnalysis
         EXPECT_FALSE(p.Window->NextToConventionalAnalysis());
         EXPECT_EQ(watcher.Seen, std::vector<std::string>{GetMessageText("message61", "chinese")});
     }
+    // A period chosen but the well data missing: the well data are asked for,
+    // not a period.
+    const double thickness = p.Session().AnalysisParams.Fields[4];
+    p.Session().AnalysisParams.Fields[4] = 0;
+    {
+        test::TModalWatcher watcher;
+        EXPECT_FALSE(p.Window->NextToConventionalAnalysis());
+        EXPECT_EQ(watcher.Seen, std::vector<std::string>{GetMessageText("message46", "chinese")});
+    }
+    p.Session().AnalysisParams.Fields[4] = thickness;
     p.Session().CurrentState.CurrentPeriodId = -1;
     {
         test::TModalWatcher watcher;

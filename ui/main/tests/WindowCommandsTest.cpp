@@ -179,11 +179,15 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actLinearAnalyse", "----+"},
         {"actShortAnalyse", "----+"},
         {"actShortAnalysetp", "----+"},
-        {"actMultiWell", "----+"}, // more than two coordinate systems: the shut-in's five
-        {"actNormalMultiWellAnalyseWithouttp", "----+"},
-        {"actNormalMultiWellAnalyseWithouttp1", "----+"},
-        {"actNormalCharacterAnalyse", "----+"}, // the model has characteristic points
-        {"bsSkinSpeedButton4", "----+"},
+        // The period's data and the well data, no model; with tp more than two
+        // coordinate systems: the shut-in's five.
+        {"btnMultiWell", "---++"},
+        {"actMultiWell", "---++"},
+        {"actNormalMultiWellAnalyseWithouttp", "---++"},
+        {"actNormalMultiWellAnalyseWithouttp1", "---++"},
+        // The whole pressure and rate histories, without a model or well data.
+        {"actNormalCharacterAnalyse", "--+++"},
+        {"bsSkinSpeedButton4", "--+++"},
         {"actNormalDSLAnalyse", "-----"}, // the slug model only
         {"actAutoMatch", "----+"},
         {"SpeedButton19", "----+"},
@@ -222,7 +226,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         // Ribbon groups and the interference button.
         {"DataPrePareMenu1", "-++++"},
         {"ModelZDMenu1", "---++"},
-        {"CGFXMenu1", "----+"},
+        {"CGFXMenu1", "--+++"},
         {"MNFXMenu1", "----+"},
         {"N271", "---++"},
         {"ReportMenu", "-++++"},

@@ -4,6 +4,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/modelselect/SelectionDialogs.h"
+#include "tavix/ui/charts/ModelAnalysis.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -394,13 +395,14 @@ bool TFcCharactorInfoFrm::Store() {
         return false;
     }
     TaryLayerInfo_Oil& table = document->BaseData.LayerInfoOil;
-    // Another number of layers makes the current model and its results stale.
+    // Another number of layers makes the current model and its whole analysis
+    // stale: the plots' notes, lines, tools and segment results go with the
+    // stored results, in the open document until the user saves.
     if (!table.empty() && table.size() != Rows_.size()) {
-        if (document->DocumentFile) {
-            document->DocumentFile->EmptyTable("ChartInformationTable");
-            document->DocumentFile->EmptyTable("ParamInformationTable");
-        }
-        Session_.CurrentModel.reset();
+        TAnalysisContext noAnalysis;
+        IAnalysisCharts noCharts;
+        DropCurrentModel(Session_, Main_ != nullptr ? Main_->Analysis() : noAnalysis,
+                         Main_ != nullptr ? Main_->AnalysisCharts() : noCharts);
     }
     table.assign(Rows_.begin(), Rows_.end());
     Session_.SetModified(true);

@@ -7,6 +7,7 @@
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
@@ -29,11 +30,34 @@ namespace {
 
 using namespace test;
 
+// The plots' operations a model change runs, recorded with whether a model
+// was current when each ran.
+class TRecordingCharts : public IAnalysisCharts {
+public:
+    explicit TRecordingCharts(const TDocumentSession* session) : Session_(session) {}
+    void ClearAnnotations() override { Note("annotations"); }
+    void ClearFittedLines() override { Note("fitted lines"); }
+    void DeactivateTools() override { Note("tools"); }
+    void ResetFlowSegmentResults() override { Note("segment results"); }
+    void FreeSegmentBands() override { Note("segment bands"); }
+    void ClearModelCurves() override { Note("model curves"); }
+    std::vector<std::string> Calls;
+
+private:
+    void Note(const char* what) {
+        Calls.push_back(std::string(what) +
+                        (Session_ && Session_->CurrentModel ? " (model)" : " (no model)"));
+    }
+    const TDocumentSession* Session_;
+};
+
 class TFakeMain : public IMainWindow {
 public:
     bool SetCurrentModelByCode(const std::string&) override { return false; }
     void UpdateActions() override {}
     TAnalysisContext& Analysis() override { return Analysis_; }
+    IAnalysisCharts& AnalysisCharts() const override { return Charts; }
+    mutable TRecordingCharts Charts{nullptr};
 
 private:
     TAnalysisContext Analysis_;
@@ -158,6 +182,17 @@ TEST(LayerDialog, ANewLayerCountDropsTheModelAndRatesSurviveWithoutTheRateOption
         EXPECT_EQ(f.Base().LayerInfoOil[0].Czll, "12.5");
         EXPECT_NE(f.Session.CurrentModel, nullptr); // same count: the model stays
     }
+    // One layer fewer: the model goes with its whole analysis, the plots'
+    // part while the model still stands; the stored results are emptied in
+    // the open document only, and the file stays as it was until a save.
+    const std::string file = f.Session.FileName().string();
+    const std::string bytes = ReadFileBytes(file);
+    TAbstractTavixFile& stored = *f.Session.DataManager()->DocumentFile;
+    stored.WriteResultParam(true, "1.1", "k", "k", "12.5", "mD", 92, 0, 1);
+    ASSERT_GT(stored.GetRecordCount("ParamInformationTable"), 0);
+    f.Main.Charts = TRecordingCharts(&f.Session);
+    f.Main.Analysis().MatchingResults = true;
+    f.Session.SetModified(false);
     TFcCharactorInfoFrm dialog(f.Session, &f.Main, "chinese");
     dialog.AskDelete = [](const std::string&) { return true; };
     dialog.Grid()->selectRow(0);
@@ -165,6 +200,16 @@ TEST(LayerDialog, ANewLayerCountDropsTheModelAndRatesSurviveWithoutTheRateOption
     ASSERT_TRUE(dialog.Store());
     EXPECT_EQ(f.Base().LayerInfoOil.size(), 1u);
     EXPECT_EQ(f.Session.CurrentModel, nullptr);
+    EXPECT_TRUE(f.Session.CurrentState.CurrenModelId.empty());
+    EXPECT_FALSE(f.Main.Analysis().MatchingResults);
+    EXPECT_TRUE(f.Session.IsModified());
+    EXPECT_EQ(f.Main.Charts.Calls,
+              (std::vector<std::string>{"annotations (model)", "fitted lines (model)",
+                                        "tools (model)", "segment results (model)",
+                                        "segment bands (model)", "model curves (model)"}));
+    EXPECT_EQ(stored.GetRecordCount("ParamInformationTable"), 0);
+    EXPECT_EQ(stored.GetRecordCount("ChartInformationTable"), 0);
+    EXPECT_EQ(ReadFileBytes(file), bytes);
 }
 
 TEST(FractureDialogs, UnequalSpacingGridsBuiltCheckedAndStored) {

@@ -741,15 +741,18 @@ bool TDataEditChartEx::WriteEdit() {
         host->AlignFlowPeriodsToPressure();
         host->RefreshCharts();
     }
-    // Written through into the open document file as well, so that an end of
-    // the program before the next save (a crash, a kill) keeps every edit made
-    // up to the last one. Each table is replaced in one step of the file.
+    // Kept in the document's recovery copy as well (never in its file, which
+    // changes only when the user saves), so that an end of the program before
+    // the next save (a crash, a kill) keeps every edit made up to the last one:
+    // the next open offers them again.
     bool written = true;
     if (doc->DocumentFile && doc->DocumentFile->IsOpen) {
         try {
+            // The open document's tables follow the edit (in memory, as every
+            // write into the open document), for whatever reads them there.
             doc->AnalysisData.SaveToFile(*doc->DocumentFile, doc->BaseData);
             doc->DocumentFile->WriteCurrentNameTable(table);
-            doc->DocumentFile->Flush();
+            Session_->SaveRecoveryCopy();
         } catch (const std::exception& e) {
             // The edit stays in the document in memory; the next save writes it.
             Prompt_->Say(Msg("message4865") + e.what(), Msg("message1"));

@@ -7,6 +7,7 @@
 #include "GuiTestSupport.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -108,12 +109,14 @@ struct TWindowFixture {
     TScriptedPrompt Prompt;
 };
 
-// Each edit is the document's as it is made, in memory and in its open file: a
-// document dropped without saving (as a killed program drops it) opens again
-// with every edit; the undo store went with the window, so undo after the
-// reopening changes nothing and its button stays disabled.
-TEST(DataEditChartEx, EveryEditIsInTheDocumentAtOnceAndSurvivesADocumentDroppedUnsaved) {
+// Each edit is the document's as it is made, in memory and in its recovery
+// copy, never in its file: a program that ends before the save (killed, it
+// leaves the copy behind) finds every edit when the document is opened with
+// the copy, the file still as it was; the undo store went with the window, so
+// undo after the reopening changes nothing and its button stays disabled.
+TEST(DataEditChartEx, EveryEditIsInTheDocumentAtOnceAndSurvivesAProgramEndedUnsaved) {
     TWindowFixture f;
+    const std::string saved = ReadFileBytes(f.File);
     auto w = f.Open();
     TPreprocessData& d = w->Data();
     const TAnalysisDataManager& doc = f.Session.DataManager()->AnalysisData;
@@ -152,9 +155,21 @@ TEST(DataEditChartEx, EveryEditIsInTheDocumentAtOnceAndSurvivesADocumentDroppedU
     w->close();
     w.reset();
 
-    // Dropped without saving, then opened again.
+    // The program ends without saving: the recovery copy stays (a close would
+    // give it up), and the document opens again with it.
+    EXPECT_EQ(ReadFileBytes(f.File), saved) << "the edits went into the document's file";
+    const auto copy = TDocumentSession::RecoveryCopyOf(f.File);
+    ASSERT_TRUE(copy);
+    const fs::path kept = f.Folder.Path() / "kept";
+    fs::create_directories(kept);
+    for (const auto& entry : fs::directory_iterator(TDocumentSession::RecoveryFolder()))
+        fs::copy_file(entry.path(), kept / entry.path().filename());
     f.Session.Close();
-    f.Session.Open(f.File);
+    for (const auto& entry : fs::directory_iterator(kept))
+        fs::copy_file(entry.path(), TDocumentSession::RecoveryFolder() / entry.path().filename());
+    f.Session.OpenRecovered(f.File);
+    EXPECT_TRUE(f.Session.IsModified());
+    EXPECT_EQ(ReadFileBytes(f.File), saved);
     const TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
     EXPECT_EQ(a.PressureHistory.Count, n - 3);
     ASSERT_EQ(a.CurrentData.Time.size(), editedP.Time.size());

@@ -9,6 +9,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProcess>
@@ -322,7 +324,7 @@ QString ToolAgrees(const TCheckContext& c) {
                {QStringLiteral("-")});
     tool.write(QByteArray::fromStdString(request.dump()));
     tool.closeWriteChannel();
-    if (!tool.waitForFinished(600000) || tool.exitCode() != 0) {
+    if (!tool.waitForFinished(600000 * TestTimeFactor()) || tool.exitCode() != 0) {
         return c.Cannot(QStringLiteral("tools/match failed: %1")
                             .arg(QString::fromUtf8(tool.readAllStandardError())));
     }
@@ -362,12 +364,17 @@ struct TLogLogDistance {
     double Worst = -1, At = 0, Curve = 0, Point = 0;
 };
 
-TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured) {
+// The worst of the measured points against the curve, the "excused" worst
+// ones left out (a misdated sample a robust match leaves off the curve, and
+// the derivative points it bends).
+TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured,
+                                    int excused = 0) {
     const TPlotPoints curve = LogCurve(curveXY);
     TLogLogDistance d;
     if (curve.size() < 2) {
         return d;
     }
+    std::vector<TLogLogDistance> all;
     for (const auto& [t, y] : measured) {
         if (!(t > 0) || !(y > 0)) {
             continue;
@@ -376,11 +383,14 @@ TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoint
         if (!std::isfinite(value)) {
             continue;
         }
-        const double off = std::abs(value - y) / y;
-        ++d.Compared;
-        if (!(off <= d.Worst)) {
-            d = {d.Compared, off, t, value, y};
-        }
+        all.push_back({0, std::abs(value - y) / y, t, value, y});
+    }
+    std::sort(all.begin(), all.end(),
+              [](const TLogLogDistance& a, const TLogLogDistance& b) { return a.Worst > b.Worst; });
+    d.Compared = static_cast<int>(all.size());
+    if (static_cast<int>(all.size()) > excused) {
+        const TLogLogDistance& worst = all[static_cast<std::size_t>(std::max(excused, 0))];
+        d = {d.Compared, worst.Worst, worst.At, worst.Curve, worst.Point};
     }
     return d;
 }
@@ -398,11 +408,11 @@ QString WorstPointText(const TLogLogDistance& d, double rel) {
 // The message when the measured points lie farther than rel from the curve,
 // or fewer than two of them compare; empty when they lie on it.
 QString LogLogDistance(const TPlotPoints& curve, const TPlotPoints& measured, double rel,
-                       const QString& what) {
+                       const QString& what, int excused = 0) {
     if (LogCurve(curve).size() < 2) {
         return QStringLiteral("the log-log plot shows no matched %1").arg(what);
     }
-    const TLogLogDistance d = WorstLogLogDistance(curve, measured);
+    const TLogLogDistance d = WorstLogLogDistance(curve, measured, excused);
     if (d.Compared < 2) {
         return QStringLiteral("the matched %1 spans %2 of the measured points")
             .arg(what)
@@ -479,6 +489,101 @@ QString MatchedHistory(const TCheckContext& c) {
 // time span, within "rel" of the curve read between its two neighbouring grid
 // points (straight on the plot's logarithmic axes). "plot": "dimensionless"
 // checks the dimensionless log-log plot the same way.
+// The stored picture titled with the text of a message key (the report's
+// Figure A-1, "message4741": the model diagnosis's log-log plot) shows the
+// log-log plot's model curves where they stand now, which the matched-loglog
+// check has just found on the measured points. The plot is laid out for the
+// report (its report picture, as the picture was made) with and without its
+// model curves: the pixels where the two differ are the curves'. On at least 90
+// % of those pixels the stored picture must look like the plot with them; a
+// picture drawn with the model's curve from before the match, or without the
+// curves, looks like the plot without them there.
+QString StoredPictureShowsCurves(const TCheckContext& c, const std::string& key) {
+    TDataManager* document = c.Run.Session() ? c.Run.Session()->DataManager() : nullptr;
+    auto* charts = dynamic_cast<TChartSeriesManager*>(&c.Run.Window().AnalysisCharts());
+    TBaseChart* plot = charts ? charts->LogLogChart() : nullptr;
+    if (!document || !plot || !charts->LogLogModel || !charts->LogLogModelDerivative) {
+        return c.Cannot(QStringLiteral("no document or no log-log plot with model curves"));
+    }
+    const std::string title = GetMessageText(key, c.Language);
+    TChartPictureList pictures;
+    document->DocumentFile->ReadChartPictures(pictures);
+    const auto stored = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+        return p.ChartTitle == title && p.ChartName == plot->ChartClassName();
+    });
+    if (stored == pictures.end()) {
+        return QStringLiteral("the document keeps no log-log picture titled \"%1\"")
+            .arg(ToQString(title));
+    }
+    QImage image;
+    if (!image.loadFromData(stored->Picture.data(), static_cast<int>(stored->Picture.size()))) {
+        return QStringLiteral("the picture \"%1\" cannot be read").arg(ToQString(title));
+    }
+    // Kept for the check of the report that prints it ("picture-file").
+    if (c.Check.contains("keep")) {
+        // ${OUT}: the run's folder, as the file checks read it.
+        std::string path = c.Check["keep"].get<std::string>();
+        if (const auto at = path.find("${OUT}"); at != std::string::npos) {
+            path.replace(at, 6, c.Run.Options().OutDir.toStdString());
+        }
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(stored->Picture.data()),
+                  static_cast<std::streamsize>(stored->Picture.size()));
+        if (!out) {
+            return c.Cannot(QStringLiteral("cannot write %1").arg(QString::fromStdString(path)));
+        }
+    }
+    TBaseSeries* curves[] = {charts->LogLogModel, charts->LogLogModelDerivative};
+    const bool shown[] = {curves[0]->Visible(), curves[1]->Visible()};
+    const auto picture = [&](bool visible) {
+        for (TBaseSeries* s : curves) {
+            s->SetVisible(visible);
+        }
+        return plot->ReportPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage with = picture(true);
+    const QImage without = picture(false);
+    for (int i = 0; i < 2; ++i) {
+        curves[i]->SetVisible(shown[i]);
+    }
+    plot->replot();
+    const QImage seen = image.convertToFormat(QImage::Format_RGB32);
+    if (seen.size() != with.size()) {
+        return QStringLiteral("the picture \"%1\" is %2 x %3 pixels, the plot's %4 x %5")
+            .arg(ToQString(title))
+            .arg(seen.width())
+            .arg(seen.height())
+            .arg(with.width())
+            .arg(with.height());
+    }
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    long curvePixels = 0, alike = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+            if (distance(a, b) < 60) {
+                continue;
+            }
+            ++curvePixels;
+            const QRgb p = seen.pixel(x, y);
+            alike += distance(p, a) < distance(p, b) ? 1 : 0;
+        }
+    }
+    if (curvePixels == 0) {
+        return c.Cannot(QStringLiteral("the log-log plot draws no model curves"));
+    }
+    const double share = static_cast<double>(alike) / static_cast<double>(curvePixels);
+    return share >= 0.9 ? QString()
+                        : QStringLiteral("the picture \"%1\" shows the matched curves on "
+                                         "%2 % of their %3 pixels, not 90 %")
+                              .arg(ToQString(title))
+                              .arg(100 * share, 0, 'f', 1)
+                              .arg(curvePixels);
+}
+
 QString MatchedLogLog(const TCheckContext& c) {
     const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
     const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
@@ -507,13 +612,19 @@ QString MatchedLogLog(const TCheckContext& c) {
                                                : QStringLiteral("log-log")));
     }
     const double rel = c.Check["rel"].get<double>();
+    const int excused = c.Check.value("except", 0);
     const QString curve =
-        LogLogDistance(PointsOf(*model), PointsOf(*actual), rel, QStringLiteral("curve"));
+        LogLogDistance(PointsOf(*model), PointsOf(*actual), rel, QStringLiteral("curve"), excused);
     if (!curve.isEmpty()) {
         return curve;
     }
-    return LogLogDistance(PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel,
-                          QStringLiteral("derivative"));
+    const QString derivative =
+        LogLogDistance(PointsOf(*modelDerivative), PointsOf(*actualDerivative), rel,
+                       QStringLiteral("derivative"), excused);
+    if (!derivative.isEmpty() || !c.Check.contains("stored") || dimensionless) {
+        return derivative;
+    }
+    return StoredPictureShowsCurves(c, c.Check["stored"].get<std::string>());
 }
 
 // The measured points of a type-curve plot (after a drag onto its curves) lie
@@ -722,6 +833,33 @@ QString InterferenceResult(const TCheckContext& c) {
                        c.Check["rel"].get<double>());
 }
 
+// The interference match's results are gone: none kept in the window's state,
+// none among the document's stored results (a segment chosen again, not matched).
+QString InterferenceCleared(const TCheckContext& c) {
+    const json state =
+        json::parse(c.Document->BaseData.MultiphaseSettings.TITJPJson, nullptr, false);
+    if (state.is_object() && state.contains("InterferenceParams") &&
+        state["InterferenceParams"].is_array()) {
+        for (const json& v : state["InterferenceParams"]) {
+            if (!v.is_number() || v.get<double>() != 0) {
+                return QStringLiteral("the document keeps the interference results %1")
+                    .arg(QString::fromStdString(state["InterferenceParams"].dump()));
+            }
+        }
+    }
+    if (c.Document->DocumentFile) {
+        TaryResultParams results;
+        c.Document->DocumentFile->ReadResultParams(results);
+        for (const TResultParamRecord& r : results) {
+            if (r.AnalMethTypeId == InterferenceAnalMethTypeId) {
+                return QStringLiteral("the document still stores the interference result %1")
+                    .arg(QString::fromStdString(r.Id));
+            }
+        }
+    }
+    return {};
+}
+
 // Whether the open document counts as changed since it was opened or saved
 // (closing it would ask whether to save it).
 QString DocumentModified(const TCheckContext& c) {
@@ -804,34 +942,84 @@ QString KeptParam(const TCheckContext& c) {
 // A result the current model shows: one read off a flow segment's line
 // ("segment": the segment's id), or one the model reads off its lines together
 // (a fault's distance); only a shown (selected) result counts.
+// The result a check names: of the model, of a flow segment ("segment": its id)
+// or of that segment's log-log line ("line": true); where says which. Null,
+// with why in where, when there is none.
+const TParam* NamedResult(const TCheckContext& c, TModel& model, QString& where,
+                          const TFlowSegment** segmentOut = nullptr) {
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParamItems* results = &model.ResultParams;
+    where = QStringLiteral("the model");
+    if (c.Check.contains("segment")) {
+        const std::string id = c.Check["segment"].get<std::string>();
+        const bool line = c.Check.value("line", false);
+        results = nullptr;
+        for (int i = 0; i < model.FlowSegments.Count(); ++i) {
+            const TFlowSegment& segment = model.FlowSegments.GetItem(i);
+            if (segment.SegmentId == id) {
+                results = line ? segment.LineParams.get() : segment.ResultParams.get();
+                if (segmentOut) {
+                    *segmentOut = &segment;
+                }
+            }
+        }
+        if (!results) {
+            where = c.Cannot(
+                QStringLiteral("the model %1 has no flow segment %2")
+                    .arg(QString::fromStdString(model.ModelCode), QString::fromStdString(id)));
+            return nullptr;
+        }
+        where = QString::fromLatin1(line ? "the log-log line of the flow segment %1"
+                                         : "the flow segment %1")
+                    .arg(QString::fromStdString(id));
+    }
+    const TParam* result = results->FindByCode(code);
+    if (!result) {
+        where = c.Cannot(
+            QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+    }
+    return result;
+}
+
+// A result the analysis could not read is not shown: it stays unselected, and
+// with "remark" the segment's notes say why (the message key among its remarks).
+QString UnreadResult(const TCheckContext& c) {
+    TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        return QStringLiteral("the document has no current model");
+    }
+    QString where;
+    const TFlowSegment* segment = nullptr;
+    const TParam* result = NamedResult(c, *model, where, &segment);
+    if (!result) {
+        return where;
+    }
+    if (result->Selected) {
+        return QStringLiteral("%1 shows the result %2 (%3) = %4, which it cannot read")
+            .arg(where, ToQString(result->Code), ToQString(result->Symbol))
+            .arg(result->Value, 0, 'g', 6);
+    }
+    if (c.Check.contains("remark")) {
+        const std::string key = c.Check["remark"].get<std::string>();
+        if (!segment || std::find(segment->RemarkKeys.begin(), segment->RemarkKeys.end(), key) ==
+                            segment->RemarkKeys.end()) {
+            return QStringLiteral("%1 does not say \"%2\"")
+                .arg(where, ToQString(GetMessageText(key, c.Language)));
+        }
+    }
+    return {};
+}
+
 QString ModelResult(const TCheckContext& c) {
     TModel* model = c.Run.Session()->CurrentModel.get();
     if (!model) {
         return QStringLiteral("the document has no current model");
     }
     const std::string code = c.Check["code"].get<std::string>();
-    const TParamItems* results = &model->ResultParams;
-    QString where = QStringLiteral("the model");
-    if (c.Check.contains("segment")) {
-        const std::string id = c.Check["segment"].get<std::string>();
-        results = nullptr;
-        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
-            const TFlowSegment& segment = model->FlowSegments.GetItem(i);
-            if (segment.SegmentId == id && segment.ResultParams) {
-                results = segment.ResultParams.get();
-            }
-        }
-        if (!results) {
-            return c.Cannot(
-                QStringLiteral("the model %1 has no flow segment %2")
-                    .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
-        }
-        where = QStringLiteral("the flow segment %1").arg(QString::fromStdString(id));
-    }
-    const TParam* result = results->FindByCode(code);
+    QString where;
+    const TParam* result = NamedResult(c, *model, where);
     if (!result) {
-        return c.Cannot(
-            QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+        return where;
     }
     if (!result->Selected) {
         return QStringLiteral("%1 shows no result %2 (%3)")
@@ -1009,7 +1197,7 @@ QString FileWritten(const TCheckContext& c) {
     process.start(QStringLiteral("/usr/bin/python3"),
                   {QString::fromLocal8Bit(reader), QString::fromStdString(c.Check.dump()),
                    c.Run.Options().OutDir});
-    if (!process.waitForFinished(240000)) {
+    if (!process.waitForFinished(240000 * TestTimeFactor())) {
         process.kill();
         process.waitForFinished();
         return c.Cannot(QStringLiteral("the reader did not end"));
@@ -1039,8 +1227,9 @@ QString ButtonChecked(const TCheckContext& c) {
     return {};
 }
 
-// A document open (or none), with unsaved changes (or none), of that well, that
-// file: what a user sees in the title and what closing would ask about.
+// A document open (or none), with unsaved changes (or none), of that well, with
+// that many layers, that file: what a user sees in the title and what closing
+// would ask about.
 QString DocumentIs(const TCheckContext& c) {
     const TDocumentSession* session = c.Run.Session();
     if (!session) {
@@ -1061,6 +1250,12 @@ QString DocumentIs(const TCheckContext& c) {
         const std::string well = document->BaseData.WellBaseInfo.WellName;
         if (well != c.Check["well"].get<std::string>()) {
             return QStringLiteral("the document's well is \"%1\"").arg(ToQString(well));
+        }
+    }
+    if (c.Check.contains("layers")) {
+        const size_t layers = document->BaseData.LayerInfoOil.size();
+        if (static_cast<int>(layers) != c.Check["layers"].get<int>()) {
+            return QStringLiteral("the document has %1 layers").arg(layers);
         }
     }
     if (c.Check.contains("file")) {
@@ -1170,7 +1365,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
         {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
-        {"matched-loglog", {"rel"}, {"plot"}, false, MatchedLogLog},
+        {"matched-loglog", {"rel"}, {"plot", "stored", "except", "keep"}, false, MatchedLogLog},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",
@@ -1180,22 +1375,24 @@ const std::vector<TCheckKind>& CheckKinds() {
          History},
         {"analysis", {"on"}, {}, true, AnalysisOn},
         {"interference", {"result", "value", "rel"}, {}, true, InterferenceResult},
+        {"interference-cleared", {}, {}, true, InterferenceCleared},
         {"model", {"code"}, {}, true, CurrentModelIs},
         {"modified", {"value"}, {}, true, DocumentModified},
         {"param", {"code", "value", "rel"}, {}, true, FittedParam},
         {"kept", {"code", "value"}, {}, true, KeptParam},
-        {"result", {"code", "value", "rel|abs"}, {"segment"}, true, ModelResult},
+        {"result", {"code", "value", "rel|abs"}, {"segment", "line"}, true, ModelResult},
+        {"unread", {"code"}, {"segment", "line", "remark"}, true, UnreadResult},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
-        {"file", {"path", "docx|pdf"}, {"keep"}, false, FileWritten},
+        {"file", {"path", "docx|pdf|response|tavix"}, {"keep"}, false, FileWritten},
         {"checked", {"name", "value"}, {}, false, ButtonChecked},
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
         {"fit-residual", {"rel"}, {}, false, FitResidual},
-        {"document", {}, {"open", "modified", "well", "file"}, false, DocumentIs},
+        {"document", {}, {"open", "modified", "well", "layers", "file"}, false, DocumentIs},
         {"title", {}, {}, false, TitleInLanguage},
     };
     return kinds;

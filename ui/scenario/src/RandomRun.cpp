@@ -8,6 +8,7 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/MainWindow.h"
 
 #include <QAbstractButton>
@@ -33,8 +34,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavix {
 
@@ -49,6 +54,79 @@ const std::set<QString>& Excluded() {
 
 // The time between two random steps, ms.
 constexpr int TickMs = 40;
+// How long the run waits for the program's work (a computation, a load, a
+// window's progress) before it acts again, as a user waits; past it, it acts
+// while the work runs (times the suite's time factor), ms.
+constexpr int PatienceMs = 20000;
+
+int TimeFactor() {
+    const char* text = std::getenv("TAVIX_TEST_TIME_FACTOR");
+    return std::max(text ? std::atoi(text) : 1, 1);
+}
+
+// ---- A crash: its signal and the stack into the run's folder ----------------------------------
+
+// Set before the handler is installed; the handler only reads them.
+char CrashFile[4096] = {};
+alignas(16) char CrashStack[1 << 16];
+
+extern "C" void RandomRunCrashed(int signal) {
+    // Only async-signal-safe calls: the process is past saving.
+    static const char head[] = "random run: the program died of signal ";
+    char number[16];
+    int n = 0;
+    for (int v = signal; v > 0 && n < 15; v /= 10)
+        number[n++] = static_cast<char>('0' + v % 10);
+    char text[200];
+    size_t len = 0;
+    for (const char* p = head; *p && len < sizeof text; ++p)
+        text[len++] = *p;
+    while (n > 0 && len < sizeof text)
+        text[len++] = number[--n];
+    static const char tail[] = "; the last action is the last line of actions.log; its stack:\n";
+    for (const char* p = tail; *p && len < sizeof text; ++p)
+        text[len++] = *p;
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    for (int fd : {::open(CrashFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), 2}) {
+        if (fd < 0)
+            continue;
+        [[maybe_unused]] const ssize_t w = ::write(fd, text, len);
+        ::backtrace_symbols_fd(frames, count, fd);
+        if (fd != 2)
+            ::close(fd);
+    }
+    // The default action follows: the core, where the system writes one.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// The handler of the fatal signals, on a stack of its own (a stack overflow
+// leaves none). A sanitizer's own handler reports better and stays.
+void CatchCrashes(const QString& folder) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)folder;
+#else
+    const std::string file = ToUtf8(QDir(folder).filePath(QStringLiteral("crash.txt")));
+    if (file.size() >= sizeof CrashFile)
+        return;
+    std::copy(file.begin(), file.end(), CrashFile);
+    CrashFile[file.size()] = '\0';
+    // backtrace loads its unwinder the first time, which a handler must not.
+    void* frame[1];
+    ::backtrace(frame, 1);
+    stack_t stack{};
+    stack.ss_sp = CrashStack;
+    stack.ss_size = sizeof CrashStack;
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_handler = RandomRunCrashed;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        ::sigaction(signal, &action, nullptr);
+#endif
+}
 
 std::int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -201,10 +279,14 @@ std::optional<TRandomRunOptions> ParseRandomRunOptions(const std::vector<std::st
 TRandomRun::TRandomRun(TMainFrm& window, TDocumentSession& session, TRandomRunOptions options,
                        QObject* parent)
     : QObject(parent), Window_(window), Session_(session), Options_(std::move(options)),
-      Random_(Options_.Seed) {
+      Random_(Options_.Seed),
+      SaveEveryActions_(std::max(1, Options_.SaveEverySeconds * 1000 / TickMs)) {
     QDir().mkpath(Options_.OutDir);
     Log_.open(ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log"))),
               std::ios::out | std::ios::trunc);
+    CatchCrashes(Options_.OutDir);
+    if (const char* at = std::getenv("TAVIX_RANDOM_CRASH_AT"))
+        CrashAt_ = std::max(0, std::atoi(at));
 }
 
 TRandomRun::~TRandomRun() {
@@ -219,7 +301,7 @@ void TRandomRun::Start() {
             .arg(Options_.Seed)
             .arg(Options_.Seconds)
             .arg(QString::fromStdString(Options_.Language), Options_.Document));
-    Started_ = LastSave_ = SteadyMs();
+    Started_ = SteadyMs();
     Heartbeat_ = Started_;
     const char* limit = std::getenv("TAVIX_RANDOM_HANG_SECONDS");
     const std::int64_t hangMs = (limit && std::atoi(limit) > 0 ? std::atoi(limit) : 30) * 1000LL;
@@ -311,12 +393,52 @@ void TRandomRun::Tick() {
         Finish(0, QString());
         return;
     }
-    if (now - LastSave_ >= Options_.SaveEverySeconds * 1000LL && !modal && Session_.DataManager()) {
-        LastSave_ = now;
+    // The same seed gives the same actions: the run acts only once the work of
+    // the action before has ended (as long as a user waits), and saves after a
+    // number of actions, not of seconds.
+    if (!Idle()) {
+        if (BusySince_ == 0)
+            BusySince_ = now;
+        if (now - BusySince_ < static_cast<qint64>(PatienceMs) * TimeFactor())
+            return;
+        if (!ActedBusy_)
+            Log(QStringLiteral("acting while the program's work still runs after %1 s")
+                    .arg((now - BusySince_) / 1000));
+        ActedBusy_ = true;
+    } else {
+        BusySince_ = 0;
+        ActedBusy_ = false;
+    }
+    // A window just shown becomes the active one a little later; keys and
+    // focus go where the user's next action lands only once it is (a second at
+    // most: a window that never becomes active is acted on regardless).
+    QWidget* top = ActiveWindow() ? ActiveWindow()->window() : nullptr;
+    if (top && !QApplication::activePopupWidget() && QApplication::activeWindow() != top &&
+        ++ActivationWaits_ <= 1000 / TickMs) {
+        top->activateWindow();
+        return;
+    }
+    ActivationWaits_ = 0;
+    // The suite's own test of what a crash leaves: TAVIX_RANDOM_CRASH_AT=N
+    // crashes the program after its N-th action.
+    if (CrashAt_ > 0 && Figures_.Actions >= CrashAt_) {
+        Log(QStringLiteral("crashing on purpose after %1 actions").arg(Figures_.Actions));
+        std::raise(SIGSEGV);
+    }
+    if (Figures_.Actions - ActionsAtSave_ >= SaveEveryActions_ && !modal &&
+        Session_.DataManager()) {
+        ActionsAtSave_ = Figures_.Actions;
         SaveAndReopen();
         return;
     }
     RandomAction();
+}
+
+bool TRandomRun::Idle() const {
+    const TdmMain* dm = TdmMain::Instance();
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool modalWorking = modal && modal->property("WorkRunning").toBool();
+    return !(dm && dm->BusyCount() > 0) && !LoadingBox() && !modalWorking;
 }
 
 // The button that shows a main-window action where a user could press it now
@@ -385,6 +507,12 @@ bool TRandomRun::ActOnFileDialog(QWidget* modal) {
     }
     Log(QStringLiteral("file dialog: %1").arg(file));
     dialog->selectFile(file);
+    // The whole path typed into the name box too: the dialog's list of the folder
+    // fills in another thread, and a selection made before it has filled does
+    // not take; a typed path does, at any time, so the same seed gives the same
+    // file.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(file);
     static_cast<QDialog*>(dialog)->accept(); // its button: the dialog's own checks run
 
     return true;
@@ -483,7 +611,9 @@ void TRandomRun::RandomAction() {
 void TRandomRun::PressKey(QWidget* window) {
     static const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab};
     const Qt::Key key = keys[Pick(4)];
-    QWidget* focus = QApplication::focusWidget();
+    // The window's own focus widget, not the application's: which window the
+    // system has made active at this moment is a matter of timing.
+    QWidget* focus = window->focusWidget();
     QWidget* target = focus && (focus == window || window->isAncestorOf(focus)) ? focus : window;
     ++Figures_.Keys;
     Log(QStringLiteral("key %1 on %2")
@@ -637,7 +767,7 @@ void TRandomRun::CheckReopened() {
     }
     ++Figures_.Reopens;
     Log(QStringLiteral("reopened unmodified"));
-    LastSave_ = SteadyMs();
+    ActionsAtSave_ = Figures_.Actions;
 }
 
 void TRandomRun::Fail(const QString& why) {

@@ -109,6 +109,12 @@ QObject* FindStepTarget(TMainFrm& main, const QString& name) {
         }
         return window ? window->findChild<QAction*>(name) : nullptr;
     };
+    // An open popup menu's items (a plot's menu of a right click).
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (QAction* item = popup->findChild<QAction*>(name)) {
+            return item;
+        }
+    }
     if (QObject* target = commandIn(QApplication::activeModalWidget())) {
         return target;
     }

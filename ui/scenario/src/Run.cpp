@@ -25,10 +25,18 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace tavix {
+
+int TestTimeFactor() {
+    const char* text = std::getenv("TAVIX_TEST_TIME_FACTOR");
+    const int factor = text ? std::atoi(text) : 1;
+    return std::max(factor, 1);
+}
 
 TScreenshotRun::TScreenshotRun(TMainFrm& window, TScreenshotOptions options, QObject* parent)
     : QObject(parent), Window_(window), Options_(std::move(options)) {}
@@ -120,11 +128,12 @@ void TScreenshotRun::RunNext() {
     // a fit, an export); a step that never ends fails the one that started it.
     // A step that acts on the work under way ("while-working") does not wait for it.
     if (Options_.UserReach && !Idle() && Options_.Steps[Next_].Kind != "while-working") {
-        constexpr int MaxWaits = 240 * 1000 / SettleMs;
-        if (++IdleWaits_ > MaxWaits) {
+        const int limitSeconds = 240 * TestTimeFactor();
+        if (++IdleWaits_ > limitSeconds * 1000 / SettleMs) {
             ++Next_;
             FailStep(ScenarioCheckFailed,
-                     QStringLiteral("the work of the step before still runs after 240 s"));
+                     QStringLiteral("the work of the step before still runs after %1 s")
+                         .arg(limitSeconds));
             return;
         }
         Next(SettleMs);

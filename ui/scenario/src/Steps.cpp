@@ -154,6 +154,10 @@ void PressCommand(TScreenshotRun& run, const TScenarioStep& step) {
     // opens runs its own event loop, and the next step runs inside it.
     run.Next();
     if (action) {
+        // An item of an open popup menu: the click on it closes the menu.
+        if (auto* menu = qobject_cast<QMenu*>(action->parent()); menu && menu->isVisible()) {
+            menu->hide();
+        }
         action->trigger();
     } else {
         button->click();
@@ -438,7 +442,19 @@ QCustomPlot* StepPlotGraphs(TScreenshotRun& run, const TScenarioStep& step, bool
 }
 
 // The left button pressed at one point, carried to another and released there.
+// The plot's window brought in front as a user does before working in it (a
+// press on a window behind another only brings it forward).
+void BringForward(QWidget& widget) {
+    QWidget* window = widget.window();
+    if (window && QApplication::activeWindow() != window) {
+        window->raise();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+}
+
 void DragAcross(TScreenshotRun& run, QCustomPlot& chart, QPointF from, QPointF to) {
+    BringForward(chart);
     // As for a button: the next step is due before the drag acts (a box it opens
     // runs its own loop).
     run.Next();
@@ -500,6 +516,7 @@ void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
                      QStringLiteral("cannot be reached: the click at %1").arg(why));
         return;
     }
+    BringForward(*chart);
     run.Next();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
@@ -507,6 +524,37 @@ void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
         SendMouse(chart, type, at, Qt::LeftButton, held);
     }
+}
+
+std::string ReadRightClick(const json& object, const TStepReading&, TScenarioStep& step) {
+    const json& at = object.value("at", json());
+    if (!object["right-click"].is_string() || object.size() != 2 || !at.is_array() ||
+        at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+        return "a right click needs a plot and \"at\": [X, Y]";
+    }
+    step.Text = QString::fromStdString(object["right-click"].get<std::string>());
+    return {};
+}
+
+// {"right-click": PLOT, "at": [X, Y]}: a right click at the axis values (as the
+// axes show them), on the plot's axes, on the screen, uncovered: the plot's menu
+// opens, and the next step picks its item.
+void RightClick(TScreenshotRun& run, const TScenarioStep& step) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return;
+    }
+    const double x = step.Fields["at"][0].get<double>(), y = step.Fields["at"][1].get<double>();
+    QPointF at;
+    if (const QString why = UnreachableShownPointWhy(*chart, x, y, at); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the click at %1").arg(why));
+        return;
+    }
+    BringForward(*chart);
+    run.Next();
+    SendMouse(chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
 }
 
 std::string ReadDragOntoCurves(const json& object, const TStepReading&, TScenarioStep& step) {
@@ -701,6 +749,16 @@ std::string ReadTick(const json& object, const TStepReading&, TScenarioStep& ste
     return ReadCell(object, "tick", "checked", false, step);
 }
 
+std::string ReadSelect(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (!object["select"].is_string() || object.size() != 3 || !object.contains("row") ||
+        !object["row"].is_number_integer() || !object.contains("column") ||
+        !object["column"].is_number_integer()) {
+        return "a selection needs a table, \"row\" and \"column\"";
+    }
+    step.Text = QString::fromStdString(object["select"].get<std::string>());
+    return {};
+}
+
 // The table cell a step names, made current and shown on screen where a user
 // could act on it; nullptr (the step failed, saying why) otherwise.
 QAbstractItemView* ShownCell(TScreenshotRun& run, const TScenarioStep& step, QModelIndex& index) {
@@ -800,6 +858,20 @@ void TypeIntoCell(TScreenshotRun& run, const TScenarioStep& step) {
     SendKey(editor, Qt::Key_Return);
 }
 
+// {"select": TABLE, "row": R, "column": C}: a click on the cell, as a user
+// chooses a row of a list (the cell must be shown and uncovered).
+void SelectCell(TScreenshotRun& run, const TScenarioStep& step) {
+    QModelIndex index;
+    QAbstractItemView* view = ShownCell(run, step, index);
+    if (!view) {
+        return;
+    }
+    run.Next();
+    const QPointF at = view->visualRect(index).center();
+    SendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
 // {"tick": TABLE, "row": R, "column": C, "checked": B}: the cell's check box
 // ticked or cleared with the space key on the current cell, as a user toggles
 // it (the view's delegate takes the key); the cell must take a tick and be
@@ -884,6 +956,12 @@ std::string ReadCheck(const json& object, const TStepReading& reading, TScenario
         if (object.contains(field) && object[field].is_string()) {
             step.Fields[field] = ToUtf8(reading.Expand(object[field].get<std::string>()));
         }
+    }
+    // The true response an exported one is read against.
+    if (object.contains("response") && object["response"].is_object() &&
+        object["response"].contains("truth") && object["response"]["truth"].is_string()) {
+        step.Fields["response"]["truth"] =
+            ToUtf8(reading.Expand(object["response"]["truth"].get<std::string>()));
     }
     return {};
 }
@@ -1055,11 +1133,13 @@ const std::vector<TStepKind>& StepKinds() {
         {"open-menu", ReadOpenMenu, OpenMenuNamed},
         {"while-working", ReadWhileWorking, PressWhileWorking},
         {"double-click", ReadDoubleClick, DoubleClick},
+        {"right-click", ReadRightClick, RightClick},
         {"click-point", ReadClickPoint, ClickPoint},
         {"drag-onto-curves", ReadDragOntoCurves, DragOntoCurves},
         {"header", ReadHeader, ClickHeader},
         {"cell", ReadTypedCell, TypeIntoCell},
         {"tick", ReadTick, TickCell},
+        {"select", ReadSelect, SelectCell},
         {"refused", ReadRefused, TypeRefused},
         {"check", ReadCheck, Check},
     };

@@ -54,6 +54,12 @@ def run_writers(repo, out):
     lines = importlib.import_module("lines_gauges")
     lines.HERE = type(lines.HERE)(out)
     lines.main()
+    # The deconvolution's record near a fault (seconds: Talbot's inversion of its
+    # steps) and the pumping test's observation well.
+    for name in ("deconvolution_gauges", "pumping_test_gauges"):
+        module = importlib.import_module(name)
+        module.SCENARIO = out
+        module.main()
     # The field-unit twins, converted from the committed metric files (whose
     # own writers are checked above or named as slow).
     importlib.import_module("field_files").write(out)

@@ -104,6 +104,10 @@ def test_exact_data_reproduce_the_history_and_the_response(name):
     np.testing.assert_allclose(reply["cp"], reply["pi"] - np.array(reply["pr"]))
     response, derivative = errors(case, reply)
     assert response < 0.002 and derivative < 0.01
+    # Exact data are fitted well inside the noise they are judged against (at
+    # least 1e-4 of the pressure range): no warning.
+    assert reply["noise"] >= 1e-4 * np.ptp(p)
+    assert reply["misfit"] < 2 * reply["noise"]
 
 
 @pytest.mark.parametrize("name", sorted(CASES))
@@ -141,6 +145,46 @@ def test_late_boundary_behaviour_that_no_single_buildup_shows_is_recovered():
             assert dpr[-1] == pytest.approx(truth(case, tta[-1:])[1][0], rel=0.05)
         else:
             assert true_slope > 0.8  # pseudo-steady state: unit slope
+
+
+def test_without_a_rate_misfit_the_largest_rate_holds_the_scale():
+    # z1 = 0 leaves the rates free of their meters: the pressures fix only the
+    # products of the rates and the response. The largest rate is held at its
+    # measured value, so that the answer has a scale at all and does not move
+    # with the rounding of the record.
+    case = CASES["sealing_fault"]
+    par = request(case, noise=0.001, rate_error=0.02, seed=5, z1=0.0)
+    reply = run(par)
+    measured = np.array(par["qd"])
+    largest = int(np.argmax(measured))
+    assert reply["held"] == largest + 1
+    assert reply["qc"][largest] == measured[largest]
+    assert reply["qref"] == pytest.approx(measured[largest], rel=1e-12)
+    # The response is the truth at the held meter's scale (2 % high here).
+    scale = measured[largest] / case["qd"][largest]
+    tta = np.array(reply["tta"])
+    sel = (tta > 0.01) & (tta < tta[-1] / 2)
+    derivative = np.array(reply["dpr"])[sel] / reply["qref"] * scale
+    assert np.max(np.abs(derivative / truth(case, tta[sel])[1] - 1)) < 0.05
+    rounded = dict(par, p=np.round(par["p"], 6).tolist())
+    again = run(rounded)
+    np.testing.assert_allclose(again["dpr"], reply["dpr"], rtol=2e-3)
+    # With a rate misfit nothing is held.
+    assert run(request(case))["held"] is None
+
+
+def test_the_misfit_stands_against_the_noise_estimated_from_the_data():
+    case = CASES["sealing_fault"]
+    sigma = 0.001 * np.ptp(case["p"])
+    # One meter 2 % high (the third flowing period).
+    qd = np.array(case["qd"])
+    qd[4] *= 1.02
+    corrected = run(request(case, noise=0.001, seed=6, qd=qd.tolist()))
+    assert corrected["noise"] == pytest.approx(sigma, rel=0.3)
+    assert corrected["misfit"] < 1.5 * corrected["noise"]
+    # The rates held at their meters cannot fit the pressures.
+    held = run(request(case, noise=0.001, seed=6, qd=qd.tolist(), z1=1e5))
+    assert held["misfit"] > 2 * held["noise"]
 
 
 def test_one_buildup_with_the_known_initial_pressure_gives_the_true_response():

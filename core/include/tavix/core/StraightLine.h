@@ -224,12 +224,16 @@ double SphericalPermFromSlope(const TWellDataRecord& Well, double m);
 // ---- Radial flow ----------------------------------------------------------------------
 
 // How far the log-log derivative X d(dp)/dX over the points first..last (used
-// from index 1) departs from the radial-flow level |m| / ln 10 of a semi-log line
-// of slope m on the same time function: the larger relative departure of the
-// means over the first and the second half of the points (the halves share the
-// middle point of an odd count), so that gauge noise averages out and a sloping
-// or misplaced derivative does not. Infinity when the range does not fit the
-// array or m is 0.
+// from index 1) is from holding a level, as radial flow's derivative does. The
+// level it holds is its median over the points; the departure is the larger of
+// the spread of its means over four consecutive quarters of the points (fewer
+// groups for fewer than four points) and the difference of the radial-flow
+// level |m| / ln 10 of the semi-log line of slope m on the same time function,
+// each relative to the median. A derivative still rising or falling through
+// the points departs by about its whole change across them, whatever line is
+// fitted through them (a line's own level always lies amid the derivative it
+// was fitted on); gauge noise averages out in the quarters. Infinity when the
+// range does not fit the array or m is 0.
 double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last, double m);
 // A segment is in radial flow when that departure is within 10 %.
 inline constexpr double RadialFlowTolerance = 0.10;
@@ -245,20 +249,51 @@ struct TDiagnosticStart {
     double C = std::numeric_limits<double>::quiet_NaN(); // m3/MPa
     double K = std::numeric_limits<double>::quiet_NaN(); // um2
     double S = std::numeric_limits<double>::quiet_NaN();
+    // Pseudo-steady flow: the drained pore volume (m3) and the radius of the
+    // circle that holds it (m).
+    double PoreVolume = std::numeric_limits<double>::quiet_NaN();
+    double Radius = std::numeric_limits<double>::quiet_NaN();
 };
-// The unit-slope line of wellbore storage (a slope within 0.05 of 1), dp =
-// (Y0 / X0) t, gives C = |q B / (24 Y0 / X0)|; the level line of radial flow (a
-// slope within 0.05 of 0) at the derivative's level L gives k h / mu =
-// |0.000921 q B / L| and so k; with k, the measured pressure change at the
-// level line's first abscissa t (read between the points of times and changes,
-// 1-based, straight in lg t) gives S = 1.1513 (dp / m - lg t - lg(k / (phi mu Ct
-// rw^2)) - 0.9077), m = L ln 10 the semi-log slope of that level. The last drawn
-// line of each kind counts; lines of other slopes are not read.
+// A unit-slope line (a slope within 0.05 of 1), dp = a t with a = Y0 / X0, is
+// wellbore storage, C = |q B / (24 a)|, unless, in a flowing period (a
+// drawdown or an injection), the measured pressure change at the line's middle
+// abscissa in lg t lies more than 25 % above it: the line then stands on the
+// derivative alone, which is pseudo-steady flow, Vp = |q B / (24 Ct a)| and the
+// radius sqrt(Vp / (pi phi h)), never a storage (storage's pressure change lies
+// on its unit slope, then under it). The level line of radial flow (a slope within 0.05 of 0) at
+// the derivative's level L gives k h / mu = |0.000921 q B / L| and so k; with k, the measured
+// pressure change at the level line's first abscissa t (read between the points of times and
+// changes, 1-based, straight in lg t) gives S = 1.1513 (dp / m - lg t - lg(k / (phi mu Ct rw^2)) -
+// 0.9077), m = L ln 10 the semi-log slope of that level. The last drawn line of each kind counts;
+// lines of other slopes are not read.
 TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& lines,
                                           const TWellDataRecord& Well, const TaryDouble& times,
-                                          const TaryDouble& changes);
+                                          const TaryDouble& changes, bool drawdown = false);
 
 // ---- Dual porosity ------------------------------------------------------------------
+
+// The trough of the log-log derivative over the points first..last (used from
+// index 1): the least of its means over three neighbouring points (so that one
+// noisy point is no trough), at the middle one's abscissa. A trough only when
+// it lies inside the points, with a point on either side whose derivative is
+// at least 10 % higher; otherwise Found is false.
+struct TDerivativeTrough {
+    bool Found = false;
+    double X = 0;     // the abscissa of the trough (the plot's time function)
+    double Level = 0; // the derivative there
+};
+TDerivativeTrough DerivativeTrough(const TaryDouble& x, const TaryDouble& logDerivative, int first,
+                                   int last);
+// Warren and Root's pseudo-steady interporosity flow, in the line-source form of
+// the transition: pD' = (1 + exp(-lambda tD / (omega (1 - omega))) - exp(-lambda
+// tD / (1 - omega))) / 2 has its least value at tD = omega ln(1 / omega) /
+// lambda, where it is 1/2 (1 + omega^(1 / (1 - omega)) - omega^(omega / (1 -
+// omega))) times that of radial flow. OmegaFromTroughRatio solves that ratio
+// (the trough's derivative over the radial-flow level, strictly between 0 and
+// 1) for omega; NaN for a ratio outside. LambdaFromTroughTime gives lambda from
+// omega and the trough's dimensionless time.
+double OmegaFromTroughRatio(double ratio);
+double LambdaFromTroughTime(double omega, double tD);
 
 // 4 c phi mu Ct rw^2 / (3.6 a b).
 double LambdaFromTime(const TWellDataRecord& Well, double c, double a, double b);

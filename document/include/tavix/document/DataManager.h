@@ -8,10 +8,16 @@
 //
 // TDocumentSession holds the one open document of the program with the state
 // that goes with it (current state, current model, analysis record) and runs
-// New, Open, Save, Save As and Close without any window. Every save is atomic:
-// the document is written into a working copy beside the target, compacted,
-// flushed and renamed over it; a failure leaves the old file as it was and is
-// reported by an exception, with the document still modified. The document's
+// New, Open, Save, Save As and Close without any window. The open document's
+// file changes only when the user saves: whatever the program or its windows
+// write into the document waits in memory (the file is opened with
+// OpenDocument), so a close without saving leaves the file byte for byte as it
+// was, and such a write counts as a change (IsModified). Every save is atomic:
+// the document as it reads is copied into a working copy beside the target, the
+// managers are written into it, and it is compacted, flushed and renamed over
+// the target; a failure leaves the old file as it was and is reported by an
+// exception, with the document still modified. Save As leaves the file the
+// document came from as it was. The document's
 // file stays open and locked throughout, and the new file is locked before it
 // takes the target's name. A target that another open holds (the document open
 // in another window of the program) is refused before anything is written.
@@ -29,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,8 +160,11 @@ public:
     // the current state's block shape and the analysis well record; an empty one
     // without a document.
     TModelContext ModelContext() const;
+    // The document was changed since it was opened or saved: marked so, or
+    // written into (the writes wait in memory for the save).
     bool IsModified() const;
-    // The editing windows mark the document changed.
+    // The editing windows mark the document changed; false also counts what
+    // was written so far as no change.
     void SetModified(bool modified);
     // The file of the open document; empty when none is open.
     std::filesystem::path FileName() const;
@@ -173,6 +183,33 @@ public:
     // file it came from is not written.
     void SaveAs(const std::filesystem::path& fileName);
 
+    // ---- Changes kept against a crash
+    // The file changes only when the user saves. A window whose edits must
+    // outlive a crash or a kill before the next save (the pre-processing edits)
+    // keeps the document as it stands in a recovery copy in the per-user data
+    // folder, never in the document's file. A save, Save As or Close drops it;
+    // one that a session left behind is offered when that document is opened
+    // next, as long as its file is still the one the copy was made from.
+    struct TRecoveryCopy {
+        std::filesystem::path File;
+        std::string Written; // when, local time, "yyyy-mm-dd hh:mm:ss"
+    };
+    static std::filesystem::path RecoveryFolder();
+    // The copy a session left of the document in fileName; none when there is
+    // none, or when the file has changed since the copy was made (such a copy
+    // is dropped).
+    static std::optional<TRecoveryCopy> RecoveryCopyOf(const std::filesystem::path& fileName);
+    // The open document as it stands into its recovery copy (written whole
+    // beside it and renamed into place): neither the document nor its file
+    // changes. Raises EDocumentFileError when it cannot; nothing for a document
+    // without a file.
+    void SaveRecoveryCopy();
+    // Opens fileName as Open does, with the document its recovery copy holds:
+    // the file stays as it is until a save, and the document counts as changed.
+    void OpenRecovered(const std::filesystem::path& fileName);
+    // Drops the recovery copy of fileName's document, if there is one.
+    static void DiscardRecoveryCopy(const std::filesystem::path& fileName) noexcept;
+
     // For the crash tests only: a deliberately broken save that renames the
     // working copy into place before writing into it.
     static bool& RenameBeforeWritingForTests();
@@ -180,7 +217,12 @@ public:
     void Close();
 
 private:
-    void SaveInto(TDataManager& document, const std::filesystem::path& target);
+    // Writes the document into target. With copyOnly the new file is closed
+    // once it is in place and the document keeps its own file and marks (a
+    // recovery copy); otherwise the new file becomes the document's.
+    void SaveInto(TDataManager& document, const std::filesystem::path& target,
+                  bool copyOnly = false);
+    void OpenFile(const std::filesystem::path& fileName, const std::filesystem::path* content);
     void WriteDocument(TDataManager& document, TAbstractTavixFile& file);
     bool HoldsFile(const std::filesystem::path& fileName) const;
     std::string InUseText(const std::filesystem::path& fileName) const;

@@ -118,6 +118,12 @@ void NumberRepeatedSymbols(TParamItems& params);
 // chart, coordinate and method ids, written after a fit and shown again by the
 // matching dialog when the document is opened again.
 inline constexpr const char* MatchResidualCode = "38.7";
+// How far the log-log derivative departs from radial flow over a semi-log line
+// whose results are stored under a plot (a fraction, method 1, the plot's chart
+// id): written beside the line's results when the straight-line analysis warned
+// that the segment is not in radial flow, so that the report carries the warning
+// with them.
+inline constexpr const char* RadialDepartureCode = "17.26";
 void SaveMatchResidual(TAbstractTavixFile& file, double residual);
 // Nothing when no match left one.
 std::optional<double> LoadMatchResidual(TAbstractTavixFile& file);

@@ -22,6 +22,7 @@
 #include "tavix/core/StandardConditions.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -467,7 +468,8 @@ bool IsTestTableName(std::string_view name);
 //   5  the test information holds the standard conditions of the gas volumes
 //   6  text columns sized in characters: room for the longest GB18030 form of
 //      each character
-inline constexpr int kDocumentLayoutVersion = 6;
+//   7  the report title (ReportID) holds 100 characters
+inline constexpr int kDocumentLayoutVersion = 7;
 
 // ---- The interface ----------------------------------------------------------------------------
 
@@ -490,11 +492,40 @@ public:
     // nobody else knows yet, so its writes need no protection against being cut
     // short (a save that fails drops the whole file).
     virtual void OpenWorkingCopy(const TFileInformationRecord& info) { Open(info); }
+    // Opens the document a user works on: it stays locked against a second
+    // writer, and no write reaches the file until a save puts a new file in its
+    // place; every write waits in memory (HeldChanges counts them) and closing
+    // drops what waits.
+    virtual void OpenDocument(const TFileInformationRecord& info) { Open(info); }
+    // From now on every write waits in memory, as after OpenDocument (a save
+    // turns its new file so before it becomes the document's file).
+    virtual void HoldChanges() {}
     // Puts the open file in place under fileName, replacing the file there, and
     // keeps it open (and locked) under that name; from then on it is the
     // document's file. With claimTarget a file there that another open holds is
     // refused with EDocumentFileError and nothing changes.
     virtual void MoveInPlace(const std::string& fileName, bool claimTarget) = 0;
+    // Writes the document as it reads now (what waits in memory included) into
+    // a new file target, replacing one there, and forces it to the disk; the
+    // open file is not written. Raises EDocumentFileError when it cannot.
+    virtual void WriteCopy(const std::string& target) {
+        Flush();
+        std::filesystem::copy_file(FileInformation.FileName, target,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // The document reads as the document in another file (the recovery copy a
+    // save wrote) from now on, held in memory like every write; the file itself
+    // is not written. Raises EDocumentFileError (nothing changed) for a file
+    // that is no sound document.
+    virtual void TakeContentOf(const std::string& fileName) {
+        throw EDocumentFileError("the document cannot take the content of " + fileName);
+    }
+    // The writes waiting in memory since the open, counted by operation; 0 for
+    // a file that writes at once.
+    virtual uint64_t HeldChanges() const { return 0; }
+    // HeldChanges when the document last counted as unchanged (the open, a
+    // save, or the user's changes given up).
+    uint64_t UnchangedAt = 0;
     // Forces what was written to the disk.
     virtual void Flush() {}
     virtual void CreateDocument(const TFileInformationRecord& info) = 0;

@@ -3,12 +3,16 @@
 // one table cursor, re-pointed at the table each operation needs.
 //
 // The database stays connected (and so locked against a second writer) from Open
-// to Close. An open document writes in journal mode: each engine operation, each
-// whole table rewrite and each of the windows' direct writes (a chart picture, a
-// line, a deleted data set) is one atomic step, which a crash, a kill or a full
-// disk cannot leave half done. A save's working copy writes without the journal
-// until MoveInPlace puts it in place (a failed save drops the copy whole). A
-// whole table is rewritten in one step; a single row is changed in place. A text longer than
+// to Close. Open writes in journal mode: each engine operation and each whole
+// table rewrite is one atomic step, which a crash, a kill or a full disk cannot
+// leave half done. The document a user works on (OpenDocument, and the file a
+// save puts in place, HoldChanges) is held: the engine keeps every write in memory, each
+// operation a step that an error undoes, and never writes the file; the windows'
+// direct writes (a chart picture, a line, an emptied result table) wait there
+// with the rest until a save writes the whole document into a working copy
+// (WriteCopy), which writes without the journal until MoveInPlace puts it in
+// place (a failed save drops the copy whole). A whole table is rewritten in one
+// step; a single row is changed in place. A text longer than
 // its column is refused with EDocumentFileError (nothing is cut). New documents carry a layout
 // version mark in the engine's free ext-data block; UpgradeOldDocument works only on documents
 // without it and sets it afterwards.
@@ -44,6 +48,11 @@ public:
     void Close() override;
     void Open(const TFileInformationRecord& info) override;
     void OpenWorkingCopy(const TFileInformationRecord& info) override;
+    void OpenDocument(const TFileInformationRecord& info) override;
+    void HoldChanges() override;
+    void WriteCopy(const std::string& target) override;
+    void TakeContentOf(const std::string& fileName) override;
+    uint64_t HeldChanges() const override;
     // Another document to read from: a shared lock (refused while a program holds
     // the file for writing), no journal and no upgrade; every write raises. An
     // older layout is read as it is.
@@ -204,7 +213,8 @@ private:
     void DeleteResultRows(const std::function<bool()>& matches);
     void RequireOpen() const;
     void CloseCursor();
-    void OpenDatabase(const TFileInformationRecord& info, bool journal, bool readOnly = false);
+    enum class TWrites { Journal, Direct, ReadOnly, Held };
+    void OpenDatabase(const TFileInformationRecord& info, TWrites writes);
     void WriteVersionMark();
     void UpgradeCurrentState();
     void UpgradeRateHistories();

@@ -1,7 +1,7 @@
 // The member table of the first descriptor family: the fractures in circles and
 // two zones, the composites and the square decoded from their identifiers, the
 // rows that nothing defines, the triple-porosity members with their kernels and
-// the four-segment fracture in a closed circle.
+// the finite-conductivity fracture in a closed circle.
 
 #include "tavix/families/ModelMPY/Models.h"
 #include "tavix/families/common/DoublePermeability.h"
@@ -207,7 +207,7 @@ constexpr TMemberSpec OwnRows[] = {
     Triple("TModelMPY26", true, Constant),
     Triple("TModelMPY26F", true, F),
     Triple("TModelMPY26H", true, H),
-    // The four-segment fracture in a closed circle, without an identifier.
+    // The finite-conductivity fracture in a closed circle, without an identifier.
     ClosedCircleFractureRow("TModelMPY1", OneStorage),
     ClosedCircleFractureRow("TModelMPY1F", StorageF, "TModelMPY1"),
     ClosedCircleFractureRow("TModelMPY1H", StorageH, "TModelMPY1"),

@@ -1,5 +1,5 @@
-// The first descriptor family through the factory: the four-segment fracture in
-// a closed circle at its known values, the fractures in constant-pressure
+// The first descriptor family through the factory: the finite-conductivity fracture in
+// a closed circle at its limits, the fractures in constant-pressure
 // circles at their steady levels and in equal zones as the homogeneous
 // fracture, the composites of three and four zones against the transfer
 // matrices in mpmath and their curves, the
@@ -102,7 +102,7 @@ TEST(ModelMPY, NeutralChangingStorageIsTheConstantStorageMember) {
 // The composite, square and fracture descriptors ask the Python side once for
 // their bounds, with their identifier, after their codes; the reply lands on the
 // codes in order and "17.20" keeps the symbol file's. Triple porosity and the
-// four-segment fracture ask nothing.
+// fracture in a closed circle ask nothing.
 TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() / ("modelmpy-bridge-" + std::to_string(getpid()));
@@ -148,7 +148,7 @@ TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
             EXPECT_EQ(fracture->Params[i].Value,
                       (10 + i) / PythonModelUnitFactor(fracture->Params[i]));
         }
-        // The four-segment fracture has no identifier: it asks nothing.
+        // The fracture in a closed circle has no identifier: it asks nothing.
         for (const char* code : {"AAAAABAKAA", "AAAABBAKAA", "AAAACBAKAA"}) {
             ASSERT_NE(TModelFactory().CreateModel(code, {.Python = &bridge}), nullptr);
         }
@@ -178,31 +178,43 @@ TEST(ModelMPY, TheRowsNothingDefinesHaveNoValue) {
     }
 }
 
-// The four-segment fracture in a closed circle, on the half-length, without
-// storage and skin: the rule's own values, 0.185 at tD 0.01 and a rise of
-// ln(10)/2 = 1.1513 a decade in pseudo-radial flow (CfD 100, reD 1000); at high
-// conductivity the early linear flow sqrt(pi tD) (until the tips show, about
-// tD 3e-3 on four segments a wing); in a circle of 5
-// half-lengths the pseudo-steady rise of 2/reD^2 a unit of tD (the circle's
-// area pi reD^2 on the half-length).
-TEST(ModelMPY, TheFourSegmentFractureInAClosedCircle) {
+// The finite-conductivity fracture in a closed circle, on the half-length,
+// without storage and skin: before the circle is felt, the plane's fracture of
+// the same conductivity (the fracture family's root, TModel12) at every
+// conductivity; a rise of ln(10)/2 = 1.1513 a decade in pseudo-radial flow (CfD
+// 100, reD 1000); at high conductivity the early linear flow sqrt(pi tD); in a
+// circle of 5 half-lengths the pseudo-steady rise of 2/reD^2 a unit of tD (the
+// circle's area pi reD^2 on the half-length). Its values against the fracture
+// solved on graded segments with the circle's exact field are the twin table's
+// (model/factory/tests, TwinTable_ModelMPY).
+TEST(ModelMPY, TheFiniteConductivityFractureInAClosedCircle) {
     auto model = Make("TModelMPY1");
+    auto plane = Make("TModel12");
     ASSERT_NE(model, nullptr);
+    ASSERT_NE(plane, nullptr);
     Set(*model, "17.1", 0.0);
     Set(*model, "17.2", 0.0);
-    Set(*model, "60.12", 100.0);
     Set(*model, "10.1", 1000.0);
-    EXPECT_NEAR(model->DimensionlessPressure(0.01), 0.185, 1e-3);
+    test::SetHeld(*plane, {{"9.1", 0.0}, {"25.4", 0.0}});
+    for (const double cfd : {0.5, 5.0, 100.0}) {
+        Set(*model, "60.12", cfd);
+        Set(*plane, "25.7", cfd);
+        for (const double t : {1e-3, 0.1, 10.0}) {
+            EXPECT_NEAR(model->DimensionlessPressure(t), plane->DimensionlessPressure(t),
+                        1e-9 * plane->DimensionlessPressure(t))
+                << "CfD " << cfd << " tD " << t;
+        }
+    }
+    Set(*model, "60.12", 100.0);
     for (const double t : {1e2, 1e3, 1e4}) {
         EXPECT_NEAR(model->DimensionlessPressure(10.0 * t) - model->DimensionlessPressure(t),
                     0.5 * std::log(10.0), 2e-3)
             << "tD " << t;
     }
+    // (By tD 1e-3 the flux drawn to the tips lowers it by 1.2 %.)
     Set(*model, "60.12", 1e4);
-    for (const double t : {1e-4, 1e-3}) {
-        const double linear = std::sqrt(std::numbers::pi * t);
-        EXPECT_NEAR(model->DimensionlessPressure(t), linear, 1e-2 * linear) << "tD " << t;
-    }
+    const double linear = std::sqrt(std::numbers::pi * 1e-4);
+    EXPECT_NEAR(model->DimensionlessPressure(1e-4), linear, 1e-2 * linear);
     Set(*model, "60.12", 100.0);
     Set(*model, "10.1", 5.0);
     const double slope =
@@ -247,20 +259,20 @@ TEST(ModelMPY, FracturesInConstantPressureCirclesLevelOff) {
     EXPECT_NEAR(finite->DimensionlessPressure(1e5), effective, 1e-4 * effective);
 }
 
-// The infinite-conductivity fracture in a closed or constant-pressure circle,
-// with storage and skin, is the uniform-flux family's circle member at the same
-// values (that family reads its fracture at 0.732 half-lengths, with the same
-// circle term): curve for curve, from tD 1e-3 to 1e8.
-TEST(ModelMPY, FracturesInCirclesAreTheUniformFluxFamilysCircleMembers) {
-    for (const auto& [member, family] :
-         {std::pair{"TModelMPY4", "TModel1401"}, {"TModelMPY5", "TModel1402"}}) {
+// The infinite-conductivity fracture in a closed or constant-pressure circle
+// without storage is the second descriptor family's member of that fracture and
+// circle without a wellbore (both read the uniform-flux fracture at 0.732
+// half-lengths, with the same circle term): curve for curve, from tD 1e-3 to 1e8.
+TEST(ModelMPY, FracturesInCirclesAreTheSecondFamilysMembersWithoutStorage) {
+    for (const auto& [member, other] :
+         {std::pair{"TModelMPY4", "TModelMPY56F"}, {"TModelMPY5", "TModelMPY56H"}}) {
         SCOPED_TRACE(member);
         auto circle = Make(member);
-        auto other = Make(family);
-        ASSERT_TRUE(circle && other);
-        test::SetHeld(*circle, {{"9.1", 0.5}, {"17.2", 0.3}, {"9.8", 6.0}});
-        test::SetHeld(*other, {{"9.1", 0.5}, {"27.2", 0.3}, {"9.8", 6.0}});
-        test::ExpectCurvesAlike(*circle, *other, 1e-9);
+        auto twin = Make(other);
+        ASSERT_TRUE(circle && twin);
+        test::SetHeld(*circle, {{"9.1", 0.0}, {"17.2", 0.3}, {"9.8", 6.0}});
+        test::SetHeld(*twin, {{"17.2", 0.3}, {"9.8", 6.0}});
+        test::ExpectCurvesAlike(*circle, *twin, 1e-9);
     }
 }
 

@@ -73,10 +73,10 @@ TEST(ModelMPY5Members, TheFractureFamiliesMembersAtTheSameParameters) {
     test::SetHeld(*family,
                   {{"9.1", 0.0}, {"25.4", 0.3}, {"18.4", 4.0}, {"50.9", 3.0}, {"25.6", 0.5}});
     test::ExpectCurvesAlike(*composite, *family, 1e-9);
-    // The infinite-conductivity fracture in circles: the uniform-flux family's
-    // circle members, which read that fracture at 0.732 half-lengths.
+    // The uniform-flux fracture in circles, read at the well: the uniform-flux
+    // family's circle members, without storage.
     for (const auto& [circle, member] :
-         {std::pair{"TModelMPY56F", "TModel1401"}, {"TModelMPY56H", "TModel1402"}}) {
+         {std::pair{"TModelMPY53F", "TModel1401"}, {"TModelMPY53H", "TModel1402"}}) {
         auto a = Make(circle);
         auto b = Make(member);
         test::SetHeld(*a, {{"17.2", 0.3}, {"9.8", 6.0}});

@@ -5,6 +5,7 @@
 
 #include "tavix/core/StraightLine.h"
 #include "tavix/model/CharacterDot.h"
+#include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tavix::families {
 
@@ -41,8 +43,19 @@ bool Multiphase(int fluidKind) {
     return fluidKind == 4 || fluidKind == 5;
 }
 
+// A start value the analysis found, a finite number (a skin of 0 is one); a
+// result the line could not give leaves the parameter as it was.
+void SetStart(TParam& param, double value) {
+    if (std::isfinite(value)) {
+        param.Value = value;
+    }
+}
+
+// A start value of the fit: only a value the analysis found (finite and not 0);
+// a fit parameter no line estimates keeps its own value, never 0.
 void SetFit(TModel& model, std::string_view code, double value) {
-    if (TParam* param = model.Params.FindByCode(code)) {
+    if (TParam* param = model.Params.FindByCode(code);
+        param && std::isfinite(value) && value != 0.0) {
         param->Value = value;
     }
 }
@@ -54,13 +67,13 @@ void KAndSkinFrom(TModel& model, TFlowSegment* radial, TFlowSegment* own) {
     if (source == nullptr) {
         return;
     }
-    model.Params[0].Value = Result(*source, Multiphase(model.FluidKind) ? "32.12" : "17.3");
-    model.Params[1].Value = Result(*source, "17.2");
+    SetStart(model.Params[0], Result(*source, Multiphase(model.FluidKind) ? "32.12" : "17.3"));
+    SetStart(model.Params[1], Result(*source, "17.2"));
 }
 
 void StorageFrom(TModel& model, TFlowSegment* storage) {
     if (storage != nullptr) {
-        model.Params[2].Value = Result(*storage, "17.1");
+        SetFit(model, "17.1", Result(*storage, "17.1"));
     }
 }
 
@@ -249,27 +262,32 @@ void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view 
 void RootStartValues(TModel& model) {
     TFlowSegment* storage = FindSegment(model, "1");
     TFlowSegment* radial = FindSegment(model, "2");
-    if (Calculated(storage)) {
+    // Only what the lines gave: a value that is 0 or none leaves the parameter's
+    // own start.
+    const auto found = [](double v) { return std::isfinite(v) && v != 0.0; };
+    if (Calculated(storage) && found(Item(*storage->LineParams, "17.1").Value)) {
         TParam& c = model.Params[2];
         c.Value = Item(*storage->LineParams, "17.1").Value;
-        if (c.Value != 0.0) {
-            WidenBounds(c);
-        }
+        WidenBounds(c);
     }
     if (Calculated(radial)) {
         TParam& k = model.Params[0];
         if (Multiphase(model.FluidKind)) {
-            k.Value = Result(*radial, "32.12");
-            if (model.Params[2].Value != 0.0) {
-                WidenBounds(k);
+            if (found(Result(*radial, "32.12"))) {
+                k.Value = Result(*radial, "32.12");
+                if (model.Params[2].Value != 0.0) {
+                    WidenBounds(k);
+                }
             }
-        } else {
+        } else if (found(Result(*radial, "17.3"))) {
             k.Value = Result(*radial, "17.3");
             WidenBounds(k);
         }
         TParam& skin = model.Params[1];
-        skin.Value = Result(*radial, "17.2");
-        WidenBounds(skin);
+        if (std::isfinite(Result(*radial, "17.2"))) {
+            skin.Value = Result(*radial, "17.2");
+            WidenBounds(skin);
+        }
     }
 }
 
@@ -429,17 +447,20 @@ TFlowSegment* FirstCalculated(std::initializer_list<TFlowSegment*> segments) {
 }
 
 // k and S from the first calculated of the lines (k by fluid kind), C from the
-// storage segment, lambda and omega from the results under either family's codes.
-void DualPorosityStartValues(TModel& model, TFlowSegment* source) {
+// storage segment, lambda and omega as given (the lines' or the transition
+// box's) under either family's codes; a value none of them gave leaves the
+// parameter's own.
+void DualPorosityStartValues(TModel& model, TFlowSegment* source, double omega, double lambda) {
     if (source != nullptr) {
-        model.Params[0].Value = Result(*source, Multiphase(model.FluidKind) ? "32.12" : "17.3");
-        model.Params[1].Value = Result(*source, "17.2");
+        const double k = Result(*source, Multiphase(model.FluidKind) ? "32.12" : "17.3");
+        if (std::isfinite(k) && k != 0.0) {
+            model.Params[0].Value = k;
+        }
+        SetStart(model.Params[1], Result(*source, "17.2"));
     }
-    if (TFlowSegment* storage = FindSegment(model, "1")) {
+    if (TFlowSegment* storage = FindSegment(model, "1"); Calculated(storage)) {
         SetFit(model, "17.1", Result(*storage, "17.1"));
     }
-    const double lambda = Item(model.ResultParams, "19.3").Value;
-    const double omega = Item(model.ResultParams, "19.2").Value;
     for (std::string_view code : {"19.3", "60.17"}) {
         SetFit(model, code, lambda);
     }
@@ -480,12 +501,79 @@ double DualPorosityLambda(TFlowSegment& total, TFlowSegment& transition, double 
     return LambdaFromTransition(m, omega, p0, Result(transition, "19.1"));
 }
 
-void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, double transitionFactor) {
+namespace {
+
+// The radial-flow line a transition's trough is measured against: the fracture
+// system's, else the total system's, whichever is fitted and in radial flow.
+TFlowSegment* TroughReference(TFlowSegment* fracture, TFlowSegment* total) {
+    for (TFlowSegment* line : {fracture, total}) {
+        if (Calculated(line) && !line->RadialDeparture) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+// The transition box (its log-log line): omega from the depth of the
+// derivative's trough under the radial-flow level of the reference line, |m| /
+// ln 10, lambda from its time and the line's permeability (Warren and Root's
+// pseudo-steady interporosity flow, OmegaFromTroughRatio). Where the points
+// cannot tell, both stay unselected and the box says why (RemarkKey); nothing
+// is ever put in their place. The values found, or NaN.
+std::pair<double, double> TransitionBox(TFlowSegment& transition, TFlowSegment* reference,
+                                        const TWellDataRecord& well, bool pseudoSteady) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    TParam& omega = Item(*transition.LineParams, "19.2");
+    TParam& lambda = Item(*transition.LineParams, "19.3");
+    omega.Selected = lambda.Selected = false;
+    const auto* box = dynamic_cast<const TFlowSegment12*>(&transition);
+    const auto cannot = [&](const char* key) {
+        transition.RemarkKeys.push_back(key);
+        return std::make_pair(none, none);
+    };
+    if (!pseudoSteady) {
+        return cannot("message6104"); // a transient transition has no such trough
+    }
+    if (box == nullptr || !box->Trough.Found) {
+        return cannot("message6102");
+    }
+    if (reference == nullptr) {
+        return cannot("message6103");
+    }
+    const double level = std::fabs(Result(*reference, "17.15")) / std::log(10.0);
+    const double w = OmegaFromTroughRatio(box->Trough.Level / level);
+    if (!std::isfinite(w)) {
+        return cannot("message6105");
+    }
+    omega.Value = w;
+    omega.Selected = true;
+    if (!box->TroughOnTime) {
+        transition.RemarkKeys.push_back("message6107"); // the clock's abscissa is no time
+        return {w, none};
+    }
+    // tD of the trough: TimeFactor x t with the line's permeability.
+    const double k = Result(*reference, "17.3");
+    const double l = LambdaFromTime(well, w * std::log(1 / w) / 4.0, k, box->Trough.X);
+    if (std::isfinite(l) && l > 0) {
+        lambda.Value = l;
+        lambda.Selected = true;
+        return {w, l};
+    }
+    return {w, none};
+}
+
+} // namespace
+
+void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, bool pseudoSteady) {
     TParamItems& results = model.ResultParams;
     results.UnselectAll();
     TFlowSegment* fracture = FindSegment(model, "11");
     TFlowSegment* transition = FindSegment(model, "12");
     TFlowSegment* total = FindSegment(model, "13");
+    if (transition != nullptr) {
+        transition->RemarkKeys.clear();
+    }
+    bool twoLines = false;
     if (Calculated(fracture) && Calculated(total)) {
         const bool medium = Calculated(transition);
         fracture->UnselectResults();
@@ -494,13 +582,29 @@ void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, double
         }
         total->UnselectResults();
         CopyRadialResults(results, *total, *fracture, *fracture, *total);
-        if (medium) {
+        // The separation of the lines tells omega only while both are in radial
+        // flow: a line still in the transition gives omega and lambda far off.
+        if (medium && (fracture->RadialDeparture || total->RadialDeparture)) {
+            transition->RemarkKeys.push_back("message6106");
+        } else if (medium) {
             OmegaAndLambda(results, *fracture, *transition, *total, well);
+            twoLines = true;
         }
         PhaseResults(model, *total);
     }
+    double omega = Item(results, "19.2").Value;
+    double lambda = Item(results, "19.3").Value;
+    if (Calculated(transition)) {
+        const auto [w, l] =
+            TransitionBox(*transition, TroughReference(fracture, total), well, pseudoSteady);
+        // The box's values start the fit when the two lines give none.
+        if (!twoLines) {
+            omega = w;
+            lambda = l;
+        }
+    }
     TFlowSegment* line = FirstCalculated({total, fracture});
-    DualPorosityStartValues(model, line);
+    DualPorosityStartValues(model, line, omega, lambda);
     TParam& k = model.Params[0];
     if (std::isfinite(k.Value) && k.Value != 0.0) {
         DecadeBounds(k, false);
@@ -514,14 +618,6 @@ void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, double
                 DecadeBounds(*param, true);
             }
         }
-    }
-    // The transition's log-log line: omega 0.8 and lambda from the line's permeability.
-    if (line != nullptr && transition != nullptr) {
-        TParam& omega = Item(*transition->LineParams, "19.2");
-        TParam& lambda = Item(*transition->LineParams, "19.3");
-        omega.Value = DivideValues(20.0, 25.0);
-        lambda.Value = LambdaFromTime(well, transitionFactor / 4.0, Result(*line, "17.3"), 1.0);
-        omega.Selected = lambda.Selected = true;
     }
 }
 
@@ -575,7 +671,8 @@ void DualPorosityBoundaryAnalysis(TModel& model, const TWellDataRecord& well, bo
         }
         PhaseResults(model, *main);
     }
-    DualPorosityStartValues(model, FirstCalculated({r, f, w}));
+    DualPorosityStartValues(model, FirstCalculated({r, f, w}), Item(results, "19.2").Value,
+                            Item(results, "19.3").Value);
     const double distance = Item(results, "11.1").Value;
     for (std::string_view code : {"11.1", "12.1", "12.2"}) {
         SetFit(model, code, distance);
@@ -647,15 +744,10 @@ void EstimateStorageOnly(TModel& model, const TMemberSpec&, const TWellDataRecor
 
 namespace {
 
-// The transition line's lambda factor of the row's family (EstimateDualPorosityRoot);
-// the transient families' by the model's block shape: twice 1.67 for spheres,
-// twice 12 for slabs.
-double TransitionFactor(const TModel& model, const TMemberSpec& spec) {
-    if (spec.Context.Reads(ceBlockShape)) {
-        const auto* member = dynamic_cast<const TMemberModel*>(&model);
-        return 2.0 * (member != nullptr && member->IdentifierVariant == 1 ? 12.0 : 1.67);
-    }
-    return spec.Storage.Apply != nullptr ? 2.0 : 8.0;
+// Whether the row's interporosity flow is pseudo-steady: the transient
+// families read the matrix blocks' shape.
+bool PseudoSteadyInterporosity(const TMemberSpec& spec) {
+    return !spec.Context.Reads(ceBlockShape);
 }
 
 void Guarded(const std::function<void()>& run) {
@@ -669,7 +761,7 @@ void Guarded(const std::function<void()>& run) {
 } // namespace
 
 void EstimateDualPorosityRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
-    Guarded([&] { DualPorosityRootAnalysis(model, well, TransitionFactor(model, spec)); });
+    Guarded([&] { DualPorosityRootAnalysis(model, well, PseudoSteadyInterporosity(spec)); });
 }
 
 void EstimateDualPorosityFault(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
@@ -684,7 +776,7 @@ void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
                                  const TWellDataRecord& well) {
     Guarded([&] {
         if (Computing(model)) {
-            DualPorosityRootAnalysis(model, well, TransitionFactor(model, spec));
+            DualPorosityRootAnalysis(model, well, PseudoSteadyInterporosity(spec));
         }
         TFlowSegment* total = FindSegment(model, "13");
         TFlowSegment* reference = Calculated(total) ? total : FindSegment(model, "11");

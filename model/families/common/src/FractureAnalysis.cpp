@@ -4,6 +4,7 @@
 
 #include "tavix/core/StraightLine.h"
 #include "tavix/families/common/Estimates.h"
+#include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 
 #include <cmath>
@@ -54,22 +55,43 @@ void Bound(TParam& p, TFractureAnalysis::TBounds bounds) {
 } // namespace
 
 void EstimateFracture(TModel& model, const TWellDataRecord& well, const TFractureAnalysis& how) {
-    TFlowSegment* radial = Segment(model, how.RadialSegment);
-    if (!Calculated(radial) || model.Params.Empty()) {
+    if (model.Params.Empty()) {
         return;
     }
+    TFlowSegment* radial = Segment(model, how.RadialSegment);
     TFlowSegment* storage = Segment(model, 1);
     TFlowSegment* bilinear = Segment(model, 15);
     TFlowSegment* linear = Segment(model, 14);
-    const double k = ValueOf(radial, "17.3");
+    // The fracture's lines need the reservoir's permeability: the radial line's,
+    // else the model's own (its match, or the value the user typed), which the
+    // lines' notes then say.
+    const bool fromRadial = Calculated(radial);
+    const double k = fromRadial ? ValueOf(radial, "17.3") : model.Params[0].Value;
+    for (TFlowSegment* line : {bilinear, linear}) {
+        if (line != nullptr) {
+            line->RemarkKeys.clear();
+            if (Calculated(line) && !fromRadial) {
+                line->RemarkKeys.push_back("message6108");
+            }
+        }
+    }
     if (Calculated(bilinear)) {
         SetResult(bilinear, "25.7",
                   FractureConductivityFromBilinearSlope(well, ValueOf(bilinear, "17.15"), k));
     }
     if (Calculated(linear)) {
         SetResult(linear, "25.2", FractureHalfLengthFromSlope(well, ValueOf(linear, "17.15"), k));
-        SetResult(linear, "25.1",
-                  DimensionlessPressureFromRecord(well, k, ValueOf(linear, "17.14")));
+        // The fracture's skin from the line's pressure change at zero time (its
+        // intercept is a pressure on the plots of pressure).
+        const auto* kind = dynamic_cast<const TFlowSegment14*>(linear);
+        const double change = kind != nullptr && std::isfinite(kind->InterceptChange)
+                                  ? kind->InterceptChange
+                                  : ValueOf(linear, "17.14");
+        SetResult(linear, "25.1", DimensionlessPressureFromRecord(well, k, change));
+    }
+    if (!fromRadial) {
+        // Start values come from a radial line only.
+        return;
     }
     // Start values. The permeability keeps the internal unit whatever its code.
     TParam* permeability = &model.Params[0];

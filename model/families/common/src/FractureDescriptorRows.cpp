@@ -140,7 +140,9 @@ TKernelResult ClosedCircleFractureKernel(double s, const TKernelCall& call) {
     if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
         return check;
     }
-    const TKernelResult sp = SegmentedFractureInClosedCircle(s, call.In[2], call.In[3]);
+    const TFractureReservoir circle{.Outer = TOuterBoundary::Closed, .OuterRadius = call.In[3]};
+    const TKernelResult sp =
+        FractureInReservoir(s, TFractureKind::FiniteConductivity, call.In[2], circle);
     return sp ? FiniteOrNoValue(StorageSkin(s, sp.Value, cd, skin)) : sp;
 }
 

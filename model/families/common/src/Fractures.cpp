@@ -122,10 +122,16 @@ double IntegralK0PairFit(double u) {
                           v * (0.004472795944259818 - 0.002899049436851649 * l))));
 }
 
+double IntegralK0Between(double a, double b) {
+    if (a >= 2.0) {
+        // Both ends in the tail: the difference of the tails, without pi/2.
+        return std::exp(-a) * ScaledIntegralK0Tail(a) - std::exp(-b) * ScaledIntegralK0Tail(b);
+    }
+    return IntegralK0Accurate(b) - IntegralK0Accurate(a);
+}
+
 double CollinearImage(double u, double ld, double x0) {
-    return (SignedIntegralK0(u * (2.0 * ld + 1.0 + x0)) -
-            SignedIntegralK0(u * (2.0 * ld - 1.0 + x0))) /
-           (2.0 * u);
+    return IntegralK0Between(u * (2.0 * ld - 1.0 + x0), u * (2.0 * ld + 1.0 + x0)) / (2.0 * u);
 }
 
 double CircleCorrection(double u, double reD, double x0, bool closed) {
@@ -188,7 +194,7 @@ TSegmentIntegrals SegmentIntegrals(double u, int n, const TFractureLine& line) {
     IntegralK0HalfSteps(f * u, 2 * n, ki.Steps.data());
     if (line.Present) {
         for (int k = 0; k < 4 * n; ++k) {
-            ki.Image[k] = IntegralK0(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
+            ki.Image[k] = IntegralK0Accurate(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
         }
     }
     return ki;
@@ -485,11 +491,11 @@ TKernelResult GradedFractureBesideLine(double u, double fcd, const TFractureLine
     for (int i = 0; i < 2 * n; ++i) {
         const double centre = centres[i];
         double ownLow = SignedIntegralK0(u * (ends[0] - centre));
-        double imageLow = IntegralK0(u * (twice - ends[0] - centre));
+        double imageLow = IntegralK0Accurate(u * (twice - ends[0] - centre));
         for (int j = 0; j < 2 * n; ++j) {
             const double a = ends[j], b = ends[j + 1];
             const double ownHigh = SignedIntegralK0(u * (b - centre));
-            const double imageHigh = IntegralK0(u * (twice - b - centre));
+            const double imageHigh = IntegralK0Accurate(u * (twice - b - centre));
             double flow = 0.0;
             if ((centre > 0.0) == (a >= 0.0)) {
                 flow = centre > 0.0 ? FlowIntegral(centre, a, b) : FlowIntegral(-centre, -b, -a);

@@ -1516,4 +1516,27 @@ double TMemberModel::PythonRoadLaplace(double s) {
     return value;
 }
 
+bool AddWellCharacterPoints(TModel& model, std::string_view language, std::string_view unitSystem) {
+    if (model.ZhtzDots.Count() > 0) {
+        return true;
+    }
+    const TParamItems& p = model.Params;
+    if (p.Count() < 3 || p[0].Code != "17.3" || p[1].Code != "17.2" || p[2].Code != "17.1") {
+        return false;
+    }
+    for (int number : {1, 2, 3}) {
+        model.ZhtzDots.Add(NewZhtzDot(number));
+    }
+    if (model.DotResults.Count() == 0) {
+        for (std::string_view code : {"17.1", "17.3", "17.2", "17.3", "17.2"}) {
+            model.DotResults.Add(code);
+        }
+    }
+    model.ZhtzDots.SetLanguage(language);
+    model.ZhtzDots.SetUnitSystem(unitSystem);
+    model.DotResults.SetLanguage(language);
+    model.DotResults.SetUnitSystem(unitSystem);
+    return true;
+}
+
 } // namespace tavix::families

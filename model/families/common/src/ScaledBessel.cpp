@@ -11,6 +11,7 @@ namespace tavix::families {
 
 namespace {
 
+#include "IntegralK0TailTable.inc"
 #include "ScaledBesselTables.inc"
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -53,6 +54,8 @@ constexpr TSeries I0e{I0ePieceCoefficients, I0ePieceOffsets};
 constexpr TSeries I1e{I1ePieceCoefficients, I1ePieceOffsets};
 constexpr TSeries K0e{K0ePieceCoefficients, K0ePieceOffsets};
 constexpr TSeries K1e{K1ePieceCoefficients, K1ePieceOffsets};
+// e^x times the integral of K0 from x to infinity, on the same pieces.
+constexpr TSeries K0Tail{K0TailPieceCoefficients, K0TailPieceOffsets};
 
 // The four series of each piece (and of the tail) side by side, I0e, I1e, K0e,
 // K1e at each index, the shorter ones padded with zeros at their high end, so
@@ -455,84 +458,46 @@ double ScaledBesselK0OverI0(double x) {
     return ScaledBesselK0(x) / ScaledBesselI0(x);
 }
 
+double ScaledIntegralK0Tail(double x) {
+    if (!(x >= 2.0)) {
+        return NaN;
+    }
+    return x == Infinity ? 0.0 : Above2(K0Tail, x);
+}
+
 namespace {
 
-// The asymptotic series of e^x times K0's integral from x, sqrt(pi/2x) sum c_n x^-n:
-// K0's own, a_k = (-1)^k ((2k - 1)!!)^2 / (8^k k!), integrated term by term
-// (int_x^inf e^-t t^-(k+1/2) dt = e^-x x^-(k+1/2) sum_m (-1)^m (k + 1/2)_m x^-m),
-// c_n = sum_{k + m = n} a_k (-1)^m (k + 1/2)_m. From x = 100 on, its terms fall below
-// 1e-17 of the first before the 40th.
-constexpr int TailTerms = 40;
-constexpr double TailSeriesFrom = 100.0;
-
-const std::array<double, TailTerms>& TailCoefficients() {
-    static const std::array<double, TailTerms> c = [] {
-        std::array<double, TailTerms> a{};
-        a[0] = 1.0;
-        for (int k = 1; k < TailTerms; ++k) {
-            const double odd = 2.0 * k - 1.0;
-            a[static_cast<std::size_t>(k)] =
-                -a[static_cast<std::size_t>(k - 1)] * odd * odd / (8.0 * k);
+// The power series of the integral of K0 below 2, x sum_k y^k (a_k - b_k l), y =
+// x^2/4, l = ln(x/2) + gamma: b_k = 1/(k!^2 (2k + 1)), a_k = b_k (H_k + 1/(2k +
+// 1)). Every term is positive there (l <= gamma); the fifteenth is below 1e-22
+// of the sum at x = 2.
+constexpr int IntegralK0Terms = 15;
+struct TIntegralK0Series {
+    std::array<double, IntegralK0Terms> A{};
+    std::array<double, IntegralK0Terms> B{};
+};
+constexpr TIntegralK0Series IntegralK0Coefficients = [] {
+    TIntegralK0Series c;
+    double factorial2 = 1.0; // k!^2
+    double harmonic = 0.0;
+    for (int k = 0; k < IntegralK0Terms; ++k) {
+        if (k > 0) {
+            factorial2 *= static_cast<double>(k) * k;
+            harmonic += 1.0 / k;
         }
-        std::array<double, TailTerms> out{};
-        for (int n = 0; n < TailTerms; ++n) {
-            double sum = 0.0;
-            for (int k = 0; k <= n; ++k) {
-                double pochhammer = 1.0;
-                for (int i = 0; i < n - k; ++i) {
-                    pochhammer *= -(k + 0.5 + i);
-                }
-                sum += a[static_cast<std::size_t>(k)] * pochhammer;
-            }
-            out[static_cast<std::size_t>(n)] = sum;
-        }
-        return out;
-    }();
+        const double odd = 2.0 * k + 1.0;
+        c.B[static_cast<std::size_t>(k)] = 1.0 / (factorial2 * odd);
+        c.A[static_cast<std::size_t>(k)] =
+            c.B[static_cast<std::size_t>(k)] * (harmonic + 1.0 / odd);
+    }
     return c;
-}
+}();
 
 } // namespace
 
-double ScaledIntegralK0Tail(double x) {
-    if (!(x >= 2.0)) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (x >= TailSeriesFrom) {
-        if (x == std::numeric_limits<double>::infinity()) {
-            return 0.0;
-        }
-        const std::array<double, TailTerms>& c = TailCoefficients();
-        double sum = 0.0;
-        double power = 1.0;
-        for (const double coefficient : c) {
-            const double term = coefficient * power;
-            sum += term;
-            if (std::abs(term) < 1e-17 * std::abs(sum)) {
-                break;
-            }
-            power /= x;
-        }
-        return std::sqrt(1.5707963267948966 / x) * sum;
-    }
-    // Nodes until x (cosh w - 1) passes 40 (the integrand below e^-40 of its start):
-    // at most 17.
-    const double step = 9.869604401089358 / (x + 40.0);
-    double sum = 0.5;
-    for (int k = 1;; ++k) {
-        const double w = k * step;
-        const double c = std::cosh(w);
-        const double decay = x * (c - 1.0);
-        sum += std::exp(-decay) / c;
-        if (decay > 40.0) {
-            break;
-        }
-    }
-    return step * sum;
-}
-
 double IntegralK0Accurate(double x) {
     if (!(x > 0.0)) {
-        return x == 0.0 ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+        return x == 0.0 ? 0.0 : NaN;
     }
     if (x >= 2.0) {
         return 1.5707963267948966 - std::exp(-x) * ScaledIntegralK0Tail(x);
@@ -540,20 +505,13 @@ double IntegralK0Accurate(double x) {
     constexpr double EulerGamma = 0.5772156649015329;
     const double y = 0.25 * x * x;
     const double log = std::log(0.5 * x) + EulerGamma;
-    double power = x; // x^(2k+1) / (4^k k!^2)
-    double harmonic = 0.0;
-    double sum = 0.0;
-    for (int k = 0; k < 30; ++k) {
-        const double odd = 2.0 * k + 1.0;
-        const double term = power / odd * (harmonic - log + 1.0 / odd);
-        sum += term;
-        if (std::abs(term) < 1e-17 * std::abs(sum)) {
-            break;
-        }
-        power *= y / ((k + 1.0) * (k + 1.0));
-        harmonic += 1.0 / (k + 1.0);
+    double a = 0.0;
+    double b = 0.0;
+    for (int k = IntegralK0Terms - 1; k >= 0; --k) {
+        a = a * y + IntegralK0Coefficients.A[static_cast<std::size_t>(k)];
+        b = b * y + IntegralK0Coefficients.B[static_cast<std::size_t>(k)];
     }
-    return sum;
+    return x * (a - log * b);
 }
 
 } // namespace tavix::families

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Writes the coefficient tables of the family kernels' special functions.
 
-    /usr/bin/python3 make_tables.py     (writes ../src/ScaledBesselTables.inc and
+    /usr/bin/python3 make_tables.py     (writes ../src/ScaledBesselTables.inc,
                                           ../include/tavix/families/common/detail/
-                                          ErfcxTable.inc, then clang-formats them)
+                                          ErfcxTable.inc, ../src/CylinderOriginalTable.inc
+                                          and ../src/IntegralK0TailTable.inc, then
+                                          clang-formats them)
 
 Every coefficient is computed here with mpmath at 50 digits; nothing is copied
 from elsewhere. Each table reports its largest relative error, evaluated in
@@ -23,6 +25,12 @@ erfcx(x) = e^(x^2) erfc(x):
   - x >= 63: seven terms of the asymptotic series
       sqrt(pi) x erfcx(x) = 1 - 1/(2x^2) + 3/(2x^2)^2 - 15/(2x^2)^3 + ...,
     whose next term is below 1e-20 there.
+
+The integral of K0 from x to infinity, times e^x, for x >= 2: on the Bessel
+functions' five pieces of (2, 17] a Chebyshev series in x each, above 17 sqrt(x)
+times it as a Chebyshev series in 17/x; each value from K0's integral form, the
+integral over w >= 0 of e^(-x (cosh w - 1))/cosh w, at 50 digits.
+(`make_tables.py k0-tail` writes only this table.)
 
 The finite-radius (cylinder) source's time original rho(tau), whose Laplace
 transform is K0(sqrt p)/(sqrt p K1(sqrt p)) (the time derivative of the
@@ -156,6 +164,58 @@ def bessel_tables():
         print(f"{kind}e: largest relative error {worst:.2e}, "
               f"piece lengths {[len(c) for c in pieces[kind]]}")
     return tables, pieces
+
+
+# ---- The integral of K0 from x to infinity ---------------------------------------
+
+def scaled_k0_tail(x):
+    """e^x times the integral of K0 from x to infinity, from K0's integral form:
+    the integral over w >= 0 of e^(-x (cosh w - 1)) / cosh w."""
+    x = mp.mpf(x)
+    # The integrand falls as e^(-x w^2 / 2) near 0, below e^-240 (far below 50
+    # digits) beyond x (cosh w - 1) = 240: split on that scale, end there.
+    end = mp.acosh(1 + 240 / x)
+    points = [0] + [k * end / 16 for k in (1, 3, 8)] + [end]
+    return mp.quad(lambda w: mp.exp(-x * (mp.cosh(w) - 1)) / mp.cosh(w), points)
+
+
+def k0_tail_table():
+    """The scaled tail on the Bessel functions' pieces of (2, 17], and above 17
+    sqrt(x) times it as a Chebyshev series in 17/x (sqrt(pi/2) at infinity)."""
+    pieces = [fit(scaled_k0_tail, a, b) for a, b in PIECES]
+    pieces.append(fit(lambda u: mp.sqrt(TAIL / u) * scaled_k0_tail(TAIL / u) if u > 0 else
+                      mp.sqrt(mp.pi / 2), 0, 1))
+    worst = 0.0
+    points = [a + (b - a) * mp.mpf(i) / 50 for a, b in PIECES for i in range(51)]
+    points += [TAIL * mp.mpf(1.1) ** i for i in range(1, 80)]
+    for x in points:
+        xd = float(x)
+        exact = scaled_k0_tail(mp.mpf(xd))
+        if xd <= TAIL:
+            j = next(j for j, p in enumerate(PIECES) if xd <= p[1])
+            a, b = PIECES[j]
+            mine = clenshaw(pieces[j], (2 * xd - a - b) / (b - a))
+        else:
+            mine = clenshaw(pieces[-1], 2 * TAIL / xd - 1) / float(mp.sqrt(xd))
+        worst = max(worst, float(abs(mine - exact) / abs(exact)))
+    print(f"integral of K0 from x, scaled: largest relative error {worst:.2e}, "
+          f"piece lengths {[len(c) for c in pieces]}")
+    return pieces
+
+
+def write_k0_tail():
+    offsets, flat = [], []
+    for c in k0_tail_table():
+        offsets.append(len(flat))
+        flat += c
+    offsets.append(len(flat))
+    body = array("K0TailPieceCoefficients", flat)
+    body += "inline constexpr int K0TailPieceOffsets[] = {%s};\n" % ", ".join(map(str, offsets))
+    write(os.path.join(SRC, "IntegralK0TailTable.inc"),
+          "// Chebyshev coefficients (the first of each series halved) of e^x times the\n"
+          "// integral of K0 from x to infinity on the Bessel functions' pieces of (2, 17],\n"
+          "// and of sqrt(x) times it in 17/x above; written by\n"
+          "// model/families/common/tables/make_tables.py, do not edit.\n", body)
 
 
 # ---- erfcx -----------------------------------------------------------------------
@@ -320,6 +380,9 @@ if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["cylinder"]:
         write_cylinder()
+    elif sys.argv[1:] == ["k0-tail"]:
+        write_k0_tail()
     else:
         main()
         write_cylinder()
+        write_k0_tail()

@@ -1,7 +1,7 @@
 // The fracture at the centre of circles and radial zones, fully penetrating or
-// partially opened, and the four-segment fracture in a closed circle: their
-// reductions to one another and to the plane's fractures, their late lines, and
-// what they refuse. The comparisons with the independent transcriptions are the
+// partially opened, and the closed circle's fracture row: their reductions to
+// one another and to the plane's fractures, their late lines, and what they
+// refuse. The comparisons with the independent transcriptions are the
 // families' tests (ModelMPY5 ... ModelPO).
 
 #include "tavix/families/common/FractureReservoirs.h"
@@ -30,74 +30,6 @@ constexpr double Pi = std::numbers::pi;
 double Value(const TKernelResult& r) {
     EXPECT_TRUE(r.HasValue()) << KernelStatusText(r);
     return r.Value;
-}
-
-// pD of the four-segment fracture in a closed circle, storage and skin added.
-double ClosedCircle(double t, double cd, double skin, double cfd, double reD,
-                    int perWing = ClosedCircleSegmentsPerWing) {
-    return StehfestSum(
-        [&](double s) {
-            return StorageSkin(s, Value(SegmentedFractureInClosedCircle(s, cfd, reD, perWing)), cd,
-                               skin);
-        },
-        t);
-}
-
-TEST(SegmentedFractureInClosedCircle, TheFourSegmentWellsKnownValuesAndLines) {
-    // CD 0, S 0, CfD 100, reD 1000: 0.185 at tD 0.01, then half ln 10 a decade
-    // of pseudo-radial flow.
-    EXPECT_NEAR(ClosedCircle(0.01, 0.0, 0.0, 100.0, 1000.0), 0.185, 1e-3);
-    for (double t = 100.0; t <= 1e4; t *= 10.0) {
-        EXPECT_NEAR(ClosedCircle(10.0 * t, 0.0, 0.0, 100.0, 1000.0) -
-                        ClosedCircle(t, 0.0, 0.0, 100.0, 1000.0),
-                    0.5 * std::log(10.0), 3e-3)
-            << t;
-    }
-    // High conductivity: the fracture's linear flow sqrt(pi tD) early.
-    for (double t : {1e-4, 1e-3}) {
-        EXPECT_NEAR(ClosedCircle(t, 0.0, 0.0, 1e4, 1000.0), std::sqrt(Pi * t),
-                    0.02 * std::sqrt(Pi * t))
-            << t;
-    }
-    // The closed circle of 5 half-lengths: pseudo-steady, 2/reD^2 a unit of tD.
-    const double slope =
-        (ClosedCircle(200.0, 0.0, 0.0, 100.0, 5.0) - ClosedCircle(100.0, 0.0, 0.0, 100.0, 5.0)) /
-        100.0;
-    EXPECT_NEAR(slope, 2.0 / 25.0, 1e-3);
-    // CD = 0 gives P + S/s: the skin adds S to pD.
-    EXPECT_NEAR(ClosedCircle(1.0, 0.0, 2.0, 100.0, 1000.0) -
-                    ClosedCircle(1.0, 0.0, 0.0, 100.0, 1000.0),
-                2.0, 1e-9);
-}
-
-TEST(SegmentedFractureInClosedCircle, FourSegmentsAgainstFifty) {
-    // The four-segment system against 50 segments a wing: the coarse flux reads
-    // pD high, by 0.004 to 0.04 (growing until pseudo-radial flow, nearly
-    // constant after), at most 2.6 % (CfD 100, tD 1; 1.1 % at CfD 1), less
-    // against the growing pD of pseudo-radial flow.
-    for (double cfd : {1.0, 10.0, 100.0}) {
-        for (double t : {1e-2, 1.0, 100.0}) {
-            const double four = ClosedCircle(t, 0.0, 0.0, cfd, 1000.0);
-            const double fifty = ClosedCircle(t, 0.0, 0.0, cfd, 1000.0, 50);
-            EXPECT_GT(four, fifty) << "CfD " << cfd << " tD " << t;
-            EXPECT_NEAR(four, fifty, 0.03 * fifty) << "CfD " << cfd << " tD " << t;
-        }
-    }
-}
-
-TEST(SegmentedFractureInClosedCircle, AFarCircleNoLongerCountsAndBadInputIsRefused) {
-    // reD sqrt(s) at and beyond 25: the circle's term is below a double's
-    // resolution against the fracture's, the same value for any reD.
-    const double s = 1.0;
-    EXPECT_NEAR(Value(SegmentedFractureInClosedCircle(s, 10.0, 25.0)),
-                Value(SegmentedFractureInClosedCircle(s, 10.0, 400.0)), 1e-12);
-    EXPECT_NE(Value(SegmentedFractureInClosedCircle(s, 10.0, 2.0)),
-              Value(SegmentedFractureInClosedCircle(s, 10.0, 400.0)));
-    for (const auto& [cfd, reD] :
-         {std::pair{0.0, 10.0}, {-1.0, 10.0}, {10.0, 1.0}, {10.0, 0.5}, {NAN, 10.0}, {10.0, NAN}}) {
-        const TKernelResult r = SegmentedFractureInClosedCircle(s, cfd, reD);
-        EXPECT_EQ(r.Status, TKernelStatus::OutOfRange) << cfd << " " << reD;
-    }
 }
 
 TEST(FractureInReservoir, TheCircleTermIsTheFracturesFamilysAndEqualZonesAreOneZone) {
@@ -256,17 +188,18 @@ TEST(PartiallyOpenedFracture, AValueReadBackIsThatOfAllItsInputs) {
     EXPECT_EQ(fresh(base), first);
 }
 
-// The four-segment fracture's row, as the closed-circle members without a Python
-// identifier take it: the contract, the known values through the member, the
-// conversions on the half-length and their inverse, the changing storage's
-// time on the model's time factor and neutral at the second storage equal to CD.
-const families::TMemberSpec FourSegment =
+// The finite-conductivity fracture's row in a closed circle, as the members
+// without a Python identifier take it: the contract, its kernel through the
+// member, the conversions on the half-length and their inverse, the changing
+// storage's time on the model's time factor and neutral at the second storage
+// equal to CD.
+const families::TMemberSpec CircleFracture =
     families::ClosedCircleFractureRow("TTestMember", TStorageKey::Constant);
-const families::TMemberSpec FourSegmentF =
+const families::TMemberSpec CircleFractureF =
     families::ClosedCircleFractureRow("TTestMember", TStorageKey::ChangingF, "TTestMember");
-const TModelTableEntry FourSegmentEntry =
+const TModelTableEntry CircleFractureEntry =
     tavix::test::TestEntry("AAAAABAKAA", "", "17.3,17.2,17.1,25.2,25.7,10.1");
-const TModelTableEntry FourSegmentFEntry =
+const TModelTableEntry CircleFractureFEntry =
     tavix::test::TestEntry("AAAABBAKAA", "", "17.3,17.2,17.1,21.5,21.4,25.2,25.7,10.1");
 
 void SetDimensionless(TModel& model, std::string_view code, double value) {
@@ -275,26 +208,30 @@ void SetDimensionless(TModel& model, std::string_view code, double value) {
     p->Value = value;
 }
 
-TEST(ClosedCircleFractureRow, KeepsTheContractAndTheKnownValues) {
+TEST(ClosedCircleFractureRow, KeepsTheContractAndIsTheFractureInItsCircle) {
     tavix::test::TRepositoryData data;
-    auto model = tavix::test::MakeMember(FourSegment, FourSegmentEntry);
+    auto model = tavix::test::MakeMember(CircleFracture, CircleFractureEntry);
     model->Params[0].Value = 0.05;
     tavix::test::ExpectModelContract(*model);
-    SetDimensionless(*model, "17.1", 0.0);
-    SetDimensionless(*model, "17.2", 0.0);
-    SetDimensionless(*model, "60.12", 100.0);
-    SetDimensionless(*model, "10.1", 1000.0);
-    EXPECT_NEAR(model->DimensionlessPressure(0.01), 0.185, 1e-3);
-    // The row's kernel is the four-segment system with storage and skin.
-    const double s = 0.3;
-    EXPECT_DOUBLE_EQ(
-        model->LaplaceSolution(s),
-        StorageSkin(s, Value(SegmentedFractureInClosedCircle(s, 100.0, 1000.0)), 0.0, 0.0));
+    SetDimensionless(*model, "17.1", 0.5);
+    SetDimensionless(*model, "17.2", 0.2);
+    SetDimensionless(*model, "60.12", 5.0);
+    SetDimensionless(*model, "10.1", 8.0);
+    // The row's kernel is the finite-conductivity fracture in its closed
+    // circle with storage and skin.
+    const TFractureReservoir circle{.Outer = TOuterBoundary::Closed, .OuterRadius = 8.0};
+    for (const double s : {1e-4, 0.3, 100.0}) {
+        EXPECT_DOUBLE_EQ(
+            model->LaplaceSolution(s),
+            StorageSkin(
+                s, Value(FractureInReservoir(s, TFractureKind::FiniteConductivity, 5.0, circle)),
+                0.5, 0.2));
+    }
 }
 
 TEST(ClosedCircleFractureRow, ConvertsOnTheHalfLengthAndBack) {
     tavix::test::TRepositoryData data;
-    auto model = tavix::test::MakeMember(FourSegmentF, FourSegmentFEntry);
+    auto model = tavix::test::MakeMember(CircleFractureF, CircleFractureFEntry);
     const TWellDataRecord well = tavix::test::ContractWellData();
     // k 0.05 um2, C 0.2 m3/MPa, the second storage 0.5, its time 0.1 h, xf 40 m,
     // kf w 20 um2 m, the circle 800 m away.
@@ -332,8 +269,8 @@ TEST(ClosedCircleFractureRow, ConvertsOnTheHalfLengthAndBack) {
 
 TEST(ClosedCircleFractureRow, NeutralChangingStorageIsTheConstantStorageMember) {
     tavix::test::TRepositoryData data;
-    auto constant = tavix::test::MakeMember(FourSegment, FourSegmentEntry);
-    auto changing = tavix::test::MakeMember(FourSegmentF, FourSegmentFEntry);
+    auto constant = tavix::test::MakeMember(CircleFracture, CircleFractureEntry);
+    auto changing = tavix::test::MakeMember(CircleFractureF, CircleFractureFEntry);
     for (TModel* m : {constant.get(), changing.get()}) {
         SetDimensionless(*m, "17.1", 2.0);
         SetDimensionless(*m, "60.12", 5.0);
@@ -343,25 +280,6 @@ TEST(ClosedCircleFractureRow, NeutralChangingStorageIsTheConstantStorageMember) 
     for (double t = 1e-2; t <= 1e6; t *= 10.0) {
         EXPECT_NEAR(changing->DimensionlessPressure(t), constant->DimensionlessPressure(t),
                     1e-12 * constant->DimensionlessPressure(t));
-    }
-}
-
-TEST(SegmentedFractureInClosedCircle, TheKernelAgainstItsTranscription) {
-    // The four-segment system with the single-order circle term at 40 digits
-    // (tools/oracles/fracturereservoirs.py); against the full azimuthal series
-    // beside it in the table, the single-order term's own error: below 3e-5 in
-    // circles of 3 half-lengths and more, 1.4e-3 in one of 2 (at s 1).
-    const auto table = families::test::ReadTable("four_segment_circle.csv");
-    ASSERT_EQ(table.Rows.size(), 16u);
-    for (const auto& row : table.Rows) {
-        const double single = row.Number("single");
-        const double series = row.Number("series");
-        const double p = Value(
-            SegmentedFractureInClosedCircle(row.Number("s"), row.Number("CfD"), row.Number("reD")));
-        EXPECT_NEAR(p, single, 1e-8 * single) // the core's integral of K0: about 3e-9
-            << row.Describe();
-        EXPECT_NEAR(p, series, (row.Number("reD") >= 3.0 ? 3e-5 : 1.5e-3) * series)
-            << row.Describe();
     }
 }
 

@@ -49,7 +49,7 @@ TKernelResult Bilinear(double s, double cd, double sf, double cfd, double eta, d
     if (!(face > 0.0)) {
         return OutOfRange("the fracture-face skin makes 1 + Sf u negative");
     }
-    return FractureWithStorage(s, cd, cfd, std::sqrt(eta * u * u + 2.0 / cfd * u / face));
+    return FractureWithStorage(s, cd, cfd, std::sqrt(eta * s + 2.0 / cfd * u / face));
 }
 
 TKernelResult TrilinearSingle(double s, double cd, double sf, double cfd, double eta) {
@@ -68,7 +68,7 @@ TKernelResult TrilinearDual(double s, double cd, double sf, double cfd, double e
     if (!(face > 0.0)) {
         return OutOfRange("the fracture-face skin makes 1 + 2 Sf beta/pi negative");
     }
-    return FractureWithStorage(s, cd, cfd, std::sqrt(eta * u * u + 2.0 / cfd * beta / face));
+    return FractureWithStorage(s, cd, cfd, std::sqrt(eta * s + 2.0 / cfd * beta / face));
 }
 
 TKernelResult CompositeUniformFlux(double s, const TZones& zones) {

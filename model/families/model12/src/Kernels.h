@@ -22,7 +22,10 @@ double AdsorptionOmega(double a, double b);
 // The fracture with its storage: pi / (s (pi CD s + CfD psi tanh psi)).
 TKernelResult FractureWithStorage(double s, double cd, double cfd, double psi);
 
-// Bilinear flow: psi^2 = eta u^2 + (2/CfD) u / (1 + Sf u), u = sqrt(s f(s)).
+// Bilinear flow: psi^2 = eta s + (2/CfD) u / (1 + Sf u), u = sqrt(s f(s)): the
+// formation's linear flow into the fracture on the fissures' s f(s), the
+// fracture's own storage (eta, the inverse of its diffusivity) on s, which the
+// matrix behind the fracture's faces does not change.
 TKernelResult Bilinear(double s, double cd, double sf, double cfd, double eta, double f);
 
 // Trilinear flow, single porosity: alpha = sqrt(s + sqrt(s)),
@@ -30,7 +33,8 @@ TKernelResult Bilinear(double s, double cd, double sf, double cfd, double eta, d
 TKernelResult TrilinearSingle(double s, double cd, double sf, double cfd, double eta);
 
 // Trilinear flow, dual porosity: u = sqrt(s f(s)), beta = sqrt(u^2 + u),
-// psi^2 = eta u^2 + (2/CfD) beta / (1 + 2 Sf beta / pi).
+// psi^2 = eta s + (2/CfD) beta / (1 + 2 Sf beta / pi) (the fracture's own
+// storage on s, as in Bilinear).
 TKernelResult TrilinearDual(double s, double cd, double sf, double cfd, double eta, double f);
 
 // s p of the uniform-flux fracture read at its centre inside a circular zone of

@@ -71,6 +71,23 @@ TKernelResult TrilinearKernel(double s, const TKernelCall& call) {
     return TrilinearDual(s, call.In[0], call.In[1], call.In[2], call.In[3], transfer.Value);
 }
 
+// In: CD, S, CfD, lambda, omega. The finite-conductivity fracture in a
+// dual-porosity reservoir of pseudo-steady transfer: the fracture's segments see
+// the fissures' Laplace variable s f(s) (the fracture itself has no storage), so
+// that the fracture's bilinear and linear flow in the fissures, the transition
+// and the pseudo-radial flow of the whole reservoir follow one another.
+TKernelResult DualPorosityFracture(double s, const TKernelCall& call) {
+    const TKernelResult transfer = DualPorosityTransfer(s, call.In[4], call.In[3]);
+    if (!transfer) {
+        return transfer;
+    }
+    if (!(transfer.Value > 0.0)) {
+        return OutOfRange("omega and lambda both 0: the fissures neither store nor receive fluid");
+    }
+    const TKernelResult sp = FiniteConductivityFracture(s * transfer.Value, call.In[2]);
+    return sp ? FiniteOrNoValue(StorageSkin(s, sp.Value, call.In[0], call.In[1])) : sp;
+}
+
 // In: CD, S, M, eta, RD.
 TKernelResult TwoZones(double s, const TKernelCall& call) {
     TZones zones;
@@ -135,6 +152,7 @@ constexpr TListEntry RootEarlyLateDim[] = {CD, S, Ca, Alpha, FCD};
 constexpr TListEntry LineDim[] = {LD};
 constexpr TListEntry BilinearDim[] = {CD, S, CfD, Eta};
 constexpr TListEntry DualDim[] = {CD, S, CfD, Eta, Lambda, Omega};
+constexpr TListEntry DualFractureDim[] = {CD, S, CfD, Lambda, Omega};
 constexpr TListEntry AdsorptionDim[] = {CD, S, CfD, Eta, Lambda, AdsorptionA, AdsorptionB};
 constexpr TListEntry SensitiveDim[] = {CD, S, CfD, Eta, Gamma};
 constexpr TListEntry SensitiveEarlyLateDim[] = {CD, S, Ca, Alpha, CfD, Eta, Gamma};
@@ -175,6 +193,7 @@ constexpr std::string_view LineInputs[] = {"9.1", "25.4", "25.7", "9.3"};
 constexpr std::string_view LineCodes[] = {"9.3"};
 constexpr std::string_view SingleInputs[] = {"9.1", "25.4", "25.3", "25.6"};
 constexpr std::string_view DualInputs[] = {"9.1", "25.4", "25.3", "25.6", "19.3", "19.2"};
+constexpr std::string_view DualFractureInputs[] = {"9.1", "25.4", "25.3", "19.3", "19.2"};
 constexpr std::string_view AdsorptionInputs[] = {"9.1",  "25.4", "25.3", "25.6",
                                                  "19.3", "39.4", "39.5"};
 constexpr std::string_view TwoZoneInputs[] = {"9.1", "25.4", "50.9", "25.6", "18.4"};
@@ -419,11 +438,15 @@ constexpr TMemberSpec SensitiveDual(std::string_view cls, int flow, int storage,
     return spec;
 }
 
-// The Python-identified dual-porosity trilinear members.
+// The Python-identified members: the finite-conductivity fracture in a
+// dual-porosity reservoir (single permeability, pseudo-steady transfer), as
+// their names say, on the half-length.
 constexpr TMemberSpec Identified(std::string_view cls, int storage) {
-    TMemberSpec spec = ClosedForm(cls, 1, 1, "25.2");
+    TMemberSpec spec = Base(cls, "25.2");
     spec.FluidKindPermeability = false;
-    spec.Kind = "trilinear, dual porosity, by identifier";
+    spec.Kind = "finite conductivity, dual porosity, by identifier";
+    spec.Dimensionless.Parts[0] = DualFractureDim;
+    spec.Kernel = {.Laplace = &DualPorosityFracture, .Inputs = DualFractureInputs};
     spec.Conversion = IdentifiedConversion;
     if (storage != 0) {
         spec = Amplitude(spec, storage, "TModel1219");

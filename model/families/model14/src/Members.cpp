@@ -1,5 +1,10 @@
 // The member table of the uniform-flux fracture family: one row per class, on
-// the families' generic composition, with the shared fracture sources.
+// the families' generic composition, with the shared fracture sources. Every
+// member reads its fracture where the root does, at the well (the fracture's
+// centre): the bounded members are the root's fracture with their boundary,
+// and a boundary moved far away gives the root's curve. (Read at 0.732
+// half-lengths the same source is the infinite-conductivity equivalent, the
+// fracture of model13 and of the descriptors' infinite-conductivity blocks.)
 //
 // Storage: TModel1413 and TModel1414 take the early/late law of their second
 // storage "21.5" and its time "21.4" (made dimensionless with the model's own
@@ -27,22 +32,20 @@ TKernelResult Root(double s, const TKernelCall& call) {
     return FiniteOrNoValue(StorageSkin(s, UniformFluxFracture(u, 0.0), call.In[0], call.In[1]));
 }
 
-// In: CD, S, reD. Read at 0.732 half-lengths, with the circle's outer term.
+// In: CD, S, reD. Read at the centre, with the circle's outer term (exact
+// there: only the circle's axially symmetric field reaches the centre).
 TKernelResult Circle(double s, const TKernelCall& call) {
     const double u = std::sqrt(s);
     const bool closed = call.Spec.Boundary.Sides[0] == 'N';
-    const double sp = UniformFluxFracture(u, EquivalentReadPoint) +
-                      CircleCorrection(u, call.In[2], EquivalentReadPoint, closed);
+    const double sp = UniformFluxFracture(u, 0.0) + CircleCorrection(u, call.In[2], 0.0, closed);
     return FiniteOrNoValue(StorageSkin(s, sp, call.In[0], call.In[1]));
 }
 
-// In: CD, S, LD. Read at 0.732 half-lengths on the side away from the line, with
-// the image fracture beyond it.
+// In: CD, S, LD. Read at the centre, with the image fracture beyond the line.
 TKernelResult Line(double s, const TKernelCall& call) {
     const double u = std::sqrt(s);
     const int sign = call.Spec.Boundary.Sides[0] == 'N' ? 1 : -1;
-    const double sp = UniformFluxFracture(u, EquivalentReadPoint) +
-                      sign * CollinearImage(u, call.In[2], EquivalentReadPoint);
+    const double sp = UniformFluxFracture(u, 0.0) + sign * CollinearImage(u, call.In[2], 0.0);
     return FiniteOrNoValue(StorageSkin(s, sp, call.In[0], call.In[1]));
 }
 
@@ -166,7 +169,7 @@ constexpr TMemberSpec CircleMember(std::string_view cls, std::string_view sides)
                      .Codes = CircleCodes,
                      .Placement = TPlacement::InKernel};
     spec.Invariants = {.Late = sides == "N" ? TLate::UnitSlope : TLate::LevelsOff,
-                       .InfiniteSibling = "TModel13"};
+                       .InfiniteSibling = "TModel14"};
     return spec;
 }
 
@@ -184,7 +187,7 @@ constexpr TMemberSpec LineMember(std::string_view cls, std::string_view sides) {
     spec.Segments = {};
     spec.Invariants = {.Late = sides == "N" ? TLate::Radial : TLate::LevelsOff,
                        .DerivativeLevel = 1.0,
-                       .InfiniteSibling = "TModel13"};
+                       .InfiniteSibling = "TModel14"};
     return spec;
 }
 

@@ -1,7 +1,9 @@
 // The uniform-flux fracture family against mpmath: the fracture read at its
-// centre and at 0.732 half-lengths, beside a line (the image fracture) and in a
-// circle, integrated by quadrature and inverted by Talbot's method
-// (tools/oracles/fractures.py), and the textbook asymptotes of the fracture.
+// centre, alone, beside a line (the image fracture) and in a circle, as every
+// member reads it, and at 0.732 half-lengths (the infinite-conductivity
+// equivalent of model13's root), integrated by quadrature and inverted by
+// Talbot's method (tools/oracles/fractures.py), and the textbook asymptotes of
+// the fracture.
 
 #include "CsvRows.h"
 #include "tavix/families/model14/Models.h"

@@ -7,6 +7,7 @@
 #include "CsvRows.h"
 #include "tavix/core/StraightLine.h"
 #include "tavix/families/model3/Models.h"
+#include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -85,19 +86,15 @@ TEST(Model3Analysis, WorkedOmegaAndLambda) {
 }
 
 TEST(Model3Analysis, RootBoundsAndTransitionLine) {
-    struct TCase {
-        const char* Code;
-        double TransitionLambda; // the transition's log-log line for k = 10
-    };
-    for (const TCase c : {TCase{"AAAAAABAAA", 2.2222e-7}, TCase{"AAAABABAAA", 5.5556e-8},
-                          TCase{"AAAACABJBA", 5.5556e-8}}) {
-        SCOPED_TRACE(c.Code);
-        auto model = TModelFactory().CreateModel(c.Code);
+    for (const char* code : {"AAAAAABAAA", "AAAABABAAA", "AAAACABJBA"}) {
+        SCOPED_TRACE(code);
+        auto model = TModelFactory().CreateModel(code);
         // omega 0.2 from b_f - b_t = 0.69897 m; lambda from the transition.
         Line(*model, "11", 2.0, 11.39794, 10.0);
         Line(*model, "13", 2.0, 10.0, 10.0);
         Transition(*model, 8.0);
         SetResult(Segment(*model, "1"), "17.1", 0.5);
+        Segment(*model, "1").Calced = true;
         model->EstimateFromAnalysis(Well());
         const double omega = Result(*model, "19.2");
         ASSERT_NEAR(omega, 0.2, 1e-6);
@@ -110,10 +107,13 @@ TEST(Model3Analysis, RootBoundsAndTransitionLine) {
         EXPECT_NEAR(Fit(*model, "19.2").MinValue, 0.02, 1e-8);
         const TParam& lambda = Fit(*model, "19.3");
         EXPECT_DOUBLE_EQ(lambda.MaxValue, 10.0 * lambda.Value);
+        // The transition's box (its log-log line) holds no trough of the
+        // derivative here: it cannot tell omega or lambda and says why, and no
+        // fixed value stands in for them.
         TParamItems& line = *Segment(*model, "12").LineParams;
-        EXPECT_DOUBLE_EQ(line.FindByCode("19.2")->Value, 0.8);
-        EXPECT_NEAR(line.FindByCode("19.3")->Value, c.TransitionLambda, 1e-4 * c.TransitionLambda);
-        EXPECT_TRUE(line.FindByCode("19.3")->Selected);
+        EXPECT_FALSE(line.FindByCode("19.2")->Selected);
+        EXPECT_FALSE(line.FindByCode("19.3")->Selected);
+        EXPECT_EQ(Segment(*model, "12").RemarkKeys, std::vector<std::string>{"message6102"});
     }
 
     // Both lines without the transition: no omega or lambda this run; the
@@ -138,6 +138,52 @@ TEST(Model3Analysis, RootBoundsAndTransitionLine) {
     EXPECT_GT(Result(*model, "19.2"), 1.0);
     EXPECT_DOUBLE_EQ(Fit(*model, "19.2").Value, 1.0);
     EXPECT_DOUBLE_EQ(Fit(*model, "19.2").MaxValue, 1.0);
+}
+
+// The transition's box on a trough of the derivative: omega from its depth
+// under the fracture line's level |m| / ln 10, lambda from its time, against
+// the trough of the exact Warren-Root line source that mpmath inverts
+// (core/tests/data/straightline/dual_trough.csv: omega 0.025, lambda 1e-7, the
+// trough at 0.11299 of the level, tD 922220). With k 0.02 and phi mu Ct rw^2 =
+// 1e-6 the time factor is 72000 per hour. The box's values start the fit when
+// the two lines give none; a line outside radial flow gives no omega from the
+// lines' separation and is no level to measure the trough against.
+TEST(Model3Analysis, TransitionBoxReadsTheTrough) {
+    const double k = 0.02, m = 2.0;
+    const double level = m / std::log(10.0);
+    auto model = TModelFactory().CreateModel("AAAAAABAAA");
+    ASSERT_NE(model, nullptr);
+    Line(*model, "11", m, 11.39794, k);
+    Transition(*model, 8.0);
+    auto& box = dynamic_cast<TFlowSegment12&>(Segment(*model, "12"));
+    box.Trough = {true, 922219.95 / (3.6e6 * k), 0.112994786 * level};
+    box.TroughOnTime = true;
+    model->EstimateFromAnalysis(Well());
+    TParamItems& line = *box.LineParams;
+    EXPECT_NEAR(line.FindByCode("19.2")->Value / 0.025, 1, 0.005);
+    EXPECT_NEAR(line.FindByCode("19.3")->Value / 1e-7, 1, 0.01);
+    EXPECT_TRUE(line.FindByCode("19.2")->Selected);
+    EXPECT_TRUE(line.FindByCode("19.3")->Selected);
+    EXPECT_TRUE(box.RemarkKeys.empty());
+    EXPECT_NEAR(Fit(*model, "19.2").Value / 0.025, 1, 0.005);
+    EXPECT_NEAR(Fit(*model, "19.3").Value / 1e-7, 1, 0.01);
+
+    // The total line still in the transition: no omega from the lines, said;
+    // the box still reads its trough against the fracture line.
+    Line(*model, "13", m, 10.0, 1.7 * k);
+    Segment(*model, "13").RadialDeparture = 0.4;
+    model->EstimateFromAnalysis(Well());
+    EXPECT_FALSE(Selected(*model, "19.2"));
+    EXPECT_FALSE(Selected(*model, "19.3"));
+    EXPECT_EQ(box.RemarkKeys, std::vector<std::string>{"message6106"});
+    EXPECT_NEAR(line.FindByCode("19.2")->Value / 0.025, 1, 0.005);
+    EXPECT_NEAR(Fit(*model, "19.2").Value / 0.025, 1, 0.005);
+
+    // No line in radial flow to measure against: the box says so.
+    Segment(*model, "11").RadialDeparture = 0.3;
+    model->EstimateFromAnalysis(Well());
+    EXPECT_FALSE(line.FindByCode("19.2")->Selected);
+    EXPECT_EQ(box.RemarkKeys, (std::vector<std::string>{"message6106", "message6103"}));
 }
 
 // The boundary line against the total line, or the fracture line when the total

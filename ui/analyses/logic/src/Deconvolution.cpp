@@ -2,11 +2,17 @@
 
 #include "tavix/core/CaughtErrors.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/UnitLabel.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 
 namespace tavix {
 namespace {
@@ -21,6 +27,12 @@ constexpr const char* kNoRateChange = "message3313";
 constexpr const char* kBadPeriod = "message3314";
 constexpr const char* kNoSolution = "message3315";
 constexpr const char* kStopped = "message3316";
+// The exported response's first line and column titles.
+constexpr const char* kExportTitle = "message3333";
+constexpr const char* kExportTime = "message3334";
+constexpr const char* kExportChange = "message3335";
+constexpr const char* kExportDerivative = "message3336";
+constexpr const char* kExportPressure = "message3337";
 
 // The number of points of a record used from index 1 that both its arrays hold.
 std::size_t RecordCount(const TTestDataRecord& record) {
@@ -93,6 +105,11 @@ bool ReadDeconvolutionReply(std::string_view answer, const std::vector<double>& 
         return false;
     }
     read.InitialPressure = JsonNumber(*reply, "pi").value_or(std::nan(""));
+    read.ReferenceRate = JsonNumber(*reply, "qref").value_or(std::nan(""));
+    read.Misfit = JsonNumber(*reply, "misfit").value_or(std::nan(""));
+    read.Noise = JsonNumber(*reply, "noise").value_or(std::nan(""));
+    const std::optional<double> held = JsonNumber(*reply, "held");
+    read.HeldPeriod = held && *held >= 1 && *held < 1e9 ? static_cast<int>(*held) : 0;
     result = std::move(read);
     return true;
 }
@@ -247,6 +264,61 @@ TJson TDeconvolutionPresenter::BasicPar(const TTestDataRecord& pressureHistory) 
         par["pi"] = *KnownInitialPressure;
     }
     return par;
+}
+
+TJson TDeconvolutionPresenter::StartRequest(const TTestDataRecord& pressureHistory) {
+    RequestedPeriods_ = static_cast<int>(ChosenPeriods.size());
+    RequestedPi_ = KnownInitialPressure.has_value();
+    return BasicPar(pressureHistory);
+}
+
+TDeconvolutionNotes TDeconvolutionPresenter::Notes() const {
+    return DeconvolutionNotesOf(Result, RequestedPeriods_, RequestedPi_);
+}
+
+TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int chosenPeriods,
+                                         bool knownPi) {
+    TDeconvolutionNotes notes;
+    if (result.Empty()) {
+        return notes;
+    }
+    notes.MisfitAboveNoise = std::isfinite(result.Misfit) && std::isfinite(result.Noise) &&
+                             result.Noise > 0 &&
+                             result.Misfit > DeconvolutionMisfitLimit * result.Noise;
+    notes.OnePeriodEstimatedPi = chosenPeriods == 1 && !knownPi;
+    notes.RateHeld = result.HeldPeriod > 0;
+    return notes;
+}
+
+void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvolutionResult& result,
+                              const std::string& unitSystem, const std::string& language) {
+    if (result.Empty()) {
+        throw std::runtime_error("there is no deconvolved response to export");
+    }
+    const TParamUnitRecord time = UnitOf("32.1", unitSystem);
+    const TParamUnitRecord pressure = UnitOf("32.2", unitSystem);
+    const TParamUnitRecord rate = UnitOf("32.3", unitSystem);
+    const auto label = [](const TParamUnitRecord& unit) { return ShownUnitLabel(unit.UnitLabel); };
+    const auto text = [&language](const char* key) { return GetMessageText(key, language); };
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+    out << text(kExportTitle) << FormatPrintf("%.9g", Show(rate, result.ReferenceRate).Value())
+        << ' ' << label(rate) << '\n';
+    const std::string p = "(" + label(pressure) + ")";
+    out << text(kExportTime) << "(" << label(time) << ")\t" << text(kExportChange) << p << '\t'
+        << text(kExportDerivative) << p << '\t' << text(kExportPressure) << p << '\n';
+    for (std::size_t i = 0; i < result.tta.size(); ++i) {
+        out << FormatPrintf("%.9g", Show(time, result.tta[i]).Value()) << '\t'
+            << FormatPrintf("%.9g", ShowDifference(pressure, result.pr[i])) << '\t'
+            << FormatPrintf("%.9g", ShowDifference(pressure, result.dpr[i])) << '\t'
+            << FormatPrintf("%.9g", Show(pressure, result.cp[i]).Value()) << '\n';
+    }
+    out.flush();
+    if (!out) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
 }
 
 void TDeconvolutionPresenter::TakeResult(bool done, TDeconvolutionResult result) {

@@ -4,6 +4,7 @@
 
 #include "tavix/analyses/Deconvolution.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
 
@@ -16,7 +17,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace tavix {
@@ -189,6 +192,117 @@ TEST(DeconvolutionPresenter, RepliesAreReadOrTurnedIntoTheirMessages) {
         EXPECT_NE(message.Detail.find(c.Detail), std::string::npos) << c.What;
         EXPECT_EQ(kept.tta, result.tta) << c.What;
     }
+}
+
+// What the window says beside a result: the misfit against the noise, one
+// period with the initial pressure estimated, a rate held for want of a rate
+// misfit. The reply's figures are read with the arrays.
+TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
+    const std::vector<double> t = {1, 2, 3}, p = {30, 29, 28};
+    TJson reply = Reply(3, 5);
+    reply["qref"] = 100.5;
+    reply["misfit"] = 0.0033;
+    reply["noise"] = 0.0022;
+    reply["held"] = nullptr;
+    TDeconvolutionResult r;
+    TDeconvolutionMessage message;
+    ASSERT_TRUE(ReadDeconvolutionReply(reply.dump(), t, p, r, message));
+    EXPECT_EQ(r.ReferenceRate, 100.5);
+    EXPECT_EQ(r.Misfit, 0.0033);
+    EXPECT_EQ(r.Noise, 0.0022);
+    EXPECT_EQ(r.HeldPeriod, 0);
+    reply["held"] = 3;
+    TDeconvolutionResult held;
+    ASSERT_TRUE(ReadDeconvolutionReply(reply.dump(), t, p, held, message));
+    EXPECT_EQ(held.HeldPeriod, 3);
+
+    struct TCase {
+        double Misfit, Noise;
+        int Periods;
+        bool KnownPi;
+        TDeconvolutionNotes Notes;
+    };
+    const TCase cases[] = {
+        {0.0033, 0.0022, 0, false, {false, false, false}},
+        {0.0045, 0.0022, 0, false, {true, false, false}}, // just above twice the noise
+        {0.0319, 0.0022, 0, false, {true, false, false}},
+        {0.0033, 0.0022, 1, false, {false, true, false}},
+        {0.0033, 0.0022, 1, true, {false, false, false}},
+        {0.0033, 0.0022, 2, false, {false, false, false}},
+        {0.001, 0.0, 0, false, {false, false, false}}, // exact data: no noise to judge by
+        {std::nan(""), 0.0022, 0, false, {false, false, false}},
+    };
+    for (const TCase& c : cases) {
+        r.Misfit = c.Misfit;
+        r.Noise = c.Noise;
+        const TDeconvolutionNotes n = DeconvolutionNotesOf(r, c.Periods, c.KnownPi);
+        EXPECT_EQ(n.MisfitAboveNoise, c.Notes.MisfitAboveNoise) << c.Misfit << " " << c.Noise;
+        EXPECT_EQ(n.OnePeriodEstimatedPi, c.Notes.OnePeriodEstimatedPi) << c.Periods;
+        EXPECT_FALSE(n.RateHeld);
+    }
+    EXPECT_TRUE(DeconvolutionNotesOf(held, 0, false).RateHeld);
+    // An empty result has nothing to say.
+    const TDeconvolutionNotes none = DeconvolutionNotesOf({}, 1, false);
+    EXPECT_FALSE(none.MisfitAboveNoise || none.OnePeriodEstimatedPi || none.RateHeld);
+
+    // The presenter judges a result by the choices its request was made with,
+    // not by what the window shows since.
+    TDeconvolutionPresenter w;
+    w.FillTables(TwoPeriods());
+    w.ChosenPeriods = {2};
+    w.StartRequest(Pressures());
+    w.ChosenPeriods.clear();
+    w.TakeResult(true, r);
+    EXPECT_TRUE(w.Notes().OnePeriodEstimatedPi);
+}
+
+// The exported response: the reference rate on the first line, the units of the
+// unit system in the titles, every response time on a line of its own; field
+// units through the unit files' factors (1 psi = 6894.757 Pa, 1 STB = 0.158987 m3).
+TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
+    TDeconvolutionResult r;
+    r.tta = {0.01, 0.1, 1};
+    r.pr = {0.5, 1.0, 1.5};
+    r.dpr = {0.25, 0.5, 0.125};
+    r.cp = {29.5, 29.0, 28.5};
+    r.ReferenceRate = 100;
+    test::TTempDir folder;
+    const auto lines = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::vector<std::string> all;
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    };
+    WriteDeconvolvedResponse(folder.Path() / "metric.txt", r, "StandUnit", "english");
+    const std::vector<std::string> metric = lines(folder.Path() / "metric.txt");
+    ASSERT_EQ(metric.size(), 5u);
+    const auto text = [](const char* key) { return GetMessageText(key, "english"); };
+    EXPECT_EQ(metric[0], text("message3333") + "100 m³/d");
+    EXPECT_EQ(metric[1], text("message3334") + "(h)\t" + text("message3335") + "(MPa)\t" +
+                             text("message3336") + "(MPa)\t" + text("message3337") + "(MPa)");
+    EXPECT_EQ(metric[3], "0.1\t1\t0.5\t29");
+    WriteDeconvolvedResponse(folder.Path() / "field.txt", r, "FieldUnit", "chinese");
+    const std::vector<std::string> field = lines(folder.Path() / "field.txt");
+    ASSERT_EQ(field.size(), 5u);
+    const double stb = 100 / 0.158987294928, psi = 1e6 / 6894.757293168;
+    EXPECT_NE(field[0].find("STB/d"), std::string::npos) << field[0];
+    EXPECT_NEAR(std::stod(field[0].substr(field[0].rfind(' ', field[0].size() - 7))), stb,
+                1e-5 * stb);
+    EXPECT_NE(field[1].find("(psi)"), std::string::npos) << field[1];
+    std::istringstream row(field[4]);
+    double t = 0, dp = 0, d = 0, pw = 0;
+    row >> t >> dp >> d >> pw;
+    EXPECT_EQ(t, 1);
+    EXPECT_NEAR(dp, 1.5 * psi, 1e-5 * dp);
+    EXPECT_NEAR(d, 0.125 * psi, 1e-5 * d);
+    EXPECT_NEAR(pw, 28.5 * psi, 1e-5 * pw);
+    EXPECT_THROW(WriteDeconvolvedResponse(folder.Path() / "none.txt", {}, "StandUnit", "english"),
+                 std::runtime_error);
+    EXPECT_THROW(
+        WriteDeconvolvedResponse(folder.Path() / "no" / "folder.txt", r, "StandUnit", "english"),
+        std::runtime_error);
 }
 
 // The worker against a runner that answers from a handler; a run can be held

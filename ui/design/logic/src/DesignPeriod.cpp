@@ -4,9 +4,11 @@
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/design/WellDesign.h"
+#include "tavix/matching/MatchedCurves.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace tavix {
 
@@ -35,8 +37,62 @@ TaryDouble CalcSlpd(int n, const TaryDouble& x, const TaryDouble& y) {
     return WindowDerivative(n, lx, ld);
 }
 
+bool DesignPeriodOnSuperposition(const TTestDataRecord& schedule, int pos) {
+    const int n = schedule.Count;
+    // A shut-in after flow (a buildup or a fall-off): its superposition
+    // equivalent time grows with dt, which a rate lowered but not to 0 does not.
+    if (pos < 3 || pos > n || static_cast<int>(schedule.Value.size()) <= n ||
+        schedule.Value[pos] != 0) {
+        return false;
+    }
+    for (int i = 2; i < pos; ++i) {
+        if (schedule.Value[i] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The log-log curves of period pos of the plots on the superposition clock of
+// the schedule; the plots as they are when the clock cannot be formed.
+void OnSuperposition(TPeriodPlots& plots, const TTestDataRecord& schedule, int pos) {
+    TFlowPeriods periods;
+    for (int i = 2; i <= schedule.Count; ++i) {
+        periods.Ends.push_back(schedule.Time[i] - schedule.Time[1]);
+        periods.Rates.push_back(schedule.Value[i]);
+    }
+    const std::vector<double> dt(plots.Dt.begin() + 1, plots.Dt.end());
+    const std::vector<double> dp(plots.Dp.begin() + 1, plots.Dp.end());
+    TCoordinateCurve curve;
+    try {
+        curve = PeriodCoordinates(dt, dp, periods, pos - 1, 5);
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    if (curve.X.empty()) {
+        return;
+    }
+    // PPD and SLPD keep their elapsed times; the log-log curves take X.
+    plots.PpdX = plots.Dt;
+    plots.SlpdX = plots.Dt;
+    plots.Dt.assign(1, 0.0);
+    plots.Dp.assign(1, 0.0);
+    plots.LogX.assign(1, 0.0);
+    plots.Log.assign(1, 0.0);
+    for (std::size_t i = 0; i < curve.X.size(); ++i) {
+        plots.Dt.push_back(curve.X[i]);
+        plots.Dp.push_back(curve.DeltaP[i]);
+        plots.LogX.push_back(curve.X[i]);
+        plots.Log.push_back(std::fabs(curve.Derivative[i]));
+    }
+}
+
+} // namespace
+
 TPeriodPlots NativePeriodPlots(const TDesignResult& design, int pos, double initialPressure,
-                               bool slug) {
+                               bool slug, const TTestDataRecord* schedule) {
     TPeriodPlots plots;
     const int first = (pos - 2) * 100 + 1;
     const int last = first + 100;
@@ -80,6 +136,9 @@ TPeriodPlots NativePeriodPlots(const TDesignResult& design, int pos, double init
         plots.Ppd[i] = std::fabs(d[i]);
         plots.Log[i] = std::fabs(d[i] * x[i]);
         plots.Slpd[i] = std::fabs(s[i]);
+    }
+    if (schedule && DesignPeriodOnSuperposition(*schedule, pos)) {
+        OnSuperposition(plots, *schedule, pos);
     }
     return plots;
 }

@@ -334,5 +334,53 @@ TEST(DesignPeriod, PeriodFromTheClickedTimeAndDpFromThePeriodStart) {
                 1e-12);
 }
 
+// A buildup after a drawdown in radial flow, p drawn down by m ln t: on the
+// elapsed time its derivative falls as m tp/(tp + dt), like a boundary that is
+// not there; on the superposition clock, te = tp dt/(tp + dt), it is m
+// throughout (dp = m ln te exactly; 5 % is the windowed difference of the
+// coordinate transform, the main window's, which reaches 4 % where te
+// crowds towards tp). A drawdown and a period whose rate is
+// lowered but not shut in keep dt.
+TEST(DesignPeriod, ABuildupAfterFlowIsDrawnOnTheSuperpositionClock) {
+    constexpr double m = 0.5, tp = 24;
+    const auto drop = [](double t) { return t > 0 ? m * std::log(t / 1e-3) : 0.0; };
+    const TTestDataRecord schedule =
+        ScheduleRecord({{"", 0, 0, 0}, {"", tp, 100, 0}, {"", 72, 0, 0}});
+    TDesignResult d;
+    d.History.Time = {0};
+    d.History.Value = {0};
+    for (int period = 0; period < 2; ++period) {
+        const double start = period == 0 ? 0 : tp, length = period == 0 ? tp : 48;
+        for (int i = period == 0 ? 0 : 1; i <= 100; ++i) {
+            const double t = start + (i == 0 ? 0 : length * std::pow(10.0, -4.0 * (1 - i / 100.0)));
+            d.History.Time.push_back(t);
+            d.History.Value.push_back(30 - drop(t) + (t > tp ? drop(t - tp) : 0));
+        }
+    }
+    d.History.Count = 201;
+    ASSERT_FALSE(DesignPeriodOnSuperposition(schedule, 2));
+    ASSERT_TRUE(DesignPeriodOnSuperposition(schedule, 3));
+    const TPeriodPlots elapsed = NativePeriodPlots(d, 3, 30, false);
+    const TPeriodPlots superposed = NativePeriodPlots(d, 3, 30, false, &schedule);
+    ASSERT_EQ(superposed.Dt.size(), superposed.Log.size());
+    ASSERT_EQ(superposed.PpdX, elapsed.Dt); // PPD and SLPD keep dt
+    int checked = 0;
+    for (std::size_t i = 10; i + 10 < superposed.Dt.size(); ++i) {
+        const double dt = elapsed.Dt[i];
+        EXPECT_NEAR(superposed.Dt[i], tp * dt / (tp + dt), 1e-9 * superposed.Dt[i]);
+        EXPECT_NEAR(superposed.Log[i], m, 0.05 * m) << "dt " << dt;
+        EXPECT_NEAR(elapsed.Log[i], m * tp / (tp + dt), 0.02 * m) << "dt " << dt;
+        ++checked;
+    }
+    EXPECT_GT(checked, 70);
+    // Late in the buildup the elapsed-time derivative has fallen to a third.
+    EXPECT_LT(elapsed.Log[elapsed.Log.size() - 2], 0.4 * m);
+    // A rate lowered to 50 is no shut-in: it keeps dt.
+    const TTestDataRecord lowered =
+        ScheduleRecord({{"", 0, 0, 0}, {"", tp, 100, 0}, {"", 72, 50, 0}});
+    EXPECT_FALSE(DesignPeriodOnSuperposition(lowered, 3));
+    EXPECT_EQ(NativePeriodPlots(d, 3, 30, false, &lowered).Log, elapsed.Log);
+}
+
 } // namespace
 } // namespace tavix

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace tavix {
 
@@ -21,15 +22,17 @@ TComparisonCurves ReadComparisonDocument(const std::filesystem::path& file) {
     info.FileName = file.string();
     document.OpenReadOnly(info);
     try {
-        for (int id : {3, 4}) {
+        for (auto [id, points] : {std::pair{3, &curves.Pressure},
+                                  {4, &curves.Derivative},
+                                  {6, &curves.ModelPressure},
+                                  {7, &curves.ModelDerivative}}) {
             TLineInformationRecord line;
             line.LineId = id;
             line.ChartTypeId = 92;
             line.CoorTypeId = 0;
             line.AnalMethTypeId = 3;
-            TTestDataRecord& points = id == 3 ? curves.Pressure : curves.Derivative;
-            if (!document.ReadLine(line, points))
-                points = {};
+            if (!document.ReadLine(line, *points))
+                *points = {};
         }
     } catch (const EDocumentFileError&) {
         document.Close();
@@ -39,8 +42,9 @@ TComparisonCurves ReadComparisonDocument(const std::filesystem::path& file) {
         throw EDocumentFileError("cannot read the document " + file.string() + ": " + e.what());
     }
     document.Close();
-    for (std::size_t i = 1; i < curves.Derivative.Value.size(); ++i)
-        curves.Derivative.Value[i] = std::fabs(curves.Derivative.Value[i]);
+    for (TTestDataRecord* d : {&curves.Derivative, &curves.ModelDerivative})
+        for (std::size_t i = 1; i < d->Value.size(); ++i)
+            d->Value[i] = std::fabs(d->Value[i]);
     return curves;
 }
 

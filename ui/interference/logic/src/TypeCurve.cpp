@@ -4,6 +4,7 @@
 
 #include "tavix/core/BesselFunctions.h"
 #include "tavix/core/ExpIntegral.h"
+#include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/families/common/MemberModel.h"
@@ -19,9 +20,9 @@ namespace tavix {
 
 std::vector<TCurvePoint> HorizontalInterferenceCurve() {
     std::vector<TCurvePoint> curve;
-    curve.reserve(10001);
-    for (int i = 0; i <= 10000; ++i) {
-        const double x = std::pow(10.0, -2.0 + i / 2000.0);
+    curve.reserve(8001);
+    for (int i = 0; i <= 8000; ++i) {
+        const double x = std::pow(10.0, -2.0 + i / 1000.0);
         curve.push_back({x, 0.5 * ExpIntegralE1(1.0 / (4.0 * x))});
     }
     return curve;
@@ -254,13 +255,57 @@ TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, d
     return r;
 }
 
-std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment) {
+double StaticPressure(const TTestDataRecord& pressures, double t0, double fallback) {
+    const TTestDataRecord p = UsableRecord(pressures);
+    double level = fallback;
+    for (int i = 1; i <= p.Count && p.Time[i] <= t0; ++i) {
+        level = p.Value[i];
+    }
+    return level;
+}
+
+std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment, double t0, double p0) {
     const TTestDataRecord s = UsableRecord(segment);
     std::vector<TCurvePoint> points;
-    for (int i = 2; i <= s.Count; ++i) {
-        points.push_back({s.Time[i] - s.Time[1], std::abs(s.Value[i] - s.Value[1])});
+    for (int i = 1; i <= s.Count; ++i) {
+        if (s.Time[i] > t0) {
+            points.push_back({s.Time[i] - t0, std::abs(s.Value[i] - p0)});
+        }
     }
     return points;
+}
+
+namespace {
+
+// A segment record from a state's samples.
+TTestDataRecord SegmentOf(const TTypeCurveState& s) {
+    TTestDataRecord segment;
+    segment.Count = static_cast<int>(s.Time.size());
+    segment.Time.assign(1, 0.0);
+    segment.Value.assign(1, 0.0);
+    segment.Time.insert(segment.Time.end(), s.Time.begin(), s.Time.end());
+    segment.Value.insert(segment.Value.end(), s.Data.begin(), s.Data.end());
+    return segment;
+}
+
+} // namespace
+
+std::pair<double, double> PointOrigin(const TTypeCurveState& s) {
+    if (s.ChangeTime && s.StaticLevel) {
+        return {*s.ChangeTime, *s.StaticLevel};
+    }
+    return {s.Time.empty() ? 0.0 : s.Time.front(), s.Data.empty() ? 0.0 : s.Data.front()};
+}
+
+const std::vector<const char*>& TypeCurveResultCodes(int kind) {
+    static const std::vector<const char*> lineSource = {"17.5", "17.3", "2.13"};
+    static const std::vector<const char*> storage = {"17.5", "17.3", "17.1"};
+    static const std::vector<const char*> singleWell = {"17.5", "17.3", "31.2"};
+    return kind == 3 ? singleWell : kind == 2 ? storage : lineSource;
+}
+
+bool HasObservationDistance(int kind) {
+    return kind == 0 || kind == 1;
 }
 
 // ---- The segment dialog
@@ -317,18 +362,22 @@ std::optional<TTestDataRecord> TSegmentSelection::Record() const {
 // ---- The state
 
 std::string TypeCurveStateToJson(const TTypeCurveState& s) {
-    const TJson j = {{"Excitability", s.Excitability},
-                     {"WellSpacing", s.WellSpacing},
-                     {"iStart", s.iStart},
-                     {"iEnd", s.iEnd},
-                     {"FitPlateType", s.FitPlateType},
-                     {"Time", s.Time},
-                     {"Data", s.Data},
-                     {"DT", s.DT},
-                     {"DP", s.DP},
-                     {"InterferenceParams", s.Params},
-                     {"InterferenceQ", s.InterferenceQ},
-                     {"VerticalInterval", {s.Geometry.SourceTop, s.Geometry.SourceBottom}}};
+    TJson j = {{"Excitability", s.Excitability},
+               {"WellSpacing", s.WellSpacing},
+               {"iStart", s.iStart},
+               {"iEnd", s.iEnd},
+               {"FitPlateType", s.FitPlateType},
+               {"Time", s.Time},
+               {"Data", s.Data},
+               {"DT", s.DT},
+               {"DP", s.DP},
+               {"InterferenceParams", s.Params},
+               {"InterferenceQ", s.InterferenceQ},
+               {"VerticalInterval", {s.Geometry.SourceTop, s.Geometry.SourceBottom}}};
+    if (s.ChangeTime && s.StaticLevel) {
+        j["ChangeTime"] = *s.ChangeTime;
+        j["StaticPressure"] = *s.StaticLevel;
+    }
     return j.dump();
 }
 
@@ -358,9 +407,25 @@ std::optional<TTypeCurveState> TypeCurveStateFromJson(const std::string& text) {
             return std::nullopt;
         }
     }
-    // The segment's samples pair up, and so do the points put on the chart from them.
-    if (s.Time.size() != s.Data.size() || s.DT.size() != s.DP.size() ||
-        s.DT.size() + 1 != std::max<std::size_t>(s.Time.size(), 1)) {
+    // Saved since the points are timed from the start of pumping: both or neither.
+    if (j.contains("ChangeTime") || j.contains("StaticPressure")) {
+        double t0 = 0, p0 = 0;
+        if (!ReadNumber(j, "ChangeTime", t0) || !ReadNumber(j, "StaticPressure", p0)) {
+            return std::nullopt;
+        }
+        s.ChangeTime = t0;
+        s.StaticLevel = p0;
+    }
+    // The segment's samples pair up, and so do the points put on the chart from
+    // them: one for each sample after the origin (a state saved before the
+    // origin was kept has its first sample as the origin and drops it).
+    if (s.Time.size() != s.Data.size() || s.DT.size() != s.DP.size()) {
+        return std::nullopt;
+    }
+    const auto [t0, p0] = PointOrigin(s);
+    const std::size_t expected = s.ChangeTime ? MatchPoints(SegmentOf(s), t0, p0).size()
+                                              : std::max<std::size_t>(s.Time.size(), 1) - 1;
+    if (s.DT.size() != expected) {
         return std::nullopt;
     }
     return s;
@@ -378,6 +443,24 @@ std::optional<TTypeCurveResults> TypeCurveMatchResults(TCurvePoint ref, TCurvePo
     r.StorageCoefficient = (ref.X / now.X) * r.FlowCoefficient * 3.6 / (spacing * spacing);
     for (double v : {r.FlowCoefficient, r.Permeability, r.StorageCoefficient}) {
         if (!std::isfinite(v)) {
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+std::optional<TTypeCurveResults> StorageMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
+                                                     double B, double mu, double h) {
+    if (!(ref.Y > 0) || !(ref.X > 0) || !(now.X > 0) || !(h > 0)) {
+        return std::nullopt;
+    }
+    TTypeCurveResults r;
+    r.FlowCoefficient = (now.Y / ref.Y) * 0.001842 * dq * B;
+    r.Permeability = r.FlowCoefficient * mu / h;
+    // x = tD/CD = 2 pi 3.6 (kh/mu) t / C at the data's time Xref, now at X1.
+    r.StorageCoefficient = 2 * std::numbers::pi * 3.6 * r.FlowCoefficient * ref.X / now.X;
+    for (double v : {r.FlowCoefficient, r.Permeability, r.StorageCoefficient}) {
+        if (!std::isfinite(v) || !(v > 0)) {
             return std::nullopt;
         }
     }
@@ -428,14 +511,15 @@ bool TTypeCurvePresenter::Load() {
     }
     State = *restored;
     // The reference is the segment's own point, not the stored shifted one, so
-    // that a drag after a restore still measures the whole shift.
-    TTestDataRecord segment;
-    segment.Count = static_cast<int>(State.Time.size());
-    segment.Time.assign(1, 0.0);
-    segment.Value.assign(1, 0.0);
-    segment.Time.insert(segment.Time.end(), State.Time.begin(), State.Time.end());
-    segment.Value.insert(segment.Value.end(), State.Data.begin(), State.Data.end());
-    TakeReference(MatchPoints(segment));
+    // that a drag after a restore still measures the whole shift. A state saved
+    // before the origin was kept measured from its first sample and dropped it.
+    const auto [t0, p0] = PointOrigin(State);
+    std::vector<TCurvePoint> points = MatchPoints(SegmentOf(State), t0, p0);
+    if (!State.ChangeTime && !points.empty() && !State.Time.empty() &&
+        points.size() == State.Time.size()) {
+        points.erase(points.begin());
+    }
+    TakeReference(points);
     return true;
 }
 
@@ -451,15 +535,38 @@ void TTypeCurvePresenter::TakeReference(const std::vector<TCurvePoint>& points) 
     }
 }
 
+double TTypeCurvePresenter::FirstRateChange() const {
+    for (int i = 2; i <= Rates_.Count; ++i) {
+        const double change = std::abs(Rates_.Value[i] - Rates_.Value[i - 1]);
+        if (change > 0) {
+            return change;
+        }
+    }
+    return Rates_.Count >= 2 ? std::abs(Rates_.Value[2]) : 0.0;
+}
+
+double TTypeCurvePresenter::ObservationDistance() const {
+    const TDataManager* doc = Session_.DataManager();
+    const TParam* r = doc ? doc->BaseData.BaseParams.FindByCode("1.22") : nullptr;
+    return r ? r->Value : 0.0;
+}
+
 void TTypeCurvePresenter::SetSegment(double start, double end, const TTestDataRecord& samples,
-                                     double dq) {
+                                     double dq, double changeTime) {
     State.iStart = start;
     State.iEnd = end;
     State.InterferenceQ = dq;
+    State.Excitability = dq;
     const TTestDataRecord s = UsableRecord(samples);
     State.Time.assign(s.Time.begin() + 1, s.Time.begin() + 1 + s.Count);
     State.Data.assign(s.Value.begin() + 1, s.Value.begin() + 1 + s.Count);
-    const std::vector<TCurvePoint> points = MatchPoints(s);
+    // A record that starts after the pumping has no reading at rest: the well
+    // data's initial pressure stands for it, and without one the first sample.
+    const double pi = Session_.AnalysisParams.Fields[wdInitialPressure];
+    const double fallback = pi > 0 ? pi : (s.Count > 0 ? s.Value[1] : 0.0);
+    State.ChangeTime = changeTime;
+    State.StaticLevel = StaticPressure(Pressures_, changeTime, fallback);
+    const std::vector<TCurvePoint> points = MatchPoints(s, changeTime, *State.StaticLevel);
     State.DT.clear();
     State.DP.clear();
     for (const TCurvePoint& p : points) {
@@ -467,6 +574,16 @@ void TTypeCurvePresenter::SetSegment(double start, double end, const TTestDataRe
         State.DP.push_back(p.Y);
     }
     TakeReference(points);
+    // The results belong to the segment they were matched on.
+    State.Params = {};
+    if (TDataManager* doc = Session_.DataManager()) {
+        doc->BaseData.MultiphaseSettings.TITJPJson = TypeCurveStateToJson(State);
+        if (doc->DocumentFile) {
+            SaveMethodResults(*doc->DocumentFile, InterferenceAnalMethTypeId, {},
+                              Session_.CurrentState.CurrentLanguageName);
+        }
+        Session_.SetModified(true);
+    }
 }
 
 std::vector<TCurvePoint> TTypeCurvePresenter::Points() const {
@@ -515,12 +632,14 @@ void TTypeCurvePresenter::Grab(double xc, double yc) {
     GrabX_ = State.DT;
     GrabY_ = State.DP;
     Dragging_ = true;
+    Moved_ = false;
 }
 
 void TTypeCurvePresenter::Move(double xm, double ym) {
     if (!Dragging_ || !(Xc_ != 0) || !(Yc_ != 0)) {
         return;
     }
+    Moved_ = Moved_ || xm != Xc_ || ym != Yc_;
     for (std::size_t i = 0; i < GrabX_.size(); ++i) {
         State.DT[i] = xm * GrabX_[i] / Xc_;
         State.DP[i] = ym * GrabY_[i] / Yc_;
@@ -528,8 +647,13 @@ void TTypeCurvePresenter::Move(double xm, double ym) {
 }
 
 bool TTypeCurvePresenter::Release() {
+    const bool moved = Dragging_ && Moved_;
     Dragging_ = false;
+    Moved_ = false;
     MessageKey.clear();
+    if (!moved) {
+        return false;
+    }
     TDataManager* doc = Session_.DataManager();
     if (!doc || !Ref_ || State.DT.size() < 2) {
         MessageKey = "message4508";
@@ -537,29 +661,41 @@ bool TTypeCurvePresenter::Release() {
     }
     const TWellDataRecord& w = Session_.AnalysisParams;
     const TCurvePoint now{State.DT[RefIndex_], State.DP[RefIndex_]};
+    // The rate change the results use is the window's (the rate history's at the
+    // segment's start unless the user typed another).
+    const double dq = State.Excitability;
+    const int kind = State.FitPlateType;
     const std::optional<TTypeCurveResults> r =
-        State.FitPlateType == 3 ? VerticalMatchResults(*Ref_, now, State.InterferenceQ, w.B(),
-                                                       w.mu(), w.h(), w.phi(), w.Ct())
-                                : TypeCurveMatchResults(*Ref_, now, State.InterferenceQ, w.B(),
-                                                        w.mu(), w.h(), State.WellSpacing);
+        kind == 3 ? VerticalMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h(), w.phi(), w.Ct())
+        : kind == 2
+            ? StorageMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h())
+            : TypeCurveMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h(), State.WellSpacing);
     if (!r) {
         MessageKey = "message4506";
         return false;
     }
     State.Params = {r->FlowCoefficient, r->Permeability, r->StorageCoefficient};
-    // The single-well test has no observation well.
+    // Only the line-source families have an observation well at a distance.
     TParam* spacing = doc->BaseData.BaseParams.FindByCode("1.22");
-    if (spacing && State.FitPlateType != 3) {
+    if (spacing && HasObservationDistance(kind)) {
         spacing->Value = State.WellSpacing;
     }
     doc->BaseData.MultiphaseSettings.TITJPJson = TypeCurveStateToJson(State);
     // The results also stand among the document's stored results, where the
-    // report finds them; the single-well vertical family's third result is kv.
+    // report finds them, with what they were found from: the distance, the rate
+    // change and the match point (the data's dt and dp at the curve's x = 1 and
+    // pD = 1).
     if (doc->DocumentFile) {
-        SaveMethodResults(*doc->DocumentFile, InterferenceAnalMethTypeId,
-                          {{"17.5", State.Params[0]},
-                           {"17.3", State.Params[1]},
-                           {State.FitPlateType == 3 ? "31.2" : "2.13", State.Params[2]}},
+        const std::vector<const char*>& codes = TypeCurveResultCodes(kind);
+        std::vector<std::pair<std::string, double>> stored = {
+            {codes[0], State.Params[0]}, {codes[1], State.Params[1]}, {codes[2], State.Params[2]}};
+        if (HasObservationDistance(kind)) {
+            stored.emplace_back("1.22", State.WellSpacing);
+        }
+        stored.emplace_back(RateChangeCode, dq);
+        stored.emplace_back(TimeMatchCode, Ref_->X / now.X);
+        stored.emplace_back(PressureMatchCode, Ref_->Y / now.Y);
+        SaveMethodResults(*doc->DocumentFile, InterferenceAnalMethTypeId, stored,
                           Session_.CurrentState.CurrentLanguageName);
     }
     Session_.SetModified(true);

@@ -80,6 +80,7 @@ TExportTexts LoadExportTexts(std::string_view language) {
     t.ContentsHeader = text("message4265");
     t.AppendixHeader = text("message4266");
     t.TestedInterval = text("message4267");
+    t.Unknown = text("message6109");
     t.Number = text("message4268");
     for (const auto& [id, key] : kGroupKeys) {
         t.Groups.emplace_back(id, text(key));
@@ -122,6 +123,23 @@ int TReportSnapshot::FindTestDataIndex(std::string_view idText) const {
         }
     }
     return -1;
+}
+
+bool IsUnknownQuantity(const TReportData& item) {
+    if (item.Quantity.empty() || !item.HasValueRef()) {
+        return false;
+    }
+    const std::string unit = InternalUnitLabel(item.Quantity);
+    if (unit != "m" && unit != "MPa") {
+        return false;
+    }
+    try {
+        const TReportValue value = item.GetValue();
+        const double* x = std::get_if<double>(&value);
+        return x != nullptr && *x == 0.0;
+    } catch (const ETavixError&) {
+        return false;
+    }
 }
 
 std::string ReportDataText(const TReportData& item, int tableId, int recordId,
@@ -203,11 +221,16 @@ TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTab
             const int tableId = ParseCatalogueId(table->TableID);
             const TCodeNameFunction codeName =
                 options.CodeName ? options.CodeName : WellTypeSettingNames(options.Language);
+            const std::string unknown = GetMessageText("message6109", options.Language);
             for (int i = 0; i < table->Count(); ++i) {
                 const TReportData& item = table->GetItem(i);
+                // A depth or pressure nobody entered is printed as unknown, never
+                // as 0 m or 0 MPa.
                 copy.Items.push_back(
                     {item.IsOut, item.HasValueRef(), item.Caption,
-                     ReportDataText(item, tableId, ParseCatalogueId(item.RecordID), codeName),
+                     IsUnknownQuantity(item)
+                         ? unknown
+                         : ReportDataText(item, tableId, ParseCatalogueId(item.RecordID), codeName),
                      item.Symbol, item.RecordID});
             }
         }

@@ -3,6 +3,7 @@
 
 #include "tavix/core/UnitLabel.h"
 #include "tavix/report/CommaText.h"
+#include "tavix/report/ReportData.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/word/ColumnFit.h"
 #include "tavix/word/DocxWriter.h"
@@ -126,11 +127,16 @@ std::string FormatFixed4(double value) {
     return buffer;
 }
 
-std::optional<std::string> FixedCellText(double value) {
+std::optional<std::string> FixedCellText(double value, int decimals) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15) {
         return std::nullopt;
     }
-    return FormatFixed4(value);
+    if (decimals == 4) {
+        return FormatFixed4(value);
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
 }
 
 namespace {
@@ -184,8 +190,8 @@ TWordReportExport::TWordReportExport(const TReportSnapshot& snapshot, TExportCon
     : S_(snapshot), Choices_(choices), Control_(control), Progress_(progress),
       W_(snapshot.Texts.Words) {}
 
-std::string TWordReportExport::CellNumber(double value, int& bad) const {
-    if (std::optional<std::string> text = FixedCellText(value)) {
+std::string TWordReportExport::CellNumber(double value, int& bad, int decimals) const {
+    if (std::optional<std::string> text = FixedCellText(value, decimals)) {
         return *text;
     }
     ++bad;
@@ -675,9 +681,9 @@ void TWordReportExport::WriteListedPicture(int id, const TSnapshotNode& node,
             WriteGroupHeading(walk.Once[622], groups.Group(622), 2);
             WriteTestDataTable(node.Caption, node.Index);
         }
-    } else if (id >= 6121 && id <= 6126) {
-        // 6124 to 6126 (spherical-flow, log-log and semi-log plots) stand with the
-        // other conventional-analysis pictures.
+    } else if (id >= 6121 && id <= 6127) {
+        // 6124 to 6127 (spherical-flow, log-log, semi-log and Horner plots) stand
+        // with the other conventional-analysis pictures.
         WriteGroupHeading(walk.Once[612], groups.Group(612), 1);
         WriteChartPicture(node.Index);
     } else if (id >= 6131 && id <= 6134) {
@@ -800,7 +806,10 @@ bool TWordReportExport::WriteCoverPage() {
                     top = item.Text;
                 } else if (item.RecordID == "8") {
                     if (!top.empty() && !item.Text.empty()) {
-                        line(S_.Texts.TestedInterval, top + " m -- " + item.Text + " m");
+                        const bool unknown =
+                            top == S_.Texts.Unknown || item.Text == S_.Texts.Unknown;
+                        line(S_.Texts.TestedInterval,
+                             unknown ? S_.Texts.Unknown : top + " m -- " + item.Text + " m");
                     }
                 } else {
                     line(item.Caption, item.Text);
@@ -1176,6 +1185,12 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
         return;
     }
     StartPagedTable(caption, count);
+    // The values to the gauge's resolution in the unit shown.
+    TaryDouble shown(data.Value.size(), 0.0);
+    for (std::size_t i = 1; i < data.Value.size(); ++i) {
+        shown[i] = Show(item.Unit, data.Value[i]).Value();
+    }
+    const int decimals = RecordDecimals(shown, count);
     int first = 1, bad = 0;
     while (first <= count && !Terminated()) {
         const int avail = W_.RowsForNextPart(), left = count - first + 1, half = left / 2;
@@ -1195,10 +1210,7 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
             const int r = 2 + (second ? k - (rows - 1) : k), c = second ? 4 : 1;
             t.InsertText(r, c, std::to_string(point));
             t.InsertText(r, c + 1, CellNumber(data.Time.at(static_cast<size_t>(point)), bad));
-            t.InsertText(
-                r, c + 2,
-                CellNumber(Show(item.Unit, data.Value.at(static_cast<size_t>(point))).Value(),
-                           bad));
+            t.InsertText(r, c + 2, CellNumber(shown.at(static_cast<size_t>(point)), bad, decimals));
             if (!second) {
                 StepSaveProgress();
             }

@@ -6,6 +6,8 @@
 #include "tavix/model/Units.h"
 #include "tavix/report/SavedState.h"
 
+#include <algorithm>
+
 namespace tavix {
 
 TItemEditor ItemEditorOf(std::string_view editType) {
@@ -106,11 +108,22 @@ std::string CharactersInColumns(std::string_view text, int first, int last) {
 
 } // namespace
 
-std::string ReportFlowPeriodTypeName(int fluidKind, std::string_view name) {
-    if (fluidKind == 1) {
+std::string ReportFlowPeriodTypeName(int fluidKind, std::string_view name, bool injecting) {
+    if (fluidKind == 1 && injecting) {
         return CharactersInColumns(name, 1, 8) + CharactersInColumns(name, 19, 26);
     }
     return CharactersInColumns(name, 1, 16);
+}
+
+bool InjectsInPeriod(const TTestDataRecord& rates, int periodId) {
+    const int n = std::min<int>(rates.Count, static_cast<int>(rates.Value.size()) - 1);
+    for (int i = std::min(periodId + 1, n); i >= 1; --i) {
+        const double q = rates.Value[static_cast<std::size_t>(i)];
+        if (q != 0) {
+            return q < 0;
+        }
+    }
+    return false;
 }
 
 } // namespace tavix

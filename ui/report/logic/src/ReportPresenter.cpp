@@ -108,10 +108,12 @@ std::string NameListValue(const std::string& language, const char* file, const c
 
 } // namespace
 
-std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType) {
-    return ReportFlowPeriodTypeName(fluidKind, NameListValue(language, "FlowPeriodTypeName.ini",
-                                                             "FlowPeriodTypeName",
-                                                             std::to_string(periodType)));
+std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType,
+                                     bool injecting) {
+    return ReportFlowPeriodTypeName(fluidKind,
+                                    NameListValue(language, "FlowPeriodTypeName.ini",
+                                                  "FlowPeriodTypeName", std::to_string(periodType)),
+                                    injecting);
 }
 
 std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code) {
@@ -215,8 +217,11 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
     Document_.DocumentKey = document ? ReportDocumentKey(Session_.FileName().string()) : "";
     // The texts the report's values point at: the current period's type and the
     // model's name, in the report's language.
-    Document_.FlowPeriodTypeText =
-        ReportFlowPeriodTypeText(setup.Language, fluid, Session_.CurrentState.CurrentPeriodType);
+    // A water well's period is named an injection only when the well injects.
+    const bool injecting = document && InjectsInPeriod(document->AnalysisData.RateHistory,
+                                                       Session_.CurrentState.CurrentPeriodId);
+    Document_.FlowPeriodTypeText = ReportFlowPeriodTypeText(
+        setup.Language, fluid, Session_.CurrentState.CurrentPeriodType, injecting);
     Document_.ModelDisplayName = ReportModelName(
         setup.Language, fluid, Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "");
 

@@ -1,8 +1,10 @@
 #include "tavix/reportwindow/TestDataView.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/report/ReportData.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix {
 
@@ -66,11 +68,12 @@ TDeriveAnalyData BuildTestDataGrid(const std::string& numberTitle, const std::st
     }
     std::vector<int> starts(further.size(), 1);
     const int last = LastIndex(data);
+    const int decimals = RecordDecimals(data.Value, last);
     for (int i = 1; i <= last; ++i) {
         const double t = data.Time[static_cast<size_t>(i)];
         grid[0].Texts.push_back(std::to_string(i));
         grid[1].Texts.push_back(FormatNumber(4, t));
-        grid[2].Texts.push_back(FormatNumber(4, data.Value[static_cast<size_t>(i)]));
+        grid[2].Texts.push_back(FormatNumber(decimals, data.Value[static_cast<size_t>(i)]));
         for (size_t j = 0; j < further.size(); ++j) {
             std::string cell;
             if (further[j].Data != nullptr) {

@@ -70,20 +70,20 @@ TEST(ItemView, TextsBeyondTheirFieldAreRefusedWithItsLimit) {
     TReportData title = f.Item(1, "tp_string", {TDocTable::Others, -1, "ReportID"});
     TReportData well = f.Item(1, "tp_string", {TDocTable::WellBaseInfo, -1, "WellName"});
     TReportData depth = f.Item(6, "tp_float", {TDocTable::BaseParam, -1, "2.1"});
-    EXPECT_EQ(ItemTextLimit(title), 30);
+    EXPECT_EQ(ItemTextLimit(title), 100);
     EXPECT_EQ(ItemTextLimit(well), 40);
     EXPECT_EQ(ItemTextLimit(depth), std::nullopt);
     struct TCase {
         TReportData* Item;
         std::string Fits;
     };
-    std::string chinese30, mixed40;
-    for (int i = 0; i < 30; ++i)
-        chinese30 += "试";
+    std::string chinese100, mixed40;
+    for (int i = 0; i < 100; ++i)
+        chinese100 += "试";
     for (int i = 0; i < 13; ++i)
         mixed40 += "A井-";
     mixed40 += "层";
-    for (const TCase& c : {TCase{&title, chinese30}, TCase{&well, mixed40}}) {
+    for (const TCase& c : {TCase{&title, chinese100}, TCase{&well, mixed40}}) {
         ASSERT_EQ(EditItemValue(*c.Item, c.Fits), "") << c.Fits;
         EXPECT_EQ(c.Item->GetText(), c.Fits);
         EXPECT_EQ(EditItemValue(*c.Item, c.Fits + "x"), "message5901");
@@ -91,7 +91,7 @@ TEST(ItemView, TextsBeyondTheirFieldAreRefusedWithItsLimit) {
     }
     const std::string said = ItemLimitMessage(title, "english");
     EXPECT_NE(said.find("Report title"), std::string::npos) << said;
-    EXPECT_NE(said.find("30"), std::string::npos) << said;
+    EXPECT_NE(said.find("100"), std::string::npos) << said;
     EXPECT_NE(ItemLimitMessage(title, "chinese").find("解释报告题目"), std::string::npos);
 }
 

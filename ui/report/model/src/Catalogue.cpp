@@ -71,6 +71,7 @@ TCatalogueSource CatalogueSourceOf(const TDataManager* document, const TPicDataL
             document->DocumentFile->ReadResultParams(results);
             for (const TResultParamRecord& r : results) {
                 s.HeldMethods.insert(r.AnalMethTypeId);
+                s.HeldResultMethods.insert(r.AnalMethTypeId);
             }
         }
     }
@@ -106,7 +107,8 @@ bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& sourc
     case 618:
     case 6181:
     case 6182:
-        return out && holds(InterferenceAnalMethTypeId);
+        // The match's picture goes with its results.
+        return out && source.HeldResultMethods.count(InterferenceAnalMethTypeId) > 0;
     case 619:
     case 6193:
         return out && (holds(ClosureAnalMethTypeId) || holds(AfterClosureAnalMethTypeId));

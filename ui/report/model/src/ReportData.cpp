@@ -5,6 +5,7 @@
 #include "tavix/document/BaseDataManager.h"
 #include "tavix/document/TavixFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -817,6 +818,25 @@ void TReportTables::ClearAll() {
             t->IsOut = false;
         }
     }
+}
+
+int RecordDecimals(const TaryDouble& values, int count) {
+    const int last = std::min(count, static_cast<int>(values.size()) - 1);
+    double step = 0;
+    for (int i = 2; i <= last; ++i) {
+        const double d =
+            std::fabs(values[static_cast<size_t>(i)] - values[static_cast<size_t>(i - 1)]);
+        if (d > 0 && std::isfinite(d) && (step == 0 || d < step)) {
+            step = d;
+        }
+    }
+    if (!(step > 0)) {
+        return 4;
+    }
+    // The decimal of the step's leading digit, with a little slack for the
+    // roundoff of a stored decimal (0.00001 stored as 0.0000099999...).
+    const int needed = static_cast<int>(std::ceil(-std::log10(step) - 1e-6));
+    return std::clamp(needed, 4, 6);
 }
 
 } // namespace tavix

@@ -107,6 +107,10 @@ TReportData& AddItem(TFillRun& run, TReportTable& table, pugi::xml_node records,
         if (row.Kept) {
             ApplyKeptValue(*item, entry);
         }
+    } else if (run.HasDocument()) {
+        // A row the view names itself (the cover's flow-period type) holds no
+        // value, but reads the report texts the window keeps for the document.
+        item->Bind(run.Source.Document, TDocKey{});
     }
     return table.Add(std::move(item));
 }

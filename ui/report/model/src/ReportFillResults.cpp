@@ -26,7 +26,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <set>
 
 namespace tavix {
 namespace {
@@ -73,8 +75,11 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
     TPlacement p;
     const int m = r.AnalMethTypeId;
     if (id == 44 || id == 45) {
-        p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || Between(m, 11, 17) ||
-                     Between(m, 81, 86) || m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92));
+        // The departure from radial flow is no row of its own: it marks the
+        // line's results (RadialFlowMarked).
+        p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || r.Id == RadialDepartureCode ||
+                     Between(m, 11, 17) || Between(m, 81, 86) || m == 91 || m == 92 ||
+                     (id == 45 && r.ChartTypeId == 92));
         p.Column =
             id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
         p.Key = r.Id;
@@ -138,6 +143,48 @@ std::string ValueTextOf(const TFillRun& run, const TResultParamRecord& r, const 
     return FormatNumber(PrintedDecimals(s.Unit, decimals), x);
 }
 
+// The results of a semi-log line that the departure from radial flow qualifies:
+// those read from its slope and its pressure at 1 h.
+bool ReadFromRadialLine(const std::string& code) {
+    static const char* const codes[] = {"17.3", "17.2", "17.5",  "17.4",  "17.12", "17.13", "17.16",
+                                        "17.7", "17.8", "32.12", "32.13", "32.14", "32.15"};
+    return std::any_of(std::begin(codes), std::end(codes),
+                       [&](const char* c) { return code == c; });
+}
+
+// The plots (chart ids) whose semi-log line the straight-line analysis found
+// outside radial flow: a departure row stored beside the line's results.
+std::set<int> DepartedPlots(const TaryResultParams& results) {
+    std::set<int> plots;
+    for (const TResultParamRecord& r : results) {
+        if (r.Id == RadialDepartureCode && r.AnalMethTypeId == 1 && std::isfinite(r.ParamResult) &&
+            r.ParamResult > 0) {
+            plots.insert(r.ChartTypeId);
+        }
+    }
+    return plots;
+}
+
+// A row of the model's own parameters (the match).
+bool IsModelRow(const TResultParamRecord& r) {
+    return r.AnalMethTypeId == ModelResultAnalMethTypeId && r.ChartTypeId == ModelResultChartTypeId;
+}
+
+// The mark a value carries in the results tables: a model parameter the fit held
+// (stored unselected: the matching window's tick off), or a result of a line
+// that is not in radial flow; none for the rest.
+std::string ValueMark(const TFillRun& run, const TResultParamRecord& r,
+                      const std::set<int>& departed) {
+    const std::string_view language = run.Source.Language;
+    if (IsModelRow(r) && !r.Flag) {
+        return ReportMessage(kResultHeld, language);
+    }
+    if (r.AnalMethTypeId == 1 && departed.count(r.ChartTypeId) != 0 && ReadFromRadialLine(r.Id)) {
+        return ReportMessage(kResultNotRadialFlow, language);
+    }
+    return {};
+}
+
 // A result row the saved state says nothing of is output: its node is ticked, and
 // a report that leaves every result out until each row was ticked and saved is
 // not what the user asked for. A flag that cannot be read counts as none.
@@ -188,6 +235,7 @@ void FillResultTable(TFillRun& run) {
 
     const std::string_view section = StateSectionOf(run.Id, 0);
     const bool withBoundary = run.Id == 44 || run.Id == 45;
+    const std::set<int> departed = withBoundary ? DepartedPlots(results) : std::set<int>();
     std::map<std::string, TCodeSettings> settings;
     for (const TResultParamRecord& r : results) {
         const TPlacement p = PlaceResult(run.Id, n, r);
@@ -203,7 +251,15 @@ void FillResultTable(TFillRun& run) {
         // tables map every result.
         const bool map = run.Id != 6157 || r.AnalMethTypeId == 81 || r.AnalMethTypeId == 86;
         auto value = [&] {
-            return ValueTextOf(run, r, s, p.Decimals >= 0 ? p.Decimals : s.Decimals, map);
+            // A model parameter fitted to exactly 0 is a model that was never
+            // matched (a model's values start at 0 until a match or the user gives
+            // them): no answer to print. A parameter held at 0 is one.
+            if (withBoundary && IsModelRow(r) && r.Flag && r.ParamResult == 0.0) {
+                return std::string();
+            }
+            std::string text =
+                ValueTextOf(run, r, s, p.Decimals >= 0 ? p.Decimals : s.Decimals, map);
+            return text.empty() || !withBoundary ? text : text + ValueMark(run, r, departed);
         };
         if (!fits(p.Column)) {
             leaveOut(r.Name + "(" + r.Symbol + ")");

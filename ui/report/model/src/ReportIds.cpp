@@ -79,7 +79,7 @@ int PictureMethodOfId(std::string_view idText) {
     if (id == 611) {
         return 0;
     }
-    if (id == 612 || Between(id, 6121, 6126)) {
+    if (id == 612 || Between(id, 6121, 6127)) {
         return 1;
     }
     if (id == 613 || Between(id, 6131, 6134)) {
@@ -128,7 +128,7 @@ bool IsPictureGroupId(int id) {
 }
 
 bool IsSinglePictureId(int id) {
-    return Between(id, 6121, 6126) || Between(id, 6131, 6134);
+    return Between(id, 6121, 6127) || Between(id, 6131, 6134);
 }
 
 int ResultColumnOfMethod(int chartTypeId, int analMethTypeId) {

@@ -53,6 +53,11 @@ inline constexpr TReportMessageKey kFillNotADate = {
 inline constexpr TReportMessageKey kFillNotATime = {
     "message4235", "The start time is not a time and is shown as it is: "};
 inline constexpr TReportMessageKey kFillCaption = {"message4236", "Report data"};
+// Marks of a results-table value: a model parameter the fit held at its value,
+// and a semi-log line's result that the straight-line analysis found outside
+// radial flow.
+inline constexpr TReportMessageKey kResultHeld = {"message6100", " (held, not fitted)"};
+inline constexpr TReportMessageKey kResultNotRadialFlow = {"message6101", " (not radial flow)"};
 
 inline std::string ReportMessage(const TReportMessageKey& key, std::string_view language) {
     std::string text = GetMessageText(key.Key, language);

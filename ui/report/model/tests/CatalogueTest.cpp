@@ -221,6 +221,7 @@ TEST(Catalogue, SpecialTestSectionsFollowWhatTheDocumentHolds) {
     // as results: every held part ticked, the closure's group without pictures.
     TCatalogueSource source = CatalogueSourceOf(nullptr, &pictures, nullptr, "english");
     source.HeldMethods.insert(16);
+    source.HeldResultMethods.insert(15);
     c.Reload(tree.document_element(), true, source);
     EXPECT_EQ(Lines(c), (std::vector<std::string>{
                             "[x] Plots | 61",
@@ -235,6 +236,14 @@ TEST(Catalogue, SpecialTestSectionsFollowWhatTheDocumentHolds) {
                             "      [x] Radial-flow plot | 6192,2,17,TXXLChart",
                             "    [x] Micro-injection results | 6193",
                         }));
+
+    // The interference match's picture without its results (a segment chosen
+    // again and not matched yet) gives no interference section.
+    source.HeldResultMethods.erase(15);
+    c.Reload(tree.document_element(), true, source);
+    EXPECT_EQ(c.FindNode("618"), nullptr);
+    EXPECT_EQ(c.FindNode("6182"), nullptr);
+    source.HeldResultMethods.insert(15);
 
     // Without the closure, its group goes; the section stays for the after-closure.
     source.HeldMethods.erase(16);

@@ -226,3 +226,34 @@ TEST(ReportData, WindowTablesStandInTheirPositionsAndClearTogether) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// A test-data table prints its values to the step its gauge reads in: a
+// transducer read to 0.01 kPa keeps five decimals of MPa, one read to 0.1 kPa
+// four, never fewer than four nor more than six.
+TEST(ReportData, RecordsPrintToTheirGaugesStep) {
+    struct TCase {
+        TaryDouble Values;
+        int Decimals;
+    };
+    const TCase cases[] = {
+        {{0, 2.0, 1.9999, 1.99989, 1.99975}, 5},
+        {{0, 2.0, 1.9999, 1.9998}, 4},
+        {{0, 2.0, 2.0000099999999, 2.00002}, 5}, // a stored 0.00001 a hair short
+        {{0, 30.0, 29.0, 25.0}, 4},
+        {{0, 1.0, 1.0000001, 1.0000002}, 6},
+        {{0, 3.0, 3.0, 3.0}, 4},
+        {{0, 3.0}, 4},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(RecordDecimals(c.Values, static_cast<int>(c.Values.size()) - 1), c.Decimals)
+            << c.Values[2];
+    }
+    // Only the points the record counts.
+    EXPECT_EQ(RecordDecimals({0, 2.0, 1.9999, 1.99999}, 2), 4);
+}
+
+} // namespace
+} // namespace tavix

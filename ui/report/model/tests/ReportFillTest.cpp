@@ -695,9 +695,11 @@ TEST(ReportFill, ResultTableRules) {
         {"90.1", "a1", 0, 16, 2.0}, // the closure: the G-function column
         {"90.3", "a3", 0, 17, 7.0}, // the after-closure column, 100 later
     };
+    // Filed unselected, but the model's parameters, whose flag says they were
+    // fitted (an unselected one was held: ResultTableMarks).
     for (const TStored& s : stored) {
-        file.WriteResultParam(false, s.Code, std::string("n") + s.Code, s.Symbol,
-                              FormatStoredFloat(s.Value), "unit", s.Chart, 0, s.Method);
+        file.WriteResultParam(s.Chart == 91 && s.Method == 3, s.Code, std::string("n") + s.Code,
+                              s.Symbol, FormatStoredFloat(s.Value), "unit", s.Chart, 0, s.Method);
     }
     // Pressure p = m^2 / 100 of the pseudo-pressure m, on a table the quadratic
     // interpolation reads exactly; the pressure is found before the unit factor 2
@@ -762,6 +764,74 @@ TEST(ReportFill, ResultTableRules) {
     ShowFillReport(report, "english");
     ASSERT_EQ(env.Notifier.Messages().size(), 1u);
     EXPECT_NE(env.Notifier.Messages()[0].Text.find("99.9"), std::string::npos);
+}
+
+// The marks of the results tables (44 and 45): a model parameter the fit held
+// (stored unselected under the model's chart and method) says so beside its
+// value, the fitted ones do not; a semi-log line whose derivative departed from
+// radial flow (the departure "17.26" stored beside its results) marks the k and
+// S it gave, not the log-log plot's k or the model's, and the departure is no
+// row of its own. A model parameter stored as exactly 0 and fitted is a model
+// never matched: no value (one held at 0 is a value).
+TEST(ReportFill, ResultTableMarks) {
+    TResultProgramFolder program;
+    TDocumentEnv env(program.Path());
+    TFillFixture f(env);
+    f.Open(Spec(TDemoFluid::Oil));
+    TAbstractTavixFile& file = *f.Session->DataManager()->DocumentFile;
+    struct TRow {
+        bool Flag;
+        const char* Code;
+        const char* Symbol;
+        int Chart, Method;
+        double Value;
+    };
+    const TRow rows[] = {
+        {true, "17.3", "K", 91, 3, 0.05},   // fitted
+        {true, "17.1", "C", 91, 3, 0.0},    // a model never matched: no value
+        {false, "17.2", "S", 91, 3, 0.0},   // held at 0
+        {false, "17.20", "pi", 91, 3, 30},  // held
+        {true, "17.3", "K", 8, 1, 0.0845},  // the semi-log line outside radial flow
+        {true, "17.2", "S", 8, 1, 3.5},     // its skin
+        {true, "17.3", "K", 92, 1, 0.0845}, // the log-log line's k: not marked
+        {true, "17.26", "δr", 8, 1, 0.42},  // the departure
+    };
+    for (const TRow& r : rows) {
+        file.WriteResultParam(r.Flag, r.Code, std::string("n") + r.Code, r.Symbol,
+                              FormatStoredFloat(r.Value), "unit", r.Chart, 0, r.Method);
+    }
+    f.Source.Language = "english";
+    for (int id : {44, 45}) {
+        f.Fill(id);
+        const TRecReportTable& t = *f.Tables.RecordTable(id);
+        const int n = static_cast<int>(t.ColumnTitles.size());
+        const auto cells = [&](const char* symbol) {
+            const int at = t.IndexOf(n, symbol);
+            return at < 0 ? std::vector<std::string>() : t.GetItem(at).Cells;
+        };
+        const auto holds = [](const std::vector<std::string>& c, const std::string& text) {
+            std::string all;
+            for (const std::string& cell : c) {
+                all += cell + "|";
+            }
+            EXPECT_NE(std::find(c.begin(), c.end(), text), c.end()) << all;
+            return std::find(c.begin(), c.end(), text) != c.end();
+        };
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(holds(cells("K"), "0.050000")) << "the fitted k unmarked";
+        EXPECT_TRUE(holds(cells("S"), "0.000000 (held, not fitted)"));
+        EXPECT_TRUE(holds(cells("pi"), "30.0000 (held, not fitted)"));
+        EXPECT_TRUE(holds(cells("K"), "0.084500 (not radial flow)"));
+        EXPECT_TRUE(holds(cells("S"), "3.500 (not radial flow)"));
+        EXPECT_EQ(t.IndexOf(n, "δr"), -1);
+        const std::vector<std::string> c = cells("C");
+        EXPECT_TRUE(std::all_of(c.begin() + 1, c.end() - 2,
+                                [](const std::string& cell) { return cell.empty(); }));
+    }
+    // Table 44's log-log column: the same k, unmarked.
+    const TRecReportTable& t44 = *f.Tables.RecordTable(44);
+    const std::vector<std::string>& k = t44.GetItem(t44.IndexOf(11, "K")).Cells;
+    EXPECT_EQ(k[5], "0.084500");
 }
 
 // A template short of titles fills what it can: the rows whose value falls in a

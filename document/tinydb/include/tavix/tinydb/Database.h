@@ -88,6 +88,20 @@ public:
     // outside batches.
     void SetJournal(bool on);
     bool Journal() const { return Journal_; }
+    // Hold mode of the connection (kept across connects; FileIO.h): every write
+    // stays in memory and the file is never written, until WriteImage puts the
+    // database as it reads into another file. Compaction is refused while
+    // connected in hold mode (it would replace the file).
+    void SetHold(bool on);
+    bool Hold() const { return Hold_; }
+    // The write operations and batches with writes held since the connect.
+    uint64_t HeldSteps() const { return Connected() ? FileIO_->HeldSteps() : 0; }
+    void WriteImage(const std::string& targetName);
+    // Hold mode: the connected database reads as the database in the file
+    // imageName from now on (held in memory; the connected file is not
+    // written). A file that is no sound database is refused and nothing
+    // changes. The cursors are closed and the tables read again.
+    void HoldImageOf(const std::string& imageName);
     // Moves the connected file to newName, replacing the file there, and stays
     // connected (and the file locked) under the new name. With claimTarget a
     // file there that another open holds is refused ("... is in use by another
@@ -134,7 +148,8 @@ public:
     // becomes "Blowfish".
     void Rebuild(const TCreateOptions& settings, const std::string& oldPassword);
 
-    // The invariant checker over the connected file (written out first).
+    // The invariant checker over the connected file (written out first; in hold
+    // mode over the database as it reads, with what is held).
     TCheckReport Check();
 
     // Batch writing: between BeginBatch and EndBatch (nestable) writes gather in
@@ -188,6 +203,7 @@ private:
     std::string DatabaseName_;
     bool ReadOnly_ = false;
     bool Journal_ = false;
+    bool Hold_ = false;
     bool KeepConnection_ = false;
     bool Exclusive_ = false;
     bool AutoFlush_ = false;

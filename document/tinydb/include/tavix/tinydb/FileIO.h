@@ -125,6 +125,25 @@ public:
     // Journal mode of a writable disk file; switched only outside batches.
     void SetJournal(bool on);
     bool Journaled() const { return Journal_; }
+    // Hold mode of a writable disk file (Stream.h): every write stays in memory,
+    // each write operation and batch a step that an error undoes, and the file
+    // is never written; WriteImage saves the database as it reads. Switched
+    // only outside batches; kept across opens; switching it off with writes
+    // held raises "General error". Hold mode takes the place of journal mode.
+    void SetHold(bool on);
+    bool Holds() const { return Stream_ && Stream_->Holds(); }
+    // The write operations and batches with writes held since the open.
+    uint64_t HeldSteps() const { return Stream_ ? Stream_->HeldSteps() : 0; }
+    // Writes the database as it reads now (with what hold mode holds) into a
+    // new file targetName (replacing one there), forced to the disk; outside
+    // batches. Raises "Cannot write file ..." when it cannot.
+    void WriteImage(const std::string& targetName);
+    // Hold mode: the database reads as image from now on (a database of the
+    // same file: the bytes another file of it holds, such as WriteImage wrote),
+    // held in memory; the file is not written. An image that is no sound
+    // database is refused ("Database file '<name>' is damaged: ...") and nothing
+    // changes. Outside batches.
+    void HoldImage(const std::vector<uint8_t>& image, const std::string& imageName);
     // Counts the steps undone, so that the layers above know to read the
     // directory and their tables again.
     uint64_t Rollbacks() const { return Rollbacks_; }
@@ -250,6 +269,9 @@ private:
     void WriteDirectory();
     void ValidateTableHeader(const TTableHeader& h, int i);
     void ValidateAll();
+    // The options, modules, directory and every table of the database read
+    // and checked (at the open, and when hold mode takes another image).
+    void ReadStructure();
     bool StreamJournaled() const;
     void AfterRollback() noexcept;
 
@@ -269,6 +291,7 @@ private:
     int LockDepth_ = 0;
     std::atomic<int> BatchDepth_{0}; // read by the auto flush's thread
     bool Journal_ = false;
+    bool Hold_ = false;
     bool StepFailed_ = false;
     uint64_t Rollbacks_ = 0;
     std::map<int32_t, uint64_t> Generations_;

@@ -42,7 +42,25 @@ public:
     // changes only in atomic steps guarded by a rollback journal (Journal.h).
     // Switched only between steps.
     virtual void SetJournal(bool /*on*/) {}
+    // Writes go in atomic steps: journal mode or hold mode.
     virtual bool Journaled() const { return false; }
+    // Hold mode (disk files): every write stays in memory and the file itself
+    // is never written; reads see the writes. Each step can still be undone
+    // (RollbackStep). Closing the stream drops what it holds; WriteImage puts
+    // the whole database as it reads (the file with what is held) into another
+    // file. Switched on only between steps; switching it off with writes held
+    // raises, so nothing held is written into the file by accident.
+    virtual void SetHold(bool on);
+    virtual bool Holds() const { return false; }
+    // The steps with writes that hold mode has ended since it was switched on.
+    virtual uint64_t HeldSteps() const { return 0; }
+    // Writes the database as it reads now, byte for byte, into the open file
+    // fd (named targetName in errors) from its start; the caller flushes it.
+    virtual void WriteImage(int fd, const std::string& targetName);
+    // Hold mode: the database reads as image from now on (all of it held, the
+    // file untouched), as one step that cannot be undone. Raises outside hold
+    // mode and inside a step.
+    virtual void HoldImage(const std::vector<uint8_t>& image);
     // Ends the step: what it gathered reaches the file and the disk, then the
     // journal goes. On failure the step is rolled back and the error raised.
     // Outside journal mode: writes back what is gathered.
@@ -50,6 +68,8 @@ public:
     // Drops what the step gathered and gives the file back its bytes before the
     // step. Outside journal mode: writes back what is gathered.
     virtual void RollbackStep() { WriteBack(); }
+    // The step under way has written something (a rollback has something to undo).
+    virtual bool StepWrote() const { return false; }
     // The file took another name (no step may be under way).
     virtual void Renamed(const std::string& /*newName*/) {}
     // Asks the system to write what has reached the file to the disk, touching
@@ -88,9 +108,15 @@ public:
     void SetWriteBack(bool on) override;
     void WriteBack() override;
     void SetJournal(bool on) override;
-    bool Journaled() const override { return Journal_ != nullptr; }
+    bool Journaled() const override { return Journal_ != nullptr || Hold_; }
+    void SetHold(bool on) override;
+    bool Holds() const override { return Hold_; }
+    uint64_t HeldSteps() const override { return HeldSteps_; }
+    void WriteImage(int fd, const std::string& targetName) override;
+    void HoldImage(const std::vector<uint8_t>& image) override;
     void CommitStep() override;
     void RollbackStep() override;
+    bool StepWrote() const override;
     void Renamed(const std::string& newName) override;
     void SyncDescriptor() noexcept override;
     int Fd() const { return Fd_; }
@@ -110,7 +136,10 @@ private:
     // used up on the way.
     void PWriteV(int64_t pos, std::vector<iovec>& parts);
     void DropPages();
-    bool Buffered() const { return WriteBack_ || Journal_; }
+    // Hold mode: the pages equal to the file go, the held ones stay.
+    void DropCleanPages();
+    void ForgetRecent();
+    bool Buffered() const { return WriteBack_ || Journal_ || Hold_; }
 
     std::string FileName_;
     int Fd_ = -1;
@@ -127,6 +156,16 @@ private:
     // A step could not be rolled back: the journal waits for the next open and
     // nothing more is written through this stream.
     bool Broken_ = false;
+
+    // Hold mode: the held pages are the dirty ones, never written back nor
+    // dropped. The step under way keeps, for every page it wrote first, the
+    // page's bytes before it (none when the page was equal to the file), and
+    // the size before it.
+    bool Hold_ = false;
+    size_t HeldPages_ = 0;
+    uint64_t HeldSteps_ = 0;
+    std::unordered_map<int64_t, std::unique_ptr<uint8_t[]>> StepUndo_;
+    int64_t StepSize_ = -1; // -1: the step has written nothing yet
 };
 
 // A memory buffer; locks always succeed.

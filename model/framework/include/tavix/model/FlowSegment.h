@@ -22,9 +22,11 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tavix {
 
@@ -60,6 +62,11 @@ struct TFittedLine {
     // them at the segment's EndDotNum, which the chart layer sets before the call.
     TaryDouble SemilogTime;
     TaryDouble ElapsedTime;
+    // The log-log plot's abscissa (the coordinate system's time function) and
+    // its derivative X d(dp)/dX at the same points, used from index 1; the
+    // transition's log-log line reads its trough from them.
+    TaryDouble LogLogTime;
+    TaryDouble LogLogDerivative;
     // The analysis data's flow periods: boundary times (h) and rates (m3/d) from
     // index 1; period p runs from boundary time p to boundary time p + 1. The
     // radial-flow segment "2" takes the current period's duration from it.
@@ -98,6 +105,17 @@ public:
     // time dte, so that the times where lines of one clock meet read as
     // equivalent times (0 for a flowing period and on the clocks of time).
     double ClockOffset = 0;
+    // How far the log-log derivative departs from radial flow over the line's
+    // points (RadialFlowDeparture), set by the chart layer for a semi-log
+    // radial line whose derivative departs beyond RadialFlowTolerance; nothing
+    // for a line in radial flow or of another kind. The analyses of two lines
+    // do not read results off a line outside radial flow.
+    std::optional<double> RadialDeparture;
+    // Message keys the segment's notes add to its results: why a result the line
+    // stands for was not read (a transition whose omega the points cannot tell,
+    // omega and lambda not read off a line outside radial flow); none when every
+    // result was read. Set by the model's analysis of its lines.
+    std::vector<std::string> RemarkKeys;
 
     // Calced := false, both point numbers := -1, FluidKind := fluidKind, then
     // DefineResultParams and DefineLineParams.

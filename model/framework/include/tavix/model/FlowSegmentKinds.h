@@ -13,8 +13,10 @@
 // (TBoundaryDominatedSegment). Every analysis after the recorded line runs under
 // the guard of TFlowSegment::RunGuarded unless its comment says otherwise.
 
+#include "tavix/core/StraightLine.h"
 #include "tavix/model/FlowSegment.h"
 
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -195,12 +197,20 @@ public:
     TFlowSegment11();
 };
 
-// Transition (semi-log plot): a fit on its own plot changes nothing; a
-// log-log line is recorded
+// Transition (semi-log plot): a fit on its own plot gives the transition's
+// level; a log-log line is recorded with the trough of the derivative over its
+// points (DerivativeTrough of the line's log-log time and derivative), from
+// which the model reads omega and lambda against a radial-flow level.
 class TFlowSegment12 : public TFlowSegment {
 public:
     TFlowSegment12();
     void CalcResults(const TFittedLine& line) override;
+    void AnalyseLogLogLine(const TFittedLine& line) override;
+    // The trough of the last log-log line (Found false: none inside its points),
+    // and whether its abscissa is a time in hours (coordinate systems 1, 3 and
+    // 5: elapsed, equivalent and superposition equivalent time).
+    TDerivativeTrough Trough;
+    bool TroughOnTime = false;
 };
 
 // Total-system radial flow
@@ -214,6 +224,12 @@ class TFlowSegment14 : public TFlowSegment {
 public:
     TFlowSegment14();
     void CalcResults(const TFittedLine& line) override;
+    // The line's pressure change at the zero of its abscissa (MPa): the
+    // intercept itself where the plot shows the change (the superposition
+    // equivalent time, coordinate system 5), else the intercept less the
+    // period's start pressure; the fracture's skin is read from it. NaN before
+    // a fit.
+    double InterceptChange = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Bilinear flow: records the line

@@ -439,7 +439,7 @@ def line_analysis(kind, r, pt, ck, fluid):
                 x = 10000 * V[3] / (math.pi * w["phi"] * w["h"])
                 V[5] = math.sqrt(x) if x >= 0 else math.nan
                 S_[5] = True
-            V[4] = w["f17"] * V[3]
+            V[4] = w["f17"] * V[3] / w["B"]  # oil in place at the tank: Vp So / Bo
             S_[2] = S_[3] = S_[4] = True
     elif kind in (14, 15):
         pass

@@ -7,7 +7,11 @@
 // main window shows the wait box meanwhile (its Stop ends the request), and the
 // reply is drawn in four plots: the pressure match, the deconvolved pressure
 // and derivative on a log-log plot, the deconvolved pressure history and the
-// rate match. A failed or stopped run leaves the plots empty and says so.
+// rate match, with the reference rate of the response and the misfit against
+// the noise the data show. A misfit well above that noise, or one flow period
+// deconvolved with the initial pressure estimated, is said in a message and
+// stays written under the results; the response can be exported. A failed or
+// stopped run leaves the plots empty and says so.
 // Closing the window during a run stops the request and waits for it.
 
 #include "tavix/analyses/Deconvolution.h"
@@ -59,6 +63,9 @@ public:
     void Button1Click(); // 开始分析
     void Button2Click(); // 增加观测井
     void Button3Click(); // 删除观测井
+    // Writes the deconvolved response of the result shown to a file the user
+    // chooses.
+    void ExportBtnClick();
 
     QLineEdit* WellSpacingEdt = nullptr;  // 流量修正系数 (z1)
     QLineEdit* cxCurrencyEdit1 = nullptr; // 曲率修正系数 (z2)
@@ -68,7 +75,11 @@ public:
     QListWidget* lstPeriods = nullptr;    // flow periods to deconvolve
     QCheckBox* chkKnownPi = nullptr;
     QLineEdit* edtKnownPi = nullptr;
-    QLabel* lblPi = nullptr; // the initial pressure of the result
+    QLabel* lblPi = nullptr;            // the initial pressure of the result
+    QLabel* lblReferenceRate = nullptr; // the rate its response is drawn for
+    QLabel* lblMisfit = nullptr;        // its misfit and the noise the data show
+    QLabel* lblNotes = nullptr;         // what the result cannot be trusted for
+    QPushButton* ExportBtn = nullptr;   // 导出响应
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
@@ -99,6 +110,8 @@ private:
     void Tell(const TDeconvolutionMessage& message);
     void FocusEmptyInput(int setting, const std::optional<TEmptyCell>& cell);
     void TakeOutcome(TDeconvolutionOutcome outcome);
+    void ShowResultTexts();
+    std::string WarningText() const;
     void StopAndWait();
     void CreateResultCharts();
     void DrawResults();

@@ -74,8 +74,50 @@ struct TDeconvolutionResult {
     std::vector<double> q;                 // measured rate at each point, m3/d
     std::vector<double> Tq;                // corrected rate at each point, m3/d
     double InitialPressure = 0;            // MPa
+    // The rate the response is drawn for (the largest corrected rate, m3/d),
+    // the root mean square misfit of the pressures deconvolved and the noise of
+    // those pressures as the module estimated it from the data before the fit
+    // (both MPa); NaN where the reply gives none.
+    double ReferenceRate = 0;
+    double Misfit = 0;
+    double Noise = 0;
+    // The flow period (from 1) whose rate was held at its measured value
+    // because the rates had no misfit weight; 0 when none was.
+    int HeldPeriod = 0;
     bool Empty() const { return tta.empty(); }
 };
+
+// A misfit more than this many times the noise the data show is a fit that does
+// not hold (a rate history the pressures contradict, or rates held at meters
+// that are off): the window says so.
+inline constexpr double DeconvolutionMisfitLimit = 2.0;
+
+// What the window says under a run's results, beside the reference rate and the
+// misfit: each a key of MessageName.ini.
+struct TDeconvolutionNotes {
+    // The misfit is above DeconvolutionMisfitLimit times the noise.
+    bool MisfitAboveNoise = false;
+    // One flow period deconvolved with the initial pressure estimated: the
+    // late response rests on that estimate, which one period cannot fix
+    // (Levitan's matching needs two periods, or a known pressure).
+    bool OnePeriodEstimatedPi = false;
+    // A rate was held at its measured value (the rate-misfit weight was 0).
+    bool RateHeld = false;
+};
+// The notes of a result for the request that gave it: chosenPeriods flow
+// periods deconvolved (0: the whole history), knownPi whether the initial
+// pressure was given.
+TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int chosenPeriods,
+                                         bool knownPi);
+
+// Writes the deconvolved response to a text file in a unit system (the unit
+// files' labels and factors, through the one conversion of values): a first
+// line with the reference rate, a line of column titles and one line per
+// response time: elapsed time, pressure change, its log-derivative and the
+// constant-rate pressure. Titles in the language given. std::runtime_error when
+// the file cannot be written or the result is empty.
+void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvolutionResult& result,
+                              const std::string& unitSystem, const std::string& language);
 
 // A message of the window: keys of MessageName.ini and a detail (the module's
 // own words), shown after the text when not empty.
@@ -154,6 +196,11 @@ public:
     // "t", "p", "qt", "qd" (EffectiveRates), "z1", "z2", "h" (an integer when
     // whole), "t0", and "periods" and "pi" when chosen.
     TJson BasicPar(const TTestDataRecord& pressureHistory) const;
+    // BasicPar for a run that starts now: the choices it was made with are
+    // kept for the notes of its result.
+    TJson StartRequest(const TTestDataRecord& pressureHistory);
+    // The notes of the result shown, for the request that gave it.
+    TDeconvolutionNotes Notes() const;
 
     // Takes a finished run's outcome: the result on success; otherwise the
     // result is cleared, so that the plots show nothing stale.
@@ -161,6 +208,8 @@ public:
 
 private:
     double StartTime_ = 0;
+    int RequestedPeriods_ = 0;
+    bool RequestedPi_ = false;
 };
 
 // The outcome of one run of the worker.

@@ -100,6 +100,7 @@ public:
     // after the plot has gone.
     QCPAbstractPlottable* Plottable() const { return Plottable_; }
     void SetVisible(bool visible);
+    bool Visible() const { return Visible_; }
 
     // The look of the curve as applied last.
     struct TLook {

@@ -12,7 +12,11 @@
 // failed export leaves an older file as it was; an existing file is replaced
 // only after the user agreed.
 
+#include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/BaseDialog.h"
+
+#include <QPointer>
+#include <QString>
 
 #include <filesystem>
 #include <functional>
@@ -22,8 +26,6 @@
 
 class QAbstractButton;
 class QButtonGroup;
-class QCPAbstractPlottable;
-class QCustomPlot;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -81,7 +83,10 @@ public:
     void ApplyLanguage(const std::string& language) override;
 
     // The series of the chart that can be exported: those shown in its legend
-    // with at least one point; the dialog grows for more than six.
+    // with at least one point; the dialog grows for more than six. The chart may
+    // draw its series again while the dialog is open (a computation ends, the
+    // language changes): OK then exports the series of the same name as the
+    // chart shows it, and one that is gone is named and the list made again.
     void SetSeriesList(QCustomPlot& chart);
     // The file name in the dialog (the desktop's Export.csv at first).
     void SetFileName(const std::filesystem::path& fileName);
@@ -90,8 +95,9 @@ public:
     // questions and messages; false when nothing was written.
     bool ExportSeries(const QCPAbstractPlottable& series, const std::filesystem::path& fileName);
 
-    // The listed series (in the order of the radio items) and the items.
-    const std::vector<const QCPAbstractPlottable*>& Listed() const { return Listed_; }
+    // The listed series (in the order of the radio items; null for one the
+    // chart no longer has) and the items.
+    std::vector<const QCPAbstractPlottable*> Listed() const;
     QGroupBox* rgList = nullptr;
     QLineEdit* cxTextEdit1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
@@ -105,9 +111,18 @@ private:
     void ChooseFile();
     void Confirm();
 
+    // The listed series as the chart shows it now: the same one, or the one
+    // of the same name that took its place; null when it is gone.
+    const QCPAbstractPlottable* CurrentSeries(size_t index) const;
+
     QGroupBox* gbFile_ = nullptr;
     QButtonGroup* Items_ = nullptr;
-    std::vector<const QCPAbstractPlottable*> Listed_;
+    QPointer<QCustomPlot> Chart_;
+    struct TListed {
+        QPointer<QCPAbstractPlottable> Series;
+        QString Name;
+    };
+    std::vector<TListed> Listed_;
     TAskReplace AskReplace_;
 };
 

@@ -186,12 +186,14 @@ public:
     // The segments' bands on their own plots (null for a segment whose plot the
     // manager does not have).
     const std::vector<std::unique_ptr<TPlotSegmentBand>>& PlotBands() const { return PlotBands_; }
-    // Every calculated segment drawn: bands, fitted lines (segment "1" forced to
-    // unit slope, "2" and "18" level at the mean derivative) and result notes.
+    // Every calculated segment drawn: what the model reads off its lines
+    // together computed first (TModel::CalculateLineResults), then bands, fitted
+    // lines (segment "1" forced to unit slope, the radial kinds level at the
+    // semi-log line's derivative |m| / ln 10) and result notes with their remarks.
     void DrawFlowSegments();
-    // What the model reads off its calculated lines together (a fault's
-    // distance, the slopes' ratio), in a note on the semi-log plot: the results
-    // that no segment's own note shows. DrawFlowSegments ends with it.
+    // The model's results of its lines together (a fault's distance, the slopes'
+    // ratio) in a note on the semi-log plot: those that no segment's own note
+    // shows. DrawFlowSegments ends with it.
     void ShowLineResults();
     // Each calculated segment fitted again; a segment that no longer fits is cleared.
     void ValidateFlowSegments();
@@ -270,6 +272,9 @@ public:
     int NearestPoint(const TBaseChart& chart, double x) const;
     // The x value of the chart's first series at a point number of the record.
     double XAtPoint(const TBaseChart& chart, int point) const;
+    // The calculated segment whose fitted line on its own plot passes within 4
+    // pixels of a widget position of that plot; -1 when none does.
+    int SegmentLineAt(TBaseChart& chart, QPointF at) const;
 
     // ---- Storing
     // The plot as a PNG picture, when storing pictures is switched on and the
@@ -281,8 +286,15 @@ public:
     // history match and dimensionless log-log plots), stored when a match is
     // accepted, and the model diagnosis's log-log plot (method 0). As
     // SaveChartPicture, only while storing is on and the document has changes.
+    // The match pictures store the diagnosis's picture again, with the
+    // accepted match's curves.
     void SaveMatchPictures();
-    void SaveDiagnosisPictures();
+    // The diagnosis's log-log picture: the measured points, with the model's
+    // curves only withModel (a curve from before the match is no diagnosis).
+    void SaveDiagnosisPictures(bool withModel);
+    // Whether the model holds the values the document stored as its match (the
+    // model's rows under chart 91, method 3): its curves are the accepted match.
+    bool ModelHoldsStoredMatch() const;
     // The series as a chart line, when the document has changes.
     void SaveSeriesLine(const TBaseSeries& series, int chartTypeId, int coorTypeId,
                         int analMethTypeId, double slope);
@@ -384,8 +396,11 @@ private:
                             const TaryDouble& y);
     void DrawModelCurveOn(TBaseChart& chart, TAcademicCurveSeries& series, bool drop);
     bool HasCurveInput(const char* what);
-    void CheckRadialFlow(int index, const TFlowSegment& segment, const TData& record, int start,
-                         int end, double slope);
+    void CheckRadialFlow(int index, TFlowSegment& segment, const TData& record, int start, int end,
+                         double slope);
+    // The log-log level of a radial segment's points start..end: |m| / ln 10 of
+    // the semi-log line through them (the mean derivative without that plot).
+    double RadialLevel(const TFlowSegment& segment, const TData& record, int start, int end) const;
     void Say(const std::string& text);
     void RemoveAux(TBaseSeries* series);
 
@@ -413,10 +428,17 @@ private:
     std::vector<std::unique_ptr<TLogLogSegmentBand>> LogLogBands_;
     std::vector<std::unique_ptr<TPlotSegmentBand>> PlotBands_;
     TCustomBand* CurrentBand_ = nullptr;
+    // The Horner plot of a shut-in's radial segment as a picture of the
+    // straight-line analysis (method 1, coordinate system 2, "message6111"):
+    // the period's pressures against (tp + dt) / dt, decreasing to the right,
+    // the line through the segment's points on it drawn to R = 1 and its p* and
+    // slope in the note. Only for a shut-in read on another clock (on Horner's
+    // the semi-log picture is that plot) with a producing time, and only while
+    // pictures are stored and the document has changes.
+    void SaveHornerPicture(const TFlowSegment& segment);
     // The perforated thickness last accepted (m; 0 none yet), and whether the
     // fitted segments are being checked again (no question asked then).
     double LastPerforatedThickness_ = 0;
-    std::map<int, double> RadialDeparture_;
     bool Revalidating_ = false;
 };
 

@@ -21,7 +21,9 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
@@ -75,6 +77,8 @@ public:
     void StopDesign();
     // The plots of the period under a time of the history plot.
     void ShowPeriodAt(double time);
+    // The plots of flow period k (from 1) of the last design.
+    void ShowPeriod(int k);
     // Zoom of a plot into the whole window and back (while ZoomChk is ticked).
     void ToggleZoom(TBaseChart* chart);
 
@@ -100,6 +104,14 @@ public:
     QToolButton* ExportBtn = nullptr;
     QTableWidget* DataTree = nullptr;
     QCheckBox* ZoomChk = nullptr;
+    // The flow period shown on the three period plots (also picked by a double
+    // click on the history plot), and the clock of the log-log plot: the
+    // superposition time of the schedule (a period after a flow history) or the
+    // elapsed time.
+    QLabel* PeriodLbl = nullptr;
+    QComboBox* cbPeriod = nullptr;
+    QLabel* ClockLbl = nullptr;
+    QComboBox* cbClock = nullptr;
     QPushButton* ParamsSetBtn = nullptr;
     QPushButton* DesignBtn = nullptr;
     QPushButton* HelpBtn = nullptr;
@@ -132,6 +144,8 @@ private:
     void SetTitles();
     void TakeOutcome(TDesignOutcome outcome);
     void DrawPlots();
+    void FillPeriodList();
+    void StoreEditedSchedule();
     void StopAndWait();
     void FirstShow();
     void EmbedEditor();
@@ -146,6 +160,8 @@ private:
     int BusyStop_ = 0;
     bool Shown_ = false;
     bool Closed_ = false;
+    bool Filling_ = false;             // the table is being filled by the window, not edited
+    int ShownPeriod_ = 0;              // the period on the plots (from 1), 0 none
     std::optional<bool> KeepModified_; // the flag an automatic run restores
     // What the run going on was started with; the window's state on a result.
     struct TPendingRun {

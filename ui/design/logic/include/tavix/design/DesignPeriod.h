@@ -39,8 +39,17 @@ struct TPeriodPlots {
 // The period between schedule rows pos - 1 and pos of a native design (101
 // points, 100 per period): dt from the period's start, dp from the initial
 // pressure for the first period and from the period's first pressure after.
+// With the schedule (times and rates from index 1, as designed), a shut-in after
+// flow (a buildup or a fall-off) is drawn on the log-log plot against its
+// superposition equivalent time, with the derivative X d(dp)/dX on that clock
+// (the main window's coordinate system 5): after a flow history the derivative
+// on dt bends down like a boundary that is not there. PPD and SLPD stay on dt
+// (their PpdX and SlpdX). Any other period keeps dt.
 TPeriodPlots NativePeriodPlots(const TDesignResult& design, int pos, double initialPressure,
-                               bool slug);
+                               bool slug, const TTestDataRecord* schedule = nullptr);
+// Whether NativePeriodPlots with the schedule puts period pos on the
+// superposition clock.
+bool DesignPeriodOnSuperposition(const TTestDataRecord& schedule, int pos);
 
 // The Python design's period under clickTime: the first q whose end (from t1)
 // lies after clickTime when the last period ends after it, else 0.

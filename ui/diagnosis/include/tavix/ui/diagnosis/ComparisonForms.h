@@ -46,7 +46,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AddLine(const std::string& title, const TTestDataRecord& points, const QColor& colour);
+    // A comparison line: the measured curves dotted, a model's (model) solid.
+    void AddLine(const std::string& title, const TTestDataRecord& points, const QColor& colour,
+                 bool model = false);
     void FillLineList();
     void ClearComparisonLines();
     std::string Text(const char* key) const;

@@ -19,10 +19,14 @@ std::string ComparisonBaseName(const std::filesystem::path& file, const std::str
 
 // The measured pressure change (line 3) and derivative (line 4) that another
 // document stored for its dimensional log-log plot (chart 92, coordinate system 0,
-// method 3), from index 1, at the precision they were stored with; the
-// derivative as absolute values. A document without such a line gives it empty.
+// method 3) when its match was accepted, and the matched model's pressure change
+// (line 6) and derivative (line 7) stored with them, from index 1, at the
+// precision they were stored with; the derivatives as absolute values. A
+// document without such a line gives it empty (one matched before the model
+// curves were stored has no model lines).
 struct TComparisonCurves {
     TTestDataRecord Pressure, Derivative;
+    TTestDataRecord ModelPressure, ModelDerivative;
 };
 // The document is opened read-only (a shared lock, no upgrade, nothing written)
 // and closed again. A file that is missing, damaged, no document or held by a

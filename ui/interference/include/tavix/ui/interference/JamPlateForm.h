@@ -6,9 +6,14 @@
 // horizontal family is the line source 1/2 E1(1/(4x)); the dual-porosity family
 // twenty curves of the dual-porosity interference model; the vertical family,
 // for three values of "9.16", the vertical interference model's pressure, its
-// derivative and its second response (blue); the single-well vertical family,
+// derivative and its second response (blue), a single well with storage whose
+// match gives kh/mu, k and the wellbore storage; the single-well vertical family,
 // for the source interval entered, one curve for each distance of the probe
-// from it, whose match gives kh h/mu, kh and kv.
+// from it, whose match gives kh h/mu, kh and kv. The data are timed from the
+// start of pumping and measured from the static level; the rate change and the
+// well spacing the results use are the window's fields (preset from the rate
+// history and the observation distance of the well data). A new segment clears
+// the results of the old one; a click on the data without a drag is no match.
 // A match released with results stores the plot as the document's picture of
 // the interference match (method InterferenceAnalMethTypeId), and the presenter
 // files the results beside it.
@@ -86,6 +91,7 @@ public:
     QLineEdit* ExcitabilityEdt = nullptr;
     QLineEdit* WellSpacingEdt = nullptr;
     QPushButton* Button1 = nullptr;
+    QPushButton* HelpBtn = nullptr; // 帮助 (also F1)
     QRadioButton* RadioButtons[4] = {nullptr, nullptr, nullptr, nullptr};
     QWidget* IntervalBox = nullptr; // shown for the single-well vertical family
     QLineEdit* SourceTopEdt = nullptr;

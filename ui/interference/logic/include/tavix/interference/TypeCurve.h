@@ -1,8 +1,10 @@
 #pragma once
 // Interference type-curve matching without widgets. The observation well's
-// response over a chosen segment (dt = t - t1, dp = |p - p1|) is dragged on
-// log-log axes over a family of type curves; its point of reference moves from
-// (Xref, Yref) to (X1, Y1) and
+// response over a chosen segment, timed from the start of pumping t0 (the rate
+// change at or before the segment) and measured from the static level p0 (the
+// pressure at rest when pumping started): dt = t - t0, dp = |p - p0|, is dragged
+// on log-log axes over a family of type curves; its point of reference moves
+// from (Xref, Yref) to (X1, Y1) and
 //   kh/mu    = (Y1 / Yref) 0.001842 dq B       (um2 m/(mPa s))
 //   k        = kh/mu mu / h                    (um2)
 //   phi Ct h = (Xref / X1) kh/mu 3.6 / r^2     (m/MPa)
@@ -13,7 +15,10 @@
 // model "CAAAAABAAA" at rD 100, omega 1e-4 and twenty interporosity
 // coefficients, in the same x and pD; the vertical family is the model
 // "CBAAAAAAAA" at three "9.16" values, each with its pressure, derivative and
-// second response (the model's response selector). The single-well vertical
+// second response (the model's response selector): a single well in two layers
+// with wellbore storage (CD 100 in the model) on x = tD/CD, so that its time
+// match gives the wellbore storage C = 2 pi 3.6 kh/mu Xref/X1 (m3/MPa), and no
+// observation distance or phi Ct h enters it. The single-well vertical
 // family is the vertical interference test of one well: a source interval and
 // an observation point in the same well, in a slab with sealing top and bottom,
 // kh and kv unknown (below). The state is kept as JSON in "TITJPJson".
@@ -26,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -38,9 +44,11 @@ struct TCurvePoint {
     bool operator==(const TCurvePoint&) const = default;
 };
 
-// pD = 1/2 E1(1/(4x)) at 10001 points evenly spaced in lg x from 0.01 to 1000
-// (2000 a decade, so that the early bend is drawn as smoothly as the rest on the
-// log-log axes; below 0.01 pD is under 2e-11).
+// pD = 1/2 E1(1/(4x)) at 8001 points evenly spaced in lg x from 0.01 to 1e6
+// (1000 a decade, so that the early bend is drawn as smoothly as the rest on the
+// log-log axes; below 0.01 pD is under 2e-11, and the curve runs on past the
+// late points of any test whose samples reach some thousand times the time the
+// response needs to arrive).
 std::vector<TCurvePoint> HorizontalInterferenceCurve();
 // 100 dimensionless times from first on, each 10^0.1 times the one before.
 std::vector<double> InitTdCd(double first);
@@ -123,8 +131,12 @@ std::vector<TTypeCurve> SingleWellVerticalCurves(const TVerticalGeometry& geomet
 
 // The pressure samples with start <= t <= end, in order, from index 1.
 TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end);
-// The points put on the chart: (t_i - t_1, |p_i - p_1|) for i = 2..n.
-std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment);
+// The static level when pumping starts at t0: the last sample at or before t0;
+// without one (a record that starts after the pumping), fallback.
+double StaticPressure(const TTestDataRecord& pressures, double t0, double fallback);
+// The points put on the chart: (t_i - t0, |p_i - p0|) for every sample of the
+// segment after t0, the start of pumping, p0 the static level.
+std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment, double t0, double p0);
 
 // The segment dialog's choice: clicks on pressure samples (state -1 none, 1
 // start picked, 2 complete), start and end exchanged when reversed, and the
@@ -153,17 +165,37 @@ private:
 };
 
 struct TTypeCurveState {
-    double Excitability = 200; // m3/d, kept only
+    double Excitability = 200; // the rate change the results use, m3/d
     double WellSpacing = 200;  // m
     double iStart = -1, iEnd = -1;
     int FitPlateType = 0;       // 0 horizontal, 1 dual porosity, 2 vertical, 3 single-well vertical
     TVerticalGeometry Geometry; // of the single-well vertical family
     std::vector<double> Time, Data; // the segment's samples
     std::vector<double> DT, DP;     // the data points where they are now
-    std::array<double, 3> Params{}; // kh/mu, k, phi Ct h; the single-well vertical: kh h/mu, kh, kv
-    double InterferenceQ = 0;       // dq, m3/d
+    std::array<double, 3> Params{}; // kh/mu, k, phi Ct h; the vertical: kh/mu, k, C; the
+                                    // single-well vertical: kh h/mu, kh, kv
+    double InterferenceQ = 0;       // dq of the rate history at the segment's start, m3/d
+    // The start of pumping (h) and the static level (MPa) the points are measured
+    // from; a state saved without them measured from the segment's first sample.
+    std::optional<double> ChangeTime, StaticLevel;
     bool operator==(const TTypeCurveState&) const = default;
 };
+
+// The origin (t0, p0) of a state's points.
+std::pair<double, double> PointOrigin(const TTypeCurveState& s);
+// The results of a family, in the order of the grid: kh/mu, k and phi Ct h
+// ("17.5", "17.3", "2.13") of the two line-source families, kh/mu, k and the
+// wellbore storage C ("17.1") of the vertical family, kh h/mu, kh and kv ("31.2")
+// of the single-well vertical family.
+const std::vector<const char*>& TypeCurveResultCodes(int kind);
+// Whether a family has an observation well at a distance (the line-source
+// families).
+bool HasObservationDistance(int kind);
+// Stored with the results, for the report: the rate change, and the match point,
+// the data's time and pressure change at the curve's x = 1 and pD = 1.
+inline constexpr const char* RateChangeCode = "39.17";
+inline constexpr const char* TimeMatchCode = "39.18";
+inline constexpr const char* PressureMatchCode = "39.19";
 
 std::string TypeCurveStateToJson(const TTypeCurveState& state);
 // Nothing when the text is no object of the saved form (types, a curve kind 0 to
@@ -179,6 +211,11 @@ struct TTypeCurveResults {
 std::optional<TTypeCurveResults> TypeCurveMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
                                                        double B, double mu, double h,
                                                        double spacing);
+
+// The vertical family's match: kh/mu and k as the line source's; the time match
+// on x = tD/CD gives the wellbore storage C = 2 pi 3.6 kh/mu (Xref/X1) (m3/MPa).
+std::optional<TTypeCurveResults> StorageMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
+                                                     double B, double mu, double h);
 
 // The single-well vertical match: kh h/mu = (Y1/Yref) 0.001842 dq B, kh = that
 // mu / h, kv = (X1/Xref) phi mu Ct h^2 / 3.6 (um2). Nothing when a value is
@@ -201,8 +238,13 @@ public:
     bool Load();
     const std::string& Notice() const { return Notice_; }
 
-    // The dialog's segment and rate change: the points are put on the chart anew.
-    void SetSegment(double start, double end, const TTestDataRecord& samples, double dq);
+    // The dialog's segment, the rate change and the time it happened (the start
+    // of pumping): the points are put on the chart anew, timed from that start
+    // and measured from the static level then; the rate change becomes the one
+    // the results use; the results of an earlier segment are cleared, here and
+    // among the document's stored results, and the state is stored.
+    void SetSegment(double start, double end, const TTestDataRecord& samples, double dq,
+                    double changeTime);
     // The data points as they are now, and their reference: the first point with
     // a positive time and pressure change as the segment gives it (an observation
     // well's first changes are often 0, which a log axis cannot show).
@@ -217,7 +259,8 @@ public:
     std::string CurveError;
 
     // Dragging: grab at (xc, yc), move to (xm, ym) (every point scaled by xm/xc,
-    // ym/yc of its copy at the grab), release.
+    // ym/yc of its copy at the grab), release. A release without a move (a
+    // click) is no match: it computes and stores nothing.
     void Grab(double xc, double yc);
     void Move(double xm, double ym);
     bool Dragging() const { return Dragging_; }
@@ -225,9 +268,13 @@ public:
     // phi and Ct for the single-well vertical family); when they exist, stores
     // them and the state in "TITJPJson", files them among the document's stored
     // results (method InterferenceAnalMethTypeId) and marks the document
-    // changed. False (message key in MessageKey) otherwise.
+    // changed. False (message key in MessageKey, empty after a click) otherwise.
     bool Release();
     std::string MessageKey;
+    // The rate history's first rate change (m3/d), the observation distance of
+    // the well data ("1.22", m): what a fresh window starts from.
+    double FirstRateChange() const;
+    double ObservationDistance() const;
 
 private:
     void TakeReference(const std::vector<TCurvePoint>& points);
@@ -240,6 +287,7 @@ private:
     std::vector<double> GrabX_, GrabY_;
     double Xc_ = 1, Yc_ = 1;
     bool Dragging_ = false;
+    bool Moved_ = false;
 };
 
 } // namespace tavix

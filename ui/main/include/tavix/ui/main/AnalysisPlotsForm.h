@@ -20,10 +20,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QMenu;
 class QMouseEvent;
 class QPrinter;
+class QCPItemStraightLine;
 class QCPItemText;
 
 namespace tavix {
@@ -69,12 +71,25 @@ public:
     void LoadChartNotes(TBaseChart& chart);
 
     // ---- Flow segments: the current segment of the model placed by two clicks
-    // on its plot (points of the period record); true when the second click
-    // fitted the segment. A segment of kind "7" or "8" of a model whose code's
-    // eighth letter is 'J' or 'K' needs the oil saturation (base "2.5"): while
-    // the document holds none, each click asks for it first (AskOilSaturation,
-    // with the caption "message20" + its name + "[" + its unit + "]").
+    // on its plot (points of the period record); true when the click fitted the
+    // segment. The first click is marked on the plot (a red line at its point)
+    // until the second places the segment. Once placed, a click moves the end
+    // of the segment nearer the click (in pixels along the plot's axis) to the
+    // point nearest it, and as the pointer moves over the plot that end's edge
+    // is drawn red: the end a click will move. Each placing and moving can be
+    // undone (UndoLastPick, the plot menu's "UndoPickItem"). A segment of kind
+    // "7" or "8" of a model whose code's eighth letter is 'J' or 'K' needs the
+    // oil saturation (base "2.5"): while the document holds none, each click
+    // asks for it first (AskOilSaturation, with the caption "message20" + its
+    // name + "[" + its unit + "]").
     bool SegmentClick(TBaseChart& chart, double x);
+    // The last placing or moving of a segment undone: its range as before, or
+    // none when it had none; a pending first click is dropped first. False when
+    // there was nothing to undo.
+    bool UndoLastPick();
+    bool PickUndoable() const { return !Undo_.empty() || SegmentStart_ >= 0; }
+    // The pending first click (a point number), -1 when none.
+    int PendingPick() const { return SegmentStart_; }
     // Runs the oil saturation dialog with that caption (the main window's
     // TSo_Param_Frm); true when it stored a value.
     std::function<bool(const std::string& caption)> AskOilSaturation;
@@ -93,9 +108,12 @@ public:
     // the flow period at its time; OnToolUsed follows.
     bool PeriodPickArmed = false;
     // The delete-line button: on that plot the selected note goes, and the slope
-    // line last clicked on (within 4 pixels), or else the newest one; false when
-    // there was nothing to delete.
+    // line last clicked on (within 4 pixels); false when there was nothing to
+    // delete, and then the button is armed (DeleteLineArmed): the next click on
+    // a plot deletes the line it lands on, a slope line or a flow segment's
+    // fitted line with its segment, and places no segment point.
     bool DeleteSelectedLine(TBaseChart& chart);
+    bool DeleteLineArmed = false;
     // Called after a click used the armed note or slope line.
     std::function<void()> OnToolUsed;
     // Asks for a note's text (an input box in the program; tests answer).
@@ -147,6 +165,22 @@ private:
     bool Borrow(TBaseChart* chart);
     void Install(TBaseChart& chart);
     void ChartPress(TBaseChart& chart, QMouseEvent* event);
+    void ChartMove(TBaseChart& chart, QMouseEvent* event);
+    // The current segment's band on the plot when the segment is placed there.
+    TCustomBand* PlacedBandOn(const TBaseChart& chart) const;
+    // Whether a click at that pixel would move the start end of the band (else
+    // its end): the nearer one along the plot's axis.
+    bool MovesStart(const TCustomBand& band, double pixel) const;
+    // The edge of segment's band that a click would move drawn red (-1: every
+    // edge as it was).
+    void MarkMovingEnd(int segment, bool start);
+    void ShowPickMarker(TBaseChart& chart, double x);
+    void HidePickMarker();
+    // The line under a click that the armed delete-line button deletes: a
+    // slope line, or the fitted line of a calculated segment (its segment
+    // cleared); false when none lies there.
+    bool DeleteLineAt(TBaseChart& chart, QPointF at);
+    void RememberPick(int segment);
     void ChartRelease(TBaseChart& chart, QMouseEvent* event);
     TCustomBand* SegmentBandOn(const TBaseChart& chart) const;
     void EditNote(TBaseChart& chart, TChartNote& note);
@@ -167,6 +201,17 @@ private:
     QPointer<TBaseChart> Maximized_;
     std::optional<double> ArmedSlope_;
     int SegmentStart_ = -1;
+    // The ranges the picks replaced, the last on top: segment, start, end
+    // (-1 for none).
+    struct TPick {
+        int Segment, Start, End;
+    };
+    std::vector<TPick> Undo_;
+    QPointer<QCPItemStraightLine> PickMarker_;
+    // A band's edge drawn as the end a click will move: its segment and whether
+    // it is the start edge (-1: none).
+    int MarkedSegment_ = -1;
+    bool MarkedStart_ = false;
     QPointer<QCPItemText> PointCount_;
     QPointer<TBaseChart> LineChart_;
     int SelectedLine_ = -1;

@@ -30,6 +30,9 @@ public:
     bool Save(std::string& error) override;
     bool SaveAs(const std::filesystem::path& fileName, std::string& error) override;
     void Close() override;
+    std::optional<std::string> KeptChangesOf(const std::filesystem::path& fileName) const override;
+    bool OpenWithKeptChanges(const std::filesystem::path& fileName, std::string& error) override;
+    void DropKeptChanges(const std::filesystem::path& fileName) override;
 
     TDocumentSession& Session() { return Session_; }
     // Called after New or Open put another document in place, and after Close.

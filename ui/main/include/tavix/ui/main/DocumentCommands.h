@@ -17,6 +17,8 @@
 // - A failed save is reported and the document stays modified.
 // - A document that cannot be loaded is reported in one message in the user's
 //   language ("message6", the file, then the reason); the open document stays.
+// - Changes of a document that a session ending unexpectedly kept are offered
+//   when it is opened (Yes restores them, No drops them, Cancel opens nothing).
 
 #include "tavix/core/Notifier.h"
 
@@ -53,6 +55,17 @@ public:
     virtual bool SaveAs(const std::filesystem::path& fileName, std::string& error) = 0;
     // Frees the open document without saving.
     virtual void Close() = 0;
+    // Changes of the document in fileName that a session ending unexpectedly
+    // kept (a crash or a kill before the save): when they were kept; none when
+    // there are none.
+    virtual std::optional<std::string> KeptChangesOf(const std::filesystem::path&) const {
+        return std::nullopt;
+    }
+    // Loads the file with those changes (the file stays as it is until a save).
+    virtual bool OpenWithKeptChanges(const std::filesystem::path& fileName, std::string& error) {
+        return Open(fileName, error);
+    }
+    virtual void DropKeptChanges(const std::filesystem::path&) {}
 };
 
 enum class TPromptAnswer { Yes, No, Cancel };

@@ -43,15 +43,20 @@ struct TActionState {
     bool ModelGroup = false;   // "模型操作": model diagnosis and selection
     bool Conventional = false; // "常规分析"
     bool MultiWellTp = false;  // interference analysis with tp
-    bool Simulation = false;   // "模拟分析"
-    bool Special = false;      // "专项分析"
-    bool Report = false;       // "报告管理"
+    // The multi-well analyses and the button that drops them down: the period's
+    // data and the well data, no model (they fit straight lines to the data).
+    bool MultiWell = false;
+    bool Simulation = false; // "模拟分析"
+    bool Special = false;    // "专项分析"
+    bool Report = false;     // "报告管理"
     bool SlugFlow = false;
     bool Design = false;    // "试井设计"
     bool Injection = false; // "微注分析"
     bool CoordinateButton = false;
     bool AnalysisExport = false;
     bool Deconvolution = false;
+    // The ribbon group "常规分析": open while any of its commands is.
+    bool ConventionalGroup = false;
 };
 
 TActionState ComputeActionState(const TWorkflowState& s);

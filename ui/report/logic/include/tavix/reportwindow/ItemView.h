@@ -3,6 +3,7 @@
 // the edit of a value written back to the document, and the name texts the view
 // shows in place of codes.
 
+#include "tavix/core/ArrayTypes.h"
 #include "tavix/report/ReportData.h"
 
 #include <optional>
@@ -35,11 +36,17 @@ std::string ItemLimitMessage(const TReportData& item, std::string_view language)
 // letter becomes A to F for fluid kinds 0 to 5; other kinds keep the code.
 std::string ModelNameCode(int fluidKind, std::string code);
 
-// The flow-period type name as the report shows it: for fluid kind 1 the
-// characters in the name's first 8 and its 19th to 26th byte columns, otherwise
-// those in its first 16, counting a character outside ASCII as two columns (the
-// width the names were laid out in). A character that would straddle the cut is
-// left out whole, never sliced.
-std::string ReportFlowPeriodTypeName(int fluidKind, std::string_view name);
+// The flow-period type name as the report shows it: for a water well that
+// injects (fluid kind 1, injecting) the characters in the name's first 8 and its
+// 19th to 26th byte columns (the injection well's word after the slash),
+// otherwise those in its first 16 (the producing well's: a water well pumped in
+// an interference test is drawn down, not injected), counting a character
+// outside ASCII as two columns (the width the names were laid out in). A
+// character that would straddle the cut is left out whole, never sliced.
+std::string ReportFlowPeriodTypeName(int fluidKind, std::string_view name, bool injecting = true);
+// Whether the well injects in the current flow period: the period's rate (row
+// periodId + 1 of the rate history, from index 1) is negative, or for a shut-in
+// the last rate before it that is not 0.
+bool InjectsInPeriod(const TTestDataRecord& rates, int periodId);
 
 } // namespace tavix

@@ -61,7 +61,8 @@ TReportSetup ReportSetupOf(int reportKind, const std::string& language);
 // type's number) as the report shows it (ReportFlowPeriodTypeName); the model's
 // name of ModelName.ini under its code for the fluid kind (ModelNameCode).
 // Empty when the list has none.
-std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType);
+std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType,
+                                     bool injecting = true);
 std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code);
 
 class TReportPresenter {

@@ -31,7 +31,7 @@ struct TDeriveAnalyDataRecord {
 using TDeriveAnalyData = std::vector<TDeriveAnalyDataRecord>;
 
 // The grid of a data table with further quantities: the columns number, time and
-// value (4 decimals), then one per further quantity matched by time (the search
+// value (RecordDecimals), then one per further quantity matched by time (the search
 // of each quantity starting where its last match was; bisection when the data
 // were thinned), a time without a match an empty cell.
 struct TFurtherQuantity {

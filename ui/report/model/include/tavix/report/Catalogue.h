@@ -56,6 +56,10 @@ struct TCatalogueSource {
     // The analysis methods of which the document holds a picture or a result (the
     // special tests' sections are offered only for those).
     std::set<int> HeldMethods;
+    // The methods of which it holds a result: a section of results whose
+    // analysis was cleared (a new segment not yet matched) is not offered on the
+    // strength of an older picture.
+    std::set<int> HeldResultMethods;
 };
 // The source of an open document (or none) in a language: the multi-well flag is
 // IsMultiWellModel, the analysis-method index LiquidAMethod and the layer

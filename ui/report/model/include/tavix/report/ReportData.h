@@ -356,4 +356,10 @@ private:
     TTestDataList TestData_;
 };
 
+// The decimals that show the values of a record (from index 1, in the unit
+// they are shown in) to the smallest step between two of them, the gauge's
+// resolution, from 4 to 6: an observation well's changes of a few kPa keep their
+// digits, a record read to 0.1 kPa prints as before.
+int RecordDecimals(const TaryDouble& values, int count);
+
 } // namespace tavix

@@ -26,7 +26,7 @@ int ParseCatalogueId(std::string_view text);
 int CatalogueIdOf(std::string_view indexText);
 
 // The analysis-method code under which the pictures of a catalogue item were
-// stored: 611 -> 0; 612 and 6121-6126 -> 1; 613 and 6131-6134 -> 3; 614 -> 2;
+// stored: 611 -> 0; 612 and 6121-6127 -> 1; 613 and 6131-6134 -> 3; 614 -> 2;
 // 6151-6156 -> 81-86 (61521-61523 -> 82); 616 -> 9; 6171-6174 -> 11-14; 6181 -> 15
 // (interference); 6191 -> 16 (G-function), 6192 -> 17 (after closure); any other
 // index text -1.

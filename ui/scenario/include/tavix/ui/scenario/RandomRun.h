@@ -11,17 +11,24 @@
 // besides), texts typed into its edits and number boxes (from HostileTexts and
 // plausible numbers, the edit ended by Return or Tab), items of its lists,
 // pages of its tab widgets, rows of its tables and trees, and the keys Escape,
-// Return and Tab. File dialogs get a name in FOLDER. Every few seconds the
+// Return and Tab. File dialogs get a name in FOLDER. Every so many actions the
 // document is saved under a new name in FOLDER, closed and opened again.
+//
+// A seed gives the same actions: each action waits until the work of the one
+// before has ended (up to a user's patience, 20 s times TAVIX_TEST_TIME_FACTOR;
+// past it the run acts while the work runs, and says so in the log), and the
+// saves come after a number of actions. The run goes on to its time.
 //
 // The run fails (exit code RandomRunFailed, the screen kept as FOLDER/failed.png)
 // when a message shows the text of an internal error (IsInternalErrorText), when
 // a number box takes a typed number as another value, or when a saved document
-// opens again with changes; a crash ends the process; a hang of the event loop
-// over TAVIX_RANDOM_HANG_SECONDS (30 by default) aborts it. Every action is
-// written to FOLDER/actions.log as it is made, with the seed on its first line,
-// so that a failure can be followed and played again. At the end the figures
-// (actions, dialogs seen, saves, reopens) are written to standard error.
+// opens again with changes; a crash ends the process, its signal and stack
+// written to FOLDER/crash.txt first (tools/random-run adds the core and every
+// thread's stack); a hang of the event loop over TAVIX_RANDOM_HANG_SECONDS (30 by
+// default) aborts it. Every action is written to FOLDER/actions.log as it is
+// made, with the seed on its first line, so that a failure can be followed and
+// played again. At the end the figures (actions, dialogs seen, saves, reopens)
+// are written to standard error.
 
 #include "tavix/ui/main/SelfRun.h"
 
@@ -58,7 +65,9 @@ struct TRandomRunOptions {
     std::string Language;
     QString OutDir;
     QString Document;
-    // How often the document is saved, closed and opened again, seconds.
+    // How often the document is saved, closed and opened again, seconds: every
+    // so many actions as the run makes in that time on an idle machine (one a
+    // tick), so that a seed gives the same actions however fast the machine is.
     int SaveEverySeconds = 20;
 };
 
@@ -129,6 +138,9 @@ private:
     bool ActOnFileDialog(QWidget* modal);
     void SaveAndReopen();
     void CheckReopened();
+    // No work of the program runs (the busy count, the loading box, a modal
+    // window's "WorkRunning").
+    bool Idle() const;
     QWidget* ActiveWindow() const;
     QAbstractButton* CommandButton(const char* action);
     bool Reachable(QWidget* widget) const;
@@ -145,8 +157,16 @@ private:
     TFigures Figures_;
     TPhase Phase_ = TPhase::Random;
     QPointer<QWidget> LastModal_;
-    qint64 Started_ = 0, LastSave_ = 0, ReopenAt_ = 0;
-    QString Reopening_; // the saved document being opened again
+    qint64 Started_ = 0, ReopenAt_ = 0;
+    // The actions between two saves, and the count at the last one.
+    long SaveEveryActions_ = 1, ActionsAtSave_ = 0;
+    // Since when the program's work runs (0: it does not), and whether the run
+    // acts on regardless.
+    qint64 BusySince_ = 0;
+    bool ActedBusy_ = false;
+    int ActivationWaits_ = 0; // ticks waited for the window in front to become active
+    long CrashAt_ = 0;        // TAVIX_RANDOM_CRASH_AT: a crash on purpose after so many actions
+    QString Reopening_;       // the saved document being opened again
     int Saved_ = 0;
     bool Acting_ = false, Done_ = false;
     QPointer<QWidget> ActingIn_; // the modal window the running action acts in

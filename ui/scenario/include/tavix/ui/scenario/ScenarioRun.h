@@ -42,6 +42,11 @@
 
 namespace tavix {
 
+// The suite's time factor (TAVIX_TEST_TIME_FACTOR, a whole number, at least 1):
+// in a sanitized build the program runs several times slower, and every limit
+// a scenario puts on the program's work is that many times as long.
+int TestTimeFactor();
+
 class TMainFrm;
 class TDocumentSession;
 

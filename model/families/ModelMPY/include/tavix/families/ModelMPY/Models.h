@@ -26,9 +26,10 @@
 //   identifiers decoded with the fracture blocks (FractureDescriptorRows.h),
 //   lengths and tD on the half-length;
 // - the finite-conductivity fracture in a closed circle without an identifier
-//   (TModelMPY1, 1F, 1H), which computes its curve here: four uniform-flux
-//   segments a wing, the circle's single-order term, storage, time and
-//   conductivity on the half-length (ClosedCircleFractureRow).
+//   (TModelMPY1, 1F, 1H), which computes its curve here: the shared segmented
+//   fracture, converged, with the circle's reflected field (as TModelMPY2's in
+//   its constant-pressure circle), storage, time and conductivity on the
+//   half-length (ClosedCircleFractureRow).
 
 #include "tavix/families/common/DescriptorRows.h"
 #include "tavix/families/common/FractureDescriptorRows.h"
@@ -102,7 +103,7 @@ TAVIX_MEMBER_CLASS(TModelMPY26, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY26F, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY26H, TModelMPYComputing)
 
-// The four-segment fracture in a closed circle.
+// The finite-conductivity fracture in a closed circle.
 TAVIX_MEMBER_CLASS(TModelMPY1, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY1F, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY1H, TModelMPYComputing)

@@ -143,12 +143,14 @@ double DualPorosityLambda(TFlowSegment& total, TFlowSegment& transition, double 
                           const TWellDataRecord& well);
 
 // The root's analysis of the dual-porosity families: both semilog lines (with
-// the transition, omega and lambda) into the result list, start values of k, S,
-// C, lambda and omega (by code: "19.3"/"60.17", "19.2"/"60.18") with bounds
-// widened to a decade either side (omega's never above 1), the transition's
-// log-log line primed with omega 0.8 and lambda transitionFactor x phi mu Ct
-// rw^2 / (3.6 k).
-void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, double transitionFactor);
+// the transition, omega and lambda, while both lines are in radial flow) into
+// the result list; the transition's log-log line (its box) with omega from the
+// depth of the derivative's trough under a radial line's level and lambda from
+// its time, for pseudo-steady interporosity flow, or the reason it cannot tell
+// in the segment's RemarkKeys; start values of k, S, C, lambda and omega (by
+// code: "19.3"/"60.17", "19.2"/"60.18"; the lines' omega and lambda, else the
+// box's) with bounds widened to a decade either side (omega's never above 1).
+void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, bool pseudoSteady);
 
 // The dual-porosity fault and wedge analysis: the first of the cases (fracture,
 // transition, total, boundary), (fracture, transition, total), (fracture, total,

@@ -62,12 +62,12 @@ inline constexpr int StorageSegment[] = {1};
 
 } // namespace fracture_rows
 
-// ---- The four-segment fracture in a closed circle -------------------------------------------
+// ---- The finite-conductivity fracture in a closed circle ------------------------------------
 //
-// The finite-conductivity fracture in a closed circle with its own small kernel
-// (SegmentedFractureInClosedCircle: four segments a wing, the circle's
-// single-order term), as the closed-circle members without a Python identifier
-// have it: fit "17.3" k, "17.2" S, "17.1" C, ["21.5" the second storage, "21.4"
+// The finite-conductivity fracture in a closed circle (the shared segmented
+// fracture of FractureInReservoir, converged, with the circle's reflected
+// field), with the lists of the closed-circle members without a Python
+// identifier: fit "17.3" k, "17.2" S, "17.1" C, ["21.5" the second storage, "21.4"
 // its time, h,] "25.2" xf, "25.7" the conductivity kf w (um2 m), "10.1" the
 // circle's radius; dimensionless "17.1" CD and "10.1" reD (under CD's and reD's
 // names), "60.12" CfD = kf w/(k xf), ["60.8", "60.9" of the early/late law].
@@ -97,14 +97,14 @@ inline constexpr int CircleDots[] = {1};
 
 } // namespace fracture_rows
 
-// The row of the four-segment fracture's member; storage Constant, ChangingF
+// The row of the closed circle's fracture member; storage Constant, ChangingF
 // or ChangingH (the changing ones equal constantSibling with the second storage
 // at CD).
 constexpr TMemberSpec ClosedCircleFractureRow(std::string_view className, TStorageKey storage,
                                               std::string_view constantSibling = {}) {
     namespace rows = fracture_rows;
     TMemberSpec spec{.ClassName = className};
-    spec.Kind = "four-segment finite conductivity";
+    spec.Kind = "finite conductivity in a closed circle";
     spec.Dimensionless.Parts[0] = rows::CircleHead;
     const bool changing = storage != TStorageKey::Constant;
     if (changing) {

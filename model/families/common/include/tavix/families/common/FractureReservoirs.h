@@ -81,20 +81,4 @@ TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
                                       const TFractureReservoir& reservoir,
                                       const TOpenInterval& interval);
 
-// The finite-conductivity fracture at the centre of a closed circle of radius
-// reD as a small system: each wing cut into perWing segments of uniform flux
-// (numbered from the tip, centres at 1 - (k + 1/2)/perWing), the reservoir's
-// influence of each segment at every centre as the integral of K0(u |v|) + R
-// I0(u |v|) over it (R = K1(u reD)/I1(u reD), the circle's single-order term,
-// from scaled functions with no cut-off; an influence below 1e-12 ends the
-// list, the rest taken as 0), that of the other wing's mirror segment, and the
-// drop of the flow inside the fracture (pi/cfd) (2 Delta min(x_k, x_l), less
-// Delta^2/2 on the diagonal); the fluxes for a unit wellbore pressure from the
-// shared dense solve. s p = 1/(2 Delta sum q). With four segments a wing it is
-// the closed-circle kernel of the four-segment fractured well.
-inline constexpr int ClosedCircleSegmentsPerWing = 4;
-inline constexpr int MaxClosedCircleSegmentsPerWing = 64;
-TKernelResult SegmentedFractureInClosedCircle(double s, double cfd, double reD,
-                                              int perWing = ClosedCircleSegmentsPerWing);
-
 } // namespace tavix::families

@@ -51,10 +51,19 @@ double UniformFluxFracture(double u, double x0);
 // u = 80). NaN for a u that is negative or not a number.
 double IntegralK0PairFit(double u);
 
+// The integral of K0 from a to b (0 <= a <= b) at a double's accuracy and
+// smooth in both ends: from the tails where a >= 2, else the difference of
+// IntegralK0Accurate. (The difference of the core's fitted integrals jumps by
+// some 1e-9 where an end passes from one fit to the next, and the far image's
+// integral is such a difference of nearly equal values: twelve inversion terms
+// make a step of 1e-3 in pD of it.)
+double IntegralK0Between(double a, double b);
+
 // The image of a uniform-flux fracture across a straight line perpendicular to
 // its axis, LD half-lengths from its centre, read at x0 on the side away from
-// the line: Ki(u (2 LD + 1 + x0)) - Ki(u (2 LD - 1 + x0)), over 2u. Added for a
-// no-flow line, subtracted for a constant-pressure one. LD > 1.
+// the line: the integral of K0 from u (2 LD - 1 + x0) to u (2 LD + 1 + x0)
+// (IntegralK0Between), over 2u. Added for a no-flow line, subtracted for a
+// constant-pressure one. LD > 1.
 double CollinearImage(double u, double ld, double x0);
 
 // What a circle of radius reD about the centre adds to the uniform-flux

@@ -55,6 +55,16 @@ inline constexpr int MinimumTermsOverStorageChange = 12;
 
 struct TConversionScales;
 
+// The storage, peak and radial-flow points of a vertical well (the root model's
+// points and their results C, k and S), given to a model whose own tables define
+// no characteristic point but whose fit list begins with k, S and C ("17.3",
+// "17.2", "17.1"): every such model has wellbore storage and skin at a well in
+// radial flow before its boundaries or its second medium act, which is what the
+// three points read (the unit slope, the storage hump's peak, the radial level).
+// A model with points of its own keeps them; the texts of the points added are in
+// the language and unit system given. True when the model has points now.
+bool AddWellCharacterPoints(TModel& model, std::string_view language, std::string_view unitSystem);
+
 // The status of a member that leaves its curve to the Python side.
 inline constexpr std::string_view PythonSideOnlyStatus = "computed on the Python side only";
 

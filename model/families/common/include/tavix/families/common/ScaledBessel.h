@@ -56,11 +56,10 @@ double BesselXK1OverK0(double xx);
 double ScaledBesselK1OverI1(double x);
 double ScaledBesselK0OverI0(double x);
 
-// The integral of K0 from x to infinity, scaled by e^x, for x >= 2: below 100 the
-// integral of e^(-x (cosh w - 1))/cosh w over w >= 0 (K0's integral form) by the
-// trapezoidal rule, its step pi^2/(x + 40) within a double of the integral (the
-// integrand's poles lie at w = +-i pi/2); from 100 on its asymptotic series. NaN
-// below 2.
+// The integral of K0 from x to infinity, scaled by e^x, for x >= 2: Chebyshev
+// series on the pieces of (2, 17] and in 17/x above (sqrt(x) times it), computed
+// with mpmath at 50 digits from K0's integral form (tables/make_tables.py), as
+// the scaled Bessel functions are; relative error below 2.4e-16. NaN below 2.
 double ScaledIntegralK0Tail(double x);
 // The integral of K0 from 0 to x at a double's accuracy: below 2 the power series
 // sum x^(2k+1) (H_k - gamma - ln(x/2) + 1/(2k+1)) / (4^k k!^2 (2k+1)), above

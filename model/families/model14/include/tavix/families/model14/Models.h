@@ -1,11 +1,10 @@
 #pragma once
 // The uniform-flux fracture family: a vertical well cut by a fracture through
 // which the fluid enters uniformly along its length, in a homogeneous reservoir:
-// infinite (TModel14, read at the fracture's centre), inside a circle about the
-// fracture's centre or beside a straight line across the fracture's axis (the
-// bounded members read the fracture at 0.732 half-lengths, the equivalent of the
-// infinite-conductivity fracture), each with constant, F-type and H-type
-// storage. Every length is in fracture half-lengths, tD on the half-length.
+// infinite (TModel14), inside a circle about the fracture's centre or beside a
+// straight line across the fracture's axis, each with constant, F-type and
+// H-type storage; every member reads the fracture at the well, its centre.
+// Every length is in fracture half-lengths, tD on the half-length.
 //
 // The members are rows (Members.cpp) on the generic composition; the sources
 // are the shared fracture kernels (tavix/families/common/Fractures.h). The

@@ -26,7 +26,9 @@ struct TExportTexts {
     std::string ContentsTitle;                  // "目   录"
     std::string ContentsHeader, AppendixHeader; // the headers of those sections
     std::string TestedInterval;                 // the cover's "测试井段"
-    std::string Number;                         // the test-data tables' "序号"
+    // A depth or pressure the document does not know (stored as 0), as printed.
+    std::string Unknown;
+    std::string Number; // the test-data tables' "序号"
     // The one-shot group headings, by their catalogue id (611 ... 6174, 618, 6181,
     // 619, 6191, 6192; 6160 for the multi-well heading with producing time).
     std::vector<std::pair<int, std::string>> Groups;
@@ -128,6 +130,11 @@ struct TSnapshotOptions {
     // The logo file; default: Res/Pluvaret.jpg of the program data.
     std::optional<std::filesystem::path> Logo;
 };
+
+// Whether a base parameter's item holds no value it could print: a depth,
+// thickness or radius (internal unit m) or a pressure (MPa) stored as 0, which
+// the document holds for what nobody entered.
+bool IsUnknownQuantity(const TReportData& item);
 
 // ReportDataText: the item's value as text, with coded values named (well sort and
 // test well type of the cover, fluid type ...) and the flow-period type text of

@@ -81,7 +81,7 @@ private:
     bool Terminated() const { return Control_.Cancelled(); }
     bool WritesTestData() const { return !S_.WithoutTestData && Choices_.RawData; }
     // The text of a test-data number, "—" for one that has none (counted in bad).
-    std::string CellNumber(double value, int& bad) const;
+    std::string CellNumber(double value, int& bad, int decimals = 4) const;
     void NoteUnwritable(const std::string& caption, int bad);
     void Status(const std::string& text) { Progress_.Status(text); }
     void ResetSaveProgress(int maximum);
@@ -130,10 +130,11 @@ private:
 
 // "0.0000": the test data's times and values.
 std::string FormatFixed4(double value);
-// FormatFixed4 of a number that has a text in a table cell; none for one that is
-// not a number, infinite, or of 1e15 and more (sixteen digits before the point
-// would not stand in a cell, and no measured value is that large).
-std::optional<std::string> FixedCellText(double value);
+// A number that has a text in a table cell with that many decimals (FormatFixed4
+// for 4); none for one that is not a number, infinite, or of 1e15 and more
+// (sixteen digits before the point would not stand in a cell, and no measured
+// value is that large).
+std::optional<std::string> FixedCellText(double value, int decimals = 4);
 // What a cell shows in place of a number that has no text.
 inline constexpr std::string_view kNoNumberText = "—";
 // The cover's caption padded with blanks to 12 bytes as the original code page

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The random run's own promises: a seed gives the same actions (two runs of one
+# seed side by side write the same actions.log, but for their folders, as far
+# as the shorter goes), and a crash stops the run with the last actions, the
+# signal and the stack beside them (a crash made on purpose after 300 actions;
+# a sanitized build's own report of it counts).
+set -u
+repo=$1
+build=$2
+out="$build/random-run-check"
+rm -rf "$out"
+mkdir -p "$out"
+export BUILD_DIR=$build
+run() {
+  "$repo/tools/random-run" --seconds 40 --seed "$1" --language english --out "$out/$2" \
+    >"$out/$2.log" 2>&1
+}
+run 4242 a &
+first=$!
+run 4242 b
+second=$?
+wait "$first"
+first=$?
+if [[ $first -ne 0 || $second -ne 0 ]]; then
+  echo "random-run-check: a run of the seed failed ($first, $second)" >&2
+  cat "$out/a.log" "$out/b.log" >&2
+  exit 1
+fi
+/usr/bin/python3 - "$out" <<'PYTHON' || exit 1
+import re, sys
+out = sys.argv[1]
+def actions(name):
+    lines = []
+    for line in open("%s/%s/english/actions.log" % (out, name), encoding="utf-8"):
+        text = line[9:].rstrip("\n").replace("%s/%s" % (out, name), "OUT")
+        text = re.sub(r"/tmp/random-run-home-\w+", "HOME", text)
+        if not text.startswith(("passed:", "failed:")):
+            lines.append(text)
+    return lines
+a, b = actions("a"), actions("b")
+n = min(len(a), len(b))
+for i in range(n):
+    if a[i] != b[i]:
+        sys.exit("random-run-check: the runs of one seed differ at line %d:\n  %s\n  %s"
+                 % (i + 1, a[i], b[i]))
+if n < 200:
+    sys.exit("random-run-check: only %d actions were compared" % n)
+print("random-run-check: the same %d lines in both runs of the seed" % n)
+PYTHON
+
+TAVIX_RANDOM_CRASH_AT=300 "$repo/tools/random-run" --seconds 120 --seed 7 --language english \
+  --out "$out/crash" >"$out/crash.log" 2>&1
+status=$?
+folder="$out/crash/english"
+if [[ $status -eq 0 ]]; then
+  echo "random-run-check: the crash was not reported" >&2
+  exit 1
+fi
+if ! tail -n 1 "$folder/actions.log" | grep -q "crashing on purpose after 300 actions"; then
+  echo "random-run-check: the last action is not the crash's" >&2
+  exit 1
+fi
+if grep -q "AddressSanitizer: SEGV" "$out/crash.log"; then
+  echo "random-run-check: the sanitizer reported the crash"
+elif ! grep -q "died of signal 11" "$folder/crash.txt" 2>/dev/null || [[ ! -s $folder/backtrace.txt ]]; then
+  echo "random-run-check: no signal and stack beside the actions" >&2
+  ls -la "$folder" >&2
+  exit 1
+fi
+rm -f "$folder/core"
+echo "random-run-check: the crash left its signal and stack in $folder"
