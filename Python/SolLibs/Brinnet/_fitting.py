@@ -287,7 +287,12 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
 # fraction of the box, or of the log span, of each variable (relative to the
 # value for an unbounded one). Far above rounding in the models' inversions
 # (about 1e-10 of pD), far below the curvature of the residuals.
-LSQ_STEP = 1e-6
+# The forward difference's step in the scaled variables: near the square root
+# of the curves' own relative rounding, which balances the difference's
+# truncation against that rounding over the step (a fourteen-term Stehfest
+# curve carries some 5e-8, against which a step of 1e-6 leaves a tenth of a
+# derivative).
+LSQ_STEP = 2e-4
 # Model evaluations allowed per iteration of "Fit_maxiter" (a trust-region
 # iteration whose step is refused costs one more evaluation).
 LSQ_EVALUATIONS_PER_ITERATION = 3

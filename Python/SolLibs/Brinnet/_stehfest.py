@@ -99,12 +99,6 @@ def _checked_times(xD, tD):
     return t
 
 
-def _terms_of(LaplacePwD_Function):
-    """The terms a model function asks for as its attribute StehfestTerms (the
-    program's count for a model it inverts with more than eight), else 8."""
-    return int(getattr(LaplacePwD_Function, "StehfestTerms", 8))
-
-
 def StehfestP(LaplacePwD_Function, xD, tD):
     """pwD at each dimensionless time of tD (unit-rate wellbore pressure).
 
@@ -114,7 +108,7 @@ def StehfestP(LaplacePwD_Function, xD, tD):
     changing storage), and one model must give one curve on both roads."""
     own = getattr(LaplacePwD_Function, "TimePwD_Function", None)
     if own is None:
-        return _invert(LaplacePwD_Function, xD, tD, False, _terms_of(LaplacePwD_Function))
+        return _invert(LaplacePwD_Function, xD, tD, False)
     t = _checked_times(xD, tD)
     return numpy.array(own(t, xD), dtype=numpy.float64).reshape(-1)
 
@@ -130,7 +124,7 @@ def StehfestQ(LaplacePwD_Function, xD, tD):
     rate of a member the program draws with twelve with other physics."""
     plan = getattr(LaplacePwD_Function, "InversionShares_Function", None)
     if plan is None:
-        return _invert(LaplacePwD_Function, xD, tD, True, _terms_of(LaplacePwD_Function))
+        return _invert(LaplacePwD_Function, xD, tD, True)
     t = _checked_times(xD, tD)
     shares = list(plan(t, xD))
     if len(shares) != t.size:

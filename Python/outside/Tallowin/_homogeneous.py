@@ -83,11 +83,21 @@ def homogeneous_functions(models):
         values = [float(xD[code]) for code in codes]
         return root.laplace(values, numpy.asarray(s, dtype=numpy.float64).reshape(-1))
 
-    # The root's own number of Stehfest terms (chosen from its error budget),
-    # with which the engine inverts it (StehfestP, StehfestQ), so that both
-    # roads draw one curve.
-    LaplacePwD_Function.StehfestTerms = int(
-        root.inversion([10.0, 0.0], numpy.array([1.0], dtype=numpy.float64))[0][1])
+    def TimePwD_Function(tD, xD):
+        values = [float(xD[code]) for code in codes]
+        return root.curve(values, numpy.asarray(tD, dtype=numpy.float64).reshape(-1))
+
+    # The root's own inversion (its term count chosen from its error budget):
+    # the engine inverts the model with it (StehfestP), so that both roads draw
+    # one curve.
+    LaplacePwD_Function.TimePwD_Function = TimePwD_Function
+
+    def InversionShares_Function(tD, xD):
+        values = [float(xD[code]) for code in codes]
+        return root.inversion(values, numpy.asarray(tD, dtype=numpy.float64).reshape(-1))
+
+    # The same terms for its rate at a unit pressure drop (StehfestQ).
+    LaplacePwD_Function.InversionShares_Function = InversionShares_Function
 
     def Information_Function(BasicPar):
         return {key: (list(value) if isinstance(value, list) else value)

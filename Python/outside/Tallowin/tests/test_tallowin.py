@@ -411,7 +411,7 @@ def test_every_descriptor_is_the_programs_member():
     program's curve of the member it selects, images inside storage and skin
     on both roads, from tD 1e2 to 1e7; the engine's inversion of it is that
     curve to 1e-9 from tD 1e-2 to 1e9, where the program takes eight terms and
-    where it takes twelve (which eight alone would miss)."""
+    where it takes twelve or fourteen (which eight alone would miss)."""
     times = numpy.logspace(2, 7, 11)
     checked = set()
     twelve = set()
@@ -437,8 +437,10 @@ def test_every_descriptor_is_the_programs_member():
         numpy.testing.assert_allclose(StehfestP(lap, xD, WIDE_TIMES), wide, rtol=1e-9, atol=0,
                                       err_msg=cls)
         if member.stehfest_terms != 8:
-            assert member.stehfest_terms == 12, cls
-            assert all(away in (8, 12) for _, away, _, _ in shares), cls
+            # twelve, or the error budget's fourteen (the homogeneous and
+            # dual-porosity media)
+            assert member.stehfest_terms in (12, 14), cls
+            assert all(away in (8, 12, 14) for _, away, _, _ in shares), cls
             twelve.add(cls)
             eight = StehfestP(lambda s, x: lap(s, x), xD, times)  # the eight terms alone
             if numpy.max(numpy.abs(eight / program - 1)) > EIGHT_TERMS_APART:
@@ -491,7 +493,8 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
         wide = program_curve(cls, xD, WIDE_TIMES, shape)
         numpy.testing.assert_allclose(StehfestP(lap, xD, WIDE_TIMES), wide, rtol=1e-9, atol=0,
                                       err_msg=model_id)
-        assert member.stehfest_terms == 12, model_id
+        # the dual-porosity media's error budget
+        assert member.stehfest_terms == 14, model_id
         curves[cls, shape] = program
     for model_id, cls, shape in TRANSIENT_IDS:
         assert numpy.max(numpy.abs(curves[cls, "1"] / curves[cls, "2"] - 1)) > 1e-3, cls
