@@ -390,7 +390,9 @@ IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const T
             std::span<const double> u, const TResidualVector& r, const std::vector<double>& change,
             const TPlan& plan, const TFitOptions& options, TEvaluationCounter& counter) {
     Eigen::MatrixXd jacobian;
-    if (!ResidualJacobian(residuals, u, r, plan.Scales, 1e-5, options.CentralIntervalSteps, counter,
+    const double step =
+        options.CentralIntervalSteps ? kCentralDifferenceStep : kForwardDifferenceStep;
+    if (!ResidualJacobian(residuals, u, r, plan.Scales, step, options.CentralIntervalSteps, counter,
                           jacobian)) {
         return std::vector<TParameterInterval>(u.size());
     }
@@ -420,6 +422,9 @@ struct TSearch {
             TEvaluationCounter& counter, TFitResult& result)
         : Setup(setup), Options(options), Control(control), Counter(counter), Result(result) {
         Settings.MaxIterations = options.MaxIterations;
+        // Steps for the rounding of the model's inverted curves.
+        Settings.RelativeStep = kForwardDifferenceStep;
+        Settings.CentralStep = kCentralDifferenceStep;
     }
 
     TSetup& Setup;

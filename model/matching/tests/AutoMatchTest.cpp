@@ -685,9 +685,11 @@ TEST(ModelFitModel, TabulationKeepsAgreeingAcrossParameterSetsAndGrids) {
         bool Ranking;
         double Limit;
     };
-    const TCase cases[] = {{0.05, 1e3, 2, false, 3e-8},  {0.5, 1e3, 2, false, 3e-8},
-                           {0.002, 50, 8, false, 3e-8},  {0.02, 1e4, -1, true, 1e-3},
-                           {0.02, 1e4, -1, false, 3e-8}, {3, 10, 0, false, 3e-8}};
+    // (the exact limit: twice the fourteen-term inversion's relative rounding,
+    // 5e-8 of each unit-rate response, for the superposition of its changes)
+    const TCase cases[] = {{0.05, 1e3, 2, false, 1e-7},  {0.5, 1e3, 2, false, 1e-7},
+                           {0.002, 50, 8, false, 1e-7},  {0.02, 1e4, -1, true, 1e-3},
+                           {0.02, 1e4, -1, false, 1e-7}, {3, 10, 0, false, 1e-7}};
     for (const TCase& c : cases) {
         model->Params[0].Value = c.K;
         model->DimensionlessParams[0].Value = c.CD;

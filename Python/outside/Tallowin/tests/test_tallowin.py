@@ -367,12 +367,24 @@ TWELVE_TERM_DESCRIPTORS = 203 + 6
 # terms' weights (8e6) take to 1e-9 of P, and the law's storage ratio
 # multiplies the differences P(t) - P(t - v) (measured: 1.1e-9).
 STEP_RTOL = 1e-8
+# How closely two inversions of one function meet with fourteen terms (the
+# error budget's count): the weights' magnitudes (6.5e8 in sum) take the
+# function's rounding to some 5e-8 of P (measured: 8.5e-9); fewer terms meet
+# to 1e-9.
+FOURTEEN_TERM_RTOL = 5e-8
+
+
+def inversion_rtol(terms):
+    """How closely two inversions with this many terms meet."""
+    return FOURTEEN_TERM_RTOL if terms >= 14 else 1e-9
 
 
 def expect_program_inversion(ours, shares, program, name):
-    """ours within 1e-9 of the program's curve, within STEP_RTOL where the law's
-    time-domain form has a share."""
-    tol = numpy.array([STEP_RTOL if step > 0 else 1e-9 for _, _, _, step in shares])
+    """ours within 1e-9 of the program's curve (FOURTEEN_TERM_RTOL with
+    fourteen terms), within STEP_RTOL where the law's time-domain form has a
+    share."""
+    tol = numpy.array([STEP_RTOL if step > 0 else inversion_rtol(max(over, away))
+                       for over, away, _, step in shares])
     miss = numpy.abs(ours / program - 1)
     assert (miss <= tol).all(), (name, float(miss.max()))
 
@@ -410,8 +422,9 @@ def test_every_descriptor_is_the_programs_member():
     program's own terms (more over a changing storage's change), is the
     program's curve of the member it selects, images inside storage and skin
     on both roads, from tD 1e2 to 1e7; the engine's inversion of it is that
-    curve to 1e-9 from tD 1e-2 to 1e9, where the program takes eight terms and
-    where it takes twelve or fourteen (which eight alone would miss)."""
+    curve to 1e-9 (to FOURTEEN_TERM_RTOL with fourteen terms) from tD 1e-2 to
+    1e9, where the program takes eight terms and where it takes twelve or
+    fourteen (which eight alone would miss)."""
     times = numpy.logspace(2, 7, 11)
     checked = set()
     twelve = set()
@@ -434,7 +447,8 @@ def test_every_descriptor_is_the_programs_member():
         if any(step > 0 for _, _, _, step in shares):
             stepped.add(cls)
         wide = program_curve(cls, xD, WIDE_TIMES, snapshot=FRACTURES)
-        numpy.testing.assert_allclose(StehfestP(lap, xD, WIDE_TIMES), wide, rtol=1e-9, atol=0,
+        numpy.testing.assert_allclose(StehfestP(lap, xD, WIDE_TIMES), wide,
+                                      rtol=inversion_rtol(member.stehfest_terms), atol=0,
                                       err_msg=cls)
         if member.stehfest_terms != 8:
             # twelve, or the error budget's fourteen (the homogeneous and
@@ -582,7 +596,8 @@ def test_a_permeability_crosses_in_md_as_the_program_sends_it():
     um2): a member then draws the program's curve at the program's k, the
     curve of the demonstration model (the program's root model, documented in
     mD) sent the same value. The member here is the closed U with its sides a
-    million well radii away, which the root's curve is to 1e-9 up to tD 1e9;
+    million well radii away, which the root's curve is to 1e-9 up to tD 1e9
+    (both inverted with fourteen terms, to their rounding, FOURTEEN_TERM_RTOL);
     its unit factors are the line-source hand calculation's at 0.05 um2."""
     basic = dict(BASIC)
     k_um2 = 0.05
@@ -603,7 +618,7 @@ def test_a_permeability_crosses_in_md_as_the_program_sends_it():
     hours = numpy.logspace(-3, 2, 11)
     numpy.testing.assert_allclose(StehfestP(lap, xD, W["C0t"] * hours) / W["C0p"],
                                   StehfestP(demo_lap, xD_demo, W_demo["C0t"] * hours)
-                                  / W_demo["C0p"], rtol=1e-9)
+                                  / W_demo["C0p"], rtol=inversion_rtol(14))
 
 
 def test_the_programs_factors_and_constraints_of_a_member():
