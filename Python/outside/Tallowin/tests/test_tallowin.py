@@ -354,11 +354,13 @@ WIDE_TIMES = numpy.logspace(-2, 9, 23)
 # members with the program's own terms (StehfestP, TimePwD_Function), not with
 # eight.
 EIGHT_TERMS_APART = 1e-6
-# The descriptors inverted with twelve terms: those with a changing storage (F
+# The descriptors inverted with more than eight terms: twelve for those with a changing storage (F
 # or H: model5 and model6's 34, model3F's and model3H's twelve and the 157 of
 # the other families, 203 in all) and the six pseudo-steady dual-porosity ones
-# with a constant storage (TModel311, 312, 321, 322, 361, 362).
-TWELVE_TERM_DESCRIPTORS = 203 + 6
+# with a constant storage (TModel311, 312, 321, 322, 361, 362); and the 19
+# homogeneous and dual-porosity ones with a constant storage that the error
+# budget's fourteen terms took from eight.
+TWELVE_TERM_DESCRIPTORS = 203 + 6 + 19
 
 
 # How closely the reconstruction meets the program where the program inverts a
