@@ -17,16 +17,16 @@ and superposed over the rate history in Python), never from the program:
 
 Both read by a gauge of 0.1 % noise (0.5 kPa fixed plus 0.1 % of the change
 since the period's start, rounded to 0.1 kPa). Each is fitted as the matching
-window does by default: the wide search on the whole record's pressure history
-with the window's seed, polished by the Levenberg-Marquardt search, from the
-record's own start estimate. A row gives the seconds of a run of the program
-(its start-up included; the median of TAVIX_BENCH_MATCH_RUNS runs, default 3),
-its evaluations (the search's and the intervals'), whether it converged and the
-fitted values beside the truth.
-The same record is also fitted as tools/match does by default (the local
-search alone from the record's estimate), as <record>-lm. With BEFORE, one
-line per record and fit
-  fit-<record>: R    fit-<record>-lm: R
+window and tools/match do by default: the local fit on the whole record's
+pressure history from the record's own estimate (made once) and the further
+starts it hands on. A row gives the seconds of a run of the program (its
+start-up included; the median of TAVIX_BENCH_MATCH_RUNS runs, default 3), its
+evaluations (the search's and the intervals'), the estimate's seconds and
+evaluations, whether it converged and the fitted values beside the truth.
+The same record is also fitted with the wide search, the window's choice for
+a record where the local fit fails (its seed), as <record>-wide. With BEFORE,
+one line per record and fit
+  fit-<record>: R    fit-<record>-wide: R
 R = its seconds / ours (above 1 ours is faster), printed only when both
 programs converge to the same values (within 1e-3 relative: the fit's own
 tolerance leaves the point within a few thousandths of a standard deviation).
@@ -104,10 +104,6 @@ def request_of(record, pool):
         "well": dict(WELL),
         "rate_periods": record["rates"],
         "analysed_period": len(record["rates"]) - 1,
-        # The matching window's default: the wide search, polished by the
-        # local search, on the whole record's pressures, with its seed.
-        "engine": "wide",
-        "seed": 20240611,
         "t": [float(t) for t in times],
         "p": [round(float(p), 6) for p in noisy],
     }
@@ -154,9 +150,9 @@ def main():
         truth = ' '.join(f"{c} {v:.6g}" for c, v in record['truth'].items())
         print(f"{record['name']}: {len(window['t'])} samples, truth {truth} pi {record['pi']}",
               file=sys.stderr)
-        # The window's default, then the tool's own (the local search alone).
-        local = {k: v for k, v in window.items() if k not in ('engine', 'seed')}
-        for suffix, request in (('', window), ('-lm', local)):
+        # The default of the window and the tool, then the wide search.
+        wide = dict(window, engine='wide', seed=20240611)
+        for suffix, request in (('', window), ('-wide', wide)):
             name = record['name'] + suffix
             answers = [('ours', run(ours, request))]
             if before:
@@ -164,8 +160,12 @@ def main():
             for label, answer in answers:
                 evaluations = answer.get('evaluations', 0)
                 intervals = answer.get('interval_evaluations', 0)
+                estimate = answer.get('estimate', {})
                 print(f"  {name:15} {label:6} {answer['seconds']:7.2f} s {evaluations:5} + "
-                      f"{intervals:2} evaluations converged {answer.get('converged', False)!s:5} "
+                      f"{intervals:2} evaluations, estimate "
+                      f"{estimate.get('seconds', float('nan')):5.2f} s "
+                      f"{estimate.get('evaluations', 0):5} evaluations, converged "
+                      f"{answer.get('converged', False)!s:5} "
                       f"{values_text(record, answer)}", file=sys.stderr)
             if before:
                 mine, theirs = answers[0][1], answers[1][1]

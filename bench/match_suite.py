@@ -63,12 +63,16 @@ for path in suite:
             rows.append((name, residuals, label, mine, theirs, worst(case, mine),
                          worst(case, theirs) if theirs else None))
 
-print(f"{'case':34} {'objective':9} {'start':9} {'ours s':>7} {'evals':>6} {'conv':>5} "
-      f"{'worst':>6}" + (f" {'before s':>8} {'evals':>6} {'conv':>5} {'worst':>6}" if before else ''),
+print(f"{'case':34} {'objective':9} {'start':9} {'ours s':>7} {'evals':>6} {'+int':>4} "
+      f"{'est s':>6} {'est ev':>6} {'conv':>5} {'worst':>6}" +
+      (f" {'before s':>8} {'evals':>6} {'conv':>5} {'worst':>6}" if before else ''),
       file=sys.stderr)
 for name, residuals, label, mine, theirs, w, wt in rows:
+    estimate = mine.get('estimate', {})
     line = (f"{name:34} {residuals:9} {label:9} {mine['seconds']:7.2f} "
-            f"{mine.get('evaluations', 0):6} {str(mine.get('converged', False)):>5} {w:6.2f}")
+            f"{mine.get('evaluations', 0):6} {mine.get('interval_evaluations', 0):4} "
+            f"{estimate.get('seconds', float('nan')):6.2f} {estimate.get('evaluations', 0):6} "
+            f"{str(mine.get('converged', False)):>5} {w:6.2f}")
     if theirs:
         line += (f" {theirs['seconds']:8.2f} {theirs.get('evaluations', 0):6} "
                  f"{str(theirs.get('converged', False)):>5} {wt:6.2f}")

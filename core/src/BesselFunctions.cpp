@@ -8,6 +8,7 @@
 
 #include "BesselSupport.h"
 #include "tavix/core/GammaFunctions.h"
+#include "tavix/specfun/kernels/ScaledBessel.h"
 #include "tavix/specfun/kernels/SpecfunKernels.h"
 #include "tavix/specfun/kernels/Temme.h"
 
@@ -334,15 +335,17 @@ double BesselKnu(double nu, double x) {
     if (x == 0.0) {
         return kMaxDouble;
     }
-    const double a = std::fabs(nu);
-    if (IsOrderZero(a)) {
-        return K0Fit(x);
-    }
-    if (IsOrderOne(a)) {
-        return K1Fit(x);
-    }
     if (x < 0.0) {
         return kNaN;
+    }
+    const double a = std::fabs(nu);
+    // Orders 0 and 1 from the scaled functions the model kernels compute with
+    // (a double's accuracy; 0 only once e^-x underflows, past 745).
+    if (IsOrderZero(a)) {
+        return x == kInf ? 0.0 : specfun::ScaledBesselK0(x) * std::exp(-x);
+    }
+    if (IsOrderOne(a)) {
+        return x == kInf ? 0.0 : specfun::ScaledBesselK1(x) * std::exp(-x);
     }
     return TemmeK(a, x);
 }
@@ -352,11 +355,13 @@ double BesselInu(double nu, double x) {
         return kNaN;
     }
     const double ax = std::fabs(x);
+    // Orders 0 and 1 from the scaled functions the model kernels compute with
+    // (+infinity once e^x overflows, past 709.78).
     if (nu >= 0.0 && IsOrderZero(nu)) {
-        return I0FitPositive(ax);
+        return ax == kInf ? kInf : specfun::ScaledBesselI0(ax) * std::exp(ax);
     }
     if (IsOrderOne(std::fabs(nu))) {
-        const double value = I1FitPositive(ax);
+        const double value = ax == kInf ? kInf : specfun::ScaledBesselI1(ax) * std::exp(ax);
         return x < 0.0 ? -value : value;
     }
     if (x == 0.0) {

@@ -8,6 +8,7 @@
 
 #include "BesselSupport.h"
 #include "tavix/core/BesselFunctions.h"
+#include "tavix/specfun/kernels/ScaledBessel.h"
 
 #include <cmath>
 
@@ -23,21 +24,10 @@ using specfun_detail::Polynomial;
 
 namespace {
 
-// Large-argument expansions of the ratios in 1/x (from A&S 9.7.1 and 9.7.2), used
-// above 25. Measured on (25, 340]: 6.4e-11 (K1/K0), 6.2e-11 (rounded), 1.6e-11
-// (K0/K1), 1.0e-10 (I0/I1). Below 25 the quotients carry the error of their
-// functions: 2.7e-7 for K1/K0 (polynomial set), 2.8e-10 for K0/K1 and 1.3e-9 for
-// I0/I1 (rational fits).
+// The large-argument expansion of K1/K0 in 1/x (from A&S 9.7.2), the fit's
+// branch above 25. Measured on (25, 340]: 6.4e-11.
 constexpr double kK1OverK0Asym[] = {1.0,        0.5,     -0.125,        0.125,
                                     -0.1953125, 0.40625, -1.0478515625, 3.21875};
-constexpr double kK1OverK0AsymRounded[] = {1.0,       0.5,     -0.125,   0.125,
-                                           -0.195313, 0.40625, -1.04785, 3.21875};
-constexpr double kK0OverK1Asym[] = {1.0,      -0.5,    0.375,   -0.375, 0.492188,
-                                    -0.84375, 1.85449, -5.0625, 16.5858};
-// The last coefficient differs from the expansion's 16.5858 (as in K0/K1); its
-// effect is below 1e-10 from 25 on.
-constexpr double kI0OverI1Asym[] = {1.0,     0.5,     0.375,  0.375,  0.492188,
-                                    0.84375, 1.85449, 5.0625, 3.62783};
 
 bool IsNegative(double x) {
     return x < 0.0;
@@ -403,37 +393,33 @@ double StruveLm1FitPositive(double x) {
 
 } // namespace
 
+// The four quotients of the order-0 and order-1 functions are the scaled
+// functions' (tavix/specfun/kernels/ScaledBessel.h), which the model kernels
+// compute with: a double's accuracy at every argument, with no breakpoint
+// and no expansion in 1/x, and no overflow (the exponential factors cancel).
+
 double BesselK1OverK0(double x) {
-    if (x > 25.0) {
-        return Polynomial(kK1OverK0Asym, 1.0 / x);
-    }
     if (x == 0.0) {
         return kInf;
     }
-    return BesselK1(x) / BesselK0(x);
+    if (IsNegative(x) || std::isnan(x)) {
+        return kNaN;
+    }
+    return specfun::BesselK1OverK0Accurate(x);
 }
 
 double BesselK1OverK0Rounded(double x) {
-    if (x >= 25.0) {
-        return Polynomial(kK1OverK0AsymRounded, 1.0 / x);
-    }
-    if (x == 0.0) {
-        return kInf;
-    }
-    return BesselK1(x) / BesselK0(x);
+    return BesselK1OverK0(x);
 }
 
 double BesselK0OverK1(double x) {
-    if (x > 25.0) {
-        return Polynomial(kK0OverK1Asym, 1.0 / x);
-    }
     if (x == 0.0) {
         return 0.0;
     }
     if (IsNegative(x) || std::isnan(x)) {
         return kNaN;
     }
-    return BesselKnu(0.0, x) / BesselKnu(1.0, x);
+    return 1.0 / specfun::BesselK1OverK0Accurate(x);
 }
 
 double BesselI0OverI1(double x) {
@@ -446,10 +432,10 @@ double BesselI0OverI1(double x) {
     if (IsNegative(x)) {
         return -BesselI0OverI1(-x);
     }
-    if (x > 25.0) {
-        return Polynomial(kI0OverI1Asym, 1.0 / x);
+    if (x == kInf) {
+        return 1.0;
     }
-    return BesselInu(0.0, x) / BesselInu(1.0, x);
+    return specfun::ScaledBesselI0(x) / specfun::ScaledBesselI1(x);
 }
 
 double BesselK1OverK0Fit(double x) {

@@ -328,26 +328,68 @@ void FinishTwoPhase(TFluidProperties& f, const TaryDouble& grid, const TPvtPress
            table);
 }
 
+// The phases a multiphase build tabulates. An oil or water of a system with gas
+// is asked as the saturated kind (1), without gas as the dead kind (0).
+struct TPhases {
+    bool Oil, Water, Gas;
+    int GasKind;
+};
+
+// The property lists of every phase present, at each pressure of the grid, with
+// the mobility factors (the same for every phase) and a gas's desorption.
+TPvtPressureTables PhaseTables(TFluidProperties& f, const TaryDouble& grid, const TPhases& ph) {
+    CheckGrid(grid);
+    const int kind = ph.Gas ? 1 : 0;
+    const int gasKind = ph.Gas ? ph.GasKind : 0;
+    TPvtPressureTables t;
+    t.P = grid;
+    for (double p : grid) {
+        StopPoint(f);
+        if (ph.Water) {
+            t.miuw.push_back(f.GetWaterViscosity(kind, p));
+            t.Bw.push_back(f.GetWaterFormationFactor(kind, p));
+            t.dBwdP.push_back(f.GetWaterFormationFactorDerivative(kind, p));
+        }
+        if (ph.Oil) {
+            t.miuo.push_back(f.GetOilViscosity(kind, gasKind, p));
+            t.Bo.push_back(f.GetOilFormationFactor(kind, gasKind, p));
+            t.dBodP.push_back(f.GetOilFormationFactorDerivative(kind, gasKind, p));
+        }
+        if (ph.Gas) {
+            t.miug.push_back(f.GetGasViscosity(gasKind, p));
+            t.Bg.push_back(f.GetGasFormationFactor(gasKind, p));
+            t.dBgdP.push_back(f.GetGasFormationFactorDerivative(gasKind, p));
+            t.dRvdP.push_back(f.GetVolatileOilRatioDerivative(gasKind, p));
+        }
+        if (ph.Oil && ph.Gas) {
+            t.Rso.push_back(f.GetSolutionGor(kind, gasKind, p));
+            t.dRsodP.push_back(f.GetSolutionGorDerivative(kind, gasKind, p));
+            t.Rv.push_back(f.GetVolatileOilRatio(gasKind, p));
+        }
+        if (ph.Water && ph.Gas) {
+            t.Rsw.push_back(f.GetWaterGasSolubility(kind, p));
+            t.dRswdP.push_back(f.GetWaterGasSolubilityDerivative(kind, p));
+        }
+    }
+    TaryDouble fun;
+    StressLists(f.Doc, grid.size(), fun, t.Cf_Cfinitial);
+    if (ph.Oil)
+        t.funo = fun;
+    if (ph.Water)
+        t.funw = fun;
+    if (ph.Gas) {
+        t.fung = fun;
+        t.dVdP = DesorptionList(f.Doc, grid.size());
+    }
+    return t;
+}
+
 } // namespace
 
 void BuildOilWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPDataRecord& table,
                                  double initialPressure) {
     Guarded([&] {
-        CheckGrid(grid);
-        const std::size_t n = grid.size();
-        TPvtPressureTables t;
-        t.P = grid;
-        for (double p : grid) {
-            StopPoint(f);
-            t.miuw.push_back(f.GetWaterViscosity(0, p));
-            t.miuo.push_back(f.GetOilViscosity(0, 0, p));
-            t.Bw.push_back(f.GetWaterFormationFactor(0, p));
-            t.Bo.push_back(f.GetOilFormationFactor(0, 0, p));
-            t.dBwdP.push_back(f.GetWaterFormationFactorDerivative(0, p));
-            t.dBodP.push_back(f.GetOilFormationFactorDerivative(0, 0, p));
-        }
-        StressLists(f.Doc, n, t.funo, t.Cf_Cfinitial);
-        t.funw = t.funo;
+        const TPvtPressureTables t = PhaseTables(f, grid, {true, true, false, 0});
         FinishTwoPhase(f, grid, t, initialPressure, OilWaterPair, table);
     });
 }
@@ -355,26 +397,7 @@ void BuildOilWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TM
 void BuildOilGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gasKind,
                                TMPDataRecord& table, double initialPressure) {
     Guarded([&] {
-        CheckGrid(grid);
-        const std::size_t n = grid.size();
-        TPvtPressureTables t;
-        t.P = grid;
-        for (double p : grid) {
-            StopPoint(f);
-            t.miuo.push_back(f.GetOilViscosity(1, gasKind, p));
-            t.miug.push_back(f.GetGasViscosity(gasKind, p));
-            t.Bo.push_back(f.GetOilFormationFactor(1, gasKind, p));
-            t.Bg.push_back(f.GetGasFormationFactor(gasKind, p));
-            t.dBgdP.push_back(f.GetGasFormationFactorDerivative(gasKind, p));
-            t.dBodP.push_back(f.GetOilFormationFactorDerivative(1, gasKind, p));
-            t.Rso.push_back(f.GetSolutionGor(1, gasKind, p));
-            t.dRsodP.push_back(f.GetSolutionGorDerivative(1, gasKind, p));
-            t.Rv.push_back(f.GetVolatileOilRatio(gasKind, p));
-            t.dRvdP.push_back(f.GetVolatileOilRatioDerivative(gasKind, p));
-        }
-        StressLists(f.Doc, n, t.funo, t.Cf_Cfinitial);
-        t.fung = t.funo;
-        t.dVdP = DesorptionList(f.Doc, n);
+        const TPvtPressureTables t = PhaseTables(f, grid, {true, false, true, gasKind});
         FinishTwoPhase(f, grid, t, initialPressure, OilGasPair, table);
     });
 }
@@ -382,25 +405,7 @@ void BuildOilGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int 
 void BuildGasWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gasKind,
                                  TMPDataRecord& table, double initialPressure) {
     Guarded([&] {
-        CheckGrid(grid);
-        const std::size_t n = grid.size();
-        TPvtPressureTables t;
-        t.P = grid;
-        for (double p : grid) {
-            StopPoint(f);
-            t.miuw.push_back(f.GetWaterViscosity(1, p));
-            t.miug.push_back(f.GetGasViscosity(gasKind, p));
-            t.Bw.push_back(f.GetWaterFormationFactor(1, p));
-            t.Bg.push_back(f.GetGasFormationFactor(gasKind, p));
-            t.dBgdP.push_back(f.GetGasFormationFactorDerivative(gasKind, p));
-            t.dBwdP.push_back(f.GetWaterFormationFactorDerivative(1, p));
-            t.Rsw.push_back(f.GetWaterGasSolubility(1, p));
-            t.dRswdP.push_back(f.GetWaterGasSolubilityDerivative(1, p));
-            t.dRvdP.push_back(f.GetVolatileOilRatioDerivative(gasKind, p));
-        }
-        StressLists(f.Doc, n, t.funw, t.Cf_Cfinitial);
-        t.fung = t.funw;
-        t.dVdP = DesorptionList(f.Doc, n);
+        const TPvtPressureTables t = PhaseTables(f, grid, {false, true, true, gasKind});
         FinishTwoPhase(f, grid, t, initialPressure, GasWaterPair, table);
     });
 }
@@ -494,32 +499,8 @@ TPvtSaturationTables3 RelPerm3(TFluidProperties& f, const TaryDouble& sat) {
 void BuildOilGasWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gasKind,
                                     TMPDataRecord& table, double initialPressure) {
     Guarded([&] {
-        CheckGrid(grid);
         const std::size_t n = grid.size();
-        TPvtPressureTables t;
-        t.P = grid;
-        for (double p : grid) {
-            StopPoint(f);
-            t.miuw.push_back(f.GetWaterViscosity(1, p));
-            t.miug.push_back(f.GetGasViscosity(gasKind, p));
-            t.miuo.push_back(f.GetOilViscosity(1, gasKind, p));
-            t.Bw.push_back(f.GetWaterFormationFactor(1, p));
-            t.Bg.push_back(f.GetGasFormationFactor(gasKind, p));
-            t.Bo.push_back(f.GetOilFormationFactor(1, gasKind, p));
-            t.dBwdP.push_back(f.GetWaterFormationFactorDerivative(1, p));
-            t.dBgdP.push_back(f.GetGasFormationFactorDerivative(gasKind, p));
-            t.dBodP.push_back(f.GetOilFormationFactorDerivative(1, gasKind, p));
-            t.Rsw.push_back(f.GetWaterGasSolubility(1, p));
-            t.Rso.push_back(f.GetSolutionGor(1, gasKind, p));
-            t.Rv.push_back(f.GetVolatileOilRatio(gasKind, p));
-            t.dRswdP.push_back(f.GetWaterGasSolubilityDerivative(1, p));
-            t.dRsodP.push_back(f.GetSolutionGorDerivative(1, gasKind, p));
-            t.dRvdP.push_back(f.GetVolatileOilRatioDerivative(gasKind, p));
-        }
-        StressLists(f.Doc, n, t.funo, t.Cf_Cfinitial);
-        t.fung = t.funo;
-        t.funw = t.funo;
-        t.dVdP = DesorptionList(f.Doc, n);
+        const TPvtPressureTables t = PhaseTables(f, grid, {true, true, true, gasKind});
         const TPvtSaturationTables3 rp = RelPerm3(f, PvtSaturationGrid());
         const Tary2Double path = PvtSaturationOilGasWater(
             f.Dm, rp, TaryDouble(n, 1500.0), TaryDouble(n, 1.0), TaryDouble(n, 1500.0), t,

@@ -512,4 +512,19 @@ double TGasShutInClock::Inverse(double c) const {
     return Knots_[j - 1] + w * (Knots_[j] - Knots_[j - 1]);
 }
 
+TGasShutInClock TGasShutInClock::From(double origin) const {
+    TGasShutInClock shifted;
+    if (Knots_.empty() || !std::isfinite(origin)) {
+        return *this;
+    }
+    const double at = (*this)(origin);
+    shifted.Knots_.reserve(Knots_.size());
+    shifted.Clock_.reserve(Clock_.size());
+    for (std::size_t j = 0; j < Knots_.size(); ++j) {
+        shifted.Knots_.push_back(Knots_[j] - origin);
+        shifted.Clock_.push_back(Clock_[j] - at);
+    }
+    return shifted;
+}
+
 } // namespace tavix

@@ -1,10 +1,9 @@
-// Integrals of K0 and I0, and two text helpers of the data import.
+// Integrals of K0 and I0.
 
 #include "tavix/core/SpecialIntegrals.h"
 
 #include "BesselSupport.h"
 #include "tavix/core/BesselFunctions.h"
-#include "tavix/core/IniFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -378,34 +377,6 @@ double K0IntegralThreePanel(double c, double b, double a) {
         total += half * sum;
     }
     return total;
-}
-
-std::string SlashDatesToDashes(std::string_view text) {
-    std::string result(TrimBlanks(text));
-    if (std::count(result.begin(), result.end(), '/') >= 2) {
-        std::replace(result.begin(), result.end(), '/', '-');
-    }
-    return result;
-}
-
-int CountSubstringOccurrences(std::string_view sub, std::string_view text) {
-    if (sub.empty() || sub.size() > text.size()) {
-        return 0;
-    }
-    const auto upper = [](char ch) {
-        return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-    };
-    int count = 0;
-    for (std::size_t start = 0; start + sub.size() <= text.size(); ++start) {
-        bool match = true;
-        for (std::size_t k = 0; k < sub.size() && match; ++k) {
-            match = upper(text[start + k]) == upper(sub[k]);
-        }
-        if (match) {
-            ++count;
-        }
-    }
-    return count;
 }
 
 } // namespace tavix

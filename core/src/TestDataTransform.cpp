@@ -217,12 +217,47 @@ int StrictlyIncreasingCount(const TaryDouble& x, int n, int timeFunction) {
     return n;
 }
 
+// A derivative of y over x taken over the points after the leading ones whose
+// abscissa is not above 0 (a reading at the period's start, Δt = 0): such a
+// point lies infinitely far to the left on the logarithmic scale the window
+// measures, so it is no neighbour of the first points, which take the window's
+// end rule instead. The leading points' derivative is 0. `d` from index 1.
+template <class TDerivative>
+void DerivativeAfterTheStart(int count, const TaryDouble& x, const TaryDouble& y, TaryDouble& d,
+                             TDerivative derivative) {
+    int first = 1;
+    while (first <= count && !(x[static_cast<size_t>(first)] > 0)) {
+        ++first;
+    }
+    if (first == 1) {
+        derivative(count, x, y, d);
+        return;
+    }
+    d.assign(static_cast<size_t>(count) + 1, 0.0);
+    const int n = count - first + 1;
+    if (n <= 0) {
+        return;
+    }
+    TaryDouble xs(static_cast<size_t>(n) + 1, 0.0), ys(xs.size(), 0.0), ds;
+    for (int i = 1; i <= n; ++i) {
+        xs[static_cast<size_t>(i)] = x[static_cast<size_t>(first + i - 1)];
+        ys[static_cast<size_t>(i)] = y[static_cast<size_t>(first + i - 1)];
+    }
+    derivative(n, xs, ys, ds);
+    for (int i = 1; i <= n && static_cast<size_t>(i) < ds.size(); ++i) {
+        d[static_cast<size_t>(first + i - 1)] = ds[static_cast<size_t>(i)];
+    }
+}
+
 // The output columns of the first `count` points: X and its powers, the
 // pressure change and its derivatives.
 void FillTransformedColumns(int count, int timeFunction, const TaryDouble& x, const TaryDouble& dt,
                             const TaryDouble& dp, TTransformedTestData& out) {
     out.Count = count;
-    WindowDerivative(count, dt, dp, out.RawPressureDerivative);
+    const auto window = [](int n, const TaryDouble& a, const TaryDouble& b, TaryDouble& d) {
+        WindowDerivative(n, a, b, d);
+    };
+    DerivativeAfterTheStart(count, dt, dp, out.RawPressureDerivative, window);
     const size_t size = static_cast<size_t>(count) + 1;
     out.TimeX.assign(size, 0.0);
     out.DeltaP.assign(size, 0.0);
@@ -240,12 +275,15 @@ void FillTransformedColumns(int count, int timeFunction, const TaryDouble& x, co
             out.TimeXInvSqrt[i] = std::pow(x[i], -0.5);
         }
     }
-    WindowDerivative(count, out.TimeX, out.DeltaP, out.PressureDerivative);
+    DerivativeAfterTheStart(count, out.TimeX, out.DeltaP, out.PressureDerivative, window);
     out.PressureLogDerivative.assign(size, 0.0);
     for (size_t i = 1; i < size; ++i) {
         out.PressureLogDerivative[i] = out.PressureDerivative[i] * out.TimeX[i];
     }
-    DerivativeLogSlope(count, out.TimeX, out.DeltaP, out.DerivativeSlope);
+    DerivativeAfterTheStart(count, out.TimeX, out.DeltaP, out.DerivativeSlope,
+                            [](int n, const TaryDouble& a, const TaryDouble& b, TaryDouble& d) {
+                                DerivativeLogSlope(n, a, b, d);
+                            });
 }
 
 } // namespace

@@ -116,4 +116,13 @@ std::string ShownUnitsInTitle(std::string_view title) {
     return out;
 }
 
+bool IsUnitColumnTitle(std::string_view title) {
+    const auto first = title.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view t = title.substr(first, title.find_last_not_of(" \t") - first + 1);
+    return t == "单位" || t == "Unit" || t == "Units";
+}
+
 } // namespace tavix

@@ -106,16 +106,38 @@ TEST(BesselFitSet, BreakpointsCapsAndSpecialValues) {
     EXPECT_TRUE(std::isnan(BesselIn(1, kNaN)));
 }
 
-TEST(BesselRealOrder, OrdersZeroAndOneAreTheFits) {
-    for (double x : {1e-6, 0.1, 0.32, 1.0, 2.2, 10.0, 25.0, 100.0, 699.0}) {
-        EXPECT_EQ(BesselKnu(0.0, x), BesselKn(0, x)) << x;
-        EXPECT_EQ(BesselKnu(1e-13, x), BesselKn(0, x)) << x;
-        EXPECT_EQ(BesselKnu(-1.0, x), BesselKn(1, x)) << x;
-        EXPECT_EQ(BesselKnu(0.9999999999995, x), BesselKn(1, x)) << x;
-        EXPECT_EQ(BesselInu(0.0, x), BesselIn(0, x)) << x;
-        EXPECT_EQ(BesselInu(1.0, x), BesselIn(1, x)) << x;
-        EXPECT_EQ(BesselInu(-1.0, x), BesselIn(1, x)) << x;
+TEST(BesselRealOrder, OrdersZeroAndOneAtADoublesAccuracy) {
+    // Orders 0 and 1 are the scaled functions of the model kernels times their
+    // exponential factor: the mpmath tables at a double's accuracy from 1e-8 to
+    // 700, where the fits of BesselKn and BesselIn are only within 2e-9.
+    const std::vector<TBudget> all = {{1e-8, 700.1, 4e-15}};
+    CheckFunction(
+        "BesselKnu(0)", ReadTable("bessel_k0.csv"), 1, [](double x) { return BesselKnu(0, x); },
+        all);
+    CheckFunction(
+        "BesselKnu(1)", ReadTable("bessel_k1.csv"), 1, [](double x) { return BesselKnu(1, x); },
+        all);
+    CheckFunction(
+        "BesselInu(0)", ReadTable("bessel_i0.csv"), 1, [](double x) { return BesselInu(0, x); },
+        all);
+    CheckFunction(
+        "BesselInu(1)", ReadTable("bessel_i1.csv"), 1, [](double x) { return BesselInu(1, x); },
+        all);
+    // The orders within 1e-12 of 0 and 1 are those orders; K is even in its
+    // order, I of order -1 is I1; I1 is odd in x.
+    for (double x : {1e-6, 0.32, 2.2, 25.0, 699.0}) {
+        EXPECT_EQ(BesselKnu(1e-13, x), BesselKnu(0.0, x)) << x;
+        EXPECT_EQ(BesselKnu(-1.0, x), BesselKnu(1.0, x)) << x;
+        EXPECT_EQ(BesselKnu(0.9999999999995, x), BesselKnu(1.0, x)) << x;
+        EXPECT_EQ(BesselInu(-1.0, x), BesselInu(1.0, x)) << x;
+        EXPECT_EQ(BesselInu(1.0, -x), -BesselInu(1.0, x)) << x;
+        EXPECT_EQ(BesselInu(0.0, -x), BesselInu(0.0, x)) << x;
     }
+    // K underflows to 0 only where e^-x does, far past the fits' 600.
+    EXPECT_NEAR(BesselKnu(0.0, 740.0) / 1.9295416577411072e-323, 1.0, 0.02);
+    EXPECT_EQ(BesselKnu(1.0, 800.0), 0.0);
+    EXPECT_TRUE(std::isnan(BesselKnu(0.0, -1.0)));
+    EXPECT_TRUE(std::isnan(BesselKnu(1.0, -1.0)));
     // No cap: I overflows where exp(x) does.
     EXPECT_EQ(BesselInu(0.0, 800.0), kInf);
     EXPECT_GT(BesselInu(0.0, 705.0), 1.5296e302);

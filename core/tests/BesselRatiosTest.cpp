@@ -22,16 +22,24 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 enum Column { kK1K0 = 1, kK0K1, kI0I1, kI1I0, kL0I0, kL1I0, kStruveBessel, kK1I1, kK1I0 };
 
-TEST(BesselRatios, QuotientsWithExpansionMatchReferenceTable) {
+TEST(BesselRatios, QuotientsOfTheScaledFunctionsMatchReferenceTable) {
+    // The quotients of the scaled functions: a double's accuracy on both sides
+    // of 25, where a quotient of fits and an expansion in 1/x would meet.
     const auto rows = ReadTable("bessel_ratios.csv");
     CheckFunction("BesselK1OverK0", rows, kK1K0, BesselK1OverK0,
-                  {{1e-6, 25.000000001, 3e-7}, {25.000000001, 341, 1e-10}});
+                  {{1e-6, 25, 4e-15}, {25, 341, 4e-15}});
     CheckFunction("BesselK1OverK0Rounded", rows, kK1K0, BesselK1OverK0Rounded,
-                  {{1e-6, 25, 3e-7}, {25, 341, 1e-10}});
+                  {{1e-6, 341, 4e-15}});
     CheckFunction("BesselK0OverK1", rows, kK0K1, BesselK0OverK1,
-                  {{1e-6, 25.000000001, 5e-10}, {25.000000001, 341, 2e-10}});
+                  {{1e-6, 25, 4e-15}, {25, 341, 4e-15}});
     CheckFunction("BesselI0OverI1", rows, kI0I1, BesselI0OverI1,
-                  {{1e-6, 25.000000001, 2e-9}, {25.000000001, 341, 2e-10}});
+                  {{1e-6, 25, 4e-15}, {25, 341, 4e-15}});
+    // Far past the table, where K0 and K1 underflow and I0 and I1 overflow:
+    // the expansions of the ratios in 1/x (A&S 9.7.1, 9.7.2) to their first
+    // terms are exact to rounding at 1e6.
+    EXPECT_NEAR(BesselK1OverK0(1e6), 1.0 + 0.5e-6 - 0.125e-12, 2e-16);
+    EXPECT_NEAR(BesselK0OverK1(1e6), 1.0 - 0.5e-6 + 0.375e-12, 2e-16);
+    EXPECT_NEAR(BesselI0OverI1(1e6), 1.0 + 0.5e-6 + 0.375e-12, 2e-16);
 }
 
 TEST(BesselRatios, FitsMatchReferenceTable) {
@@ -70,10 +78,9 @@ TEST(BesselRatios, StruveLFitMatchesReferenceTable) {
 }
 
 TEST(BesselRatios, BreakpointsLimitsAndBadArguments) {
-    // The quotient at 25, the expansion just above; both agree closely there.
-    EXPECT_EQ(BesselK1OverK0(25.0), BesselK1(25.0) / BesselK0(25.0));
-    EXPECT_NEAR(BesselK1OverK0(std::nextafter(25.0, 26.0)) / BesselK1OverK0(25.0), 1.0, 3e-7);
-    EXPECT_NE(BesselK1OverK0Rounded(25.0), BesselK1(25.0) / BesselK0(25.0));
+    // No join at 25 any more: the two sides agree to rounding.
+    EXPECT_NEAR(BesselK1OverK0(std::nextafter(25.0, 26.0)) / BesselK1OverK0(25.0), 1.0, 1e-15);
+    EXPECT_NEAR(BesselI0OverI1(std::nextafter(25.0, 26.0)) / BesselI0OverI1(25.0), 1.0, 1e-15);
     EXPECT_NEAR(BesselK0OverK1Fit(20.0) / BesselK0OverK1Fit(19.999), 1.0, 1e-5);
     EXPECT_EQ(StruveLFit(0, 0.0), 0.0);
     EXPECT_NEAR(StruveLFit(-1, 0.0), 0.636619772, 1e-9);

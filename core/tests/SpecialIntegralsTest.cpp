@@ -122,16 +122,5 @@ TEST(K0IntegralThreePanel, MatchesQuadrature) {
     EXPECT_TRUE(std::isnan(K0IntegralThreePanel(1e300, 1e-200, 1e-200)));
 }
 
-TEST(TextHelpers, SlashDatesAndSubstringCounts) {
-    EXPECT_EQ(SlashDatesToDashes("  2021/3/14 08:00 "), "2021-3-14 08:00");
-    EXPECT_EQ(SlashDatesToDashes(" 3/14 "), "3/14");
-    EXPECT_EQ(SlashDatesToDashes("   "), "");
-    EXPECT_EQ(SlashDatesToDashes(""), "");
-    EXPECT_EQ(CountSubstringOccurrences("aa", "AAAA"), 3);
-    EXPECT_EQ(CountSubstringOccurrences("Ab", "xabyAB"), 2);
-    EXPECT_EQ(CountSubstringOccurrences("", "abc"), 0);
-    EXPECT_EQ(CountSubstringOccurrences("abcd", "abc"), 0);
-}
-
 } // namespace
 } // namespace tavix

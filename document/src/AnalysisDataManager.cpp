@@ -4,6 +4,7 @@
 #include "tavix/document/AnalysisDataManager.h"
 
 #include "tavix/core/ArrayUtils.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
@@ -173,7 +174,12 @@ void TAnalysisDataManager::ExtractCurrentPeriod() {
                 c = i + 1;
         }
         FirstPointX = start;
-        if (c + 2 <= n) {
+        if (c <= n && h.Time[static_cast<size_t>(c)] == start) {
+            // A reading at the start is the start pressure itself (the parabola
+            // through it would give it back to roundoff only, and its Δp would
+            // not be exactly 0).
+            FirstPointY = h.Value[static_cast<size_t>(c)];
+        } else if (c + 2 <= n) {
             const auto C = static_cast<size_t>(c);
             FirstPointY = QuadraticInterpolate(start, h.Time[C], h.Value[C], h.Time[C + 1],
                                                h.Value[C + 1], h.Time[C + 2], h.Value[C + 2]);
@@ -194,16 +200,14 @@ void TAnalysisDataManager::ComputeDeltas() {
         return;
     d.DT.assign(static_cast<size_t>(n) + 1, 0.0);
     d.DP.assign(static_cast<size_t>(n) + 1, 0.0);
+    // Every point where it was measured: a first reading after the period's
+    // start keeps its own elapsed time and change; one at the start has Δt = 0
+    // (and Δp = 0), which the logarithmic plots leave off and the Cartesian
+    // ones draw at the origin.
     for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
         d.DT[i] = d.T[i] - FirstPointX;
         d.DP[i] = std::fabs(d.P[i] - FirstPointY);
     }
-    if (d.DT[2] == 0)
-        d.DT[2] = 0.001;
-    if (d.DP[2] == 0)
-        d.DP[2] = 0.001;
-    d.DT[1] = 0.9 * d.DT[2];
-    d.DP[1] = 0.9 * d.DP[2];
 }
 
 bool TAnalysisDataManager::ComputePeriodData(int periodNumber, int periodType, int coordinateKind,
@@ -222,9 +226,32 @@ bool TAnalysisDataManager::ComputePeriodData(int periodNumber, int periodType, i
             return true;
         TTransformedTestData out;
         out.ProducingTime = analysisParams[wdTp];
-        TransformTestData(PeriodData.DT, PeriodData.DP, RateHistory.Time, RateHistory.Value,
-                          FlowPeriods.Time, FlowPeriods.Value, periodType, RateHistory.Count,
-                          PeriodId, coordinateKind, PeriodData.Count, periodNumber, out);
+        // On the record's clock: the elapsed times since the period's start and
+        // the rate changes read on it.
+        TaryDouble dt = PeriodData.DT, rateTimes = RateHistory.Time, periodTimes = FlowPeriods.Time;
+        // Gas data that give no pseudo-time leave the period on test time, as
+        // the match does (the fluid form and the table build said what is wrong).
+        const TGasShutInClock none;
+        const TGasShutInClock* clocked = &none;
+        try {
+            if (RecordClock)
+                clocked = &RecordClock();
+        } catch (const ETavixError&) {
+        }
+        {
+            const TGasShutInClock& clock = *clocked;
+            if (!clock.Identity()) {
+                const double start = clock(FirstPointX);
+                for (size_t j = 1; j < dt.size(); ++j)
+                    dt[j] = clock(FirstPointX + dt[j]) - start;
+                for (TaryDouble* times : {&rateTimes, &periodTimes})
+                    for (size_t j = 1; j < times->size(); ++j)
+                        (*times)[j] = clock((*times)[j]);
+            }
+        }
+        TransformTestData(dt, PeriodData.DP, rateTimes, RateHistory.Value, periodTimes,
+                          FlowPeriods.Value, periodType, RateHistory.Count, PeriodId,
+                          coordinateKind, PeriodData.Count, periodNumber, out);
         analysisParams[wdTp] = out.ProducingTime;
         TData& d = PeriodData;
         d.Count = out.Count;

@@ -4,6 +4,7 @@
 #include "tavix/document/MultiphaseValues.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -62,6 +64,7 @@ TDataManager::TDataManager(std::unique_ptr<TAbstractTavixFile> file, std::string
     if (!DocumentFile)
         throw std::invalid_argument("TDataManager: no document file");
     ResetCoordinateSystems(language, unitSystem);
+    AnalysisData.RecordClock = [this]() -> const TGasShutInClock& { return GasClock(); };
 }
 
 TDataManager::~TDataManager() {
@@ -243,6 +246,150 @@ double TDataManager::RateHistoryWaterCut(int row) const {
 
 double TDataManager::RateHistoryGasOilRatio(int row) const {
     return HistoryValue(AnalysisData.ExRateHistory, AnalysisData.ExRateHistory.GOR, row);
+}
+
+// ---- A gas well's pseudo-time ------------------------------------------------------------------
+
+namespace {
+
+double BaseParamValue(const TBaseDataManager& base, const char* code) {
+    const TParam* p = base.BaseParams.FindByCode(code);
+    return p ? p->Value : 0.0;
+}
+
+// The measured record's times and pressures (MPa) from index 0, each time after
+// the one before.
+void MeasuredPoints(const TTestDataRecord& data, std::vector<double>& t, std::vector<double>& p) {
+    const int n = std::min<int>(
+        data.Count, static_cast<int>(std::min(data.Time.size(), data.Value.size())) - 1);
+    for (int i = 1; i <= n; ++i) {
+        const double ti = data.Time[static_cast<size_t>(i)];
+        const double pi = data.Value[static_cast<size_t>(i)];
+        if (std::isfinite(ti) && std::isfinite(pi) && (t.empty() || ti > t.back())) {
+            t.push_back(ti);
+            p.push_back(pi);
+        }
+    }
+}
+
+} // namespace
+
+bool TDataManager::GasPseudoTimeApplies() const {
+    const int kind = FluidKind();
+    return AnalysisMethod() == 0 && (kind == 2 || kind == 6 || kind == 7) &&
+           BaseData.PseudoPressureTable.Count > 0;
+}
+
+double TDataManager::DeepestDrawdown() const {
+    const double pi = BaseParamValue(BaseData, "2.8");
+    const TTestDataRecord& data = AnalysisData.CurrentData;
+    double lowest = pi;
+    for (int i = 1; i <= data.Count && static_cast<size_t>(i) < data.Value.size(); ++i) {
+        if (std::isfinite(data.Value[static_cast<size_t>(i)]))
+            lowest = std::min(lowest, data.Value[static_cast<size_t>(i)]);
+    }
+    return pi > 0 ? std::max(0.0, (pi - lowest) / pi) : 0.0;
+}
+
+bool TDataManager::GasPseudoTimeProposed() const {
+    return GasPseudoTimeApplies() && DeepestDrawdown() > GasPseudoTimeDrawdown;
+}
+
+bool TDataManager::GasPseudoTime() const {
+    if (!GasPseudoTimeApplies() || GasPseudoTimeOutOfRange())
+        return false;
+    switch (BaseData.TestInfos.GasPseudoTime) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return GasPseudoTimeProposed();
+    }
+}
+
+std::optional<TDataManager::TPressureRange> TDataManager::GasPseudoTimeOutOfRange() const {
+    const TMPDataRecord& table = BaseData.PseudoPressureTable;
+    const size_t n = std::min({static_cast<size_t>(std::max(table.Count, 0)), table.Pressure.size(),
+                               table.PseudoPressure.size()});
+    std::vector<double> t, p;
+    MeasuredPoints(AnalysisData.CurrentData, t, p);
+    if (n < 2 || p.empty())
+        return std::nullopt;
+    // Index 0 is the origin (pressure 0): the table reads from its first point.
+    TPressureRange r;
+    r.TableLow = table.Pressure[1];
+    r.TableHigh = table.Pressure[n - 1];
+    r.RecordLow = *std::min_element(p.begin(), p.end());
+    r.RecordHigh = *std::max_element(p.begin(), p.end());
+    if (r.RecordLow >= r.TableLow && r.RecordHigh <= r.TableHigh)
+        return std::nullopt;
+    return r;
+}
+
+const TGasShutInClock& TDataManager::GasClock() const {
+    const bool on = GasPseudoTime();
+    const TTestDataRecord& q = AnalysisData.RateHistory;
+    const TTestDataRecord& data = AnalysisData.CurrentData;
+    const TBaseDataManager& base = BaseData;
+    // What the clock is made of; the same key gives the same clock.
+    std::vector<double> key = {on ? 1.0 : 0.0};
+    if (on) {
+        for (const char* code : {"2.8", "2.9", "6.1"})
+            key.push_back(BaseParamValue(base, code));
+        for (size_t i = 0; i < 3 && i < base.GasComposition.size(); ++i)
+            key.push_back(base.GasComposition[i]);
+        key.insert(key.end(), q.Time.begin(), q.Time.end());
+        key.insert(key.end(), q.Value.begin(), q.Value.end());
+        key.push_back(static_cast<double>(data.Count));
+        key.insert(key.end(), data.Time.begin(), data.Time.end());
+        key.insert(key.end(), data.Value.begin(), data.Value.end());
+    }
+    if (key == GasClockKey_)
+        return GasClock_;
+    GasClock_ = TGasShutInClock();
+    GasClockKey_.clear();
+    if (on) {
+        std::vector<std::pair<double, double>> shutIns;
+        bool flowed = false;
+        const int rows =
+            std::min<int>(q.Count, static_cast<int>(std::min(q.Time.size(), q.Value.size())) - 1);
+        for (int i = 2; i <= rows; ++i) {
+            const auto k = static_cast<size_t>(i);
+            if (q.Value[k] == 0.0 && flowed && q.Time[k] > q.Time[k - 1])
+                shutIns.emplace_back(q.Time[k - 1], q.Time[k]);
+            flowed = flowed || q.Value[k] != 0.0;
+        }
+        std::vector<double> t, p;
+        MeasuredPoints(data, t, p);
+        if (!shutIns.empty() && t.size() >= 2) {
+            TGasTableConditions gas;
+            gas.ReferencePressure = BaseParamValue(base, "2.8");
+            gas.Temperature = BaseParamValue(base, "2.9");
+            gas.Gamma = BaseParamValue(base, "6.1");
+            gas.yN2 = base.GasComposition.size() > 0 ? base.GasComposition[0] : 0.0;
+            gas.yCO2 = base.GasComposition.size() > 1 ? base.GasComposition[1] : 0.0;
+            gas.yH2S = base.GasComposition.size() > 2 ? base.GasComposition[2] : 0.0;
+            GasClock_ = TGasShutInClock(gas, t, p, shutIns); // throws before the key is kept
+        }
+    }
+    GasClockKey_ = std::move(key);
+    return GasClock_;
+}
+
+TTestDataRecord TDataManager::OnGasClock(const TTestDataRecord& record) const {
+    TTestDataRecord out = record;
+    try {
+        const TGasShutInClock& clock = GasClock();
+        if (!clock.Identity()) {
+            for (size_t i = 1; i < out.Time.size(); ++i)
+                out.Time[i] = clock(out.Time[i]);
+        }
+    } catch (const ETavixError&) {
+        // Gas data that give no pseudo-time: the record on test time, as the
+        // period's plots and the match then read it.
+    }
+    return out;
 }
 
 // ---- Files -------------------------------------------------------------------------------------

@@ -79,7 +79,7 @@ std::vector<TSchema> MakeBase() {
                   {"GJJYJW_Tbl", S, 100},     {"YMCsData_Tbl", S, 100},   {"LiquidAMethod", I},
                   {"IsMultiWellModel", B},    {"IsMultiLayerModel", B},   {"IsMultiOpenModel", B},
                   {"IsUseFinishedInfo", I},   {"IsMultiFlowRate", B},     {"IsCalc_Ct", B},
-                  {"StandardTemperature", F}, {"StandardPressure", F}}});
+                  {"StandardTemperature", F}, {"StandardPressure", F},    {"GasPseudoTime", I}}});
     v.push_back(TimeDataSchema("FlowRateHistoryDataTable"));
     v.push_back(FlowHistorySchema("Ex_FlowRateHistoryDataTable"));
     v.push_back(TimeDataSchema("PressHistoryDataTable"));

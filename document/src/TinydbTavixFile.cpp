@@ -1154,7 +1154,8 @@ const std::vector<TBind<TTestInfosRecord>>& TestBinds() {
                                             {"IsMultiFlowRate", &R::IsMultiFlowRate},
                                             {"IsCalc_Ct", &R::IsCalc_Ct},
                                             {"StandardTemperature", &R::StandardTemperature},
-                                            {"StandardPressure", &R::StandardPressure}};
+                                            {"StandardPressure", &R::StandardPressure},
+                                            {"GasPseudoTime", &R::GasPseudoTime}};
     return b;
 }
 } // namespace

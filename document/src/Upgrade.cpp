@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,6 +103,20 @@ void RebuildKeepingRows(TTinydbTavixFile& f, const TSchema& s) {
     });
 }
 
+// A table of an older layout rebuilt on the current one, its rows kept, and
+// each row given the values its new columns start with.
+void RebuildSettingNewColumns(TTinydbTavixFile& f, const TSchema& s,
+                              const std::function<void(TTinyTable&)>& setNew) {
+    RebuildKeepingRows(f, s);
+    if (!f.OpenTable(s.Name))
+        return;
+    TTinyTable& t = f.Cursor();
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        PostOrCancel(t, [&] { setNew(t); });
+    }
+}
+
 } // namespace
 
 // The steps change several tables one after the other, so they run on a copy
@@ -178,6 +193,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
         // text columns, their texts kept.
         if (stored < 7)
             UpgradeTextColumns();
+        if (stored < 8)
+            UpgradeGasPseudoTime();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -467,17 +484,19 @@ void TTinydbTavixFile::UpgradeStandardConditions() {
     const TSchema& s = SchemaOf("TestInfosTable");
     if (!TableExists(s.Name) || LayoutIsCurrent(s))
         return;
-    RebuildKeepingRows(*this, s);
-    if (!OpenTable(s.Name))
+    RebuildSettingNewColumns(*this, s, [](TTinyTable& t) {
+        SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
+        SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
+    });
+}
+
+// Layout 8: the test information gains the gas pseudo-time choice. A document
+// of an older layout made none: 0, the program proposes it (TGasPseudoTime).
+void TTinydbTavixFile::UpgradeGasPseudoTime() {
+    const TSchema& s = SchemaOf("TestInfosTable");
+    if (!TableExists(s.Name) || LayoutIsCurrent(s))
         return;
-    TTinyTable& t = Cursor();
-    for (t.First(); !t.Eof(); t.Next()) {
-        t.Edit();
-        PostOrCancel(t, [&] {
-            SetFloat(t, "StandardTemperature", MetricStandardConditions.Temperature);
-            SetFloat(t, "StandardPressure", MetricStandardConditions.Pressure);
-        });
-    }
+    RebuildSettingNewColumns(*this, s, [](TTinyTable& t) { SetInt(t, "GasPseudoTime", 0); });
 }
 
 // Layout 6: text columns hold their size in characters of any language. A

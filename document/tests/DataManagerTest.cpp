@@ -441,6 +441,111 @@ TEST(PrepareAnalysisData, Cases) {
     EXPECT_DOUBLE_EQ(a.PressureHistory.Value[2], 565.5);
 }
 
+// A buildup whose gauge first reads 0.12 h after the shut-in: that reading is
+// the period's first point at Δt = 0.12 h and its own Δp from the start
+// pressure, not a point made at 0.9 times the second's.
+TEST(AnalysisPeriod, TheFirstReadingAfterTheStartIsKeptWhereItWasMeasured) {
+    TAnalysisDataManager a;
+    a.FlowPeriods = Points({10, 30}, {50, 0});
+    // The pressure rises on a line from 20 MPa at the shut-in (t = 10 h): the
+    // parabola through the first three readings gives 20 at the start.
+    a.PressureHistory = Points({2, 6, 10.12, 10.5, 11, 20}, {21, 20.5, 20.12, 20.5, 21, 25});
+    a.PeriodId = 1;
+    a.ExtractCurrentPeriod();
+    ASSERT_EQ(a.PeriodData.Count, 4);
+    EXPECT_DOUBLE_EQ(a.FirstPointY, 20);
+    a.ComputeDeltas();
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 10.12 - 10);
+    EXPECT_NEAR(a.PeriodData.DP[1], 0.12, 1e-12);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 0.5);
+    EXPECT_NEAR(a.PeriodData.DP[2], 0.5, 1e-12);
+}
+
+// A gas well's shut-ins on pseudo-time: proposed past a drawdown of a fifth of
+// pi, chosen or declined by the user, never where the record leaves the
+// table's pressures; on, the clock slows within the shut-in and the period's
+// log-log times are read on it, while the test times stay as measured.
+TEST(GasPseudoTime, ProposedChosenDeclinedAndRefusedOutsideTheTable) {
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    TBaseDataManager& base = d.BaseData;
+    base.WellBaseInfo.LiquidType = 2;
+    base.TestInfos.LiquidAMethod = 0;
+    base.BaseParams.FindByCode("2.8")->Value = 20; // MPa
+    base.BaseParams.FindByCode("2.9")->Value = 90; // degrees C
+    base.BaseParams.FindByCode("6.1")->Value = 0.65;
+    // A table to 30.2 MPa (its shape does not matter here), the origin at
+    // index 0 and 31 points after it.
+    TMPDataRecord& table = base.PseudoPressureTable;
+    table.Count = 32;
+    table.Pressure.assign(32, 0.0);
+    table.PseudoPressure.assign(32, 0.0);
+    for (int i = 1; i <= 31; ++i) {
+        table.Pressure[static_cast<size_t>(i)] = i - 1 + 0.2;
+        table.PseudoPressure[static_cast<size_t>(i)] = 0.3 * (i - 1) + 0.1;
+    }
+    TAnalysisDataManager& a = d.AnalysisData;
+    a.RateHistory = Points({0, 10, 30}, {0, 50000, 0}); // a drawdown, then a shut-in
+    const auto record = [&](double lowest, double highest) {
+        a.CurrentData = Points({0, 5, 10, 15, 20, 30}, {highest, lowest + 1, lowest, 18, 19, 19.5});
+    };
+    struct TCase {
+        int Choice;
+        double Lowest, Highest;
+        bool On;
+    };
+    const TCase cases[] = {
+        {0, 15.0, 20.0, true},  // 25 % of pi: proposed
+        {0, 17.0, 20.0, false}, // 15 %: not proposed
+        {1, 17.0, 20.0, true},  // chosen
+        {2, 15.0, 20.0, false}, // declined
+        {1, 15.0, 31.0, false}, // the record leaves the table at 31 MPa
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Choice);
+        SCOPED_TRACE(c.Highest);
+        base.TestInfos.GasPseudoTime = c.Choice;
+        record(c.Lowest, c.Highest);
+        EXPECT_TRUE(d.GasPseudoTimeApplies());
+        EXPECT_EQ(d.GasPseudoTime(), c.On);
+        EXPECT_EQ(d.GasClock().Identity(), !c.On);
+        const auto range = d.GasPseudoTimeOutOfRange();
+        EXPECT_EQ(range.has_value(), c.Highest > 30.2);
+        if (range) {
+            EXPECT_DOUBLE_EQ(range->RecordHigh, 31.0);
+            EXPECT_NEAR(range->TableHigh, 30.2, 1e-12);
+            EXPECT_DOUBLE_EQ(range->TableLow, 0.2);
+        }
+    }
+    // On: the clock runs at 1 before the shut-in and slower within it (the gas
+    // near the well compressed back from 15 MPa: (mu cg) at pi over that of
+    // the measured pressure).
+    base.TestInfos.GasPseudoTime = 1;
+    record(15, 20);
+    const TGasShutInClock& clock = d.GasClock();
+    EXPECT_DOUBLE_EQ(clock(5), 5);
+    EXPECT_DOUBLE_EQ(clock(10), 10);
+    EXPECT_LT(clock(30) - clock(10), 0.95 * 20);
+    EXPECT_GT(clock(30) - clock(10), 0.3 * 20);
+    // The shut-in's coordinates of elapsed time on the clock; its test times
+    // and pressure changes as measured.
+    a.PressureHistory = a.CurrentData;
+    a.FlowPeriods = a.RateHistory;
+    a.PeriodId = 2;
+    a.ExtractCurrentPeriod();
+    a.ComputeDeltas();
+    TWellDataRecord w{};
+    ASSERT_TRUE(a.ComputePeriodData(2, 2, 1, w));
+    ASSERT_GE(a.PeriodData.Count, 3);
+    const size_t last = static_cast<size_t>(a.PeriodData.Count);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[last], 20);
+    EXPECT_NEAR(a.PeriodData.COORDDT[last], clock(30) - clock(10), 1e-12);
+    // Another fluid, or plain pressure: nothing of it.
+    base.TestInfos.LiquidAMethod = 1;
+    EXPECT_FALSE(d.GasPseudoTimeApplies());
+    EXPECT_FALSE(d.GasPseudoTime());
+    EXPECT_TRUE(d.GasClock().Identity());
+}
+
 TEST(AnalysisPeriod, BoundsDeltasAndStart) {
     TAnalysisDataManager a;
     a.FlowPeriods = Points({10, 20}, {5, 0}); // element 0 takes part: period 1 is 10..20
@@ -453,18 +558,17 @@ TEST(AnalysisPeriod, BoundsDeltasAndStart) {
     EXPECT_EQ(a.FirstPointX, 10);
     EXPECT_DOUBLE_EQ(a.FirstPointY, 30);
     a.ComputeDeltas();
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 2);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 1.8);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DP[1], 1.8);
+    // Each point where it was measured: the one at the start at Δt = 0 and
+    // Δp = 0, no invented point at 0.9 of the second.
+    EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 2, 10}));
+    EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 2, 3}));
 
-    // A second point on the start: 0.001 and 0.0009.
+    // A second point on the start: both at the origin, as measured.
     a.PressureHistory = Points({10, 10, 15}, {30, 30, 29});
     a.ExtractCurrentPeriod();
     a.ComputeDeltas();
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 0.001);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 0.0009);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DP[2], 0.001);
-    EXPECT_DOUBLE_EQ(a.PeriodData.DP[1], 0.0009);
+    EXPECT_EQ(a.PeriodData.DT, (TaryDouble{0, 0, 0, 5}));
+    EXPECT_EQ(a.PeriodData.DP, (TaryDouble{0, 0, 0, 1}));
 
     // Too few points: nothing is read beyond the arrays.
     a.PressureHistory = Points({10}, {30});

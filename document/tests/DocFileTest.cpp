@@ -231,6 +231,7 @@ struct TPopulated {
         Test.IsMultiFlowRate = true;
         Test.IsUseFinishedInfo = 2;
         Test.ActivePressIndex = 1;
+        Test.GasPseudoTime = 2; // declined: read back as declined, not as "not chosen"
         Others.ReportID = "R-1";
         Others.JsDanwei = "某研究院";
         Others.Intention = std::string(5000, 'i');
@@ -371,6 +372,7 @@ TEST(DocFileRoundTrip, PopulatedDocumentReadsBackFieldByField) {
     EXPECT_EQ(t.ActivePressIndex, 1);
     EXPECT_EQ(t.IsUseFinishedInfo, 2);
     EXPECT_TRUE(t.IsMultiFlowRate);
+    EXPECT_EQ(t.GasPseudoTime, 2);
     EXPECT_EQ(t.Course_Tbl, "[Table]=CourseTable");
     EXPECT_EQ(t.YMCsData_Tbl, "[Table]=YYMCsDataTable");
     EXPECT_EQ(t.Instrument_Tbl, "[Table]=InstrumentInfoTable");

@@ -208,8 +208,9 @@ TEST(DocFileUpgrade, OlderLayoutsAreBroughtUpToDateOnce) {
         EXPECT_EQ(t.TestDate, "2001-02-03");
         EXPECT_EQ(t.Course_Tbl, "[Table]=CourseTable");
         EXPECT_EQ(t.Standard(), MetricStandardConditions);
+        EXPECT_EQ(t.GasPseudoTime, 0); // no choice made: the program proposes
         f.OpenTable("TestInfosTable");
-        EXPECT_EQ(f.Cursor().FieldCount(), 23); // with the standard conditions
+        EXPECT_EQ(f.Cursor().FieldCount(), 24); // with the standard conditions and pseudo-time
 
         // A path longer than the old directory column fits now.
         const std::string longPath = "/" + std::string(1000, 'p');
@@ -687,82 +688,28 @@ TEST(DocFileUpgrade, LayoutFourTakesTheDefaultStandardConditions) {
     f.Close();
 }
 
-// A document of layout 4 sized its texts in bytes: its report title of 15
-// Chinese characters filled the 30 bytes of ReportID. The upgrade keeps every
-// text and gives the columns their characters: the title then takes 30
-// Chinese characters, through a close and a reopen.
-TEST(DocFileUpgrade, LayoutFourGainsTextColumnsInCharacters) {
-    TTempDir dir;
-    const std::string file = (dir / "mark4.tavix").string();
-    const std::string fifteen = "川中区块某井压力恢复试井解释报";
-    {
-        TTinydbTavixFile f;
-        f.CreateDocument(Info(file));
-        f.Close();
-    }
-    {
-        TTinySession session("fixture-mark4");
-        TTinyDatabase db(&session);
-        db.SetDatabaseName(file);
-        db.SetFileName(file);
-        db.Open();
-        if (db.TableExists("OthersDataTable"))
-            db.DeleteTable("OthersDataTable");
-        std::vector<test::TOldColumn> columns;
-        for (const char* n : {"ReportID", "WellCode", "WellSort", "Block", "JsDate", "JsRen",
-                              "JdRen", "ShRen", "SdRen"})
-            columns.push_back({n, ftString, 30});
-        columns.push_back({"JsDanwei", ftString, 100});
-        columns.push_back({"SgDanwei", ftString, 100});
-        for (const char* n : {"Intention", "Explain", "FlowType", "ModelType", "AdviceMemo"})
-            columns.push_back({n, tinydb::ftMemo, 0});
-        CreateOldTable(db, "OthersDataTable", columns,
-                       {{fifteen, std::string("X-1"), std::string(""), std::string("川中")}});
-        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 4, 0, 0, 0};
-        db.SetExtData(mark, sizeof mark);
-        db.Close();
-    }
-    const std::string thirty = fifteen + "告第一版复核稿件终审存档稿本页";
-    ASSERT_EQ(Utf8CharacterCount(thirty), 30u);
-    {
-        TTinydbTavixFile f;
-        f.Open(Info(file));
-        f.UpgradeOldDocument();
-        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
-        TOthersRecord r;
-        f.ReadOthersDataTable(r);
-        EXPECT_EQ(r.ReportID, fifteen);
-        EXPECT_EQ(r.WellCode, "X-1");
-        EXPECT_EQ(r.Block, "川中");
-        ASSERT_TRUE(f.OpenTable("OthersDataTable"));
-        EXPECT_EQ(f.Cursor().FieldByName("ReportID").Size(), 400);
-        r.ReportID = thirty;
-        f.WriteOthersDataTable(r);
-        f.Close();
-    }
-    TTinydbTavixFile f;
-    f.Open(Info(file));
-    TOthersRecord r;
-    f.ReadOthersDataTable(r);
-    EXPECT_EQ(r.ReportID, thirty);
-}
+// A document of an older layout whose report table's texts are sized in
+// bytes (layout 4: a byte each, 30 and 100; layout 6: four bytes a character,
+// 120 and 400) holds a report title filling its column. The upgrade keeps every
+// text and gives the title 100 characters: the longer title then stays whole
+// through a close and a reopen.
+struct TTitleUpgradeCase {
+    uint8_t Layout;
+    int TextBytes, UnitBytes;   // the old widths of the short and the unit texts
+    std::string Stored, Longer; // the title the old document holds, one it could not
+};
 
-// A document of layout 6 held a report title of 30 characters (120 bytes, four
-// for each character's longest GB18030 form): a
-// title of 40 was cut in the report window. Layout 7 gives it 100 characters,
-// the title of 30 kept, and one of 40 stays whole through a close and a reopen.
-TEST(DocFileUpgrade, LayoutSixGainsALongerReportTitle) {
+void CheckTitleUpgrade(const TTitleUpgradeCase& c) {
+    SCOPED_TRACE(static_cast<int>(c.Layout));
     TTempDir dir;
-    const std::string file = (dir / "mark6.tavix").string();
-    const std::string thirty = "川中区块某井压力恢复试井解释报告第一版复核稿件终审存档稿本页";
-    ASSERT_EQ(Utf8CharacterCount(thirty), 30u);
+    const std::string file = (dir / "old.tavix").string();
     {
         TTinydbTavixFile f;
         f.CreateDocument(Info(file));
         f.Close();
     }
     {
-        TTinySession session("fixture-mark6");
+        TTinySession session("fixture-title-upgrade");
         TTinyDatabase db(&session);
         db.SetDatabaseName(file);
         db.SetFileName(file);
@@ -772,19 +719,17 @@ TEST(DocFileUpgrade, LayoutSixGainsALongerReportTitle) {
         std::vector<test::TOldColumn> columns;
         for (const char* n : {"ReportID", "WellCode", "WellSort", "Block", "JsDate", "JsRen",
                               "JdRen", "ShRen", "SdRen"})
-            columns.push_back({n, ftString, 120});
-        columns.push_back({"JsDanwei", ftString, 400});
-        columns.push_back({"SgDanwei", ftString, 400});
+            columns.push_back({n, ftString, c.TextBytes});
+        columns.push_back({"JsDanwei", ftString, c.UnitBytes});
+        columns.push_back({"SgDanwei", ftString, c.UnitBytes});
         for (const char* n : {"Intention", "Explain", "FlowType", "ModelType", "AdviceMemo"})
             columns.push_back({n, tinydb::ftMemo, 0});
         CreateOldTable(db, "OthersDataTable", columns,
-                       {{thirty, std::string("X-1"), std::string(""), std::string("川中")}});
-        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 6, 0, 0, 0};
+                       {{c.Stored, std::string("X-1"), std::string(""), std::string("川中")}});
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', c.Layout, 0, 0, 0};
         db.SetExtData(mark, sizeof mark);
         db.Close();
     }
-    const std::string forty = thirty + "川中区块某井压力恢复";
-    ASSERT_EQ(Utf8CharacterCount(forty), 40u);
     {
         TTinydbTavixFile f;
         f.Open(Info(file));
@@ -792,13 +737,13 @@ TEST(DocFileUpgrade, LayoutSixGainsALongerReportTitle) {
         EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
         TOthersRecord r;
         f.ReadOthersDataTable(r);
-        EXPECT_EQ(r.ReportID, thirty);
+        EXPECT_EQ(r.ReportID, c.Stored);
         EXPECT_EQ(r.WellCode, "X-1");
         EXPECT_EQ(r.Block, "川中");
         ASSERT_TRUE(f.OpenTable("OthersDataTable"));
         EXPECT_EQ(f.Cursor().FieldByName("ReportID").Size(), 400);
         EXPECT_EQ(f.Cursor().FieldByName("WellCode").Size(), 120);
-        r.ReportID = forty;
+        r.ReportID = c.Longer;
         f.WriteOthersDataTable(r);
         f.Close();
     }
@@ -806,7 +751,18 @@ TEST(DocFileUpgrade, LayoutSixGainsALongerReportTitle) {
     f.Open(Info(file));
     TOthersRecord r;
     f.ReadOthersDataTable(r);
-    EXPECT_EQ(r.ReportID, forty);
+    EXPECT_EQ(r.ReportID, c.Longer);
+}
+
+TEST(DocFileUpgrade, OlderLayoutsGainLongerTexts) {
+    const std::string fifteen = "川中区块某井压力恢复试井解释报";
+    const std::string thirty = fifteen + "告第一版复核稿件终审存档稿本页";
+    const std::string forty = thirty + "川中区块某井压力恢复";
+    ASSERT_EQ(Utf8CharacterCount(thirty), 30u);
+    ASSERT_EQ(Utf8CharacterCount(forty), 40u);
+    for (const TTitleUpgradeCase& c : {TTitleUpgradeCase{4, 30, 100, fifteen, thirty},
+                                       TTitleUpgradeCase{6, 120, 400, thirty, forty}})
+        CheckTitleUpgrade(c);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 tables they are derived from, so that the two never drift apart:
 
   tools/dataset/params.tsv            -> Config/paramSymbol.ini
+  tools/dataset/ranges.tsv               (its [paramRange], with the kinds' ranges)
                                          Config/Unit/StandUnit.ini, FieldUnit.ini
                                          Config/language/<lang>/ParamName.ini
   model/framework/data/models.tsv     -> Config/language/<lang>/ModelName.ini
@@ -16,7 +17,8 @@ tables they are derived from, so that the two never drift apart:
                                          Config/Unit/TestDataParamListUnit.cfg and
                                          Config/language/<lang>/TestDataName.ini
   the tables in this script           -> the coordinate titles (Coordinate<N>.ini in
-                                         Coordinate and GasCoordinate), SeriesName,
+                                         Coordinate, GasCoordinate and
+                                         GasPseudoTimeCoordinate), SeriesName,
                                          CoordinateTypeName, CoordinateSymbol,
                                          CharacterDotName, zhtzCharacterDotName,
                                          ChartSubTitleName, DataEditChartTitles
@@ -70,6 +72,9 @@ UNIT_KINDS = {
     "t": ("h", 1.0, "h", 0.0, 1e6, 4),
     "invt": ("1/h", 1.0, "1/h", 0.0, 1e6, 6),
     "L": ("m", FT_PER_M, "ft", 0.0, 1e5, 2),
+    # Pipe diameters and wall roughness: millimetres, inches in field units (the
+    # factor to the nine decimals the unit file's column holds).
+    "mm": ("mm", round(1 / 25.4, 9), "in", 0.0, 1e4, 4),
     "A": ("m2", FT2_PER_M2, "ft2", 0.0, 1e10, 1),
     "V": ("m3", BBL_PER_M3, "bbl", 0.0, 1e10, 2),
     "V4": ("10^4 m3", BBL_PER_M3 * 1e4, "bbl", 0.0, 1e8, 4),
@@ -100,6 +105,63 @@ UNIT_KINDS = {
     "ang": ("°", 1.0, "°", 0.0, 360.0, 2),
     "rad": ("rad", 1.0, "rad", 0.0, 6.2832, 4),
 }
+
+# The values a quantity of each kind can take by its physics, in internal units
+# ("[" and "]" include an end, "(" and ")" leave it out): what a typed value is
+# checked against wherever it is typed (the parameter editor, the matching
+# table). A kind not listed ("none", "slope") takes any finite value; a code's
+# own range in tools/dataset/ranges.tsv replaces its kind's.
+PHYSICAL_RANGES = {
+    "int": "[0,1e9]",
+    "frac": "[0,1]",
+    "p": "[0,1000]",
+    "dp": "[-1000,1000]",
+    "pgrad": "[0,100]",
+    "q": "[-1e9,1e9]",
+    "qg": "[-1e11,1e11]",
+    "t": "[0,1e7]",
+    "invt": "[0,1e9]",
+    "L": "(0,1e6]",
+    "mm": "[0,1e5]",
+    "A": "[0,1e14]",
+    "V": "[0,1e14]",
+    "V4": "[0,1e10]",
+    "mu": "(0,1e7]",
+    "c": "[0,100]",
+    "k": "(0,100000]",
+    "kh": "(0,1e9]",
+    "khmu": "(0,1e10]",
+    "kmu": "(0,1e10]",
+    "eta": "(0,1e14]",
+    "phiCth": "(0,1e6]",
+    "C": "[0,1e6]",
+    "rho": "(0,25]",
+    "kgm3": "(0,25000]",
+    "gor": "[0,1e8]",
+    "fvf": "(0,10000]",
+    "ppm": "[0,1e6]",
+    "T": "(-273.15,2000]",
+    "Tgrad": "[-1000,1000]",
+    "lamT": "(0,10000]",
+    "cpT": "(0,1e6]",
+    "m3s": "[-1e6,1e6]",
+    "ang": "[-360,360]",
+    "rad": "[-6.2832,6.2832]",
+}
+
+
+def parse_range(text, where):
+    """An interval "(lo,hi]" as (lo, hi, low included, high included); None for "any"."""
+    if text == "any":
+        return None
+    m = re.fullmatch(r"([\[(])([^,]+),([^,]+)([\])])", text)
+    if not m:
+        sys.exit(f"{where}: bad range {text!r}")
+    lo, hi = float(m.group(2)), float(m.group(3))
+    if not lo < hi:
+        sys.exit(f"{where}: range {text!r} is empty")
+    return lo, hi, m.group(1) == "[", m.group(4) == "]"
+
 
 # The offsets of the field system (display = internal x factor + offset), written
 # to the unit file's section [Offset].
@@ -192,9 +254,43 @@ def load_params():
 # Initial pressure, the straight-line pressures (p*, p1h, period end and start,
 # initial), the average-pressure methods and the pressure calculation's initial
 # pressures.
-PSEUDO_PRESSURE_RESULTS = ["2.10", "17.7", "17.8", "17.11", "17.19", "17.20", "37.10",
+# The straight lines' intercepts too: a Horner line's is p* itself, a semilog
+# line's the pressure of the line at its clock's origin.
+PSEUDO_PRESSURE_RESULTS = ["2.10", "17.7", "17.8", "17.9", "17.10", "17.11", "17.19", "17.20",
+                           "37.10",
                            "37.12", "37.13", "37.14", "37.15", "37.16", "37.17", "37.18",
                            "37.19", "37.20", "42.1", "42.2"]
+
+
+def load_ranges(params):
+    """The physical range of every code that has one: its own row of ranges.tsv, or
+    its kind's. A fitting bound outside its code's range is an error."""
+    own = {}
+    for code, text in read_tsv(HERE / "ranges.tsv", 2):
+        if code in own:
+            sys.exit(f"ranges.tsv: code {code} twice")
+        own[code] = parse_range(text, f"ranges.tsv: {code}")
+    known = {p["code"] for p in params}
+    unknown = sorted(set(own) - known)
+    if unknown:
+        sys.exit(f"ranges.tsv: codes without a row in params.tsv: {unknown}")
+    ranges = {}
+    for p in params:
+        code = p["code"]
+        if code in own:
+            r = own[code]
+        elif p["kind"] in PHYSICAL_RANGES:
+            r = parse_range(PHYSICAL_RANGES[p["kind"]], f"kind {p['kind']}")
+        else:
+            r = None
+        if r is None:
+            continue
+        lo, hi, _, _ = r
+        if not (lo <= p["lo"] and p["hi"] <= hi):
+            sys.exit(f"code {code}: fitting bounds {p['lo']} to {p['hi']} leave its "
+                     f"physical range {lo} to {hi}")
+        ranges[code] = r
+    return ranges
 
 
 def param_files(params):
@@ -205,13 +301,23 @@ def param_files(params):
         value = (column(number_text(p["lo"])) + column(number_text(p["hi"])) +
                  column(str(p["dec"])) + column("0") + p["symbol"])
         pairs.append((p["code"], value))
+    range_pairs = []
+    for code, (lo, hi, lo_in, hi_in) in load_ranges(params).items():
+        ends = ("[" if lo_in else "(") + ("]" if hi_in else ")")
+        range_pairs.append((code, column(number_text(lo)) + column(number_text(hi)) + ends))
     files["paramSymbol.ini"] = ini_text(
         [src, "Columns of 12 characters: minimum, maximum, display decimals, a spare",
          "integer column, then the symbol. Bounds are in internal units."],
         "paramSymbol", pairs) + ini_text(
         ["The pressure results that an analysis on pseudo-pressure gives in pseudo-pressure",
          "units: shown as pressures through the document's pseudo-pressure table."],
-        "PPN_ChangeParam", [("Params", ",".join(PSEUDO_PRESSURE_RESULTS))])
+        "PPN_ChangeParam", [("Params", ",".join(PSEUDO_PRESSURE_RESULTS))]) + ini_text(
+        [GENERATED.format("tools/dataset/params.tsv and ranges.tsv"),
+         "The values a parameter can take by its physics, in internal units: characters",
+         "1-12 the least, 13-24 the greatest, then the ends (\"[\" or \"(\", \"]\" or \")\";",
+         "a square bracket includes its end). A code without an entry takes any finite",
+         "value."],
+        "paramRange", range_pairs)
     for system, note in UNIT_SYSTEMS.items():
         pairs = []
         for p in params:
@@ -577,32 +683,49 @@ COORDINATE_TYPE_NAMES = {
     5: ("叠加当量时间坐标", "Superposition equivalent time"),
 }
 COORDINATE_SYMBOLS = {1: "Δt", 2: "(tp+Δt)/Δt", 3: "Δte", 4: "tsup", 5: "tesup"}
+# A gas well's shut-ins read on the gas's normalised pseudo-time ta: the same
+# time functions of the pseudo-times (the flowing periods keep their time, so tp
+# is the producing time).
+PSEUDO_TIME_FUNCTION = {
+    1: ("Δta", "Δta"),
+    2: ("(tp+Δta)/Δta", "(tp+Δta)/Δta"),
+    3: ("Δtea", "Δtea"),
+    4: ("拟时间叠加时间", "Pseudo-time superposition time"),
+    5: ("拟时间叠加当量时间", "Pseudo-time superposition equivalent time"),
+}
+PSEUDO_TIME_SYMBOLS = {1: "Δta", 2: "(tp+Δta)/Δta", 3: "Δtea", 4: "tasup", 5: "teasup"}
 
 
-def coordinate_sections(number, lang, gas):
+def coordinate_sections(number, lang, gas, pseudo_time=False):
     i = 0 if lang == "chinese" else 1
-    x = TIME_FUNCTION[number][i]
+    x = (PSEUDO_TIME_FUNCTION if pseudo_time else TIME_FUNCTION)[number][i]
+    # A gas well's pseudo-pressure is the normalised one (its reference pressure
+    # the plots add beside the unit).
     if gas:
-        p, dp = ("拟压力", "Pseudo-pressure")[i], ("拟压差", "Pseudo-pressure change")[i]
+        p, dp = ("标准化拟压力", "Normalised pseudo-pressure")[i], \
+            ("标准化拟压差", "Normalised pseudo-pressure change")[i]
     else:
         p, dp = ("压力", "Pressure")[i], ("压差", "Pressure change")[i]
     deriv = ("压差及导数", "Pressure change and derivative")[i] if not gas else \
-        ("拟压差及导数", "Pseudo-pressure change and derivative")[i]
+        ("标准化拟压差及导数", "Normalised pseudo-pressure change and derivative")[i]
     semilog = ("Horner图", "Horner plot")[i] if number == 2 else ("半对数图", "Semilog plot")[i]
     t = lambda zh, en: zh if i == 0 else en
     # The plots of powers show the points' own time function: on the Horner
     # system dt/(tp+dt), the reciprocal of the ratio its log axes label.
-    xp = "Δt/(tp+Δt)" if number == 2 else x
+    xp = ("Δta/(tp+Δta)" if pseudo_time else "Δt/(tp+Δt)") if number == 2 else x
     power = lambda e: (f"[{xp}]" if any(c in xp for c in "/ ") else xp) + e
     # The Cartesian and derivative plots are drawn on the elapsed time always.
     dt = "Δt"
+    # The linear- and bilinear-flow plots show the pressures themselves, the
+    # pressure changes over the rate on the rate-normalised system 5.
+    flow = dp if number == 5 else p
     return [
         ("CSQT", [("bottom", t("时间", "Time")), ("left", p), ("right", t("产量", "Rate")),
                   ("title", t("测试历史图", "Test history plot"))]),
         ("SDST", [("bottom", x), ("Left", deriv)]),
         ("XXT", [("bottom", dt), ("Left", p), ("Title", t("直角坐标图", "Cartesian plot"))]),
-        ("XXLT", [("bottom", power("^0.5")), ("Left", dp), ("Title", t("线性流图", "Linear-flow plot"))]),
-        ("SXXLT", [("bottom", power("^0.25")), ("Left", dp), ("Title", t("双线性流图", "Bilinear-flow plot"))]),
+        ("XXLT", [("bottom", power("^0.5")), ("Left", flow), ("Title", t("线性流图", "Linear-flow plot"))]),
+        ("SXXLT", [("bottom", power("^0.25")), ("Left", flow), ("Title", t("双线性流图", "Bilinear-flow plot"))]),
         ("QMLT", [("bottom", power("^-0.5")), ("Left", p), ("Title", t("球面流图", "Spherical-flow plot"))]),
         ("BDST", [("bottom", x), ("Left", p), ("Title", semilog)]),
         ("PPDT", [("bottom", dt), ("Left", t("压力导数", "Pressure derivative")),
@@ -620,8 +743,8 @@ def coordinate_sections(number, lang, gas):
     ]
 
 
-def coordinate_text(number, lang, gas):
-    sections = coordinate_sections(number, lang, gas)
+def coordinate_text(number, lang, gas, pseudo_time=False):
+    sections = coordinate_sections(number, lang, gas, pseudo_time)
     src = GENERATED.format("the coordinate-title tables of the generator")
     return "".join(ini_text([src] if n == 0 else [], name, pairs) for n, (name, pairs) in enumerate(sections))
 
@@ -724,11 +847,16 @@ def name_files():
             ini_text([src] if n == 0 else [], section, [(str(k), v[i]) for k, v in enumerate(items)])
             for n, (section, items) in enumerate(WELL_TYPE_SETTINGS.items()))
         symbols = [(str(k), v) for k, v in COORDINATE_SYMBOLS.items()]
+        pseudo = [(str(k), v) for k, v in PSEUDO_TIME_SYMBOLS.items()]
         files[f"language/{lang}/CoordinateSymbol.ini"] = (
-            ini_text([src], "CoordinateSymbol", symbols) + ini_text([], "GasCoordinateSymbol", symbols))
+            ini_text([src], "CoordinateSymbol", symbols) + ini_text([], "GasCoordinateSymbol", symbols)
+            + ini_text([], "GasPseudoTimeCoordinateSymbol", pseudo))
         for number in TIME_FUNCTION:
-            for folder, gas in (("Coordinate", False), ("GasCoordinate", True)):
-                files[f"language/{lang}/{folder}/Coordinate{number}.ini"] = coordinate_text(number, lang, gas)
+            for folder, gas, pseudo_time in (("Coordinate", False, False),
+                                             ("GasCoordinate", True, False),
+                                             ("GasPseudoTimeCoordinate", True, True)):
+                files[f"language/{lang}/{folder}/Coordinate{number}.ini"] = \
+                    coordinate_text(number, lang, gas, pseudo_time)
     return files
 
 

@@ -8,8 +8,9 @@
 // per model, one a line.
 //
 // Exit status: 0 with a converged answer; 1 with an answer that did not
-// converge (an iteration or evaluation limit, a stop, a fit or a matched curve
-// without a value: "converged" false and the reason); 2 for a bad request or an
+// converge (an iteration or evaluation limit, a stop, a test at the answer that
+// fails, a fit or a matched curve without a value: "converged" false and the
+// reason); 2 for a bad request or an
 // unknown model, with a message on standard error and before any fit. SIGINT or
 // SIGTERM during the fit stops it: the best point so far is answered, with
 // "converged" false.

@@ -11,8 +11,8 @@ M tD of an outer pressure that changes at a constant rate.
   u(y) = (sqrt(lambdaD^2 + 4y) - lambdaD)/2, psi^2 = s/etafD + (2 u/FcD)/((2/pi)
   Sf u + 1) with u = u(s + u(s)) (trilinear) or u(s) (bilinear), the well
   pi/(s FcD psi tanh psi + pi CD s^2), plus M/s^2;
-- the F- and H-type twins: the amplitude multiplier of storage.py on the tD
-  base times the whole (M's term included);
+- the F- and H-type twins (radial and fractured): the amplitude multiplier of
+  storage.py on the tD base times the whole (M's term included);
 - each tD/CD kernel taken to tD as CD P(CD s); inverted on the real axis by
   mpmath's Stehfest method with 28 terms at 38 digits (within 1e-7 of its 88
   terms at 87 digits, the term count of 30 digits, on the tables' cases and
@@ -80,7 +80,7 @@ def radial(v, threshold=False, storage=None):
     return p
 
 
-def fracture(v, flow):
+def fracture(v, flow, storage=None):
     cd, sf, fcd = mp.mpf(v["9.1"]), mp.mpf(v["25.4"]), mp.mpf(v["25.3"])
     eta, lam, m = mp.mpf(v["25.6"]), mp.mpf(v["30.2"]), mp.mpf(v["46.5"])
 
@@ -90,7 +90,10 @@ def fracture(v, flow):
     def p(s):
         r = u(s + u(s)) if flow == "tri" else u(s)
         psi = mp.sqrt(s / eta + (2 * r / fcd) / (2 / mp.pi * sf * r + 1))
-        return mp.pi / (mp.tanh(psi) * fcd * psi * s + mp.pi * cd * s * s) + m / s ** 2
+        value = mp.pi / (mp.tanh(psi) * fcd * psi * s + mp.pi * cd * s * s) + m / s ** 2
+        if storage:
+            value *= multiplier(storage, mp.mpf(v["9.14"]), mp.mpf(v["9.16"]), cd, s)
+        return value
     return p
 
 
@@ -104,6 +107,10 @@ MEMBERS = {
     "AAAACAANAA": (radial, (False, "H")),
     "AAABBAANAA": (radial, (True, "F")),
     "AAABCAANAA": (radial, (True, "H")),
+    "AAABBJANAA": (fracture, ("tri", "F")),
+    "AAABCJANAA": (fracture, ("tri", "H")),
+    "AAABBIANAA": (fracture, ("bi", "F")),
+    "AAABCIANAA": (fracture, ("bi", "H")),
 }
 
 
@@ -129,7 +136,10 @@ FRACTURE = {"9.1": 0.01, "25.4": 0.1, "25.3": 5, "25.6": 100, "30.2": 0.05, "46.
 def values_of(code):
     make, args = MEMBERS[code]
     if make is fracture:
-        return dict(FRACTURE)
+        v = dict(FRACTURE)
+        if len(args) > 1:
+            v.update({"9.14": -0.2, "9.16": 1000} if args[1] == "F" else {"9.14": 0.5, "9.16": 20})
+        return v
     v = dict(RADIAL)
     if args and args[0]:
         v["30.1"] = 1e-2

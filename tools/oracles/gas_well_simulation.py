@@ -27,11 +27,13 @@ The gas is described by correlations written here from their publications:
   - standard conditions 0.101325 MPa and 293.15 K (20 degrees C; the gas rates
     are at them).
 
-Four tests are simulated (CASES): a drawdown and buildup on a 10 MPa
+Five tests are simulated (CASES): a drawdown and buildup on a 10 MPa
 reservoir (the program's first gas test), a 35 % drawdown then a buildup on
-25 MPa, three rates then a buildup, and a 70 % drawdown from a record that
-starts at rest, where the wellbore's storage grows several fold as the gas in
-it expands. The gauge adds what a quartz gauge adds: Gaussian noise of
+25 MPa, three rates then a buildup, a 70 % drawdown from a record that starts
+at rest, where the wellbore's storage grows several fold as the gas in it
+expands, and a 96 h drawdown at constant rate to 74 % of pi in a 0.5 mD
+reservoir and the buildup after it, where the gas's viscosity and
+compressibility near the well change some three fold over the test. The gauge adds what a quartz gauge adds: Gaussian noise of
 0.0002 MPa and a resolution of 0.0001 MPa, from a fixed seed per test.
 
 Run as a script it writes, for each test, the record the scenarios import
@@ -247,6 +249,18 @@ def simulate(well, gas, times, cells=300, steps_per_decade=60, re=20000.0):
     return np.array([out[float(t)] for t in times])
 
 
+def bottom_hole(well, gas, times, cells=300, steps_per_decade=60, extrapolate=False):
+    """simulate(), or with extrapolate its Richardson extrapolation from the
+    steps given and twice as many (backward Euler's error falls with the step:
+    2 p(2 n) - p(n) removes its first-order part, which after a sharp rate
+    change in a tight reservoir is some 0.01 MPa at 60 steps a decade)."""
+    coarse = simulate(well, gas, times, cells=cells, steps_per_decade=steps_per_decade)
+    if not extrapolate:
+        return coarse
+    fine = simulate(well, gas, times, cells=cells, steps_per_decade=2 * steps_per_decade)
+    return 2.0 * fine - coarse
+
+
 def pseudo_pressure(gas, p, pi, n=4000):
     """Normalised pseudo-pressure (Pa): (mu B)_i * integral of 1/(mu B) from 0.2 MPa."""
     grid = np.linspace(0.2e6, max(np.max(p), pi) * 1.01, n)
@@ -283,6 +297,9 @@ CASES = {
                                                         (8.0, 180000.0), (48.0, 0.0)], seed=13),
     "gas-deep-drawdown": dict(BASE, k=3.0, S=6.0, h=10.0, Vw=3.0, pi=20.0e6, T=85.0,
                               gamma=0.60, periods=[(2.0, 0.0), (48.0, 123000.0)], seed=14),
+    "gas-deep-drawdown-buildup": dict(BASE, k=0.5, S=3.0, h=10.0, Vw=1.0, pi=20.0e6, T=85.0,
+                                      gamma=0.60, periods=[(96.0, 29000.0), (96.0, 0.0)],
+                                      seed=15, extrapolate=True),
 }
 NOISE_MPA = 0.0002       # standard deviation of the gauge's noise
 RESOLUTION_MPA = 0.0001  # the gauge's last digit
@@ -343,9 +360,10 @@ def run_case(name, case, test_folder, scenario_folder):
     w = dict(case)
     w["rates"], end = rate_schedule(case)
     times = sample_times(w["rates"], end)
-    pw = simulate(w, gas, times)
-    fine_grid = simulate(w, gas, times, cells=600)
-    fine_step = simulate(w, gas, times, steps_per_decade=120)
+    extrapolate = case.get("extrapolate", False)
+    pw = bottom_hole(w, gas, times, extrapolate=extrapolate)
+    fine_grid = bottom_hole(w, gas, times, cells=600, extrapolate=extrapolate)
+    fine_step = bottom_hole(w, gas, times, steps_per_decade=120, extrapolate=extrapolate)
     t = np.array(times)
     pi = case["pi"]
     # The record: the reservoir at rest at time 0, then the gauge's readings.
@@ -400,6 +418,8 @@ def run_case(name, case, test_folder, scenario_folder):
                                 for i in (1, 2, 3, 4, 5, 7, 10, 15, 20))],
     }
     info["pseudo_pressure_MPa"] = [[row[0], row[4]] for row in info["gas_table"]]
+    if extrapolate:
+        info["time_steps_extrapolated"] = True
     if name == "gas-buildup":
         info["drawdown_h"], info["buildup_h"] = (p[0] for p in case["periods"])
         info["pwf_at_shut_in_MPa"] = info["pressure_at_period_ends_MPa"][0]

@@ -22,7 +22,7 @@ leaked-off volume after it (write_micro).
 Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
 prints the generating values (`... scenario_gauges.py slug`: the slug test's
-alone). The slug test's gauge comes from the gauge generator gauges.py instead
+alone; `... rectangle`: the closed rectangle's drawdown alone). The slug test's gauge comes from the gauge generator gauges.py instead
 (Ramey and Agarwal's slug in the infinitesimal skin, mpmath's Talbot
 inversion, a gauge's noise: 0.3 kPa and 0.01 % of the rise, rounded to 0.01
 kPa).
@@ -414,6 +414,45 @@ def main():
                 [(0.0, -MICRO["V"] * 1440 / MICRO["tp"]), (MICRO["tp"] / 60.0, 0.0)], MICRO_END)
 
 
+# A drawdown of 200 h at 50 m3/d of a well in a closed rectangle of naturally
+# fractured rock (Warren and Root's pseudo-steady interporosity flow, omega 0.1,
+# lambda 1e-5): the storage, the fissures' radial flow, the transition, the
+# total system's radial flow and, from about 30 h, the pseudo-steady decline
+# of the closed rectangle, a unit slope on the log-log derivative. The sides
+# lie 60, 80, 100 and 120 m from the well (a rectangle of 160 x 200 m, sides
+# 1 and 3 facing each other). The well and its images inside storage and skin
+# come from the reflection generator images.py (the rectangle's lattice by its
+# modes, Talbot inversion), the metric constants and the noise as
+# write_gauge's.
+RECTANGLE = dict(k=0.02, skin=2.0, c=0.005, h=10.0, phi=0.2, mu=1.0, b=1.2, ct=1e-3, rw=0.1,
+                 omega=0.1, lam=1e-5, sides=(60.0, 80.0, 100.0, 120.0))
+RECTANGLE_PI, RECTANGLE_RATE, RECTANGLE_END = 30.0, 50.0, 200.0
+
+
+def write_rectangle(name="closed-rectangle-drawdown.txt"):
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from oracles.images import coupled_curve, pss_dual_porosity
+
+    w = RECTANGLE
+    cd = 0.1592 * w["c"] / (w["phi"] * w["ct"] * w["h"] * w["rw"] ** 2)
+    time_factor = 3.6 * w["k"] / (w["phi"] * w["mu"] * w["ct"] * w["rw"] ** 2)
+    pressure_factor = 1.842e-3 * w["mu"] * w["b"] / (w["k"] * w["h"])
+    times = sample_times([0.0], RECTANGLE_END, 150, first=0.001)
+    pd = coupled_curve("rectangle", "NNNN", [d / w["rw"] for d in w["sides"]], cd, w["skin"],
+                       [time_factor * t for t in times],
+                       medium=pss_dual_porosity(w["omega"], w["lam"]))
+    rng = random.Random(7)
+    lines = ["Time(h) Pressure(MPa)", "%.6f %.6f" % (0.0, RECTANGLE_PI)]
+    for t, p in zip(times, pd):
+        drop = RECTANGLE_RATE * pressure_factor * p
+        lines.append("%.6f %.6f" % (t, RECTANGLE_PI - drop + rng.gauss(0.0, 1e-3 * drop)))
+    path = os.path.join(OUT, name)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+    write_rates("closed-rectangle-drawdown-rates.txt", [(0.0, RECTANGLE_RATE)], RECTANGLE_END)
+    print("%s: closed rectangle drawdown, %d points, CD %.1f" % (path, len(times) + 1, cd))
+
+
 def write_slug_only():
     write_slug("slug-test.txt", SLUG, SLUG_P0, SLUG_PI, SLUG_END, 120,
                "slug test from 12 MPa, pi 25 MPa, 4 h")
@@ -422,5 +461,7 @@ def write_slug_only():
 if __name__ == "__main__":
     if sys.argv[1:] == ["slug"]:
         write_slug_only()
+    elif sys.argv[1:] == ["rectangle"]:
+        write_rectangle()
     else:
         main()

@@ -320,6 +320,7 @@ def _bounded(geometry, codes, storage):
 
 CURVES["AAAJAHBCAA"] = _bounded("strip", ("12.1", "12.2"), "17.1")
 CURVES["AAAJAHBDAA"] = _bounded("U", ("14.1", "14.2", "14.3"), "17.1")
+CURVES["AAAJAHBJAA"] = _bounded("rectangle", ("15.1", "15.2", "15.3", "15.4"), "17.1")
 CURVES["AAAJAGACAA"] = _bounded("strip", ("12.1", "12.2"), "38.2")
 CURVES["AAAJAGADAA"] = _bounded("U", ("14.1", "14.2", "14.3"), "38.2")
 CURVES["AAAJAGAJAA"] = _bounded("rectangle", ("15.1", "15.2", "15.3", "15.4"), "38.2")
@@ -360,6 +361,8 @@ CASES = [
     ("TModel3423", "AAAJAHBCAA", {"17.1": 100.0, **DUAL, "12.1": 100.0, "12.2": 300.0}),
     ("TModel3424", "AAAJAHBDAA", {"17.1": 100.0, **DUAL, "14.1": 100.0, "14.2": 200.0,
                                   "14.3": 300.0}),
+    ("TModel3425", "AAAJAHBJAA", {"17.1": 100.0, **DUAL, "15.1": 100.0, "15.2": 300.0,
+                                  "15.3": 200.0, "15.4": 150.0}),
     ("TModel3426", "AAAJAGACAA", {"38.2": 50.0, **DUAL, "12.1": 150.0, "12.2": 150.0}),
     ("TModel3427", "AAAJAGADAA", {"38.2": 50.0, **DUAL, "14.1": 150.0, "14.2": 100.0,
                                   "14.3": 250.0}),

@@ -242,13 +242,13 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model16"], 1);
     // The horizontal wells in a slab and the fractured horizontal wells.
     EXPECT_EQ(members["model24"], 61);
-    EXPECT_EQ(members["Model34"], 72); // the fractured-vuggy rows built so far
+    EXPECT_EQ(members["Model34"], 73); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 23);
     // The pressure-sensitive rows and the four partially penetrating wells of
     // model32, the early-time and changing-pressure boundary rows built so far.
     EXPECT_EQ(members["model32"], 7);
     EXPECT_EQ(members["model33"], 2);
-    EXPECT_EQ(members["model35"], 8);
+    EXPECT_EQ(members["model35"], 12);
     // The threshold-gradient fractured wells and composites, the composites with
     // changing storage, triple porosity.
     EXPECT_EQ(members["model29"], 21);
@@ -289,7 +289,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // closed circle), and the interference models.
     EXPECT_EQ(members["ModelMPY"], 46);
     EXPECT_EQ(members["ModelMPY3"], 27);
-    EXPECT_EQ(members["ModelMPY4"], 47);
+    EXPECT_EQ(members["ModelMPY4"], 48);
     EXPECT_EQ(members["grsjmodel"], 2);
     EXPECT_EQ(handWritten, 1);
 }

@@ -105,15 +105,16 @@ TEST(ModelFactoryLookup, MendedRegistrations) {
 }
 
 // A class that declares a code another class already owns stays in the table
-// but is not registered (nothing creates it): the owner keeps the code.
+// but is not registered (nothing creates it): the owner keeps the code. Such a
+// class is a true duplicate of its owner's physics.
 TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
     const struct {
         std::string_view ClassName;
         std::string_view Owner;
     } cases[] = {
-        {"TModel2415", "TModel2414"}, {"TModel2413F", "TModel2405F"},  {"TModel3508", "TModel3502"},
-        {"TModel3509", "TModel3502"}, {"TModel3510", "TModel3503"},    {"TModel3511", "TModel3503"},
-        {"TModel3425", "TModel3424"}, {"TModelMPY43F", "TModelMPY43"},
+        {"TModel2415", "TModel2414"},   {"TModel2413F", "TModel2405F"},
+        {"TModel2413H", "TModel2405H"}, {"TModel2414F", "TModel2407F"},
+        {"TModel2415H", "TModel2407H"}, {"TModel2416F", "TModel2404F"},
     };
     for (const auto& c : cases) {
         const TModelTableEntry* row = nullptr;
@@ -128,6 +129,34 @@ TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
         const TModelTableEntry* owner = FindModelTableEntry(row->Code);
         ASSERT_NE(owner, nullptr) << c.ClassName;
         EXPECT_EQ(owner->ClassName, c.Owner) << c.ClassName;
+    }
+}
+
+// The classes whose physics differs from the owner of the code they declared
+// have codes of their own in the selection's scheme: letter 5 the storage (B
+// F-type, C H-type), letter 8 the outer boundary (J the rectangle), and the
+// owner keeps its code.
+TEST(ModelFactoryLookup, ClassesOfTheirOwnPhysicsHaveTheirOwnCodes) {
+    const struct {
+        std::string_view Code;
+        std::string_view ClassName;
+        std::string_view Owner; // the class of the code the class declared
+        std::string_view OwnerCode;
+    } cases[] = {
+        {"AAABBJANAA", "TModel3508", "TModel3502", "AAABAJANAA"},
+        {"AAABCJANAA", "TModel3509", "TModel3502", "AAABAJANAA"},
+        {"AAABBIANAA", "TModel3510", "TModel3503", "AAABAIANAA"},
+        {"AAABCIANAA", "TModel3511", "TModel3503", "AAABAIANAA"},
+        {"AAAJAHBJAA", "TModel3425", "TModel3424", "AAAJAHBDAA"},
+        {"AAAABEEKBAA", "TModelMPY43F", "TModelMPY43", "AAAAAEEKBAA"},
+    };
+    const TModelFactory factory;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Found(std::string(c.Code)), c.ClassName) << c.Code;
+        EXPECT_EQ(Found(std::string(c.OwnerCode)), c.Owner) << c.OwnerCode;
+        const auto model = factory.CreateModel(std::string(c.Code));
+        ASSERT_NE(model, nullptr) << c.Code;
+        EXPECT_EQ(model->ModelCode, c.Code);
     }
 }
 

@@ -283,6 +283,10 @@ std::string ReadCoordinateSymbol(int number, std::string_view language,
         if (fluid == 2 || fluid == 3) {
             section = "GasCoordinateSymbol";
         }
+        // A gas well's shut-ins read on pseudo-time: the time functions of Δta.
+        if (document->GasPseudoTime()) {
+            section = "GasPseudoTimeCoordinateSymbol";
+        }
     }
     return ReadNamedFileText("CoordinateSymbol", section, std::to_string(number), language,
                              "读取 CoordinateSymbol.ini 有错误");
@@ -321,6 +325,27 @@ bool ParseParamSymbolValue(std::string_view value, TParamSymbolRecord& record) {
     record.Column4 = integer;
     record.Symbol = std::string(TrimBlanks(Column(value, 4, true)));
     return true;
+}
+
+bool ParseParamRangeValue(std::string_view value, TParamRange& range) {
+    TParamRange read;
+    if (!ParseDecimal(Column(value, 0, false), read.Min) ||
+        !ParseDecimal(Column(value, 1, false), read.Max)) {
+        return false;
+    }
+    const std::string_view ends = TrimBlanks(Column(value, 2, true));
+    if (ends.size() != 2 || (ends[0] != '[' && ends[0] != '(') ||
+        (ends[1] != ']' && ends[1] != ')') || !(read.Min < read.Max)) {
+        return false;
+    }
+    read.MinIncluded = ends[0] == '[';
+    read.MaxIncluded = ends[1] == ']';
+    range = read;
+    return true;
+}
+
+bool TParamRange::Contains(double value) const {
+    return (MinIncluded ? value >= Min : value > Min) && (MaxIncluded ? value <= Max : value < Max);
 }
 
 namespace {
@@ -408,6 +433,15 @@ bool FindParamSymbol(std::string_view code, TParamSymbolRecord& record) {
         ReadCodeEntry(SymbolFilePath(), "paramSymbol", code, ParseParamSymbolValue, read);
     record = found ? read : TParamSymbolRecord{};
     return found;
+}
+
+bool FindParamRange(std::string_view code, TParamRange& range) {
+    TParamRange read;
+    if (!ReadCodeEntry(SymbolFilePath(), "paramRange", code, ParseParamRangeValue, read)) {
+        return false;
+    }
+    range = read;
+    return true;
 }
 
 // ---- Error reports ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "tavix/model/Coordinate.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/TestDataTransform.h"
 #include "tavix/model/DocumentView.h"
@@ -68,6 +69,7 @@ fs::path TCoordinate::IniPath(int number, std::string_view language,
 }
 
 void TCoordinate::SetLanguage(std::string_view language) {
+    Language_ = std::string(language);
     SeriesNames.assign(12, std::string());
     for (int i = 1; i <= 11; ++i) {
         SeriesNames[static_cast<std::size_t>(i)] = ReadSeriesName(std::to_string(i), language);
@@ -120,6 +122,42 @@ TParamUnitRecord TCoordinate::LineSlopeUnit() const {
     return unit;
 }
 
+TParamUnitRecord TCoordinate::LineInterceptUnit() const {
+    TParamUnitRecord unit = IsUsableUnit(PressureUnit) ? PressureUnit : TParamUnitRecord{};
+    if (Number == 5 && IsUsableUnit(RateUnit)) {
+        unit.UnitFactor /= RateUnit.UnitFactor;
+        unit.UnitOffset = 0;
+        if (!unit.UnitLabel.empty() && !RateUnit.UnitLabel.empty()) {
+            unit.UnitLabel += "/(" + RateUnit.UnitLabel + ")";
+        }
+    }
+    return unit;
+}
+
+std::string TCoordinate::LineSlopeLabel(std::string_view chartName) const {
+    const std::string pressure = LineInterceptUnit().UnitLabel;
+    const std::string time = TimeUnit.UnitLabel.empty() ? std::string("h") : TimeUnit.UnitLabel;
+    if (pressure.empty()) {
+        return {};
+    }
+    if (chartName == "BDST") {
+        return pressure + "/cycle";
+    }
+    if (chartName == "XXT") {
+        return pressure + "/" + time;
+    }
+    if (chartName == "XXLT") {
+        return pressure + "/" + time + "^0.5";
+    }
+    if (chartName == "SXXLT") {
+        return pressure + "/" + time + "^0.25";
+    }
+    if (chartName == "QMLT") {
+        return pressure + "·" + time + "^0.5";
+    }
+    return {};
+}
+
 void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
     TimeUnit = ReadParamUnit("32.1", unitSystem);
     PressureUnit = ReadParamUnit("32.2", unitSystem);
@@ -134,6 +172,23 @@ void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
     // bottom axis is the elapsed time) carry no time unit there. The derivative
     // slope is a number; the pressure derivative a pressure per time.
     const bool ratio = Number == 2 || Number == 4;
+    // The normalised pseudo-pressure of a gas well is no pressure: its axes say
+    // at which pressure it reads as one.
+    std::string reference;
+    if (GetCoordinateFolderName(Document_).starts_with("Gas")) {
+        double pi = 0;
+        try {
+            pi = Document_->BaseValueOf("2.8");
+        } catch (const std::out_of_range&) {
+        }
+        if (pi > 0) {
+            const bool chinese = Language_ == "chinese";
+            reference = GetMessageText("message6300", Language_.empty() ? "chinese" : Language_) +
+                        ShownText(PressureUnit, pi, 2, true) + (chinese ? "）" : ")");
+        }
+    }
+    if (!reference.empty())
+        CSQTTitles.Left += reference;
     for (auto titles : UnitTitles) {
         const bool elapsed =
             titles == &TCoordinate::XXTTitles || titles == &TCoordinate::PPDTTitles ||
@@ -143,8 +198,10 @@ void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
             AppendUnit((this->*titles).Bottom, TimeUnit.UnitLabel);
         if (titles == &TCoordinate::PPDTTitles || titles == &TCoordinate::YLDSXXTTitles)
             AppendUnit((this->*titles).Left, PressureUnit.UnitLabel + "/" + TimeUnit.UnitLabel);
-        else if (titles != &TCoordinate::SLPDTTitles)
+        else if (titles != &TCoordinate::SLPDTTitles) {
             AppendUnit((this->*titles).Left, PressureUnit.UnitLabel);
+            (this->*titles).Left += reference;
+        }
     }
 }
 

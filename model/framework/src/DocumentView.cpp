@@ -25,7 +25,7 @@ double IDocumentView::BaseValueOf(std::string_view code) const {
 
 std::string_view GetCoordinateFolderName(const IDocumentView* document) {
     if (document != nullptr && document->ChartsExist() && document->AnalysisMethod() == 0) {
-        return "GasCoordinate";
+        return document->GasPseudoTime() ? "GasPseudoTimeCoordinate" : "GasCoordinate";
     }
     return "Coordinate";
 }

@@ -84,7 +84,7 @@ void TFlowSegment::SetUnitSystem(std::string_view unitSystem) {
 }
 
 void TFlowSegment::AnalyseLine(const TFittedLine& line) {
-    AnalysisError.clear();
+    ClearAnalysisError();
     CalcResults(line);
     SelectValidResults(line.Document != nullptr ? line.Document->FluidKind() : FluidKind);
 }
@@ -100,7 +100,7 @@ void TFlowSegment::CalcResults(const TFittedLine& line) {
 
 void TFlowSegment::AnalyseLogLogLine(const TFittedLine& line) {
     RequireLists();
-    AnalysisError.clear();
+    ClearAnalysisError();
     UnselectLineParams();
     LineParams->GetItem(0).Value = line.Slope;
     LineParams->GetItem(1).Value = line.Intercept;

@@ -143,16 +143,34 @@ struct TShutInLine {
     double Offset = 0;
 };
 
+// The reasons a radial line gives no permeability or skin: the rate history
+// does not form the period's clock; the period is not read on this clock.
+constexpr const char* kNoClockKey = "message5752";
+constexpr const char* kNotOnThisClockKey = "message5753";
+
+[[noreturn]] void RefuseClock(int periodType, int coordinateKind) {
+    throw EFlowSegmentAnalysisError(
+        kNotOnThisClockKey, "no radial analysis of test kind " + std::to_string(periodType) +
+                                " on coordinate system " + std::to_string(coordinateKind));
+}
+
 // The clock's part of a shut-in's results for a line of permeability k; throws
-// std::invalid_argument where the rate history gives no such clock.
+// EFlowSegmentAnalysisError where the rate history gives no such clock.
 TShutInLine ShutInLineResults(const TFittedLine& line, double k) {
     const TWellDataRecord& w = line.Well;
     const double m = line.Slope;
     const double b = line.Intercept;
     const int ck = line.CoordinateKind;
     const TTestDataRecord& rates = line.RateHistory;
-    const TShutInClock clock =
-        ShutInClockOf(ck, w.tp(), rates.Time, rates.Value, rates.Count, line.PeriodIndex);
+    TShutInClock clock;
+    double oneHour = 1.0;
+    try {
+        clock = ShutInClockOf(ck, w.tp(), rates.Time, rates.Value, rates.Count, line.PeriodIndex);
+        oneHour =
+            TimeFunctionAt(ck, 1.0, w.tp(), rates.Time, rates.Value, rates.Count, line.PeriodIndex);
+    } catch (const std::invalid_argument& error) {
+        throw EFlowSegmentAnalysisError(kNoClockKey, error.what());
+    }
     TShutInLine r;
     r.Offset = clock.Offset;
     r.LineAtOneHourOfDte = b + m * clock.Offset;
@@ -160,8 +178,7 @@ TShutInLine ShutInLineResults(const TFittedLine& line, double k) {
     r.Skin = 1.1513 * ((r.LineAtOneHourOfDte - pwf) / m -
                        std::log10(k / (w.Ct() * w.phi() * w.mu() * w.rw() * w.rw())) - 0.9077);
     r.PStar = b + m * (clock.Offset + clock.LgProducing);
-    r.P1h = b + m * std::log10(TimeFunctionAt(ck, 1.0, w.tp(), rates.Time, rates.Value, rates.Count,
-                                              line.PeriodIndex));
+    r.P1h = b + m * std::log10(oneHour);
     return r;
 }
 
@@ -192,6 +209,9 @@ void TSemilogRadialSegment::CalcResults(const TFittedLine& line) {
         }
         if (IsMultiphaseFluidKind(fluid)) {
             CalcPhaseMobilities(line, kind, computing);
+        }
+        if (!computing) {
+            RefuseClock(pt, ck);
         }
     });
 }
@@ -548,6 +568,9 @@ void TBoundedRadialSegment::CalcResults(const TFittedLine& line) {
             for (int i = 0; i < 4; ++i) {
                 SelectResult(Radial::TotalMobility + i);
             }
+        }
+        if (!computing) {
+            RefuseClock(pt, ck);
         }
     });
 }

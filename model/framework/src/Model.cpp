@@ -351,10 +351,12 @@ void TModel::CalculateLineResults(const TWellDataRecord& well) {
             for (int j = 0; j < results->Count(); ++j)
                 shown.push_back(results->GetItem(j).Selected);
     }
+    LineProblems.clear();
     try {
         CalculateResults(well);
-    } catch (const std::exception&) {
-        // The results stay as far as the estimate got.
+    } catch (const std::exception& error) {
+        // The results stay as far as the estimate got; the window says why.
+        ReportLineProblem(kAnalysisStoppedKey, error.what());
     }
     restore(Params, params);
     restore(DimensionlessParams, dimensionless);
@@ -367,6 +369,15 @@ void TModel::CalculateLineResults(const TWellDataRecord& well) {
                 results->GetItem(j).Selected =
                     results->GetItem(j).Selected || shown[static_cast<std::size_t>(j)];
     }
+}
+
+void TModel::ReportLineProblem(std::string key, std::string detail) {
+    for (const TLineProblem& problem : LineProblems) {
+        if (problem.Key == key && problem.Detail == detail) {
+            return;
+        }
+    }
+    LineProblems.push_back({std::move(key), std::move(detail)});
 }
 
 void TModel::EstimateFromAnalysis(const TWellDataRecord&) {

@@ -116,12 +116,9 @@ double ThresholdGradientResponse(TModel& model, int coordinateNumber, int period
     }
 }
 
-namespace {
-
-// The simulation behind both public operations. Anchored: the matched variant,
-// on the flow period matchedPeriod (a period outside the history: none).
-TTestDataRecord Simulate(TModel& model, const TWellDataRecord& well, const TTestDataRecord& history,
-                         bool anchored, int matchedPeriod) {
+TTestDataRecord SimulatePressureHistory(TModel& model, const TWellDataRecord& well,
+                                        const TTestDataRecord& history,
+                                        const TGasShutInClock& clock) {
     CheckHistory(history, "SimulatePressureHistory");
     TTestDataRecord result;
     result.Time = {0.0};
@@ -135,89 +132,40 @@ TTestDataRecord Simulate(TModel& model, const TWellDataRecord& well, const TTest
         throw std::invalid_argument("SimulatePressureHistory: model " + model.ModelCode +
                                     " has no initial-pressure parameter (symbol \"pi\")");
     }
-    const TaryDouble HT(history.Time.begin(), history.Time.begin() + n + 1);
-    // HQ[i]: the rate of the interval that starts at HT[i]; none before HT[1].
-    TaryDouble HQ(static_cast<std::size_t>(n) + 1, 0.0);
-    for (int i = 1; i <= n - 1; ++i) {
-        HQ[static_cast<std::size_t>(i)] = history.Value[static_cast<std::size_t>(i) + 1];
-    }
-    // Each rate change dQ_i at HT[i] adds DP(...) sign(dQ_i)/PressureFactor(q = dQ_i);
-    // an unchanged rate adds nothing.
-    TaryDouble coefficient(static_cast<std::size_t>(n), 0.0);
-    for (int i = 1; i <= n - 1; ++i) {
-        const double dq = HQ[static_cast<std::size_t>(i)] - HQ[static_cast<std::size_t>(i) - 1];
-        if (dq != 0.0) {
-            TWellDataRecord changed = well;
-            changed.q() = dq;
-            coefficient[static_cast<std::size_t>(i)] =
-                (dq > 0.0 ? 1.0 : -1.0) / model.PressureFactor(changed);
+    // The first rate starts at the history's first time: nothing flows before it.
+    TTestDataRecord rates;
+    rates.Count = n;
+    rates.Time.assign(history.Time.begin(), history.Time.begin() + n + 1);
+    rates.Value.assign(history.Value.begin(), history.Value.begin() + n + 1);
+    rates.Value[1] = 0.0;
+    // R / PressureFactor does not depend on the record's rate; a well record
+    // without one takes the history's largest.
+    TWellDataRecord w = well;
+    if (!(std::abs(w.q()) > 0.0)) {
+        for (int i = 2; i <= n; ++i) {
+            w.q() = std::max(std::abs(w.q()), std::abs(rates.Value[static_cast<std::size_t>(i)]));
         }
     }
-    const double perHour = DimensionlessTimePerHour(model, well);
-
-    result.Time = RefineTimeGrid(HT, 100);
-    const int m = static_cast<int>(result.Time.size()) - 1;
-    result.Count = m;
-    result.Value.assign(result.Time.size(), 0.0);
-    const bool matched = anchored && matchedPeriod >= 1 && matchedPeriod <= n - 1;
-    const double periodStart = matched ? HT[static_cast<std::size_t>(matchedPeriod)] : 0.0;
-    const double periodEnd = matched ? HT[static_cast<std::size_t>(matchedPeriod) + 1] : 0.0;
-
-    int k = 1; // the interval HT[k] .. HT[k+1] that holds the time
-    for (int j = 1; j <= m; ++j) {
-        const double t = result.Time[static_cast<std::size_t>(j)];
-        if (t > HT[static_cast<std::size_t>(n)] || t < HT[1]) {
-            break;
-        }
-        while (k < n - 1 && t > HT[static_cast<std::size_t>(k) + 1]) {
-            ++k;
-        }
-        double dp = 0.0;
-        for (int i = 1; i <= k; ++i) {
-            const double c = coefficient[static_cast<std::size_t>(i)];
-            if (c != 0.0) {
-                dp += c *
-                      model.DimensionlessPressure((t - HT[static_cast<std::size_t>(i)]) * perHour);
-            }
-        }
-        const bool inPeriod = matched && t > periodStart && t <= periodEnd;
-        const double base = (!anchored || inPeriod) ? pi->MatchValue : pi->Value;
-        result.Value[static_cast<std::size_t>(j)] = base - dp;
+    const TaryDouble grid = RefineTimeGrid(rates.Time, 100);
+    const std::size_t m = grid.size() - 1;
+    // The grid within the history (it ends at the last time).
+    std::vector<double> hours;
+    for (std::size_t j = 1; j <= m && grid[j] >= rates.Time[1] && grid[j] <= rates.Time.back();
+         ++j) {
+        hours.push_back(grid[j]);
     }
-
-    if (matched) {
-        int first = 0; // the first grid index after the start of the current period
-        for (int j = 1; j <= m; ++j) {
-            if (result.Time[static_cast<std::size_t>(j)] > periodStart) {
-                first = j;
-                break;
-            }
-        }
-        const int j0 = first - 1;
-        if (first > 0 && j0 >= 1) {
-            const double jump = std::abs(result.Value[static_cast<std::size_t>(j0)] -
-                                         result.Value[static_cast<std::size_t>(j0) + 1]);
-            for (int j = 1; j <= j0; ++j) {
-                if (result.Time[static_cast<std::size_t>(j)] <= periodStart) {
-                    result.Value[static_cast<std::size_t>(j)] -= jump;
-                }
-            }
-        }
+    std::vector<double> drop(hours.size(), 0.0);
+    if (std::abs(w.q()) > 0.0) {
+        TRateSuperposition(true).Evaluate(model, w, rates, hours, drop, clock);
+    }
+    const double pf = std::abs(w.q()) > 0.0 ? model.PressureFactor(w) : 1.0;
+    result.Time = grid;
+    result.Count = static_cast<int>(m);
+    result.Value.assign(grid.size(), 0.0);
+    for (std::size_t j = 0; j < hours.size(); ++j) {
+        result.Value[j + 1] = pi->MatchValue - drop[j] / pf;
     }
     return result;
-}
-
-} // namespace
-
-TTestDataRecord SimulatePressureHistory(TModel& model, const TWellDataRecord& well,
-                                        const TTestDataRecord& history) {
-    return Simulate(model, well, history, false, 0);
-}
-
-TTestDataRecord SimulatePressureHistoryMatched(TModel& model, const TWellDataRecord& well,
-                                               const TTestDataRecord& history,
-                                               int currentPeriodIndex) {
-    return Simulate(model, well, history, true, currentPeriodIndex);
 }
 
 TaryDouble RefineTimeGrid(const TaryDouble& times, int n) {

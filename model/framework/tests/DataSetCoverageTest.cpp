@@ -370,7 +370,7 @@ TEST_F(DataSetCoverage, CoordinateFilesHoldTheTitlesOfEveryPlot) {
                               "QMLT",     "BDST",  "PPDT",    "SLPDT",  "YLDSXXT",
                               "MNFXBDST", "LSNHT", "WYCSDST", "YYCSDST"};
     for (const std::string& language : Languages) {
-        for (const char* folder : {"Coordinate", "GasCoordinate"}) {
+        for (const char* folder : {"Coordinate", "GasCoordinate", "GasPseudoTimeCoordinate"}) {
             for (int n = 1; n <= 5; ++n) {
                 fs::path file = LanguageFolderPath(language) / folder /
                                 ("Coordinate" + std::to_string(n) + ".ini");

@@ -102,6 +102,29 @@ struct TTableInputs {
     }
 };
 
+// Whether a line of that kind on its own plot is refused on that clock: the
+// semi-log radial kinds read a drawdown on elapsed time, later flowing periods
+// also on the superposition clocks, shut-ins on all five; the radial kinds
+// bounded by faults and wedges read elapsed time, and a shut-in's Horner and
+// equivalent time.
+bool RefusedClock(int kind, int periodType, int coordinateKind) {
+    const std::set<int> semilog = {2, 9, 10, 11, 13, 17, 18, 29, 31, 32};
+    const std::set<int> bounded = {3, 4, 22, 23, 24};
+    const int pt = periodType, ck = coordinateKind;
+    if (semilog.count(kind)) {
+        const bool computing = (pt == 1 && ck == 1) ||
+                               ((pt == 2 || pt == 4) && ck >= 1 && ck <= 5) ||
+                               (pt == 3 && (ck == 1 || ck == 4 || ck == 5));
+        return !computing;
+    }
+    if (bounded.count(kind)) {
+        const bool computing =
+            (ck == 1 && pt >= 1 && pt <= 4) || ((ck == 2 || ck == 3) && (pt == 2 || pt == 4));
+        return !computing;
+    }
+    return false;
+}
+
 void FillSentinels(TParamItems& list) {
     for (int i = 0; i < list.Count(); ++i) {
         list[i].Value = 1000.0 + i;
@@ -152,7 +175,11 @@ TEST(FlowSegmentAnalyses, EveryKindTestKindCoordinateSystemAndFluid) {
         } else {
             segment->AnalyseLine(inputs.Line);
         }
-        EXPECT_EQ(segment->AnalysisError, "") << row;
+        // A clock the period is not read on is said, with the values the table
+        // gives (the line, and what the branch wrote) left as they are.
+        const bool refused = !logLog && RefusedClock(kind, pt, ck);
+        EXPECT_EQ(segment->AnalysisErrorKey, refused ? "message5753" : "") << row;
+        EXPECT_EQ(segment->AnalysisError.empty(), !refused) << row;
         for (int i = 0; i < list.Count(); ++i) {
             const auto it = expected.find(i);
             const double value = it != expected.end() ? it->second.first : 1000.0 + i;
@@ -551,6 +578,8 @@ TEST(FlowSegmentAnalyses, GuardEndsTheAnalysisAndKeepsWhatWasWritten) {
     segment->AnalyseLine(inputs.Line);
     EXPECT_TRUE(segment->Calced);
     EXPECT_NE(segment->AnalysisError, "");
+    // The rate history forms no superposition clock for the period: said so.
+    EXPECT_EQ(segment->AnalysisErrorKey, "message5752");
     const TParamItems& r = *segment->ResultParams;
     // Written before the skin: pressures, mobility-thickness and permeability.
     EXPECT_EQ(r[2].Value, 21.0);

@@ -106,42 +106,6 @@ TEST_F(Superposition, SimulatedHistoryMatchesLineSourceSum) {
     }
 }
 
-// Anchored on period 3 (12-20 h): inside it the pressure starts from MatchValue,
-// elsewhere from Value; the pressures up to 12 h are lowered by the jump at 12 h.
-TEST_F(Superposition, MatchedSimulationAnchorsOnTheCurrentPeriod) {
-    const TTestDataRecord history = History({0, 5, 12, 20, 30}, {0, 20, 20, 8, 0});
-    TParam& pi = *Model->Params.FindBySymbol("pi");
-    pi.MatchValue = 30.0;
-    pi.Value = 31.0;
-    const TTestDataRecord plain = SimulatePressureHistory(*Model, Well, history);
-    const TTestDataRecord matched = SimulatePressureHistoryMatched(*Model, Well, history, 3);
-    ASSERT_EQ(matched.Count, plain.Count);
-    int j0 = 0;
-    for (int j = 1; j <= plain.Count; ++j) {
-        if (plain.Time[static_cast<std::size_t>(j)] <= 12.0) {
-            j0 = j;
-        }
-    }
-    // The jump between the last point at 12 h (from Value) and the next (from MatchValue).
-    const double jump = std::abs(plain.Value[static_cast<std::size_t>(j0)] + 1.0 -
-                                 plain.Value[static_cast<std::size_t>(j0) + 1]);
-    EXPECT_NEAR(jump, 1.0, 0.05);
-    for (int j = 1; j <= plain.Count; ++j) {
-        const double t = plain.Time[static_cast<std::size_t>(j)];
-        const double base = plain.Value[static_cast<std::size_t>(j)];
-        double expected = base + 1.0;
-        if (t > 12.0 && t <= 20.0) {
-            expected = base;
-        } else if (t <= 12.0) {
-            expected = base + 1.0 - jump;
-        }
-        EXPECT_NEAR(matched.Value[static_cast<std::size_t>(j)], expected, 1e-12) << "t = " << t;
-    }
-    // No current period: every pressure from Value, nothing shifted.
-    const TTestDataRecord none = SimulatePressureHistoryMatched(*Model, Well, history, 0);
-    EXPECT_NEAR(none.Value[50], plain.Value[50] + 1.0, 1e-12);
-}
-
 TEST_F(Superposition, BadInputGivesClearErrors) {
     TTestDataRecord shortArrays = History({0, 5}, {0, 20});
     shortArrays.Count = 5;

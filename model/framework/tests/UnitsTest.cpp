@@ -27,7 +27,7 @@ const fs::path DataDir = fs::path(TAVIX_SOURCE_DIR) / "data";
 
 // The field units by their definitions: 1 psi = 6894.757293168 Pa, 1 ft =
 // 0.3048 m, 1 bbl = 0.158987294928 m3, 1 darcy = 9.869233e-13 m2, 1 cp =
-// 1 mPa s, degrees Fahrenheit = 1.8 C + 32. Each label maps an internal value
+// 1 mPa s, 1 in = 25.4 mm, degrees Fahrenheit = 1.8 C + 32. Each label maps an internal value
 // to the field value.
 double Psi(double mpa) {
     return mpa * 1e6 / 6894.757293168;
@@ -64,6 +64,7 @@ const std::map<std::string, double (*)(double)>& FieldDefinitions() {
         {"mD.psi/cp", [](double v) { return Millidarcy(Psi(v)); }},
         {"°F", [](double v) { return v * 1.8 + 32; }},
         {"°F/100ft", [](double v) { return v * 1.8 / Feet(1); }},
+        {"in", [](double mm) { return mm / 25.4; }},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "tavix/matching/SwarmSearch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -31,7 +32,26 @@ struct TPlan {
     };
     std::vector<TFloor> Floors;
     std::string Note; // what was moved to keep above a floor, for the result's message
+    std::vector<TParameterDomain> Domains; // of the fitted values, for their intervals
 };
+
+// Where a parameter's values lie, by what it is to the estimate: a skin of
+// either sign anywhere, a storativity ratio in (0, 1], the others that a
+// physical reservoir holds positive (an unknown kind whose own bounds are not
+// negative too) above 0.
+TParameterDomain DomainOf(const TFitParam& p) {
+    switch (StartKindOf(p)) {
+    case TStartKind::Skin:
+        return TParameterDomain::Real;
+    case TStartKind::StorativityRatio:
+        return TParameterDomain::UnitInterval;
+    case TStartKind::Other:
+        return std::min(p.MinValue, p.MaxValue) >= 0 ? TParameterDomain::Positive
+                                                     : TParameterDomain::Real;
+    default:
+        return TParameterDomain::Positive;
+    }
+}
 
 std::string Number(double x) {
     std::ostringstream text;
@@ -162,6 +182,7 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
                             Number(p.MaxValue) + "]");
         }
         plan.Fitted.push_back(i);
+        plan.Domains.push_back(DomainOf(p));
         plan.Scales.push_back(TParameterScale::ForBounds(p.MinValue, p.MaxValue));
         plan.Start.push_back(p.Value);
         plan.StartU.push_back(plan.Scales.back().ToUnit(p.Value));
@@ -376,28 +397,34 @@ IntervalsOfScaled(const TObjective& objective, const TFitData& data, std::span<c
         const std::size_t serial =
             objective.Form() == TObjectiveForm::Pressure ? objective.HistorySize() : 0;
         return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel,
-                                   nullptr, serial);
+                                   nullptr, serial, plan.Domains);
     }
     const TDataNoise noise = DataNoiseAt(objective, jacobian, r, data, change);
-    return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel, &noise);
+    return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel, &noise,
+                               0, plan.Domains);
 }
 
-// The intervals at u, whose residuals are r and model pressure changes `change`,
-// by central differences (forward ones when the options say so); none
-// determined when the counter ends the run first.
-std::vector<TParameterInterval>
-IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const TFitData& data,
-            std::span<const double> u, const TResidualVector& r, const std::vector<double>& change,
-            const TPlan& plan, const TFitOptions& options, TEvaluationCounter& counter) {
-    Eigen::MatrixXd jacobian;
-    const double step =
-        options.CentralIntervalSteps ? kCentralDifferenceStep : kForwardDifferenceStep;
-    if (!ResidualJacobian(residuals, u, r, plan.Scales, step, options.CentralIntervalSteps, counter,
-                          jacobian)) {
-        return std::vector<TParameterInterval>(u.size());
-    }
+// The relative difference step of the intervals' Jacobian, for the rounding of
+// the model's inverted curves: central differences unless the options say so.
+double IntervalStep(const TFitOptions& options) {
+    return options.CentralIntervalSteps ? kCentralDifferenceStep : kForwardDifferenceStep;
+}
+
+// The intervals at u, whose residuals are r, Jacobian `jacobian` and model
+// pressure changes `change`; a parameter held at a bound of its search
+// (atBound, fitted positions) has none: the linearisation there says
+// nothing of how far the value could move.
+std::vector<TParameterInterval> IntervalsAt(const TObjective& objective, const TFitData& data,
+                                            std::span<const double> u, const TResidualVector& r,
+                                            const std::vector<double>& change, const TPlan& plan,
+                                            const TFitOptions& options,
+                                            const Eigen::MatrixXd& jacobian,
+                                            const std::vector<int>& atBound = {}) {
     std::vector<TParameterInterval> intervals =
         IntervalsOfScaled(objective, data, u, r, change, plan, options, jacobian);
+    for (const int j : atBound) {
+        intervals[static_cast<std::size_t>(j)] = TParameterInterval{};
+    }
     // A parameter held above another has the interval of its excess: its own
     // is that one shifted by the floor at u.
     const std::vector<double> x = ValuesOf(plan, u);
@@ -520,81 +547,194 @@ int RefineFromFittedReference(TSearch& search, TLeastSquaresOutcome& outcome) {
     return iterations;
 }
 
-// Levenberg-Marquardt from the start, then the reweightings and the
-// refinement its objective asks for.
-// The record's own start estimate (ProposeStartValues) in the run's scaled
-// variables, inside its bounds; nothing where the record gives none or it is
-// the start itself.
-std::optional<std::vector<double>> RecordEstimateU(TSetup& setup) {
-    if (setup.Form != TObjectiveForm::Pressure ||
-        BranchOfModelCode(setup.Model.Code()) != TModelBranch::Ordinary) {
-        return std::nullopt;
+// An answer with a value resting on its bound (its descent leading out of the
+// box, Stationarity): the others refined with it held there, from the answer,
+// the refinement kept when no higher. Steps against a bound are clamped or
+// damped for every value alike, and leave the others short of their optimum
+// (a storage pushed to 0 on a record without its unit slope). The iterations.
+int RefineHeldAtBounds(TSearch& search, TLeastSquaresOutcome& outcome) {
+    TSetup& setup = search.Setup;
+    if (outcome.End != TFitEnd::Converged || !outcome.Residuals.Usable()) {
+        return 0;
     }
-    const TStartProposal proposal = ProposeStartValues(setup.Model, setup.Inputs, setup.Plan.Fitted,
-                                                       TObjectiveForm::Pressure, 0.0);
-    if (!proposal.Valid) {
-        return std::nullopt;
+    Eigen::MatrixXd jacobian;
+    if (!ResidualJacobian(setup.Residuals, outcome.U, outcome.Residuals, setup.Plan.Scales,
+                          search.Settings.RelativeStep, false, search.Counter, jacobian)) {
+        return 0;
     }
-    std::vector<double> x;
-    for (const int i : setup.Plan.Fitted) {
-        x.push_back(proposal.Values[static_cast<std::size_t>(i)]);
+    const TStationarity at =
+        Stationarity(jacobian, outcome.Residuals, outcome.U, search.Settings.Margin);
+    if (at.AtBound.empty() || at.AtBound.size() == outcome.U.size()) {
+        return 0;
     }
-    const std::vector<double> u = UnitsOf(setup.Plan, x);
-    bool differs = false;
-    for (std::size_t j = 0; j < u.size(); ++j) {
-        differs = differs || std::abs(u[j] - setup.Plan.StartU[j]) > 1e-6;
+    TLeastSquaresSettings held = search.Settings;
+    held.Held.assign(outcome.U.size(), false);
+    for (const int j : at.AtBound) {
+        held.Held[static_cast<std::size_t>(j)] = true;
     }
-    if (!differs) {
-        return std::nullopt;
+    TLeastSquaresOutcome refined = LevenbergMarquardt(setup.Residuals, outcome.U, outcome.Residuals,
+                                                      setup.Plan.Scales, held, search.Counter);
+    const int iterations = refined.Iterations;
+    if (refined.Residuals.Usable() && !(refined.Residuals.Sum > outcome.Residuals.Sum)) {
+        outcome = std::move(refined);
     }
-    return u;
+    return iterations;
 }
 
-// Levenberg-Marquardt from the start, within a budget of iterations; on the
-// pressure history again from the record's own estimate (when it is not the
-// start), the lower of the two kept: a start in another basin, or one from
-// which the steps stall, does not end the fit away from where the data say.
-// Then the reweightings and the refinement its objective asks for.
-void SearchLevenbergMarquardt(TSearch& search) {
-    TSetup& setup = search.Setup;
-    const bool restart = search.Options.RestartFromEstimate &&
-                         setup.Form == TObjectiveForm::Pressure &&
-                         BranchOfModelCode(setup.Model.Code()) == TModelBranch::Ordinary;
-    TLeastSquaresSettings first = search.Settings;
-    if (restart) {
-        first.MaxIterations = std::min(first.MaxIterations, search.Options.StallIterations);
+// The record's own estimate for a run that was handed no candidates: made
+// once, on the pressure history of an ordinary model, its candidates (the
+// estimate first) as starts; none otherwise.
+std::vector<std::vector<double>> EstimatedCandidates(TSetup& setup, const TFitOptions& options,
+                                                     TFitResult& result) {
+    if (!options.EstimateCandidates || setup.Form != TObjectiveForm::Pressure ||
+        BranchOfModelCode(setup.Model.Code()) != TModelBranch::Ordinary) {
+        return {};
     }
-    const bool cut = first.MaxIterations < search.Settings.MaxIterations;
-    TLeastSquaresOutcome outcome = LevenbergMarquardt(
-        setup.Residuals, setup.Plan.StartU, setup.Start, setup.Plan.Scales, first, search.Counter);
-    int iterations = outcome.Iterations;
-    if (restart && outcome.End != TFitEnd::Stopped && outcome.End != TFitEnd::EvaluationLimit &&
-        !search.Control.StopRequested()) {
-        if (const auto estimate = RecordEstimateU(setup)) {
-            if (TResidualVector at = setup.Residuals(*estimate); at.Usable()) {
-                TLeastSquaresOutcome again = search.Refine(*estimate, std::move(at));
-                iterations += again.Iterations;
-                const bool better =
-                    again.Residuals.Usable() &&
-                    (again.End == TFitEnd::Converged || outcome.End != TFitEnd::Converged) &&
-                    again.Residuals.Sum < outcome.Residuals.Sum;
-                if (better ||
-                    (outcome.End == TFitEnd::IterationLimit && again.End == TFitEnd::Converged &&
-                     !(outcome.Residuals.Sum < again.Residuals.Sum))) {
-                    outcome = std::move(again);
+    const auto began = std::chrono::steady_clock::now();
+    const TStartProposal proposal = ProposeStartValues(setup.Model, setup.Inputs, setup.Plan.Fitted,
+                                                       TObjectiveForm::Pressure, 0.0);
+    result.EstimateSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    result.EstimateEvaluations = proposal.Evaluations;
+    std::vector<std::vector<double>> out;
+    if (proposal.Valid) {
+        for (const TStartCandidate& c : proposal.Candidates) {
+            out.push_back(c.Values);
+        }
+    }
+    return out;
+}
+
+// The search's starts in the scaled variables: the model's values, then each
+// candidate's fitted values (moved into the bounds), a start within the
+// tolerance of an earlier one in every variable left out. `estimate` is the
+// place of the record's estimate (the first candidate) among them, or of the
+// model's values when there is no candidate.
+std::vector<std::vector<double>> SearchStarts(TSetup& setup, const TFitOptions& options,
+                                              TFitResult& result, std::size_t& estimate) {
+    const std::vector<std::vector<double>> candidates =
+        options.Candidates ? *options.Candidates : EstimatedCandidates(setup, options, result);
+    std::vector<std::vector<double>> starts{setup.Plan.StartU};
+    estimate = 0;
+    for (const std::vector<double>& c : candidates) {
+        std::vector<double> x;
+        for (const int i : setup.Plan.Fitted) {
+            const auto k = static_cast<std::size_t>(i);
+            x.push_back(k < c.size() && std::isfinite(c[k]) ? c[k] : setup.Model.Param(i).Value);
+        }
+        const std::vector<double> u = UnitsOf(setup.Plan, x);
+        const bool known = std::any_of(starts.begin(), starts.end(), [&](const auto& earlier) {
+            for (std::size_t j = 0; j < u.size(); ++j) {
+                if (std::abs(u[j] - earlier[j]) > options.StartTolerance) {
+                    return false;
                 }
             }
+            return true;
+        });
+        if (!known) {
+            if (&c == &candidates.front()) {
+                estimate = starts.size();
+            }
+            starts.push_back(u);
         }
-        if (cut && outcome.End == TFitEnd::IterationLimit) {
-            // The start's run stalled and the estimate gave nothing better:
-            // it goes on, to the run's own limit.
-            TResidualVector at = setup.Residuals(outcome.U);
-            if (at.Usable()) {
-                TLeastSquaresOutcome more = search.Refine(outcome.U, std::move(at));
+    }
+    return starts;
+}
+
+// Whether a run's end beats the best so far: a lower misfit, a converged run
+// before one its limit cut at an equal misfit.
+bool LowerEnd(const TLeastSquaresOutcome& candidate, const TLeastSquaresOutcome* best) {
+    if (!candidate.Residuals.Usable()) {
+        return false;
+    }
+    if (best == nullptr || !best->Residuals.Usable()) {
+        return true;
+    }
+    return candidate.Residuals.Sum < best->Residuals.Sum ||
+           (candidate.Residuals.Sum == best->Residuals.Sum && candidate.End == TFitEnd::Converged &&
+            best->End != TFitEnd::Converged);
+}
+
+// Levenberg-Marquardt from each start (SearchStarts): the record's estimate
+// (or the model's values alone) to the run's own limit, each other one for at
+// most StallIterations iterations (a start of the user's that crawls costs no
+// more), and on to the limit when it is still descending below the lowest end
+// so far (a run that is cut while above it would have to overtake a basin
+// already found); the lowest end kept. The starts beyond MaxStarts are only evaluated, one
+// lower than the answer marking the run not converged. A stop or the
+// evaluation limit ends the starts there, the lowest point met so far kept.
+// Then the reweightings and the refinement the objective asks for.
+void SearchLevenbergMarquardt(TSearch& search) {
+    TSetup& setup = search.Setup;
+    TFitResult& result = search.Result;
+    std::size_t estimate = 0;
+    const std::vector<std::vector<double>> starts =
+        SearchStarts(setup, search.Options, result, estimate);
+    const auto refined = std::min<std::size_t>(
+        starts.size(), static_cast<std::size_t>(std::max(1, search.Options.MaxStarts)));
+    TLeastSquaresSettings capped = search.Settings;
+    capped.MaxIterations = std::min(capped.MaxIterations, search.Options.StallIterations);
+    // The estimate's run first, so that a cut run is measured against its end.
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < refined; ++k) {
+        order.push_back(k);
+    }
+    if (estimate < refined) {
+        std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(estimate),
+                    order.begin() + static_cast<std::ptrdiff_t>(estimate) + 1);
+    }
+    std::optional<TLeastSquaresOutcome> best;
+    int iterations = 0;
+    bool ended = false; // a stop or the evaluation limit
+    for (const std::size_t k : order) {
+        if (ended) {
+            break;
+        }
+        TResidualVector at = k == 0 ? setup.Start : setup.Residuals(starts[k]);
+        if (!at.Usable()) {
+            continue;
+        }
+        const bool full = k == estimate || starts.size() == 1;
+        TLeastSquaresOutcome run =
+            LevenbergMarquardt(setup.Residuals, starts[k], std::move(at), setup.Plan.Scales,
+                               full ? search.Settings : capped, search.Counter);
+        iterations += run.Iterations;
+        ++result.StartsRefined;
+        if (!full && run.End == TFitEnd::IterationLimit &&
+            capped.MaxIterations < search.Settings.MaxIterations &&
+            LowerEnd(run, best ? &*best : nullptr)) {
+            TResidualVector from = setup.Residuals(run.U);
+            if (from.Usable()) {
+                TLeastSquaresOutcome more = search.Refine(run.U, std::move(from));
                 iterations += more.Iterations;
-                outcome = std::move(more);
+                run = std::move(more);
             }
         }
+        ended = run.End == TFitEnd::Stopped || run.End == TFitEnd::EvaluationLimit ||
+                search.Control.StopRequested();
+        const TFitEnd end = run.End;
+        if (LowerEnd(run, best ? &*best : nullptr)) {
+            best = std::move(run);
+        }
+        if (ended && best) {
+            best->End = end; // the run ends here, on the lowest point met
+        }
+    }
+    if (!best) {
+        best = TLeastSquaresOutcome{setup.Plan.StartU, setup.Start, 0, TFitEnd::Failed};
+    }
+    TLeastSquaresOutcome outcome = std::move(*best);
+    // The starts not refined: each evaluated where it is, on the weights the
+    // runs compared on.
+    for (std::size_t k = refined; k < starts.size() && !search.Control.StopRequested(); ++k) {
+        const TResidualVector at = setup.Residuals(starts[k]);
+        ++result.StartsEvaluated;
+        if (at.Usable() && at.Sum < outcome.Residuals.Sum) {
+            result.Tests.LowestStart = false;
+        }
+    }
+    if (!ended) {
+        iterations += RefineHeldAtBounds(search, outcome);
     }
     iterations += RefitRobustWeights(search, outcome);
     iterations += RefitGroupWeights(search, outcome);
@@ -617,7 +757,9 @@ void PolishSwarmAnswer(TSearch& search) {
                                 double& rms) -> std::optional<TLeastSquaresOutcome> {
         TLeastSquaresOutcome polish = search.Refine(u, std::move(at));
         search.Result.Iterations += polish.Iterations + RefitRobustWeights(search, polish);
-        if (!polish.Residuals.Usable() || polish.End == TFitEnd::Stopped) {
+        // A polish that was stopped is kept too: its last point is the lowest
+        // it met, below the one it started from.
+        if (!polish.Residuals.Usable()) {
             return std::nullopt;
         }
         double pi = std::numeric_limits<double>::quiet_NaN();
@@ -704,8 +846,10 @@ void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
     const auto rankedIterations =
         static_cast<int>(std::lround(RankedShare * static_cast<double>(iterations)));
     bool stillRanking = ranking;
-    const TFitnessChanged changed = [&](int iteration) {
-        if (stillRanking && iteration >= rankedIterations) {
+    // The ranking ends at its share of the iterations, or earlier when the
+    // search settles on it.
+    const TFitnessChanged changed = [&](int iteration, bool stalled) {
+        if (stillRanking && (stalled || iteration >= rankedIterations)) {
             rankingOnly.Off();
             stillRanking = false;
             return true;
@@ -734,6 +878,9 @@ void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
     search.Result.Iterations = outcome.Iterations;
     if (setup.Form == TObjectiveForm::Pressure && outcome.End == TFitEnd::Finished) {
         PolishSwarmAnswer(search);
+        if (search.Control.StopRequested()) {
+            search.Result.End = TFitEnd::Stopped; // during the polish, on its lowest point
+        }
     }
 }
 
@@ -759,6 +906,34 @@ void KeepStartUnlessImproved(TSearch& search) {
     search.Result.ImprovedOnStart = false;
 }
 
+// The tests of the answer (TConvergenceTests) from the Jacobian there. The
+// starts' test was made by the search (SearchLevenbergMarquardt).
+void CheckConvergence(const Eigen::MatrixXd& jacobian, const TSearch& search,
+                      TConvergenceTests& tests) {
+    const TResidualVector& r = search.BestResiduals;
+    const TStationarity at = Stationarity(jacobian, r, search.Best, search.Settings.Margin);
+    tests.Checked = true;
+    tests.AtBound = at.AtBound;
+    tests.Gradient = at.Cosine;
+    tests.Step = 0;
+    bool stepHolds = true;
+    for (std::size_t j = 0; j < at.Moves.size(); ++j) {
+        if (!std::isfinite(at.Moves[j])) {
+            continue;
+        }
+        tests.Step = std::max(tests.Step, at.Moves[j]);
+        stepHolds = stepHolds && (at.Moves[j] <= TConvergenceTests::StepTolerance ||
+                                  at.Moves[j] <= TConvergenceTests::Errors * at.Errors[j]);
+    }
+    // An exact fit: its residuals are the inversion's roundoff, in no
+    // direction of the parameters.
+    const double start = search.Setup.Start.Sum;
+    const bool exact = r.Usable() && (r.Sum == 0 || (start > 0 && r.Sum <= 1e-12 * start));
+    tests.GradientLimit = at.Freedom > 0 ? TConvergenceTests::Errors / std::sqrt(at.Freedom) : 0.0;
+    tests.GradientHolds = exact || (std::isfinite(at.Cosine) && at.Cosine <= tests.GradientLimit);
+    tests.StepHolds = exact || stepHolds;
+}
+
 void Conclude(TSearch& search, TFitEngine engine) {
     TSetup& setup = search.Setup;
     TObjective& objective = setup.Objective;
@@ -780,9 +955,16 @@ void Conclude(TSearch& search, TFitEngine engine) {
         result.PressureMisfit = objective.PressureMisfit(result.Values, result.InitialPressure);
         result.ModelPressureChange = objective.PressureChanges(result.Values);
         TEvaluationCounter intervalCounter(engine, search.Control, 0, result.Evaluations);
-        result.Intervals = IntervalsAt(setup.Residuals, objective, setup.Inputs.Data, search.Best,
-                                       search.BestResiduals, result.ModelPressureChange, setup.Plan,
-                                       search.Options, intervalCounter);
+        Eigen::MatrixXd jacobian;
+        if (ResidualJacobian(setup.Residuals, search.Best, search.BestResiduals, setup.Plan.Scales,
+                             IntervalStep(search.Options), search.Options.CentralIntervalSteps,
+                             intervalCounter, jacobian)) {
+            CheckConvergence(jacobian, search, result.Tests);
+            result.Intervals =
+                IntervalsAt(objective, setup.Inputs.Data, search.Best, search.BestResiduals,
+                            result.ModelPressureChange, setup.Plan, search.Options, jacobian,
+                            result.Tests.AtBound);
+        }
         result.IntervalEvaluations = intervalCounter.Count();
     }
     result.Misfit = search.Misfit;
@@ -805,7 +987,12 @@ void Conclude(TSearch& search, TFitEngine engine) {
     if (!result.ImprovedOnStart) {
         result.Message += "; no values lowered the objective below the start's, which are kept";
     }
+    if (const std::string why = result.NotConvergedReason();
+        !why.empty() && result.EndedNormally()) {
+        result.Message += "; not converged: " + why;
+    }
     result.Message += setup.Plan.Note;
+    result.SamplesBeforeRates = setup.Inputs.SamplesBeforeRates;
 }
 
 TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& given,
@@ -837,6 +1024,33 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
 }
 
 } // namespace
+
+std::string TConvergenceTests::Failure() const {
+    if (!Checked) {
+        return "the tests were not made at the answer";
+    }
+    std::string why;
+    const auto add = [&why](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
+    if (!GradientHolds) {
+        add("the gradient test fails (the residuals' cosine to the Jacobian's columns " +
+            Number(Gradient) + ", above " + Number(GradientLimit) + ")");
+    }
+    if (!StepHolds) {
+        add("the step test fails (a Gauss-Newton step of " + Number(Step) +
+            " in the scaled variables remains)");
+    }
+    if (!LowestStart) {
+        add("another start lies lower than the answer");
+    }
+    return why;
+}
+
+std::string TFitResult::NotConvergedReason() const {
+    if (!EndedNormally()) {
+        return FitEndText(End);
+    }
+    return Tests.Hold() ? std::string() : Tests.Failure();
+}
 
 TFitResult TAutoMatch_LM::Fit(IFitModel& model, const TFitInputs& inputs,
                               const TFitOptions& options, TFitControl& control) {
@@ -870,8 +1084,16 @@ std::vector<TParameterInterval> IntervalsAtCurrentValues(TFitEngine engine, IFit
     std::vector<TParameterInterval> intervals;
     try {
         const std::vector<double> change = setup.Objective.PressureChanges(setup.Plan.Start);
-        intervals = IntervalsAt(setup.Residuals, setup.Objective, inputs.Data, setup.Plan.StartU,
-                                setup.Start, change, setup.Plan, options, counter);
+        Eigen::MatrixXd jacobian;
+        intervals.assign(setup.Plan.Fitted.size(), TParameterInterval{});
+        if (ResidualJacobian(setup.Residuals, setup.Plan.StartU, setup.Start, setup.Plan.Scales,
+                             IntervalStep(options), options.CentralIntervalSteps, counter,
+                             jacobian)) {
+            const TStationarity at = Stationarity(jacobian, setup.Start, setup.Plan.StartU,
+                                                  TLeastSquaresSettings{}.Margin);
+            intervals = IntervalsAt(setup.Objective, inputs.Data, setup.Plan.StartU, setup.Start,
+                                    change, setup.Plan, options, jacobian, at.AtBound);
+        }
     } catch (...) {
         setup.Restore();
         throw;

@@ -328,7 +328,7 @@ Eigen::MatrixXd DataMeat(const TDataNoise& data, const TEquilibrated& q) {
 // A parameter's interval from the standard deviation sigma of its unit
 // coordinate and the Student quantile t, in the parameter's own scale.
 void FillInterval(TParameterInterval& interval, const TParameterScale& s, double u, double sigma,
-                  double t, double effective) {
+                  double t, double effective, TParameterDomain domain) {
     const double x = s.FromUnit(u);
     interval.Determined = true;
     interval.EffectivePoints = effective;
@@ -337,9 +337,21 @@ void FillInterval(TParameterInterval& interval, const TParameterScale& s, double
         const double spread = t * sigma * std::log(s.Upper / s.Lower);
         interval.Lower = x * std::exp(-spread);
         interval.Upper = x * std::exp(spread);
+    } else if (domain != TParameterDomain::Real) {
+        // On the logarithm of a positive value: ln x -/+ t sigma_x / x.
+        if (!(x > 0)) {
+            interval.Determined = false;
+            return;
+        }
+        const double spread = t * interval.StandardError / x;
+        interval.Lower = x * std::exp(-spread);
+        interval.Upper = x * std::exp(spread);
     } else {
         interval.Lower = x - t * interval.StandardError;
         interval.Upper = x + t * interval.StandardError;
+    }
+    if (domain == TParameterDomain::UnitInterval) {
+        interval.Upper = std::min(interval.Upper, 1.0);
     }
     // An interval of more than three decades says nothing of the value.
     if (interval.Lower > 0 && !(interval.Upper <= MaxIntervalRatio * interval.Lower)) {
@@ -356,7 +368,7 @@ std::vector<TParameterInterval>
 ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
                     std::span<const double> u, std::span<const TParameterScale> scales,
                     TCovariance kind, double level, const TDataNoise* data,
-                    std::size_t serialEntries) {
+                    std::size_t serialEntries, std::span<const TParameterDomain> domains) {
     const auto n = static_cast<Eigen::Index>(u.size());
     std::vector<TParameterInterval> out(u.size());
     int observations = residuals.UsedCount;
@@ -411,7 +423,8 @@ ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& resi
         const auto j = static_cast<std::size_t>(q.Kept[a]);
         const double sigma = std::sqrt(covariance(a, a)) * q.Scale(a);
         if (std::isfinite(sigma)) {
-            FillInterval(out[j], scales[j], u[j], sigma, t, effective);
+            FillInterval(out[j], scales[j], u[j], sigma, t, effective,
+                         j < domains.size() ? domains[j] : TParameterDomain::Real);
         }
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include "tavix/matrix/Matrix.h"
 
+#include <Eigen/SVD>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -144,6 +146,23 @@ TNormalEquations NormalEquations(const Eigen::MatrixXd& jacobian, const TResidua
     return e;
 }
 
+// The held variables out of the equations: their rows and columns of A0 those
+// of a variable of its own, their g 0, so that their steps are 0.
+void Hold(TNormalEquations& e, const std::vector<bool>& held) {
+    const int m = static_cast<int>(held.size());
+    for (int j = 1; j <= m; ++j) {
+        if (!held[static_cast<std::size_t>(j - 1)]) {
+            continue;
+        }
+        for (int k = 1; k <= m; ++k) {
+            e.A0->Set(j, k, 0.0);
+            e.A0->Set(k, j, 0.0);
+        }
+        e.A0->Set(j, j, 0.0);
+        e.G->Set(j, 1, 0.0);
+    }
+}
+
 // The smallest curvature of a parameter the residuals depend on (a diagonal
 // entry of A0 above 0); infinity where they depend on none.
 double SmallestCurvature(const TMatrix& A0, int m) {
@@ -237,7 +256,10 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
             out.End = counter.EndReason();
             return out;
         }
-        const TNormalEquations equations = NormalEquations(jacobian, out.Residuals, m);
+        TNormalEquations equations = NormalEquations(jacobian, out.Residuals, m);
+        if (settings.Held.size() == static_cast<std::size_t>(m)) {
+            Hold(equations, settings.Held);
+        }
         // A step damped by much less than the smallest curvature is close to
         // the Gauss-Newton step.
         const double smallest = SmallestCurvature(*equations.A0, m);
@@ -294,6 +316,84 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
         }
     }
     out.End = TFitEnd::IterationLimit;
+    return out;
+}
+
+// The free variables' columns of J on the used rows, equilibrated to unit
+// norm, decomposed; the projection of r on their span and the Gauss-Newton
+// step from it, taken back through the equilibration.
+TStationarity Stationarity(const Eigen::MatrixXd& jacobian, const TResidualVector& r,
+                           std::span<const double> u, double margin) {
+    TStationarity out;
+    const auto n = static_cast<Eigen::Index>(u.size());
+    std::vector<Eigen::Index> rows;
+    for (std::size_t i = 0; i < r.Values.size() && i < r.Used.size(); ++i) {
+        if (r.Used[i] && static_cast<Eigen::Index>(i) < jacobian.rows()) {
+            rows.push_back(static_cast<Eigen::Index>(i));
+        }
+    }
+    const auto m = static_cast<Eigen::Index>(rows.size());
+    if (m == 0 || jacobian.cols() != n) {
+        return out;
+    }
+    out.Freedom = static_cast<double>(m - n);
+    Eigen::VectorXd res(m);
+    for (Eigen::Index i = 0; i < m; ++i) {
+        res(i) = r.Values[static_cast<std::size_t>(rows[static_cast<std::size_t>(i)])];
+    }
+    std::vector<Eigen::Index> free;
+    std::vector<double> norms;
+    for (Eigen::Index j = 0; j < n; ++j) {
+        double g = 0, norm = 0;
+        for (Eigen::Index i = 0; i < m; ++i) {
+            const double e = jacobian(rows[static_cast<std::size_t>(i)], j);
+            g += e * res(i);
+            norm += e * e;
+        }
+        const double uj = u[static_cast<std::size_t>(j)];
+        const bool held = (uj <= 2 * margin && g > 0) || (uj >= 1 - 2 * margin && g < 0);
+        if (held) {
+            out.AtBound.push_back(static_cast<int>(j));
+        } else if (norm > 0 && std::isfinite(norm)) {
+            free.push_back(j);
+            norms.push_back(std::sqrt(norm));
+        }
+    }
+    const double rNorm = res.norm();
+    out.Moves.assign(u.size(), std::numeric_limits<double>::quiet_NaN());
+    out.Errors = out.Moves;
+    if (free.empty() || !(rNorm > 0)) {
+        out.Cosine = 0;
+        return out;
+    }
+    const auto k = static_cast<Eigen::Index>(free.size());
+    Eigen::MatrixXd je(m, k);
+    for (Eigen::Index i = 0; i < m; ++i) {
+        for (Eigen::Index a = 0; a < k; ++a) {
+            je(i, a) =
+                jacobian(rows[static_cast<std::size_t>(i)], free[static_cast<std::size_t>(a)]) /
+                norms[static_cast<std::size_t>(a)];
+        }
+    }
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(je, Eigen::ComputeThinU | Eigen::ComputeThinV);
+    const Eigen::VectorXd& sv = svd.singularValues();
+    Eigen::Index rank = 0;
+    while (rank < sv.size() && sv(rank) > 1e-5 * sv(0)) {
+        ++rank;
+    }
+    const Eigen::VectorXd projected = svd.matrixU().leftCols(rank).transpose() * res;
+    out.Cosine = projected.norm() / rNorm;
+    const Eigen::MatrixXd v = svd.matrixV().leftCols(rank);
+    const Eigen::VectorXd inverse = sv.head(rank).cwiseInverse();
+    const Eigen::VectorXd step = -(v * inverse.cwiseProduct(projected));
+    const double dof = out.Freedom;
+    const double s2 = dof > 0 ? r.Sum / dof : std::numeric_limits<double>::quiet_NaN();
+    for (Eigen::Index a = 0; a < k; ++a) {
+        const auto j = static_cast<std::size_t>(free[static_cast<std::size_t>(a)]);
+        const double variance = v.row(a).cwiseProduct(inverse.transpose()).squaredNorm();
+        out.Moves[j] = std::abs(step(a)) / norms[static_cast<std::size_t>(a)];
+        out.Errors[j] = std::sqrt(s2 * variance) / norms[static_cast<std::size_t>(a)];
+    }
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "tavix/core/TestDataTransform.h"
 #include "tavix/matching/Objective.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Superposition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,47 +83,6 @@ std::vector<double> MatchedCurveGrid(const TFlowPeriods& periods, int perDecade)
         grid.push_back(periods.Ends[k]);
     }
     return grid;
-}
-
-TSuperposedPressure SuperposeModelPressure(TModel& model, const TWellDataRecord& well,
-                                           std::span<const double> taus,
-                                           const TFlowPeriods& periods, double tf) {
-    TSuperposedPressure out;
-    out.PD.assign(taus.size(), NaN);
-    try {
-        model.ToDimensionless(well);
-        const double c = 1.0 / std::abs(well.q());
-        if (!std::isfinite(c) || !std::isfinite(tf) || !(tf > 0)) {
-            out.Status = "the rate or the time factor is not usable";
-            return out;
-        }
-        for (std::size_t i = 0; i < taus.size(); ++i) {
-            const double tD = tf * taus[i];
-            double sum = c * periods.Rates[0] * model.DimensionlessPressure(tD);
-            for (std::size_t k = 1; k < periods.Count(); ++k) {
-                const double ED = tf * periods.Ends[k - 1];
-                if (!(ED < tD)) {
-                    break;
-                }
-                const double step = c * (periods.Rates[k] - periods.Rates[k - 1]);
-                if (step != 0) {
-                    sum += step * model.DimensionlessPressure(tD - ED);
-                }
-            }
-            if (!std::isfinite(sum)) {
-                out.Status = model.Status.empty()
-                                 ? "the model gives no value at " + std::to_string(taus[i]) + " h"
-                                 : model.Status;
-                return out;
-            }
-            out.PD[i] = sum;
-        }
-        out.Normaliser = c;
-    } catch (const std::exception& e) {
-        out.Status = e.what();
-        out.Normaliser = 0;
-    }
-    return out;
 }
 
 std::vector<double> TMatchedCurveSet::Dimensionless(std::span<const double> values,
@@ -231,28 +191,35 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     }
     const std::size_t cur = static_cast<std::size_t>(inputs.CurrentPeriod) - 1;
 
-    // The model's clock: test time read on inputs.Clock (unchanged without one).
-    const TGasShutInClock& clock = inputs.Clock;
-    const double origin = clock(inputs.ClockOrigin);
-    const auto toModel = [&](double t) { return clock(t + inputs.ClockOrigin) - origin; };
-    const auto toTest = [&](double tau) {
-        return clock.Inverse(tau + origin) - inputs.ClockOrigin;
-    };
+    // The model's clock on the periods' time (h since the first period's
+    // start; unchanged without one). The grid is spaced on that clock, so that
+    // every period's start is resolved on the time the model runs on.
+    const TGasShutInClock clock = inputs.Clock.From(inputs.ClockOrigin);
     TFlowPeriods modelPeriods = periods;
-    if (!clock.Identity()) {
-        for (double& end : modelPeriods.Ends) {
-            end = toModel(end);
-        }
+    for (double& end : modelPeriods.Ends) {
+        end = clock(end);
     }
     const double start = modelPeriods.Start(cur);
-
-    // One superposition for the grid and the period's first measured point.
     std::vector<double> taus = MatchedCurveGrid(modelPeriods);
     const std::size_t gridSize = taus.size();
-    taus.push_back(clock.Identity() ? inputs.T.front() : toModel(inputs.T.front()));
-    const TSuperposedPressure sp = SuperposeModelPressure(model, well, taus, modelPeriods, tf);
-    if (sp.Normaliser == 0) {
-        throw std::runtime_error("the model gives no curve: " + sp.Status);
+    // One superposition for the grid and the period's first measured point,
+    // in test time.
+    std::vector<double> hours(gridSize + 1);
+    std::transform(taus.begin(), taus.end(), hours.begin(),
+                   [&clock](double tau) { return clock.Inverse(tau); });
+    hours[gridSize] = inputs.T.front();
+    TTestDataRecord history;
+    HistoryRows(periods, history.Time, history.Value);
+    history.Count = static_cast<int>(periods.Count()) + 1;
+    std::vector<double> drop(hours.size());
+    TRateSuperposition(true).Evaluate(model, well, history, hours, drop, clock);
+    for (std::size_t i = 0; i < drop.size(); ++i) {
+        if (!std::isfinite(drop[i])) {
+            throw std::runtime_error("the model gives no curve: " +
+                                     (model.Status.empty()
+                                          ? "no value at " + std::to_string(hours[i]) + " h"
+                                          : model.Status));
+        }
     }
     // A slug test's model answers the normalised pressure (pi - p) / (pi - p0),
     // 1 at the opening and falling to 0, with PF = 1 / (pi - p0) of its own
@@ -260,9 +227,9 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     // opening up to pi (the data's history is the pressure itself, not a drop
     // from an initial pressure).
     const bool slug = BranchOfModelCode(model.ModelCode) == TModelBranch::Slug;
-    const double pi =
-        slug ? model.Params[model.Params.Count() - 1].Value
-             : inputs.InitialPressure.value_or(inputs.P.front() + sp.PD[gridSize] / pf);
+    const double pi = slug
+                          ? model.Params[model.Params.Count() - 1].Value
+                          : inputs.InitialPressure.value_or(inputs.P.front() + drop[gridSize] / pf);
 
     TMatchedCurveSet set;
     set.CoordinateSystem = inputs.CoordinateSystem;
@@ -274,26 +241,31 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
         model.DimensionlessParams.Empty() ? 0.0 : model.DimensionlessParams.GetItem(0).Value;
     set.PlotTimeFactor = std::isfinite(cd) && cd > 0 ? tf / cd : tf;
     set.C0p = pf;
-    set.C0q = sp.Normaliser;
+    set.C0q = 1.0 / std::abs(well.q());
     std::vector<double> modelT, modelP;
     for (std::size_t i = 0; i < gridSize; ++i) {
-        const double p = pi - sp.PD[i] / pf;
-        set.HistoryTimes.push_back(clock.Identity() ? taus[i] : toTest(taus[i]));
+        const double p = pi - drop[i] / pf;
+        set.HistoryTimes.push_back(hours[i]);
         set.HistoryPressures.push_back(p);
         // The period's curve, counted from its start (the previous period's end
         // on the grid, or the test's start).
         if (taus[i] > start && taus[i] <= modelPeriods.Ends[cur]) {
             if (modelT.empty()) {
-                modelT.push_back(periods.Start(cur));
+                modelT.push_back(start);
                 modelP.push_back(slug       ? pi - 1.0 / pf
                                  : cur == 0 ? pi
                                             : set.HistoryPressures[i - 1]);
             }
-            modelT.push_back(set.HistoryTimes.back());
+            modelT.push_back(taus[i]);
             modelP.push_back(p);
         }
     }
-    FinishMatchedCurveSet(set, periods, modelT, modelP, inputs.T, inputs.P, model.Params[0].Value,
+    // The period's coordinates on the model's clock, as the period's plots
+    // read the measured points.
+    std::vector<double> dataT(inputs.T.size());
+    std::transform(inputs.T.begin(), inputs.T.end(), dataT.begin(),
+                   [&clock](double t) { return clock(t); });
+    FinishMatchedCurveSet(set, modelPeriods, modelT, modelP, dataT, inputs.P, model.Params[0].Value,
                           well, !model.PythonModelId.empty());
     return set;
 }

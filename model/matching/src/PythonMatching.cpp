@@ -296,25 +296,18 @@ TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
     if (cur >= reply.PeriodTimes.size()) {
         throw std::invalid_argument("the reply has no curve of the current flow period");
     }
-    TFlowPeriods periods = data.Periods;
-    for (double& end : periods.Ends) {
-        end = toTest(end);
-    }
-    std::vector<double> modelT;
-    for (const double tau : reply.PeriodTimes[cur]) {
-        modelT.push_back(toTest(tau));
-    }
-    // The period's measured points, from its start on.
+    // The period's coordinates stay on the data's clock, as the period's plots
+    // read the measured points; its measured points from its start on.
     const double start = data.Periods.Start(cur);
     std::vector<double> dataT, dataP;
     for (std::size_t i = 0; i < data.T.size(); ++i) {
         if (data.T[i] >= start && data.T[i] <= data.Periods.Ends[cur]) {
-            dataT.push_back(toTest(data.T[i]));
+            dataT.push_back(data.T[i]);
             dataP.push_back(data.P[i]);
         }
     }
-    FinishMatchedCurveSet(set, periods, modelT, reply.PeriodPressures[cur], dataT, dataP,
-                          firstParamValue, well, true);
+    FinishMatchedCurveSet(set, data.Periods, reply.PeriodTimes[cur], reply.PeriodPressures[cur],
+                          dataT, dataP, firstParamValue, well, true);
     return set;
 }
 

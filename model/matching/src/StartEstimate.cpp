@@ -78,7 +78,8 @@ bool IsSkin(TStartKind kind) {
 }
 
 bool HasEstimate(TStartKind kind) {
-    return kind == TStartKind::Permeability || kind == TStartKind::Storage || IsSkin(kind);
+    return kind == TStartKind::Permeability || kind == TStartKind::Storage || IsSkin(kind) ||
+           kind == TStartKind::DimensionlessDistance;
 }
 
 // The log-spaced candidates of a positive range, `perDecade` a decade (three
@@ -98,10 +99,7 @@ std::vector<double> LogGrid(const TValueRange& range, double perDecade) {
 
 } // namespace
 
-// The mean of the readings of a record at rest before its first flowing
-// period, when that period is the one analysed and at least three such
-// readings exist; nothing otherwise.
-static std::optional<double> RestingPressure(const TFitInputs& in) {
+std::optional<double> RestingPressure(const TFitInputs& in) {
     const TTestDataRecord& q = in.RateHistory;
     const int rates = std::min<int>(q.Count, static_cast<int>(q.Value.size()) - 1);
     int firstFlow = 0;
@@ -455,6 +453,10 @@ TStartKind StartKindOf(const TFitParam& p) {
     if (CodeIs(p, {"19.3"})) {
         return TStartKind::Interporosity;
     }
+    // An observation well's distance over the active well's radius.
+    if (CodeIs(p, {"9.3"}) && SymbolIs(p, {"rD"})) {
+        return TStartKind::DimensionlessDistance;
+    }
     // The boundary distances, the outer radius and the fracture half-length (m).
     if (CodeIs(p, {"10.1", "11.1", "12.1", "12.2", "13.1", "13.2", "13.3", "14.1", "14.2", "14.3",
                    "15.1", "15.2", "15.3", "15.4", "26.3"})) {
@@ -498,6 +500,7 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
         break;
     case TStartKind::Skin:
     case TStartKind::InitialPressure:
+    case TStartKind::DimensionlessDistance:
         break;
     }
     r = {std::max(r.Lower, own.Lower), std::min(r.Upper, own.Upper)};
@@ -562,9 +565,16 @@ TFitInputs ThinnedForSweeps(const TFitInputs& in, int perDecade) {
     return out;
 }
 
-std::vector<double> SweepGrid(const TSweptValue& value, double, int) {
+std::vector<double> SweepGrid(const TSweptValue& value, double present, int sweep) {
     std::vector<double> g;
     switch (value.Kind) {
+    case TStartKind::DimensionlessDistance:
+        // e^-S is read to a few tens of per cent: a decade either side of it
+        // first, then a quarter of a decade around the value reached.
+        for (int j = sweep == 0 ? -8 : -2; j <= (sweep == 0 ? 8 : 2); ++j) {
+            g.push_back((sweep == 0 ? value.Centre : present) * std::pow(10.0, 0.125 * j));
+        }
+        break;
     case TStartKind::Permeability:
         // The level is read to a few per cent: k is refined within a factor
         // of 2^0.5 of the formula's value at the level the sweeps start from,
@@ -598,6 +608,22 @@ std::vector<double> SweepGrid(const TSweptValue& value, double, int) {
         break;
     }
     return g;
+}
+
+bool DistinctBasins(const std::vector<TSweptValue>& values, const std::vector<double>& a,
+                    const std::vector<double>& b) {
+    for (std::size_t j = 0; j < values.size() && j < a.size() && j < b.size(); ++j) {
+        if (!(a[j] > 0) || !(b[j] > 0)) {
+            continue;
+        }
+        const double decades = std::abs(std::log10(a[j] / b[j]));
+        const TStartKind kind = values[j].Kind;
+        if (kind == TStartKind::Permeability ? decades >= std::log10(2.0)
+                                             : !HasEstimate(kind) && decades >= 1.0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void SweepValues(const std::vector<TSweptValue>& values, const TStartMisfit& misfit,
@@ -722,9 +748,10 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
             out.Proposed[i] = true;
             continue;
         }
-        const double estimate = kind == TStartKind::Permeability ? record.K
-                                : kind == TStartKind::Storage    ? record.C
-                                                                 : NaN;
+        const double estimate = kind == TStartKind::Permeability            ? record.K
+                                : kind == TStartKind::Storage               ? record.C
+                                : kind == TStartKind::DimensionlessDistance ? std::exp(-record.S)
+                                                                            : NaN;
         const TValueRange range = PhysicalRange(p, record, estimate);
         double value = IsSkin(kind) ? record.S : estimate;
         if (!HasEstimate(kind)) {
@@ -755,6 +782,37 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
     return plan;
 }
 
+// The starts handed on: the sweeps' end (the proposal itself), then the
+// lowest points met that lie in another basin than every start before them
+// (DistinctBasins), at most MaxStartCandidates in all.
+void CollectCandidates(const TSweepPlan& plan, const std::vector<double>& end, double endMisfit,
+                       std::vector<std::pair<double, std::vector<double>>> met,
+                       TStartProposal& out) {
+    const auto full = [&](const std::vector<double>& swept, double f) {
+        TStartCandidate c{out.Values, f};
+        for (std::size_t j = 0; j < plan.Indexes.size() && j < swept.size(); ++j) {
+            c.Values[static_cast<std::size_t>(plan.Indexes[j])] = swept[j];
+        }
+        return c;
+    };
+    out.Candidates.push_back(full(end, endMisfit));
+    std::stable_sort(met.begin(), met.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<double>> chosen{end};
+    for (const auto& [f, point] : met) {
+        if (out.Candidates.size() >= static_cast<std::size_t>(MaxStartCandidates)) {
+            break;
+        }
+        const bool distinct = std::all_of(chosen.begin(), chosen.end(), [&](const auto& c) {
+            return DistinctBasins(plan.Values, c, point);
+        });
+        if (distinct) {
+            chosen.push_back(point);
+            out.Candidates.push_back(full(point, f));
+        }
+    }
+}
+
 // The sweeps of the plan's values, ranked by the fit's objective on the
 // thinned record with the model's quick responses, from the permeability of
 // each level the derivative shows; their end into the proposal, the model's
@@ -773,9 +831,16 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
     } ranking(model);
     TObjective objective(model, thinned, plan.Indexes, form, {},
                          form == TObjectiveForm::Pressure ? derivativeWeight : 0.0);
+    // Every point the sweeps rank is kept with its misfit: the best distinct
+    // ones are the fit's further starts.
+    std::vector<std::pair<double, std::vector<double>>> met;
     const TStartMisfit misfit = [&](const std::vector<double>& trial) {
         const TResidualVector r = objective.Evaluate(trial);
-        return r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
+        const double f = r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
+        if (std::isfinite(f)) {
+            met.emplace_back(f, trial);
+        }
+        return f;
     };
     // From the permeability of the level found and from that of each other
     // level the derivative shows: the best end wins. A level the record does
@@ -788,15 +853,57 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
     }
     std::vector<double> v = plan.Start;
     const double best = ChooseAmongRestarts(plan.Values, misfit, v, factors);
+    out.Evaluations = static_cast<long>(met.size());
     for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
         out.Values[static_cast<std::size_t>(plan.Indexes[j])] = v[j];
     }
+    CollectCandidates(plan, v, best, std::move(met), out);
     for (std::size_t i = 0; i < params.size(); ++i) {
         model.SetValue(static_cast<int>(i), params[i].Value);
     }
     model.ToDimensionless(in.Well);
     if (!std::isfinite(best)) {
         out.Notes.push_back("the model gives no usable point near the estimates");
+    }
+}
+
+// pi's start on the pressure history: the level the objective itself takes
+// for the other start values (its least-squares pi), where the record has no
+// readings at rest before the analysed flow. A buildup's last pressure, the
+// record's own first guess, lies short of pi by the rise still to come (0.6 %
+// on a gas buildup of 48 h after a drawdown of 24 h to 65 % of pi).
+void StartAtTheHistorysLevel(IFitModel& model, const TFitInputs& in,
+                             const std::vector<TFitParam>& params, const std::vector<int>& indexes,
+                             TStartProposal& out) {
+    std::vector<int> others;
+    std::vector<double> values;
+    int piIndex = -1;
+    for (int index : indexes) {
+        if (index < 0 || index >= static_cast<int>(params.size())) {
+            continue;
+        }
+        if (StartKindOf(params[static_cast<std::size_t>(index)]) == TStartKind::InitialPressure) {
+            piIndex = index;
+        } else {
+            others.push_back(index);
+            values.push_back(out.Values[static_cast<std::size_t>(index)]);
+        }
+    }
+    if (piIndex < 0 || in.InitialPressure) {
+        return;
+    }
+    TObjective objective(model, in, others, TObjectiveForm::Pressure);
+    double pi = NaN;
+    objective.PressureMisfit(values, pi);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        model.SetValue(static_cast<int>(i), params[i].Value);
+    }
+    model.ToDimensionless(in.Well);
+    if (std::isfinite(pi)) {
+        out.Values[static_cast<std::size_t>(piIndex)] = pi;
+        out.Notes.push_back("pi " + Text(pi) +
+                            " MPa: the pressure history's level at the other "
+                            "start values");
     }
 }
 
@@ -826,10 +933,30 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     }
     const TDerivativeLevels levels = FindDerivativeLevels(points);
     const TRecordEstimates record = RecordFormulas(points, levels, in.Well);
-    out.Notes.push_back("k " + Text(record.K) + " um2 from the derivative's radial level " +
-                        Text(levels.Level) + " MPa");
-    out.Notes.push_back("C " + Text(record.C) + " m3/MPa from the early unit slope");
-    out.Notes.push_back("S " + Text(record.S) + " from the pressure change on the radial level");
+    // A note for each value the proposal gives from a formula, of those asked for.
+    const auto asked = [&](std::initializer_list<TStartKind> kinds) {
+        return std::any_of(indexes.begin(), indexes.end(), [&](int i) {
+            return i >= 0 && i < count &&
+                   std::find(kinds.begin(), kinds.end(),
+                             StartKindOf(params[static_cast<std::size_t>(i)])) != kinds.end();
+        });
+    };
+    if (asked({TStartKind::Permeability})) {
+        out.Notes.push_back("k " + Text(record.K) + " um2 from the derivative's radial level " +
+                            Text(levels.Level) + " MPa");
+    }
+    if (asked({TStartKind::Storage})) {
+        out.Notes.push_back("C " + Text(record.C) + " m3/MPa from the early unit slope");
+    }
+    if (asked({TStartKind::Skin, TStartKind::FaceSkin})) {
+        out.Notes.push_back("S " + Text(record.S) +
+                            " from the pressure change on the radial level");
+    }
+    if (asked({TStartKind::DimensionlessDistance})) {
+        out.Notes.push_back("rD " + Text(std::exp(-record.S)) +
+                            " from the apparent skin at the observation well, " + Text(record.S) +
+                            " (rD = e^-S)");
+    }
     if (points.InitialPressureAtRest) {
         out.HoldInitialPressure = true;
         // The value itself is in the table (on the pressure scale there).
@@ -838,6 +965,9 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
     if (!plan.Indexes.empty()) {
         SweepIntoProposal(model, in, params, levels, plan, form, derivativeWeight, out);
+    }
+    if (form == TObjectiveForm::Pressure && !points.InitialPressureAtRest) {
+        StartAtTheHistorysLevel(model, in, params, indexes, out);
     }
     // A value of no physical range of its own is searched a factor of 1000
     // either side of where the sweeps left it, inside its own bounds.

@@ -55,6 +55,12 @@ public:
         return true;
     }
 
+    // The fitness function changed: the best so far no longer ranks.
+    void Restart() {
+        Best_.clear();
+        BestFitness_ = MinusInfinity;
+    }
+
     TSearchOutcome Ended(int iterations) const {
         TSearchOutcome out;
         out.Best = Best_;
@@ -184,8 +190,8 @@ TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fi
     double bestFitness = F[best];
     std::vector<double> Y(N);
     for (int iteration = 0; iteration < Iterations; ++iteration) {
-        if (changed) {
-            changed(iteration); // every position is evaluated again below
+        if (changed && changed(iteration, false)) {
+            tracker.Restart(); // every position is evaluated again below
         }
         for (int i = 0; i < K; ++i) {
             const auto s = static_cast<std::size_t>(i);
@@ -444,9 +450,20 @@ TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
     }
     double p = 0.01;
     std::vector<double> history;
-    for (int iteration = 0; iteration < Iterations; ++iteration) {
-        if (changed && changed(iteration)) {
+    int moved = 0;                       // the last iteration whose best moved
+    double movedFitness = MinusInfinity; // and the best's fitness then
+    int iteration = 0;
+    for (; iteration < Iterations; ++iteration) {
+        const bool stalled = iteration - moved >= WideSearchStallIterations;
+        const bool change = changed && changed(iteration, stalled);
+        if (stalled && !change) {
+            break;
+        }
+        if (change) {
             // The archive on the new fitness function, its best sample too.
+            tracker.Restart();
+            moved = iteration;
+            movedFitness = MinusInfinity;
             for (int k = 0; k < TWideArchive::S; ++k) {
                 if (!tracker.Evaluate(w.Sample[static_cast<std::size_t>(k)],
                                       w.Fit[static_cast<std::size_t>(k)])) {
@@ -466,13 +483,19 @@ TSearchOutcome WideSearch(const TSearchBox& box, const TFitnessFunc& fitnessOf,
         if (!LocalMoves(box, random, tracker, w)) {
             return tracker.Ended(iteration);
         }
+        // Fitness is 1 / misfit: the best moved when its misfit fell by 1e-6
+        // of itself or more since the last move.
+        if (!(movedFitness >= w.Fit[w.Y] * (1 - 1e-6))) {
+            moved = iteration;
+            movedFitness = w.Fit[w.Y];
+        }
         history.push_back(w.Fit[w.Y]);
         p = RestartProbability(history, random);
     }
     TSearchOutcome out;
     out.Best = w.G;
     out.BestFitness = w.Fit[w.Y];
-    out.Iterations = Iterations;
+    out.Iterations = iteration;
     out.End = TFitEnd::Finished;
     return out;
 }

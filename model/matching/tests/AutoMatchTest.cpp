@@ -69,6 +69,54 @@ TEST(AutoMatch, EveryEngineRecoversTheBuildupFromFarAway) {
 // contain the generating values, and the Levenberg-Marquardt optimum, with the
 // groups reweighted to one scatter, is the one scipy.optimize.least_squares finds
 // on the same residuals with the same reweighting.
+// The local fit's further starts: without any handed on, the run makes the
+// record's estimate itself, once (its evaluations in the result), and refines
+// its starts; with the estimate's candidates handed on it makes none and ends
+// on the same answer; with one start allowed the others are only evaluated.
+TEST(AutoMatch, TheRecordsEstimateIsMadeOnceAndHandedOn) {
+    auto model = BuildupModel("AAAAAAAAAA");
+    const TFitInputs in = BuildupInputs("dp_clean");
+    TModelFitModel view(*model);
+    TFitOptions options;
+    options.Objective = TObjectiveKind::Pressure;
+    TFitControl control;
+    const TFitResult made = TAutoMatch_LM().Fit(view, in, options, control);
+    ASSERT_TRUE(made.Converged()) << made.Message;
+    EXPECT_GT(made.EstimateEvaluations, 0);
+    EXPECT_GE(made.StartsRefined, 2);
+    EXPECT_EQ(made.StartsEvaluated, 0);
+
+    // The same estimate, made by the caller (the window at its opening).
+    model = BuildupModel("AAAAAAAAAA");
+    TModelFitModel again(*model);
+    std::vector<int> fitted = made.Fitted;
+    const TStartProposal proposal = ProposeStartValues(again, in, fitted, TObjectiveForm::Pressure);
+    ASSERT_TRUE(proposal.Valid);
+    ASSERT_FALSE(proposal.Candidates.empty());
+    EXPECT_EQ(proposal.Candidates.front().Values, proposal.Values);
+    std::vector<std::vector<double>> candidates;
+    for (const TStartCandidate& c : proposal.Candidates) {
+        candidates.push_back(c.Values);
+    }
+    options.Candidates = candidates;
+    const TFitResult handed = TAutoMatch_LM().Fit(again, in, options, control);
+    ASSERT_TRUE(handed.Converged()) << handed.Message;
+    EXPECT_EQ(handed.EstimateEvaluations, 0);
+    EXPECT_EQ(handed.StartsRefined, made.StartsRefined);
+    // The same answer, to the search's precision (the model's tabulated
+    // responses follow the evaluations' order, within 1e-9 of pD).
+    for (std::size_t j = 0; j < made.Values.size(); ++j) {
+        EXPECT_NEAR(handed.Values[j], made.Values[j], 1e-5 * std::abs(made.Values[j]));
+    }
+
+    model = BuildupModel("AAAAAAAAAA");
+    TModelFitModel alone(*model);
+    options.MaxStarts = 1;
+    const TFitResult one = TAutoMatch_LM().Fit(alone, in, options, control);
+    EXPECT_EQ(one.StartsRefined, 1);
+    EXPECT_EQ(one.StartsEvaluated, made.StartsRefined - 1);
+}
+
 TEST(AutoMatch, IntervalsOfANoisyBuildupContainTheGeneratingValues) {
     const TFitInputs in = BuildupInputs("dp_noisy");
     const auto optimum = test::ReadTable("buildup_optimum.csv").at(0);
@@ -473,9 +521,10 @@ TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
         long StopAt; // 0: not stopped
         long Ranked; // responses while ranking
     };
-    // The first 97 of the swarm's 121 iterations, 400 of the wide search's 500.
+    // The first 97 of the swarm's 121 iterations; the wide search's until it
+    // stalls, 400 of its 500 at most (-1: its archive and whole iterations).
     const TCase cases[] = {{TFitEngine::ParticleSwarm, TObjectiveKind::Pressure, 0, 30 + 97 * 61},
-                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, 40 + 400 * 65},
+                           {TFitEngine::WideSearch, TObjectiveKind::Pressure, 0, -1},
                            {TFitEngine::WideSearch, TObjectiveKind::Pressure, 8, 8},
                            {TFitEngine::WideSearch, TObjectiveKind::Textbook, 0, 0},
                            {TFitEngine::LevenbergMarquardt, TObjectiveKind::Pressure, 0, 0}};
@@ -495,16 +544,23 @@ TEST(AutoMatch, OnlyTheSwarmsOwnSamplesOfThePressureHistoryAreRanked) {
         std::mt19937_64 random(3);
         const TFitResult r = RunAutoMatch(c.Engine, model, CheapInputs(), options, control, random);
         EXPECT_FALSE(model.Ranking);
-        EXPECT_EQ(model.RankingCalls, c.Ranked);
+        if (c.Ranked >= 0) {
+            EXPECT_EQ(model.RankingCalls, c.Ranked);
+        } else {
+            EXPECT_EQ((model.RankingCalls - 40) % 65, 0);
+            EXPECT_GT(model.RankingCalls, 40);
+            EXPECT_LE(model.RankingCalls, 40 + 400 * 65);
+        }
+        const long ranked = c.Ranked >= 0 ? c.Ranked : model.RankingCalls;
         if (c.StopAt > 0) {
             EXPECT_EQ(r.End, TFitEnd::Stopped);
             continue;
         }
         EXPECT_TRUE(r.EndedNormally()) << r.Message;
         // The start's check, the polish's evaluations and the intervals'.
-        EXPECT_GE(model.FullCalls, 1 + (r.Evaluations - c.Ranked) + r.IntervalEvaluations);
-        if (c.Engine == TFitEngine::WideSearch && c.Ranked > 0) {
-            EXPECT_GE(r.Evaluations, 40 + 500 * 65 + 40); // the archive once more
+        EXPECT_GE(model.FullCalls, 1 + (r.Evaluations - ranked) + r.IntervalEvaluations);
+        if (c.Engine == TFitEngine::WideSearch && ranked > 0) {
+            EXPECT_GE(r.Evaluations, ranked + 40); // the archive once more
         }
         EXPECT_GT(r.IntervalEvaluations, 0);
     }

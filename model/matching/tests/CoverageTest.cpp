@@ -79,7 +79,7 @@ TEST(AutoMatch, NinetyFivePercentIntervalsHoldTheTruthInNinetyToNinetyEightPerce
             options.Objective = TObjectiveKind::Pressure;
             // From 20 % off the local search ends on the optimum: no second
             // run from the record's estimate, which would cost 600 estimates.
-            options.RestartFromEstimate = false;
+            options.EstimateCandidates = false;
             const TFitResult r = TAutoMatch_LM().Fit(view, in, options, control);
             if (!r.EndedNormally()) {
                 ++failed;

@@ -234,6 +234,182 @@ TEST(ConfidenceIntervals, ParametersOfASingularDirectionAreNotDetermined) {
     }
 }
 
+// The residuals y - a - b x of a straight line, a and b in the scaled
+// variables of `scales`.
+TResidualFunc LineResiduals(const std::vector<double>& x, const std::vector<double>& y,
+                            const std::vector<TParameterScale>& scales) {
+    return [&x, &y, scales](std::span<const double> u) {
+        const double a = scales[0].FromUnit(u[0]), b = scales[1].FromUnit(u[1]);
+        TResidualVector r;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            r.Values.push_back(y[i] - a - b * x[i]);
+            r.Used.push_back(1);
+        }
+        r.Tally();
+        return r;
+    };
+}
+
+// The measures of the convergence tests on a straight line fitted to noisy
+// points, whose optimum and standard errors the textbook's closed forms give
+// (not the search): at the optimum the residuals are orthogonal to the
+// Jacobian (cosine 0) and the Gauss-Newton step is nil; a slope one standard
+// error off (the intercept at its best for that slope) gives a step of one
+// standard error back to the optimum, a standard error there of
+// sqrt((m - 1) / (m - 2)) times the optimum's (the misfit has grown by one
+// standard error squared) and a cosine of 1 / sqrt(m - 1); a variable at its
+// bound whose gradient points out of the box is held there and left out.
+TEST(Stationarity, MeasuresTheDistanceToTheOptimumOfAStraightLine) {
+    const std::vector<double> x = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<double> y = {1.1, 2.9, 5.2, 6.8, 9.1, 11.2, 12.8, 15.1, 17.0, 18.9};
+    const double n = static_cast<double>(x.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += y[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * y[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double intercept = (sy - slope * sx) / n;
+    double rss = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        rss += std::pow(y[i] - intercept - slope * x[i], 2);
+    }
+    const double slopeError = std::sqrt(rss / (n - 2) / (sxx - sx * sx / n));
+    // a and b on linear scales over [-10, 10] and [0, 10].
+    const std::vector<TParameterScale> scales = {TParameterScale::ForBounds(-10, 10),
+                                                 TParameterScale::ForBounds(0, 10)};
+    const TResidualFunc residuals = LineResiduals(x, y, scales);
+    TFitControl control;
+    TEvaluationCounter counter(TFitEngine::LevenbergMarquardt, control);
+    const auto at = [&](double a, double b) {
+        const std::vector<double> u = {scales[0].ToUnit(a), scales[1].ToUnit(b)};
+        Eigen::MatrixXd jacobian;
+        EXPECT_TRUE(
+            ResidualJacobian(residuals, u, residuals(u), scales, 1e-5, true, counter, jacobian));
+        return Stationarity(jacobian, residuals(u), u, 1e-4);
+    };
+    const TStationarity optimum = at(intercept, slope);
+    EXPECT_LT(optimum.Cosine, 1e-8);
+    EXPECT_LT(optimum.Moves[1] / optimum.Errors[1], 1e-6);
+    EXPECT_EQ(optimum.Freedom, n - 2);
+    // The slope's standard error, as the textbook's (in the scaled variable).
+    EXPECT_NEAR(optimum.Errors[1] * 10, slopeError, 1e-6 * slopeError);
+
+    const double a = intercept - slopeError * sx / n; // the best intercept for that slope
+    const TStationarity off = at(a, slope + slopeError);
+    EXPECT_NEAR(off.Moves[1] * 10, slopeError, 1e-6 * slopeError);
+    EXPECT_NEAR(off.Moves[1] / off.Errors[1], std::sqrt((n - 2) / (n - 1)), 1e-6);
+    EXPECT_NEAR(off.Cosine, 1 / std::sqrt(n - 1), 1e-6);
+    EXPECT_TRUE(off.AtBound.empty());
+
+    // At the lower bound 0 of its box the slope is free: the data pull it up,
+    // into the box. At the upper bound 10 too: they pull it down.
+    EXPECT_TRUE(at(intercept, 0).AtBound.empty());
+    EXPECT_TRUE(at(intercept, 10).AtBound.empty());
+}
+
+TEST(Stationarity, AVariableHeldAtItsBoundIsLeftOut) {
+    // The slope's box [3, 10] lies above the data's slope of about 2: at its
+    // lower bound the gradient points out of the box, and the slope is held.
+    const std::vector<double> x = {0, 1, 2, 3, 4};
+    const std::vector<double> y = {1.0, 3.1, 4.9, 7.0, 9.1};
+    const std::vector<TParameterScale> scales = {TParameterScale::ForBounds(-10, 10),
+                                                 TParameterScale::ForBounds(3, 10)};
+    const TResidualFunc residuals = LineResiduals(x, y, scales);
+    TFitControl control;
+    TEvaluationCounter counter(TFitEngine::LevenbergMarquardt, control);
+    // The intercept at its best for a slope of 3: the mean of y - 3 x.
+    double best = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        best += (y[i] - 3 * x[i]) / static_cast<double>(x.size());
+    }
+    const std::vector<double> u = {scales[0].ToUnit(best), 0.0};
+    Eigen::MatrixXd jacobian;
+    ASSERT_TRUE(
+        ResidualJacobian(residuals, u, residuals(u), scales, 1e-5, true, counter, jacobian));
+    const TStationarity held = Stationarity(jacobian, residuals(u), u, 1e-4);
+    ASSERT_EQ(held.AtBound, (std::vector<int>{1}));
+    EXPECT_TRUE(std::isnan(held.Moves[1]));
+    EXPECT_TRUE(std::isfinite(held.Moves[0]));
+    // With the slope held, the intercept is at its best: stationary.
+    EXPECT_LT(held.Cosine, 1e-6);
+}
+
+// The intervals keep to each value's domain: a positive value on a linear
+// scale near 0, whose linear interval would reach below 0, gets the interval
+// of its logarithm, value * exp(-/+ t sigma / value); a storativity ratio's
+// upper end at most 1; a value of either sign keeps the linear interval.
+TEST(ConfidenceIntervals, StayInsideEachValuesDomain) {
+    // One residual per point, r_i = y_i - c x_i: the linear interval of c is
+    // c -/+ t sigma, its logarithmic one c exp(-/+ t sigma / c).
+    const std::vector<double> x = {1, 2, 3, 4, 5};
+    const std::vector<double> y = {0.3, -0.2, 0.4, -0.1, 0.6};
+    const std::vector<TParameterScale> scales = {TParameterScale::ForBounds(0, 1)};
+    const TResidualFunc residuals = [&](std::span<const double> u) {
+        TResidualVector r;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            r.Values.push_back(y[i] - scales[0].FromUnit(u[0]) * x[i]);
+            r.Used.push_back(1);
+        }
+        r.Tally();
+        return r;
+    };
+    double sxy = 0, sxx = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sxy += x[i] * y[i];
+        sxx += x[i] * x[i];
+    }
+    const double c = sxy / sxx;
+    const std::vector<double> u = {scales[0].ToUnit(c)};
+    TFitControl control;
+    TEvaluationCounter counter(TFitEngine::LevenbergMarquardt, control);
+    Eigen::MatrixXd jacobian;
+    ASSERT_TRUE(
+        ResidualJacobian(residuals, u, residuals(u), scales, 1e-5, true, counter, jacobian));
+    const TResidualVector r = residuals(u);
+    const auto interval = [&](TParameterDomain domain) {
+        const TParameterDomain domains[] = {domain};
+        return ConfidenceIntervals(jacobian, r, u, scales, TCovariance::Classical, 0.95, nullptr, 0,
+                                   domains)[0];
+    };
+    const TParameterInterval real = interval(TParameterDomain::Real);
+    ASSERT_TRUE(real.Determined);
+    ASSERT_LT(real.Lower, 0); // the linear interval leaves the domain
+    const double t = (real.Upper - c) / real.StandardError;
+    for (TParameterDomain domain : {TParameterDomain::Positive, TParameterDomain::UnitInterval}) {
+        const TParameterInterval positive = interval(domain);
+        ASSERT_TRUE(positive.Determined);
+        EXPECT_NEAR(positive.Lower, c * std::exp(-t * real.StandardError / c), 1e-9);
+        EXPECT_NEAR(positive.Upper, c * std::exp(t * real.StandardError / c), 1e-9);
+        EXPECT_GT(positive.Lower, 0);
+    }
+    // A ratio near 1 with a wide interval: its upper end is 1.
+    const std::vector<double> high = {1.2, 1.5, 2.9, 4.1, 3.9};
+    const TResidualFunc nearOne = [&](std::span<const double> v) {
+        TResidualVector q;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            q.Values.push_back(high[i] - scales[0].FromUnit(v[0]) * x[i]);
+            q.Used.push_back(1);
+        }
+        q.Tally();
+        return q;
+    };
+    double shx = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        shx += x[i] * high[i];
+    }
+    const std::vector<double> w = {scales[0].ToUnit(shx / sxx)};
+    ASSERT_TRUE(ResidualJacobian(nearOne, w, nearOne(w), scales, 1e-5, true, counter, jacobian));
+    const TParameterDomain unit[] = {TParameterDomain::UnitInterval};
+    const TParameterInterval ratio = ConfidenceIntervals(
+        jacobian, nearOne(w), w, scales, TCovariance::Classical, 0.95, nullptr, 0, unit)[0];
+    ASSERT_TRUE(ratio.Determined);
+    EXPECT_EQ(ratio.Upper, 1.0);
+    EXPECT_LT(ratio.Lower, shx / sxx);
+}
+
 // Residuals of one variable with a chosen shape, for the search's own rules.
 TLeastSquaresOutcome Search(const TResidualFunc& residuals, double u0,
                             TLeastSquaresSettings settings, long* evaluations = nullptr) {

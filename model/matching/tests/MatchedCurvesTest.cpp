@@ -137,10 +137,11 @@ TEST(MatchedCurves, HistoryOfDrawdownAndBuildupIsTheLineSourceSuperposition) {
     EXPECT_GT(compared, 50);
 }
 
-// A model matched on a gas buildup's pseudo-time is superposed on that clock
-// and drawn back on the test time: at a real time t of the buildup the history
-// is the line source at the clock's time, and the period's curve spans the
-// buildup's real length.
+// A model matched on a gas buildup's pseudo-time is superposed on that clock:
+// its history is drawn back on the test time (at a real time t of the buildup
+// the line source at the clock's time), its period's coordinates stay on the
+// clock, as the period's plots read the measured points (the curve spans the
+// buildup's length in pseudo-time).
 TEST(MatchedCurves, AModelMatchedOnAShutInClockIsDrawnOnTheTestTime) {
     TGasTableConditions gas;
     gas.ReferencePressure = 10.0;
@@ -181,7 +182,9 @@ TEST(MatchedCurves, AModelMatchedOnAShutInClockIsDrawnOnTheTestTime) {
     EXPECT_GT(compared, 20);
     EXPECT_NEAR(set.HistoryTimes.back(), kTestEnd, 1e-9);
     ASSERT_FALSE(set.ModelX.empty());
-    EXPECT_NEAR(set.ModelX.back(), kTestEnd - kShutIn, 1e-9);
+    EXPECT_NEAR(set.ModelX.back(), in.Clock(kTestEnd) - kShutIn, 1e-9);
+    ASSERT_FALSE(set.DataX.empty());
+    EXPECT_NEAR(set.DataX.back(), in.Clock(kShutIn + 1) - kShutIn, 1e-9);
 }
 
 // The slug model's curves at the generating values of the reference slug
@@ -334,10 +337,6 @@ TEST(MatchedCurves, AFailingModelIsReportedNotDrawn) {
     auto model = LineSourceLike();
     TWellDataRecord well = Well();
     well.q() = 0; // no rate normaliser
-    const std::vector<double> taus = {1.0, 2.0};
-    const TSuperposedPressure sp = SuperposeModelPressure(*model, well, taus, Schedule(), 1.0);
-    EXPECT_EQ(sp.Normaliser, 0);
-    EXPECT_FALSE(sp.Status.empty());
     EXPECT_THROW(ComputeNativeMatchedCurves(*model, well, BuildupInputs(1)), std::runtime_error);
 }
 

@@ -153,9 +153,9 @@ TEST(PythonMatchingReply, AGoodReplyIsAppliedToValuesAndMatchValues) {
     EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 0.001842 * 20.0 / (5.1 * 20.0));
 }
 
-// A reply made on a gas buildup's pseudo-time clock is drawn on the test time:
-// the clock's inverse of every time, the period's curve as long in hours as
-// it is on the clock's scale divided by the clock's rate.
+// A reply made on a gas buildup's pseudo-time clock: its history drawn on the
+// test time (the clock's inverse of every time), the period's coordinates on
+// the clock, as the period's plots read the measured points.
 TEST(PythonMatchingReply, AReplyOnTheShutInClockIsDrawnOnTheTestTime) {
     TGasTableConditions gas;
     gas.ReferencePressure = 10.0;
@@ -186,7 +186,7 @@ TEST(PythonMatchingReply, AReplyOnTheShutInClockIsDrawnOnTheTestTime) {
     EXPECT_NEAR(set.HistoryTimes[2], 24.0 + 1.0 / rate, 1e-9);
     EXPECT_NEAR(set.HistoryTimes[3], 24.0 + 48.0 / rate, 1e-9);
     ASSERT_EQ(set.ModelX.size(), 1u);
-    EXPECT_NEAR(set.ModelX[0], 47.0 / rate, 1e-9); // from the curve's first point, as above
+    EXPECT_NEAR(set.ModelX[0], 47.0, 1e-9); // from the curve's first point, as above
 }
 
 TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {

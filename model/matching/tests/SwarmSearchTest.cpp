@@ -1,7 +1,8 @@
 // The particle swarm and the wide search on standard functions: seeded runs
-// reproduce exactly, make the searches' fixed numbers of evaluations, never
-// leave the box, rank a fitness that is not a number last, and reach the known
-// optimum of the sphere and Rosenbrock functions.
+// reproduce exactly, make the searches' numbers of evaluations (the swarm's
+// fixed, the wide search's until its best stalls), never leave the box, rank
+// a fitness that is not a number last, and reach the known optimum of the
+// sphere and Rosenbrock functions.
 
 #include "tavix/matching/SwarmSearch.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 using namespace tavix;
 
@@ -71,11 +73,18 @@ TSearchBox Box(std::size_t n, double lower, double upper) {
 struct TEngineCase {
     const char* Name;
     TSearch Search;
-    long Evaluations;
+    long Evaluations; // of a whole run; the wide search's at most
 };
 
 const TEngineCase Engines[] = {{"particle swarm", &ParticleSwarmSearch, 7411},
                                {"wide search", &WideSearch, 32540}};
+
+// The evaluations of a run of its iterations: the particle swarm's 30 and
+// 61 an iteration, the wide search's archive of 40 and 65 an iteration.
+long EvaluationsOf(const TEngineCase& engine, int iterations) {
+    return std::string_view(engine.Name) == "particle swarm" ? 30 + 61L * iterations
+                                                             : 40 + 65L * iterations;
+}
 
 TEST(SwarmSearch, SeededRunsReproduceCountTheirEvaluationsAndStayInTheBox) {
     const TSearchBox box = {{-2.0, 0.5, -3.0}, {2.0, 0.5, 4.0}}; // the middle one fixed
@@ -84,8 +93,9 @@ TEST(SwarmSearch, SeededRunsReproduceCountTheirEvaluationsAndStayInTheBox) {
         const TRecord a = Record(engine.Search, box, &Rosenbrock, 7);
         const TRecord b = Record(engine.Search, box, &Rosenbrock, 7);
         const TRecord c = Record(engine.Search, box, &Rosenbrock, 8);
-        EXPECT_EQ(a.Evaluations, engine.Evaluations);
-        EXPECT_EQ(a.Points.size(), static_cast<std::size_t>(engine.Evaluations));
+        EXPECT_EQ(a.Evaluations, EvaluationsOf(engine, a.Outcome.Iterations));
+        EXPECT_LE(a.Evaluations, engine.Evaluations);
+        EXPECT_EQ(a.Points.size(), static_cast<std::size_t>(a.Evaluations));
         EXPECT_EQ(a.Points, b.Points);
         EXPECT_EQ(a.Outcome.Best, b.Outcome.Best);
         EXPECT_NE(a.Points, c.Points);
@@ -98,6 +108,57 @@ TEST(SwarmSearch, SeededRunsReproduceCountTheirEvaluationsAndStayInTheBox) {
             ASSERT_EQ(x[1], 0.5);
         }
     }
+}
+
+// The wide search ends once its best has not moved for its stall iterations:
+// on a flat fitness it never moves after the archive; on Rosenbrock's valley it
+// ends when the last move is that many iterations back, well before 500. A
+// fitness that changes on the stall (a ranking given up for the full
+// responses) continues the search, its archive evaluated again.
+TEST(SwarmSearch, TheWideSearchEndsWhenItsBestHasStalled) {
+    const TSearchBox box = Box(3, -2, 2);
+    const TRecord flat = Record(
+        &WideSearch, box, [](std::span<const double>) { return 1.0; }, 5);
+    EXPECT_EQ(flat.Outcome.Iterations, WideSearchStallIterations);
+    EXPECT_EQ(flat.Outcome.End, TFitEnd::Finished);
+
+    // The best's misfit after each iteration, from the points evaluated.
+    const TRecord valley = Record(&WideSearch, box, &Rosenbrock, 5);
+    const int n = valley.Outcome.Iterations;
+    ASSERT_LT(n, WideSearchIterations);
+    std::vector<double> best; // after the archive and each iteration
+    double lowest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < valley.Points.size(); ++k) {
+        lowest = std::min(lowest, Rosenbrock(valley.Points[k]));
+        if (k + 1 >= 40 && (k + 1 - 40) % 65 == 0) {
+            best.push_back(lowest);
+        }
+    }
+    ASSERT_EQ(best.size(), static_cast<std::size_t>(n) + 1);
+    const double atEnd = best.back();
+    // Its last move was the stall's iterations back: since then, none.
+    const double lastMove = best[best.size() - WideSearchStallIterations];
+    EXPECT_GE(atEnd, lastMove * (1 - 1e-6)) << "the best moved within the last iterations";
+    EXPECT_LT(lastMove, best[best.size() - 1 - WideSearchStallIterations] * (1 - 1e-6));
+    EXPECT_LT(atEnd, 1e-6);
+
+    // The fitness changes at the first stall: one more archive, then on.
+    int changes = 0;
+    const TFitnessChanged changed = [&](int, bool stalled) {
+        if (stalled && changes == 0) {
+            ++changes;
+            return true;
+        }
+        return false;
+    };
+    std::mt19937_64 random(5);
+    TFitControl control;
+    TEvaluationCounter counter(TFitEngine::WideSearch, control);
+    const TSearchOutcome once = WideSearch(
+        box, [](std::span<const double>) { return 1.0; }, random, counter, changed);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(once.Iterations, 2 * WideSearchStallIterations);
+    EXPECT_EQ(counter.Count(), 40 + 40 + 65L * once.Iterations);
 }
 
 // Sphere and Rosenbrock (optimum at 1 in every coordinate) in two to four

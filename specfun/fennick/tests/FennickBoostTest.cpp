@@ -30,11 +30,11 @@ void LogSweep(double lo, double hi, int n, F f) {
 TEST(FennickSecondOpinion, IntegerOrderBessel) {
     auto f = NewFennick();
     namespace bm = boost::math;
-    TErrorBudget i0("BesselI0", {{0, 3.75, 4e-8}, {3.75, 600, 6e-7}});
-    TErrorBudget i1("BesselI1", {{0, 3.75, 2e-8}, {3.75, 600, 6e-7}});
-    TErrorBudget k0("BesselK0", {{0, 2.0000001, 1e-7}, {2.0000001, 600, 2e-7}});
-    TErrorBudget k1("BesselK1", {{0, 2.0000001, 3e-8}, {2.0000001, 600, 2e-7}});
-    LogSweep(1e-6, 599.9, 4000, [&](double x) {
+    TErrorBudget i0("BesselI0", {{0, kInf, 4e-15}});
+    TErrorBudget i1("BesselI1", {{0, kInf, 4e-15}});
+    TErrorBudget k0("BesselK0", {{0, kInf, 4e-15}});
+    TErrorBudget k1("BesselK1", {{0, kInf, 4e-15}});
+    LogSweep(1e-6, 700, 4000, [&](double x) {
         i0.Check(x, f->BesselI0(x), bm::cyl_bessel_i(0, x), Args({x}));
         i1.Check(x, f->BesselI1(x), bm::cyl_bessel_i(1, x), Args({x}));
         k0.Check(x, f->BesselK0(x), bm::cyl_bessel_k(0, x), Args({x}));

@@ -74,20 +74,37 @@ TEST(FennickBranches, ContinuousAtEveryJoin) {
 
 TEST(FennickBranches, ValuesAtTheEndsOfTheRange) {
     auto f = NewFennick();
-    // I0 and I1 are 0 from |x| = 600 on, unlike the capped values of the
-    // program's own routines; the kernels only use them in products with K.
-    EXPECT_EQ(f->BesselI0(600), 0.0);
-    EXPECT_EQ(f->BesselI0(-600), 0.0);
-    EXPECT_EQ(f->BesselI1(600), 0.0);
-    EXPECT_EQ(f->BesselI1(1e300), 0.0);
-    EXPECT_GT(f->BesselI0(599.99), 1e257);
-    EXPECT_EQ(f->BesselK0(600), 0.0);
-    EXPECT_EQ(f->BesselK1(600), 0.0);
-    EXPECT_EQ(f->BesselK0(0), std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(std::isnan(f->BesselK1(0)));
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    // Past 600 the Bessel functions keep their values (mpmath), at a double's
+    // accuracy, until e^x overflows (I) or e^-x underflows (K); never 0 or a
+    // cap in place of a value.
+    const struct {
+        double X, I0, I1, K0, K1;
+    } far[] = {
+        {600, 6.1463054039368448e+258, 6.1411813450668919e+258, 1.3558285309948524e-262,
+         1.3569579181128061e-262},
+        {700, 1.5295933476718737e+302, 1.5285003902339007e+302, 4.6697764316853769e-306,
+         4.6731107967079661e-306},
+    };
+    for (const auto& c : far) {
+        EXPECT_NEAR(f->BesselI0(c.X) / c.I0, 1.0, 4e-15) << c.X;
+        EXPECT_NEAR(f->BesselI0(-c.X) / c.I0, 1.0, 4e-15) << -c.X;
+        EXPECT_NEAR(f->BesselI1(c.X) / c.I1, 1.0, 4e-15) << c.X;
+        EXPECT_NEAR(f->BesselI1(-c.X) / c.I1, -1.0, 4e-15) << -c.X;
+        EXPECT_NEAR(f->BesselK0(c.X) / c.K0, 1.0, 4e-15) << c.X;
+        EXPECT_NEAR(f->BesselK1(c.X) / c.K1, 1.0, 4e-15) << c.X;
+    }
+    EXPECT_EQ(f->BesselI0(710), kInf);
+    EXPECT_EQ(f->BesselI1(-1e300), -kInf);
+    EXPECT_EQ(f->BesselK0(800), 0.0);
+    EXPECT_EQ(f->BesselK1(kInf), 0.0);
+    // The poles of K at 0; no real value below.
+    EXPECT_EQ(f->BesselK0(0), kInf);
+    EXPECT_EQ(f->BesselK1(0), kInf);
     EXPECT_TRUE(std::isnan(f->BesselK0(-1)));
-    // I1 at 3.75 already takes the large-argument form, and is odd.
-    EXPECT_NEAR(f->BesselI1(3.75), 7.78, 1e-3);
+    EXPECT_TRUE(std::isnan(f->BesselK1(-1)));
+    // I1 is odd, I0 even.
+    EXPECT_NEAR(f->BesselI1(3.75), 7.7800152298244159, 1e-14);
     EXPECT_EQ(f->BesselI1(-3.75), -f->BesselI1(3.75));
     EXPECT_EQ(f->BesselI0(-5), f->BesselI0(5));
 
@@ -100,9 +117,11 @@ TEST(FennickBranches, ValuesAtTheEndsOfTheRange) {
     EXPECT_TRUE(std::isnan(f->IntegralK0(-1)));
     EXPECT_EQ(f->IntegralI0(0), 0.0);
 
+    // E1 is below the smallest double from 10000 on; its pole at 0 is +inf, not
+    // a value, and it is not real below.
     EXPECT_EQ(f->ExpIntegralE1(10000), 0.0);
-    EXPECT_EQ(f->ExpIntegralE1(0), 0.0);
-    EXPECT_EQ(f->ExpIntegralE1(-1), 0.0);
+    EXPECT_EQ(f->ExpIntegralE1(0), kInf);
+    EXPECT_TRUE(std::isnan(f->ExpIntegralE1(-1)));
 
     EXPECT_DOUBLE_EQ(f->LnGammaHalf(0), 0.5 * std::log(kPi));
     EXPECT_NEAR(f->LnGammaHalf(1), std::log(std::sqrt(kPi) / 2), 1e-15);

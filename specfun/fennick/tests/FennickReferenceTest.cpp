@@ -25,10 +25,12 @@ protected:
 
 TEST_F(FennickReference, IntegerOrderBessel) {
     const TTable t("integer_bessel.csv");
-    TErrorBudget i0("BesselI0", {{-600, -3.75, 6e-7}, {-3.75, 3.75, 4e-8}, {3.75, 600, 6e-7}});
-    TErrorBudget i1("BesselI1", {{-600, -3.75, 6e-7}, {-3.75, 3.75, 2e-8}, {3.75, 600, 6e-7}});
-    TErrorBudget k0("BesselK0", {{-kInf, 0, 0}, {0, 2.0000001, 1e-7}, {2.0000001, 600, 2e-7}});
-    TErrorBudget k1("BesselK1", {{-kInf, 0, 0}, {0, 2.0000001, 3e-8}, {2.0000001, 600, 2e-7}});
+    // The scaled functions of the model kernels times their exponential factor:
+    // a double's accuracy at every argument.
+    TErrorBudget i0("BesselI0", {{-kInf, kInf, 3e-15}});
+    TErrorBudget i1("BesselI1", {{-kInf, kInf, 3e-15}});
+    TErrorBudget k0("BesselK0", {{-kInf, 0, 0}, {0, kInf, 3e-15}});
+    TErrorBudget k1("BesselK1", {{-kInf, 0, 0}, {0, kInf, 3e-15}});
     for (const auto& r : t.Rows()) {
         const double x = r[t.Column("x")];
         i0.Check(x, F->BesselI0(x), r[t.Column("i0")], Args({x}));

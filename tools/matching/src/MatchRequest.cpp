@@ -4,6 +4,7 @@
 #include "tavix/model/ModelContext.h"
 #include "tavix/tools/MatchTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -84,10 +85,25 @@ const json& CodeObject(const json& request, const char* name, bool required) {
     return *it;
 }
 
-const char* const KnownFields[] = {
-    "model",           "well",   "rate_periods",    "analysed_period",  "t",         "p",
-    "start",           "bounds", "fixed",           "engine",           "residuals", "pi",
-    "max_evaluations", "seed",   "pressure_points", "derivative_weight"};
+const char* const KnownFields[] = {"model",
+                                   "well",
+                                   "rate_periods",
+                                   "analysed_period",
+                                   "t",
+                                   "p",
+                                   "start",
+                                   "bounds",
+                                   "fixed",
+                                   "engine",
+                                   "residuals",
+                                   "pi",
+                                   "max_evaluations",
+                                   "seed",
+                                   "pressure_points",
+                                   "derivative_weight",
+                                   "rate_start",
+                                   "candidates",
+                                   "starts"};
 
 } // namespace
 
@@ -124,6 +140,9 @@ void ReadWell(const json& request, TMatchRequest& r) {
 
 // "rate_periods": [end time, rate] pairs, each ending after the one before.
 void ReadRatePeriods(const json& request, TMatchRequest& r) {
+    if (const auto it = request.find("rate_start"); it != request.end()) {
+        r.RateStart = Number(*it, "\"rate_start\"");
+    }
     const json& periods = Required(request, "rate_periods");
     if (!periods.is_array() || periods.empty()) {
         Refuse("\"rate_periods\" must be a list of [end time, rate] pairs");
@@ -135,10 +154,11 @@ void ReadRatePeriods(const json& request, TMatchRequest& r) {
         }
         TRatePeriod period{Number(periods[i][0], where + " end time"),
                            Number(periods[i][1], where + " rate")};
-        const double previous = i == 0 ? 0.0 : r.RatePeriods.back().End;
+        const double previous = i == 0 ? r.RateStart : r.RatePeriods.back().End;
         if (!(period.End > previous)) {
             Refuse(where + " ends at " + periods[i][0].dump() + " h, not after " +
-                   (i == 0 ? std::string("the start of the test") : "the period before it"));
+                   (i == 0 ? std::string("the start of the rates (\"rate_start\")")
+                           : "the period before it"));
         }
         r.RatePeriods.push_back(period);
     }
@@ -187,6 +207,26 @@ void ReadFitCodes(const json& request, TMatchRequest& r) {
                    " is not below the upper " + value[1].dump());
         }
         r.Bounds[code] = {lower, upper};
+    }
+    if (const auto it = request.find("candidates"); it != request.end()) {
+        if (!it->is_array()) {
+            Refuse("\"candidates\" must be a list of objects keyed by fit codes");
+        }
+        for (std::size_t k = 0; k < it->size(); ++k) {
+            const json& c = (*it)[k];
+            if (!c.is_object()) {
+                Refuse("\"candidates\" must be a list of objects keyed by fit codes");
+            }
+            std::map<std::string, double> values;
+            for (const auto& [code, value] : c.items()) {
+                values[code] =
+                    Number(value, "candidates[" + std::to_string(k) + "] value of " + code);
+            }
+            r.Candidates.push_back(std::move(values));
+        }
+    }
+    if (const auto it = request.find("starts"); it != request.end()) {
+        r.MaxStarts = static_cast<int>(std::min(WholeNumber(*it, "\"starts\"", 1), 1000LL));
     }
     if (const auto it = request.find("fixed"); it != request.end()) {
         if (!it->is_array()) {
@@ -243,7 +283,8 @@ void ReadOptions(const json& request, TMatchRequest& r) {
         }
     }
     if (const auto it = request.find("pi"); it != request.end()) {
-        if (!(it->is_string() && it->get<std::string>() == "fit")) {
+        r.FitInitialPressure = it->is_string() && it->get<std::string>() == "fit";
+        if (!r.FitInitialPressure) {
             if (!it->is_number()) {
                 Refuse("\"pi\" must be \"fit\" or the initial pressure in MPa");
             }

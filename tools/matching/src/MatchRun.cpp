@@ -75,6 +75,21 @@ const char* BranchText(TModelBranch branch) {
     return "ordinary";
 }
 
+// The tests of the answer: the gradient and step measures, whether each
+// holds, whether no start lay lower, the fit codes held at a bound (filled
+// by Run) and why the fit is not converged (null when it is).
+json ConvergenceJson(const TFitResult& r) {
+    const TConvergenceTests& t = r.Tests;
+    const std::string why = r.NotConvergedReason();
+    return {{"gradient", Number(t.Gradient)},
+            {"gradient_holds", t.GradientHolds},
+            {"step", Number(t.Step)},
+            {"step_holds", t.StepHolds},
+            {"lowest_start", t.LowestStart},
+            {"at_bound", json::array()},
+            {"not_converged", why.empty() ? json(nullptr) : json(why)}};
+}
+
 } // namespace
 
 json DescribeModel(std::string_view name) {
@@ -118,7 +133,9 @@ TMatch::TMatch(const TMatchRequest& request)
 
     CheckNamedCodes();
     const std::size_t points = ReadAnalysedPeriod();
+    HoldRestingPressure();
     const int fitted = SetFitList(EstimateMissingStarts());
+    SetCandidates();
     if (fitted == 0) {
         Refuse("every fit code of " + code + " is fixed: nothing to fit");
     }
@@ -152,12 +169,18 @@ void TMatch::CheckNamedCodes() const {
     for (const auto& name : Request_.Fixed) {
         checkCode(name, "fixed");
     }
+    for (const auto& candidate : Request_.Candidates) {
+        for (const auto& [name, value] : candidate) {
+            checkCode(name, "candidates");
+        }
+    }
 }
 
 std::size_t TMatch::ReadAnalysedPeriod() {
     const auto& periods = Request_.RatePeriods;
     const auto analysed = static_cast<std::size_t>(Request_.AnalysedPeriod);
-    const double periodStart = analysed == 0 ? 0.0 : periods[analysed - 1].End;
+    const double rateStart = Request_.RateStart;
+    const double periodStart = analysed == 0 ? rateStart : periods[analysed - 1].End;
     const double periodEnd = periods[analysed].End;
     double rate = 0; // the last rate that flowed, up to the analysed period
     for (std::size_t k = 0; k <= analysed; ++k) {
@@ -181,9 +204,14 @@ std::size_t TMatch::ReadAnalysedPeriod() {
             t.push_back(Request_.T[i]);
             p.push_back(Request_.P[i]);
         }
-        if (Request_.T[i] > 0 &&
-            (Request_.WholeRecord ? Request_.T[i] <= periods.back().End
-                                  : Request_.T[i] > periodStart && Request_.T[i] <= periodEnd)) {
+        // The pressure history from the rates' start: a sample at or before it
+        // precedes the rates, left out and counted.
+        if (Request_.T[i] <= rateStart) {
+            ++Inputs_.SamplesBeforeRates;
+            Inputs_.RestingP.push_back(Request_.P[i]);
+        } else if (Request_.WholeRecord
+                       ? Request_.T[i] <= periods.back().End
+                       : Request_.T[i] > periodStart && Request_.T[i] <= periodEnd) {
             Inputs_.HistoryT.push_back(Request_.T[i]);
             Inputs_.HistoryP.push_back(Request_.P[i]);
         }
@@ -191,6 +219,7 @@ std::size_t TMatch::ReadAnalysedPeriod() {
     if (!reference && analysed == 0 && Request_.InitialPressure) {
         reference = Request_.InitialPressure;
     }
+
     if (t.empty()) {
         Refuse("the record has no point in the analysed period (" + Text(periodStart) + " h to " +
                Text(periodEnd) + " h)");
@@ -226,7 +255,7 @@ std::size_t TMatch::ReadAnalysedPeriod() {
     Inputs_.InitialPressure = Request_.InitialPressure;
     TTestDataRecord& history = Inputs_.RateHistory;
     history.Count = static_cast<int>(periods.size()) + 1;
-    history.Time = {0, 0};
+    history.Time = {0, rateStart};
     history.Value = {0, 0};
     for (const TRatePeriod& period : periods) {
         history.Time.push_back(period.End);
@@ -244,8 +273,20 @@ std::size_t TMatch::ReadAnalysedPeriod() {
     well.rw() = Request_.Rw;
     well.h() = Request_.H;
     well.q() = rate;
-    well.tp() = periodStart;
+    well.tp() = periodStart - rateStart;
     return t.size();
+}
+
+void TMatch::HoldRestingPressure() {
+    if (Request_.InitialPressure || Request_.FitInitialPressure) {
+        return;
+    }
+    if (const std::optional<double> rest = RestingPressure(Inputs_)) {
+        Request_.InitialPressure = *rest;
+        Inputs_.InitialPressure = *rest;
+        StartNotes_.push_back("pi " + Text(*rest) +
+                              " MPa from the readings before the rate changed, held");
+    }
 }
 
 TMatch::TEstimate TMatch::EstimateMissingStarts() {
@@ -258,11 +299,15 @@ TMatch::TEstimate TMatch::EstimateMissingStarts() {
     }
     TEstimate estimate;
     if (!estimated.empty()) {
-        // The estimate's sweeps run inside the bounds the request gives and
-        // rank by the objective the fit will use.
+        // The estimate's sweeps run inside the bounds the request gives, with
+        // the values it gives (those to be held too) in place, and rank by the
+        // objective the fit will use.
         std::vector<std::pair<double, double>> own;
         for (int i = 0; i < params.Count(); ++i) {
             TParam& par = params[i];
+            if (const auto given = Request_.Start.find(par.Code); given != Request_.Start.end()) {
+                par.Value = par.MatchValue = par.FromDisplay(given->second);
+            }
             own.emplace_back(par.MinValue, par.MaxValue);
             if (const auto it = Request_.Bounds.find(par.Code); it != Request_.Bounds.end()) {
                 const double lower = par.FromDisplay(it->second.first);
@@ -279,6 +324,7 @@ TMatch::TEstimate TMatch::EstimateMissingStarts() {
             ProposeStartValues(view, Inputs_, estimated, form, Request_.DerivativeWeight);
         StartSeconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        StartEvaluations_ = proposed.Evaluations;
         for (int i = 0; i < params.Count(); ++i) {
             std::tie(params[i].MinValue, params[i].MaxValue) = own[static_cast<std::size_t>(i)];
         }
@@ -288,8 +334,30 @@ TMatch::TEstimate TMatch::EstimateMissingStarts() {
         }
         estimate = {proposed.Values, proposed.Lower, proposed.Upper};
         StartNotes_ = proposed.Notes;
+        Candidates_.emplace();
+        for (const TStartCandidate& c : proposed.Candidates) {
+            Candidates_->push_back(c.Values);
+        }
     }
     return estimate;
+}
+
+void TMatch::SetCandidates() {
+    if (Request_.Candidates.empty()) {
+        return;
+    }
+    // The request's own: each the start with the values it names.
+    const TParamItems& params = Model_->Params;
+    Candidates_.emplace();
+    for (const auto& given : Request_.Candidates) {
+        std::vector<double> values;
+        for (int i = 0; i < params.Count(); ++i) {
+            const auto it = given.find(params[i].Code);
+            values.push_back(it != given.end() ? params[i].FromDisplay(it->second)
+                                               : params[i].Value);
+        }
+        Candidates_->push_back(std::move(values));
+    }
 }
 
 int TMatch::SetFitList(const TEstimate& estimate) {
@@ -371,6 +439,10 @@ json TMatch::Run(TFitControl& control) {
     options.Objective = Request_.Residuals;
     options.DerivativeWeight = Request_.DerivativeWeight;
     options.MaxEvaluations = Request_.MaxEvaluations;
+    options.Candidates = Candidates_;
+    if (Request_.MaxStarts > 0) {
+        options.MaxStarts = Request_.MaxStarts;
+    }
     std::mt19937_64 random(Request_.Seed);
     TFitResult r;
     try {
@@ -382,14 +454,19 @@ json TMatch::Run(TFitControl& control) {
     json answer = {{"model", Model_->ModelCode},
                    {"engine", FitEngineName(Request_.Engine)},
                    {"residuals", ObjectiveKindName(Request_.Residuals)},
-                   {"converged", r.EndedNormally()},
+                   {"converged", r.Converged()},
                    {"improved", r.ImprovedOnStart},
                    {"end", FitEndText(r.End)},
                    {"reason", r.Message},
                    {"evaluations", r.Evaluations},
                    {"interval_evaluations", r.IntervalEvaluations},
                    {"iterations", r.Iterations},
-                   {"points", {{"used", r.UsedPoints}, {"skipped", r.SkippedPoints}}},
+                   {"convergence", ConvergenceJson(r)},
+                   {"starts", {{"refined", r.StartsRefined}, {"evaluated", r.StartsEvaluated}}},
+                   {"points",
+                    {{"used", r.UsedPoints},
+                     {"skipped", r.SkippedPoints},
+                     {"before_rates", Inputs_.SamplesBeforeRates}}},
                    {"values", nullptr},
                    {"intervals", nullptr},
                    {"pi", nullptr},
@@ -398,6 +475,9 @@ json TMatch::Run(TFitControl& control) {
                    {"start", StartValues_},
                    {"start_notes", StartNotes_},
                    {"start_seconds", StartSeconds_},
+                   {"estimate",
+                    {{"seconds", StartSeconds_ + r.EstimateSeconds},
+                     {"evaluations", StartEvaluations_ + r.EstimateEvaluations}}},
                    {"bounds", json::object()},
                    {"model_curve", nullptr}};
     for (const auto& [code, bounds] : Bounds_) {
@@ -410,6 +490,10 @@ json TMatch::Run(TFitControl& control) {
     };
     if (r.End == TFitEnd::Failed) {
         return unusable(r.Message);
+    }
+    for (const int j : r.Tests.AtBound) {
+        answer["convergence"]["at_bound"].push_back(
+            Model_->Params[r.Fitted[static_cast<std::size_t>(j)]].Code);
     }
 
     // The matched curve at the best point, from the engine's own response.

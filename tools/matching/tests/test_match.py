@@ -472,3 +472,180 @@ def test_a_small_storativity_ratio_is_proposed_in_its_physical_bounds_and_recove
         limit = case.get('bounds', {}).get(code, {}).get(
             'rel', 0.02 if code in ('17.3', '17.2') else 0.05)
         assert abs(answer['values'][code] / value - 1) <= limit, (code, answer['values'])
+
+
+# ---- Several starts, and a "converged" that means it ----------------------------
+
+def suite_case(name):
+    return json.loads((DATA.parent / 'suite' / f'{name}.json').read_text())
+
+
+def within_limits(case, answer):
+    for code, value in case['truth'].items():
+        if code == 'pi':
+            assert abs(answer['pi'] - value) < 0.003
+            continue
+        limit = case.get('bounds', {}).get(code, {}).get(
+            'rel', 0.02 if code in ('17.3', '17.2') else 0.05)
+        assert abs(answer['values'][code] / value - 1) <= limit, (code, answer['values'])
+
+
+# Two double-porosity records of the independent gauge, each started in the
+# homogeneous-like basin where omega vanishes and lambda is orders of magnitude
+# too large (the basin a double-porosity fit falls into when its start misses
+# the dip), inside the bounds the record's estimate proposes.
+SECOND_BASIN = [
+    ('dual_porosity_three_rate_buildup',
+     {'17.3': 0.15, '17.2': 2.0, '17.1': 0.03, '19.3': 1e-5, '19.2': 2e-4}),
+    ('dual_porosity_small_omega_drawdown',
+     {'17.3': 0.05, '17.2': 3.0, '17.1': 0.004, '19.3': 1e-4, '19.2': 2e-4}),
+]
+
+
+@pytest.mark.parametrize('name,start', SECOND_BASIN)
+def test_a_start_in_the_wrong_basin_is_not_converged_alone_and_found_with_the_default(
+        tmp_path, name, start):
+    """The record's optimum lies in the basin of the dip, the start in the other
+    one. With one start allowed ("starts": 1) the local fit ends far from the
+    truth with a misfit hundreds of times the optimum's and says it has not
+    converged, naming the test that fails; with the default starts (the record's
+    estimate and the best distinct points of its sweeps, each refined) the same
+    request ends on the truth, converged, every start refined and none lower."""
+    case = suite_case(name)
+    own = answer_of(run(tmp_path, '-', request=case['request']))
+    assert own['converged'], own['reason']
+    request = dict(case['request'], start=start, bounds=own['bounds'])
+    alone = answer_of(run(tmp_path, '-', request=dict(request, starts=1)))
+    assert not alone['converged']
+    assert alone['end'] == 'converged'  # the engine stopped: its tests say no
+    assert alone['starts']['refined'] == 1 and alone['starts']['evaluated'] >= 1
+    assert alone['misfit'] > 100 * own['misfit']
+    why = alone['convergence']['not_converged']
+    assert why and ('gradient test fails' in why or 'lies lower' in why), why
+    assert why in alone['reason']
+    found = answer_of(run(tmp_path, '-', request=request))
+    assert found['converged'], found['reason']
+    assert found['convergence']['not_converged'] is None
+    assert found['starts']['refined'] >= 2 and found['starts']['evaluated'] == 0
+    assert found['misfit'] <= own['misfit'] * (1 + 1e-5)
+    within_limits(case, found)
+
+
+@pytest.mark.parametrize('name', ['dual_porosity_three_rate_buildup',
+                                  'dual_porosity_small_omega_drawdown'])
+def test_the_double_porosity_records_are_recovered_from_the_tools_own_estimate(tmp_path, name):
+    """A buildup after three rates (omega 0.1, lambda 3e-8) and a drawdown
+    (omega 0.025, lambda 1.5e-6) of the independent gauge, nothing but the
+    record given: k and S within 2 %, C, omega and lambda within 5 %, pi within
+    3 kPa, converged, with the estimate made once (its cost in the answer)."""
+    case = suite_case(name)
+    answer = answer_of(run(tmp_path, '-', request=case['request']))
+    assert answer['converged'], answer['reason']
+    within_limits(case, answer)
+    assert answer['estimate']['evaluations'] > 0 and answer['estimate']['seconds'] > 0
+    assert answer['starts']['refined'] >= 2
+
+
+def test_intervals_stay_in_their_domains_and_none_is_given_at_a_bound(tmp_path):
+    """Every case of the suite from the record's estimate: the intervals of the
+    positive values are positive, omega's within (0, 1]; a fit that ends with
+    lambda at its upper bound (the drawdown from the wrong basin, one start)
+    gives lambda no interval and names it held there."""
+    for path in sorted((DATA.parent / 'suite').glob('*.json')):
+        case = json.loads(path.read_text())
+        answer = answer_of(run(tmp_path, '-', request=case['request']))
+        for code, interval in answer['intervals'].items():
+            if interval is None or code in ('17.2',):
+                continue
+            lo, hi = interval
+            assert 0 < lo <= answer['values'][code] <= hi, (path.stem, code, interval)
+            if code == '19.2':
+                assert hi <= 1, (path.stem, interval)
+    name, start = SECOND_BASIN[1]
+    case = suite_case(name)
+    own = answer_of(run(tmp_path, '-', request=case['request']))
+    alone = answer_of(run(tmp_path, '-', request=dict(case['request'], start=start,
+                                                      bounds=own['bounds'], starts=1)))
+    assert alone['convergence']['at_bound'] == ['19.3']
+    assert alone['values']['19.3'] == pytest.approx(own['bounds']['19.3'][1], rel=1e-3)
+    assert alone['intervals']['19.3'] is None
+
+
+def test_samples_before_the_rates_are_counted_and_a_history_may_start_before_the_record(
+        tmp_path):
+    """The drawdown's record with four readings at rest before the rate
+    changes (at t <= 0 on the rates' clock): they are left out of the fit and
+    counted, and pi is held at their mean as the matching window holds it (a
+    note says so); "pi": "fit" fits it, and the answer is the record's without
+    them. The same record with its rates starting 0.5 h before its first
+    sample (a negative "rate_start", every time moved with it) is read as
+    such: the same answer, nothing left out."""
+    case = suite_case('homogeneous_drawdown')
+    base = case['request']
+    pi = case['truth']['pi']
+    rest = dict(base, t=[-0.4, -0.3, -0.2, -0.1] + base['t'], p=[pi] * 4 + base['p'])
+    counted = answer_of(run(tmp_path, '-', request=rest))
+    assert counted['converged'], counted['reason']
+    assert counted['points']['before_rates'] == 4
+    assert counted['pi'] == pi
+    assert any('before the rate changed, held' in note for note in counted['start_notes'])
+    within_limits(case, counted)
+    plain = answer_of(run(tmp_path, '-', request=base))
+    assert plain['points']['before_rates'] == 0
+    fitted = answer_of(run(tmp_path, '-', request=dict(rest, pi='fit')))
+    assert fitted['points']['before_rates'] == 4
+    for code, value in plain['values'].items():
+        assert fitted['values'][code] == pytest.approx(value, rel=1e-4), code
+    # The rates from -0.5 h, the record's clock unchanged: the first rate flows
+    # 0.5 h longer than the record shows.
+    shifted = dict(base, rate_start=-0.5,
+                   t=[t - 0.5 for t in base['t']],
+                   rate_periods=[[end - 0.5, rate] for end, rate in base['rate_periods']])
+    moved = answer_of(run(tmp_path, '-', request=shifted))
+    assert moved['converged'], moved['reason']
+    assert moved['points']['before_rates'] == 0
+    for code, value in plain['values'].items():
+        assert moved['values'][code] == pytest.approx(value, rel=1e-4), code
+    refused = run(tmp_path, '-', request=dict(base, rate_start=48.0))
+    assert refused.returncode == 2 and 'rate_start' in refused.stderr
+
+
+def interference_request(**changes):
+    """The observation well's record of the double-porosity interference test
+    (tools/oracles/interference_gauges.py: the line source in a Warren-Root
+    medium, de Hoog's inversion, a gauge's noise) at 200 m, rD 2000, for the
+    interference member (k, rD, lambda, omega)."""
+    path = SOURCE / 'ui/interference/tests/data/interference-dual-porosity.csv'
+    rows = [line for line in path.read_text().splitlines() if not line.startswith('#')][1:]
+    t = [float(row.split(',')[0]) for row in rows]
+    p = [float(row.split(',')[1]) for row in rows]
+    r = {'model': 'CAAAAABAAA',
+         'well': {'phi': 0.15, 'miu': 1.0, 'Ct': 3e-4, 'B': 1.2, 'rw': 0.1, 'h': 10.0},
+         'rate_periods': [[24.0, 50.0], [48.0, 0.0]], 'analysed_period': 0, 't': t, 'p': p}
+    r.update(changes)
+    return r
+
+
+@pytest.mark.parametrize('given', [{}, {'start': {'17.3': 0.05}, 'fixed': ['17.3']}])
+def test_the_interference_members_start_comes_from_the_record_with_the_given_values_in_place(
+        tmp_path, given):
+    """The double-porosity interference member on an observation well's record
+    of the independent line-source solution (k 0.05 um2, rD 2000, omega 1e-4,
+    lambda 2.5e-6), nothing given, and with k given and held: the estimate's
+    sweeps see the given k (no "no usable point near the estimates"), rD
+    starts from the skin the record shows at the observation well (rD = e^-S,
+    within 10 % of the truth), the notes name only the member's own
+    parameters (k, rD: no storage, no skin), and the fit recovers rD, omega and
+    lambda (k where fitted). The reading at rest at t = 0 is counted as left
+    out."""
+    answer = answer_of(run(tmp_path, '-', request=interference_request(**given)))
+    assert answer['converged'], answer['reason']
+    notes = ' '.join(answer['start_notes'])
+    assert 'no usable point' not in notes
+    assert 'm3/MPa' not in notes and 'S ' not in notes.replace('rD', ''), notes
+    assert 'rD' in notes
+    assert abs(answer['start']['9.3'] / 2000.0 - 1) < 0.1, answer['start']
+    truth = {'17.3': 0.05, '9.3': 2000.0, '19.3': 2.5e-6, '19.2': 1e-4}
+    for code, value in truth.items():
+        assert abs(answer['values'][code] / value - 1) < 0.02, (code, answer['values'])
+    assert answer['points']['before_rates'] == 1

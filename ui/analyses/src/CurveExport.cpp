@@ -1,5 +1,6 @@
 #include "tavix/ui/analyses/CurveExport.h"
 
+#include "tavix/core/Errors.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
@@ -83,10 +84,11 @@ TWellDataRecord LayerWellData(const TWellDataRecord& well, const TLayerInfo_OilR
 }
 
 TTestDataRecord SimulateModelCurve(TModel& model, const TWellDataRecord& well,
-                                   const TTestDataRecord& rates, int layer) {
+                                   const TTestDataRecord& rates, int layer,
+                                   const TGasShutInClock& clock) {
     TLayerGuard guard{model};
     model.LayerIndex = layer;
-    return SimulatePressureHistory(model, well, rates);
+    return SimulatePressureHistory(model, well, rates, clock);
 }
 
 TModelCurveExport ModelCurveExportKind(const TDocumentSession& session) {
@@ -104,13 +106,21 @@ TTestDataRecord SimulateDocumentCurve(TDocumentSession& session, int layer) {
     if (!d || !session.CurrentModel)
         throw std::invalid_argument("no document or no model");
     const TTestDataRecord& rates = d->AnalysisData.RateHistory;
+    // On the clock the model was matched on, as the history plot draws it.
+    TGasShutInClock clock;
+    try {
+        clock = d->GasClock();
+    } catch (const ETavixError&) {
+        // Gas data that give no pseudo-time: the match ran on the test time too.
+    }
     if (layer == 0)
-        return SimulateModelCurve(*session.CurrentModel, session.AnalysisParams, rates);
+        return SimulateModelCurve(*session.CurrentModel, session.AnalysisParams, rates, 0, clock);
     const TaryLayerInfo_Oil& rows = d->BaseData.LayerInfoOil;
     if (layer < 0 || static_cast<size_t>(layer) > rows.size())
         throw std::invalid_argument("the model has no layer " + std::to_string(layer));
     return SimulateModelCurve(*session.CurrentModel,
-                              LayerWellData(session.AnalysisParams, rows[layer - 1]), rates, layer);
+                              LayerWellData(session.AnalysisParams, rows[layer - 1]), rates, layer,
+                              clock);
 }
 
 void ExportCorrectedCurve(const std::filesystem::path& file, const TaryDouble& x,

@@ -94,12 +94,60 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
         ShowMessageDialog(this, text, caption, ActiveLanguage(), "MB_OK");
     };
 
+    QWidget* left = BuildRunPanel();
+    QWidget* right = BuildResultPanel();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(left);
+    layout->addWidget(right, 1);
+
+    connect(Button1, &QPushButton::clicked, this, &TfmDeconvolution::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfmDeconvolution::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TfmDeconvolution::Button3Click);
+    connect(ExportBtn, &QPushButton::clicked, this, &TfmDeconvolution::ExportBtnClick);
+    // A renamed well renames its rate column.
+    connect(lst1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 0 && item->row() + 2 < cxTreeList1->columnCount()) {
+            cxTreeList1->setHorizontalHeaderItem(item->row() + 2,
+                                                 new QTableWidgetItem(item->text()));
+        }
+    });
+
+    Context_.Language = ActiveLanguage();
+    Language_ = Context_.Language;
+    CreateResultCharts();
+}
+
+// Left: the fit's settings, the data, the observation wells, the rates and the
+// run's buttons, top to bottom.
+QWidget* TfmDeconvolution::BuildRunPanel() {
     auto* left = new QWidget(this);
     left->setObjectName("Panel2");
     left->setFixedWidth(300);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(4, 4, 4, 4);
 
+    leftLayout->addWidget(BuildSettingsGroup(left));
+    leftLayout->addWidget(BuildDataGroup(left));
+    leftLayout->addWidget(BuildWellsGroup(left));
+    cxTreeList1 = new QTableWidget(0, 2, left);
+    cxTreeList1->setObjectName("cxTreeList1");
+    cxTreeList1->verticalHeader()->hide();
+    leftLayout->addWidget(cxTreeList1, 1);
+    auto* runButtons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("开始分析"), left);
+    Button1->setObjectName("Button1");
+    ExportBtn = new QPushButton(QStringLiteral("导出响应"), left);
+    ExportBtn->setObjectName("ExportBtn");
+    ExportBtn->setEnabled(false);
+    runButtons->addWidget(Button1);
+    runButtons->addWidget(ExportBtn);
+    leftLayout->addLayout(runButtons);
+
+    return left;
+}
+
+QGroupBox* TfmDeconvolution::BuildSettingsGroup(QWidget* left) {
     auto* settings = new QGroupBox(QStringLiteral("拟合参数"), left);
     settings->setObjectName("GroupBox1");
     auto* form = new QFormLayout(settings);
@@ -114,8 +162,12 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     form->addRow(label("Label1", QStringLiteral("流量修正系数：")), WellSpacingEdt);
     form->addRow(label("Label2", QStringLiteral("曲率修正系数：")), cxCurrencyEdit1);
     form->addRow(label("Label3", QStringLiteral("拟合次数：")), cxCurrencyEdit2);
-    leftLayout->addWidget(settings);
 
+    return settings;
+}
+
+// The periods deconvolved and a known initial pressure.
+QGroupBox* TfmDeconvolution::BuildDataGroup(QWidget* left) {
     auto* data = new QGroupBox(QStringLiteral("反卷积数据"), left);
     data->setObjectName("GroupBox3");
     auto* dataLayout = new QVBoxLayout(data);
@@ -135,8 +187,11 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     dataLayout->addWidget(periodsLabel);
     dataLayout->addWidget(lstPeriods);
     dataLayout->addLayout(piRow);
-    leftLayout->addWidget(data);
 
+    return data;
+}
+
+QGroupBox* TfmDeconvolution::BuildWellsGroup(QWidget* left) {
     auto* wells = new QGroupBox(QStringLiteral("观测井管理"), left);
     wells->setObjectName("GroupBox2");
     auto* wellsLayout = new QVBoxLayout(wells);
@@ -154,22 +209,11 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
     wellButtons->addWidget(Button3);
     wellsLayout->addWidget(lst1);
     wellsLayout->addLayout(wellButtons);
-    leftLayout->addWidget(wells);
 
-    cxTreeList1 = new QTableWidget(0, 2, left);
-    cxTreeList1->setObjectName("cxTreeList1");
-    cxTreeList1->verticalHeader()->hide();
-    leftLayout->addWidget(cxTreeList1, 1);
-    auto* runButtons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("开始分析"), left);
-    Button1->setObjectName("Button1");
-    ExportBtn = new QPushButton(QStringLiteral("导出响应"), left);
-    ExportBtn->setObjectName("ExportBtn");
-    ExportBtn->setEnabled(false);
-    runButtons->addWidget(Button1);
-    runButtons->addWidget(ExportBtn);
-    leftLayout->addLayout(runButtons);
+    return wells;
+}
 
+QWidget* TfmDeconvolution::BuildResultPanel() {
     // Above the plots: the initial pressure of the last result (estimated, or
     // the one given), the reference rate its response is drawn for, its misfit
     // against the noise the data show, and what the result cannot be trusted
@@ -209,27 +253,8 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
         holder->setStretchFactor(1, 1);
         DCSplitPanel1->setStretchFactor(column, 1);
     }
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
     rightLayout->addWidget(DCSplitPanel1, 1);
-    layout->addWidget(left);
-    layout->addWidget(right, 1);
-
-    connect(Button1, &QPushButton::clicked, this, &TfmDeconvolution::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfmDeconvolution::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TfmDeconvolution::Button3Click);
-    connect(ExportBtn, &QPushButton::clicked, this, &TfmDeconvolution::ExportBtnClick);
-    // A renamed well renames its rate column.
-    connect(lst1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == 0 && item->row() + 2 < cxTreeList1->columnCount()) {
-            cxTreeList1->setHorizontalHeaderItem(item->row() + 2,
-                                                 new QTableWidgetItem(item->text()));
-        }
-    });
-
-    Context_.Language = ActiveLanguage();
-    Language_ = Context_.Language;
-    CreateResultCharts();
+    return right;
 }
 
 TfmDeconvolution::~TfmDeconvolution() {

@@ -2,6 +2,8 @@
 
 #include "BandView.h"
 
+#include "tavix/ui/analyses/ProfileForms.h"
+
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
@@ -99,7 +101,7 @@ TaryDouble FromZero(const std::vector<double>& v) {
 TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& settings, int tag,
                                                        int fluidKind, const std::string& language,
                                                        QWidget* parent)
-    : QDialog(parent), Settings_(settings), Tag_(tag), FluidKind_(fluidKind) {
+    : QDialog(parent), Settings_(settings), Tag_(tag), FluidKind_(fluidKind), Language_(language) {
     setObjectName("PressCalcParamsSettingFrm");
     const bool english = language == "english";
     setWindowTitle(english ? QStringLiteral("Settings") : QStringLiteral("参数设置"));
@@ -159,9 +161,34 @@ TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& se
     }
     ParamsTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree->addWidget(ParamsTree);
+    // The recovery-velocity row names its method and carries the "Rmdp" button
+    // that asks for the rate the method takes.
+    const int recovery = water ? 4 : 5;
+    if (QTreeWidgetItem* row = ParamsTree->topLevelItem(recovery)) {
+        auto* cell = new QWidget(ParamsTree);
+        auto* line = new QHBoxLayout(cell);
+        line->setContentsMargins(4, 0, 0, 0);
+        line->addWidget(new QLabel(row->text(0), cell), 1);
+        EditorRmpdBtn = new QPushButton(QStringLiteral("Rmdp"), cell);
+        EditorRmpdBtn->setObjectName("EditorRmpdBtn");
+        line->addWidget(EditorRmpdBtn);
+        row->setText(0, QString());
+        ParamsTree->setItemWidget(row, 0, cell);
+        connect(EditorRmpdBtn, &QPushButton::clicked, this,
+                &TPressCalcParamsSettingFrm::EditorRmpdBtnClick);
+    }
+    CheckBox1 = new QCheckBox(RmdpCbx->text(), Panel2);
+    CheckBox1->setObjectName("CheckBox1");
+    tree->addWidget(CheckBox1);
+    auto* buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("↓"), Panel2);
+    Button1->setObjectName("Button1");
+    buttons->addWidget(Button1);
+    buttons->addStretch(1);
     OkBtn_1 = new QPushButton(english ? QStringLiteral("OK") : QStringLiteral("确定"), Panel2);
     OkBtn_1->setObjectName("OkBtn_1");
-    tree->addWidget(OkBtn_1, 0, Qt::AlignRight);
+    buttons->addWidget(OkBtn_1);
+    tree->addLayout(buttons);
     layout->addWidget(Panel2);
 
     // The stored value when "use the stored value" is on, else the method's own.
@@ -175,13 +202,42 @@ TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& se
                                                            : settings.RmdpValue;
     ValueEdit->setText(ToQString(
         FormatNumber(4, Show(ValueUnit_, settings.AutoStartDefaults ? stored : shipped).Value())));
+    CheckBox1->setChecked(RmdpCbx->isChecked());
+    // Both boxes say one thing: saving the value as the default, which also uses it.
     connect(RmdpCbx, &QCheckBox::toggled, AutoCbx, &QCheckBox::setChecked);
+    connect(RmdpCbx, &QCheckBox::toggled, CheckBox1, &QCheckBox::setChecked);
+    connect(CheckBox1, &QCheckBox::toggled, RmdpCbx, &QCheckBox::setChecked);
     connect(Okbtn, &QPushButton::clicked, this, [this] { Accept(false); });
     connect(OkBtn_1, &QPushButton::clicked, this, [this] { Accept(true); });
-    // The semi-log method sets its results to show; the others their value.
-    Panel1->setVisible(tag != PressureMethodSemilog);
-    Panel2->setVisible(tag == PressureMethodSemilog);
-    resize(420, tag == PressureMethodSemilog ? 350 : 150);
+    connect(Button1, &QPushButton::clicked, this, &TPressCalcParamsSettingFrm::Button1Click);
+    RunValuePrompt = [](TInputKFrm& prompt) { return prompt.exec() == QDialog::Accepted; };
+    // The semi-log method sets its results to show, its Rmdp through the row's
+    // button (or the value panel its "↓" shows); the others their value.
+    const bool semilog = tag == PressureMethodSemilog;
+    Panel1->setVisible(!semilog);
+    Panel2->setVisible(semilog);
+    Button1->setVisible(semilog);
+    // In the semi-log dialog the method panel's OK confirms both panels.
+    Okbtn->setVisible(!semilog);
+    resize(420, semilog ? 350 : 150);
+}
+
+void TPressCalcParamsSettingFrm::Button1Click() {
+    // Hidden, not merely unshown: the dialog may not be on the screen yet.
+    const bool show = Panel1->isHidden();
+    Panel1->setVisible(show);
+    Button1->setText(show ? QStringLiteral("↑") : QStringLiteral("↓"));
+    resize(width(), show ? 424 : 350);
+}
+
+void TPressCalcParamsSettingFrm::EditorRmpdBtnClick() {
+    TInputKFrm prompt(nullptr, this);
+    prompt.SetPrompt(ToQString(GetMessageText("message233", Language_)),
+                     ToQString(GetMessageText("message234", Language_)), Label2->text());
+    prompt.KEdit->setText(ValueEdit->text());
+    if (RunValuePrompt(prompt)) {
+        ValueEdit->setText(prompt.KEdit->text());
+    }
 }
 
 TPressureCalcSettings TPressCalcParamsSettingFrm::Edited() const {
@@ -195,7 +251,7 @@ TPressureCalcSettings TPressCalcParamsSettingFrm::Edited() const {
         s.bValue = ok ? v : 0.1;
     else if (Tag_ == PressureMethodMuskat)
         s.PavgValue = ok ? v : 35.5;
-    else if (Panel1->isVisible() || Tag_ != PressureMethodSemilog)
+    else
         s.RmdpValue = ok ? v : 0.01;
     std::vector<bool>& checks = s.Checks(FluidKind_);
     for (int i = 0; i < ParamsTree->topLevelItemCount() && i < static_cast<int>(checks.size()); ++i)

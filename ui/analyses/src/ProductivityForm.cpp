@@ -74,9 +74,9 @@ QCPCurve* Curve(const TfmDisplay* chart, int index) {
 
 } // namespace
 
-// Long by design: the window's widgets and their connections in the order the
-// window shows them, the control panel and its pages, then the charts; the
-// evaluation itself is the presenter's.
+// The window's widgets and their connections in the order the window shows
+// them, the control panel and its pages, then the charts; the evaluation
+// itself is the presenter's.
 TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session),
       Presenter_(TCapacityDM::FileFor(ActiveProgramFolder(), ActiveLanguage())) {
@@ -104,7 +104,45 @@ TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, 
     cxPageControl1->setObjectName("cxPageControl1");
     controlLayout->addWidget(cxPageControl1, 1);
 
-    // 参数设置: the grid of drop-down rows and parameters.
+    cxPageControl1->addTab(BuildSettingsPage(), QStringLiteral("参数设置"));
+    cxPageControl1->addTab(BuildDataPage(), QStringLiteral("数据编辑"));
+    leftLayout->addWidget(RzGroupBox1, 3);
+
+    RzGroupBox2 = new QGroupBox(QStringLiteral("分析结果"), left);
+    RzGroupBox2->setObjectName("RzGroupBox2");
+    auto* resultLayout = new QVBoxLayout(RzGroupBox2);
+    Memo1 = new QPlainTextEdit(RzGroupBox2);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(QStringLiteral("结果3：\n结果2："));
+    resultLayout->addWidget(Memo1);
+    leftLayout->addWidget(RzGroupBox2, 2);
+
+    auto* charts = new QSplitter(Qt::Vertical, RzSplitter1);
+    charts->setObjectName("RzSplitter2");
+    RzPanel3 = Panel(charts, "RzPanel3");
+    RzPanel4 = Panel(charts, "RzPanel4");
+    RzSplitter1->setStretchFactor(0, 0);
+    RzSplitter1->setStretchFactor(1, 1);
+    RzSplitter1->setSizes({340, 760});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(RzSplitter1);
+
+    connect(cxButton2, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton2Click);
+    connect(cxButton1, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton1Click);
+    connect(cxButton3, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton3Click);
+    connect(cxButton4, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton4Click);
+    connect(cxButton5, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton5Click);
+    connect(cxButton6, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton6Click);
+
+    Language_ = ActiveLanguage();
+    SetRowCaptions();
+    CreateResultCharts();
+}
+
+// The settings page: the grid of drop-down rows and parameters.
+QWidget* TfmProductivityEvaluation::BuildSettingsPage() {
     cxVerticalGrid1 = new QTreeWidget;
     cxVerticalGrid1->setObjectName("cxVerticalGrid1");
     cxVerticalGrid1->setColumnCount(2);
@@ -157,9 +195,11 @@ TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, 
     auto* settingsLayout = new QVBoxLayout(settingsPage);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
     settingsLayout->addWidget(cxVerticalGrid1);
-    cxPageControl1->addTab(settingsPage, QStringLiteral("参数设置"));
+    return settingsPage;
+}
 
-    // 数据编辑: the test points and their buttons.
+// The data page: the test points and their buttons.
+QWidget* TfmProductivityEvaluation::BuildDataPage() {
     auto* dataPage = new QWidget;
     dataPage->setObjectName("cxTabSheet2");
     auto* dataLayout = new QVBoxLayout(dataPage);
@@ -183,40 +223,7 @@ TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, 
     cxButton5 = button("cxButton5", QStringLiteral("删除"));
     cxButton6 = button("cxButton6", QStringLiteral("清空"));
     dataLayout->addLayout(buttons);
-    cxPageControl1->addTab(dataPage, QStringLiteral("数据编辑"));
-    leftLayout->addWidget(RzGroupBox1, 3);
-
-    RzGroupBox2 = new QGroupBox(QStringLiteral("分析结果"), left);
-    RzGroupBox2->setObjectName("RzGroupBox2");
-    auto* resultLayout = new QVBoxLayout(RzGroupBox2);
-    Memo1 = new QPlainTextEdit(RzGroupBox2);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("结果3：\n结果2："));
-    resultLayout->addWidget(Memo1);
-    leftLayout->addWidget(RzGroupBox2, 2);
-
-    auto* charts = new QSplitter(Qt::Vertical, RzSplitter1);
-    charts->setObjectName("RzSplitter2");
-    RzPanel3 = Panel(charts, "RzPanel3");
-    RzPanel4 = Panel(charts, "RzPanel4");
-    RzSplitter1->setStretchFactor(0, 0);
-    RzSplitter1->setStretchFactor(1, 1);
-    RzSplitter1->setSizes({340, 760});
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(RzSplitter1);
-
-    connect(cxButton2, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton2Click);
-    connect(cxButton1, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton1Click);
-    connect(cxButton3, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton3Click);
-    connect(cxButton4, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton4Click);
-    connect(cxButton5, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton5Click);
-    connect(cxButton6, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton6Click);
-
-    Language_ = ActiveLanguage();
-    SetRowCaptions();
-    CreateResultCharts();
+    return dataPage;
 }
 
 TfmProductivityEvaluation::~TfmProductivityEvaluation() = default;

@@ -77,6 +77,19 @@ QVector<double> Points(const std::vector<double>& a) {
     return QVector<double>(a.begin(), a.end());
 }
 
+// The points of a logarithmic plot: those with both values above 0 (a reading
+// at the period's start, Δt = 0, has no logarithm and is left off).
+void SetLogPoints(QCPCurve* curve, const std::vector<double>& x, const std::vector<double>& y) {
+    QVector<double> xs, ys;
+    for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
+        if (x[i] > 0 && y[i] > 0 && std::isfinite(x[i]) && std::isfinite(y[i])) {
+            xs.push_back(x[i]);
+            ys.push_back(y[i]);
+        }
+    }
+    curve->setData(xs, ys);
+}
+
 void MaximiseFrame(QWidget* window) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         frame->showMaximized();
@@ -236,8 +249,8 @@ void TProfileAnalysisFrm::DrawLogLog() {
         nullptr, QCPScatterStyle::ssCircle, ToQString(Text("DerivativeSeries", "实际压力导数曲线")),
         2, Qt::darkGreen);
     if (!p.Time.empty()) {
-        change->setData(Points(p.Time), Points(p.Change));
-        derivative->setData(Points(p.Time), Points(p.Derivative));
+        SetLogPoints(change, p.Time, p.Change);
+        SetLogPoints(derivative, p.Time, p.Derivative);
         const double yLow = std::min(SmallestPositive(p.Change), SmallestPositive(p.Derivative));
         const double yLowOrAny =
             yLow > 0 ? yLow : std::max(SmallestPositive(p.Change), SmallestPositive(p.Derivative));

@@ -80,6 +80,7 @@ TInputPavgFrm::TInputPavgFrm(QWidget* parent) : TLanguageFrm(parent) {
     PavgEdit->Edit()->installEventFilter(this);
     Label2 = new QLabel(QStringLiteral("MPa"), this);
     Label2->setObjectName("Label2");
+    UnitLabelOf(Label2, "2.8");
     auto* row = new QHBoxLayout;
     row->addWidget(Label1);
     row->addWidget(PavgEdit, 1);
@@ -106,7 +107,9 @@ void TInputPavgFrm::SetUnit(const TParamUnitRecord& unit) {
     if (Prompt_ && !unit.UnitLabel.empty()) {
         QString& label = (*Prompt_)[2];
         const int rate = label.indexOf(QLatin1Char('/'));
-        label = ToQString(unit.UnitLabel) + (rate >= 0 ? label.mid(rate) : QString());
+        const QString per = rate >= 0 ? label.mid(rate) : QString();
+        label = ToQString(unit.UnitLabel) + per;
+        Label2->setProperty("tavixUnitSuffix", per);
         Label2->setText(label);
     }
 }
@@ -241,10 +244,8 @@ TPressParamInFrm::TPressParamInFrm(TReservesPresenter& presenter, QWidget* paren
     const TReserveParameters p = Presenter_.Parameters();
     edt1 = PositiveBox(this, "edt1", p.StaticPressure, TQuantity::Pressure);
     // The PVT pressure in the unit system's pressure unit.
-    const TParamUnitRecord pressureUnit = UnitOf("2.8", ActiveUnitSystem());
-    edt1->SetUnit(pressureUnit);
-    if (!pressureUnit.UnitLabel.empty())
-        lbl3->setText(ToQString(pressureUnit.UnitLabel));
+    edt1->SetUnit(UnitOf("2.8", ActiveUnitSystem()));
+    UnitLabelOf(lbl3, "2.8");
     edt2 = PositiveBox(this, "edt2", p.Saturation, TQuantity::Fraction);
     edt2->setMaximum(1);
     btn1 = new QPushButton(QStringLiteral("确定"), this);
@@ -431,8 +432,13 @@ void TReservesFrm::LoadPlots() {
         (pressure ? QStringLiteral("△p,(d△p’/d△t)*△t, ") : QStringLiteral("△m,△m＇*△t, ")) +
         ToQString(shownPressure.UnitLabel));
     LogLogChart->xAxis->setLabel(QStringLiteral("△t, h"));
-    SecondChart->yAxis->setLabel(Buildup_ ? QStringLiteral("Log10 ( Pf - Pws ), MPa")
-                                          : QStringLiteral("△p’, MPa/h"));
+    // Pf - Pws, a pressure; dp/dt, a pressure per hour: both in the unit
+    // system's pressure unit.
+    SetAxisUnit(SecondChart->yAxis, shownPressure);
+    SecondChart->yAxis->setLabel(
+        Buildup_
+            ? QStringLiteral("Log10 ( Pf - Pws ), ") + ToQString(shownPressure.UnitLabel)
+            : QStringLiteral("△p’, ") + ToQString(shownPressure.UnitLabel) + QStringLiteral("/h"));
     SecondChart->xAxis->setLabel(QStringLiteral("△t, h"));
 
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
@@ -562,10 +568,8 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
     Label3 = new QLabel(QStringLiteral("m"), this);
     Label3->setObjectName("Label3");
     // The drainage radius in the unit system's length unit.
-    const TParamUnitRecord length = UnitOf("11.1", ActiveUnitSystem());
-    Edit1->SetUnit(length);
-    if (!length.UnitLabel.empty())
-        Label3->setText(ToQString(length.UnitLabel));
+    Edit1->SetUnit(UnitOf("11.1", ActiveUnitSystem()));
+    UnitLabelOf(Label3, "11.1");
     StringGrid = new QTableWidget(0, 3, this);
     StringGrid->setObjectName("StringGrid");
     StringGrid->horizontalHeader()->hide();

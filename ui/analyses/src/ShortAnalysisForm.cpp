@@ -7,7 +7,9 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -136,12 +138,17 @@ void TShortAnalysisFrm::LoadPlots() {
     title(*LogLogChart, "message387");
     title(*SemilogChart, "message388");
     title(*LinearChart, "message389");
-    LogLogChart->yAxis->setLabel(QStringLiteral("△p,(d△p’/d△t)*△t, MPa"));
+    // The points are in MPa; every pressure axis shows the unit system's unit.
+    const TParamUnitRecord pressure = UnitOf("32.2", ActiveUnitSystem());
+    const QString unit = ToQString(pressure.UnitLabel);
+    for (QCPAxis* axis : {LogLogChart->yAxis, SemilogChart->yAxis, LinearChart->yAxis})
+        SetAxisUnit(axis, pressure);
+    LogLogChart->yAxis->setLabel(QStringLiteral("△p,(d△p’/d△t)*△t, ") + unit);
     LogLogChart->xAxis->setLabel(WithProducingTime_ ? QStringLiteral("△te, h")
                                                     : QStringLiteral("△t, h"));
-    SemilogChart->yAxis->setLabel(QStringLiteral("pws, MPa"));
+    SemilogChart->yAxis->setLabel(QStringLiteral("pws, ") + unit);
     SemilogChart->xAxis->setLabel(LogLogChart->xAxis->label());
-    LinearChart->yAxis->setLabel(QStringLiteral("△p'.△t, MPa"));
+    LinearChart->yAxis->setLabel(QStringLiteral("△p, ") + unit);
     LinearChart->xAxis->setLabel(QStringLiteral("△t, h"));
 
     SetRangeFrom(*SemilogChart, n, Presenter_->Abscissa(), r.P);
@@ -194,7 +201,7 @@ void TShortAnalysisFrm::ShowFit() {
     if (fitted) {
         const TShortTermFit& fit = Presenter_->Fit();
         SemilogChart->AddFitLine(fit.Slope, fit.Intercept);
-        note->setText(ToQString(Presenter_->Note(Language_)));
+        note->setText(ToQString(Presenter_->Note(Language_, ActiveUnitSystem())));
     }
     note->setVisible(fitted && !note->text().isEmpty());
     SemilogChart->SelectorActive = fitted;

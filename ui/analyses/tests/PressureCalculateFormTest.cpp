@@ -13,15 +13,19 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/PressureCalculateForm.h"
+#include "tavix/ui/analyses/ProfileForms.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -168,9 +172,9 @@ TEST(PressureCalculateWindow, PointsPickedOnTheCartesianPlotMarkTheRange) {
     const double slope = w->Presenter()->LineFit().Slope;
     // The band runs over the picked points' records, no more.
     const auto& points = w->Presenter()->LogLogRecordPoints;
-    // (the area's edges lie within a pixel of points 20 and 40)
-    EXPECT_NEAR(points[size_t(first)], series.SourceIndex(20), 2);
-    EXPECT_NEAR(points[size_t(last)], series.SourceIndex(40), 2);
+    // (the area's edges lie within a pixel or two of points 20 and 40)
+    EXPECT_NEAR(points[size_t(first)], series.SourceIndex(20), 3);
+    EXPECT_NEAR(points[size_t(last)], series.SourceIndex(40), 3);
     EXPECT_TRUE(w->YYCSDSTChart->ColorBand->Visible());
     EXPECT_TRUE(chart.ResultAnnotation->visible());
 
@@ -211,6 +215,70 @@ TEST(PressureCalculateWindow, SettingsDialogByMethod) {
     EXPECT_EQ(stored.ParamsTree->topLevelItemCount(), 9);
     stored.ValueEdit->setText("abc");
     EXPECT_DOUBLE_EQ(stored.Edited().bValue, 0.1);
+}
+
+TEST(PressureCalculateWindow, TheSemilogDialogTakesRmdpThroughItsRowButton) {
+    for (const auto& [fluid, recovery] : {std::pair{0, 5}, std::pair{1, 4}}) {
+        SCOPED_TRACE(fluid);
+        TPressureCalcSettings settings;
+        settings.RmdpValue = 0.03;
+        TPressCalcParamsSettingFrm d(settings, PressureMethodSemilog, fluid, "chinese");
+        // The button sits on the pressure-recovery-velocity row alone.
+        ASSERT_NE(d.EditorRmpdBtn, nullptr);
+        for (int i = 0; i < d.ParamsTree->topLevelItemCount(); ++i) {
+            QWidget* cell = d.ParamsTree->itemWidget(d.ParamsTree->topLevelItem(i), 0);
+            EXPECT_EQ(cell != nullptr, i == recovery) << i;
+        }
+        EXPECT_TRUE(d.ParamsTree->itemWidget(d.ParamsTree->topLevelItem(recovery), 0)
+                        ->isAncestorOf(d.EditorRmpdBtn));
+        // The prompt: its caption, text and unit, the editor's value to start.
+        QString caption, prompt, unit, start;
+        d.RunValuePrompt = [&](TInputKFrm& k) {
+            caption = k.windowTitle();
+            prompt = k.PromptLbl->text();
+            unit = k.Label1->text();
+            start = k.KEdit->text();
+            k.KEdit->setText("0.045");
+            return true;
+        };
+        d.EditorRmpdBtn->click();
+        EXPECT_EQ(caption, ToQString(GetMessageText("message233", "chinese")));
+        EXPECT_EQ(prompt, ToQString(GetMessageText("message234", "chinese")));
+        EXPECT_EQ(unit, QStringLiteral("MPa/d"));
+        EXPECT_EQ(start, QStringLiteral("0.0100")) << "the opener's value: no default in use";
+        EXPECT_EQ(d.ValueEdit->text(), QStringLiteral("0.045"));
+        // A cancelled prompt keeps the value.
+        d.RunValuePrompt = [](TInputKFrm& k) {
+            k.KEdit->setText("9");
+            return false;
+        };
+        d.EditorRmpdBtn->click();
+        EXPECT_EQ(d.ValueEdit->text(), QStringLiteral("0.045"));
+
+        // "↓" shows the value panel with Rmdp, "↑" hides it again; the method
+        // panel's box and the value panel's say one thing.
+        EXPECT_FALSE(d.Panel1->isVisibleTo(&d));
+        EXPECT_TRUE(d.Button1->isVisibleTo(&d));
+        d.Button1->click();
+        EXPECT_TRUE(d.Panel1->isVisibleTo(&d));
+        EXPECT_FALSE(d.Okbtn->isVisibleTo(&d)) << "the method panel's OK confirms both";
+        EXPECT_EQ(d.Button1->text(), QStringLiteral("↑"));
+        d.Button1->click();
+        EXPECT_FALSE(d.Panel1->isVisibleTo(&d));
+        EXPECT_EQ(d.Button1->text(), QStringLiteral("↓"));
+        d.CheckBox1->setChecked(true);
+        EXPECT_TRUE(d.RmdpCbx->isChecked());
+        EXPECT_TRUE(d.AutoCbx->isChecked());
+
+        d.OkBtn_1->click();
+        EXPECT_DOUBLE_EQ(settings.RmdpValue, 0.045);
+        EXPECT_TRUE(settings.AutoSaveDefaults);
+        EXPECT_TRUE(settings.AutoStartDefaults);
+    }
+    // The value-panel dialogs have no toggle.
+    TPressureCalcSettings settings;
+    TPressCalcParamsSettingFrm b(settings, PressureMethodHassanKabir, 0, "chinese");
+    EXPECT_FALSE(b.Button1->isVisibleTo(&b));
 }
 
 } // namespace

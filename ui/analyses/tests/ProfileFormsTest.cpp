@@ -65,6 +65,16 @@ struct TWindowFixture {
 
     int CoordinateIndex() { return Session.DataManager()->Coordinates.CurrentIndex; }
     int Points() { return Session.DataManager()->AnalysisData.PeriodData.Count; }
+    // The period's points a logarithmic plot draws: a reading at the period's
+    // start (Δt = 0) has no logarithm and is left off.
+    int LogPoints() {
+        const TData& r = Session.DataManager()->AnalysisData.PeriodData;
+        int n = 0;
+        for (int i = 1; i <= r.Count; ++i) {
+            n += r.COORDDT[static_cast<size_t>(i)] > 0 && r.COORDDP[static_cast<size_t>(i)] > 0;
+        }
+        return n;
+    }
 
     test::TApplicationUser App;
     test::TTempDir Folder;
@@ -105,7 +115,7 @@ TEST(ProfileAnalysisWindow, DrawsTheAnswerAndEmptiesTheProfilesAfterARefusal) {
     EXPECT_EQ(k->data()->at(2)->value, 60); // md
     EXPECT_EQ(SeriesPoints(w->Chart12), std::vector<int>{3});
     EXPECT_EQ(SeriesPoints(w->Chart21), std::vector<int>{3});
-    EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.Points(), f.Points()}));
+    EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.LogPoints(), f.LogPoints()}));
     EXPECT_EQ(w->Chart11->Caption(), QStringLiteral("平均渗透率分布图"));
     EXPECT_EQ(w->Chart22->cBase->yAxis->label(), QStringLiteral("△p,△p＇*△t, MPa"));
 
@@ -119,7 +129,7 @@ TEST(ProfileAnalysisWindow, DrawsTheAnswerAndEmptiesTheProfilesAfterARefusal) {
           static_cast<TfmBaseChart*>(w->Chart21)}) {
         EXPECT_EQ(SeriesPoints(chart), std::vector<int>{0}) << chart->Caption().toStdString();
     }
-    EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.Points(), f.Points()}));
+    EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.LogPoints(), f.LogPoints()}));
 
     w->ApplyLanguage("english");
     EXPECT_EQ(w->Chart11->Caption(), QStringLiteral("Average permeability profile"));
@@ -177,7 +187,7 @@ TEST(PouMianAnalyseWindow, ProfilesOnTheEquivalentTimeUntilTheWindowCloses) {
         for (TXXTChart* chart : {w->Chart11, w->Chart12, w->Chart21}) {
             EXPECT_EQ(SeriesPoints(chart), std::vector<int>{n}) << chart->TitleText().toStdString();
         }
-        EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.Points(), f.Points()}));
+        EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.LogPoints(), f.LogPoints()}));
         // kr = kL / 0.05 near 1: the oil saturation at the table's top Kro.
         const TInWindowProfiles& p = w->Presenter().Profiles;
         EXPECT_NEAR(p.kr[n / 2], 1.0, 0.03);
@@ -212,7 +222,7 @@ TEST(PouMianAnalyseWindow, ProfilesOnTheEquivalentTimeUntilTheWindowCloses) {
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_EQ(f.Messages[0], GetMessageText("message4442", "chinese") + "1");
     EXPECT_EQ(SeriesPoints(w->Chart11), std::vector<int>{0});
-    EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.Points(), f.Points()}));
+    EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.LogPoints(), f.LogPoints()}));
 }
 
 TEST(InputKPrompt, EnterMovesToOkEscapeCancelsOkStores) {

@@ -4,6 +4,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -78,6 +79,16 @@ QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
         const TParamTable& table = p.Table();
         const QString code = QString::fromStdString(row.Code);
         start[code] = table.CellValue(param, row.Initial);
+        // A fitted value started where the first engine started it (the
+        // record's estimate itself where the cell shows it rounded).
+        if (!p.EngineEnds().empty()) {
+            const TEngineEnd& first = p.EngineEnds().front();
+            for (std::size_t j = 0; j < first.Fitted.size() && j < first.Start.size(); ++j) {
+                if (first.Fitted[j] == row.ParamIndex) {
+                    start[code] = first.Start[j];
+                }
+            }
+        }
         bounds[code] =
             QJsonArray{table.BoundValue(param, row.Min), table.BoundValue(param, row.Max)};
     }
@@ -96,8 +107,23 @@ QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
             }
         }
     }
+    // The further starts the local fit had, keyed as the start.
+    QJsonArray candidates;
+    if (const auto& c = p.Candidates()) {
+        for (const std::vector<double>& values : *c) {
+            QJsonObject one;
+            for (const TParamTableRow& row : p.Table().Rows) {
+                const auto i = static_cast<std::size_t>(row.ParamIndex);
+                if ((*Params_)[row.ParamIndex].Symbol != "pi" && i < values.size()) {
+                    one[QString::fromStdString(row.Code)] = values[i];
+                }
+            }
+            candidates.append(one);
+        }
+    }
     QJsonObject fit{{"start", start},
                     {"bounds", bounds},
+                    {"candidates", candidates},
                     {"engines", engines},
                     {"residuals", QString::fromLatin1(ObjectiveKindName(p.Objective()))},
                     {"seed", static_cast<double>(AutoMatchSeed)},
@@ -141,15 +167,22 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     EdtCcz_ = new QLineEdit(this);
     EdtCcz_->setObjectName(QStringLiteral("EdtCcz"));
     EdtCcz_->setEnabled(false);
+    ResidualUnit_ = new QLabel(this);
+    ResidualUnit_->setObjectName(QStringLiteral("ResidualUnit"));
     ProgressBar_ = new QProgressBar(this);
     ProgressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    // A percentage only where it means one: a busy bar while a fit runs, full
+    // once it has ended, no number before.
     ProgressBar_->setRange(0, 1);
     ProgressBar_->setValue(0);
+    ProgressBar_->setTextVisible(false);
     auto* progress = new QLabel(this);
     progress->setObjectName(QStringLiteral("lblProgress"));
-    CheckBox1_ = Check(this, "CheckBox1", "迭代", false);
+    // The local fit from several starts by default; the wide search is the
+    // choice for a record where it fails.
+    CheckBox1_ = Check(this, "CheckBox1", "迭代", true);
     Chk1_ = Check(this, "chk1", "粒子群", false);
-    Chk2_ = Check(this, "chk2", "广泛搜索", true);
+    Chk2_ = Check(this, "chk2", "广泛搜索", false);
     auto* label10 = new QLabel(ToQString("拟合目标："), this);
     label10->setObjectName(QStringLiteral("Label10"));
     CmbObjective_ = new QComboBox(this);
@@ -174,6 +207,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     grid->addWidget(EdtJscs_, 1, 1);
     grid->addWidget(label8, 2, 0);
     grid->addWidget(EdtCcz_, 2, 1);
+    grid->addWidget(ResidualUnit_, 2, 2);
     grid->addWidget(label10, 3, 0);
     grid->addWidget(CmbObjective_, 3, 1, 1, 2);
     grid->addWidget(ChkWholeRecord_, 4, 1, 1, 2);
@@ -205,8 +239,14 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
-    p.EngineEnded = [this](const TEngineEnd&) { ShowEngineEnds(); };
+    p.EngineEnded = [this](const TEngineEnd&) {
+        // What a scenario reads while the chain runs: how many engines ended.
+        setProperty("EnginesEnded", static_cast<int>(Presenter_->EngineEnds().size()));
+        ShowEngineEnds();
+    };
     p.FitEnded = [this](const TFitResult& result) {
+        FitComplete_ = result.EndedNormally();
+        ShowProgress();
         // What a scenario reads of the fit: its objective, how many engines
         // ran and whether each started from the answer before it.
         const auto& ends = Presenter_->EngineEnds();
@@ -215,7 +255,13 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
             chained = chained && ends[e].Start == ends[e - 1].Values;
         }
         setProperty("Objective", result.EndedNormally() ? result.Misfit : std::nan(""));
+        setProperty("Converged", result.Converged());
         setProperty("EnginesRun", static_cast<int>(ends.size()));
+        QVariantList misfits;
+        for (const TEngineEnd& end : ends) {
+            misfits << end.Misfit;
+        }
+        setProperty("EngineMisfits", misfits);
         setProperty("EnginesChained", chained ? 1 : 0);
         setProperty("FitStart", FitStartText(result));
         ShowEngineEnds();
@@ -231,6 +277,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
             Presenter_->Fit({});
             return;
         }
+        setProperty("EnginesEnded", 0);
         Presenter_->Fit(CurrentRequest());
     });
     connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
@@ -266,7 +313,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     Presenter_->ChooseObjective(static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
     ShowTable();
     ShowState();
-    resize(980, 460); // every column, the intervals too, without scrolling
+    resize(980, 540); // every column, the intervals too, and the fit's lines, without scrolling
 }
 
 // The engine by the caption of its check box, in the chosen language (its
@@ -312,13 +359,64 @@ void TAutoMatchFrm::ShowEngineEnds() {
     if (Presenter_->StartKept() && Presenter_->State() == TAutoMatchState::Idle) {
         lines << ToQString(Text(kStartKeptKey));
     }
+    if (Presenter_->State() == TAutoMatchState::Idle) {
+        lines << ConvergenceLines();
+    }
     LblEngines_->setText(lines.join(QLatin1Char('\n')));
+}
+
+// Whether the kept answer converged, and which test failed where it did not;
+// the starts the local fit refined; the samples the fit left out before the
+// rates. In the chosen language.
+QStringList TAutoMatchFrm::ConvergenceLines() const {
+    QStringList lines;
+    const std::optional<TFitResult>& r = Presenter_->LastResult();
+    if (!r || r->End == TFitEnd::Stopped || r->End == TFitEnd::Failed) {
+        return lines;
+    }
+    const TConvergenceTests& t = r->Tests;
+    if (r->Converged()) {
+        lines << ToQString(Text("message5430"));
+    } else {
+        QStringList why;
+        if (!r->EndedNormally()) {
+            why << ToQString(Text("message5435"));
+        } else {
+            if (!t.GradientHolds) {
+                why << ToQString(Text("message5432")) + QString::number(t.Gradient, 'g', 3);
+            }
+            if (!t.StepHolds) {
+                why << ToQString(Text("message5433")) + QString::number(t.Step, 'g', 3);
+            }
+            if (!t.LowestStart) {
+                why << ToQString(Text("message5434"));
+            }
+        }
+        lines << ToQString(Text("message5431")) + why.join(QStringLiteral("; "));
+    }
+    if (r->StartsRefined > 0) {
+        lines << ToQString(Text("message5436")) +
+                     QStringLiteral("%1 / %2").arg(r->StartsRefined).arg(r->StartsEvaluated);
+    }
+    if (r->SamplesBeforeRates > 0) {
+        lines << ToQString(Text("message5437")) + QString::number(r->SamplesBeforeRates);
+    }
+    return lines;
 }
 
 TAutoMatchFrm::~TAutoMatchFrm() {
     if (BusyStop_ >= 0) {
         RemoveBusyStop(BusyStop_);
     }
+}
+
+void TAutoMatchFrm::ShowProgress() {
+    // A busy bar while a worker lives; full once a fit has ended normally; no
+    // number before a fit or after one that was stopped or failed.
+    const bool idle = Presenter_->State() == TAutoMatchState::Idle;
+    ProgressBar_->setRange(0, idle ? 1 : 0);
+    ProgressBar_->setValue(idle && FitComplete_ ? 1 : 0);
+    ProgressBar_->setTextVisible(idle && FitComplete_);
 }
 
 std::string TAutoMatchFrm::Text(const char* key) const {
@@ -347,8 +445,10 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
     Table_->setHeaderLabels(headers);
     Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5412")));
     Presenter_->NotDeterminedText = Text("message4170");
+    Presenter_->Table().Language = language;
     ShowObjectiveItems();
     ShowState();
+    ShowResidual();
 }
 
 // The objectives in the chosen language, the choice kept.
@@ -446,8 +546,11 @@ void TAutoMatchFrm::ShowState() {
     const auto objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
     ChkWholeRecord_->setEnabled(idle &&
                                 (objective == TObjectiveKind::Pressure || IsRobustKind(objective)));
-    ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
-    setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
+    if (!idle) {
+        FitComplete_ = false;
+    }
+    ShowProgress();
+    setProperty("WorkRunning", !idle); // the screenshot run waits for the fit
     // While a fit runs the main window's wait box (shown for a Python fit, which
     // raises the busy count) stops it too.
     if (!idle && BusyStop_ < 0) {
@@ -503,8 +606,19 @@ double TAutoMatchFrm::ResidualOfMatchedValues() {
 }
 
 void TAutoMatchFrm::ShowResidual() {
+    // The pressure history's residual is a sum of squared pressures, shown in
+    // the square of the unit system's pressure unit; the log-log and the
+    // specified forms sum squared logarithms, which have no unit. The factor
+    // stays on the box, for the checks that compare its number.
     const auto residual = Presenter_->Residual();
-    EdtCcz_->setText(residual ? QString::number(*residual, 'g', 15) : QString());
+    const TObjectiveKind kind = Presenter_->Objective();
+    const bool pressure = kind == TObjectiveKind::Pressure || IsRobustKind(kind);
+    const TParamUnitRecord unit = UnitOf("32.2", ActiveUnitSystem());
+    const double factor = pressure && IsUsableUnit(unit) ? unit.UnitFactor * unit.UnitFactor : 1.0;
+    EdtCcz_->setProperty("ShownFactor", factor);
+    EdtCcz_->setText(residual ? QString::number(*residual * factor, 'g', 15) : QString());
+    ResidualUnit_->setText(pressure ? ToQString(unit.UnitLabel) + QStringLiteral("²")
+                                    : ToQString(Text("message6503")));
 }
 
 void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
@@ -538,9 +652,11 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
     if (edit.Accepted && (column == ColMin || column == ColMax)) {
         EstimateAgain(); // the estimates follow the bounds they were swept in
     }
-    if (!edit.Accepted && !edit.MessageKey.empty()) {
-        ShowMessageDialog(this, Text(edit.MessageKey.c_str()) + edit.Detail, Text("message1"),
-                          Language_, "MB_OK");
+    if (!edit.Accepted && (!edit.MessageKey.empty() || !edit.Detail.empty())) {
+        // A refusal without a key is a whole sentence (a physical range's).
+        const std::string text =
+            edit.MessageKey.empty() ? edit.Detail : Text(edit.MessageKey.c_str()) + edit.Detail;
+        ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/ReportFiles.h"
@@ -272,13 +273,17 @@ TEST(AutoMatchDocument, RequestTakesTheSelectionElseEveryPointOfThePeriod) {
 TEST(AutoMatchDocument, HandSetInitialPressureIsDrawnAsPseudoPressureWhenAnalysedSo) {
     TRoadFixture f;
     TDataManager& d = *f.Session.DataManager();
-    d.BaseData.PseudoPressureTable = {3, {0, 10, 20, 30}, {0, 5, 40, 90}};
+    const TMPDataRecord table = {3, {0, 10, 20, 30}, {0, 5, 40, 90}};
+    d.BaseData.PseudoPressureTable = table;
     struct TCase {
         int Method;
         std::optional<double> HandSet, Expected;
     };
+    // On pseudo-pressure the hand-set pressure is read on the table's curve the
+    // matching window's pi cells show and take (PseudoPressureAt), between the
+    // knots 40 and 90 (not on a straight line between them: 65).
     const TCase cases[] = {
-        {0, 25.0, 65.0}, // halfway between 40 and 90
+        {0, 25.0, PseudoPressureAt(table, 25.0)},
         {1, 25.0, 25.0}, // analysed in pressure
         {0, std::nullopt, std::nullopt},
     };
@@ -286,6 +291,9 @@ TEST(AutoMatchDocument, HandSetInitialPressureIsDrawnAsPseudoPressureWhenAnalyse
         d.BaseData.TestInfos.LiquidAMethod = c.Method;
         EXPECT_EQ(DocumentMatchedInputs(f.Session, c.HandSet).InitialPressure, c.Expected);
     }
+    EXPECT_GT(*cases[0].Expected, 40);
+    EXPECT_LT(*cases[0].Expected, 90);
+    EXPECT_NE(*cases[0].Expected, 65);
     d.BaseData.PseudoPressureTable = {};
     d.BaseData.TestInfos.LiquidAMethod = 0;
     EXPECT_EQ(DocumentMatchedInputs(f.Session, 25.0).InitialPressure, 25.0); // no table

@@ -228,6 +228,11 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
 TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {
     TFormFixture f;
     f.Model.DelayMs = 3;
+    // From the third evaluation on each takes long enough that the fit is
+    // still running when the window closes (a fit that ended on its own by
+    // then would leave a fitted answer to ask about).
+    f.Model.SlowFrom = 3;
+    f.Model.SlowMs = 200;
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().Progress().Evaluations >= 2; }));
     EXPECT_TRUE(f.Form->close());
@@ -263,7 +268,8 @@ TEST(AutoMatchForm, EveryTextIsInBothLanguageFiles) {
         const TIniFile ini(languages / (std::string(language) + ".ini"));
         std::set<std::string> keys = {"AutoMatchFrm.Caption"};
         test::CollectCaptionKeys(
-            f.Form.get(), {"btnFitting", "lblProgress", "lblStart", "lblNotes", "lblEngines"},
+            f.Form.get(),
+            {"btnFitting", "lblProgress", "lblStart", "lblNotes", "lblEngines", "ResidualUnit"},
             keys);
         for (const std::string& key : keys) {
             EXPECT_TRUE(ini.ValueExists("AutoMatchFrm", key)) << key;

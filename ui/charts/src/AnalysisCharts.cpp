@@ -6,6 +6,7 @@
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/charts/ChartSeries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,13 @@ TCSQTChart::TCSQTChart(QWidget* parent, TChartContext* context) : TLinearFitChar
     yAxis2->setTickLabels(true);
     yAxis2->setTickLengthIn(0);
     yAxis2->setTickLengthOut(4);
+}
+
+std::optional<double> TCSQTChart::PointTime(const TBaseSeries& series, int point) const {
+    if (point < 0 || point >= series.Count()) {
+        return std::nullopt;
+    }
+    return series.XValues()[static_cast<size_t>(point)];
 }
 
 void TCSQTChart::AddFitLine(double s, double b) {
@@ -515,6 +523,13 @@ bool TYYFZQTChart::SetAxesRange(double yMin, double yMax, double xMin, double xM
 }
 
 // ---- Data editing ------------------------------------------------------------------
+
+std::optional<double> TDataEditChart::PointDate(const TBaseSeries& series, int point) const {
+    if (!Context().TimeAsDate || point < 0 || point >= series.Count()) {
+        return std::nullopt;
+    }
+    return series.XValues()[static_cast<size_t>(point)];
+}
 
 TDataEditChart::TDataEditChart(QWidget* parent, TChartContext* context)
     : TLinearFitChart(parent, context) {

@@ -687,11 +687,14 @@ std::string TBaseChart::MarksTipText(const TBaseSeries& series, int point) const
     std::string x = FormatFloatCompact("%.2f", AxisShownValue(series.KeyAxis(), xv));
     const std::string y = FormatFloatCompact("%.2f", AxisShownValue(series.ValueAxis(), yv));
     if (c.TimeAsDate) {
-        // A date-time value: days since 30 December 1899.
-        const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-        x = origin.addMSecs(static_cast<qint64>(std::llround(xv * 86400000.0)))
-                .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
-                .toStdString();
+        // The point's time as its date and time, when the plot knows it.
+        if (const std::optional<double> days = PointDate(series, point);
+            days && std::isfinite(*days) && std::fabs(*days) < 1e7) {
+            x = QDateTime::fromMSecsSinceEpoch(
+                    static_cast<qint64>(std::llround(*days * 86400000.0)), Qt::UTC)
+                    .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
+                    .toStdString();
+        }
     }
     if (MarksTipMode == 0) {
         return "(" + series.Title() + "," + x + "," + y + ")";
@@ -703,11 +706,8 @@ std::string TBaseChart::MarksTipText(const TBaseSeries& series, int point) const
         double dt = 0;
         if (std::string_view(ChartClassName()) == "TYYCSDSTChart" && c.CoordinateNumber == 1) {
             dt = xv;
-        } else if (c.PointTimes) {
-            const int source = series.SourceIndex(point);
-            if (source >= 0 && static_cast<size_t>(source) < c.PointTimes->size()) {
-                dt = (*c.PointTimes)[static_cast<size_t>(source)] - c.PeriodStartTime;
-            }
+        } else if (const std::optional<double> t = PointTime(series, point)) {
+            dt = *t - c.PeriodStartTime;
         }
         if (dt > 0) {
             const double ri = RadiusOfInvestigation(c.Permeability, dt, c.Porosity, c.Viscosity,
@@ -719,6 +719,27 @@ std::string TBaseChart::MarksTipText(const TBaseSeries& series, int point) const
         }
     }
     return text;
+}
+
+std::optional<double> TBaseChart::PointTime(const TBaseSeries& series, int point) const {
+    const TChartContext& c = Context();
+    if (!series.IsMeasured() || !c.PointTimes || point < 0 || point >= series.Count()) {
+        return std::nullopt;
+    }
+    const int source = series.SourceIndex(point);
+    if (source < 1 || static_cast<size_t>(source) >= c.PointTimes->size()) {
+        return std::nullopt;
+    }
+    return (*c.PointTimes)[static_cast<size_t>(source)];
+}
+
+std::optional<double> TBaseChart::PointDate(const TBaseSeries& series, int point) const {
+    const std::optional<double> start = Context().TestStartDays;
+    const std::optional<double> t = start ? PointTime(series, point) : std::nullopt;
+    if (!t) {
+        return std::nullopt;
+    }
+    return *start + *t / 24.0;
 }
 
 void TBaseChart::ShowMarksTip(QMouseEvent* event) {
@@ -759,6 +780,9 @@ void TBaseChart::ShowMarksTip(QMouseEvent* event) {
                                    FormatPrintf("%.15g", AxisShownValue(hit->ValueAxis(), y))),
             this);
     } else if (hit) {
+        if (Context().BeforeMarksTip) {
+            Context().BeforeMarksTip(Context());
+        }
         QToolTip::showText(event->globalPosition().toPoint(),
                            QString::fromStdString(MarksTipText(*hit, hitPoint)), this);
     } else {

@@ -7,8 +7,6 @@
 namespace tavix {
 
 void DiscardModelAnalysis(TDocumentSession& session, IAnalysisCharts& charts) {
-    if (!session.CurrentModel)
-        return;
     // The segment results are read from the model, so they go before it.
     charts.ClearAnnotations();
     charts.ClearFittedLines();
@@ -22,9 +20,10 @@ void DiscardModelAnalysis(TDocumentSession& session, IAnalysisCharts& charts) {
 
 void DropCurrentModel(TDocumentSession& session, TAnalysisContext& analysis,
                       IAnalysisCharts& charts) {
+    // A line or note drawn while no model was current is as stale as the model.
+    DiscardModelAnalysis(session, charts);
     if (!session.CurrentModel)
         return;
-    DiscardModelAnalysis(session, charts);
     charts.FreeSegmentBands();
     charts.ClearModelCurves();
     session.CurrentModel.reset();

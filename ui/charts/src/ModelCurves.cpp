@@ -23,6 +23,8 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const TTestDataRecord& History(const TModelCurveContext& c) {
     static const TTestDataRecord none;
+    if (c.ClockedRateHistory)
+        return *c.ClockedRateHistory;
     return c.RateHistory ? *c.RateHistory : none;
 }
 
@@ -159,7 +161,15 @@ double EarlyTimeFunctionShortPi(double x, double y) {
 TaryDouble ModelTimeGrid(const TaryDouble& times) {
     if (times.size() < 3)
         return {0};
-    const double first = times[1];
+    // From the first time after the period's start: a reading at the start
+    // (Δt = 0) has no place on the logarithmic grid.
+    std::size_t from = 1;
+    while (from + 1 < times.size() && !(times[from] > 0))
+        ++from;
+    // The grid begins a derivative window (0.1 log cycle) before the first
+    // point, so that the curve's derivative there is a central one like the
+    // data's, not its own end's one-sided quotient.
+    const double first = times[from] / std::pow(10.0, 0.1);
     const double last = times.back();
     if (!(first > 0) || !(last > 0) || !std::isfinite(first) || !std::isfinite(last))
         return {0};
@@ -281,30 +291,6 @@ TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
         return {};
     }
     return a;
-}
-
-void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,
-                                 TaryDouble& t, TaryDouble& p, bool integral) {
-    t.clear();
-    p.clear();
-    if (!c.Model)
-        return;
-    try {
-        if (integral) {
-            t = times;
-            p.assign(times.size(), 0.0);
-            const TResponder model(c);
-            const double pi = InitialPressure(c);
-            for (size_t i = 1; i < times.size(); ++i)
-                p[i] = pi - model.PressureChange(model.PlotTime(times[i]), true);
-            return;
-        }
-        const TTestDataRecord h =
-            SimulatePressureHistoryMatched(*c.Model, c.Well, History(c), c.PeriodIndex);
-        t = h.Time;
-        p = h.Value;
-    } catch (const std::exception&) {
-    }
 }
 
 } // namespace tavix

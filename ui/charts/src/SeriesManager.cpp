@@ -2,6 +2,7 @@
 
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/CaughtErrors.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
@@ -13,6 +14,7 @@
 #include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Units.h"
+#include "tavix/preprocess/PreprocessData.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
@@ -230,7 +232,8 @@ int IndexOfValue(const std::vector<double>& v, double x) {
 // LineSlopeCode (tavix/model/Units.h).
 
 std::string ResultLines(const TParamItems& params, int first,
-                        const std::function<double(const std::string&, double)>& convert) {
+                        const std::function<double(const std::string&, double)>& convert,
+                        const std::string& pseudoLabel) {
     size_t width = 0;
     for (const auto& p : params)
         width = std::max(width, CharCount(Trimmed(p->Symbol)));
@@ -241,10 +244,13 @@ std::string ResultLines(const TParamItems& params, int first,
             continue;
         const size_t n = CharCount(p.Symbol);
         const std::string symbol = std::string(width > n ? width - n : 0, ' ') + p.Symbol;
-        // The stored value (a pressure where the analysis gave a pseudo-pressure),
-        // shown once in the parameter's unit.
-        text +=
-            "\n" + symbol + ":  " + p.ShownNumber(convert(p.Code, p.Value)) + "  " + p.UnitLabel;
+        // The stored value (a pressure where the analysis gave a pseudo-pressure,
+        // the pseudo-pressure beside it), shown in the parameter's unit.
+        const double shown = convert(p.Code, p.Value);
+        text += "\n" + symbol + ":  " + p.ShownNumber(shown) + "  " + p.UnitLabel;
+        if (!pseudoLabel.empty() && p.Code != LineSlopeCode && shown != p.Value &&
+            std::isfinite(p.Value))
+            text += "  (" + pseudoLabel + p.ShownNumber(p.Value) + " " + p.UnitLabel + ")";
     }
     return text;
 }
@@ -267,6 +273,7 @@ T* TChartSeriesManager::MakeSeries(TBaseChart& chart, std::string axisSpec, int 
 
 TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContext* context)
     : Session_(session), Context_(context ? context : &Context) {
+    Context_->BeforeMarksTip = [this](TChartContext& c) { FillMarksTipContext(c); };
     // The axis-label settings of ChartConfig.ini, held for the run (the chart
     // property window changes them through RestyleOpenCharts).
     Context_->AxisLabels = LoadChartConfigFile().AxisLabelSettings;
@@ -341,6 +348,32 @@ std::vector<TBaseChart*> TChartSeriesManager::Charts() const {
         if (c)
             out.push_back(c);
     return out;
+}
+
+void TChartSeriesManager::FillMarksTipContext(TChartContext& c) const {
+    TDataManager* d = Session_.DataManager();
+    c.ModelCurrent = false;
+    c.Permeability = 0;
+    if (const TModel* model = Session_.CurrentModel.get()) {
+        for (const auto& p : model->Params) {
+            if (p->Code == "17.3") {
+                // The model holds its permeability in um2; the radius takes mD.
+                c.ModelCurrent = true;
+                c.Permeability = p->Value * 1000;
+                break;
+            }
+        }
+    }
+    const TWellDataRecord& w = Session_.AnalysisParams;
+    c.Porosity = w.phi();
+    c.Viscosity = w.mu();
+    c.TotalCompressibility = w.Ct();
+    c.PointTimes = d ? &d->AnalysisData.PeriodData.T : nullptr;
+    c.HasPeriodStart =
+        d && Session_.CurrentState.CurrentPeriodId >= 0 && d->AnalysisData.PeriodData.Count > 0;
+    c.PeriodStartTime = d ? d->AnalysisData.FirstPointX : 0;
+    c.TimeAsDate = TimeAsDateShown && TimeAsDateShown();
+    c.TestStartDays = d && c.TimeAsDate ? std::optional<double>(ReferenceDaysOf(*d)) : std::nullopt;
 }
 
 TBaseChart* TChartSeriesManager::GetChartByPlotName(std::string_view plotName) const {
@@ -447,8 +480,19 @@ void TChartSeriesManager::ClearChartLines(TBaseChart& chart) {
         return;
     }
     chart.FittedLines.DeleteLines();
-    if (SLPD_)
-        SLPD_->AddFitLine(0, 1);
+    ShowSLPDReferenceLine();
+}
+
+void TChartSeriesManager::ShowSLPDReferenceLine() {
+    if (!SLPD_)
+        return;
+    // The line spans the plot's bottom axis as it is now; an older one goes.
+    for (int i = SLPD_->FittedLines.Count() - 1; i >= 0; --i) {
+        const TChartLineTool::TLine line = SLPD_->FittedLines.Line(i);
+        if (line.Y0 == 1 && line.Y1 == 1)
+            SLPD_->FittedLines.DeleteLine(i);
+    }
+    SLPD_->AddFitLine(0, 1);
 }
 
 void TChartSeriesManager::ClearSelectionBands() {
@@ -715,7 +759,7 @@ void TChartSeriesManager::DrawFlowSegments() {
             if (seg.SegmentId != "12")
                 LogLog_->AddFitLine(slope, intercept);
             std::string block = chinese ? seg.SegmentName : std::string();
-            block += ResultLines(*seg.LineParams, 2, convert);
+            block += ResultLines(*seg.LineParams, 2, convert, Message("message6307"));
             // Piece by piece, as below (GCC 12's false overflow warning).
             for (const std::string& key : seg.RemarkKeys) {
                 block += '\n';
@@ -747,12 +791,28 @@ void TChartSeriesManager::DrawFlowSegments() {
             TParamItems shown = *seg.ResultParams;
             if (shown.Count() > 1)
                 shown[1].Selected = true;
+            // The slope's unit is its plot's (pressure per cycle, per hour ...),
+            // the intercept a pressure in the unit the plot's pressure axis shows.
+            const TDataManager* document = Session_.DataManager();
+            if (const TCoordinate* coordinate =
+                    document ? document->Coordinates.Current() : nullptr) {
+                for (auto& p : shown) {
+                    if (p->Code == LineSlopeCode) {
+                        p->UnitLabel = coordinate->LineSlopeLabel(seg.ChartName);
+                    } else if (p->Code == "17.14") {
+                        const TParamUnitRecord unit = coordinate->LineInterceptUnit();
+                        p->UnitLabel = unit.UnitLabel;
+                        p->UnitFactor = unit.UnitFactor;
+                        p->UnitOffset = unit.UnitOffset;
+                    }
+                }
+            }
             const auto ownConvert = [&](const std::string& code, double v) {
                 return code == LineSlopeCode
                            ? ShownLineSlope(own->xAxis, own->yAxis, convert(code, v))
                            : convert(code, v);
             };
-            block += ResultLines(shown, 0, ownConvert);
+            block += ResultLines(shown, 0, ownConvert, Message("message6307"));
             // Appended piece by piece: GCC 12 sees a false overflow in the
             // temporaries of one long sum here.
             if (const std::optional<double> departure = RadialFlowDepartureOf(i)) {
@@ -781,10 +841,25 @@ void TChartSeriesManager::DrawFlowSegments() {
 
 void TChartSeriesManager::ShowLineResults() {
     TModel* model = Model();
+    const bool sayProblems = SayLineProblems_;
+    SayLineProblems_ = false;
     if (!model || CountCalculatedSegments() == 0)
         return;
-    // On the semi-log plot, the results of the lines together (DrawFlowSegments
-    // computed them) that no segment's own note shows.
+    // Why a result of the lines together (DrawFlowSegments computed them) is
+    // missing, said after the user placed a line (not at every redraw); the
+    // results it concerns stay unselected.
+    if (sayProblems && !model->LineProblems.empty()) {
+        std::string text;
+        for (const TModel::TLineProblem& problem : model->LineProblems) {
+            if (!text.empty())
+                text += '\n';
+            text += Message(problem.Key.c_str());
+            text += problem.Detail;
+        }
+        Say(text);
+    }
+    // On the semi-log plot, the results of the lines together that no
+    // segment's own note shows.
     std::set<std::string> shown;
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         const TFlowSegment& seg = model->FlowSegments.GetItem(i);
@@ -802,7 +877,8 @@ void TChartSeriesManager::ShowLineResults() {
     auto convert = [this](const std::string& code, double v) {
         return FromPseudoPressureValue(code, v);
     };
-    const std::string block = Message("message5020") + ResultLines(own, 0, convert);
+    const std::string block =
+        Message("message5020") + ResultLines(own, 0, convert, Message("message6307"));
     const std::string old = ToUtf8(Semilog_->ResultAnnotation->text());
     Semilog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
     Semilog_->ResultAnnotation->setVisible(true);
@@ -868,6 +944,7 @@ void TChartSeriesManager::SetSegmentRange(TCustomBand& band, int segment, int st
         seg->EndDot = XAtPoint(*own, end);
     }
     SegmentFailed_ = false;
+    SayLineProblems_ = !Revalidating_;
     bool ok = ApplySegmentBand(band, segment, start, end);
     if (companion)
         ok = ApplySegmentBand(*companion, segment, start, end) && ok;
@@ -924,7 +1001,9 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.PeriodType = state.CurrentPeriodType;
         const TModelCurveContext c = CurveContext();
         line.CoordinateKind = c.CoordinateNumber;
-        line.RateHistory = a2.RateHistory;
+        // The rate changes on the clock the period's plots are read on (a gas
+        // well's shut-ins on pseudo-time), as the line's own clock is.
+        line.RateHistory = doc->OnGasClock(a2.RateHistory);
         line.Well = Session_.AnalysisParams;
         line.Slope = b;
         line.Intercept = a;
@@ -933,7 +1012,7 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.Document = doc;
         line.SemilogTime = record->BDSDT;
         line.ElapsedTime = record->DT;
-        line.FlowPeriods = a2.FlowPeriods;
+        line.FlowPeriods = doc->OnGasClock(a2.FlowPeriods);
         // A line that cannot stand for the segment is refused, with the reason
         // when the user placed it, quietly when the segments are fitted again.
         if (chart != LogLog_) {
@@ -966,25 +1045,46 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
                                                : DefaultPerforatedThickness(line.Well.h());
             }
             seg->AnalyseLine(line);
-            CheckRadialFlow(segment, *seg, *record, start, end, b);
         }
+        // An analysis that stopped part-way gives no results to show.
+        if (!seg->AnalysisError.empty()) {
+            FailSegment(segment, start, end, AnalysisFailureText(*seg));
+            return true;
+        }
+        if (chart != LogLog_)
+            CheckRadialFlow(segment, *seg, *record, start, end, b);
         seg->Calced = true;
         return true;
     } catch (...) {
-        // A calculation that fails keeps the segment where the user put it,
-        // without results, and says why: once, when the segment is fitted, not
-        // at every redraw of the fits already made.
         LogCaughtError("Analysing a flow segment");
-        SegmentFailed_ = true;
-        if (TFlowSegment* seg = Segment(segment)) {
-            seg->StartDotNum = start;
-            seg->EndDotNum = end;
-            seg->Calced = false;
-        }
-        if (!Revalidating_)
-            Say(Message("message5750") + CaughtErrorText());
+        FailSegment(segment, start, end, CaughtErrorText());
         return true;
     }
+}
+
+std::string TChartSeriesManager::AnalysisFailureText(const TFlowSegment& segment) const {
+    if (segment.AnalysisErrorKey.empty() || segment.AnalysisErrorKey == kAnalysisStoppedKey)
+        return Message(kAnalysisStoppedKey) + segment.AnalysisError;
+    return Message(segment.AnalysisErrorKey.c_str());
+}
+
+void TChartSeriesManager::FailSegment(int segment, int start, int end, const std::string& reason) {
+    // A calculation that fails keeps the segment where the user put it,
+    // without results, and says why: once, when the segment is fitted (not for
+    // its second plot's band too), not at every redraw of the fits already made.
+    const bool said = SegmentFailed_;
+    SegmentFailed_ = true;
+    if (TFlowSegment* seg = Segment(segment)) {
+        seg->StartDotNum = start;
+        seg->EndDotNum = end;
+        seg->Calced = false;
+        if (seg->ResultParams)
+            seg->ResultParams->UnselectAll();
+        if (seg->LineParams)
+            seg->LineParams->UnselectAll();
+    }
+    if (!Revalidating_ && !said)
+        Say(Message("message5750") + reason);
 }
 
 double TChartSeriesManager::RadialLevel(const TFlowSegment& segment, const TData& record, int start,
@@ -1132,11 +1232,32 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     if (!record || !Semilog_ || (type != 2 && type != 4) || CurveContext().CoordinateNumber == 2 ||
         !(tp > 0) || !Session_.StoreChartPictures || !Session_.IsModified())
         return;
+    // The shut-in's elapsed times on the record's clock: a gas well's shut-in
+    // read on pseudo-time has its Horner ratios in the pseudo-time elapsed
+    // (the flowing periods keep their time, so tp stays the producing time).
+    const TDataManager* document = Session_.DataManager();
+    const TGasShutInClock* clock = nullptr;
+    if (document && document->GasPseudoTime()) {
+        try {
+            clock = &document->GasClock();
+        } catch (const ETavixError&) {
+            return; // no pseudo-time for these gas data: no Horner plot on it either
+        }
+    }
+    const bool pseudoTime = clock != nullptr;
+    const int n = std::min<int>({record->Count, static_cast<int>(record->DT.size()) - 1,
+                                 static_cast<int>(record->T.size()) - 1});
+    TaryDouble elapsed(static_cast<size_t>(std::max(n, 0)) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        elapsed[k] = record->DT[k];
+        if (clock && record->DT[k] > 0)
+            elapsed[k] = (*clock)(record->T[k]) - (*clock)(record->T[k] - record->DT[k]);
+    }
     // The points at their Horner ratios (tp + dt) / dt, 1-based as a series takes them.
     TaryDouble x{0}, y{0};
-    const int n = std::min<int>(record->Count, static_cast<int>(record->DT.size()) - 1);
     for (int i = 1; i <= n && static_cast<size_t>(i) < record->P.size(); ++i) {
-        const double dt = record->DT[static_cast<size_t>(i)];
+        const double dt = elapsed[static_cast<size_t>(i)];
         if (dt > 0) {
             x.push_back((tp + dt) / dt);
             y.push_back(record->P[static_cast<size_t>(i)]);
@@ -1146,7 +1267,7 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     int k = 0;
     for (int j = segment.StartDotNum + 1; j <= segment.EndDotNum + 1 && j <= n; ++j) {
-        const double dt = record->DT[static_cast<size_t>(j)];
+        const double dt = elapsed[static_cast<size_t>(j)];
         if (!(dt > 0))
             continue;
         const double u = std::log10((tp + dt) / dt), v = record->P[static_cast<size_t>(j)];
@@ -1182,8 +1303,13 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
     // Its axes and note in the unit system's units, its line's p* named.
     const TParamUnitRecord pressure = UnitOf("17.7", ActiveUnitSystem());
     SetAxisUnit(chart.yAxis, pressure);
-    chart.xAxis->setLabel(QStringLiteral("(tp+Δt)/Δt"));
-    chart.yAxis->setLabel(ToQString(Message("message6113") + ", " + pressure.UnitLabel));
+    chart.xAxis->setLabel(pseudoTime ? QStringLiteral("(tp+Δta)/Δta")
+                                     : QStringLiteral("(tp+Δt)/Δt"));
+    // The semi-log plot's own title of the points' scale: a gas well's
+    // normalised pseudo-pressure is named as such, with its reference pressure.
+    const QString scale = Semilog_->yAxis->label();
+    chart.yAxis->setLabel(
+        !scale.isEmpty() ? scale : ToQString(Message("message6113") + ", " + pressure.UnitLabel));
     const std::string title = Message("message6111");
     chart.SetTitleText(ToQString(title));
     chart.ResultAnnotation->setText(
@@ -1480,6 +1606,12 @@ TModelCurveContext TChartSeriesManager::CurveContext() const {
     c.PeriodType = Session_.CurrentState.CurrentPeriodType;
     if (const TDataManager* d = Session_.DataManager()) {
         c.RateHistory = &d->AnalysisData.RateHistory;
+        // A gas well's shut-ins on pseudo-time: the model runs on that clock,
+        // as the period's points are drawn on it.
+        if (d->GasPseudoTime()) {
+            c.ClockedRateHistory =
+                std::make_shared<const TTestDataRecord>(d->OnGasClock(d->AnalysisData.RateHistory));
+        }
         const TCoordinateItems& list = d->Coordinates;
         if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
             const TCoordinate& coordinate = list.GetItem(list.CurrentIndex);

@@ -82,7 +82,8 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
     // The measured points are on the same scale: the record's MPa.
     const TBaseSeries& points = *Manager->LogLogActual;
     ASSERT_GT(points.Count(), 0);
-    EXPECT_NEAR(points.YValues()[0], Record().COORDDP[1], 1e-12);
+    EXPECT_NEAR(points.YValues()[0], Record().COORDDP[static_cast<size_t>(points.SourceIndex(0))],
+                1e-12);
     // The log-log axis shows psi: 1 MPa of the plot is 145.0377 psi on its ticks.
     QCPAxis* left = Manager->LogLogChart()->yAxis;
     EXPECT_EQ(AxisUnit(left).UnitLabel, "psi");

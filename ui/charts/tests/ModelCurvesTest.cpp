@@ -115,12 +115,15 @@ TEST(ModelCurves, GridOfThirtyPointsPerDecadeEndsAtTheLastTime) {
     const TCurveArrays a =
         ComputeModelCurves(rate.Context(*model), {0, 0.01, 0.5, 7, 100}, true, false);
     ASSERT_GT(a.X.size(), 3u);
-    EXPECT_DOUBLE_EQ(a.X[1], 0.01);
+    // The grid begins a derivative window (0.1 of a log cycle) before the first
+    // time after the start, so that the derivative at the first point is a
+    // central one.
+    EXPECT_DOUBLE_EQ(a.X[1], 0.01 / std::pow(10.0, 0.1));
     for (size_t i = 2; i < a.X.size(); ++i)
         EXPECT_NEAR(a.X[i] / a.X[i - 1], std::pow(10.0, 1.0 / 30), 1e-12);
     EXPECT_GE(a.X.back(), 100 * (1 - 1e-12));
     EXPECT_LT(a.X[a.X.size() - 2], 100);
-    EXPECT_NEAR(static_cast<double>(a.X.size() - 1), 121, 1) << "4 decades";
+    EXPECT_NEAR(static_cast<double>(a.X.size() - 1), 124, 1) << "4.1 decades";
 }
 
 TEST(ModelCurves, EarlyTimeFunction) {
@@ -260,7 +263,12 @@ TEST_F(TSeriesManagerTest, AuxiliaryCurvesComeAndGoByTheirWord) {
     ASSERT_EQ(chart.SeriesList().size(), fixed + 1);
     const TBaseSeries& early = *chart.SeriesList()[fixed];
     EXPECT_EQ(early.Title(), "实际早期曲线");
-    EXPECT_EQ(early.Count(), r.Count - 1);
+    // Every point but the one made equal and one at Δt = 0 (no logarithm).
+    int drawn = 0;
+    for (int k = 1; k <= r.Count; ++k) {
+        drawn += k != 5 && r.COORDDT[static_cast<size_t>(k)] > 0;
+    }
+    EXPECT_EQ(early.Count(), drawn);
     for (int i = 0; i < early.Count(); ++i) {
         const int k = early.SourceIndex(i);
         EXPECT_NE(k, 5);

@@ -142,10 +142,10 @@ TEST_F(TSeriesManagerTest, SegmentsOnTheBuildupGiveTheReservoirAndTheirLines) {
     // The bands show the segments' ranges on the log-log plot and the own plots.
     const TLogLogSegmentBand& band = *Manager->LogLogBands()[radial];
     EXPECT_TRUE(band.Visible());
-    EXPECT_DOUBLE_EQ(band.StartValue(), Manager->LogLogActual->XValues()[rs]);
-    EXPECT_DOUBLE_EQ(band.EndValue(), Manager->LogLogActual->XValues()[re]);
+    EXPECT_DOUBLE_EQ(band.StartValue(), SeriesX(*Manager->LogLogActual, rs));
+    EXPECT_DOUBLE_EQ(band.EndValue(), SeriesX(*Manager->LogLogActual, re));
     EXPECT_DOUBLE_EQ(Manager->PlotBands()[radial]->StartValue(),
-                     Manager->SemilogActual->XValues()[rs]);
+                     SeriesX(*Manager->SemilogActual, rs));
 }
 
 // The notes of two calculated segments: in English each log-log block lists its
@@ -194,10 +194,100 @@ TEST_F(TSeriesManagerTest, ResultNotesPerSegmentAndLanguage) {
         const std::string header = GetMessageText("message123", language);
         EXPECT_EQ(own.rfind(chinese ? header + "(" + r.SegmentName + "):" : header + ":", 0), 0u)
             << own;
-        // The line's intercept is shown with its slope.
+        // The line's intercept is shown with its slope, each in its unit: the
+        // slope per log cycle, the intercept a pressure.
         TParamItems shown = *r.ResultParams;
         shown[1].Selected = true;
+        shown[0].UnitLabel = "MPa/cycle";
+        shown[1].UnitLabel = "MPa";
         EXPECT_NE(own.find(ResultLines(shown, 0, convert)), std::string::npos) << own;
+    }
+}
+
+// In field units the own plot's note gives the line's slope in psi per cycle
+// and its intercept in psi (the plot's pressure axis), not the stored MPa.
+TEST_F(TSeriesManagerTest, TheLinesInterceptAndSlopeInTheFieldUnitsOfThePlot) {
+    OpenBuildupWithModel("english");
+    UseCoordinate(2, "FieldUnit");
+    TModel& model = Model();
+    Manager->CreateSegmentBands(model);
+    const int radial = SegmentIndex(model, "2");
+    const auto [rs, re] = PointsBetween(1, 48);
+    Manager->SetSegmentRange(*Manager->LogLogBands()[radial], radial, rs, re);
+    Manager->DrawFlowSegments();
+    const TFlowSegment& r = model.FlowSegments.GetItem(radial);
+    const double m = (*r.ResultParams)[0].Value, b = (*r.ResultParams)[1].Value;
+    const std::string own = ToUtf8(Manager->SemilogChart()->ResultAnnotation->text());
+    const auto after = [&own](const std::string& symbol) {
+        const size_t at = own.find(" " + symbol + ":  ");
+        return at == std::string::npos ? std::string() : own.substr(at + symbol.size() + 2);
+    };
+    const double psiPerMPa = 1e6 / 6894.757293168;
+    const std::string slope = after("m"), intercept = after("b");
+    ASSERT_FALSE(slope.empty()) << own;
+    ASSERT_FALSE(intercept.empty()) << own;
+    EXPECT_NEAR(std::stod(slope), m * psiPerMPa, 1e-3 * std::fabs(m * psiPerMPa)) << own;
+    EXPECT_NEAR(std::stod(intercept), b * psiPerMPa, 1e-5 * std::fabs(b * psiPerMPa)) << own;
+    EXPECT_EQ(slope.substr(slope.find_first_not_of(" -+.0123456789e"), 10), "psi/cycle\n") << own;
+    EXPECT_EQ(intercept.substr(intercept.find_first_not_of(" -+.0123456789e"), 4), "psi\n") << own;
+}
+
+// Every point of the period is drawn where it was measured: the first
+// reading keeps its own elapsed time and change; a point at Δt = 0 (a reading
+// at the period's start) is drawn on the Cartesian plot at its origin and left
+// off every logarithmic plot.
+TEST_F(TSeriesManagerTest, ThePeriodsFirstPointIsDrawnWhereItWasMeasured) {
+    OpenBuildupWithModel();
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "a reading at the start" : "the first reading after the start");
+        TAnalysisDataManager& a = Document().AnalysisData;
+        // A reading at the shut-in, or none there: the period's first reading
+        // then follows its start.
+        TTestDataRecord& h = a.PressureHistory;
+        const double start = a.FlowPeriods.Time[static_cast<size_t>(a.PeriodId)];
+        int at = 1;
+        while (at <= h.Count && h.Time[static_cast<size_t>(at)] < start) {
+            ++at;
+        }
+        const bool there = at <= h.Count && h.Time[static_cast<size_t>(at)] == start;
+        if (atStart && !there) {
+            h.Time.insert(h.Time.begin() + at, start);
+            h.Value.insert(h.Value.begin() + at, h.Value[static_cast<size_t>(at) - 1]);
+            ++h.Count;
+        } else if (!atStart && there) {
+            h.Time.erase(h.Time.begin() + at);
+            h.Value.erase(h.Value.begin() + at);
+            --h.Count;
+        }
+        UseCoordinate(1);
+        const TData& r = Record();
+        ASSERT_GT(r.Count, 3);
+        EXPECT_EQ(r.DT[1], r.T[1] - a.FirstPointX);
+        EXPECT_EQ(r.DP[1], std::fabs(r.P[1] - a.FirstPointY));
+        EXPECT_EQ(r.DT[1] == 0, atStart) << r.DT[1];
+        for (TBaseChart* chart : Manager->Charts()) {
+            for (const TBaseSeries* series : chart->SeriesList()) {
+                for (int i = 0; i < series->Count(); ++i) {
+                    const double x = series->XValues()[static_cast<size_t>(i)];
+                    const double y = series->YValues()[static_cast<size_t>(i)];
+                    EXPECT_TRUE(!IsLogAxis(series->KeyAxis()) || x > 0)
+                        << chart->ChartClassName() << " " << x;
+                    EXPECT_TRUE(!IsLogAxis(series->ValueAxis()) || y > 0)
+                        << chart->ChartClassName() << " " << y;
+                }
+            }
+        }
+        // The log-log plot's first point is the first one measured after the
+        // start, where it was measured.
+        const TBaseSeries& loglog = *Manager->LogLogChart()->SeriesList().front();
+        ASSERT_GT(loglog.Count(), 0);
+        const int first = atStart ? 2 : 1;
+        EXPECT_EQ(loglog.XValues()[0], r.COORDDT[static_cast<size_t>(first)]);
+        EXPECT_EQ(loglog.YValues()[0], r.COORDDP[static_cast<size_t>(first)]);
+        // The Cartesian plot draws the reading at the start where it lies.
+        const TBaseSeries& cartesian = *Manager->CartesianChart()->SeriesList().front();
+        ASSERT_GT(cartesian.Count(), 0);
+        EXPECT_EQ(cartesian.XValues()[0], r.DT[1]);
     }
 }
 
@@ -265,7 +355,7 @@ TEST_F(TSeriesManagerTest, ABandDraggedIntoAnotherSegmentSnapsBack) {
     const TFlowSegment& seg = model.FlowSegments.GetItem(radial);
     const double start = band.StartValue();
     // Into the storage segment: back to the start, the results computed again.
-    drag(start, Manager->LogLogActual->XValues()[(ss + se) / 2]);
+    drag(start, SeriesX(*Manager->LogLogActual, (ss + se) / 2));
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(seg.StartDotNum, rs);
     EXPECT_EQ(seg.EndDotNum, re);
@@ -273,7 +363,7 @@ TEST_F(TSeriesManagerTest, ABandDraggedIntoAnotherSegmentSnapsBack) {
     EXPECT_TRUE(seg.Calced);
     // Into the free range between the two: the segment starts there.
     const int free = (se + rs) / 2;
-    drag(start, Manager->LogLogActual->XValues()[free]);
+    drag(start, SeriesX(*Manager->LogLogActual, free));
     EXPECT_EQ(seg.StartDotNum, free);
     EXPECT_EQ(seg.EndDotNum, re);
     EXPECT_TRUE(seg.Calced);

@@ -11,6 +11,7 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/SeriesManager.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,17 @@ protected:
         Manager->LoadSeries(d.Coordinates.GetItem(0), "demo", a.PeriodData, "2024-05-06");
         for (TBaseChart* chart : Manager->Charts())
             chart->replot();
+    }
+
+    // The x of a series' point drawn from record point number `point` (from 0);
+    // NaN when the series left it out (a point at Δt = 0 on a logarithmic axis).
+    static double SeriesX(const TBaseSeries& series, int point) {
+        for (int i = 0; i < series.Count(); ++i) {
+            if (series.SourceIndex(i) == point + 1) {
+                return series.XValues()[static_cast<size_t>(i)];
+            }
+        }
+        return std::numeric_limits<double>::quiet_NaN();
     }
 
     // The first and last point numbers (from 0) of the period whose elapsed time

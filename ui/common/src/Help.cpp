@@ -159,6 +159,17 @@ protected:
         QWidget* window = static_cast<QWidget*>(watched)->window();
         if (qobject_cast<THelpViewer*>(window))
             return false;
+        // A window's own page: the focus inside an analysis window of the main
+        // window, whose top-level window is the main window.
+        for (QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+            const std::string page = HelpPageOf(w);
+            if (page.empty())
+                continue;
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                ShowHtmlHelp(w, page);
+            return true;
+        }
         QAbstractButton* help = HelpButtonOf(window);
         if (!help)
             return false;
@@ -170,6 +181,15 @@ protected:
 };
 
 } // namespace
+
+void SetHelpPage(QWidget* window, std::string_view page) {
+    if (window)
+        window->setProperty("tavixHelpPage", QString::fromStdString(std::string(page)));
+}
+
+std::string HelpPageOf(const QWidget* window) {
+    return window ? window->property("tavixHelpPage").toString().toStdString() : std::string();
+}
 
 void InstallHelpKey() {
     static QObject* installed = nullptr;

@@ -3,6 +3,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -146,6 +147,19 @@ std::optional<std::string> TFormTexts::Hint(std::string_view component) const {
 
 namespace {
 
+// The unit a label stands beside (UnitLabelOf), in the active unit system; a
+// label without a unit code, or whose code has no label there, stays.
+void ShowUnitLabel(QLabel* label) {
+    const QVariant code = label->property("tavixUnitCode");
+    if (!code.isValid()) {
+        return;
+    }
+    const TParamUnitRecord unit = UnitOf(code.toString().toStdString(), ActiveUnitSystem());
+    if (!unit.UnitLabel.empty()) {
+        label->setText(ToQString(unit.UnitLabel) + label->property("tavixUnitSuffix").toString());
+    }
+}
+
 void ApplyComponent(QObject* object, const TFormTexts& texts) {
     const std::string name = object->objectName().toStdString();
     if (name.empty()) {
@@ -156,6 +170,9 @@ void ApplyComponent(QObject* object, const TFormTexts& texts) {
         if (auto t = caption()) {
             label->setText(ToQString(*t));
         }
+        // A unit label names the unit of the unit system, not the language
+        // file's (which names the internal one).
+        ShowUnitLabel(label);
     } else if (auto* check = qobject_cast<QCheckBox*>(object)) {
         if (auto t = caption()) {
             check->setText(ToQString(*t));
@@ -214,6 +231,15 @@ void ApplyChildren(QObject* parent, const TFormTexts& texts) {
 }
 
 } // namespace
+
+void UnitLabelOf(QLabel* label, std::string_view code, std::string_view suffix) {
+    if (!label) {
+        return;
+    }
+    label->setProperty("tavixUnitCode", ToQString(std::string(code)));
+    label->setProperty("tavixUnitSuffix", ToQString(std::string(suffix)));
+    ShowUnitLabel(label);
+}
 
 void ApplyFormTexts(QWidget* form, const TFormTexts& texts) {
     if (!form) {

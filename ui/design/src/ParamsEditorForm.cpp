@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/Model.h"
@@ -127,8 +128,15 @@ std::unique_ptr<TParamsEditorModel> TParamsEditorFrm::MakeModel() const {
     if (!document) {
         return nullptr;
     }
-    return std::make_unique<TParamsEditorModel>(
+    auto model = std::make_unique<TParamsEditorModel>(
         document->BaseData.BaseParams, ModelParams(Session_), ModelCode(Session_), Language_);
+    // A gas well analysed on pseudo-pressure: pi on the pressure scale.
+    if (document->AnalysisMethod() == 0 && document->BaseData.PseudoPressureTable.Count > 0) {
+        const TMPDataRecord table = document->BaseData.PseudoPressureTable;
+        model->SetPressureScale([table](double m) { return PressureAtPseudoPressure(table, m); },
+                                [table](double p) { return PseudoPressureAt(table, p); });
+    }
+    return model;
 }
 
 void TParamsEditorFrm::BuildBaseRows() {
@@ -258,6 +266,18 @@ bool TParamsEditorFrm::OkBtnClick() {
         model->Apply(base, values, GetMessageText("message4060", Language_));
     if (refusal) {
         LastMessageText() = refusal->Message;
+        // The field refused is the one the user goes back to.
+        const std::size_t row = static_cast<std::size_t>(refusal->Row);
+        QLineEdit* edit = nullptr;
+        if (refusal->BaseRow && row < model->BaseSpecs().size()) {
+            edit = BaseEdits[static_cast<std::size_t>(model->BaseSpecs()[row] - all.data())];
+        } else if (!refusal->BaseRow && row < ValueEdits.size()) {
+            edit = ValueEdits[row];
+        }
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+        }
         const std::string caption = GetMessageText("message404", Language_);
         if (ShowMessage) {
             ShowMessage(caption, refusal->Message);
@@ -265,6 +285,19 @@ bool TParamsEditorFrm::OkBtnClick() {
             ShowMessageDialog(this, refusal->Message, caption, Language_, "MB_OK");
         }
         return false;
+    }
+    // A fitting range that moved to hold a typed value is said, never silent.
+    if (!model->Widened().empty()) {
+        std::string text;
+        for (const std::string& line : model->Widened()) {
+            text += (text.empty() ? "" : "\n") + line;
+        }
+        const std::string caption = GetMessageText("message1", Language_);
+        if (ShowMessage) {
+            ShowMessage(caption, text);
+        } else {
+            ShowMessageDialog(this, text, caption, Language_, "MB_OK");
+        }
     }
     // The analysis record takes the new base values.
     LoadBaseParamsIntoWellData(Session_->DataManager(), Session_->CurrentState.CurrentPeriodId,

@@ -1,5 +1,6 @@
 #include "tavix/ui/design/ResultViewForms.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Coordinate.h"
@@ -121,6 +122,7 @@ TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::
         return texts.LineLabel + ": " + (it != titles.end() ? it->second : segment.ChartName) +
                clock;
     };
+    labels.PseudoPressure = GetMessageText("message6307", language);
     return labels;
 }
 
@@ -192,6 +194,32 @@ void TResultViewFrm::FillInterpretationTable() {
     input.Unit = [unitSystem, slope](const std::string& code) {
         return code == LineSlopeCode ? slope : UnitOf(code, unitSystem);
     };
+    // The semi-log line's slope per log cycle and the lines' intercepts as
+    // pressures; the log-log line's slope is a pure number.
+    if (coordinate) {
+        input.LineUnit = [coordinate](const std::string& code,
+                                      int chart) -> std::optional<TParamUnitRecord> {
+            if (code == "17.14") {
+                return coordinate->LineInterceptUnit();
+            }
+            if (code != LineSlopeCode) {
+                return std::nullopt;
+            }
+            if (chart == 92) {
+                return TParamUnitRecord{};
+            }
+            TParamUnitRecord unit = coordinate->LineSlopeUnit();
+            unit.UnitLabel = coordinate->LineSlopeLabel("BDST");
+            return unit;
+        };
+    }
+    // A gas well's pressures on the pressure scale, their pseudo-pressures beside.
+    const TBaseDataManager* base = &document->BaseData;
+    input.PressureScale = [base](const std::string& code, double value) {
+        return FromPseudoPressureValue(base, code, value);
+    };
+    input.PseudoPressureLabel =
+        GetMessageText("message6307", language.empty() ? "chinese" : language);
     FillResultTree(lstTree, BuildInterpretationTable(*Session_->CurrentModel, input));
 }
 

@@ -102,8 +102,17 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     splitter->setObjectName(QStringLiteral("Splitter1"));
     panel1Layout->addWidget(splitter);
 
-    // Left: the parameters, the schedule and the buttons.
-    Panel2 = new QWidget(splitter);
+    BuildLeftPanel(*splitter);
+    BuildPlotColumns(*splitter);
+    splitter->setStretchFactor(1, 1);
+    CreateCharts();
+    ConnectControls(*splitter);
+    resize(1200, 760);
+}
+
+// Left: the parameters, the schedule and the buttons.
+void TWellDesignFrm::BuildLeftPanel(QSplitter& splitter) {
+    Panel2 = new QWidget(&splitter);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto* left = new QVBoxLayout(Panel2);
     ParamsPanel = new QWidget(Panel2);
@@ -111,37 +120,7 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     auto* paramsLayout = new QVBoxLayout(ParamsPanel);
     paramsLayout->setContentsMargins(0, 0, 0, 0);
     left->addWidget(ParamsPanel);
-    GroupBox2 = new QGroupBox(QStringLiteral("流量数据"), Panel2);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto* scheduleLayout = new QVBoxLayout(GroupBox2);
-    auto* toolBar = new QToolBar(GroupBox2);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    // A narrow group box clips the bar: its "»" menu holds the rest.
-    InstallOverflowMenu(*toolBar);
-    const auto tool = [this, toolBar](const char* name, const char* text) {
-        auto* b = new QToolButton(toolBar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setAutoRaise(true);
-        toolBar->addWidget(b);
-        return b;
-    };
-    AddRowBtn = tool("AddRowBtn", "增加行");
-    InsertRowBtn = tool("InsertRowBtn", "插入行");
-    DeleteBtn = tool("DeleteBtn", "删除行");
-    SpeedButton1 = tool("SpeedButton1", "数据检查");
-    ExportBtn = tool("ExportBtn", "导出");
-    scheduleLayout->addWidget(toolBar);
-    DataTree = new QTableWidget(0, 4, GroupBox2);
-    DataTree->setObjectName(QStringLiteral("DataTree"));
-    DataTree->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("时间(h)"),
-                                         QStringLiteral("流量(m^3/d)"),
-                                         QStringLiteral("压力(MPa)")});
-    DataTree->verticalHeader()->setVisible(false);
-    DataTree->horizontalHeader()->setStretchLastSection(true);
-    DataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    scheduleLayout->addWidget(DataTree);
-    left->addWidget(GroupBox2, 1);
+    left->addWidget(BuildScheduleGroup(), 1);
     // The period on the plots and the log-log plot's clock.
     auto* periodRow = new QWidget(Panel2);
     periodRow->setObjectName(QStringLiteral("PeriodPanel"));
@@ -178,9 +157,46 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     buttons->addWidget(DesignBtn);
     buttons->addWidget(HelpBtn);
     left->addWidget(panel3);
+}
 
-    // Right: two columns of plots.
-    auto* plots = new QSplitter(Qt::Horizontal, splitter);
+// The schedule: its tool bar and its table of times, rates and pressures.
+QGroupBox* TWellDesignFrm::BuildScheduleGroup() {
+    GroupBox2 = new QGroupBox(QStringLiteral("流量数据"), Panel2);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    auto* scheduleLayout = new QVBoxLayout(GroupBox2);
+    auto* toolBar = new QToolBar(GroupBox2);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    // A narrow group box clips the bar: its "»" menu holds the rest.
+    InstallOverflowMenu(*toolBar);
+    const auto tool = [this, toolBar](const char* name, const char* text) {
+        auto* b = new QToolButton(toolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setAutoRaise(true);
+        toolBar->addWidget(b);
+        return b;
+    };
+    AddRowBtn = tool("AddRowBtn", "增加行");
+    InsertRowBtn = tool("InsertRowBtn", "插入行");
+    DeleteBtn = tool("DeleteBtn", "删除行");
+    SpeedButton1 = tool("SpeedButton1", "数据检查");
+    ExportBtn = tool("ExportBtn", "导出");
+    scheduleLayout->addWidget(toolBar);
+    DataTree = new QTableWidget(0, 4, GroupBox2);
+    DataTree->setObjectName(QStringLiteral("DataTree"));
+    DataTree->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("时间(h)"),
+                                         QStringLiteral("流量(m^3/d)"),
+                                         QStringLiteral("压力(MPa)")});
+    DataTree->verticalHeader()->setVisible(false);
+    DataTree->horizontalHeader()->setStretchLastSection(true);
+    DataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    scheduleLayout->addWidget(DataTree);
+    return GroupBox2;
+}
+
+// Right: two columns of plots.
+void TWellDesignFrm::BuildPlotColumns(QSplitter& splitter) {
+    auto* plots = new QSplitter(Qt::Horizontal, &splitter);
     plots->setObjectName(QStringLiteral("dcspltpnl1"));
     const auto column = [plots](const char* top, const char* bottom, QWidget*& a, QWidget*& b) {
         auto* c = new QSplitter(Qt::Vertical, plots);
@@ -192,9 +208,9 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     };
     column("pnlPPD", "pnlYYCSDST", pnlPPD, pnlYYCSDST);
     column("pnlSLPD", "pnlCSQT", pnlSLPD, pnlCSQT);
-    splitter->setStretchFactor(1, 1);
-    CreateCharts();
+}
 
+void TWellDesignFrm::ConnectControls(QSplitter& splitter) {
     connect(AddRowBtn, &QToolButton::clicked, this, [this] { AddRowBtnClick(); });
     connect(InsertRowBtn, &QToolButton::clicked, this, [this] { InsertRowBtnClick(); });
     connect(DeleteBtn, &QToolButton::clicked, this, [this] { DeleteBtnClick(); });
@@ -221,13 +237,11 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
             CheckSchedule();
         }
     });
-    connect(splitter, &QSplitter::splitterMoved, this, [this, splitter] {
+    connect(&splitter, &QSplitter::splitterMoved, this, [this, s = &splitter] {
         if (Panel2->width() <= 0) {
-            splitter->setSizes({240, std::max(1, width() - 240)});
+            s->setSizes({240, std::max(1, width() - 240)});
         }
     });
-
-    resize(1200, 760);
 }
 
 void TWellDesignFrm::EmbedEditor() {
@@ -491,10 +505,9 @@ void TWellDesignFrm::StopAndWait() {
     }
 }
 
-// Long: the schedule checked and stored, the parameters taken from the editor,
-// then the run made (on the Python engine or on a copy of the model) and handed
-// to the worker; each refusal returns before the next step writes anything,
-// and the steps share the schedule and the model they read.
+// The schedule checked and stored, the parameters taken from the editor, then
+// the run made and handed to the worker; each refusal returns before the next
+// step writes anything.
 bool TWellDesignFrm::DesignBtnClick() {
     if (Running()) {
         return false;
@@ -545,54 +558,63 @@ bool TWellDesignFrm::DesignBtnClick() {
     }
     DesignParamMemory() = RememberDesignParams(*model);
     Pending_.InitialPressure = model->Params[model->Params.Count() - 1].Value;
-    const TWellDataRecord well = Session_->AnalysisParams;
-    const double t1 = Pending_.Schedule.Time[1];
+    TDesignWorker::TRun run = RunOverride ? RunOverride : MakeRun(*model, *document, sent);
+    return run && StartRun(std::move(run));
+}
 
-    TDesignWorker::TRun run = RunOverride;
-    if (!run && !model->PythonModelId.empty()) {
+// The run on the Python engine for a model it computes, else on a copy of the
+// model of the same code with these parameters (the window's model stays as it
+// is); none, said, when no copy can be made.
+TDesignWorker::TRun TWellDesignFrm::MakeRun(TModel& model, TDataManager& document,
+                                            const TTestDataRecord& sent) {
+    const TWellDataRecord well = Session_->AnalysisParams;
+    if (!model.PythonModelId.empty()) {
         TdmModel* python = TdmModel::Instance();
         const TJson data = DesignDataPar(sent);
         Pending_.PeriodEndTimes = JsonNumberArray(data, "Flow_Period_Time");
         Pending_.PeriodRates = JsonNumberArray(data, "Flow_Period_Rate");
-        const TJson fit = DesignFitPar(*model, Pending_.InitialPressure);
-        const TJson basic = DesignBasicPar(*model, well, document->BaseData);
-        const std::string id = model->PythonModelId;
-        const bool numerical = model->NumericalModel;
+        const TJson fit = DesignFitPar(model, Pending_.InitialPressure);
+        const TJson basic = DesignBasicPar(model, well, document.BaseData);
+        const std::string id = model.PythonModelId;
+        const bool numerical = model.NumericalModel;
         const int periods = Pending_.Schedule.Count - 1;
-        run = [python, id, numerical, data, fit, basic, periods,
-               t1](const std::atomic<bool>& stop) {
-            if (!python) {
-                return TDesignOutcome{std::nullopt, std::nullopt, "Python", false};
-            }
-            return RunPythonDesign(*python, id, numerical, data, fit, basic, periods, t1, stop);
-        };
-    } else if (!run) {
-        // The copy the worker computes on: the model of the same code with these
-        // parameters; the window's model stays as it is.
-        std::shared_ptr<TModel> copy;
-        if (Session_->ModelFactory) {
-            copy = Session_->ModelFactory(model->ModelCode,
-                                          {.Document = document,
-                                           .Language = Session_->CurrentState.CurrentLanguageName,
-                                           .UnitSystem = Session_->CurrentState.CurrentUnitName,
-                                           .Context = Session_->ModelContext()});
-        }
-        if (!copy) {
-            Tell("message35", Text("message365"));
-            return false;
-        }
-        CopyFitParams(*model, *copy);
-        std::optional<TMPDataRecord> table;
-        if (document->BaseData.TestInfos.LiquidAMethod == 0 &&
-            document->BaseData.PseudoPressureTable.Count > 0) {
-            table = document->BaseData.PseudoPressureTable;
-        }
-        run = [copy, well, sent, table](const std::atomic<bool>&) {
-            TDesignOutcome outcome;
-            outcome.Result = RunNativeDesign(*copy, well, sent, table ? &*table : nullptr);
-            return outcome;
-        };
+        const double t1 = Pending_.Schedule.Time[1];
+        return
+            [python, id, numerical, data, fit, basic, periods, t1](const std::atomic<bool>& stop) {
+                if (!python) {
+                    return TDesignOutcome{std::nullopt, std::nullopt, "Python", false};
+                }
+                return RunPythonDesign(*python, id, numerical, data, fit, basic, periods, t1, stop);
+            };
     }
+    std::shared_ptr<TModel> copy;
+    if (Session_->ModelFactory) {
+        copy = Session_->ModelFactory(model.ModelCode,
+                                      {.Document = &document,
+                                       .Language = Session_->CurrentState.CurrentLanguageName,
+                                       .UnitSystem = Session_->CurrentState.CurrentUnitName,
+                                       .Context = Session_->ModelContext()});
+    }
+    if (!copy) {
+        Tell("message35", Text("message365"));
+        return {};
+    }
+    CopyFitParams(model, *copy);
+    std::optional<TMPDataRecord> table;
+    if (document.BaseData.TestInfos.LiquidAMethod == 0 &&
+        document.BaseData.PseudoPressureTable.Count > 0) {
+        table = document.BaseData.PseudoPressureTable;
+    }
+    return [copy, well, sent, table](const std::atomic<bool>&) {
+        TDesignOutcome outcome;
+        outcome.Result = RunNativeDesign(*copy, well, sent, table ? &*table : nullptr);
+        return outcome;
+    };
+}
+
+// The run handed to the worker, the program busy and the window's Stop armed
+// until its outcome comes back on the window's thread.
+bool TWellDesignFrm::StartRun(TDesignWorker::TRun run) {
     if (!Worker_) {
         Worker_ = std::make_unique<TDesignWorker>();
     }

@@ -37,7 +37,14 @@ const QColor DifferenceColours[] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor
 
 void SetPoints(QCPGraph* graph, const TaryDouble& x, const TaryDouble& y) {
     QVector<double> xs, ys;
+    // A logarithmic axis has no place for a value at or below 0 (a reading at
+    // the period's start, Δt = 0).
+    const bool logX = graph->keyAxis() && graph->keyAxis()->scaleType() == QCPAxis::stLogarithmic;
+    const bool logY =
+        graph->valueAxis() && graph->valueAxis()->scaleType() == QCPAxis::stLogarithmic;
     for (std::size_t i = 1; i < x.size() && i < y.size(); ++i) {
+        if ((logX && !(x[i] > 0)) || (logY && !(y[i] > 0)))
+            continue;
         xs.push_back(x[i]);
         ys.push_back(y[i]);
     }

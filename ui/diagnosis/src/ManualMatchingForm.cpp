@@ -97,8 +97,8 @@ TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesMan
     return family;
 }
 
-// Long by design: the window's widgets and their connections in the order the
-// window shows them; the matching itself is TManualMatching's.
+// The window's widgets and their connections in the order the window shows
+// them; the matching itself is TManualMatching's.
 TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* dm, QWidget* parent)
     : TSingleDocumentFrm(parent), Borrowed_(charts), Dm_(dm) {
     setObjectName(QStringLiteral("SimulateAnalyseFrm"));
@@ -131,13 +131,35 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     auto* right = new QVBoxLayout(panel1);
     right->setContentsMargins(0, 0, 0, 0);
 
-    auto* params = new QGroupBox(QStringLiteral("模型参数"), panel2);
+    BuildControls(*panel2, *left);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({260, 800});
+
+    // The log-log plot with the measured curves only.
+    if (TYYCSDSTChart* chart = Borrowed_.TakeLogLog(panel1, right)) {
+        TMin_ = chart->xAxis->range().lower;
+        TMax_ = chart->xAxis->range().upper;
+        PMin_ = chart->yAxis->range().lower;
+        PMax_ = chart->yAxis->range().upper;
+        Grid_ = MakeLogTimeGrid(100, TMin_, TMax_);
+    }
+
+    ConnectControls();
+    if (TModel* model = charts.Session().CurrentModel.get())
+        Matching_ = std::make_unique<TManualMatching>(*model);
+    BuildParamList();
+}
+
+// The left panel: the model's parameters, the range and count of the family's
+// curves, the values edited, the drawing buttons and the fine tuning.
+void TSimulateAnalyseFrm::BuildControls(QWidget& panel, QVBoxLayout& left) {
+    auto* params = new QGroupBox(QStringLiteral("模型参数"), &panel);
     params->setObjectName(QStringLiteral("ModelParamsGbx"));
     params->setLayout(new QVBoxLayout);
-    left->addWidget(params);
+    left.addWidget(params);
     Group_ = new QButtonGroup(this);
 
-    auto* range = new QGroupBox(QStringLiteral("参数范围设定"), panel2);
+    auto* range = new QGroupBox(QStringLiteral("参数范围设定"), &panel);
     range->setObjectName(QStringLiteral("GroupBox1"));
     auto* rangeRow = new QHBoxLayout(range);
     MinEdt = new QLineEdit(QStringLiteral("0"), range);
@@ -149,9 +171,9 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     rangeRow->addWidget(MinEdt);
     rangeRow->addWidget(SymbolLbl);
     rangeRow->addWidget(MaxEdt);
-    left->addWidget(range);
+    left.addWidget(range);
 
-    auto* count = new QGroupBox(QStringLiteral("曲线条数设置"), panel2);
+    auto* count = new QGroupBox(QStringLiteral("曲线条数设置"), &panel);
     count->setObjectName(QStringLiteral("GroupBox2"));
     auto* countRow = new QHBoxLayout(count);
     auto* countLabel = new QLabel(QStringLiteral("曲线条数："), count);
@@ -162,9 +184,9 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     SeriesCountEdt->setValue(10);
     countRow->addWidget(countLabel);
     countRow->addWidget(SeriesCountEdt);
-    left->addWidget(count);
+    left.addWidget(count);
 
-    auto* list = new QGroupBox(QStringLiteral("参数编辑K"), panel2);
+    auto* list = new QGroupBox(QStringLiteral("参数编辑K"), &panel);
     list->setObjectName(QStringLiteral("GroupBox3"));
     auto* listLayout = new QVBoxLayout(list);
     ParamsTree = new QTableWidget(0, 2, list);
@@ -173,9 +195,9 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     ParamsTree->horizontalHeader()->setStretchLastSection(true);
     ParamsTree->verticalHeader()->hide();
     listLayout->addWidget(ParamsTree);
-    left->addWidget(list, 1);
+    left.addWidget(list, 1);
 
-    auto* buttons = new QGroupBox(panel2);
+    auto* buttons = new QGroupBox(&panel);
     buttons->setObjectName(QStringLiteral("UpDownBtn"));
     auto* buttonRow = new QHBoxLayout(buttons);
     btnDraw = new QPushButton(QStringLiteral("画图板"), buttons);
@@ -189,9 +211,9 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     buttonRow->addWidget(btnDraw);
     buttonRow->addWidget(btnBest);
     buttonRow->addWidget(btnReset);
-    left->addWidget(buttons);
+    left.addWidget(buttons);
 
-    auto* tune = new QGroupBox(QStringLiteral("参数调整"), panel2);
+    auto* tune = new QGroupBox(QStringLiteral("参数调整"), &panel);
     tune->setObjectName(QStringLiteral("GroupBox4"));
     auto* tuneRow = new QHBoxLayout(tune);
     auto* tuneLabel = new QLabel(QStringLiteral("微调精度："), tune);
@@ -206,19 +228,10 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     tuneRow->addWidget(tuneLabel);
     tuneRow->addWidget(ThinBtn);
     tuneRow->addWidget(SpinBtn);
-    left->addWidget(tune);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 800});
+    left.addWidget(tune);
+}
 
-    // The log-log plot with the measured curves only.
-    if (TYYCSDSTChart* chart = Borrowed_.TakeLogLog(panel1, right)) {
-        TMin_ = chart->xAxis->range().lower;
-        TMax_ = chart->xAxis->range().upper;
-        PMin_ = chart->yAxis->range().lower;
-        PMax_ = chart->yAxis->range().upper;
-        Grid_ = MakeLogTimeGrid(100, TMin_, TMax_);
-    }
-
+void TSimulateAnalyseFrm::ConnectControls() {
     connect(btnDraw, &QPushButton::clicked, this, [this](bool down) {
         if (!down) {
             ClearCurves();
@@ -284,10 +297,6 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
         if (TBaseChart* chart = Borrowed_.Charts().LogLogChart())
             chart->replot();
     });
-
-    if (TModel* model = charts.Session().CurrentModel.get())
-        Matching_ = std::make_unique<TManualMatching>(*model);
-    BuildParamList();
 }
 
 TSimulateAnalyseFrm::~TSimulateAnalyseFrm() {

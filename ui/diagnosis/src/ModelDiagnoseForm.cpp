@@ -3,6 +3,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,8 @@ TModelDiagnoseFrm::TModelDiagnoseFrm(TChartSeriesManager& charts, IMainWindow* m
     : TSingleDocumentFrm(parent), Borrowed_(charts), Main_(main) {
     setObjectName(QStringLiteral("ModelDiagnoseFrm"));
     setWindowTitle(QStringLiteral("模型诊断"));
+    // No help button: F1 opens the window's own page.
+    SetHelpPage(this, "8.模型诊断.html");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
     outer->setSpacing(2);
@@ -115,17 +118,28 @@ void TModelDiagnoseFrm::CommonSteps(bool nine) {
             s->SetVisible(false);
     c.ClearFittedLines();
     c.ShowResultAnnotations(true);
+    // The diagnostic reference line SLPD = 1, which clearing the fitted lines took.
+    c.ShowSLPDReferenceLine();
     // A flow period when none is chosen: the one at the rate history's last
-    // change but one.
+    // change but one. Selecting it draws every plot, the rate line with them.
     TDocumentSession& session = c.Session();
     TDataManager* document = session.DataManager();
+    bool selected = false;
     if (document && session.CurrentState.CurrentPeriodId < 0 && Main_ &&
         !Main_->Analysis().PressureResultFlag) {
         const TTestDataRecord& rates = document->AnalysisData.RateHistory;
         if (rates.Count >= 2 && static_cast<int>(rates.Time.size()) > rates.Count - 1)
-            Main_->SelectFlowPeriodAt(rates.Time[rates.Count - 1]);
+            selected = Main_->SelectFlowPeriodAt(rates.Time[rates.Count - 1]);
     }
-    (void)nine;
+    // The rate line as the diagnosis shows it, its stair starting at the first
+    // period's rate; the nine plots draw it again in any case.
+    if (Main_ && (nine || !selected))
+        Main_->RedrawRateLine();
+    // The early-time, PPD and SLPD curves ticked in the log-log plot's menu, drawn
+    // again on the period shown (the old ones removed first): clearing the fitted
+    // lines took the SLPD curve's line at 1 off the log-log plot.
+    if (Main_)
+        Main_->RedrawAuxiliaryCurves();
     for (TBaseChart* chart : c.Charts())
         if (chart->parentWidget() == this)
             chart->replot();

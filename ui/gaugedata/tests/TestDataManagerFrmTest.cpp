@@ -346,10 +346,11 @@ TEST(FlowHistoryForm, ShowsConvertsAndStoresTheRateHistory) {
     tree->selectRow(1);
     EXPECT_TRUE(env.W().Button("DelBtn")->isEnabled());
 
-    // Rates shown in STB/d and pressures in at; the captions follow.
+    // Rates shown in STB/d and pressures in at (the unit file's 6.289811 STB
+    // per m3, 98066.5 Pa); the captions follow.
     EXPECT_TRUE(env.ChooseUnit(rcRate, "STB/d"));
-    EXPECT_EQ(env.Cell(0, rcRate), "629.00000");
-    EXPECT_EQ(env.Cell(1, rcRate), "314.50000");
+    EXPECT_EQ(env.Cell(0, rcRate), "628.98110");
+    EXPECT_EQ(env.Cell(1, rcRate), "314.49055");
     EXPECT_NE(env.W()
                   .Model()
                   ->headerData(rcRate, Qt::Horizontal, Qt::DisplayRole)
@@ -357,14 +358,15 @@ TEST(FlowHistoryForm, ShowsConvertsAndStoresTheRateHistory) {
                   .indexOf("STB/d"),
               -1);
     EXPECT_TRUE(env.ChooseUnit(rcPressure, "at"));
-    EXPECT_EQ(env.Cell(1, rcPressure), "203.94400");
+    EXPECT_EQ(env.Cell(1, rcPressure), "203.94324");
     // A density of 0 cannot convert to t/d: the dialog stays and nothing changes.
     EXPECT_FALSE(env.ChooseUnit(rcRate, "t/d", 0));
     EXPECT_EQ(env.Prompt.Last(), Msg("message3804"));
-    EXPECT_EQ(env.Cell(0, rcRate), "629.00000");
+    EXPECT_EQ(env.Cell(0, rcRate), "628.98110");
 
     // A typed rate in the unit shown is stored in m3/d; OK closes the editor.
-    ASSERT_TRUE(env.W().Model()->setData(env.W().Model()->index(1, rcRate), "62.9", Qt::EditRole));
+    ASSERT_TRUE(
+        env.W().Model()->setData(env.W().Model()->index(1, rcRate), "62.89811", Qt::EditRole));
     QTest::mouseClick(env.W().Button("OkBtn"), Qt::LeftButton);
     EXPECT_EQ(env.W().result(), QDialog::Accepted);
     const TFlowHistoryRecord& h = env.Document().AnalysisData.ExRateHistory;
@@ -389,9 +391,9 @@ TEST(INPutQForm, TheRateIsGivenBackInCubicMetres) {
         double Expected;
     };
     const TCase cases[] = {
-        {1, "STB/d", "629", 0.85, true, 100},   {1, "t/d", "85", 0.85, true, 100},
-        {1, "t/d", "85", 1.05, true, 80.95238}, {1, "t/d", "85", 0, false, 85},
-        {1, "m^3/d", "12.5", 0.85, true, 12.5}, {2, nullptr, "629", 0.85, true, 629},
+        {1, "STB/d", "628.9811", 0.85, true, 100}, {1, "t/d", "85", 0.85, true, 100},
+        {1, "t/d", "85", 1.05, true, 80.95238},    {1, "t/d", "85", 0, false, 85},
+        {1, "m^3/d", "12.5", 0.85, true, 12.5},    {2, nullptr, "629", 0.85, true, 629},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Unit ? c.Unit : "gas") + " " + c.Rate);
@@ -415,8 +417,8 @@ TEST(INPutQForm, TheRateIsGivenBackInCubicMetres) {
 }
 
 // 500 STB/d of an oil well whose liquid density is 0.85 g/cm3: the volume
-// units convert through the dialog's 6.29 STB per m3 alone (the density
-// converts tonnes only): 500 / 6.29 = 79.491256 m3/d, 79.49126 at 5 decimals.
+// units convert through the unit file's STB per m3 alone (the density converts
+// tonnes only): 500 STB/d is 500 x 0.158987294928 = 79.49365 m3/d.
 // Bad values are refused with their message, the dialog stays open and the
 // fields keep what was typed.
 TEST(INPutQForm, FieldUnitsConvertAndBadValuesAreRefusedWithTheirMessage) {
@@ -431,7 +433,7 @@ TEST(INPutQForm, FieldUnitsConvertAndBadValuesAreRefusedWithTheirMessage) {
         dialog.FlowEdit()->setText(QStringLiteral("500"));
         dialog.Button1Click();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_NEAR(dialog.Rate(), 79.49126, 1e-9);
+        EXPECT_NEAR(dialog.Rate(), 79.493647464, 1e-4);
         EXPECT_EQ(dialog.property("PointRate").toDouble(), dialog.Rate());
         EXPECT_EQ(dialog.UnitList()->currentIndex(), 0) << "shown in m3/d afterwards";
         EXPECT_TRUE(prompt.Texts.empty());

@@ -4,6 +4,8 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -29,6 +31,17 @@ namespace tavix {
 namespace {
 
 const std::vector<const char*> ResultCodes = {"17.5", "17.3", "2.13", "17.13"};
+// The code whose unit the well spacing is shown in: the distance to the
+// observation well.
+constexpr const char* SpacingCode = "1.22";
+
+TParamUnitRecord SpacingUnit() {
+    return UnitOf(SpacingCode, ActiveUnitSystem());
+}
+
+TParamUnitRecord PressureUnit() {
+    return UnitOf("32.2", ActiveUnitSystem());
+}
 
 QString Fixed(double v, int decimals) {
     return QString::number(v, 'f', decimals);
@@ -72,9 +85,13 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     spacingLabel->setObjectName("Label1");
     WellSpacingEdt = new QLineEdit(QStringLiteral("200.000000"), grp1);
     WellSpacingEdt->setObjectName("WellSpacingEdt");
+    // The spacing in the unit system's length (ft in field units).
+    auto* spacingUnit = new QLabel(QStringLiteral("m"), grp1);
+    spacingUnit->setObjectName("SpacingUnit");
+    UnitLabelOf(spacingUnit, SpacingCode);
     g1->addWidget(spacingLabel, 0, 0);
     g1->addWidget(WellSpacingEdt, 0, 1);
-    g1->addWidget(new QLabel(QStringLiteral("m"), grp1), 0, 2);
+    g1->addWidget(spacingUnit, 0, 2);
     left->addWidget(grp1);
 
     grp2 = new QGroupBox(QStringLiteral("选择脉冲段"), panel);
@@ -229,7 +246,7 @@ void TfmPulseTest::showEvent(QShowEvent* event) {
         ShowMessage(GetMessageText(Presenter_->Notice(), Language_));
     }
     const TPulseState& s = Presenter_->State;
-    WellSpacingEdt->setText(Fixed(s.WellSpacing, 6));
+    WellSpacingEdt->setText(Fixed(Show(SpacingUnit(), s.WellSpacing).Value(), 6));
     cxComboBox1->setCurrentIndex(s.AnalyticalMethod);
     cxComboBox2->setCurrentIndex(s.PulsePeriodID);
     FillSegments();
@@ -250,16 +267,26 @@ void TfmPulseTest::ApplyLanguage(const std::string& language) {
     }
     const bool english = language == "english";
     Chart1->SetTitleText(english ? QStringLiteral("Pulse test") : QStringLiteral("脉冲试井"));
-    Chart1->yAxis->setLabel(english ? QStringLiteral("Pressure") : QStringLiteral("压力"));
-    Chart1->yAxis2->setLabel(english ? QStringLiteral("Rate") : QStringLiteral("流量"));
+    // The samples are in MPa and the rates in m3/d; the axes show the unit
+    // system's units.
+    const TParamUnitRecord pressure = PressureUnit();
+    const bool gas =
+        Session_ && Session_->DataManager() && Session_->DataManager()->FluidKind() == 2;
+    const TParamUnitRecord rate = UnitOf(gas ? "32.6" : "32.3", ActiveUnitSystem());
+    SetAxisQuantity(Chart1->yAxis, english ? QStringLiteral("Pressure") : QStringLiteral("压力"),
+                    pressure);
+    SetAxisQuantity(Chart1->yAxis2, english ? QStringLiteral("Rate") : QStringLiteral("流量"),
+                    rate);
+    const QString pressureLabel = ToQString(pressure.UnitLabel);
     lst1->setHorizontalHeaderLabels(
         english ? QStringList{"No.", "Start", "End", "Chosen"}
                 : QStringList{QStringLiteral("序号"), QStringLiteral("开始时间"),
                               QStringLiteral("结束时间"), QStringLiteral("选择")});
     cxTreeList1->setHorizontalHeaderLabels(
-        english ? QStringList{"No.", "Time(h)", "Pressure(MPa)", "Tangent"}
+        english ? QStringList{"No.", "Time(h)", "Pressure(" + pressureLabel + ")", "Tangent"}
                 : QStringList{QStringLiteral("序号"), QStringLiteral("时间(h)"),
-                              QStringLiteral("压力(MPa)"), QStringLiteral("选择")});
+                              QStringLiteral("压力(") + pressureLabel + QStringLiteral(")"),
+                              QStringLiteral("选择")});
     cxComboBox1->setItemText(0, english ? QStringLiteral("Tangent") : QStringLiteral("切线法"));
     cxComboBox1->setItemText(1, english ? QStringLiteral("Secant") : QStringLiteral("割线法"));
     for (int k = 1; k <= PulseNumberCount; ++k) {
@@ -290,7 +317,8 @@ void TfmPulseTest::FillPoints() {
     for (int i = 0; i < static_cast<int>(points.size()); ++i) {
         cxTreeList1->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
         cxTreeList1->setItem(i, 1, new QTableWidgetItem(Fixed(points[i].X, 4)));
-        cxTreeList1->setItem(i, 2, new QTableWidgetItem(Fixed(points[i].Y, 4)));
+        cxTreeList1->setItem(
+            i, 2, new QTableWidgetItem(Fixed(Show(PressureUnit(), points[i].Y).Value(), 4)));
         cxTreeList1->setItem(i, 3, CheckItem(points[i].Tangent));
     }
     Filling_ = false;
@@ -445,7 +473,10 @@ void TfmPulseTest::Button1Click() {
     bool ok = false;
     const double spacing = WellSpacingEdt->text().trimmed().toDouble(&ok);
     TPulseState& s = Presenter_->State;
-    s.WellSpacing = ok ? spacing : 0;
+    // Typed in the unit shown beside it.
+    s.WellSpacing = ok ? Internal(SpacingUnit(), TShownValue(spacing)) : 0;
+    // The spacing taken, in metres, for the scenario checks.
+    setProperty("WellSpacing", s.WellSpacing);
     s.PulsePeriodID = cxComboBox2->currentIndex();
     s.AnalyticalMethod = cxComboBox1->currentIndex();
     switch (Presenter_->Analyse()) {

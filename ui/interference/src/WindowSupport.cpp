@@ -1,9 +1,11 @@
 #include "WindowSupport.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Units.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QHBoxLayout>
@@ -71,8 +73,13 @@ QString WellSubtitle(const TDocumentSession& session) {
     if (!doc) {
         return {};
     }
-    return ToQString("井名：" + doc->BaseData.WellBaseInfo.WellName +
-                     "                       测试日期：" + doc->BaseData.TestInfos.TestDate);
+    // In the chosen language, as the other analysis plots title their wells.
+    const std::string language = ActiveLanguage();
+    const std::string colon = language == "english" ? ": " : "：";
+    return ToQString(GetMessageText("message137", language) + colon +
+                     doc->BaseData.WellBaseInfo.WellName + std::string(23, ' ') +
+                     GetMessageText("message138", language) + colon +
+                     doc->BaseData.TestInfos.TestDate);
 }
 
 TSplitWindow MakeSplitWindow(QWidget* window, const char* panelName, int panelWidth) {

@@ -38,6 +38,17 @@ TaryDouble StairRates(const TTestDataRecord& rates) {
     return q;
 }
 
+// The pressures the history plot shows: the history, or the selected data
+// while there is none.
+const TTestDataRecord& HistoryPressures(const TAnalysisDataManager& a) {
+    return a.PressureHistory.Count > 0 ? a.PressureHistory : a.CurrentData;
+}
+
+// The check a rate history passes before the history plot draws its line.
+TRateHistoryCheck RateLineCheck(const TAnalysisDataManager& a) {
+    return CheckRateHistory(a.RateHistory.Count, a.RateHistory.Value, HistoryPressures(a).Count);
+}
+
 int Percent(double value) {
     return static_cast<int>(std::lround(value * 100));
 }
@@ -197,14 +208,11 @@ void TAnalysisPlotsFrm::DrawHistory() {
         return;
     const TAnalysisDataManager& a = d->AnalysisData;
     m.HistoryActual->Clear();
-    m.HistoryFlowLine->Clear();
-    const TTestDataRecord& p = a.PressureHistory.Count > 0 ? a.PressureHistory : a.CurrentData;
+    const TTestDataRecord& p = HistoryPressures(a);
     m.HistoryActual->AddPoints(p.Time, p.Value);
     // A rate history that does not pass its check is not drawn: the pressure alone.
-    const TRateHistoryCheck check =
-        CheckRateHistory(a.RateHistory.Count, a.RateHistory.Value, p.Count);
-    if (check.Passed())
-        m.HistoryFlowLine->AddPoints(a.RateHistory.Time, StairRates(a.RateHistory));
+    const TRateHistoryCheck check = RateLineCheck(a);
+    DrawRateLine();
     TBaseChart& h = *m.HistoryChart();
     h.rescaleAxes();
     h.yAxis->scaleRange(1.1);
@@ -230,6 +238,21 @@ void TAnalysisPlotsFrm::DrawHistory() {
                     std::to_string(check.EqualRates) + GetMessageText("message26", Language()));
     else if (!check.Passed() && p.Count > 0)
         ShowMessage(check.MessageKey);
+}
+
+bool TAnalysisPlotsFrm::DrawRateLine() {
+    TChartSeriesManager& m = Charts_;
+    TDataManager* d = Session().DataManager();
+    if (!d || !m.HistoryFlowLine)
+        return false;
+    m.HistoryFlowLine->Clear();
+    const TAnalysisDataManager& a = d->AnalysisData;
+    if (!RateLineCheck(a).Passed())
+        return false;
+    m.HistoryFlowLine->AddPoints(a.RateHistory.Time, StairRates(a.RateHistory));
+    if (m.HistoryChart())
+        m.HistoryChart()->replot(QCustomPlot::rpQueuedReplot);
+    return true;
 }
 
 void TAnalysisPlotsFrm::ShowPointCount(TBaseChart& history, int shown, int recorded) {
@@ -284,8 +307,7 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     m.DrawPressureDifferenceCurves(a.LogLogX, a.LogLogY, a.LogLogD);
     m.DrawActualLogLog(a.LogLogX, a.LogLogY, a.LogLogD);
     m.ClearModelCurves();
-    if (m.SLPDChart())
-        m.SLPDChart()->AddFitLine(0, 1);
+    m.ShowSLPDReferenceLine();
     const bool integralView = PlotConvertedLogLog();
     if (s.CurrentModel) {
         m.DrawModelCurvesLogLog(integralView);

@@ -2,11 +2,14 @@
 
 #include "tavix/automatch/CoordinateSelect.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -16,6 +19,7 @@
 #include "tavix/ui/main/MainWindow.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +56,19 @@ TCoordinateSelectFrm::TCoordinateSelectFrm(TMainFrm& main, TDocumentSession* ses
     layout->addWidget(Group_, 1);
     connect(Buttons_, &QButtonGroup::idClicked, this,
             &TCoordinateSelectFrm::CoordinateSelectRadClick);
+    // A gas well's shut-ins on the gas's pseudo-time.
+    PseudoTime_ = new QCheckBox(this);
+    PseudoTime_->setObjectName(QStringLiteral("GasPseudoTimeChk"));
+    PseudoTimeNote_ = new QLabel(this);
+    PseudoTimeNote_->setObjectName(QStringLiteral("GasPseudoTimeNote"));
+    PseudoTimeNote_->setWordWrap(true);
+    PseudoTimeNote_->setIndent(24);
+    layout->addWidget(PseudoTime_);
+    layout->addWidget(PseudoTimeNote_);
+    connect(PseudoTime_, &QCheckBox::clicked, this, [this](bool on) {
+        Main_.SwitchGasPseudoTime(on);
+        FormShow(); // the clocks' titles and the box as the document now has them
+    });
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -123,7 +140,24 @@ void TCoordinateSelectFrm::FormShow() {
         }
     }
     CheckCurrent();
+    ShowGasPseudoTime(*document, language);
     adjustSize();
+}
+
+void TCoordinateSelectFrm::ShowGasPseudoTime(const TDataManager& document,
+                                             const std::string& language) {
+    const bool applies = document.GasPseudoTimeApplies();
+    PseudoTime_->setVisible(applies);
+    PseudoTimeNote_->setVisible(applies);
+    if (!applies)
+        return;
+    const QSignalBlocker quiet(PseudoTime_);
+    PseudoTime_->setText(ToQString(GetMessageText("message6301", language)));
+    PseudoTime_->setChecked(document.GasPseudoTime());
+    const std::string deepest = FormatNumber(1, 100 * document.DeepestDrawdown()) + " %";
+    PseudoTimeNote_->setText(ToQString(GetMessageText("message6302", language) + "\n" +
+                                       GetMessageText("message6303", language) + deepest));
+    PseudoTimeNote_->setMinimumHeight(PseudoTimeNote_->heightForWidth(width() - 40));
 }
 
 void TCoordinateSelectFrm::CheckCurrent() {
@@ -207,6 +241,50 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
         ShowMessage(Message("message35"), e.what(), TMessageKind::Error);
         return false;
     }
+}
+
+bool TMainFrm::SwitchGasPseudoTime(bool on) {
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document || !document->GasPseudoTimeApplies() || document->GasPseudoTime() == on)
+        return false;
+    TCurrentState& state = Session_->CurrentState;
+    if (on) {
+        if (const auto range = document->GasPseudoTimeOutOfRange()) {
+            const TParamUnitRecord unit = UnitOf("32.2", state.CurrentUnitName);
+            const auto span = [&](double low, double high) {
+                return ShownText(unit, low, 4, false) + " - " + ShownText(unit, high, 4, true);
+            };
+            ShowMessage(Message("message1"),
+                        Message("message6304") + span(range->RecordLow, range->RecordHigh) +
+                            Message("message6305") + span(range->TableLow, range->TableHigh) +
+                            Message("message6306"),
+                        TMessageKind::Information);
+            return false;
+        }
+    }
+    document->BaseData.TestInfos.GasPseudoTime = on ? 1 : 2;
+    Session_->SetModified(true);
+    try {
+        // The clocks' titles follow the choice; the period is read again on it.
+        if (state.CurrentPeriodId >= 0 && document->Coordinates.Count() > 0) {
+            BuildCoordinateSystems(*Session_, document->Coordinates.CurrentIndex);
+            const TCoordinate* c = document->Coordinates.Current();
+            document->AnalysisData.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
+                                                     c ? c->Number : 1, Session_->AnalysisParams);
+        }
+        if (Plots_) {
+            TChartSeriesManager& charts = Plots_->Charts();
+            charts.ValidateFlowSegments();
+            Plots_->DrawAnalysisCharts();
+            if (Analysis().MatchingResults || Analysis().AutoMatchDoneFlag)
+                Windows_->Run("RedrawMatchedCurves", {this, Session_, Dm_, this});
+            charts.DrawSpecialisedModelCurves();
+        }
+    } catch (const std::exception& e) {
+        ShowMessage(Message("message35"), e.what(), TMessageKind::Error);
+    }
+    UpdateActions();
+    return true;
 }
 
 void RegisterMainWindowDialogs(TWindowRegistry& windows) {

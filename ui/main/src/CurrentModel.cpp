@@ -58,7 +58,8 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
     }
 
     // The analysis of the old model goes with it.
-    DiscardModelAnalysis(session, change.Charts);
+    if (current)
+        DiscardModelAnalysis(session, change.Charts);
     current = std::move(model);
     // A layered model's repeated parameters are told apart by their symbols, as
     // its results are stored and read back.

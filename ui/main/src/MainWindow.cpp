@@ -186,7 +186,16 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     // F1 opens the help wherever the focus is.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
-    connect(help, &QShortcut::activated, Action("actHelp"), &QAction::trigger);
+    connect(help, &QShortcut::activated, this, [this] {
+        // The active analysis window's page, when it has one; else the contents.
+        if (QMdiSubWindow* active = MdiArea_->activeSubWindow()) {
+            if (const std::string page = HelpPageOf(active->widget()); !page.empty()) {
+                ShowHtmlHelp(active->widget(), page);
+                return;
+            }
+        }
+        Action("actHelp")->trigger();
+    });
     // In any other window F1 presses its own help button.
     InstallHelpKey();
 
@@ -369,10 +378,13 @@ void TMainFrm::BuildRibbon() {
     static_cast<QHBoxLayout*>(data->layout())->addStretch(1);
 
     QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));
+    // One deconvolution button: the one every conventional analysis reaches
+    // (the action that waits for a model's characteristic points opens the
+    // same window and would stand beside it under the same name).
     MakeGroup(analysis, "CGFXMenu1", QStringLiteral("常规分析"),
               {Action("actLinearAnalyse"), Action("actShortAnalyse"), Action("actShortAnalysetp"),
-               Action("btnMultiWell"), Action("actNormalCharacterAnalyse"),
-               Action("bsSkinSpeedButton4"), Action("actNormalDSLAnalyse")});
+               Action("btnMultiWell"), Action("bsSkinSpeedButton4"),
+               Action("actNormalDSLAnalyse")});
     MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"),
               {Action("actAutoMatch"), Action("actSimulateManual")});
     MakeGroup(analysis, "N271", QStringLiteral("专项分析"),
@@ -580,6 +592,12 @@ void TMainFrm::BuildControlBar() {
         if (Plots_)
             Plots_->DrawAnalysisCharts();
     });
+    // The time-axis format of the pre-processing bar on the diagnosis bar: down,
+    // the plots' point read-out writes a point's time as its date.
+    QAction* dates = MakeAction("btnTimeType1", QStringLiteral("时间轴格式"));
+    dates->setCheckable(true);
+    StepToolBar("ModelZDTbar")->addAction(dates);
+    connect(dates, &QAction::toggled, this, [this](bool on) { Analysis_.TimeAsDate = on; });
     BuildPointSelectionBars();
     BuildAnalysisBars();
     BuildPlotCommands();
@@ -864,6 +882,12 @@ void TMainFrm::ApplyActionState() {
                      (state.Document && IsScratchDocumentName(Document_.FileName())));
     Action("actFileSaveAS")->setEnabled(actions.SaveAs);
     Action("actFileClose")->setEnabled(actions.SaveAs);
+    // The pre-processing window's own time-axis button sets the same state.
+    if (QAction* dates = Action("btnTimeType1");
+        dates && dates->isChecked() != Analysis_.TimeAsDate) {
+        const QSignalBlocker quiet(dates);
+        dates->setChecked(Analysis_.TimeAsDate);
+    }
     UpdatePlotCommands();
     for (const TWindowCommand& command : WindowCommandTable()) {
         if (command.Enabled) {
@@ -977,6 +1001,16 @@ bool TMainFrm::ShowWindow(std::string_view className, bool modal) {
 
 bool TMainFrm::SelectFlowPeriodAt(double time) {
     return Plots_ && Plots_->SelectFlowPeriodAt(time);
+}
+
+void TMainFrm::RedrawRateLine() {
+    if (Plots_)
+        Plots_->DrawRateLine();
+}
+
+void TMainFrm::RedrawAuxiliaryCurves() {
+    if (Plots_)
+        Plots_->RedrawAuxiliaryCurves();
 }
 
 TAnalysisPlotsFrm* TMainFrm::AnalysisPlots() const {

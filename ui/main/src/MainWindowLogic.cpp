@@ -88,21 +88,15 @@ bool WriteSetting(const std::filesystem::path& configFile, std::string_view sect
     }
 }
 
-std::optional<std::string> SystemLanguage(std::string_view lcAll, std::string_view lcMessages,
-                                          std::string_view lang) {
+std::string SystemLanguage(std::string_view lcAll, std::string_view lcMessages,
+                           std::string_view lang) {
     for (const std::string_view value : {lcAll, lcMessages, lang}) {
-        if (value.empty()) {
-            continue;
+        if (!value.empty()) {
+            // The first one set decides, as for every program.
+            return value.starts_with("zh") ? "chinese" : "english";
         }
-        if (value.starts_with("zh")) {
-            return "chinese";
-        }
-        if (value.starts_with("en")) {
-            return "english";
-        }
-        return std::nullopt; // the first one set decides, as for every program
     }
-    return std::nullopt;
+    return "english";
 }
 
 bool CopyDefaultConfig(const std::filesystem::path& programFolder,

@@ -63,6 +63,8 @@ void TProgramDocument::ReplaceCharts() {
     }
     Charts_ = std::make_unique<TChartSeriesManager>(Session_);
     Charts_->Context.Language = Session_.CurrentState.CurrentLanguageName;
+    // The point read-out writes dates while the time-axis-format button is down.
+    Charts_->TimeAsDateShown = [window = Window_] { return window->Analysis().TimeAsDate; };
     Window_->SetAnalysisCharts(Charts_.get());
     Window_->ShowAnalysisPlots(Charts_.get());
 }

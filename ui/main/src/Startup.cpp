@@ -248,16 +248,15 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
         }
     });
 
-    // The first start gives the user the program's default settings, in the
-    // system's language where it is one the program speaks.
+    // The first start gives the user the program's default settings, in
+    // Chinese on a Chinese system and in English on any other.
     if (CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder)) {
         const auto env = [](const char* name) {
             const char* value = std::getenv(name);
             return std::string_view(value ? value : "");
         };
-        if (const auto language = SystemLanguage(env("LC_ALL"), env("LC_MESSAGES"), env("LANG"))) {
-            WriteSetting(folders.ConfigFolder / "config.ini", "Language", "Language", *language);
-        }
+        WriteSetting(folders.ConfigFolder / "config.ini", "Language", "Language",
+                     SystemLanguage(env("LC_ALL"), env("LC_MESSAGES"), env("LANG")));
     }
 
     // Without its read-only data the program would run with empty texts: it

@@ -8,6 +8,7 @@
 #include "ProgramFixture.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/model/Model.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -491,6 +493,43 @@ TEST(AnalysisPlotsForm, TheOilWaterSegmentAsksForTheOilSaturation) {
     EXPECT_EQ(so->Value, 0.6);
     clickSegment("7");
     EXPECT_EQ(captions.size(), 1u);
+}
+
+// Point values: the read-out under the mouse names the data point nearest to it
+// (its own x and y), not the position of the mouse.
+TEST(AnalysisPlotsForm, PointValuesReadTheNearestDataPoint) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::PeriodSelected;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "period.tavix");
+    p.Window->Action("Btn_Marks")->setChecked(true);
+    TBaseChart& chart = *plots.Charts().LogLogChart();
+    TActualCurveSeries& points = *plots.Charts().LogLogActual;
+    ASSERT_GT(points.Count(), 20);
+    chart.replot();
+    const auto tipAt = [&chart](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&chart, &move);
+        QTest::qWait(500); // a tip hides after a moment
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    // The mouse 5 pixels under a point: the read-out is the point's, not the
+    // mouse's height (some 10 % lower on this plot).
+    for (const int i : {points.Count() / 2, points.Count() / 2 + 5}) {
+        const double x = points.XValues()[static_cast<size_t>(i)];
+        const double y = points.YValues()[static_cast<size_t>(i)];
+        const QPointF at(chart.xAxis->coordToPixel(x) + 1, chart.yAxis->coordToPixel(y) + 5);
+        const std::string tip = tipAt(at);
+        const std::string mouse = FormatFloatCompact("%.2f", chart.yAxis->pixelToCoord(at.y()));
+        ASSERT_NE(FormatFloatCompact("%.2f", y), mouse);
+        EXPECT_NE(tip.find("X Axis = " + FormatFloatCompact("%.2f", x) +
+                           "\r\nY Axis = " + FormatFloatCompact("%.2f", y)),
+                  std::string::npos)
+            << tip;
+    }
+    // Far from every point: no read-out.
+    EXPECT_EQ(tipAt(QPointF(chart.axisRect()->left() + 2, chart.axisRect()->top() + 2)), "");
 }
 
 } // namespace

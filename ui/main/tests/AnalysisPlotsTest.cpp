@@ -71,8 +71,8 @@ TEST(AnalysisPlots, CoordinateSystemsOfAPeriod) {
 
 // The clock a period opens on (an index of CoordinateNumbersFor's list): after
 // one producing rate a shut-in reads on the equivalent time, after several on
-// the superposition equivalent time; a flowing period, a shut-in with no rate
-// before it and a gas well on elapsed time.
+// the superposition equivalent time, a gas well's as an oil well's; a flowing
+// period and a shut-in with no rate before it on elapsed time.
 TEST(AnalysisPlots, DefaultClockOfAPeriod) {
     const auto history = [](std::vector<double> rates) {
         TTestDataRecord h; // row m + 1: the end and the rate of period m
@@ -88,16 +88,19 @@ TEST(AnalysisPlots, DefaultClockOfAPeriod) {
     struct Case {
         std::vector<double> Rates;
         int Period, Type;
-        bool Gas;
         int Index;
     };
     const Case cases[] = {
-        {{40, 0}, 2, 2, false, 2},  {{0, 40, 0}, 3, 4, false, 2}, {{20, 45, 30, 0}, 4, 4, false, 4},
-        {{-50, 0}, 2, 2, false, 2}, {{40, 0}, 2, 2, true, 0},     {{40, 60}, 2, 1, false, 0},
-        {{0, 0}, 2, 2, false, 0},
+        {{40, 0}, 2, 2, 2},
+        {{0, 40, 0}, 3, 4, 2},
+        {{20, 45, 30, 0}, 4, 4, 4},
+        {{-50, 0}, 2, 2, 2},
+        {{40, 60}, 2, 1, 0},
+        {{0, 0}, 2, 2, 0},
+        {{1e5, 2e5, 1.5e5, 0}, 4, 4, 4}, // a gas well after three rates (m3/d)
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DefaultCoordinateIndex(c.Type, history(c.Rates), c.Period, c.Gas), c.Index)
+        EXPECT_EQ(DefaultCoordinateIndex(c.Type, history(c.Rates), c.Period), c.Index)
             << "period " << c.Period;
 }
 
@@ -133,8 +136,6 @@ TEST(AnalysisPlots, AlignmentMovesChangesOntoSamplesAndCutsAtTheLast) {
 }
 
 TEST(AnalysisPlots, SmallRoutines) {
-    EXPECT_EQ(AbsDeltaFromFirst({0, 5, 7, 2}), (TaryDouble{0, 1.8, 2, 3}));
-    EXPECT_EQ(AbsDeltaFromFirst({0, 5, 5, 2}), (TaryDouble{0, 0.9 * 0.001, 0.001, 3}));
     EXPECT_EQ(IndexOfMinimum(4, {0, 3, 1, 1, 2}), 2) << "the first of equal ones";
     EXPECT_EQ(IndexOfMinimum(3, {0, 1, 2, 3}), 1);
     EXPECT_EQ(IndexOfMinimum(0, {0, 1}), 0);

@@ -247,6 +247,43 @@ TEST(CoordinateSelectForm, HornerAndSuperpositionLinesGiveTheElapsedTimePermeabi
     }
 }
 
+// The semi-log line placed on the superposition clock after the rate history
+// lost the rate the shut-in superposes on (the clock was chosen before): the
+// line says why it gives no permeability or skin, in a message, and the
+// segment stays on its points without results.
+TEST(CoordinateSelectForm, ALineOnAClockTheRatesNoLongerFormSaysWhy) {
+    TDemoDocumentSpec spec = ModelSpec();
+    spec.Record = TwoRateBuildup(spec.Reservoir);
+    TCoordinateFixture f(spec);
+    f.Choose(3);
+    ASSERT_EQ(f.CoordinateNumber(), 4);
+    TTestDataRecord& rates = f.Document().AnalysisData.RateHistory;
+    ASSERT_GT(rates.Value.size(), 3u);
+    ASSERT_EQ(rates.Value[3], Q2); // the period before the shut-in
+    rates.Value[3] = 0.0;
+    std::vector<std::string> said;
+    f.Charts().ShowRefusal = [&said](const std::string& text) { said.push_back(text); };
+    TModel& model = *f.P.Session().CurrentModel;
+    int segment = -1;
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            segment = i;
+    ASSERT_GE(segment, 0);
+    model.FlowSegments.CurrentIndex = segment;
+    TBaseChart& semilog = *f.Charts().SemilogChart();
+    const int last = f.Document().AnalysisData.PeriodData.Count - 10;
+    f.Plots().SegmentClick(semilog, f.Charts().XAtPoint(semilog, last - 30));
+    f.Plots().SegmentClick(semilog, f.Charts().XAtPoint(semilog, last));
+    const TFlowSegment& s = model.FlowSegments.GetItem(segment);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front(),
+              GetMessageText("message5750", "chinese") + GetMessageText("message5752", "chinese"));
+    EXPECT_FALSE(s.Calced);
+    EXPECT_EQ(s.EndDotNum, last);
+    EXPECT_FALSE(s.ResultParams->FindByCode("17.3")->Selected);
+    EXPECT_FALSE(s.ResultParams->FindByCode("17.2")->Selected);
+}
+
 TEST(CoordinateSelectForm, ThresholdGradientModelsSeeTwoSystems) {
     TCoordinateFixture f(ModelSpec());
     ASSERT_TRUE(f.P.Window->SetCurrentModelByCode("AAABBAAAAA"));

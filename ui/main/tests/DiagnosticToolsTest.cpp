@@ -61,8 +61,7 @@ TEST(AuxiliaryCurvesMenu, TickItemsDrawAndRemoveTheirCurves) {
     p.Window->SetWindowRegistry(windows);
     TAnalysisPlotsFrm& plots = OpenDemo(p, "AAAAAAAAAA");
     TBaseChart& loglog = *plots.Charts().LogLogChart();
-    const QRect area = loglog.axisRect()->rect();
-    const QPointF empty(area.left() + 3, area.top() + 3);
+    const QPointF empty = test::EmptyPlace(loglog);
     const auto popupItem = [&](const char* name) {
         std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, empty);
         EXPECT_NE(menu, nullptr);

@@ -99,7 +99,7 @@ std::vector<double> BaseValues(TBaseDataManager& base) {
 }
 
 // The table's pseudo-pressure at the grid node nearest to p (MPa).
-double PseudoPressureAt(const TMPDataRecord& t, double p) {
+double PseudoPressureAtNode(const TMPDataRecord& t, double p) {
     for (int i = 1; i < t.Count; ++i) {
         if (std::fabs(t.Pressure[static_cast<size_t>(i)] - p) < 1e-6)
             return t.PseudoPressure[static_cast<size_t>(i)];
@@ -124,7 +124,7 @@ TEST(GasWell, FluidFormOkBuildsThePseudoPressureTableOfTheGas) {
     for (const TJson& node : sim["pseudo_pressure_MPa"]) {
         const double p = node[0].get<double>(), expected = node[1].get<double>();
         SCOPED_TRACE(p);
-        EXPECT_NEAR(PseudoPressureAt(table, p), expected, 0.01 * expected);
+        EXPECT_NEAR(PseudoPressureAtNode(table, p), expected, 0.01 * expected);
     }
     // Single-phase gas: the mobility stays the entered viscosity.
     EXPECT_DOUBLE_EQ(g.Get("3.3"), sim["mu_initial_mPas"].get<double>());
@@ -272,7 +272,7 @@ TEST(GasWell, PropertiesTypedAtPiKeepThePressureDependenceOfTheTable) {
             << typed.Pressure[k];
     }
     // Half the initial pressure is far below itself on a gas's pseudo-pressure.
-    const double half = PseudoPressureAt(typed, 0.2 + 4 * 200.0 / 149);
+    const double half = PseudoPressureAtNode(typed, 0.2 + 4 * 200.0 / 149);
     EXPECT_LT(half, 0.8 * (0.2 + 4 * 200.0 / 149));
 
     g.Set("6.7", 3.0);
@@ -608,11 +608,16 @@ TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPl
         ASSERT_TRUE(std::isfinite(y) && y > 0);
     const TAcademicDerivatCurveSeries& model = *charts.LogLogModelDerivative;
     ASSERT_GT(model.Count(), 10);
-    // Radial flow, 10 and 20 h after the shut-in: the data's derivative against
-    // the model's at the same times (both interpolated in log-log). Pseudo-
-    // pressure does not make the real gas's flow wholly linear: the
-    // simulation's own semi-log line through this buildup gives 4.90 mD for its
-    // 5 (gas-buildup.json), and the derivative stands 2 to 3 % above the model's.
+    // The buildup after one rate opens on the equivalent time, its shut-in on
+    // the gas's pseudo-time (the drawdown reaches 47 % of pi: proposed).
+    EXPECT_TRUE(g.Doc().GasPseudoTime());
+    EXPECT_EQ(g.Doc().Coordinates.Current()->Number, 3);
+    // Radial flow, at 5 and 10 h of that clock (its buildup ends near 14 h):
+    // the data's derivative against the model's at the same times (both
+    // interpolated in log-log). Pseudo-pressure does not make the real gas's
+    // flow wholly linear: the simulation's own semi-log line through this
+    // buildup gives 4.90 mD for its 5 (gas-buildup.json), and the derivative
+    // stands 2 to 3 % above the model's.
     const auto at = [](const std::vector<double>& x, const std::vector<double>& y,
                        double t) -> double {
         for (size_t i = 1; i < x.size(); ++i) {
@@ -623,12 +628,40 @@ TEST(GasWell, TheGasBuildupDemonstrationOpensOnPseudoPressureAndDrawsItsLogLogPl
         }
         return NAN;
     };
-    for (double t : {10.0, 20.0}) {
+    for (double t : {5.0, 10.0}) {
         SCOPED_TRACE(t);
         const double measured = at(derivative.XValues(), derivative.YValues(), t);
         const double computed = at(model.XValues(), model.YValues(), t);
         EXPECT_NEAR(measured, computed, 0.04 * computed);
     }
+}
+
+// Pseudo-time for a record whose pressures leave the pseudo-pressure table's
+// (one reading at 0.1 MPa, below its first point at 0.2 MPa): the box's
+// request is refused with both ranges in the unit system's pressure unit, the
+// document keeps its choice and the period's clock stays the test time.
+TEST(GasWell, PseudoTimeOnARecordOutsideTheTableIsRefusedWithTheRanges) {
+    TGasProgram g;
+    const fs::path demo = test::WriteDemo(
+        g.Program.Folder.Path() / "gas-demo.tavix",
+        {.State = TDemoState::ModelChosen, .Test = TDemoTest::GasBuildup, .Python = &g.Python});
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(demo.string()));
+    QApplication::processEvents();
+    ASSERT_TRUE(g.Doc().GasPseudoTime());
+    TTestDataRecord& data = g.Doc().AnalysisData.CurrentData;
+    ASSERT_GT(data.Count, 10);
+    data.Value[5] = 0.1;
+    EXPECT_FALSE(g.Doc().GasPseudoTime());
+    const int choice = g.Base().TestInfos.GasPseudoTime;
+    TModalWatcher watcher;
+    EXPECT_FALSE(g.Program.Window->SwitchGasPseudoTime(true));
+    QApplication::processEvents();
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    const std::string& said = watcher.Seen[0];
+    EXPECT_NE(said.find("0.1000 - 10.0000 MPa"), std::string::npos) << said;
+    EXPECT_NE(said.find("0.2000 - 200.2000 MPa"), std::string::npos) << said;
+    EXPECT_EQ(g.Base().TestInfos.GasPseudoTime, choice);
+    EXPECT_TRUE(g.Doc().GasClock().Identity());
 }
 
 } // namespace

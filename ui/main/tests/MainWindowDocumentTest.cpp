@@ -437,18 +437,19 @@ TEST(MainWindowDocument, DamagedDocumentGivesOneMessageInTheUsersLanguage) {
     }
 }
 
-// A fresh home starts in the system's language where the program speaks it.
+// A fresh home starts in Chinese on a Chinese system, in English on any other
+// (another language, the C locale, none set).
 TEST(MainWindowDocument, FreshHomeStartsInTheSystemsLanguage) {
     struct TCase {
         const char *All, *Messages, *Lang;
-        std::optional<std::string> Language;
+        std::string Language;
     };
     for (const TCase& c :
          {TCase{"", "", "zh_CN.UTF-8", "chinese"}, TCase{"", "", "en_GB.UTF-8", "english"},
           TCase{"", "", "zh_TW", "chinese"}, TCase{"", "en_US.UTF-8", "zh_CN.UTF-8", "english"},
           TCase{"zh_CN.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "chinese"},
-          TCase{"", "", "de_DE.UTF-8", std::nullopt},
-          TCase{"C.UTF-8", "", "zh_CN.UTF-8", std::nullopt}, TCase{"", "", "", std::nullopt}}) {
+          TCase{"", "", "de_DE.UTF-8", "english"}, TCase{"C.UTF-8", "", "zh_CN.UTF-8", "english"},
+          TCase{"", "", "", "english"}}) {
         EXPECT_EQ(SystemLanguage(c.All, c.Messages, c.Lang), c.Language)
             << c.All << "|" << c.Messages << "|" << c.Lang;
     }

@@ -104,8 +104,7 @@ TEST(MainWindowJoins, PlotPopupCarriesThePlotsOwnCommands) {
     p.Window->SetWindowRegistry(windows); // every window a stub
     TAnalysisPlotsFrm& plots = OpenModelDocument(p);
     TBaseChart& loglog = *plots.Charts().LogLogChart();
-    const QRect area = loglog.axisRect()->rect();
-    std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, QPointF(area.left() + 3, area.top() + 3));
+    std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, test::EmptyPlace(loglog));
     ASSERT_NE(menu, nullptr);
     const auto item = [&](const char* name) {
         QAction* a = menu->findChild<QAction*>(QString::fromLatin1(name));

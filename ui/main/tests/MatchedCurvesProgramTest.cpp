@@ -146,7 +146,13 @@ TEST(MatchedCurvesProgram, MatchedCurveIsTheModelsAfterTheMatchAndAfterReopening
     ASSERT_FALSE(p.Session().CurrentModel->UsesStorageScaledTime());
     const TData& period = p.Session().DataManager()->AnalysisData.PeriodData;
     ASSERT_GT(period.Count, 20);
-    const double first = period.COORDDT[1], last = period.COORDDT[period.Count];
+    // The data's time range on the log-log plot: from its first point after the
+    // period's start (one at the start has no logarithm).
+    std::size_t from = 1;
+    while (from < period.COORDDT.size() - 1 && !(period.COORDDT[from] > 0)) {
+        ++from;
+    }
+    const double first = period.COORDDT[from], last = period.COORDDT[period.Count];
     {
         SCOPED_TRACE("opened");
         TReference ref(*p.Session().CurrentModel, p.Session());

@@ -137,8 +137,7 @@ TEST(PlotCommands, CopyPutsThePlotsPictureOnTheClipboard) {
     TProgram p;
     TAnalysisPlotsFrm& plots = OpenDemo(p, TDemoState::ModelChosen);
     TBaseChart& loglog = *plots.Charts().LogLogChart();
-    const QRect area = loglog.axisRect()->rect();
-    std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, QPointF(area.left() + 3, area.top() + 3));
+    std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, test::EmptyPlace(loglog));
     ASSERT_NE(menu, nullptr);
     QGuiApplication::clipboard()->clear();
     menu->findChild<QAction*>(QStringLiteral("mniN7"))->trigger();

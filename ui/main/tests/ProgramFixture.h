@@ -11,6 +11,7 @@
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
@@ -95,6 +96,19 @@ inline std::filesystem::path WriteDemo(const std::filesystem::path& file,
 
 // A demonstration document written under the program's folder and opened in the
 // shown main window; gives the plots window it opens.
+// A place near the top of a plot's axis rectangle where no curve or point is
+// drawn (a right click there opens the plot's menu, not a point's).
+inline QPointF EmptyPlace(QCustomPlot& chart) {
+    const QRect area = chart.axisRect()->rect();
+    for (int x = area.left() + 3; x < area.right() - 3; x += 8) {
+        const QPointF at(x, area.top() + 3);
+        if (!chart.plottableAt(at, false)) {
+            return at;
+        }
+    }
+    return QPointF(area.left() + 3, area.top() + 3);
+}
+
 inline TAnalysisPlotsFrm& OpenDemoPlots(TProgram& p, const TDemoDocumentSpec& spec,
                                         const std::string& name) {
     const std::filesystem::path file = WriteDemo(p.Folder.Path() / "demo" / name, spec);

@@ -210,6 +210,21 @@ TEST(LayerDialog, ANewLayerCountDropsTheModelAndRatesSurviveWithoutTheRateOption
     EXPECT_EQ(stored.GetRecordCount("ParamInformationTable"), 0);
     EXPECT_EQ(stored.GetRecordCount("ChartInformationTable"), 0);
     EXPECT_EQ(ReadFileBytes(file), bytes);
+
+    // With no model current, lines and notes drawn since and results stored
+    // since go all the same when the count changes again.
+    stored.WriteResultParam(true, "1.1", "k", "k", "12.5", "mD", 8, 0, 1);
+    f.Main.Charts.Calls.clear();
+    TFcCharactorInfoFrm again(f.Session, &f.Main, "chinese");
+    again.RunEntryForm = EnterLayer("S2", "10", "1");
+    again.AddButton()->click();
+    ASSERT_TRUE(again.Store());
+    EXPECT_EQ(f.Base().LayerInfoOil.size(), 2u);
+    EXPECT_EQ(f.Main.Charts.Calls,
+              (std::vector<std::string>{"annotations (no model)", "fitted lines (no model)",
+                                        "tools (no model)", "segment results (no model)"}));
+    EXPECT_EQ(stored.GetRecordCount("ParamInformationTable"), 0);
+    EXPECT_EQ(ReadFileBytes(file), bytes);
 }
 
 TEST(FractureDialogs, UnequalSpacingGridsBuiltCheckedAndStored) {

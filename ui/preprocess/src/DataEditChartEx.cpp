@@ -117,7 +117,7 @@ public:
                                   dialog->property("PointWaterCut").toDouble()};
             }
         }
-        TPointInputFrm form(true, hours, pressure, Owner_);
+        TPointInputFrm form(true, hours, pressure, Owner_, fluidKind == 2);
         if (form.exec() != QDialog::Accepted || !form.Rate()) {
             return std::nullopt;
         }
@@ -340,6 +340,9 @@ void TDataEditChartEx::BuildToolBar() {
             &TDataEditChartEx::ShowFlowRateLines);
     connect(Button("SpeedButton28"), &QToolButton::clicked, this,
             &TDataEditChartEx::ToggleFlowPeriodLabels);
+    // The time axis as the main window's state has it (the diagnosis bar's twin
+    // of this button sets it too).
+    Button("btnTimeType")->setChecked(Main_ && Main_->Analysis().TimeAsDate);
     connect(Button("btnTimeType"), &QToolButton::toggled, this,
             &TDataEditChartEx::SetTimeAxisFormat);
     // The main window's whole-history flag, shared with the history plot.
@@ -444,17 +447,14 @@ void TDataEditChartEx::BuildDataCharts() {
 }
 
 void TDataEditChartEx::ReadChartUnits(TDataManager* doc, const std::string& unitSystem) {
-    TDisplayUnits units = DisplayUnitsOf(unitSystem);
+    TDisplayUnits units = DisplayUnitsOf(unitSystem, doc && doc->FluidKind() == 2);
     units.ReferenceDays = Units_.ReferenceDays;
     Units_ = units;
     Units_.DateMode = Button("btnTimeType")->isChecked();
+    // On the date axis the plot's point read-out writes its x values as dates.
+    Context_.TimeAsDate = Units_.DateMode;
     if (doc) {
-        // The test date is only read: the TestDateTable, else TestDate, else the default.
-        const std::string table = doc->DocumentFile ? doc->DocumentFile->ReadTestDateTable() : "";
-        const auto days =
-            ParseReferenceDays(ReferenceDateText(table, doc->BaseData.TestInfos.TestDate),
-                               doc->BaseData.TestInfos.StartTime);
-        Units_.ReferenceDays = days ? *days : *ParseReferenceDays(std::string(DefaultTestDate), "");
+        Units_.ReferenceDays = ReferenceDaysOf(*doc);
     }
 }
 
@@ -944,6 +944,10 @@ void TDataEditChartEx::SetTimeAxisFormat(bool dates) {
     }
     Button("btnTimeType")
         ->setToolTip(dates ? QStringLiteral("日期格式") : QStringLiteral("小时格式"));
+    if (Main_) {
+        Main_->Analysis().TimeAsDate = dates;
+        Main_->UpdateActions();
+    }
     SetTool(TPreprocessTool::None);
     BuildDataCharts();
     UpdateToolButtons();

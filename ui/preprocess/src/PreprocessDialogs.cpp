@@ -118,8 +118,10 @@ TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget*
             q = shown->Rate;
         }
     }
-    // The rate in the unit system's rate unit (STB/d in field units).
-    Rate_ = UnitOf("32.3", ActiveUnitSystem());
+    // The rate in the unit system's rate unit (STB/d in field units; a gas
+    // well's in Mscf/d).
+    const bool gas = session.DataManager() && session.DataManager()->FluidKind() == 2;
+    Rate_ = UnitOf(gas ? "32.6" : "32.3", ActiveUnitSystem());
     std::string rateCaption = "关井前流量：(m^3/d)";
     if (!Rate_.UnitLabel.empty() && Rate_.UnitFactor != 1.0) {
         rateCaption.replace(rateCaption.find("m^3/d"), 5, Rate_.UnitLabel);
@@ -219,10 +221,12 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
         std::make_unique<TStartPointLogic>(doc ? doc->AnalysisData : none, std::move(recompute));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    // The start pressure is shown and typed in the unit system's pressure unit.
+    Pressure_ = UnitOf("32.2", ActiveUnitSystem());
     StartTimeEdt_ =
         AddEdit(form, this, "StartTimeEdt", "初始时间：(h)", Fixed(Logic_->SavedStartTime(), 10));
     StartPressEdt_ = AddEdit(form, this, "StartPressEdt", "初始压力：(MPa)",
-                             Fixed(Logic_->SavedStartPressure(), 10));
+                             Fixed(Show(Pressure_, Logic_->SavedStartPressure()).Value(), 10));
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     QPushButton* change = AddButton(buttons, this, "ChangeBtn", "改变图形");
@@ -234,8 +238,7 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
     resume->setEnabled(false);
     using R = TStartPointLogic::TResult;
     connect(change, &QPushButton::clicked, this, [this, resume, ok] {
-        switch (Logic_->Preview(Number(StartTimeEdt_).value_or(NAN),
-                                Number(StartPressEdt_).value_or(NAN))) {
+        switch (Logic_->Preview(Number(StartTimeEdt_).value_or(NAN), StartPressure())) {
         case R::Later:
             Say("message121");
             break;
@@ -255,8 +258,7 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
         ok->setEnabled(false);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-        switch (Logic_->Accept(Number(StartTimeEdt_).value_or(NAN),
-                               Number(StartPressEdt_).value_or(NAN))) {
+        switch (Logic_->Accept(Number(StartTimeEdt_).value_or(NAN), StartPressure())) {
         case R::Later:
             Say("message121");
             return;
@@ -276,6 +278,16 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
 
 TChangeStartDotFrm::~TChangeStartDotFrm() = default;
 
+double TChangeStartDotFrm::StartPressure() const {
+    const std::optional<double> shown = Number(StartPressEdt_);
+    return shown ? Internal(Pressure_, TShownValue(*shown)) : NAN;
+}
+
+void TChangeStartDotFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    ShowUnitInCaption(this, "StartPressEdtLabel", "MPa", Pressure_);
+}
+
 QPushButton* TChangeStartDotFrm::Button(const char* objectName) const {
     return findChild<QPushButton*>(QString::fromLatin1(objectName));
 }
@@ -293,7 +305,8 @@ void TChangeStartDotFrm::Say(const char* key) {
 
 // ---- Point input --------------------------------------------------------------------------------
 
-TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWidget* parent)
+TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWidget* parent,
+                               bool gas)
     : TLanguageFrm(parent) {
     setObjectName(QStringLiteral("PointInputFrm"));
     setWindowTitle(askRate ? QStringLiteral("输入流量")
@@ -304,7 +317,7 @@ TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWid
     // Pressure() and Rate() give them back in MPa and m3/d.
     const std::string unitSystem = ActiveUnitSystem();
     Pressure_ = UnitOf("32.2", unitSystem);
-    Rate_ = UnitOf("32.3", unitSystem);
+    Rate_ = UnitOf(gas ? "32.6" : "32.3", unitSystem);
     const auto caption = [](const char* text, const TParamUnitRecord& unit, const char* internal) {
         std::string c = text;
         if (!unit.UnitLabel.empty() && unit.UnitFactor != 1.0) {

@@ -4,6 +4,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/model/Units.h"
 #include "tavix/pressure/DepthCorrection.h"
 #include "tavix/pressure/PressureText.h"
 #include "tavix/ui/common/FileDialogs.h"
@@ -82,6 +83,28 @@ QString ResultBoxText(double x) {
 
 QString CellText(double x, int decimals) {
     return std::isfinite(x) ? Q(FormatNumber(decimals, x)) : QString();
+}
+
+// The codes whose units the survey is shown in: the stops' depths, and the
+// quantities the tool knows (a pressure, a temperature). The table, the charts,
+// the results and the export show the unit system's units; the rows, the lines
+// and the state keep the metric numbers.
+constexpr const char* DepthCode = "32.8";
+constexpr const char* const QuantityCodes[] = {"32.2", "32.7"};
+// A table cell keeps the internal value it shows and the text it was given.
+constexpr int StoredValueRole = Qt::UserRole;
+constexpr int ShownTextRole = Qt::UserRole + 1;
+
+// A line of the chart (value, depth) carried between two units of each axis.
+TGradientLine ConvertedLine(const TGradientLine& line, bool toShown, const TParamUnitRecord& value,
+                            const TParamUnitRecord& depth) {
+    const auto x = [&](double v) {
+        return toShown ? Show(value, v).Value() : Internal(value, TShownValue(v));
+    };
+    const auto y = [&](double d) {
+        return toShown ? Show(depth, d).Value() : Internal(depth, TShownValue(d));
+    };
+    return {x(line.X0), y(line.Y0), x(line.X1), y(line.Y1)};
 }
 
 } // namespace
@@ -216,13 +239,18 @@ TfmLYTDU::TfmLYTDU(QWidget* parent) : TLanguageFrm(parent) {
     body->addWidget(Chart_, 3);
     for (int c = 0; c < 3; ++c) {
         Tools_[c] = new TGradientLineTool(Chart_, kColours[c], this);
+        // The tools draw in the units the chart shows.
         Tools_[c]->OnNewLine = [this, c](const TGradientLine& l) {
-            LineChanged(static_cast<TLineColour>(c), l, true);
+            LineChanged(static_cast<TLineColour>(c),
+                        ConvertedLine(l, false, ValueUnit(CalType_), DepthUnit()), true);
         };
         Tools_[c]->OnDraggedLine = Tools_[c]->OnNewLine;
     }
     Band_ = new TDepthBand(Chart_, this);
-    Band_->OnReleased = [this](double start, double end) { FitInBand(start, end); };
+    Band_->OnReleased = [this](double start, double end) {
+        const TParamUnitRecord depth = DepthUnit();
+        FitInBand(Internal(depth, TShownValue(start)), Internal(depth, TShownValue(end)));
+    };
 
     auto* results = new QGroupBox(QStringLiteral("结果"), page2);
     results->setObjectName("ResultGBox");
@@ -312,9 +340,42 @@ const std::string& TfmLYTDU::CurrentName() const {
         std::min<int>(CalType_, static_cast<int>(Names_.size()) - 1))];
 }
 
-const std::string& TfmLYTDU::CurrentUnit() const {
-    return Units_[static_cast<size_t>(
-        std::min<int>(CalType_, static_cast<int>(Units_.size()) - 1))];
+TParamUnitRecord TfmLYTDU::ValueUnit(int quantity) const {
+    const std::string& label =
+        Units_[static_cast<size_t>(std::clamp(quantity, 0, static_cast<int>(Units_.size()) - 1))];
+    for (const char* code : QuantityCodes) {
+        if (InternalUnitLabel(code) == label) {
+            return UnitOf(code, UnitSystem_);
+        }
+    }
+    // A quantity in a unit of its own: shown as given.
+    return TParamUnitRecord{label, 1.0, 0.0};
+}
+
+TParamUnitRecord TfmLYTDU::DepthUnit() const {
+    return UnitOf(DepthCode, UnitSystem_);
+}
+
+std::string TfmLYTDU::ShownUnit(int quantity) const {
+    return ValueUnit(quantity).UnitLabel;
+}
+
+void TfmLYTDU::ApplyUnitSystem(const std::string& unitSystem) {
+    if (unitSystem == UnitSystem_) {
+        return;
+    }
+    // The rows as they stand, read in the old units, shown again in the new.
+    const std::vector<TSurveyRow> rows = Rows();
+    UnitSystem_ = unitSystem;
+    if (!Shown_) {
+        return;
+    }
+    BuildTable();
+    SetRows(rows);
+    DrawHistory();
+    RefreshSelection();
+    SetupGradientChart();
+    ShowLines();
 }
 
 void TfmLYTDU::showEvent(QShowEvent* event) {
@@ -330,12 +391,12 @@ void TfmLYTDU::showEvent(QShowEvent* event) {
 }
 
 void TfmLYTDU::BuildTable() {
-    QStringList headers = {Q(Msg("message4519") + "\nm"), Q(Msg("message4520") + "\nh"),
-                           Q(Names_[0] + "\n" + Units_[0])};
+    QStringList headers = {Q(Msg("message4519") + "\n" + DepthUnit().UnitLabel),
+                           Q(Msg("message4520") + "\nh"), Q(Names_[0] + "\n" + ShownUnit(0))};
     CalcCbx_->clear();
     CalcCbx_->addItem(Q(Names_[0]));
     if (HasSecond()) {
-        headers << Q(Names_[1] + "\n" + Units_[1]);
+        headers << Q(Names_[1] + "\n" + ShownUnit(1));
         CalcCbx_->addItem(Q(Names_[1]));
     }
     Table_->setColumnCount(static_cast<int>(headers.size()));
@@ -347,24 +408,32 @@ void TfmLYTDU::BuildTable() {
 
 void TfmLYTDU::DrawHistory() {
     History_->clearGraphs();
-    History_->plotLayout()->insertRow(0);
-    History_->plotLayout()->addElement(0, 0, new QCPTextElement(History_, Q(Msg("message478"))));
+    if (!History_->plotLayout()->hasElement(0, 0) ||
+        !qobject_cast<QCPTextElement*>(History_->plotLayout()->element(0, 0))) {
+        History_->plotLayout()->insertRow(0);
+        History_->plotLayout()->addElement(0, 0,
+                                           new QCPTextElement(History_, Q(Msg("message478"))));
+    }
     History_->xAxis->setLabel(QStringLiteral("时间, h"));
-    History_->yAxis->setLabel(Q(Names_[0] + ", " + Units_[0]));
-    const auto draw = [this](const TTestDataRecord& r, QCPAxis* valueAxis, QColor colour) {
+    History_->yAxis->setLabel(Q(Names_[0] + ", " + ShownUnit(0)));
+    const auto draw = [this](const TTestDataRecord& r, QCPAxis* valueAxis, QColor colour,
+                             const TParamUnitRecord& unit) {
         QCPGraph* g = History_->addGraph(History_->xAxis, valueAxis);
         g->setPen(QPen(colour));
         for (int i = 1; i <= r.Count && i < static_cast<int>(r.Time.size()); ++i) {
-            g->addData(r.Time[static_cast<size_t>(i)], r.Value[static_cast<size_t>(i)]);
+            g->addData(r.Time[static_cast<size_t>(i)],
+                       Show(unit, r.Value[static_cast<size_t>(i)]).Value());
         }
         g->rescaleAxes(valueAxis != History_->yAxis);
     };
     const bool first = First_.Count > 0, second = Second_.Count > 0 && HasSecond();
-    draw(first ? First_ : Second_, History_->yAxis, Qt::darkBlue);
+    // The record drawn alone is the first quantity's (the temperature when no
+    // pressure was given).
+    draw(first ? First_ : Second_, History_->yAxis, Qt::darkBlue, ValueUnit(0));
     if (first && second) {
         History_->yAxis2->setVisible(true);
-        History_->yAxis2->setLabel(Q(Names_[1] + ", " + Units_[1]));
-        draw(Second_, History_->yAxis2, Qt::darkRed);
+        History_->yAxis2->setLabel(Q(Names_[1] + ", " + ShownUnit(1)));
+        draw(Second_, History_->yAxis2, Qt::darkRed, ValueUnit(1));
     } else {
         History_->addGraph(History_->xAxis, History_->yAxis2);
     }
@@ -381,32 +450,61 @@ void TfmLYTDU::DrawHistory() {
 
 std::vector<TSurveyRow> TfmLYTDU::Rows() const {
     std::vector<TSurveyRow> rows(static_cast<size_t>(Table_->rowCount()));
-    const auto cell = [this](int r, int c) {
+    const auto cell = [this](int r, int c, const TParamUnitRecord& unit) {
         const QTableWidgetItem* item = Table_->item(r, c);
-        const auto v = item ? ReadDecimal(item->text().toStdString()) : std::nullopt;
-        return v ? *v : kNoValue;
+        if (!item) {
+            return kNoValue;
+        }
+        // A cell still showing the text it was given keeps the value behind
+        // it, not the value read back from its rounded text.
+        if (item->data(StoredValueRole).isValid() &&
+            item->data(ShownTextRole).toString() == item->text()) {
+            return item->data(StoredValueRole).toDouble();
+        }
+        const auto v = ReadDecimal(item->text().toStdString());
+        return v ? Internal(unit, TShownValue(*v)) : kNoValue;
     };
+    const TParamUnitRecord depth = DepthUnit(), first = ValueUnit(0), second = ValueUnit(1);
     for (int r = 0; r < Table_->rowCount(); ++r) {
         TSurveyRow& row = rows[static_cast<size_t>(r)];
-        row.Depth = cell(r, 0);
-        row.Time = cell(r, 1);
-        row.Value = cell(r, 2);
+        row.Depth = cell(r, 0, depth);
+        row.Time = cell(r, 1, TParamUnitRecord{});
+        row.Value = cell(r, 2, first);
         if (HasSecond()) {
-            row.Second = cell(r, 3);
+            row.Second = cell(r, 3, second);
         }
     }
     return rows;
 }
 
-void TfmLYTDU::SetRows(const std::vector<TSurveyRow>& rows) {
+std::vector<TSurveyRow> TfmLYTDU::ShownRows(std::vector<TSurveyRow> rows) const {
+    const TParamUnitRecord depth = DepthUnit(), first = ValueUnit(0), second = ValueUnit(1);
+    for (TSurveyRow& row : rows) {
+        row.Depth = Show(depth, row.Depth).Value();
+        row.Value = Show(first, row.Value).Value();
+        row.Second = Show(second, row.Second).Value();
+    }
+    return rows;
+}
+
+void TfmLYTDU::SetRows(const std::vector<TSurveyRow>& internalRows) {
     const QSignalBlocker block(Table_);
+    const std::vector<TSurveyRow> rows = ShownRows(internalRows);
     Table_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const TSurveyRow& row = rows[static_cast<size_t>(r)];
+        const TSurveyRow& stored = internalRows[static_cast<size_t>(r)];
         const std::pair<double, int> cells[] = {
             {row.Depth, 0}, {row.Time, 5}, {row.Value, 4}, {row.Second, 4}};
+        const double values[] = {stored.Depth, stored.Time, stored.Value, stored.Second};
         for (int c = 0; c < Table_->columnCount(); ++c) {
-            Table_->setItem(r, c, new QTableWidgetItem(CellText(cells[c].first, cells[c].second)));
+            const QString text = CellText(cells[c].first, cells[c].second);
+            auto* item = new QTableWidgetItem(text);
+            if (std::isfinite(values[c])) {
+                item->setData(StoredValueRole, values[c]);
+                item->setData(ShownTextRole, text);
+            }
+            Table_->setItem(r, c, item);
         }
     }
     RefreshSelection();
@@ -420,7 +518,7 @@ void TfmLYTDU::RefreshSelection() {
     QCPGraph* second = History_->graph(3);
     first->data()->clear();
     second->data()->clear();
-    for (const TSurveyRow& row : Rows()) {
+    for (const TSurveyRow& row : ShownRows(Rows())) {
         if (std::isfinite(row.Time) && std::isfinite(row.Value)) {
             first->addData(row.Time, row.Value);
         }
@@ -465,9 +563,16 @@ void TfmLYTDU::Paste(const QString& text) {
     for (const QModelIndex& i : Table_->selectionModel()->selectedIndexes()) {
         selectedRows.insert(i.row());
     }
+    // The depths pasted are in the unit the depth column shows.
+    std::vector<std::string> pieces = SplitClipboardText(text.toStdString());
+    const TParamUnitRecord depth = DepthUnit();
+    for (std::string& piece : pieces) {
+        if (const std::optional<double> v = ReadShownText(depth, piece)) {
+            piece = ToUtf8(QString::number(*v, 'g', 17));
+        }
+    }
     const std::vector<int> skipped =
-        PasteDepths(rows, static_cast<size_t>(current), selectedRows.size(),
-                    SplitClipboardText(text.toStdString()));
+        PasteDepths(rows, static_cast<size_t>(current), selectedRows.size(), pieces);
     SetRows(rows);
     if (!skipped.empty()) {
         Inform(SkippedRowsText(skipped, ActiveLanguage()));
@@ -482,7 +587,11 @@ void TfmLYTDU::Export() {
         return;
     }
     std::ofstream out(*file, std::ios::binary);
-    out << ExportSurveyText(Rows(), Names_, Units_);
+    std::vector<std::string> units;
+    for (int q = 0; q < static_cast<int>(Units_.size()); ++q) {
+        units.push_back(ShownUnit(q));
+    }
+    out << ExportSurveyText(ShownRows(Rows()), Names_, units);
     if (!out) {
         Inform(Msg("message3608") + file->string());
     }
@@ -568,7 +677,7 @@ void TfmLYTDU::SetupGradientChart() {
     QCPGraph* points = Chart_->graph(0);
     points->data()->clear();
     double vmin = INFINITY, vmax = -INFINITY, dmin = INFINITY, dmax = -INFINITY;
-    for (const TSurveyRow& row : Rows()) {
+    for (const TSurveyRow& row : ShownRows(Rows())) {
         const double v = CalType_ == 1 ? row.Second : row.Value;
         if (std::isfinite(v) && std::isfinite(row.Depth)) {
             points->addData(v, row.Depth);
@@ -584,12 +693,13 @@ void TfmLYTDU::SetupGradientChart() {
         Chart_->xAxis->setRange(vmin - dv, vmax + dv);
         Chart_->yAxis->setRange(dmin - dd, dmax + dd);
     }
-    Chart_->yAxis->setLabel(Q(Msg("message4519") + ", m"));
-    Chart_->xAxis->setLabel(Q(CurrentName() + ", " + CurrentUnit()));
-    UnitLabels_[0]->setText(Q(CurrentUnit() + "/m"));
-    UnitLabels_[1]->setText(Q(CurrentUnit()));
-    UnitLabels_[2]->setText(QStringLiteral("m"));
-    UnitLabels_[3]->setText(Q(CurrentUnit()));
+    const std::string value = ShownUnit(CalType_), depth = DepthUnit().UnitLabel;
+    Chart_->yAxis->setLabel(Q(Msg("message4519") + ", " + depth));
+    Chart_->xAxis->setLabel(Q(CurrentName() + ", " + value));
+    UnitLabels_[0]->setText(Q(value + "/" + depth));
+    UnitLabels_[1]->setText(Q(value));
+    UnitLabels_[2]->setText(Q(depth));
+    UnitLabels_[3]->setText(Q(value));
     ValueLabel_->setText(Q(CurrentName() + (ActiveLanguage() == "chinese" ? "：" : ":")));
     Chart_->replot();
 }
@@ -642,7 +752,11 @@ void TfmLYTDU::LineChanged(TLineColour c, const TGradientLine& line, bool drawn)
 
 void TfmLYTDU::ShowLines() {
     for (int c = 0; c < 3; ++c) {
-        Tools_[c]->SetLine(Lines_.Line(static_cast<TLineColour>(c)));
+        std::optional<TGradientLine> line = Lines_.Line(static_cast<TLineColour>(c));
+        if (line) {
+            line = ConvertedLine(*line, true, ValueUnit(CalType_), DepthUnit());
+        }
+        Tools_[c]->SetLine(line);
     }
     ShowResults();
 }
@@ -656,10 +770,19 @@ void TfmLYTDU::ShowResults() {
         b->setChecked(enabled &&
                       (i < 3 ? Lines_.ShownLine == i + 1 : Lines_.ShownIntersection == i - 2));
     }
-    Results_[0]->setText(ResultBoxText(Lines_.ShownGradient()));
-    Results_[1]->setText(ResultBoxText(Lines_.ShownIntercept()));
-    Results_[2]->setText(ResultBoxText(Lines_.ShownDepth()));
-    Results_[3]->setText(ResultBoxText(Lines_.ShownValue()));
+    // In the units shown: the gradient per unit of shown depth, the intercept
+    // and the crossing's value as values (a temperature with its offset); a box
+    // with nothing to show reads 0 in any unit.
+    const TParamUnitRecord value = ValueUnit(CalType_), depth = DepthUnit();
+    const bool line = Lines_.ShownLine >= 1 && Lines_.ShownLine <= 3 &&
+                      Lines_.HasLine(static_cast<TLineColour>(Lines_.ShownLine - 1));
+    const bool crossing = Lines_.ShownIntersection >= 1 && Lines_.ShownIntersection <= 3 &&
+                          Lines_.Intersection(static_cast<TLinePair>(Lines_.ShownIntersection));
+    Results_[0]->setText(
+        ResultBoxText(ShowDifference(value, Lines_.ShownGradient()) / ShowDifference(depth, 1.0)));
+    Results_[1]->setText(ResultBoxText(line ? Show(value, Lines_.ShownIntercept()).Value() : 0.0));
+    Results_[2]->setText(ResultBoxText(crossing ? Show(depth, Lines_.ShownDepth()).Value() : 0.0));
+    Results_[3]->setText(ResultBoxText(crossing ? Show(value, Lines_.ShownValue()).Value() : 0.0));
 }
 
 void TfmLYTDU::OkClick() {

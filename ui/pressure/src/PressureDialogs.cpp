@@ -26,8 +26,10 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace tavix {
 
@@ -229,7 +231,9 @@ TDepthPressCalcFrm::TDepthPressCalcFrm(TDepthCorrectionInput input, TDocumentSes
         record.Time.insert(record.Time.end(), Input_.Times.begin(), Input_.Times.end());
         record.Value.insert(record.Value.end(), Input_.Pressures.begin(), Input_.Pressures.end());
         gradient.SetPressureData(record);
-        gradient.SetQuantities({Input_.PressureTitle}, {Input_.PressureUnit});
+        // The pressures handed on are in MPa, whatever unit the column was
+        // read in; the tool shows them in the unit system's.
+        gradient.SetQuantities({Input_.PressureTitle}, {InternalUnitLabel("32.2")});
         gradient.SetStateJson(GradientState_);
         if (RunGradientTool(gradient)) {
             GradientState_ = gradient.StateJson();
@@ -393,16 +397,16 @@ struct TFluidBox {
 const TFluidBox kFluidBoxes[] = {
     {"edtyczs", "H", "油层中深:", "m", &TFluidLevelParams::H, false, "1.1"},
     {"edtbxrsd", "Hp", "泵下入深度:", "m", &TFluidLevelParams::Hp, false, "1.1"},
-    {"edtwdtd", "G", "温度梯度:", "℃/100m", &TFluidLevelParams::G, false, nullptr},
-    {"edtyymd", "RhoO", "原油密度:", "g/cm³", &TFluidLevelParams::RhoO, false, nullptr},
+    {"edtwdtd", "G", "温度梯度:", "℃/100m", &TFluidLevelParams::G, false, "45.3"},
+    {"edtyymd", "RhoO", "原油密度:", "g/cm³", &TFluidLevelParams::RhoO, false, "3.1"},
     {"edtfw", "Fw", "含水率:", "", &TFluidLevelParams::Fw, false, nullptr},
-    {"edtsmd", "RhoW", "水密度:", "g/cm³", &TFluidLevelParams::RhoW, false, nullptr},
+    {"edtsmd", "RhoW", "水密度:", "g/cm³", &TFluidLevelParams::RhoW, false, "3.1"},
     {"edtaa", "Aa", "aa:", "", &TFluidLevelParams::Aa, false, nullptr},
     {"edtbb", "Bb", "bb:", "1/MPa", &TFluidLevelParams::Bb, false, "2.3"},
     {"edtTt", "T", "油层中部温度:", "℃", &TFluidLevelParams::T, true, "2.9"},
     {"edtR", "R", "油气比:", "m³/m³", &TFluidLevelParams::R, true, "4.4"},
-    {"edtrod", "RhoF", "原油密度:", "kg/m³", &TFluidLevelParams::RhoF, true, nullptr},
-    {"edtrgd", "RhoG", "气体密度:", "kg/m³", &TFluidLevelParams::RhoG, true, nullptr},
+    {"edtrod", "RhoF", "原油密度:", "kg/m³", &TFluidLevelParams::RhoF, true, "45.7"},
+    {"edtrgd", "RhoG", "气体密度:", "kg/m³", &TFluidLevelParams::RhoG, true, "45.7"},
     {"edtPb", "Pb", "油层饱和压力:", "MPa", &TFluidLevelParams::Pb, true, "4.8"},
     {"edtV0", "V0", "日产气量:", "m³", &TFluidLevelParams::V0, true, "6.10"},
     {"edtA", "A", "套管内径面积:", "m²", &TFluidLevelParams::A, true, "1.2"},
@@ -682,16 +686,26 @@ void TGasPressureConFrm::CalculateClick() {
         Inform(Msg(refusal->c_str()));
         return;
     }
-    const size_t common = CommonLength(Series_);
+    // Every pressure sample with the temperature and the rates of its own time.
+    const TJoinedGasSeries joined = JoinGasProfileSeries(Series_);
+    if (joined.Pressure.empty()) {
+        Inform(Msg("message6900"));
+        return;
+    }
     try {
-        Record_ = ComputeGasProfiles(Series_, in);
+        Record_ = ComputeGasProfiles(joined, in);
     } catch (const std::exception& e) {
         Inform(e.what());
         return;
     }
-    if (common < std::max({Series_.Pressure.size(), Series_.Temperature.size(),
-                           Series_.GasRate.size(), Series_.WaterRate.size()})) {
-        Inform(Msg("message4588") + std::to_string(common));
+    // The bottom-hole pressure of each profiled sample, as the window's result.
+    QVariantList bottom;
+    for (const std::vector<double>& profile : Record_->Pressures) {
+        bottom << (profile.empty() ? std::numeric_limits<double>::quiet_NaN() : profile.back());
+    }
+    setProperty("BottomPressures", bottom);
+    if (joined.LeftOut > 0) {
+        Inform(Msg("message4588") + std::to_string(joined.Pressure.size()));
     }
     ShowQuantity(TProfileQuantity::Density);
 }

@@ -3,12 +3,15 @@
 // depth band, and the gradients and the crossing read from the result boxes.
 #include "tavix/ui/pressure/GradientFrm.h"
 #include "GuiTestSupport.h"
+#include "TempDir.h"
+#include "tavix/core/DmMain.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/pressure/GradientSurvey.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/pressure/GradientLineTool.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -140,6 +143,76 @@ TEST(TfmLYTDU, DrawDragFitAndReadTheCrossing) {
     EXPECT_EQ(again.Lines().ShownLine, 2);
     EXPECT_EQ(again.ResultBox(0)->text(), dialog.ResultBox(0)->text());
     EXPECT_EQ(again.ResultBox(2)->text(), dialog.ResultBox(2)->text());
+}
+
+// In field units the survey reads feet and psi: the table, its titles, the
+// chart's axes, a line drawn on the chart and the results (checked against the
+// definitions 1 ft = 0.3048 m, 1 psi = 6894.757 Pa, to the seven digits the
+// unit file keeps of a factor); the state after OK keeps the metric rows, lines and gradient, and
+// a stop's unchanged cell keeps its value, not the value of its rounded text.
+TEST(TfmLYTDU, FieldUnitsShownTheStateMetric) {
+    TestApplication();
+    TTempDir folder;
+    TdmMain main(
+        TestProgramFolders(std::filesystem::path(TAVIX_SOURCE_DIR) / "data", folder.Path()));
+    main.UnitSystem = "FieldUnit";
+    const double psiPerMPa = 1e6 / 6894.757293168, ftPerM = 1 / 0.3048;
+    TGradientState state;
+    state.Rows = {{1000.4, 0.5, 20.123456, kNoValue}, {2000, 1.5, 28.5, kNoValue}};
+    TfmLYTDU dialog;
+    dialog.SetPressureData(SurveyRecord());
+    dialog.SetQuantities({"压力"}, {"MPa"});
+    dialog.SetStateJson(BuildGradientState(state));
+    dialog.resize(1000, 640);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(dialog.Table()->rowCount(), 2);
+    EXPECT_EQ(ToUtf8(dialog.Table()->item(1, 0)->text()), "6562") << "2000 m";
+    EXPECT_NEAR(dialog.Table()->item(1, 2)->text().toDouble(), 28.5 * psiPerMPa, 5e-7 * 4134);
+    EXPECT_TRUE(dialog.Table()->horizontalHeaderItem(0)->text().endsWith("\nft"));
+    EXPECT_TRUE(dialog.Table()->horizontalHeaderItem(2)->text().endsWith("\npsi"));
+    EXPECT_EQ(dialog.Rows()[0].Depth, 1000.4) << "shown as 3282 ft, kept as stored";
+    EXPECT_EQ(dialog.Rows()[0].Value, 20.123456);
+
+    // A stop typed in feet and psi is read back to metres and MPa.
+    dialog.Table()->item(1, 0)->setText("6500");
+    dialog.Table()->item(1, 2)->setText("4100");
+    EXPECT_NEAR(dialog.Rows()[1].Depth, 6500 * 0.3048, 5e-7 * 1981);
+    EXPECT_NEAR(dialog.Rows()[1].Value, 4100 / psiPerMPa, 5e-7 * 28.3);
+
+    dialog.ShowPage(1);
+    QCustomPlot* chart = dialog.GradientChart();
+    chart->replot();
+    QApplication::processEvents();
+    EXPECT_TRUE(chart->xAxis->label().endsWith(", psi")) << ToUtf8(chart->xAxis->label());
+    EXPECT_TRUE(chart->yAxis->label().endsWith(", ft")) << ToUtf8(chart->yAxis->label());
+
+    // A red line drawn in the chart's units, from (2900 psi, 3300 ft) to
+    // (4100 psi, 6500 ft): 0.375 psi/ft, stored as MPa per metre.
+    dialog.RunCommand(Red, TfmLYTDU::Draw);
+    Drag(chart, Pixel(chart, 2900, 3300), Pixel(chart, 4100, 6500));
+    ASSERT_TRUE(dialog.Lines().HasLine(Red));
+    const TLineCoefficients red = dialog.Lines().Coefficients(Red);
+    const double shownGradient = red.Gradient() * psiPerMPa / ftPerM;
+    EXPECT_NEAR(shownGradient, 1200.0 / 3200, 0.01) << "drawn to the pixel";
+    EXPECT_NEAR(Box(dialog, 0), shownGradient, 1e-4);
+    EXPECT_NEAR(Box(dialog, 1), red.Intercept() * psiPerMPa, 1e-3 * std::fabs(Box(dialog, 1)));
+    std::vector<std::string> units;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->parent() == dialog.findChild<QWidget*>("ResultGBox") &&
+            label->objectName().isEmpty()) {
+            units.push_back(ToUtf8(label->text()));
+        }
+    }
+    EXPECT_EQ(units, (std::vector<std::string>{"psi/ft", "psi", "ft", "psi"}));
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+    const std::optional<TGradientState> saved = ParseGradientState(dialog.StateJson());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Rows[0].Depth, 1000.4);
+    EXPECT_NEAR(saved->Slope, RoundToDecimals(4, red.Gradient()), 1e-12) << "MPa/m";
+    ASSERT_TRUE(saved->Pressure[Red]);
+    EXPECT_NEAR(saved->Pressure[Red]->Y1, 6500 * 0.3048, 20) << "the line's end in metres";
 }
 
 TEST(TfmLYTDU, MalformedStateOpensEmptyWithANotice) {

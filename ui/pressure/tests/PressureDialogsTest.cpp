@@ -255,7 +255,15 @@ TEST(TGasPressureConFrm, RefusesThenDrawsTheColourMaps) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], GetMessageText("message4579", "chinese")) << "a new document has none";
 
-    dialog.SetSeries({{20, 19.5, 19.2, 19}, {30, 31, 32, 33}, {5e4, 5e4, 6e4}, {1, 1, 1, 1}});
+    // Four gauge samples an hour apart; the gas-rate table ends at the third.
+    dialog.SetSeries({{20, 19.5, 19.2, 19},
+                      {30, 31, 32, 33},
+                      {5e4, 5e4, 6e4},
+                      {1, 1, 1, 1},
+                      {1, 2, 3, 4},
+                      {1, 2, 3, 4},
+                      {1, 2, 3},
+                      {1, 2, 3, 4}});
     dialog.Edit("TwfEdt")->setValue(90);
     dialog.Edit("HzEdt")->setValue(3000);
     dialog.Edit("H0Edt")->setValue(1000);
@@ -274,7 +282,8 @@ TEST(TGasPressureConFrm, RefusesThenDrawsTheColourMaps) {
     dialog.Edit("pointEdt")->setValue(5);
     told.clear();
     Click(&dialog, "CalCompresBtn");
-    ASSERT_EQ(told.size(), 1u) << "the shorter gas rate sets the length";
+    ASSERT_EQ(told, std::vector<std::string>{GetMessageText("message4588", "chinese") + "3"})
+        << "the sample after the last rate row has no rate, and no profile";
     ASSERT_TRUE(dialog.Record());
     EXPECT_EQ(dialog.Record()->Pressures.size(), 3u);
     EXPECT_EQ(ToUtf8(dialog.Choice()->currentText()), "密度");

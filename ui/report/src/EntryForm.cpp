@@ -6,17 +6,54 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavix {
 
 namespace {
 constexpr int SourceRole = Qt::UserRole + 1;
+
+// The flow-history form's flow-period type: chosen from the list of type names.
+// A text the cell already holds that is not in the list stays offered, so that
+// opening the editor never changes it.
+class TChoiceDelegate : public QStyledItemDelegate {
+public:
+    TChoiceDelegate(QStringList items, QObject* parent)
+        : QStyledItemDelegate(parent), Items_(std::move(items)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* list = new QComboBox(parent);
+        list->setObjectName(QStringLiteral("FlowPeriodTypeList"));
+        list->setEditable(false);
+        list->addItems(Items_);
+        return list;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* list = static_cast<QComboBox*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (!text.isEmpty() && list->findText(text) < 0) {
+            list->addItem(text);
+        }
+        list->setCurrentIndex(std::max(list->findText(text), 0));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList Items_;
+};
+
 } // namespace
 
 QCustomPlot* TEntryForm::MakeGradientChart(QWidget* parent, const char* name,
@@ -78,6 +115,13 @@ TEntryForm::TEntryForm(const TEntryFormSpec& spec, TBaseDataManager& base, std::
     Tree->setHorizontalHeaderLabels(titles);
     Tree->verticalHeader()->hide();
     Tree->horizontalHeader()->setStretchLastSection(true);
+    if (spec.Table == TEntryTable::ProduceInfo1) {
+        QStringList types;
+        for (const std::string& name : FlowPeriodTypeNames(Language_)) {
+            types << ToQString(name);
+        }
+        Tree->setItemDelegateForColumn(FlowPeriodTypeColumn, new TChoiceDelegate(types, Tree));
+    }
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const char* zh, const char* en) {
         auto* b = new QPushButton(Language_ == "english" ? en : QString::fromUtf8(zh), this);

@@ -19,9 +19,9 @@
 
 namespace tavix {
 
-// Long by design: the window's rows in the order they show (the file, the
-// raw-data choice, the progress bars, the warning, the buttons), then the
-// connections to the presenter, which does the work.
+// The window's rows in the order they show (the file, the raw-data choice, the
+// progress bars, the warning, the buttons), then the connections to the
+// presenter, which does the work.
 TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesystem::path file,
                                std::string language, QWidget* parent)
     : TLanguageFrm(parent), Language_(language) {
@@ -111,30 +111,7 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
             PathTyped_ = true;
         }
     });
-    connect(ExportBtn_, &QPushButton::clicked, this, [this] {
-        if (Preview_) {
-            Presenter_->Preview();
-            return;
-        }
-        // A path typed into the field is the file, a .docx one.
-        std::filesystem::path typed(ToUtf8(FilePathEdit_->text().trimmed()));
-        if (PathTyped_ && !typed.empty()) {
-            if (typed.extension() != ".docx") {
-                typed += ".docx";
-            }
-            Presenter_->SetFilePath(typed);
-            FilePathEdit_->setText(ToQString(typed.string()));
-        }
-        if (RawDataChosen_) {
-            try {
-                RawDataChosen_(ShownRawDataChoice());
-            } catch (const ETavixError& e) {
-                ShowMessage(e.what(), GetMessageText("message1", Language_));
-                return;
-            }
-        }
-        Presenter_->Export();
-    });
+    connect(ExportBtn_, &QPushButton::clicked, this, &TS_ProgressFrm::ExportClick);
     connect(PauseBtn_, &QPushButton::clicked, this, [this] { Presenter_->PauseOrResume(); });
     connect(CancelBtn_, &QPushButton::clicked, this, [this] { Presenter_->Cancel(); });
     connect(Presenter_, &TExportProgressPresenter::StateChanged, this, &TS_ProgressFrm::ShowState);
@@ -152,6 +129,32 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
                 TotalProgress_->setValue(position);
             });
     ShowState();
+}
+
+// Export: the preview, or the file (a path typed into the field is the file,
+// a .docx one) with the raw-data choice taken first.
+void TS_ProgressFrm::ExportClick() {
+    if (Preview_) {
+        Presenter_->Preview();
+        return;
+    }
+    std::filesystem::path typed(ToUtf8(FilePathEdit_->text().trimmed()));
+    if (PathTyped_ && !typed.empty()) {
+        if (typed.extension() != ".docx") {
+            typed += ".docx";
+        }
+        Presenter_->SetFilePath(typed);
+        FilePathEdit_->setText(ToQString(typed.string()));
+    }
+    if (RawDataChosen_) {
+        try {
+            RawDataChosen_(ShownRawDataChoice());
+        } catch (const ETavixError& e) {
+            ShowMessage(e.what(), GetMessageText("message1", Language_));
+            return;
+        }
+    }
+    Presenter_->Export();
 }
 
 void TS_ProgressFrm::SetPreview(bool preview) {

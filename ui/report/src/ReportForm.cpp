@@ -3,6 +3,7 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/export/ReportSnapshot.h"
@@ -181,8 +182,8 @@ void TBandedHeader::paintSection(QPainter* painter, const QRect& rect, int secti
 
 // ---- The window --------------------------------------------------------------------------------
 
-// Long by design: the window's widgets and their connections in the order the
-// window shows them; the logic is the presenter's.
+// The window's widgets and their connections in the order the window shows
+// them; the logic is the presenter's.
 TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFill> fill,
                            std::unique_ptr<IReportExport> exporter, int reportKind, QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session), Fill_(std::move(fill)),
@@ -201,6 +202,39 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     };
     RunDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
 
+    Ask = [this](const std::string& text) {
+        return ShowMessageDialog(this, text, Text("message16"),
+                                 Session_.CurrentState.CurrentLanguageName, "MB_YESNO") == IdYes;
+    };
+    // A ticked text section left unwritten is named before the export.
+    Presenter_->ConfirmUnwritten = [this](const std::string& text) { return Ask(text); };
+
+    QHBoxLayout* catalogueBar = nullptr;
+    QHBoxLayout* bar = BuildButtonBars(catalogueBar);
+    BuildPages();
+    auto* split = new QSplitter(this);
+    auto* cataloguePane = new QWidget(this);
+    auto* catalogueLayout = new QVBoxLayout(cataloguePane);
+    catalogueLayout->setContentsMargins(0, 0, 0, 0);
+    catalogueLayout->addLayout(catalogueBar);
+    catalogueLayout->addWidget(CatTree, 1);
+    split->addWidget(cataloguePane);
+    split->addWidget(Pages);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 640});
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(split, 1);
+    resize(960, 600);
+
+    ConnectCatalogue();
+    ConnectPages();
+    ConnectButtons();
+    ApplyLanguage(Session_.CurrentState.CurrentLanguageName);
+}
+
+// The export bar above the window and the catalogue's tool bar.
+QHBoxLayout* TS_ReportFrm::BuildButtonBars(QHBoxLayout*& catalogueBar) {
     auto* bar = new QHBoxLayout;
     ExportBtn = new QToolButton(this);
     ExportBtn->setObjectName("ExportBtn");
@@ -216,7 +250,7 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     bar->addWidget(DataWHBtn);
     bar->addWidget(SaveStateBtn);
     bar->addStretch(1);
-    auto* catalogueBar = new QHBoxLayout;
+    catalogueBar = new QHBoxLayout;
     const auto tool = [&](QToolButton*& button, const char* name) {
         button = new QToolButton(this);
         button->setObjectName(name);
@@ -230,13 +264,12 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     tool(SaveDefaultBtn, "SaveDefaultBtn");
     tool(LoadDefaultBtn, "LoadDefaultBtn");
     catalogueBar->addStretch(1);
-    Ask = [this](const std::string& text) {
-        return ShowMessageDialog(this, text, Text("message16"),
-                                 Session_.CurrentState.CurrentLanguageName, "MB_YESNO") == IdYes;
-    };
-    // A ticked text section left unwritten is named before the export.
-    Presenter_->ConfirmUnwritten = [this](const std::string& text) { return Ask(text); };
+    return bar;
+}
 
+// The catalogue and the pages a node shows: its values, its text, its records,
+// its picture and the test data.
+void TS_ReportFrm::BuildPages() {
     CatTree = new QTreeWidget(this);
     CatTree->setObjectName("CatTree");
     CatTree->setColumnCount(2);
@@ -279,22 +312,9 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     Pages->addWidget(RecDataTree);
     Pages->addWidget(pictureArea);
     Pages->addWidget(TestDataTree);
+}
 
-    auto* split = new QSplitter(this);
-    auto* cataloguePane = new QWidget(this);
-    auto* catalogueLayout = new QVBoxLayout(cataloguePane);
-    catalogueLayout->setContentsMargins(0, 0, 0, 0);
-    catalogueLayout->addLayout(catalogueBar);
-    catalogueLayout->addWidget(CatTree, 1);
-    split->addWidget(cataloguePane);
-    split->addWidget(Pages);
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 640});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(split, 1);
-    resize(960, 600);
-
+void TS_ReportFrm::ConnectCatalogue() {
     connect(CatTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
                 if (!Filling_ && item) {
@@ -317,6 +337,9 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
         }
         Filling_ = false;
     });
+}
+
+void TS_ReportFrm::ConnectPages() {
     connect(DataTree, &QTableWidget::cellChanged, this, &TS_ReportFrm::ItemChanged);
     connect(MemoTree, &QPlainTextEdit::textChanged, this, [this] {
         if (!Filling_ && Presenter_->View().Kind == TNodeView::TKind::Memo) {
@@ -326,6 +349,9 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     connect(SelectsCBx, qOverload<int>(&QComboBox::activated), this,
             &TS_ReportFrm::SelectsCBxSelect);
     connect(RecDataTree, &QTreeWidget::itemChanged, this, &TS_ReportFrm::RecordTicked);
+}
+
+void TS_ReportFrm::ConnectButtons() {
     connect(ExportBtn, &QToolButton::clicked, this, [this] {
         Guarded([this] { Presenter_->ExportBtnClick(); });
         DrawView(); // the tables were collected again
@@ -369,7 +395,6 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     });
     connect(SaveStateBtn, &QToolButton::clicked, this,
             [this] { Guarded([this] { Presenter_->SaveReportState(); }); });
-    ApplyLanguage(Session_.CurrentState.CurrentLanguageName);
 }
 
 void TS_ReportFrm::Guarded(const std::function<void()>& action) {
@@ -526,7 +551,7 @@ void TS_ReportFrm::ShowItems() {
     QStringList titles;
     for (int k = 0; k < 4; ++k) {
         titles << (table && k < static_cast<int>(table->Titles.size())
-                       ? ToQString(table->Titles[static_cast<size_t>(k)])
+                       ? ToQString(ShownUnitsInTitle(table->Titles[static_cast<size_t>(k)]))
                        : QString());
     }
     DataTree->setHorizontalHeaderLabels(titles);
@@ -555,7 +580,8 @@ void TS_ReportFrm::ShowItems() {
         const bool editable = item.EnableEdit && ItemEditorOf(item.EditType) != TItemEditor::Label;
         value->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                  : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto* symbol = new QTableWidgetItem(ToQString(item.Symbol));
+        // Units as the Word report prints them ("rm³/sm³", not the unit file's "rm3/sm3").
+        auto* symbol = new QTableWidgetItem(ToQString(ShownUnitLabel(item.Symbol)));
         symbol->setFlags(Qt::ItemIsEnabled);
         // Red: the document's own value; blue: a value kept from an earlier report.
         const QColor colour = item.DataFlag == 1   ? QColor(Qt::red)
@@ -613,7 +639,7 @@ void TS_ReportFrm::ShowRecords() {
         QStringList titles{ToQString(Text("message4320"))};
         std::vector<int> bands{0};
         for (const auto& c : view.Header.Columns) {
-            titles << ToQString(c.Title);
+            titles << ToQString(ShownUnitsInTitle(c.Title));
             bands.push_back(c.Band);
         }
         RecDataTree->setColumnCount(static_cast<int>(titles.size()));
@@ -621,14 +647,18 @@ void TS_ReportFrm::ShowRecords() {
         RecHeader->SetBands(view.Header.Bands, bands);
     }
     RecDataTree->setRootIsDecorated(RecordGridModeOf(view.TableId) == TRecordGridMode::Grouped);
-    auto make = [this](const TRecordGridRow& row, QTreeWidgetItem* parent, int index, int child) {
+    const auto& columns = view.Header.Columns;
+    auto make = [this, &columns](const TRecordGridRow& row, QTreeWidgetItem* parent, int index,
+                                 int child) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(RecDataTree);
         if (row.RowKey != "-1") {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, row.Checked ? Qt::Checked : Qt::Unchecked);
         }
         for (size_t k = 0; k < row.Cells.size(); ++k) {
-            item->setText(static_cast<int>(k) + 1, ToQString(row.Cells[k]));
+            const bool unit = k < columns.size() && IsUnitColumnTitle(columns[k].Title);
+            item->setText(static_cast<int>(k) + 1,
+                          ToQString(unit ? ShownUnitLabel(row.Cells[k]) : row.Cells[k]));
             item->setTextAlignment(static_cast<int>(k) + 1, Qt::AlignCenter);
         }
         item->setData(0, RowRole, index);
@@ -708,7 +738,7 @@ void TS_ReportFrm::ShowTestData() {
     QStringList titles;
     size_t rows = 0;
     for (const auto& column : grid) {
-        titles << ToQString(column.Caption);
+        titles << ToQString(ShownUnitsInTitle(column.Caption));
         rows = std::max(rows, column.Texts.size());
     }
     TestDataTree->setHorizontalHeaderLabels(titles);

@@ -369,6 +369,41 @@ TEST(ReportTicks, CodedValuesFlowPeriodTypeAndModelNameAreShownByName) {
     }
 }
 
+// Units on screen as the Word report prints them, in both languages: the unit
+// column's labels ("rm³/sm³", not the unit file's "rm3/sm3") and the units in the
+// columns' titles; the rest of a title as it is.
+TEST(ReportTicks, UnitsAreShownInTheirWrittenForm) {
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        TTicksFixture f(language);
+        auto w = f.Open();
+        const auto ascii = [](const QString& text) {
+            return text.contains("rm3") || text.contains("um2") || text.contains("m3/") ||
+                   text.contains("m^");
+        };
+        TTicksFixture::Click(*w, "24");
+        ASSERT_EQ(w->Pages->currentWidget(), w->DataTree);
+        int bo = 0;
+        for (int r = 0; r < w->DataTree->rowCount(); ++r) {
+            const QString unit = w->DataTree->item(r, 3)->text();
+            EXPECT_FALSE(ascii(unit))
+                << ToUtf8(w->DataTree->item(r, 1)->text()) << ": " << ToUtf8(unit);
+            bo += unit == QString::fromUtf8("rm³/sm³") ? 1 : 0;
+        }
+        EXPECT_GE(bo, 1) << "the oil's formation volume factor";
+        for (const char* node : {"44", "6157"}) {
+            TTicksFixture::Click(*w, node);
+            ASSERT_EQ(w->Pages->currentWidget(), w->RecDataTree) << node;
+            for (int c = 0; c < w->RecDataTree->columnCount(); ++c) {
+                const QString title = w->RecDataTree->headerItem()->text(c);
+                EXPECT_FALSE(ascii(title)) << node << ": " << ToUtf8(title);
+                for (QTreeWidgetItemIterator it(w->RecDataTree); *it; ++it)
+                    EXPECT_FALSE(ascii((*it)->text(c))) << node << ": " << ToUtf8((*it)->text(c));
+            }
+        }
+    }
+}
+
 // A temperature recorded beside the pressure in the gauge's file: the current
 // period's grid in the window and its table in the Word file have a temperature
 // column, each value the one recorded at its pressure's time, and none where the

@@ -14,6 +14,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
@@ -25,14 +26,22 @@
 #include "tavix/ui/main/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +51,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <variant>
 
 namespace tavix {
@@ -286,11 +296,14 @@ QString FitObjective(const TCheckContext& c) {
 
 // The matching window's fit against tools/match on the same record: the
 // request of "path" (a match request, or a suite case holding one under
-// "request") given the window's start and bounds as its cells show them, its
-// engine, objective and seed (the window's property "FitStart"); the tool's
-// answer must be the window's, each value within 1e-4 of it ("rel" another
-// bound) and pi within 0.2 kPa (two runs of one engine on one input but for
-// the cells' rounding and the gauge file's times, written to 1e-9 h).
+// "request") given the window's start and bounds as its cells show them and
+// the further starts of its local fit (or, with "own-estimate", none of them:
+// the tool then starts from its own estimate of the record), its engine,
+// objective and seed (the window's property "FitStart"); the tool's answer
+// must be the window's, each value within 1e-4 of it ("rel" another bound)
+// and pi within 0.2 kPa (two runs of one engine on one input but for the
+// cells' rounding and the gauge file's times, written to 1e-9 h), and
+// converged.
 QString ToolAgrees(const TCheckContext& c) {
     QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
     const QString text = window ? window->property("FitStart").toString() : QString();
@@ -310,8 +323,15 @@ QString ToolAgrees(const TCheckContext& c) {
     if (!request.is_object()) {
         return c.Cannot(QStringLiteral("the case is no match request"));
     }
-    request["start"] = fit["start"];
-    request["bounds"] = fit["bounds"];
+    // The window's start, bounds and further starts, or none: the tool then
+    // starts from its own estimate of the record ("own-estimate").
+    if (!c.Check.value("own-estimate", false)) {
+        request["start"] = fit["start"];
+        request["bounds"] = fit["bounds"];
+        if (fit.contains("candidates") && !fit["candidates"].empty()) {
+            request["candidates"] = fit["candidates"];
+        }
+    }
     request["engine"] = fit["engines"][0];
     request["residuals"] = fit["residuals"];
     request["seed"] = fit["seed"];
@@ -334,12 +354,25 @@ QString ToolAgrees(const TCheckContext& c) {
             .arg(QString::fromStdString(answer.is_object() ? answer.value("reason", "") : ""));
     }
     const double rel = c.Check.value("rel", 1e-4);
+    const bool own = c.Check.value("own-estimate", false);
     for (const auto& [code, value] : fit["values"].items()) {
         if (!answer["values"].contains(code)) {
             return QStringLiteral("tools/match fitted no %1").arg(QString::fromStdString(code));
         }
         const double ours = value.get<double>(), tools = answer["values"][code].get<double>();
-        if (!(std::abs(ours - tools) <= rel * std::abs(tools) + 1e-6)) {
+        // The gauge file's rounding (times to 1e-9 h, pressures to 1e-6 MPa)
+        // moves the local fit's end along a flat valley by a few hundredths
+        // of a standard error: within a twentieth of it. From its own
+        // estimate the tool's sweeps run inside the exact bounds, the
+        // window's inside those its cells show: the same optimum as the
+        // convergence tests locate it, a tenth of a standard error.
+        double within = rel * std::abs(tools) + 1e-6;
+        if (const json& interval = answer["intervals"][code]; interval.is_array()) {
+            const double error =
+                (interval[1].get<double>() - interval[0].get<double>()) / (2 * 1.96);
+            within = std::max(within, (own ? 0.1 : 0.05) * error);
+        }
+        if (!(std::abs(ours - tools) <= within)) {
             return QStringLiteral("%1 is %2 in the window and %3 through tools/match")
                 .arg(QString::fromStdString(code))
                 .arg(ours, 0, 'g', 8)
@@ -347,7 +380,7 @@ QString ToolAgrees(const TCheckContext& c) {
         }
     }
     const double pi = fit["pi"].get<double>(), toolPi = answer["pi"].get<double>();
-    if (!(std::abs(pi - toolPi) <= 2e-4)) {
+    if (!(std::abs(pi - toolPi) <= (own ? 1e-3 : 2e-4))) {
         return QStringLiteral("pi is %1 MPa in the window and %2 through tools/match")
             .arg(pi, 0, 'g', 8)
             .arg(toolPi, 0, 'g', 8);
@@ -625,6 +658,61 @@ QString MatchedLogLog(const TCheckContext& c) {
         return derivative;
     }
     return StoredPictureShowsCurves(c, c.Check["stored"].get<std::string>());
+}
+
+// The log-log slope of the model's curve on the log-log plot (the derivative, or
+// with "curve": "pressure" the pressure change) over the times "from" to "to"
+// (h): the least-squares slope of lg y on lg t of the curve's points there,
+// within "abs" of "value" (1 for pseudo-steady flow, 0.5 for linear flow).
+QString ModelSlope(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
+    const std::string curve = c.Check.value("curve", std::string("derivative"));
+    if (curve != "derivative" && curve != "pressure") {
+        return c.Cannot(QStringLiteral("\"curve\" is \"derivative\" or \"pressure\""));
+    }
+    const TBaseSeries* series = nullptr;
+    if (charts) {
+        series = curve == "derivative"
+                     ? static_cast<const TBaseSeries*>(charts->LogLogModelDerivative)
+                     : static_cast<const TBaseSeries*>(charts->LogLogModel);
+    }
+    if (!series) {
+        return c.Cannot(QStringLiteral("the log-log plot has no model curve"));
+    }
+    const double from = c.Check["from"].get<double>();
+    const double to = c.Check["to"].get<double>();
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [x, y] : PointsOf(*series)) {
+        if (x >= from && x <= to && x > 0 && y > 0) {
+            const double lx = std::log10(x), ly = std::log10(y);
+            n += 1;
+            sx += lx;
+            sy += ly;
+            sxx += lx * lx;
+            sxy += lx * ly;
+        }
+    }
+    if (n < 3 || n * sxx - sx * sx <= 0) {
+        return QStringLiteral("the model's %1 curve has %2 points from %3 to %4 h")
+            .arg(QString::fromStdString(curve))
+            .arg(n)
+            .arg(from)
+            .arg(to);
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double value = c.Check["value"].get<double>();
+    const double within = c.Check["abs"].get<double>();
+    if (std::fabs(slope - value) <= within) {
+        return {};
+    }
+    return QStringLiteral("the model's %1 curve rises with slope %2 from %3 to %4 h, not %5 +- %6")
+        .arg(QString::fromStdString(curve))
+        .arg(slope, 0, 'g', 4)
+        .arg(from)
+        .arg(to)
+        .arg(value)
+        .arg(within);
 }
 
 // The measured points of a type-curve plot (after a drag onto its curves) lie
@@ -1010,6 +1098,35 @@ QString UnreadResult(const TCheckContext& c) {
     return {};
 }
 
+// A flow segment of the current model placed on the points (its point numbers
+// set) and calculated or not, as "calculated" says.
+QString SegmentState(const TCheckContext& c) {
+    TModel* model = c.Run.Session()->CurrentModel.get();
+    if (!model) {
+        return QStringLiteral("the document has no current model");
+    }
+    const std::string id = c.Check["segment"].get<std::string>();
+    const bool calculated = c.Check["calculated"].get<bool>();
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& segment = model->FlowSegments.GetItem(i);
+        if (segment.SegmentId != id) {
+            continue;
+        }
+        if (segment.StartDotNum < 0 || segment.EndDotNum < 0) {
+            return QStringLiteral("the flow segment %1 is placed on no points")
+                .arg(QString::fromStdString(id));
+        }
+        if (segment.Calced != calculated) {
+            return QStringLiteral("the flow segment %1 is %2calculated")
+                .arg(QString::fromStdString(id),
+                     segment.Calced ? QString() : QStringLiteral("not "));
+        }
+        return {};
+    }
+    return c.Cannot(QStringLiteral("the model %1 has no flow segment %2")
+                        .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
+}
+
 QString ModelResult(const TCheckContext& c) {
     TModel* model = c.Run.Session()->CurrentModel.get();
     if (!model) {
@@ -1063,6 +1180,59 @@ QString CoordinateShown(const TCheckContext& c) {
                            : QStringLiteral("the plots show coordinate system %1, not %2")
                                  .arg(shown)
                                  .arg(wanted);
+}
+
+// Whether the plots show an analysis of the data: a result note, a fitted line
+// (the semi-log plot's computed lines among them), an active selection tool or
+// a calculated flow segment of the current model. "value" true wants one at
+// least, false none; a failure names what is shown.
+QString AnalysisShown(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    if (!plots) {
+        return c.Cannot(QStringLiteral("no plots are open"));
+    }
+    const TChartSeriesManager& charts = plots->Charts();
+    QStringList shown;
+    for (TBaseChart* chart : charts.Charts()) {
+        if (chart == charts.SecondLogLogChart()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(chart->ChartClassName());
+        if (chart->ResultAnnotation && chart->ResultAnnotation->visible() &&
+            !chart->ResultAnnotation->text().isEmpty()) {
+            shown << QStringLiteral("a note on %1").arg(name);
+        }
+        // The SLPD plot's reference line at 1 is part of the plot, not an analysis.
+        const int reference = std::string_view(chart->ChartClassName()) == "TSLPDChart" ? 1 : 0;
+        if (chart->FittedLines.Count() > reference) {
+            shown << QStringLiteral("%1 fitted lines on %2")
+                         .arg(chart->FittedLines.Count())
+                         .arg(name);
+        }
+        if (chart->SelectorActive) {
+            shown << QStringLiteral("the selection tool of %1").arg(name);
+        }
+    }
+    if (const TBDSTChart* semilog = charts.SemilogChart();
+        semilog && !semilog->LineSeries().empty()) {
+        shown << QStringLiteral("%1 computed lines on the semi-log plot")
+                     .arg(semilog->LineSeries().size());
+    }
+    if (const TModel* model = c.Run.Session() ? c.Run.Session()->CurrentModel.get() : nullptr) {
+        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+            if (model->FlowSegments.GetItem(i).Calced) {
+                shown << QStringLiteral("the calculated segment %1").arg(i + 1);
+            }
+        }
+    }
+    const bool wanted = c.Check["value"].get<bool>();
+    if (wanted && shown.isEmpty()) {
+        return QStringLiteral("the plots show no analysis");
+    }
+    if (!wanted && !shown.isEmpty()) {
+        return QStringLiteral("the plots still show ") + shown.join(QStringLiteral(", "));
+    }
+    return {};
 }
 
 // The model's curve on the semi-log plot lies on the measured points within
@@ -1158,6 +1328,119 @@ QString NoteShowsParam(const TCheckContext& c) {
                  ToQString(param->Symbol), value);
     }
     return {};
+}
+
+// The first number of a text after its first ':' (its beginning when there is
+// none), as the program printed it; nothing when it holds none.
+std::optional<std::string> FirstNumberText(const QString& text) {
+    const int colon = text.indexOf(QLatin1Char(':'));
+    const QString rest = colon >= 0 ? text.mid(colon + 1) : text;
+    static const QRegularExpression number(
+        QStringLiteral("[-+\u2212]?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(rest);
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    return ToUtf8(m.captured(0).replace(QChar(0x2212), QLatin1Char('-')));
+}
+
+// A value as a window shows it to the user: the row of a window's table whose
+// first column holds "row" (its "column", 1 by default), the box beside the label
+// "label" of a window, or the line of a plot's result note that holds "row". The
+// number is read in the run's unit system as the unit of "code" has it and
+// compared in the internal unit with "value", within "rel" (or "abs" in that
+// unit): a gas well's pressures read on the pressure scale in MPa and in psi.
+QString ShownValue(const TCheckContext& c) {
+    const QString row = c.Check.contains("row")
+                            ? QString::fromStdString(c.Check["row"].get<std::string>())
+                            : QString();
+    QString where, text;
+    bool found = false;
+    if (c.Check.contains("plot")) {
+        const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
+        auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(c.Run.Window(), name));
+        if (!plot || !plot->ResultAnnotation || !plot->ResultAnnotation->visible()) {
+            return c.Cannot(QStringLiteral("no plot %1 shows a result note").arg(name));
+        }
+        where = QStringLiteral("the note of %1").arg(name);
+        for (const QString& line : plot->ResultAnnotation->text().split(QLatin1Char('\n'))) {
+            if (line.contains(row + QLatin1Char(':'))) {
+                text = line;
+                found = true;
+                break;
+            }
+        }
+    } else {
+        const QString wanted = QString::fromStdString(c.Check["window"].get<std::string>());
+        QWidget* window = ShownWindow(wanted);
+        if (!window) {
+            return c.Cannot(QStringLiteral("no window %1 is open").arg(wanted));
+        }
+        where = wanted;
+        if (c.Check.contains("label")) {
+            // The box right of the label, on its line.
+            const QString label = QString::fromStdString(c.Check["label"].get<std::string>());
+            for (QLabel* l : window->findChildren<QLabel*>()) {
+                if (!l->isVisible() || l->text().trimmed() != label) {
+                    continue;
+                }
+                const QRect r = l->geometry();
+                QLineEdit* best = nullptr;
+                for (QLineEdit* e : l->parentWidget()->findChildren<QLineEdit*>(
+                         QString(), Qt::FindDirectChildrenOnly)) {
+                    const QRect g = e->geometry();
+                    if (e->isVisible() && g.left() >= r.right() &&
+                        std::abs(g.center().y() - r.center().y()) < 12 &&
+                        (!best || g.left() < best->geometry().left())) {
+                        best = e;
+                    }
+                }
+                if (best) {
+                    text = best->text();
+                    found = true;
+                    break;
+                }
+            }
+            where += QStringLiteral(" beside %1").arg(label);
+        } else {
+            const int column = c.Check.value("column", 1);
+            for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+                for (int i = 0; i < tree->topLevelItemCount() && !found; ++i) {
+                    const QTreeWidgetItem* item = tree->topLevelItem(i);
+                    if (item->text(0).contains(row)) {
+                        text = item->text(column);
+                        found = true;
+                    }
+                }
+            }
+        }
+    }
+    if (!found) {
+        return QStringLiteral("%1 shows no %2").arg(where, row);
+    }
+    const std::optional<std::string> number = FirstNumberText(text);
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParamUnitRecord unit = UnitOf(code, c.Run.Session()->CurrentState.CurrentUnitName);
+    const std::optional<double> internal =
+        number ? ReadShownText(unit, *number) : std::optional<double>();
+    if (!internal) {
+        return QStringLiteral("%1 shows \"%2\" for %3, no number").arg(where, text, row);
+    }
+    const QString what = QStringLiteral("%1 of %2 (\"%3\")").arg(row, where, text.trimmed());
+    const double wanted = c.Check["value"].get<double>();
+    if (c.Check.contains("abs")) {
+        const double bound = c.Check["abs"].get<double>();
+        if (std::abs(*internal - wanted) <= bound) {
+            return {};
+        }
+        return QStringLiteral("%1 is %2, %3 from %4 (allowed %5)")
+            .arg(what)
+            .arg(*internal, 0, 'g', 7)
+            .arg(*internal - wanted, 0, 'g', 3)
+            .arg(wanted, 0, 'g', 7)
+            .arg(bound, 0, 'g', 3);
+    }
+    return Within(what, *internal, wanted, c.Check["rel"].get<double>(), 3);
 }
 
 // A result of the micro-injection windows: the closure (tc in min from the
@@ -1318,7 +1601,11 @@ QString FitResidual(const TCheckContext& c) {
     }
     auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
     bool number = false;
-    const double shown = box ? box->text().toDouble(&number) : 0;
+    // The box shows the residual in its unit (a pressure's square in field
+    // units): the factor it used takes it back.
+    const QVariant factor = box ? box->property("ShownFactor") : QVariant();
+    const double shown = (box ? box->text().toDouble(&number) : 0) /
+                         (factor.isValid() && factor.toDouble() > 0 ? factor.toDouble() : 1.0);
     if (!number) {
         return QStringLiteral("the residual box shows \"%1\", no number")
             .arg(box ? box->text() : QString());
@@ -1338,6 +1625,143 @@ QString FitResidual(const TCheckContext& c) {
     return {};
 }
 
+// A fit stopped after it passed its best point: the last engine of the
+// matching window's chain, the one stopped, had found worse than an engine
+// before it, and the residual box shows the lowest objective of them all
+// (within "rel"), the best point the fit found.
+QString FitStoppedBest(const TCheckContext& c) {
+    QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
+    if (!window) {
+        return c.Cannot(QStringLiteral("no matching window is open"));
+    }
+    const QVariantList misfits = window->property("EngineMisfits").toList();
+    if (misfits.size() < 2) {
+        return c.Cannot(QStringLiteral("the last fit ran %1 engine(s); the check needs a chain")
+                            .arg(misfits.size()));
+    }
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const QVariant& m : misfits) {
+        lowest = std::min(lowest, m.toDouble());
+    }
+    const double last = misfits.back().toDouble();
+    if (!(last > lowest)) {
+        return QStringLiteral("the stopped engine had found %1, no worse than the best %2: the "
+                              "fit had not passed its best point")
+            .arg(last, 0, 'g', 10)
+            .arg(lowest, 0, 'g', 10);
+    }
+    auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
+    bool number = false;
+    const double shown = box ? box->text().toDouble(&number) : 0;
+    const double rel = c.Check["rel"].get<double>();
+    if (!number || !(std::abs(shown - lowest) <= rel * lowest)) {
+        return QStringLiteral("the residual box shows \"%1\"; the best objective the fit found "
+                              "is %2 (the stopped engine's %3)")
+            .arg(box ? box->text() : QString())
+            .arg(lowest, 0, 'g', 10)
+            .arg(last, 0, 'g', 10);
+    }
+    return {};
+}
+
+// What a widget shows as a user reads it: a label's, an edit's or a spin
+// box's text, a list's current item, a table cell ("at": [row, column]), a
+// plot's axis title ("axis": "left", "bottom" or "right") or its result box
+// ("axis": "note"); the widget found as a user looks for it ("window": a
+// window's class to look in). "text": the whole text; "contains": the pieces
+// it holds (the unit labels beside the values); "value" (and "rel"): the
+// number it starts with, "after" the piece that comes before it.
+QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
+    if (auto* plot = qobject_cast<QCustomPlot*>(widget)) {
+        const std::string axis = check.value("axis", std::string("left"));
+        if (axis == "note") {
+            auto* chart = qobject_cast<TBaseChart*>(plot);
+            return chart && chart->ResultAnnotation ? chart->ResultAnnotation->text() : QString();
+        }
+        QCPAxis* a = axis == "bottom" ? plot->xAxis : axis == "right" ? plot->yAxis2 : plot->yAxis;
+        return a ? a->label() : QString();
+    }
+    if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+        const auto cell = check.value("at", std::vector<int>{0, 0});
+        if (cell.size() != 2) {
+            return {};
+        }
+        if (cell[0] < 0) {
+            const QTableWidgetItem* header = table->horizontalHeaderItem(cell[1]);
+            return header ? header->text() : QString();
+        }
+        const QTableWidgetItem* item = table->item(cell[0], cell[1]);
+        return item ? item->text() : QString();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+        return spin->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return widget->windowTitle();
+}
+
+QString WidgetShows(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["name"].get<std::string>());
+    QWidget* widget = nullptr;
+    if (c.Check.contains("window")) {
+        widget = Named<QWidget>(
+            ShownWindow(QString::fromStdString(c.Check["window"].get<std::string>())), name);
+    } else {
+        widget = ForUser<QWidget>(c.Run.Window(), name);
+    }
+    if (!widget) {
+        return c.Cannot(QStringLiteral("no widget %1 is shown").arg(name));
+    }
+    const QString text = TextOfWidget(widget, c.Check);
+    if (c.Check.contains("text")) {
+        const QString wanted = QString::fromStdString(c.Check["text"].get<std::string>());
+        if (text != wanted) {
+            return QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(name, text, wanted);
+        }
+    }
+    if (c.Check.contains("contains")) {
+        for (const std::string& piece : c.Check["contains"].get<std::vector<std::string>>()) {
+            if (!text.contains(QString::fromStdString(piece))) {
+                return QStringLiteral("%1 shows \"%2\", without \"%3\"")
+                    .arg(name, text, QString::fromStdString(piece));
+            }
+        }
+    }
+    if (c.Check.contains("value")) {
+        QString rest = text;
+        if (c.Check.contains("after")) {
+            const QString after = QString::fromStdString(c.Check["after"].get<std::string>());
+            const qsizetype at = rest.indexOf(after);
+            if (at < 0) {
+                return QStringLiteral("%1 shows \"%2\", without \"%3\"").arg(name, text, after);
+            }
+            rest = rest.mid(at + after.size());
+        }
+        // The number at the start of what is left: digits, sign, point, exponent.
+        static const QRegularExpression number(
+            QStringLiteral("^\\s*:?\\s*([-+]?[0-9]*\\.?[0-9]+([eE][-+]?[0-9]+)?)"));
+        const QRegularExpressionMatch m = number.match(rest);
+        bool ok = false;
+        const double got = m.hasMatch() ? m.captured(1).toDouble(&ok) : 0;
+        if (!ok) {
+            return QStringLiteral("%1 shows \"%2\", no number there").arg(name, text);
+        }
+        return Within(name, got, c.Check["value"].get<double>(), c.Check.value("rel", 1e-6), 4);
+    }
+    return {};
+}
+
 // The main window's title (with the name of a maximised window) in the run's
 // language: in English it holds no Chinese character.
 QString TitleInLanguage(const TCheckContext& c) {
@@ -1347,6 +1771,292 @@ QString TitleInLanguage(const TCheckContext& c) {
     });
     if (c.Language == "english" && chinese) {
         return QStringLiteral("the title \"%1\" is not in English").arg(title);
+    }
+    return {};
+}
+
+// ---- Plots' read-outs and lines
+
+// A text the program shows ("what" names it in a failure): it holds every text
+// of "contains" (a text or a list), none of "lacks", matches the regular
+// expression "matches", and the number after the text "number-after" lies
+// within "rel" of "value", is kept under "keep", or lies within "abs" of the
+// number kept under "kept" plus "plus" (a result that must move by a known
+// amount when one input changes).
+QString ShownTextChecks(const TCheckContext& c, const QString& what, const QString& text) {
+    const QString shown = QString(text)
+                              .replace(QStringLiteral("\r\n"), QStringLiteral(" / "))
+                              .replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    std::vector<std::string> wanted;
+    if (c.Check.contains("contains")) {
+        wanted = c.Check["contains"].is_array()
+                     ? c.Check["contains"].get<std::vector<std::string>>()
+                     : std::vector{c.Check["contains"].get<std::string>()};
+    }
+    for (const std::string& part : wanted) {
+        if (!text.contains(QString::fromStdString(part))) {
+            return QStringLiteral("%1 \"%2\" does not hold \"%3\"")
+                .arg(what, shown, QString::fromStdString(part));
+        }
+    }
+    if (c.Check.contains("lacks") &&
+        text.contains(QString::fromStdString(c.Check["lacks"].get<std::string>()))) {
+        return QStringLiteral("%1 \"%2\" holds \"%3\"")
+            .arg(what, shown, QString::fromStdString(c.Check["lacks"].get<std::string>()));
+    }
+    if (c.Check.contains("matches")) {
+        const QRegularExpression pattern(
+            QString::fromStdString(c.Check["matches"].get<std::string>()));
+        if (!pattern.isValid()) {
+            return c.Cannot(QStringLiteral("\"matches\" is no regular expression"));
+        }
+        if (!pattern.match(text).hasMatch()) {
+            return QStringLiteral("%1 \"%2\" does not match \"%3\"")
+                .arg(what, shown, pattern.pattern());
+        }
+    }
+    if (!c.Check.contains("number-after")) {
+        return {};
+    }
+    const bool compared = c.Check.contains("value") && c.Check.contains("rel");
+    const bool kept =
+        c.Check.contains("kept") && c.Check.contains("plus") && c.Check.contains("abs");
+    if (!compared && !kept && !c.Check.contains("keep")) {
+        return c.Cannot(QStringLiteral("\"number-after\" needs \"value\" and \"rel\", \"keep\", or "
+                                       "\"kept\", \"plus\" and \"abs\""));
+    }
+    const QString after = QString::fromStdString(c.Check["number-after"].get<std::string>());
+    const qsizetype at = text.indexOf(after);
+    if (at < 0) {
+        return QStringLiteral("%1 \"%2\" holds no \"%3\"").arg(what, shown, after);
+    }
+    const QRegularExpression number(QStringLiteral("^\\s*([-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?)"));
+    const QRegularExpressionMatch m = number.match(text.mid(at + after.size()));
+    if (!m.hasMatch()) {
+        return QStringLiteral("%1 \"%2\" has no number after \"%3\"").arg(what, shown, after);
+    }
+    const double got = m.captured(1).toDouble();
+    const QString name = QStringLiteral("the number of %1 after \"%2\"").arg(what, after.trimmed());
+    std::map<std::string, double>& values = c.Run.KeptValues();
+    if (c.Check.contains("keep")) {
+        values[c.Check["keep"].get<std::string>()] = got;
+    }
+    if (kept) {
+        const auto old = values.find(c.Check["kept"].get<std::string>());
+        if (old == values.end()) {
+            return c.Cannot(QStringLiteral("no number was kept as %1")
+                                .arg(QString::fromStdString(c.Check["kept"].get<std::string>())));
+        }
+        const double want = old->second + c.Check["plus"].get<double>();
+        if (!(std::abs(got - want) <= c.Check["abs"].get<double>())) {
+            return QStringLiteral("%1 is %2, not %3 (the kept %4 %5 %6, allowed %7)")
+                .arg(name)
+                .arg(got, 0, 'g', 8)
+                .arg(want, 0, 'g', 8)
+                .arg(old->second, 0, 'g', 8)
+                .arg(c.Check["plus"].get<double>() < 0 ? QStringLiteral("less")
+                                                       : QStringLiteral("plus"))
+                .arg(std::abs(c.Check["plus"].get<double>()), 0, 'g', 6)
+                .arg(c.Check["abs"].get<double>(), 0, 'g', 3);
+        }
+    }
+    return compared
+               ? Within(name, got, c.Check["value"].get<double>(), c.Check["rel"].get<double>(), 3)
+               : QString();
+}
+
+// The point read-out shown now (the marks tip under the mouse), by ShownTextChecks.
+QString TooltipShown(const TCheckContext& c) {
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    if (tip.isEmpty()) {
+        return QStringLiteral("no point read-out is shown");
+    }
+    return ShownTextChecks(c, QStringLiteral("the read-out"), tip);
+}
+
+// The result note of a plot ("plot"), shown, by ShownTextChecks.
+QString PlotNoteShown(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
+    auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(c.Run.Window(), name));
+    if (!plot || !plot->ResultAnnotation) {
+        return c.Cannot(QStringLiteral("no plot %1 with a result note").arg(name));
+    }
+    if (!plot->ResultAnnotation->visible()) {
+        return QStringLiteral("the plot %1 shows no result note").arg(name);
+    }
+    return ShownTextChecks(c, QStringLiteral("the note of %1").arg(name),
+                           plot->ResultAnnotation->text());
+}
+
+// The plot's fitted-line layer holds a level line at "level" (the plot's
+// internal value) across the plot's measured points: the diagnostic reference
+// lines (SLPD = 1 on the SLPD plot, the SLPD curve's line on the log-log plot).
+QString PlotLevelLine(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["plot"].get<std::string>());
+    auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(c.Run.Window(), name));
+    if (!plot) {
+        return c.Cannot(QStringLiteral("no plot %1 is shown").arg(name));
+    }
+    const TPlotGraphs graphs = GraphsOf(*plot);
+    if (!graphs.Points) {
+        return c.Cannot(QStringLiteral("the plot %1 shows no points").arg(name));
+    }
+    const TPlotPoints points = GraphPoints(*graphs.Points);
+    const auto [lo, hi] = std::minmax_element(points.begin(), points.end());
+    const double level = c.Check["level"].get<double>();
+    for (int i = 0; i < plot->FittedLines.Count(); ++i) {
+        const TChartLineTool::TLine l = plot->FittedLines.Line(i);
+        const bool flat = std::abs(l.Y0 - level) <= 1e-9 * std::abs(level) &&
+                          std::abs(l.Y1 - level) <= 1e-9 * std::abs(level);
+        if (flat && std::min(l.X0, l.X1) <= lo->first && std::max(l.X0, l.X1) >= hi->first) {
+            return {};
+        }
+    }
+    return QStringLiteral("the plot %1 holds no line at %2 across its points (%3 lines)")
+        .arg(name)
+        .arg(level)
+        .arg(plot->FittedLines.Count());
+}
+
+// The history plot's rate line is the document's rate history with its first
+// rate drawn as the second (the rate before the first change is not known).
+QString RateLineDrawn(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    const TBaseSeries* line = plots ? plots->Charts().HistoryFlowLine : nullptr;
+    if (!line) {
+        return c.Cannot(QStringLiteral("the history plot has no rate line"));
+    }
+    const TTestDataRecord& r = c.Document->AnalysisData.RateHistory;
+    const size_t n = static_cast<size_t>(std::max(r.Count, 0));
+    if (n < 2 || r.Time.size() <= n || r.Value.size() <= n) {
+        return c.Cannot(QStringLiteral("the document has no rate history of two rows"));
+    }
+    if (line->Count() != static_cast<int>(n)) {
+        return QStringLiteral("the rate line has %1 corners, the rate history %2 rows")
+            .arg(line->Count())
+            .arg(n);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const double want = r.Value[i == 0 ? 2 : i + 1];
+        if (line->XValues()[i] != r.Time[i + 1] || line->YValues()[i] != want) {
+            return QStringLiteral("the rate line's corner %1 is (%2, %3), not (%4, %5)")
+                .arg(i + 1)
+                .arg(line->XValues()[i], 0, 'g', 8)
+                .arg(line->YValues()[i], 0, 'g', 8)
+                .arg(r.Time[i + 1], 0, 'g', 8)
+                .arg(want, 0, 'g', 8);
+        }
+    }
+    return {};
+}
+
+// ---- Tables and windows' kept results
+
+// The text of a table's cell ("table", "row", "column", from 0, as the window
+// shows it): equal to "value" when it is a text (one of them for a list of
+// texts), within "rel" of it when it is a number.
+QString CellShows(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["table"].get<std::string>());
+    auto* view = ForUser<QAbstractItemView>(c.Run.Window(), name);
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    const int row = c.Check["row"].get<int>();
+    const int column = c.Check["column"].get<int>();
+    const QModelIndex index = model ? model->index(row, column) : QModelIndex();
+    if (!index.isValid()) {
+        return c.Cannot(QStringLiteral("no table %1 with a cell (%2, %3) is shown")
+                            .arg(name)
+                            .arg(row)
+                            .arg(column));
+    }
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    const nlohmann::json& value = c.Check["value"];
+    if (value.is_array()) {
+        // A text in each language the scenario runs in: the cell shows one of them.
+        QStringList texts;
+        for (const nlohmann::json& text : value) {
+            texts << QString::fromStdString(text.get<std::string>());
+        }
+        return texts.contains(shown)
+                   ? QString()
+                   : QStringLiteral("the cell (%1, %2) of %3 shows \"%4\", none of \"%5\"")
+                         .arg(row)
+                         .arg(column)
+                         .arg(name, shown, texts.join(QStringLiteral("\", \"")));
+    }
+    if (value.is_string()) {
+        const QString want = QString::fromStdString(value.get<std::string>());
+        return shown == want ? QString()
+                             : QStringLiteral("the cell (%1, %2) of %3 shows \"%4\", not \"%5\"")
+                                   .arg(row)
+                                   .arg(column)
+                                   .arg(name, shown, want);
+    }
+    if (!c.Check.contains("rel")) {
+        return c.Cannot(QStringLiteral("a number \"value\" needs \"rel\""));
+    }
+    bool number = false;
+    const double got = shown.toDouble(&number);
+    if (!number) {
+        return QStringLiteral("the cell (%1, %2) of %3 shows \"%4\", no number")
+            .arg(row)
+            .arg(column)
+            .arg(name, shown);
+    }
+    return Within(QStringLiteral("the cell (%1, %2) of %3").arg(row).arg(column).arg(name), got,
+                  value.get<double>(), c.Check["rel"].get<double>(), 3);
+}
+
+// A list of numbers an open window keeps in its property "name" (one per
+// result: the gas profile's bottom-hole pressure of each sample), kept under
+// "keep", or equal within "rel" to the list kept under "same-as", element by
+// element and in length.
+QString WindowList(const TCheckContext& c) {
+    const QString wanted = QString::fromStdString(c.Check["window"].get<std::string>());
+    const std::string name = c.Check["name"].get<std::string>();
+    QWidget* window = ShownWindow(wanted);
+    if (!window) {
+        return c.Cannot(QStringLiteral("no window %1 is open").arg(wanted));
+    }
+    const QVariantList list = window->property(name.c_str()).toList();
+    if (list.isEmpty()) {
+        return QStringLiteral("the window %1 shows no %2")
+            .arg(wanted, QString::fromStdString(name));
+    }
+    std::map<std::string, double>& kept = c.Run.KeptValues();
+    if (c.Check.contains("keep")) {
+        const std::string key = c.Check["keep"].get<std::string>();
+        kept[key + "#count"] = static_cast<double>(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            kept[key + "#" + std::to_string(i)] = list[i].toDouble();
+        }
+    }
+    if (c.Check.contains("same-as")) {
+        if (!c.Check.contains("rel")) {
+            return c.Cannot(QStringLiteral("\"same-as\" needs \"rel\""));
+        }
+        const std::string key = c.Check["same-as"].get<std::string>();
+        const auto count = kept.find(key + "#count");
+        if (count == kept.end()) {
+            return c.Cannot(
+                QStringLiteral("no list was kept as %1").arg(QString::fromStdString(key)));
+        }
+        if (static_cast<double>(list.size()) != count->second) {
+            return QStringLiteral("the window %1 shows %2 values of %3, %4 were kept as %5")
+                .arg(wanted)
+                .arg(list.size())
+                .arg(QString::fromStdString(name))
+                .arg(count->second)
+                .arg(QString::fromStdString(key));
+        }
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString off = Within(
+                QStringLiteral("value %1 of %2").arg(i + 1).arg(QString::fromStdString(name)),
+                list[i].toDouble(), kept[key + "#" + std::to_string(i)],
+                c.Check["rel"].get<double>(), 4);
+            if (!off.isEmpty()) {
+                return off;
+            }
+        }
     }
     return {};
 }
@@ -1363,9 +2073,10 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"notes", {}, {}, false, NotesInside},
         {"value", {"window", "name", "value", "rel"}, {}, false, WindowValue},
         {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
-        {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
+        {"tool-agrees", {"path"}, {"rel", "own-estimate"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
         {"matched-loglog", {"rel"}, {"plot", "stored", "except", "keep"}, false, MatchedLogLog},
+        {"model-slope", {"from", "to", "value", "abs"}, {"curve"}, false, ModelSlope},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",
@@ -1382,18 +2093,47 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"kept", {"code", "value"}, {}, true, KeptParam},
         {"result", {"code", "value", "rel|abs"}, {"segment", "line"}, true, ModelResult},
         {"unread", {"code"}, {"segment", "line", "remark"}, true, UnreadResult},
+        {"segment", {"segment", "calculated"}, {}, true, SegmentState},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
+        {"analysis-shown", {"value"}, {}, false, AnalysisShown},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
+        {"shown-value",
+         {"window|plot", "code", "value", "rel|abs"},
+         {"row", "label", "column"},
+         true,
+         ShownValue},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
         {"file", {"path", "docx|pdf|response|tavix"}, {"keep"}, false, FileWritten},
         {"checked", {"name", "value"}, {}, false, ButtonChecked},
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
         {"fit-residual", {"rel"}, {}, false, FitResidual},
+        {"fit-stopped-best", {"rel"}, {}, false, FitStoppedBest},
         {"document", {}, {"open", "modified", "well", "layers", "file"}, false, DocumentIs},
         {"title", {}, {}, false, TitleInLanguage},
+        {"shown",
+         {"name"},
+         {"window", "text", "contains", "value", "rel", "after", "at", "axis"},
+         false,
+         WidgetShows},
+        {"tooltip",
+         {},
+         {"contains", "lacks", "matches", "number-after", "value", "rel", "keep", "kept", "plus",
+          "abs"},
+         false,
+         TooltipShown},
+        {"plot-note",
+         {"plot"},
+         {"contains", "lacks", "matches", "number-after", "value", "rel", "keep", "kept", "plus",
+          "abs"},
+         false,
+         PlotNoteShown},
+        {"plot-line", {"plot", "level"}, {}, false, PlotLevelLine},
+        {"rate-line", {}, {}, true, RateLineDrawn},
+        {"cell", {"table", "row", "column", "value"}, {"rel"}, false, CellShows},
+        {"window-list", {"window", "name", "keep|same-as"}, {"rel"}, false, WindowList},
     };
     return kinds;
 }

@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -46,6 +47,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace tavix {
 
@@ -638,24 +640,33 @@ void DragOntoCurves(TScreenshotRun& run, const TScenarioStep& step) {
                      .arg(why));
 }
 
-std::string ReadClickPoint(const json& object, const TStepReading&, TScenarioStep& step) {
-    if (!object["click-point"].is_string() || object.size() != 2 || !object.contains("x") ||
+std::string ReadPointStep(const json& object, const char* kind, TScenarioStep& step) {
+    if (!object[kind].is_string() || object.size() != 2 || !object.contains("x") ||
         !object["x"].is_number()) {
-        return "a click on a point needs a plot and \"x\": X";
+        return std::string("a ") + (std::string_view(kind) == "click-point" ? "click" : "hover") +
+               " on a point needs a plot and \"x\": X";
     }
-    step.Text = QString::fromStdString(object["click-point"].get<std::string>());
+    step.Text = QString::fromStdString(object[kind].get<std::string>());
     return {};
 }
 
-// {"click-point": PLOT, "x": X}: a click on the measured point the plot shows
-// nearest the time X (its graph drawn as points), where it is drawn, as a user
-// clicks what is on the screen; the point must lie on the plot's axes, on the
-// screen, uncovered.
-void ClickPoint(TScreenshotRun& run, const TScenarioStep& step) {
+std::string ReadClickPoint(const json& object, const TStepReading&, TScenarioStep& step) {
+    return ReadPointStep(object, "click-point", step);
+}
+
+std::string ReadHoverPoint(const json& object, const TStepReading&, TScenarioStep& step) {
+    return ReadPointStep(object, "hover-point", step);
+}
+
+// The plot a point step names and where on it the measured point nearest the
+// time X is drawn (its graph drawn as points); nullptr (the step failed, saying
+// why) when a user could not reach that point: off the plot's axes, off the
+// screen or covered.
+QCustomPlot* StepPlotPoint(TScreenshotRun& run, const TScenarioStep& step, QPointF& at) {
     TPlotGraphs graphs;
     QCustomPlot* chart = StepPlotGraphs(run, step, false, graphs);
     if (!chart) {
-        return;
+        return nullptr;
     }
     const double x = step.Fields["x"].get<double>();
     const TPlotPoints points = GraphPoints(*graphs.Points);
@@ -663,16 +674,142 @@ void ClickPoint(TScreenshotRun& run, const TScenarioStep& step) {
         std::min_element(points.begin(), points.end(), [x](const auto& a, const auto& b) {
             return std::abs(a.first - x) < std::abs(b.first - x);
         });
-    QPointF at;
     if (const QString why = UnreachablePlotPointWhy(*chart, nearest->first, nearest->second, at);
         !why.isEmpty()) {
         run.FailStep(ScreenshotStepFailed,
                      QStringLiteral("cannot be reached: the point %1").arg(why));
+        return nullptr;
+    }
+    return chart;
+}
+
+// {"click-point": PLOT, "x": X}: a click on the measured point the plot shows
+// nearest the time X, where it is drawn, as a user clicks what is on the screen.
+void ClickPoint(TScreenshotRun& run, const TScenarioStep& step) {
+    QPointF at;
+    QCustomPlot* chart = StepPlotPoint(run, step, at);
+    if (!chart) {
         return;
     }
     run.Next();
     SendMouse(chart, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// {"hover-point": PLOT, "x": X}: the mouse, no button held, moved onto that
+// point, as a user points at it to read its values.
+void HoverPoint(TScreenshotRun& run, const TScenarioStep& step) {
+    QPointF at;
+    QCustomPlot* chart = StepPlotPoint(run, step, at);
+    if (!chart) {
+        return;
+    }
+    run.Next();
+    SendMouse(chart, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+}
+
+std::string ReadContextMenu(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (!object["context-menu"].is_string() || object.size() != 2 || !object.contains("item") ||
+        !object["item"].is_string() || object["item"].get<std::string>().empty()) {
+        return "a context menu needs a plot and \"item\": the path of its item "
+               "(\"SUBMENU/ITEM\")";
+    }
+    step.Text = QString::fromStdString(object["context-menu"].get<std::string>());
+    return {};
+}
+
+// The item of an open popup menu at the path ("SUBMENU/ITEM", by the items'
+// object names): each submenu opened in turn and the item triggered, then the
+// menus closed, as a click on the item closes them. Empty when it was done,
+// else why not.
+QString PickPopupItem(const QStringList& path) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QString why;
+    for (qsizetype i = 0; menu && i < path.size() && why.isEmpty(); ++i) {
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == path[i] && a->isVisible()) {
+                item = a;
+            }
+        }
+        if (!item || !item->isEnabled()) {
+            why = QStringLiteral("the menu has no enabled item %1").arg(path[i]);
+        } else if (i + 1 < path.size()) {
+            if (!item->menu()) {
+                why = QStringLiteral("the item %1 opens no menu").arg(path[i]);
+            } else {
+                menu->setActiveAction(item);
+                menu = item->menu();
+            }
+        } else {
+            item->trigger();
+        }
+    }
+    if (!menu && why.isEmpty()) {
+        why = QStringLiteral("no menu opened");
+    }
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    return why;
+}
+
+// {"context-menu": PLOT, "item": PATH}: a right click on the plot where it shows
+// no point (the middle of its axes, else a corner of them), then the item of the
+// menu it opens at PATH.
+void ContextMenuItem(TScreenshotRun& run, const TScenarioStep& step) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return;
+    }
+    const QRect axes = chart->axisRect()->rect();
+    QPointF at = axes.center();
+    for (const QPointF& spot : {QPointF(axes.center()), QPointF(axes.topRight() + QPoint(-8, 8)),
+                                QPointF(axes.bottomLeft() + QPoint(8, -8))}) {
+        bool onPoint = false;
+        for (int i = 0; i < chart->plottableCount() && !onPoint; ++i) {
+            QCPAbstractPlottable* p = chart->plottable(i);
+            const double d = p->visible() ? p->selectTest(spot, false) : -1;
+            onPoint = d >= 0 && d < 8;
+        }
+        if (!onPoint) {
+            at = spot;
+            break;
+        }
+    }
+    if (const QString why = UnreachableAtWhy(chart, at.toPoint()); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the plot %1").arg(why));
+        return;
+    }
+    const QStringList path =
+        QString::fromStdString(step.Fields["item"].get<std::string>()).split(QLatin1Char('/'));
+    // The menu runs its own loop: its item is picked inside it. A click that
+    // opened no menu has returned before the pick was due.
+    struct TPick {
+        bool Due = true;
+        bool Done = false;
+        QString Why;
+    };
+    auto pick = std::make_shared<TPick>();
+    QTimer::singleShot(0, &run, [path, pick] {
+        if (pick->Due) {
+            pick->Why = PickPopupItem(path);
+            pick->Done = true;
+        }
+    });
+    SendMouse(chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    pick->Due = false;
+    if (!pick->Done) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("the right click opened no menu"));
+        return;
+    }
+    if (!pick->Why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed, pick->Why);
+        return;
+    }
+    run.Next();
 }
 
 // ---- Tables
@@ -737,7 +874,14 @@ std::string ReadCell(const json& object, const char* kind, const char* field, bo
 // item of the cell's drop-down.
 std::string ReadTypedCell(const json& object, const TStepReading&, TScenarioStep& step) {
     if (object.contains("item")) {
-        const std::string why = ReadCell(object, "cell", "item", true, step);
+        // An item named in each language the scenario runs in: a list of texts.
+        json one = object;
+        if (object["item"].is_array() && !object["item"].empty() &&
+            std::all_of(object["item"].begin(), object["item"].end(),
+                        [](const json& text) { return text.is_string(); })) {
+            one["item"] = object["item"].front();
+        }
+        const std::string why = ReadCell(one, "cell", "item", true, step);
         return why.empty() ? why
                            : "a cell needs a table, \"row\", \"column\" and a text \"value\" "
                              "or \"item\"";
@@ -807,8 +951,14 @@ void TypeIntoCell(TScreenshotRun& run, const TScenarioStep& step) {
     view->edit(index);
     QWidget* editor = view->indexWidget(index);
     const bool item = step.Fields.contains("item");
-    const QString value =
-        QString::fromStdString(step.Fields[item ? "item" : "value"].get<std::string>());
+    // The texts the step may mean: an item given in each language is the one of
+    // them the drop-down holds.
+    QStringList texts;
+    const json& field = step.Fields[item ? "item" : "value"];
+    for (const json& text : field.is_array() ? field : json::array({field})) {
+        texts << QString::fromStdString(text.get<std::string>());
+    }
+    QString value = texts.front();
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (!line && editor) {
         line = editor->findChild<QLineEdit*>();
@@ -823,6 +973,12 @@ void TypeIntoCell(TScreenshotRun& run, const TScenarioStep& step) {
     }
     bool taken = false;
     if (item) {
+        for (const QString& text : texts) {
+            if (list->findText(text) >= 0) {
+                value = text;
+                break;
+            }
+        }
         const int k = list->findText(value);
         if (k < 0) {
             SendKey(editor, Qt::Key_Escape);
@@ -1088,11 +1244,19 @@ void OpenMenuNamed(TScreenshotRun& run, const TScenarioStep& step) {
 // while the work the step before started still runs (a fit's Stop), where a
 // user could press it; the step fails when that work has already ended. The
 // run does not wait for the work before this step (StepActsWhileWorking).
+// With "after-engines": N the button is pressed once N engines of the
+// matching window's chain have ended (its property "EnginesEnded") and the
+// fit still runs, as a user who watches the engines' lines does.
 std::string ReadWhileWorking(const json& object, const TStepReading&, TScenarioStep& step) {
-    if (object.size() != 1 || !object["while-working"].is_string()) {
-        return "a button pressed during work is {\"while-working\": NAME}";
+    const bool after = object.contains("after-engines");
+    if (object.size() != (after ? 2u : 1u) || !object["while-working"].is_string() ||
+        (after && !(object["after-engines"].is_number_integer() &&
+                    object["after-engines"].get<int>() >= 1))) {
+        return "a button pressed during work is {\"while-working\": NAME} or "
+               "{\"while-working\": NAME, \"after-engines\": N}";
     }
     step.Text = QString::fromStdString(object["while-working"].get<std::string>());
+    step.Fields = object;
     return {};
 }
 
@@ -1101,6 +1265,12 @@ void PressWhileWorking(TScreenshotRun& run, const TScenarioStep& step) {
     if (!modal || !modal->property("WorkRunning").toBool()) {
         run.FailStep(ScreenshotStepFailed,
                      QStringLiteral("finds no work running in an open window (it ended before)"));
+        return;
+    }
+    if (const int engines = step.Fields.value("after-engines", 0);
+        modal->property("EnginesEnded").toInt() < engines) {
+        // Looked at again shortly; the work ending first fails the step above.
+        QTimer::singleShot(20, &run, [&run, step] { PressWhileWorking(run, step); });
         return;
     }
     auto* button = Named<QAbstractButton>(modal, step.Text);
@@ -1135,6 +1305,8 @@ const std::vector<TStepKind>& StepKinds() {
         {"double-click", ReadDoubleClick, DoubleClick},
         {"right-click", ReadRightClick, RightClick},
         {"click-point", ReadClickPoint, ClickPoint},
+        {"hover-point", ReadHoverPoint, HoverPoint},
+        {"context-menu", ReadContextMenu, ContextMenuItem},
         {"drag-onto-curves", ReadDragOntoCurves, DragOntoCurves},
         {"header", ReadHeader, ClickHeader},
         {"cell", ReadTypedCell, TypeIntoCell},

@@ -26,6 +26,7 @@ SLOW = {
     "gas-deep-drawdown": "tools/oracles/gas_well_simulation.py",
     "gas-drawdown-buildup": "tools/oracles/gas_well_simulation.py",
     "gas-three-rate-buildup": "tools/oracles/gas_well_simulation.py",
+    "gas-deep-drawdown-buildup": "tools/oracles/gas_well_simulation.py",
     "composite-channel": "tools/oracles/composite_channel.py",
 }
 # Not a gauge: four wellhead readings the conversion scenario turns into
@@ -37,6 +38,13 @@ HAND_WRITTEN = {"condensate-wellhead.txt"}
 # scenario tests.
 HAND_WRITTEN |= {"captions-brackets-rate.txt", "captions-chinese.txt",
                  "captions-date-time.txt", "captions-minutes-psi.txt"}
+# A flowing-gradient survey timed in minutes: four stops of readings that climb
+# by a step a stop, typed as a survey sheet; its scenario tests the clock.
+HAND_WRITTEN |= {"gradient-survey-minutes.txt"}
+# Wellhead readings of a gas well every hour with the rates read beside them,
+# and the same rates as a table of three rows on their own times: the profiles
+# scenario joins them by time.
+HAND_WRITTEN |= {"gas-profile-gauge.txt", "gas-profile-rates.txt"}
 
 
 def run_writers(repo, out):

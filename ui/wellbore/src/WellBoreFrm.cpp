@@ -1,6 +1,8 @@
 #include "tavix/ui/wellbore/WellBoreFrm.h"
 
 #include "tavix/core/Errors.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -44,6 +46,66 @@ const std::array<TGridLook, WellboreGridCount> GridLooks = {{
 }};
 
 const QColor Cream(255, 251, 240);
+
+// The parameter codes whose units the tables' columns are shown in (depths,
+// pipe diameters, wall roughness, temperatures and their gradient); none for
+// the flow ratio and share and for the inclination. The tables keep the metric
+// numbers the configuration stores; a cell is converted where it is shown and
+// where it is typed.
+constexpr const char* DepthCode = "32.8";
+constexpr const char* DiameterCode = "32.33";
+constexpr const char* RoughnessCode = "32.34";
+constexpr const char* TemperatureCode = "32.7";
+constexpr const char* GradientCode = "45.3";
+// The additional pressure drop: a pressure difference.
+constexpr const char* PressureDropCode = "17.12";
+
+const std::array<std::array<const char*, 5>, WellboreGridCount> ColumnCodes = {{
+    {DepthCode, DepthCode, DiameterCode, RoughnessCode, nullptr},
+    {DepthCode, DiameterCode, DiameterCode, RoughnessCode, nullptr},
+    {DepthCode, DepthCode, DepthCode, nullptr, nullptr},
+    {DepthCode, TemperatureCode, GradientCode, nullptr, nullptr},
+    {DepthCode, DepthCode, nullptr, nullptr, nullptr},
+}};
+
+bool IsInternal(const TParamUnitRecord& unit) {
+    return unit.UnitFactor == 1.0 && unit.UnitOffset == 0.0;
+}
+
+// A stored cell as the table shows it in Unit: a typed value with the seven
+// significant digits the unit file keeps of a factor (0.01524 mm is 0.0006 in,
+// not 0.0006000000192), a derived one with the two decimals it is computed to.
+// A cell that is no number ("NAN", empty) and every cell in the internal unit
+// show as stored.
+std::string ShownCell(const TParamUnitRecord& unit, const std::string& stored, bool derived) {
+    const std::optional<double> value = ReadShownText(TParamUnitRecord{}, stored);
+    if (IsInternal(unit) || !value) {
+        return stored;
+    }
+    const double shown = Show(unit, *value).Value();
+    return derived ? FormatFloatCompact("%.2f", shown) : ToUtf8(QString::number(shown, 'g', 7));
+}
+
+// A typed cell as the configuration stores it: the metric number with 15
+// significant digits (the digits the configuration text keeps). A text that is
+// no number goes on as typed, for the form to refuse or keep as it does.
+std::string StoredCell(const TParamUnitRecord& unit, const std::string& typed) {
+    const std::optional<double> internal = ReadShownText(unit, typed);
+    if (IsInternal(unit) || !internal) {
+        return typed;
+    }
+    return ToUtf8(QString::number(*internal, 'g', 15));
+}
+
+// "Top depth (m)" with another unit's label: "Top depth (ft)".
+QString TitleInUnit(const QString& title, const TParamUnitRecord& unit) {
+    const qsizetype open = title.lastIndexOf(QLatin1Char('('));
+    if (IsInternal(unit) || unit.UnitLabel.empty() || open < 0 ||
+        !title.endsWith(QLatin1Char(')'))) {
+        return title;
+    }
+    return title.left(open + 1) + ToQString(unit.UnitLabel) + QLatin1Char(')');
+}
 
 // Cells take digits, one "." and a leading "-" only.
 class TNumberDelegate : public QStyledItemDelegate {
@@ -162,10 +224,10 @@ TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     dropLayout->addWidget(Model_, 0, 4);
     dropLayout->addWidget(Label(drop, "lblMidDepth", "储层中深："), 1, 0);
     dropLayout->addWidget(MidDepth_, 1, 1);
-    dropLayout->addWidget(new QLabel("m", drop), 1, 2);
+    dropLayout->addWidget(Label(drop, "lblMidDepthUnit", "m"), 1, 2);
     dropLayout->addWidget(Label(drop, "lblExtraDrop", "附加压降："), 1, 3);
     dropLayout->addWidget(ExtraDrop_, 1, 4);
-    dropLayout->addWidget(new QLabel("MPa", drop), 1, 5);
+    dropLayout->addWidget(Label(drop, "lblExtraDropUnit", "MPa"), 1, 5);
     dropLayout->addWidget(Label(drop, "lblSegments", "井筒分段："), 2, 0);
     dropLayout->addWidget(Segments_, 2, 1);
     dropLayout->addWidget(Label(drop, "lblSegmentUnit", "段"), 2, 2);
@@ -188,10 +250,10 @@ TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     linearLayout->addWidget(Linear_, 0, 0);
     linearLayout->addWidget(Label(linear, "lblTopTemperature", "井口温度："), 0, 1);
     linearLayout->addWidget(TopTemperature_, 0, 2);
-    linearLayout->addWidget(new QLabel(QStringLiteral("℃"), linear), 0, 3);
+    linearLayout->addWidget(Label(linear, "lblTopTemperatureUnit", "℃"), 0, 3);
     linearLayout->addWidget(Label(linear, "lblBottomTemperature", "井底温度："), 1, 1);
     linearLayout->addWidget(BottomTemperature_, 1, 2);
-    linearLayout->addWidget(new QLabel(QStringLiteral("℃"), linear), 1, 3);
+    linearLayout->addWidget(Label(linear, "lblBottomTemperatureUnit", "℃"), 1, 3);
     tLayout->addWidget(linear);
     auto* detailed = new QGroupBox(QStringLiteral("详细设置"), temperature);
     detailed->setObjectName("gbDetailed");
@@ -243,6 +305,7 @@ TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     connect(Trajectory_, &QPushButton::clicked, this, &TfmWellBore::TrajectoryClick);
     resize(640, 520);
     ShowAll();
+    ApplyUnitSystem(ActiveUnitSystem());
 }
 
 std::string TfmWellBore::Text(const char* key) const {
@@ -257,6 +320,11 @@ std::string TfmWellBore::Text(const char* key) const {
 void TfmWellBore::ApplyLanguage(const std::string& language) {
     Language_ = language;
     TLanguageFrm::ApplyLanguage(language);
+    ShowTitles();
+}
+
+void TfmWellBore::ShowTitles() {
+    const std::string language = Language_.empty() ? ActiveLanguage() : Language_;
     const TFormTexts texts(FormLanguageFileName(ActiveProgramFolder(), language), "fmWellBore");
     for (int g = 0; g < WellboreGridCount; ++g) {
         const TGridLook& look = GridLooks[static_cast<std::size_t>(g)];
@@ -264,11 +332,40 @@ void TfmWellBore::ApplyLanguage(const std::string& language) {
         QStringList titles;
         for (int c = 0; c < table->columnCount(); ++c) {
             const std::string key = std::string(look.Name) + "Col" + std::to_string(c + 1);
-            titles << ToQString(
-                texts.Caption(key).value_or(look.Titles[static_cast<std::size_t>(c)]));
+            titles << TitleInUnit(
+                ToQString(texts.Caption(key).value_or(look.Titles[static_cast<std::size_t>(c)])),
+                ColumnUnit(static_cast<G>(g), c + 1));
         }
         table->setHorizontalHeaderLabels(titles);
     }
+}
+
+void TfmWellBore::ApplyUnitSystem(const std::string& unitSystem) {
+    TakeSettings();
+    UnitSystem_ = unitSystem;
+    const std::pair<QDoubleSpinBox*, const char*> boxes[] = {{MidDepth_, DepthCode},
+                                                             {ExtraDrop_, PressureDropCode},
+                                                             {TopTemperature_, TemperatureCode},
+                                                             {BottomTemperature_, TemperatureCode}};
+    for (const auto& [box, code] : boxes) {
+        static_cast<TNumberBox*>(box)->SetUnit(UnitOf(code, unitSystem));
+    }
+    const std::pair<const char*, const char*> labels[] = {
+        {"lblMidDepthUnit", DepthCode},
+        {"lblExtraDropUnit", PressureDropCode},
+        {"lblTopTemperatureUnit", TemperatureCode},
+        {"lblBottomTemperatureUnit", TemperatureCode}};
+    for (const auto& [name, code] : labels) {
+        UnitLabelOf(findChild<QLabel*>(name), code);
+    }
+    ShowTitles();
+    ShowAll();
+}
+
+TParamUnitRecord TfmWellBore::ColumnUnit(TWellboreGrid grid, int column) const {
+    const char* code =
+        ColumnCodes[static_cast<std::size_t>(grid)][static_cast<std::size_t>(column - 1)];
+    return code ? UnitOf(code, UnitSystem_) : TParamUnitRecord{};
 }
 
 void TfmWellBore::SetWellboreJson(const std::string& text) {
@@ -296,10 +393,12 @@ void TfmWellBore::ShowGrid(TWellboreGrid grid) {
         table->setVerticalHeaderItem(
             r, new QTableWidgetItem(rows.empty() ? QString() : QString::number(r + 1)));
         for (int c = 0; c < table->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(rows.empty() ? QString()
-                                                           : ToQString(Form_.Cell(grid, r, c + 1)));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             const bool readOnly = TWellboreForm::ReadOnly(grid, c + 1);
+            auto* item = new QTableWidgetItem(
+                rows.empty() ? QString()
+                             : ToQString(ShownCell(ColumnUnit(grid, c + 1),
+                                                   Form_.Cell(grid, r, c + 1), readOnly)));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (editing && !readOnly) {
                 flags |= Qt::ItemIsEditable;
@@ -319,11 +418,11 @@ void TfmWellBore::ShowAll() {
     }
     FlowPath_->setCurrentIndex(Form_.FlowPath);
     Model_->setCurrentIndex(Form_.PressureModel);
-    MidDepth_->setValue(Form_.MidDepth);
-    ExtraDrop_->setValue(Form_.ExtraDrop);
+    static_cast<TNumberBox*>(MidDepth_)->SetInternalValue(Form_.MidDepth);
+    static_cast<TNumberBox*>(ExtraDrop_)->SetInternalValue(Form_.ExtraDrop);
     Segments_->setValue(Form_.Segments);
-    TopTemperature_->setValue(Form_.TopTemperature);
-    BottomTemperature_->setValue(Form_.BottomTemperature);
+    static_cast<TNumberBox*>(TopTemperature_)->SetInternalValue(Form_.TopTemperature);
+    static_cast<TNumberBox*>(BottomTemperature_)->SetInternalValue(Form_.BottomTemperature);
     Linear_->setChecked(Form_.LinearTemperature);
     Detailed_->setChecked(!Form_.LinearTemperature);
     TopTemperature_->setEnabled(Form_.LinearTemperature);
@@ -333,10 +432,10 @@ void TfmWellBore::ShowAll() {
 void TfmWellBore::TakeSettings() {
     Form_.FlowPath = FlowPath_->currentIndex();
     Form_.PressureModel = Model_->currentIndex();
-    Form_.ExtraDrop = ExtraDrop_->value();
+    Form_.ExtraDrop = static_cast<TNumberBox*>(ExtraDrop_)->InternalValue();
     Form_.Segments = Segments_->value();
-    Form_.TopTemperature = TopTemperature_->value();
-    Form_.BottomTemperature = BottomTemperature_->value();
+    Form_.TopTemperature = static_cast<TNumberBox*>(TopTemperature_)->InternalValue();
+    Form_.BottomTemperature = static_cast<TNumberBox*>(BottomTemperature_)->InternalValue();
 }
 
 void TfmWellBore::TemperatureChoice(bool linear) {
@@ -390,7 +489,8 @@ void TfmWellBore::ClearGrid(TWellboreGrid grid) {
 
 void TfmWellBore::EditCell(TWellboreGrid grid, int row, int column, const std::string& text) {
     TakeSettings();
-    const std::optional<TGridRefusal> refused = Form_.SetCell(grid, row, column, text);
+    const std::optional<TGridRefusal> refused =
+        Form_.SetCell(grid, row, column, StoredCell(ColumnUnit(grid, column), text));
     ShowAll();
     if (refused) {
         Refuse(*refused);

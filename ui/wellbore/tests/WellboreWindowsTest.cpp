@@ -5,6 +5,7 @@
 #include "ReceptionTestSupport.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/wellbore/CondensateFrm.h"
@@ -103,6 +104,94 @@ TEST(WellBoreFrm, TablesRefusalsAndTheTextOnOk) {
     EXPECT_EQ(bad.WellboreJson(), "{\"Base\":{\"Casing\":[1]}}");
     EXPECT_DOUBLE_EQ(bad.MidDepthEdit()->value(), 0.0);
     bad.reject();
+}
+
+// In field units every table, edit and title of the configuration reads feet,
+// inches and degrees Fahrenheit, checked against the definitions (1 ft =
+// 0.3048 m, 1 in = 25.4 mm, °F = 1.8 °C + 32, to the seven significant digits
+// the unit file keeps of a factor); what is typed is stored in metres,
+// millimetres and °C, a value typed equal to the casing's shown bottom is not
+// refused by a rounding, and back in metric units the stored numbers show.
+TEST(WellBoreFrm, FieldUnitsShownTypedAndStoredMetric) {
+    TestApplication();
+    TReceptionEnv env;
+    env.Main->UnitSystem = "FieldUnit";
+    TfmWellBore dialog;
+    std::vector<std::string> told;
+    dialog.Inform = [&](const std::string& text) { told.push_back(text); };
+    dialog.SetWellboreJson(Configuration());
+    const auto near = [](const std::string& text, double expected) {
+        EXPECT_NEAR(std::stod(text), expected, 5e-7 * std::fabs(expected)) << text;
+    };
+    struct TShown {
+        G Grid;
+        int Row, Column; // the widget's column (0 is the first value column)
+        double Expected;
+    };
+    for (const TShown& c :
+         {TShown{G::Casing, 0, 1, 2600 / 0.3048}, TShown{G::Casing, 0, 2, 124 / 25.4},
+          TShown{G::Casing, 0, 3, 0.0006}, TShown{G::Tubing, 0, 0, 2600 / 0.3048},
+          TShown{G::Tubing, 0, 2, 73 / 25.4}, TShown{G::Perforation, 1, 0, 2480 / 0.3048}}) {
+        SCOPED_TRACE(static_cast<int>(c.Grid) * 100 + c.Row * 10 + c.Column);
+        near(CellText(dialog.Grid(c.Grid), c.Row, c.Column), c.Expected);
+    }
+    EXPECT_EQ(CellText(dialog.Grid(G::Casing), 0, 3), "0.0006") << "seven digits, no more";
+    // A derived cell keeps its two decimals in the shown unit.
+    EXPECT_EQ(CellText(dialog.Grid(G::Perforation), 1, 2), "8169.29"); // 2490 m
+    EXPECT_EQ(CellText(dialog.Grid(G::Perforation), 1, 3), "300") << "a flow ratio has no unit";
+    EXPECT_NEAR(dialog.MidDepthEdit()->value(), 2481.25 / 0.3048, 1e-7 * 8140);
+    const auto* top = dialog.findChild<QDoubleSpinBox*>("cxCurrencyEdit1");
+    const auto* bottom = dialog.findChild<QDoubleSpinBox*>("cxCurrencyEdit2");
+    ASSERT_TRUE(top && bottom);
+    EXPECT_NEAR(top->value(), 86, 1e-9);
+    EXPECT_NEAR(bottom->value(), 194, 1e-9);
+    for (const auto& [name, label] :
+         {std::pair{"lblMidDepthUnit", "ft"}, std::pair{"lblExtraDropUnit", "psi"},
+          std::pair{"lblTopTemperatureUnit", "°F"}, std::pair{"lblBottomTemperatureUnit", "°F"}}) {
+        const auto* unit = dialog.findChild<QLabel*>(name);
+        ASSERT_TRUE(unit) << name;
+        EXPECT_EQ(ToUtf8(unit->text()), label) << name;
+    }
+    const auto title = [&](G grid, int column) {
+        return ToUtf8(dialog.Grid(grid)->horizontalHeaderItem(column)->text());
+    };
+    EXPECT_TRUE(title(G::Casing, 1).ends_with("(ft)")) << title(G::Casing, 1);
+    EXPECT_TRUE(title(G::Tubing, 3).ends_with("(in)")) << title(G::Tubing, 3);
+    EXPECT_TRUE(title(G::Temperature, 1).ends_with("(°F)")) << title(G::Temperature, 1);
+    EXPECT_TRUE(title(G::Temperature, 2).ends_with("(°F/100ft)")) << title(G::Temperature, 2);
+    EXPECT_FALSE(title(G::Perforation, 3).ends_with(")")) << "the flow ratio keeps its title";
+
+    // Typed in field units: the tubing shoe at the casing's shown bottom, its
+    // inner diameter 2.441 in; a survey station at 1000 ft measured, 900 ft
+    // vertical; the wellhead at 100 °F.
+    dialog.Grid(G::Tubing)->item(0, 0)->setText(dialog.Grid(G::Casing)->item(0, 1)->text());
+    dialog.Grid(G::Tubing)->item(0, 1)->setText("2.441");
+    dialog.AddRow(G::Trajectory);
+    dialog.Grid(G::Trajectory)->item(0, 0)->setText("1000");
+    dialog.Grid(G::Trajectory)->item(0, 1)->setText("900");
+    EXPECT_EQ(CellText(dialog.Grid(G::Trajectory), 0, 2), "25.84") << "an angle in any units";
+    auto* topBox = static_cast<TNumberBox*>(dialog.findChild<QDoubleSpinBox*>("cxCurrencyEdit1"));
+    topBox->setValue(100);
+    dialog.OkClick();
+    EXPECT_TRUE(told.empty()) << told.front();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const std::optional<TWellboreRecord> saved = ParseWellboreJson(dialog.WellboreJson());
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->Tubing.size(), 4u);
+    EXPECT_NEAR(saved->Tubing[0], 2600, 1e-9) << "the shoe at the casing's bottom";
+    EXPECT_NEAR(saved->Tubing[1], 2.441 * 25.4, 1e-7 * 62);
+    ASSERT_EQ(saved->Borehole.size(), 3u);
+    EXPECT_NEAR(saved->Borehole[0], 304.8, 1e-7 * 304.8);
+    EXPECT_NEAR(saved->Borehole[1], 274.32, 1e-7 * 274.32);
+    EXPECT_NEAR(saved->JKWD, (100 - 32) / 1.8, 1e-9);
+    EXPECT_NEAR(saved->JDWD, 90, 1e-9) << "an untouched edit keeps its value";
+    EXPECT_EQ(saved->Casing, (TaryDouble{0, 2600, 124, 0.01524})) << "untouched cells as stored";
+
+    // Back in metric units the stored numbers themselves.
+    dialog.ApplyUnitSystem("StandUnit");
+    EXPECT_EQ(CellText(dialog.Grid(G::Casing), 0, 1), "2600");
+    EXPECT_EQ(CellText(dialog.Grid(G::Casing), 0, 2), "124");
+    EXPECT_TRUE(title(G::Casing, 1).ends_with("(m)"));
 }
 
 TEST(WellboreTools, TheReceptionWindowsColumnConvertedOrLeftAsItWas) {

@@ -260,8 +260,25 @@ QWidget* TWellInformationParamFrm::StandardConditionsRow(QWidget* parent) {
     return row;
 }
 
-// Long by design: the form's widgets in the order the window shows them, one
-// group box after another, each a few lines of captions, boxes and units.
+namespace {
+
+// A titled group box whose rows stand one under another.
+QGroupBox* Panel(QWidget* parent, const char* name, const QString& title) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(3);
+    return box;
+}
+
+void Add(QGroupBox* box, QWidget* w) {
+    box->layout()->addWidget(w);
+}
+
+} // namespace
+
+// The form's widgets in the order the window shows them, one group box after
+// another, then the buttons and what each control does.
 void TWellInformationParamFrm::Build() {
     auto* top = new QVBoxLayout(this);
     Inputs_ = new QWidget(this);
@@ -270,23 +287,23 @@ void TWellInformationParamFrm::Build() {
     inputs->setContentsMargins(0, 0, 0, 0);
     top->addWidget(Inputs_);
 
-    const auto panel = [](QWidget* parent, const char* name, const QString& title) {
-        auto* box = new QGroupBox(title, parent);
-        box->setObjectName(QString::fromLatin1(name));
-        auto* layout = new QVBoxLayout(box);
-        layout->setSpacing(3);
-        return box;
-    };
-    const auto add = [](QGroupBox* box, QWidget* w) { box->layout()->addWidget(w); };
+    inputs->addWidget(BuildReservoirGroup());
+    inputs->addWidget(BuildFluidGroup());
+    top->addLayout(BuildButtons());
+    ConnectControls();
+    SetBusy(false);
+}
 
-    // Reservoir properties and the average conditions.
-    auto* reservoirBanner = panel(Inputs_, "GroupBox1", QStringLiteral("储层性质参数"));
+// Reservoir properties and the average conditions; the thickness's multi-layer
+// switch and the total compressibility's related box beside their rows.
+QGroupBox* TWellInformationParamFrm::BuildReservoirGroup() {
+    auto* reservoirBanner = Panel(Inputs_, "GroupBox1", QStringLiteral("储层性质参数"));
     auto* reservoirRow = new QHBoxLayout;
     static_cast<QVBoxLayout*>(reservoirBanner->layout())->addLayout(reservoirRow);
-    ReservoirPnl_ = panel(reservoirBanner, "ReservoirPnl", QStringLiteral("储层参数"));
+    ReservoirPnl_ = Panel(reservoirBanner, "ReservoirPnl", QStringLiteral("储层参数"));
     reservoirRow->addWidget(ReservoirPnl_, 1);
     for (F f : {F::h, F::Phi, F::Ct, F::Cf, F::So, F::Sw, F::Sg}) {
-        add(ReservoirPnl_, FieldRow(f, ReservoirPnl_));
+        Add(ReservoirPnl_, FieldRow(f, ReservoirPnl_));
     }
     // h: the multi-layer switch and its dialog; Ct: the related box and its button.
     {
@@ -309,20 +326,22 @@ void TWellInformationParamFrm::Build() {
         ctLayout->insertWidget(3, CtRelated_);
         ctLayout->insertWidget(4, CtButton_);
     }
-    auto* conditions = panel(reservoirBanner, "ConditionGrp", QStringLiteral("平均地层条件"));
-    add(conditions, FieldRow(F::pF, conditions));
-    add(conditions, FieldRow(F::Tf, conditions));
+    auto* conditions = Panel(reservoirBanner, "ConditionGrp", QStringLiteral("平均地层条件"));
+    Add(conditions, FieldRow(F::pF, conditions));
+    Add(conditions, FieldRow(F::Tf, conditions));
     static_cast<QVBoxLayout*>(conditions->layout())->addStretch(1);
     reservoirRow->addWidget(conditions, 1);
-    inputs->addWidget(reservoirBanner);
+    return reservoirBanner;
+}
 
-    // Oil, water and gas.
-    auto* fluidBanner = panel(Inputs_, "GroupBox2", QStringLiteral("流体性质参数"));
+// Oil above water, gas beside them.
+QGroupBox* TWellInformationParamFrm::BuildFluidGroup() {
+    auto* fluidBanner = Panel(Inputs_, "GroupBox2", QStringLiteral("流体性质参数"));
     auto* fluidRow = new QHBoxLayout;
     static_cast<QVBoxLayout*>(fluidBanner->layout())->addLayout(fluidRow);
-    OilPnl_ = panel(fluidBanner, "OilPnl", QStringLiteral("原油"));
+    OilPnl_ = Panel(fluidBanner, "OilPnl", QStringLiteral("原油"));
     for (F f : {F::Bo, F::MuO, F::Co, F::Rso, F::Pb, F::Ro}) {
-        add(OilPnl_, FieldRow(f, OilPnl_));
+        Add(OilPnl_, FieldRow(f, OilPnl_));
     }
     SeparatorButton_ = new QPushButton(OilPnl_);
     SeparatorButton_->setObjectName(QStringLiteral("BitBtn1"));
@@ -330,11 +349,28 @@ void TWellInformationParamFrm::Build() {
     SeparatorButton_->setAutoDefault(false);
     SeparatorButton_->setToolTip(QStringLiteral("分离器配置"));
     static_cast<QVBoxLayout*>(OilPnl_->layout())->addWidget(SeparatorButton_, 0, Qt::AlignLeft);
-    WaterPnl_ = panel(fluidBanner, "WaterPnl", QStringLiteral("地层水"));
+    WaterPnl_ = Panel(fluidBanner, "WaterPnl", QStringLiteral("地层水"));
     for (F f : {F::Bw, F::MuW, F::Cw, F::Fw, F::Rsw, F::Ws}) {
-        add(WaterPnl_, FieldRow(f, WaterPnl_));
+        Add(WaterPnl_, FieldRow(f, WaterPnl_));
     }
-    GasPnl_ = panel(fluidBanner, "GasPnl", QStringLiteral("天然气"));
+    BuildGasPanel(fluidBanner);
+    // Oil above water, gas beside them.
+    auto* liquids = new QVBoxLayout;
+    for (QGroupBox* p : {OilPnl_, WaterPnl_, GasPnl_}) {
+        static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
+    }
+    liquids->addWidget(OilPnl_);
+    liquids->addWidget(WaterPnl_);
+    fluidRow->addLayout(liquids, 1);
+    fluidRow->addWidget(GasPnl_, 1);
+    static_cast<QVBoxLayout*>(ReservoirPnl_->layout())->addStretch(1);
+    return fluidBanner;
+}
+
+// The gas: its kind, its properties, the standard conditions and the note on
+// what a typed property stands for.
+void TWellInformationParamFrm::BuildGasPanel(QGroupBox* fluidBanner) {
+    GasPnl_ = Panel(fluidBanner, "GasPnl", QStringLiteral("天然气"));
     auto* gasType = new QWidget(GasPnl_);
     gasType->setObjectName(QStringLiteral("GasTypePnl"));
     auto* gasTypeLayout = new QHBoxLayout(gasType);
@@ -355,19 +391,19 @@ void TWellInformationParamFrm::Build() {
     GasProfilesButton_->setObjectName(QStringLiteral("GasPressureBtn"));
     GasProfilesButton_->setAutoDefault(false);
     gasTypeLayout->addWidget(GasProfilesButton_);
-    add(GasPnl_, gasType);
+    Add(GasPnl_, gasType);
     for (F f : {F::Rg, F::Pc, F::Tc, F::Zg, F::Bg, F::MuG, F::Cg, F::CGR, F::Pd}) {
-        add(GasPnl_, FieldRow(f, GasPnl_));
+        Add(GasPnl_, FieldRow(f, GasPnl_));
     }
     StandardRow_ = StandardConditionsRow(GasPnl_);
-    add(GasPnl_, StandardRow_);
+    Add(GasPnl_, StandardRow_);
     // What a typed gas property stands for in the analyses.
     TypedNote_ = new QLabel(QStringLiteral("未勾选“计算”的气体性质为原始地层压力下的值；"
                                            "拟压力表沿用相关式随压力的变化。"),
                             GasPnl_);
     TypedNote_->setObjectName(QStringLiteral("GasTypedNoteLbl"));
     TypedNote_->setWordWrap(true);
-    add(GasPnl_, TypedNote_);
+    Add(GasPnl_, TypedNote_);
     CompositionButton_ = new QToolButton(Rows_[F::Rg]);
     CompositionButton_->setObjectName(QStringLiteral("GasBuildBtn"));
     CompositionButton_->setText(QStringLiteral("…"));
@@ -376,19 +412,10 @@ void TWellInformationParamFrm::Build() {
     Composition_Box_ = new QCheckBox(QStringLiteral("组分"), Rows_[F::Tc]);
     Composition_Box_->setObjectName(QStringLiteral("CheckBox1"));
     static_cast<QHBoxLayout*>(Rows_[F::Tc]->layout())->insertWidget(4, Composition_Box_);
-    // Oil above water, gas beside them.
-    auto* liquids = new QVBoxLayout;
-    for (QGroupBox* p : {OilPnl_, WaterPnl_, GasPnl_}) {
-        static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
-    }
-    liquids->addWidget(OilPnl_);
-    liquids->addWidget(WaterPnl_);
-    fluidRow->addLayout(liquids, 1);
-    fluidRow->addWidget(GasPnl_, 1);
-    static_cast<QVBoxLayout*>(ReservoirPnl_->layout())->addStretch(1);
-    inputs->addWidget(fluidBanner);
+}
 
-    // The buttons.
+// The buttons under the form, each connected to its action.
+QHBoxLayout* TWellInformationParamFrm::BuildButtons() {
     auto* buttons = new QHBoxLayout;
     const auto button = [this, buttons](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -414,17 +441,21 @@ void TWellInformationParamFrm::Build() {
     QPushButton* help = button("Button1", QStringLiteral("帮助"));
     QPushButton* ok = button("Button3", QStringLiteral("确定(&O)"));
     QPushButton* cancel = button("Button4", QStringLiteral("取消(&C)"));
-    top->addLayout(buttons);
 
     connect(getDefaults, &QPushButton::clicked, this, [this] { GetDefaults(); });
     connect(setDefaults, &QPushButton::clicked, this, [this] { SetDefaults(); });
     connect(CalculateButton_, &QPushButton::clicked, this, [this] { Calculate(); });
-    connect(CtButton_, &QPushButton::clicked, this, [this] { CalculateTotalCompressibility(); });
     connect(StopButton_, &QPushButton::clicked, this, [this] { StopWork(); });
     connect(help, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, HelpPage); });
     connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    return buttons;
+}
+
+// The boxes that change the form's state, and the buttons that open a dialog.
+void TWellInformationParamFrm::ConnectControls() {
+    connect(CtButton_, &QPushButton::clicked, this, [this] { CalculateTotalCompressibility(); });
     const auto onToggle = [this](QCheckBox* box, bool TFluidFormState::*member) {
         connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
             if (!Refreshing_) {
@@ -475,7 +506,6 @@ void TWellInformationParamFrm::Build() {
             Refresh();
         }
     });
-    SetBusy(false);
 }
 
 void TWellInformationParamFrm::SetDialogs(TFluidDialogs dialogs) {

@@ -1,6 +1,7 @@
 #include "tavix/ui/welldata/RockSetupFrms.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/welldata/CurveChart.h"
@@ -15,10 +16,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 namespace tavix {
 
 namespace {
+
+// The code whose unit the permeability modulus is shown in.
+constexpr const char* GammaCode = "60.35@gamma";
 
 // The range of a curve's values.
 std::pair<double, double> Extent(const TaryDouble& values) {
@@ -53,6 +58,8 @@ TfmXFXXSetup::TfmXFXXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     auto* fields = new QGridLayout(group);
     Pressure_ = NumberEdit("PressureEdt");
     static_cast<TNumberBox*>(Pressure_)->SetQuantity(TQuantity::Pressure);
+    // The Langmuir pressure in the unit system's pressure unit (psi in field units).
+    static_cast<TNumberBox*>(Pressure_)->SetUnit(UnitOf("2.8", ActiveUnitSystem()));
     Volume_ = NumberEdit("VolumeEdt");
     const TAdsorptionSettings defaults;
     struct TRow {
@@ -69,10 +76,13 @@ TfmXFXXSetup::TfmXFXXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
         const TRow& row = rows[r];
         const std::string name = row.Name;
         row.Edit->setParent(group);
-        row.Edit->setValue(row.Value);
+        static_cast<TNumberBox*>(row.Edit)->SetInternalValue(row.Value);
         row.Edit->setKeyboardTracking(true);
         QLabel* caption = Label((name + "Lbl").c_str(), row.Caption);
         QLabel* unit = Label((name + "Unit").c_str(), QString::fromUtf8(row.Unit));
+        if (row.Edit == Pressure_) {
+            UnitLabelOf(unit, "2.8");
+        }
         caption->setParent(group);
         unit->setParent(group);
         fields->addWidget(caption, r, 0);
@@ -100,7 +110,7 @@ void TfmXFXXSetup::SetSettingsJson(const std::string& text) {
     const TRestored<TAdsorptionSettings> restored = RestoreAdsorption(text);
     Refused_ = restored.Refused;
     const QSignalBlocker a(Pressure_), b(Volume_);
-    Pressure_->setValue(restored.Settings.LangmuirPressure);
+    static_cast<TNumberBox*>(Pressure_)->SetInternalValue(restored.Settings.LangmuirPressure);
     Volume_->setValue(restored.Settings.LangmuirVolume);
     Current_ = false;
     RequestCurves(true, false);
@@ -108,7 +118,7 @@ void TfmXFXXSetup::SetSettingsJson(const std::string& text) {
 
 TAdsorptionSettings TfmXFXXSetup::Shown() const {
     TAdsorptionSettings s;
-    s.LangmuirPressure = Pressure_->value();
+    s.LangmuirPressure = static_cast<TNumberBox*>(Pressure_)->InternalValue();
     s.LangmuirVolume = Volume_->value();
     return s;
 }
@@ -212,10 +222,22 @@ TfmYLMGSetup::TfmYLMGSetup(double reservoirPressure, QWidget* parent)
         caption_->setObjectName(QString::fromLatin1(edit) + QStringLiteral("Lbl"));
         field = NumberEdit(edit);
         field->setParent(sheet);
-        field->setValue(value);
+        // The permeability modulus in the unit system's 1/pressure (1/psi in
+        // field units); the Biot coefficient has no unit.
+        const bool modulus = std::string_view(edit) == "GammaEdt";
+        if (modulus) {
+            static_cast<TNumberBox*>(field)->SetUnit(UnitOf(GammaCode, ActiveUnitSystem()));
+        }
+        static_cast<TNumberBox*>(field)->SetInternalValue(value);
         field->setKeyboardTracking(true);
         row->addWidget(caption_);
         row->addWidget(field);
+        if (modulus) {
+            auto* unit = new QLabel(sheet);
+            unit->setObjectName(QString::fromLatin1(edit) + QStringLiteral("Unit"));
+            UnitLabelOf(unit, GammaCode);
+            row->addWidget(unit);
+        }
         row->addStretch(1);
         layout->addLayout(row);
         chart = new TCurveChart(sheet);
@@ -249,13 +271,13 @@ void TfmYLMGSetup::SetSettingsJson(const std::string& text) {
     const TRestored<TStressSettings> restored = RestoreStress(text);
     Refused_ = restored.Refused;
     const QSignalBlocker a(Gamma_), b(Alpha_);
-    Gamma_->setValue(restored.Settings.Gamma);
+    static_cast<TNumberBox*>(Gamma_)->SetInternalValue(restored.Settings.Gamma);
     Alpha_->setValue(restored.Settings.Alpha);
     Compute();
 }
 
 void TfmYLMGSetup::Compute() {
-    Curves_.Gamma = Gamma_->value();
+    Curves_.Gamma = static_cast<TNumberBox*>(Gamma_)->InternalValue();
     Curves_.Alpha = Alpha_->value();
     const TaryDouble grid = RockPressureGrid();
     CalcStressSensitivityCurves(grid, Curves_.Gamma, Curves_.Alpha, ReservoirPressure_,

@@ -198,10 +198,18 @@ TBaseDataInfoInputFrm::TBaseDataInfoInputFrm(TDocumentSession& session, TdmModel
 
 TBaseDataInfoInputFrm::~TBaseDataInfoInputFrm() = default;
 
-// Long by design: the form's widgets in the order the window shows them, one
-// group box after another, each a few lines of captions, boxes and units.
+// The form's widgets in the order the window shows them, one group box after
+// another, then the buttons and what each field does.
 void TBaseDataInfoInputFrm::Build() {
     auto* top = new QVBoxLayout(this);
+    top->addWidget(BuildInfoGroup());
+    top->addWidget(BuildParamsGroup());
+    BuildButtonRows(*top);
+    ConnectFields();
+}
+
+// The well's name, type, fluid, analysis method and test type.
+QGroupBox* TBaseDataInfoInputFrm::BuildInfoGroup() {
     auto* info = new QGroupBox(QStringLiteral("基本信息"), this);
     info->setObjectName(QStringLiteral("GroupBox1"));
     auto* infoGrid = new QGridLayout(info);
@@ -233,8 +241,12 @@ void TBaseDataInfoInputFrm::Build() {
         infoGrid->addWidget(infoFields[r], r, 1);
     }
     infoGrid->setColumnStretch(1, 1);
-    top->addWidget(info);
+    return info;
+}
 
+// The well radius, the drainage area and its shape factor, and the rows shown
+// for a deviated well or an observation well.
+QGroupBox* TBaseDataInfoInputFrm::BuildParamsGroup() {
     auto* params = new QGroupBox(QStringLiteral("基本参数"), this);
     params->setObjectName(QStringLiteral("GroupBox2"));
     auto* grid = new QGridLayout(params);
@@ -291,8 +303,13 @@ void TBaseDataInfoInputFrm::Build() {
     grid->addWidget(AngleRow_, 4, 0, 1, 4);
     grid->addWidget(DistanceRow_, 5, 0, 1, 4);
     grid->setColumnStretch(1, 1);
-    top->addWidget(params);
+    connect(shape, &QPushButton::clicked, this, [this] { OpenShapePicker(); });
+    return params;
+}
 
+// The buttons of the dependent forms, the hidden multi-well panel and the
+// form's own buttons.
+void TBaseDataInfoInputFrm::BuildButtonRows(QVBoxLayout& top) {
     auto* dependent = new QHBoxLayout;
     BitBtn1 = NamedButton(this, "BitBtn1", QStringLiteral("储层、流体性质参数"));
     BitBtn2 = NamedButton(this, "BitBtn2", QStringLiteral("应力敏感参数"));
@@ -301,7 +318,7 @@ void TBaseDataInfoInputFrm::Build() {
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
         dependent->addWidget(b);
     }
-    top->addLayout(dependent);
+    top.addLayout(dependent);
     // The multi-well panel stays hidden; its box keeps its state.
     auto* multiWell = new QWidget(this);
     multiWell->setObjectName(QStringLiteral("MultiWellPnl"));
@@ -315,7 +332,7 @@ void TBaseDataInfoInputFrm::Build() {
     multiWellRow->addWidget(IsMultiWellChk);
     multiWellRow->addWidget(neighbours);
     multiWellRow->addWidget(production);
-    top->addWidget(multiWell);
+    top.addWidget(multiWell);
     multiWell->hide();
     connect(neighbours, &QPushButton::clicked, this, [this] { OpenNeighbourWells(); });
     connect(production, &QPushButton::clicked, this, [this] { OpenNeighbourProduction(); });
@@ -333,8 +350,20 @@ void TBaseDataInfoInputFrm::Build() {
     for (QPushButton* b : {ok, cancel, help}) {
         bar->addWidget(b);
     }
-    top->addLayout(bar);
+    top.addLayout(bar);
 
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { OpenProperties(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { OpenStress(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { OpenAdsorption(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { OpenRelPerm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "3.井信息.html"); });
+    connect(setDefault, &QPushButton::clicked, this, [this] { SetDefaults(); });
+    connect(getDefault, &QPushButton::clicked, this, [this] { GetDefaults(); });
+}
+
+void TBaseDataInfoInputFrm::ConnectFields() {
     connect(WellTypeCbx, &QComboBox::activated, this, [this](int i) { PickWellType(i); });
     connect(LiquidTypeCbx, &QComboBox::activated, this, [this](int i) { PickFluid(i); });
     connect(TestTypeCbx, &QComboBox::activated, this, [this](int i) {
@@ -378,16 +407,6 @@ void TBaseDataInfoInputFrm::Build() {
             }
         });
     }
-    connect(shape, &QPushButton::clicked, this, [this] { OpenShapePicker(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { OpenProperties(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { OpenStress(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { OpenAdsorption(); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { OpenRelPerm(); });
-    connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "3.井信息.html"); });
-    connect(setDefault, &QPushButton::clicked, this, [this] { SetDefaults(); });
-    connect(getDefault, &QPushButton::clicked, this, [this] { GetDefaults(); });
 }
 
 void TBaseDataInfoInputFrm::FillLists(const std::string& language) {

@@ -419,6 +419,17 @@ TEST(FluidFormModel, ReservoirConditionsAskedOnlyWhenAComputationNeedsThem) {
          "message345",
          F::Tf,
          "地层原油粘度(μo)"},
+        // A phase's compressibility serves only a Ct computed from the phases:
+        // with Ct typed none of them needs the reservoir's pressure.
+        {"oil, the phases' compressibilities ticked, Ct typed",
+         0,
+         1,
+         {B::Co, B::Cw},
+         0,
+         80,
+         "",
+         {},
+         ""},
         {"gas on pseudo-pressure", 2, 0, {}, 30, 0, "message345", F::Tf, "message5916"},
         {"gas on pressure, nothing computed", 2, 1, {}, 0, 0, "", {}, ""},
         {"gas, only the gravity and pseudo-criticals computed",
@@ -462,6 +473,34 @@ TEST(FluidFormModel, ReservoirConditionsAskedOnlyWhenAComputationNeedsThem) {
         EXPECT_NE(said.find(because), std::string::npos) << said;
         EXPECT_NE(said.find("needs it"), std::string::npos) << said;
     }
+}
+
+// Every computation that needs the reservoir pressure is named in the one
+// message that asks for it, not one message for each; a phase compressibility
+// of a Ct computed from the phases needs it when its phase fills some pores.
+TEST(FluidFormModel, OneMessageNamesEveryComputationThatNeedsTheConditions) {
+    const TBaseDataManager base = NewBase();
+    TFluidFormState s = TypicalForm(0, false);
+    s.AnalysisMethod = 1;
+    for (const B box : {B::Bo, B::MuO, B::Co, B::Cw}) {
+        s.SetChecked(box, true);
+    }
+    s[F::pF] = 0;
+    std::vector<std::pair<int, double>> writes;
+    const auto refusal = ValidateFluidForm(s, 0, base.BaseParams, {}, writes);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->Message.Key, "message344");
+    const std::string said = refusal->Message.Text("chinese");
+    EXPECT_NE(said.find("地层原油体积系数(Bo)、"), std::string::npos) << said;
+    EXPECT_NE(said.find("地层原油粘度(μo)"), std::string::npos) << said;
+    EXPECT_EQ(said.find("(Co)"), std::string::npos) << said;
+    EXPECT_EQ(said.find("(Cw)"), std::string::npos) << said;
+    // Ct computed from the phases with water in the pores: Cw is needed, Co
+    // too (the oil fills the rest).
+    s.CtRelated = true;
+    const auto withCt = ValidateFluidForm(s, 0, base.BaseParams, {}, writes);
+    ASSERT_TRUE(withCt);
+    EXPECT_NE(withCt->Message.Text("chinese").find("(Cw)"), std::string::npos);
 }
 
 TEST(FluidFormModel, ARefusedCalculatedGasFieldBecomesEditable) {

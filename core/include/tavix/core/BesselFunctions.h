@@ -9,8 +9,10 @@
 //     approximations of Abramowitz and Stegun 9.8.1 to 9.8.8, relative error
 //     below 6e-7, largest on the exponential branches of I);
 //   - the rational-fit set BesselKn, BesselIn (our own fits on four ranges,
-//     relative error below 1e-9), which also serves orders 0 and 1 of BesselKnu
-//     and BesselInu.
+//     relative error below 1e-9).
+// Orders 0 and 1 of BesselKnu and BesselInu are the scaled functions the model
+// kernels compute with (tavix/specfun/kernels/ScaledBessel.h, a double's
+// accuracy), times their exponential factor.
 // Routines that take an order take it first.
 
 namespace tavix {
@@ -33,13 +35,13 @@ double BesselKn(double n, double x);
 double BesselIn(double n, double x);
 
 // K_nu(x) for a real order. |nu| <= 1e-12 is order 0 and 0.999999999999 <= |nu|
-// <= 1 order 1 (the fits of BesselKn); any other order is computed by Temme's
-// method (series for x < 2, continued fraction above). x = 0 gives 1.79769e308
-// for every order; x < 0 gives NaN.
+// <= 1 order 1 (the scaled functions: 0 only once e^-x underflows); any other
+// order is computed by Temme's method (series for x < 2, continued fraction
+// above). x = 0 gives 1.79769e308 for every order; x < 0 gives NaN.
 double BesselKnu(double nu, double x);
 // I_nu(x) for a real order. 0 <= nu <= 1e-12 is order 0 and 0.999999999999 <=
-// |nu| <= 1 order 1 (the fits of BesselIn without its cap: +infinity once
-// exp(x) overflows, above about 709.78). Other orders by Temme's method and, for
+// |nu| <= 1 order 1 (the scaled functions, with no cap: +infinity once exp(x)
+// overflows, above about 709.78). Other orders by Temme's method and, for
 // negative orders, I_-nu = I_nu + (2/pi) sin(nu pi) K_nu. At x = 0: 0 for positive
 // fractional orders, 1.79769e308 for negative ones. x < 0 gives NaN for orders
 // other than 0 and 1.

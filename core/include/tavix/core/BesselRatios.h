@@ -7,13 +7,15 @@
 
 namespace tavix {
 
-// K1/K0: BesselK1/BesselK0 (polynomial set) up to 25, the expansion in 1/x above.
+// K1/K0, K0/K1 and I0/I1 as the quotients of the scaled functions of
+// tavix/specfun/kernels/ScaledBessel.h (relative error below 2e-15 at every
+// x > 0, no overflow): the ratios the wellbore's storage and skin terms and the
+// composite zones' interfaces compute with. K1/K0 is +infinity at 0, K0/K1 0;
+// both NaN for x < 0. BesselK1OverK0Rounded is the same routine (the rounded
+// expansion it stood for is no better than the quotient it rounds).
 double BesselK1OverK0(double x);
-// The same with the expansion from 25 on and its coefficients rounded to six digits.
 double BesselK1OverK0Rounded(double x);
-// K0/K1: quotient of the rational fits up to 25, the expansion above.
 double BesselK0OverK1(double x);
-// I0/I1: quotient of the rational fits up to 25, the expansion above.
 double BesselI0OverI1(double x);
 
 // Our own rational fits of the ratios (relative error below about 1e-9):

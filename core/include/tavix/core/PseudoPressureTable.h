@@ -129,6 +129,9 @@ public:
     // The real time (h) whose clock time is c: the inverse of the above.
     double Inverse(double c) const;
     bool Identity() const { return Knots_.empty(); }
+    // The same clock on times counted from origin (h): t reads as
+    // (*this)(t + origin) - (*this)(origin), so that the origin reads 0.
+    TGasShutInClock From(double origin) const;
 
 private:
     std::vector<double> Knots_, Clock_;

@@ -1,10 +1,8 @@
 #pragma once
-// Integrals of K0 and I0 for the fracture and horizontal-well line sources, and two
-// small text helpers of the data import. Pure functions; NaN in gives NaN out.
+// Integrals of K0 and I0 for the fracture and horizontal-well line sources.
+// Pure functions; NaN in gives NaN out.
 
 #include <array>
-#include <string>
-#include <string_view>
 
 namespace tavix {
 
@@ -50,12 +48,5 @@ double RombergK0SegmentShifted(TRombergWork& work, double s, double y2, double c
 // segment of length c seen at distance a, with b = sqrt(s). 0 for c = 0; NaN
 // for b <= 0, and where a b underflows while c / a overflows.
 double K0IntegralThreePanel(double c, double b, double a);
-
-// The text trimmed of blanks, with every "/" turned into "-" when it holds at
-// least two "/" (a date such as 2021/3/4 becomes 2021-3-4).
-std::string SlashDatesToDashes(std::string_view text);
-// How often sub occurs in text, ASCII letters compared without case, overlapping
-// occurrences counted; 0 for an empty sub.
-int CountSubstringOccurrences(std::string_view sub, std::string_view text);
 
 } // namespace tavix

@@ -18,4 +18,8 @@ std::string ShownUnitLabel(std::string_view label);
 // text in its printed form, the rest as it is.
 std::string ShownUnitsInTitle(std::string_view title);
 
+// Whether a table's column title names its column of units ("单位", "Unit",
+// "Units", blanks around it allowed): that column's cells are unit labels.
+bool IsUnitColumnTitle(std::string_view title);
+
 } // namespace tavix

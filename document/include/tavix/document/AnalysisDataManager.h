@@ -9,10 +9,12 @@
 // cache (TAbstractTavixFile::OriginalData()); SaveToFile writes them.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/TavixFile.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace tavix {
@@ -44,6 +46,9 @@ public:
     TTestDataRecord DWRateHistory;
     TTestDataRecord CurrentData; // the selected pressure data; rebuilt at load
     TFlowHistoryRecord ExRateHistory;
+    // The clock the period's coordinates are read on (a gas well's shut-ins on
+    // pseudo-time, TDataManager::GasClock, which sets it); none: test time.
+    std::function<const TGasShutInClock&()> RecordClock;
 
     // Reads the analysis state. state.CurrentTableName is set when it was empty
     // and a selected pressure set is found; base.SuctionSettings is read too.
@@ -56,7 +61,9 @@ public:
     void ExtractCurrentPeriod();
     // DT and DP of the period; needs at least two points (fewer: nothing happens).
     void ComputeDeltas();
-    // Analysis coordinates of the period for coordinate kind 1..5. Returns false
+    // Analysis coordinates of the period for coordinate kind 1..5, on the
+    // record's clock (RecordClock: the period's elapsed times and the rate
+    // changes read on it; T, P, DT and DP stay in test time). Returns false
     // (and reports through the notifier) when the transformation fails.
     bool ComputePeriodData(int periodNumber, int periodType, int coordinateKind,
                            TWellDataRecord& analysisParams);

@@ -22,6 +22,7 @@
 // takes the target's name. A target that another open holds (the document open
 // in another window of the program) is refused before anything is written.
 
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/BaseDataManager.h"
@@ -94,7 +95,57 @@ public:
     double BaseValue(int position) const override;
     double RateHistoryWaterCut(int row) const override;
     double RateHistoryGasOilRatio(int row) const override;
+
+    // ---- A gas well's pseudo-time
+    //
+    // Within a shut-in the gas near the well is compressed back from the
+    // flowing pressure, its viscosity and compressibility (and the wellbore's
+    // storage) change several fold, and on real time the buildup is no
+    // solution of the liquid equation the models solve; read on the gas's
+    // normalised pseudo-time it is again (TGasShutInClock). The plots of a
+    // period, its straight lines, the match and every model curve then run on
+    // that clock.
+    //
+    // Whether the document can be read so: a gas kind (2 gas, 6 coal-bed or
+    // shale gas, 7 gas-water) analysed on pseudo-pressure with a table.
+    bool GasPseudoTimeApplies() const;
+    // The deepest fall of the measured pressures below the initial pressure
+    // ("2.8"), as a fraction of it; 0 without data.
+    double DeepestDrawdown() const;
+    // Whether the program proposes pseudo-time: the pressure falls by more than
+    // GasPseudoTimeDrawdown of the initial pressure.
+    bool GasPseudoTimeProposed() const;
+    // Whether the shut-ins are read on pseudo-time: the user's choice
+    // (TTestInfosRecord::GasPseudoTime), the proposal when none was made;
+    // never while the record's pressures leave the table's range.
+    bool GasPseudoTime() const override;
+    // The measured pressures and the pseudo-pressure table's range (MPa) when
+    // the pressures leave it (no pseudo-time can be read there); nothing when
+    // they lie within it.
+    struct TPressureRange {
+        double RecordLow = 0, RecordHigh = 0, TableLow = 0, TableHigh = 0;
+    };
+    std::optional<TPressureRange> GasPseudoTimeOutOfRange() const;
+    // The clock of the record: pseudo-time within every shut-in after a flow
+    // (TGasShutInClock over the measured pressures, the reference pressure
+    // "2.8", the temperature "2.9", the gas gravity "6.1" and the gas
+    // composition's impurities) when GasPseudoTime holds; else every time
+    // unchanged. Made again only when the
+    // record, the rates or the gas data changed. Throws ETavixError when the
+    // gas data give no pseudo-time.
+    const TGasShutInClock& GasClock() const;
+    // A record (a rate history, a period's times) with its times read on
+    // GasClock; unchanged where the gas data give no pseudo-time.
+    TTestDataRecord OnGasClock(const TTestDataRecord& record) const;
+
+private:
+    mutable std::vector<double> GasClockKey_;
+    mutable TGasShutInClock GasClock_;
 };
+
+// The fall below the initial pressure above which the program proposes
+// pseudo-time for a gas well's shut-ins.
+inline constexpr double GasPseudoTimeDrawdown = 0.2;
 
 // The coordinate systems a period offers, by number: a shut-in period (rate 0)
 // all five, the first period when it flows only 1, any other flowing period 1

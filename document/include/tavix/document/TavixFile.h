@@ -253,6 +253,10 @@ struct TTestInfosRecord {
         StandardTemperature = s.Temperature;
         StandardPressure = s.Pressure;
     }
+    // Whether a gas well analysed on pseudo-pressure reads its shut-ins on
+    // pseudo-time (TGasPseudoTime): 0 as the program proposes (a document
+    // written before the choice was stored reads 0), 1 chosen, 2 declined.
+    int GasPseudoTime = 0;
     bool operator==(const TTestInfosRecord&) const = default;
 };
 
@@ -469,7 +473,8 @@ bool IsTestTableName(std::string_view name);
 //   6  text columns sized in characters: room for the longest GB18030 form of
 //      each character
 //   7  the report title (ReportID) holds 100 characters
-inline constexpr int kDocumentLayoutVersion = 7;
+//   8  the test information holds the gas pseudo-time choice
+inline constexpr int kDocumentLayoutVersion = 8;
 
 // ---- The interface ----------------------------------------------------------------------------
 

@@ -224,6 +224,7 @@ private:
     void UpgradeMicroInjectionParams();
     void UpgradeMultiWellResults();
     void UpgradeStandardConditions();
+    void UpgradeGasPseudoTime();
     void UpgradeTextColumns();
     void RebuildExTable();
 

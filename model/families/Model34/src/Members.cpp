@@ -1069,6 +1069,7 @@ constexpr TMemberSpec Members[] = {
     // large cave's.
     BoundedDual("TModel3423", G::Channel, false, Base),
     BoundedDual("TModel3424", G::U, false, Standard),
+    BoundedDual("TModel3425", G::Rectangle, false, Standard),
     BoundedDual("TModel3426", G::Channel, true, Standard),
     BoundedDual("TModel3427", G::U, true, Standard),
     BoundedDual("TModel3428", G::Rectangle, true, Standard),

@@ -23,7 +23,7 @@ using namespace tavix::test;
 // Every cave member, boundary and storage law, pD within 0.3 % from tD 0.1 to
 // 1e7 (the storage line, the cave's transition, the circles felt).
 TEST(Model34Caves, MembersAgainstMpmathInversion) {
-    ExpectCurvesOfTable("cave_curves.csv", 150, 3e-3);
+    ExpectCurvesOfTable("cave_curves.csv", 155, 3e-3);
 }
 
 // The two-cave network with the well in cave 2 at V1 = V2 = a = 1:
@@ -171,6 +171,28 @@ TEST(Model34Caves, RectangleEndsOnItsPoreVolume) {
     const double s = 1e-11;
     const double expected = 1.0 / (300.0 * 450.0 / (2.0 * M_PI) + 50.0);
     EXPECT_NEAR(s * s * model->LaplaceSolution(s), expected, 1e-4 * expected);
+}
+
+// The closed rectangle around a well with its own storage: late, the whole
+// reservoir drains as one tank (pseudo-steady flow), tD dpD/dtD = 2 pi tD/(Wa
+// Wb) with the lengths on rw, a unit slope; the U beside it (one side open)
+// stays on linear flow's half slope.
+TEST(Model34Caves, ClosedRectangleEndsOnPseudoSteadyFlow) {
+    auto rectangle = Make("TModel3425");
+    SetAll(*rectangle, ParseValues("17.1=100 17.2=1 38.5=1e-5 38.3=0.1 15.1=100 15.2=300 "
+                                   "15.3=200 15.4=150"));
+    const double area = 300.0 * 450.0;
+    for (double t : {1e6, 3e6, 1e7}) {
+        const double expected = 2.0 * M_PI * t / area;
+        EXPECT_NEAR(LogDerivative(*rectangle, t), expected, 0.01 * expected) << "tD " << t;
+    }
+    auto u = Make("TModel3424");
+    SetAll(*u, ParseValues("17.1=100 17.2=1 38.5=1e-5 38.3=0.1 14.1=100 14.2=300 14.3=200"));
+    for (double t : {1e6, 1e7}) {
+        const double slope =
+            std::log(LogDerivative(*u, 3 * t) / LogDerivative(*u, t)) / std::log(3.0);
+        EXPECT_NEAR(slope, 0.5, 0.05) << "tD " << t;
+    }
 }
 
 // With the cave's radius the well's (no cave term) and no skin, the well

@@ -25,13 +25,17 @@ TEST(Model34Lists, EveryBuiltRowIsMade) {
     }
 }
 
-// The rectangle without a cave declares the U's code: the code makes the U,
-// and nothing makes the rectangle.
-TEST(Model34Lists, TheShadowedRectangleIsNeverMade) {
-    auto model = TModelFactory().CreateModel("AAAJAHBDAA");
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(dynamic_cast<TModel3424*>(model.get()) != nullptr, true);
-    EXPECT_EQ(families::FindMemberSpec(Model34::MemberTable(), "TModel3425"), nullptr);
+// The rectangle without a cave has a code of its own (letter 8 J, the
+// rectangle, as the caved rectangle's); the U keeps the code the rectangle's
+// class declared.
+TEST(Model34Lists, TheRectangleHasItsOwnCode) {
+    auto u = TModelFactory().CreateModel("AAAJAHBDAA");
+    ASSERT_NE(u, nullptr);
+    EXPECT_NE(dynamic_cast<TModel3424*>(u.get()), nullptr);
+    auto rectangle = TModelFactory().CreateModel("AAAJAHBJAA");
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_NE(dynamic_cast<TModel3425*>(rectangle.get()), nullptr);
+    EXPECT_EQ(rectangle->ModelCode, "AAAJAHBJAA");
 }
 
 } // namespace

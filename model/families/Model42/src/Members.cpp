@@ -28,7 +28,7 @@ TKernelResult CheckBoundaryDistance(double ld) {
 // K0(u)/(u K1(u)) + I at u = sqrt(s): the sandface function without skin.
 double WellAndReflection(double s, double m, double ld) {
     const double u = std::sqrt(s);
-    return 1.0 / (u * BesselK1OverK0Accurate(u)) + ReflectionIntegral(s, m, ld);
+    return 1.0 / (u * BesselK1OverK0(u)) + ReflectionIntegral(s, m, ld);
 }
 
 // In: CD, S, M, LD: m = S + K0(u)/(u K1(u)) + I, u = sqrt(s), I the reflection

@@ -1,7 +1,8 @@
 // The partially penetrating wells in two-zone composites, through the factory:
 // equal zones against the partially penetrating families' series, the whole
 // layer open against the fully penetrating composite, the curves against their
-// transcriptions, neutral changing storage, and the shadowed row.
+// transcriptions, neutral changing storage, and the F-type constant-pressure
+// circle under its own code.
 
 #include "MemberChecks.h"
 #include "tavix/families/ModelMPY4/Models.h"
@@ -128,17 +129,19 @@ TEST(ModelMPY4, NeutralChangingStorageIsTheConstantStorageMember) {
     }
 }
 
-// TModelMPY43F declares TModelMPY43's code and stays shadowed: its code makes
-// TModelMPY43, and nothing makes the shadowed class.
-TEST(ModelMPY4, TheShadowedRowCreatesNothing) {
-    const TModelTableEntry* row = FindModelTableClass("TModelMPY43F");
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->Status, TModelTableStatus::Shadowed);
-    EXPECT_EQ(ModelCreator(*row), nullptr);
-    auto model = TModelFactory().CreateModel(std::string(row->Code));
+// TModelMPY43F, F-type storage in the constant-pressure circle, answers to the
+// code and identifier of its name; TModelMPY43 keeps its own code and
+// TModelMPY42 its identifier. With its early storage equal to CD it is the
+// constant-storage member of the same circle.
+TEST(ModelMPY4, TheFTypeConstantPressureCircleHasItsOwnCode) {
+    auto model = TModelFactory().CreateModel("AAAABEEKBAA");
     ASSERT_NE(model, nullptr);
-    EXPECT_NE(dynamic_cast<TModelMPY43*>(model.get()), nullptr);
-    EXPECT_EQ(TModelFactory().CreateModel("AAAABEEKBAA"), nullptr);
+    EXPECT_NE(dynamic_cast<TModelMPY43F*>(model.get()), nullptr);
+    EXPECT_EQ(model->PythonModelId, "V_L_F_R_fA_A_A_A_fLQQOP___");
+    auto owner = TModelFactory().CreateModel("AAAAAEEKBAA");
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(dynamic_cast<TModelMPY43*>(owner.get()), nullptr);
+    test::ExpectNeutralEarlyLateTwin("TModelMPY43", "TModelMPY43F");
 }
 
 } // namespace

@@ -136,6 +136,48 @@ void SelectIfValue(TModel& model, std::string_view code) {
     }
 }
 
+void CheckBoundaryLineResults(TModel& model) {
+    const TParam* ratio = model.ResultParams.FindByCode("11.5");
+    TParam* time = model.ResultParams.FindByCode("11.2");
+    TParam* distance = model.ResultParams.FindByCode("11.1");
+    const auto positive = [](const TParam* p) {
+        return p == nullptr || (std::isfinite(p->Value) && p->Value > 0.0);
+    };
+    std::string key;
+    if (ratio != nullptr && !(ratio->Value > 1.0)) {
+        key = "message5760";
+    } else if (!positive(time) || !positive(distance)) {
+        key = "message5761";
+    }
+    if (key.empty()) {
+        return;
+    }
+    model.ReportLineProblem(key);
+    // What the lines do not give is not offered: the meeting time, the
+    // distance and a wedge's angle (the slopes and their ratio stay).
+    for (TParam* p : {time, distance, model.ResultParams.FindByCode("12.4")}) {
+        if (p != nullptr) {
+            p->Selected = false;
+        }
+    }
+}
+
+bool CheckOmega(TModel& model, double omega) {
+    const bool valid = omega > 0.0 && omega < 1.0;
+    if (!valid) {
+        model.ReportLineProblem("message5762");
+    }
+    return valid;
+}
+
+bool CheckLambda(TModel& model, double lambda) {
+    const bool valid = std::isfinite(lambda) && lambda > 0.0;
+    if (!valid) {
+        model.ReportLineProblem("message5763");
+    }
+    return valid;
+}
+
 bool Calculated(const TFlowSegment* segment) {
     return segment != nullptr && segment->Calced;
 }
@@ -203,6 +245,7 @@ void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         if (wedge) {
             SelectIfValue(Item(results, "12.4"));
         }
+        CheckBoundaryLineResults(model);
         if (Multiphase(model.FluidKind)) {
             for (std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {
                 TParam& param = Item(results, code);
@@ -384,8 +427,10 @@ void RootEstimate(TModel& model, const TWellDataRecord& well) {
         // are the start values in place of the flow segments'.
         if (!CharacterPointEstimate(model, well))
             RootStartValues(model);
-    } catch (const std::exception&) {
-        // The estimate keeps what it assigned before the failure.
+    } catch (const std::exception& error) {
+        // The estimate keeps what it assigned before the failure; the window
+        // says why.
+        model.ReportLineProblem(kAnalysisStoppedKey, error.what());
     }
 }
 
@@ -411,14 +456,14 @@ void CopyRadialResults(TParamItems& results, TFlowSegment& main, TFlowSegment& s
 }
 
 // Omega and lambda of a case with both semilog lines and the transition.
-void OmegaAndLambda(TParamItems& results, TFlowSegment& fracture, TFlowSegment& transition,
+void OmegaAndLambda(TModel& model, TFlowSegment& fracture, TFlowSegment& transition,
                     TFlowSegment& total, const TWellDataRecord& well) {
-    TParam& omega = Item(results, "19.2");
-    TParam& lambda = Item(results, "19.3");
+    TParam& omega = Item(model.ResultParams, "19.2");
+    TParam& lambda = Item(model.ResultParams, "19.3");
     omega.Value = DualPorosityOmega(fracture, total);
     lambda.Value = DualPorosityLambda(total, transition, omega.Value, well);
-    SelectIfValue(omega);
-    SelectIfValue(lambda);
+    omega.Selected = CheckOmega(model, omega.Value);
+    lambda.Selected = CheckLambda(model, lambda.Value);
 }
 
 // The multiphase kinds: the phase results from the main line, selected, and the
@@ -587,7 +632,7 @@ void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, bool p
         if (medium && (fracture->RadialDeparture || total->RadialDeparture)) {
             transition->RemarkKeys.push_back("message6106");
         } else if (medium) {
-            OmegaAndLambda(results, *fracture, *transition, *total, well);
+            OmegaAndLambda(model, *fracture, *transition, *total, well);
             twoLines = true;
         }
         PhaseResults(model, *total);
@@ -658,7 +703,7 @@ void DualPorosityBoundaryAnalysis(TModel& model, const TWellDataRecord& well, bo
         TFlowSegment& s97 = (F && R) ? *f : *w;
         CopyRadialResults(results, *main, s11, s97, (F && R) ? *r : *w);
         if (medium) {
-            OmegaAndLambda(results, *f, *t, *r, well);
+            OmegaAndLambda(model, *f, *t, *r, well);
         }
         if (boundary) {
             BoundaryLineResults(results, *main, *w, well, wedge);
@@ -668,6 +713,7 @@ void DualPorosityBoundaryAnalysis(TModel& model, const TWellDataRecord& well, bo
             if (wedge) {
                 SelectIfValue(Item(results, "12.4"));
             }
+            CheckBoundaryLineResults(model);
         }
         PhaseResults(model, *main);
     }
@@ -686,7 +732,9 @@ void EstimateWithRoot(TModel& model, const TWellDataRecord& well,
     }
     try {
         own();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // What the analysis assigned before the error stays; the window says why.
+        model.ReportLineProblem(kAnalysisStoppedKey, error.what());
     }
 }
 
@@ -750,31 +798,32 @@ bool PseudoSteadyInterporosity(const TMemberSpec& spec) {
     return !spec.Context.Reads(ceBlockShape);
 }
 
-void Guarded(const std::function<void()>& run) {
+void Guarded(TModel& model, const std::function<void()>& run) {
     try {
         run();
-    } catch (const std::exception&) {
-        // The analysis keeps what it assigned before a list the member lacks.
+    } catch (const std::exception& error) {
+        // The analysis keeps what it assigned before the error; the window says why.
+        model.ReportLineProblem(kAnalysisStoppedKey, error.what());
     }
 }
 
 } // namespace
 
 void EstimateDualPorosityRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
-    Guarded([&] { DualPorosityRootAnalysis(model, well, PseudoSteadyInterporosity(spec)); });
+    Guarded(model, [&] { DualPorosityRootAnalysis(model, well, PseudoSteadyInterporosity(spec)); });
 }
 
 void EstimateDualPorosityFault(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Guarded([&] { DualPorosityBoundaryAnalysis(model, well, false); });
+    Guarded(model, [&] { DualPorosityBoundaryAnalysis(model, well, false); });
 }
 
 void EstimateDualPorosityWedge(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Guarded([&] { DualPorosityBoundaryAnalysis(model, well, true); });
+    Guarded(model, [&] { DualPorosityBoundaryAnalysis(model, well, true); });
 }
 
 void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
                                  const TWellDataRecord& well) {
-    Guarded([&] {
+    Guarded(model, [&] {
         if (Computing(model)) {
             DualPorosityRootAnalysis(model, well, PseudoSteadyInterporosity(spec));
         }
@@ -875,6 +924,9 @@ void TwoZoneAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         TParam& radius = Item(results, "18.4");
         radius.Value = CompositeRadiusFromTime(InnerLineEndTime(*z.Inner, well), k1, well.mu(),
                                                well.phi(), well.Ct());
+        if (!(std::isfinite(radius.Value) && radius.Value > 0.0)) {
+            model.ReportLineProblem("message5764");
+        }
         SelectIfValue(radius);
         // The mobility ratio is offered when no boundary line took the late results.
         if (!boundary) {
@@ -895,6 +947,7 @@ void TwoZoneAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         if (wedge && I) {
             SelectIfValue(Item(results, "12.4"));
         }
+        CheckBoundaryLineResults(model);
     }
     if (Multiphase(model.FluidKind)) {
         for (std::string_view code : {"17.5", "17.3", "18.3", "18.1"}) {
@@ -969,14 +1022,14 @@ void TwoZoneStartValues(TModel& model) {
 }
 
 void EstimateTwoZones(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Guarded([&] {
+    Guarded(model, [&] {
         TwoZoneAnalysis(model, well, false);
         TwoZoneStartValues(model);
     });
 }
 
 void EstimateTwoZoneFault(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Guarded([&] {
+    Guarded(model, [&] {
         TwoZoneAnalysis(model, well, false);
         TwoZoneStartValues(model);
         SetFit(model, "11.1", Item(model.ResultParams, "11.1").Value);
@@ -984,7 +1037,7 @@ void EstimateTwoZoneFault(TModel& model, const TMemberSpec&, const TWellDataReco
 }
 
 void EstimateTwoZoneWedge(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Guarded([&] {
+    Guarded(model, [&] {
         TwoZoneAnalysis(model, well, true);
         TwoZoneStartValues(model);
         const double distance = Item(model.ResultParams, "11.1").Value;
@@ -995,7 +1048,7 @@ void EstimateTwoZoneWedge(TModel& model, const TMemberSpec&, const TWellDataReco
 }
 
 void EstimateTwoZoneChannel(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
-    Guarded([&] {
+    Guarded(model, [&] {
         TwoZoneAnalysis(model, well, false);
         TwoZoneStartValues(model);
         TFlowSegment* inner = FindSegment(model, "9");

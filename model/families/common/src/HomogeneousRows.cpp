@@ -13,7 +13,7 @@ namespace tavix::families {
 // 2.4e-7 would be amplified by the Stehfest weights (to 8e6 for twelve terms).
 double HomogeneousKernel(double s, double cd, double skin) {
     const double u = std::sqrt(s / std::exp(2.0 * skin));
-    return 1.0 / (s * (u * BesselK1OverK0Accurate(u) + cd * s));
+    return 1.0 / (s * (u * BesselK1OverK0(u) + cd * s));
 }
 
 // The circle's coefficient and the well's admittance from the scaled functions

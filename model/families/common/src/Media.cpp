@@ -127,7 +127,7 @@ double OuterCircleCoefficient(TOuterBoundary outer, double g, double u) {
 
 double RadialAdmittance(double u, double scaledCoefficient) {
     if (scaledCoefficient == 0.0) {
-        return u * BesselK1OverK0Accurate(u);
+        return u * BesselK1OverK0(u);
     }
     const TScaledBessel b = ScaledBessel(u);
     return u * (b.K1 - scaledCoefficient * b.I1) / (b.K0 + scaledCoefficient * b.I0);

@@ -415,7 +415,7 @@ double LineSourceK0(double x) {
 }
 
 double CylinderSource(double e) {
-    return 1.0 / (e * BesselK1OverK0Accurate(e));
+    return 1.0 / (e * BesselK1OverK0(e));
 }
 
 double CylinderSourceAt(double e, double d) {

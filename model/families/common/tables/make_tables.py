@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Writes the coefficient tables of the family kernels' special functions.
 
-    /usr/bin/python3 make_tables.py     (writes ../src/ScaledBesselTables.inc,
+    /usr/bin/python3 make_tables.py     (writes specfun/kernels/src/ScaledBesselTables.inc
+                                          and IntegralK0TailTable.inc,
                                           ../include/tavix/families/common/detail/
-                                          ErfcxTable.inc, ../src/CylinderOriginalTable.inc
-                                          and ../src/IntegralK0TailTable.inc, then
-                                          clang-formats them)
+                                          ErfcxTable.inc and ../src/CylinderOriginalTable.inc,
+                                          then clang-formats them)
 
 Every coefficient is computed here with mpmath at 50 digits; nothing is copied
 from elsewhere. Each table reports its largest relative error, evaluated in
@@ -48,6 +48,9 @@ import mpmath as mp
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "..", "src")
+# The scaled Bessel functions and the tail of the integral of K0 live with the
+# special-function kernels, below the core.
+KERNELS_SRC = os.path.join(HERE, "..", "..", "..", "..", "specfun", "kernels", "src")
 mp.mp.dps = 50
 
 
@@ -211,7 +214,7 @@ def write_k0_tail():
     offsets.append(len(flat))
     body = array("K0TailPieceCoefficients", flat)
     body += "inline constexpr int K0TailPieceOffsets[] = {%s};\n" % ", ".join(map(str, offsets))
-    write(os.path.join(SRC, "IntegralK0TailTable.inc"),
+    write(os.path.join(KERNELS_SRC, "IntegralK0TailTable.inc"),
           "// Chebyshev coefficients (the first of each series halved) of e^x times the\n"
           "// integral of K0 from x to infinity on the Bessel functions' pieces of (2, 17],\n"
           "// and of sqrt(x) times it in 17/x above; written by\n"
@@ -359,7 +362,7 @@ def main():
         body += array(f"{kind}ePieceCoefficients", flat)
         body += "inline constexpr int %sePieceOffsets[] = {%s};\n" % (
             kind, ", ".join(map(str, offsets)))
-    write(os.path.join(SRC, "ScaledBesselTables.inc"),
+    write(os.path.join(KERNELS_SRC, "ScaledBesselTables.inc"),
           "// Power-series and Chebyshev coefficients (the first of each Chebyshev\n"
           "// series halved) of the Bessel functions of order 0 and 1; written by\n"
           "// model/families/common/tables/make_tables.py, do not edit.\n", body)

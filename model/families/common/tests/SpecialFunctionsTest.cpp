@@ -13,6 +13,7 @@
 #include <limits>
 
 using namespace tavix::families;
+using tavix::BesselK1OverK0;
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(ScaledBessel, AgainstBoostMath) {
             worst = std::max(worst, error);
             EXPECT_LT(error, 3e-15) << "function " << k << " at " << x;
         }
-        const double ratio = BesselK1OverK0Accurate(x) / (expected[3] / expected[2]);
+        const double ratio = BesselK1OverK0(x) / (expected[3] / expected[2]);
         EXPECT_LT(std::abs(ratio - 1.0), 4e-15) << "K1/K0 at " << x;
         const double admittance = BesselXK1OverK0(x * x) / (x * expected[3] / expected[2]);
         EXPECT_LT(std::abs(admittance - 1.0), 4e-15) << "x K1/K0 from x^2 at " << x;
@@ -60,7 +61,7 @@ TEST(ScaledBessel, AgainstBoostMath) {
         check(std::nextafter(edge, 100.0));
     }
     RecordProperty("worst", std::to_string(worst));
-    EXPECT_NEAR(BesselK1OverK0Accurate(1e6), 1.0 + 0.5e-6, 1e-12);
+    EXPECT_NEAR(BesselK1OverK0(1e6), 1.0 + 0.5e-6, 1e-12);
 }
 
 // The integral of K0 and its scaled tail against Boost.Math's double-exponential
@@ -101,7 +102,7 @@ TEST(ScaledBessel, EndsOfTheDomain) {
     EXPECT_EQ(ScaledBesselK1(0.0), inf);
     EXPECT_EQ(ScaledBesselK0(inf), 0.0);
     EXPECT_EQ(ScaledBesselI1(inf), 0.0);
-    EXPECT_EQ(BesselK1OverK0Accurate(inf), 1.0);
+    EXPECT_EQ(BesselK1OverK0(inf), 1.0);
     EXPECT_EQ(BesselXK1OverK0(inf), inf);
     // x^2 below the smallest normal double: x K1/K0 from its square root, about
     // -1/ln(x/2) there (x = 1e-160: 1/(ln 2e160 - Euler's gamma)).

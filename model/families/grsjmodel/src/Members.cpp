@@ -11,14 +11,13 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tavix::grsjmodel {
 
 using namespace families;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // ---- The dual-porosity interference model ----------------------------------------------
 
@@ -58,6 +57,8 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
     const bool hasTotal = Calculated(total);
     const bool multiphase = model.FluidKind == 4 || model.FluidKind == 5;
     if (hasFracture && hasTotal) {
+        bool omegaValid = false;
+        bool lambdaValid = false;
         fracture->UnselectResults();
         total->UnselectResults();
         if (hasTransition) {
@@ -83,12 +84,10 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
             // lambda depend on where the line ends.
             const double p0 =
                 SegmentResult(*total, "17.19") + 0.8686 * m3 * SegmentResult(*total, "17.2");
-            double lambda = NaN;
-            try {
-                lambda = LambdaFromTransition(m3, omega, p0, SegmentResult(*transition, "19.1"));
-            } catch (const std::exception&) {
-                lambda = NaN; // no value where the transition's form has none
-            }
+            const double lambda =
+                LambdaFromTransition(m3, omega, p0, SegmentResult(*transition, "19.1"));
+            omegaValid = CheckOmega(model, omega);
+            lambdaValid = CheckLambda(model, lambda);
             SetResult(model, "19.3", lambda);
         }
         for (const std::string_view code :
@@ -96,8 +95,12 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
             SelectIfValue(model, code);
         }
         if (hasTransition) {
-            SelectIfValue(model, "19.3");
-            SelectIfValue(model, "19.2");
+            for (const auto& [code, valid] :
+                 {std::pair{"19.3", lambdaValid}, {"19.2", omegaValid}}) {
+                if (TParam* p = model.ResultParams.FindByCode(code)) {
+                    p->Selected = valid;
+                }
+            }
         }
         if (multiphase) {
             for (const std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {

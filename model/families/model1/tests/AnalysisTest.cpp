@@ -114,6 +114,44 @@ TEST(Model1Analysis, WedgeWithOneLineOrAZeroSlope) {
     EXPECT_FALSE(Selected(*model, "11.3"));
 }
 
+// Lines that give no boundary distance say why (the key of the message the
+// window shows) and offer no distance, meeting time or angle; the slopes and
+// their ratio stay.
+TEST(Model1Analysis, LinesWithoutADistanceSayWhy) {
+    struct TCase {
+        const char* Code;
+        double Ratio;
+        double Porosity;
+        const char* Key; // "" for lines that give their distance
+    };
+    for (const TCase c :
+         {TCase{"AAAAAAABAA", 2.0, 0.2, ""}, TCase{"AAAAAAABAA", 0.5, 0.2, "message5760"},
+          TCase{"AAAAAAABAA", 1.0, 0.2, "message5760"},
+          TCase{"AAAAAAABAA", 2.0, 0.0, "message5761"},
+          TCase{"AAAAAAAHAA", 0.8, 0.2, "message5760"}}) {
+        SCOPED_TRACE(std::string(c.Code) + " ratio " + std::to_string(c.Ratio));
+        auto model = TModelFactory().CreateModel(c.Code);
+        ASSERT_NE(model, nullptr);
+        FitLines(*model, 1.0, c.Ratio, false);
+        TWellDataRecord well = Well();
+        well.phi() = c.Porosity;
+        model->CalculateLineResults(well);
+        const bool fails = *c.Key != 0;
+        ASSERT_EQ(model->LineProblems.size(), fails ? 1u : 0u);
+        if (fails) {
+            EXPECT_EQ(model->LineProblems.front().Key, c.Key);
+        }
+        for (const char* code : {"11.1", "11.2"}) {
+            EXPECT_EQ(Selected(*model, code), !fails) << code;
+        }
+        if (model->ResultParams.FindByCode("12.4") != nullptr) {
+            EXPECT_EQ(Selected(*model, "12.4"), !fails);
+        }
+        EXPECT_DOUBLE_EQ(Result(*model, "11.5"), c.Ratio);
+        EXPECT_TRUE(Selected(*model, "11.5"));
+    }
+}
+
 TEST(Model1Analysis, MultiphaseWedgeTakesThePhasePermeability) {
     TFluidDocument document(4);
     auto model = TModelFactory().CreateModel("AAAAAAAFAA", {.Document = &document});

@@ -88,8 +88,7 @@ TKernelResult CompositeUniformFlux(double s, const TZones& zones) {
             j + 1 < zones.Count - 1 ? std::exp(2.0 * y - 2.0 * xn * zones.Radii[j + 1]) : 0.0;
         const double h = (w * e * by.I1 - by.K1) / (w * e * by.I0 + by.K0);
         const double z = xj * rj;
-        const TScaledBessel bz = ScaledBessel(z);
-        w = bz.K1 / bz.I1 * (h * bz.K0 / bz.K1 + d) / (d - h * bz.I0 / bz.I1);
+        w = ScaledBesselK1OverI1(z) * (h * BesselK0OverK1(z) + d) / (d - h * BesselI0OverI1(z));
     }
     const double u = std::sqrt(s / zones.Diffusivities[0]);
     double sp = IntegralK0(u);

@@ -246,7 +246,7 @@ TKernelResult PowerLawInsideImpedance(IBessel& bessel, double s, double n, doubl
         // The outer zone's r p'/p at RD, -zN K1(zN)/K0(zN), carries 1/M of the
         // inner zone's flux per unit gradient.
         const double zn = std::sqrt(m * s) * rd;
-        const double w = zn * families::BesselK1OverK0Accurate(zn) / m;
+        const double w = zn * BesselK1OverK0(zn) / m;
         const double q = 0.5 * std::sqrt(s) * std::pow(rd, x.B);
         const double atEdge = (q * edge.SumK - x.A - w) / (q * edge.SumI + x.A + w);
         rho = atEdge * CrossRatio(well, edge, z1, zi);

@@ -961,7 +961,7 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     const TVector cold = eigenvalues(geometry.Cold);
     for (int n = 0; n < ModeCount; ++n) {
         const double x = std::sqrt(cold(n)) * g.Radius;
-        map.Y(n, n) = -x * BesselK1OverK0Accurate(x);
+        map.Y(n, n) = -x * BesselK1OverK0(x);
     }
     for (auto region = geometry.Regions.rbegin(); region != geometry.Regions.rend(); ++region) {
         const TVector mu2 = eigenvalues(region->Column);

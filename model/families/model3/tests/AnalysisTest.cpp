@@ -131,11 +131,16 @@ TEST(Model3Analysis, RootBoundsAndTransitionLine) {
     EXPECT_TRUE(Selected(*model, "17.3"));
     EXPECT_NEAR(Fit(*model, "19.2").Value, 0.316228, 1e-6);
 
-    // Lines drawn the wrong way round give omega above 1: the fit starts at 1.
+    // Lines drawn the wrong way round give omega above 1: the result is not
+    // offered and the window is told why; the fit starts at 1.
     Line(*model, "11", 10.0, 95.0, WorkedK);
     Transition(*model, 95.0);
+    model->LineProblems.clear();
     model->EstimateFromAnalysis(Well());
     EXPECT_GT(Result(*model, "19.2"), 1.0);
+    EXPECT_FALSE(Selected(*model, "19.2"));
+    ASSERT_FALSE(model->LineProblems.empty());
+    EXPECT_EQ(model->LineProblems.front().Key, "message5762");
     EXPECT_DOUBLE_EQ(Fit(*model, "19.2").Value, 1.0);
     EXPECT_DOUBLE_EQ(Fit(*model, "19.2").MaxValue, 1.0);
 }

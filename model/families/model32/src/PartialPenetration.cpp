@@ -280,8 +280,7 @@ private:
         for (std::size_t i = Responses_.size(); i <= static_cast<std::size_t>(last); ++i) {
             const double k = Geometry_.Kappa[i];
             const double gamma = std::sqrt(k * k / (H2_ * H2_) + S_ / Mobility_);
-            Responses_.push_back(1.0 /
-                                 (Mobility_ * gamma * BesselK1OverK0Accurate(Radius_ * gamma)));
+            Responses_.push_back(1.0 / (Mobility_ * gamma * BesselK1OverK0(Radius_ * gamma)));
         }
     }
 

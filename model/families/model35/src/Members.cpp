@@ -89,6 +89,14 @@ constexpr TConversionRule LowVelocityRules[] = {
 constexpr TConversionRule FractureRules[] = {{C, "17.1", "9.1"},         {Copy, "25.4", "25.4"},
                                              {Copy, "25.3", "25.3"},     {Copy, "25.6", "25.6"},
                                              {Gradient, "30.1", "30.2"}, Rate};
+constexpr TConversionRule FractureAmplitudeRules[] = {{C, "17.1", "9.1"},
+                                                      {Copy, "25.4", "25.4"},
+                                                      {Copy, "25.3", "25.3"},
+                                                      {Copy, "25.6", "25.6"},
+                                                      {Gradient, "30.1", "30.2"},
+                                                      Rate,
+                                                      CphiD,
+                                                      AlphaD};
 constexpr TConversionRule RootSecond[] = {{TConversion::StorageNoThickness, "17.1", "9.1"},
                                           {Copy, "17.2", "17.2"}};
 
@@ -174,6 +182,17 @@ constexpr TMemberSpec Fractured(std::string_view cls, model29::TFractureFlow flo
     return spec;
 }
 
+// The fractured wells with F- or H-type changing storage: the amplitude law on
+// the fracture's CD (on xf) multiplies the constant-storage member's whole
+// response, M tD included.
+constexpr TMemberSpec FracturedAmplitude(std::string_view cls, model29::TFractureFlow flow,
+                                         TStore store, std::string_view sibling) {
+    TMemberSpec spec = Fractured(cls, flow);
+    AddAmplitude(spec, store, sibling);
+    spec.Conversion = FractureAmplitudeRules;
+    return spec;
+}
+
 constexpr auto K = TStore::Constant;
 constexpr auto F = TStore::F;
 constexpr auto H = TStore::H;
@@ -187,6 +206,10 @@ constexpr TMemberSpec Members[] = {
     Homogeneous("TModel3505", H),
     LowVelocity("TModel3506", F),
     LowVelocity("TModel3507", H),
+    FracturedAmplitude("TModel3508", model29::TFractureFlow::Trilinear, F, "TModel3502"),
+    FracturedAmplitude("TModel3509", model29::TFractureFlow::Trilinear, H, "TModel3502"),
+    FracturedAmplitude("TModel3510", model29::TFractureFlow::Bilinear, F, "TModel3503"),
+    FracturedAmplitude("TModel3511", model29::TFractureFlow::Bilinear, H, "TModel3503"),
 };
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 
 // Eight Stehfest terms against the 30-digit inversion of the transcriptions.
 TEST(Model35Members, CurvesAgainstTheMpmathInversion) {
-    test::ExpectCurvesOfTable("member_curves.csv", 32u, 2e-3);
+    test::ExpectCurvesOfTable("member_curves.csv", 48u, 2e-3);
 }
 
 // p(M) - p(0) = M tD at every time: the term enters outside the constant
@@ -55,10 +55,11 @@ TEST(Model35Members, NeutralTwinsWithTheBoundaryTerm) {
     const struct {
         const char* Member;
         const char* Sibling;
-    } pairs[] = {{"TModel3504", "TModel35"},
-                 {"TModel3505", "TModel35"},
-                 {"TModel3506", "TModel3501"},
-                 {"TModel3507", "TModel3501"}};
+        const char* Skin; // the skin's code: the fractured wells' face skin
+    } pairs[] = {{"TModel3504", "TModel35", "17.2"},   {"TModel3505", "TModel35", "17.2"},
+                 {"TModel3506", "TModel3501", "17.2"}, {"TModel3507", "TModel3501", "17.2"},
+                 {"TModel3508", "TModel3502", "25.4"}, {"TModel3509", "TModel3502", "25.4"},
+                 {"TModel3510", "TModel3503", "25.4"}, {"TModel3511", "TModel3503", "25.4"}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.Member);
         auto twin = Make(pair.Member);
@@ -66,7 +67,7 @@ TEST(Model35Members, NeutralTwinsWithTheBoundaryTerm) {
         ASSERT_TRUE(twin && sibling);
         for (TModel* m : {twin.get(), sibling.get()}) {
             Set(*m, "9.1", 300.0);
-            Set(*m, "17.2", 2.0);
+            Set(*m, pair.Skin, 2.0);
             Set(*m, "46.5", 1e-3);
         }
         Set(*twin, "9.14", 0.0);

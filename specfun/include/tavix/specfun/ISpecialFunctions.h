@@ -1,7 +1,8 @@
 // ISpecialFunctions: the interface object of libfennick.so, 29 special
-// functions of real arguments. The fault and wedge kernels create one per
-// evaluation and use its I0, K0, I1 and K1. The interface has no identifier of
-// its own (all zeros).
+// functions of real arguments. A member whose row sets Kernel.UsesFennick holds
+// one for its kernel; the fault and wedge kernels compute with the same scaled
+// Bessel functions as its I0, K0, I1 and K1 directly. The interface has no
+// identifier of its own (all zeros).
 //
 // The program and the library share this one declaration; the methods are
 // virtual in this order and must not be reordered. No operation reports an
@@ -22,10 +23,11 @@ class ISpecialFunctions : public IRefCounted {
 public:
     static constexpr const TGuid& IID = IID_ISpecialFunctions;
 
-    // 1-4. Modified Bessel functions of order 0 and 1 (A&S 9.8.1 to 9.8.8,
-    //      relative error below 6e-7). I0 and I1 give 0 for |x| >= 600, and K0
-    //      and K1 give 0 for x >= 600; K0 and K1 of x <= 0 give +inf (K0 at 0) or
-    //      NaN.
+    // 1-4. Modified Bessel functions of order 0 and 1: the scaled functions the
+    //      model kernels compute with (a double's accuracy) times their
+    //      exponential factor. I0 and I1 are +inf once e^|x| overflows (above
+    //      about 709.78), K0 and K1 0 once e^-x underflows (above about 745);
+    //      K0 and K1 are +inf at 0 and NaN below.
     virtual double BesselI0(double x) = 0;
     virtual double BesselK0(double x) = 0;
     virtual double BesselI1(double x) = 0;
@@ -40,7 +42,8 @@ public:
     virtual double IntegralI0(double x) = 0;
     // 9. sqrt(x) exp(-x) times the integral of I0 from 0 to x (A&S 11.1.8, x >= 8).
     virtual double IntegralI0Tail(double x) = 0;
-    // 10. E1(x); 0 for x <= 0 and for x >= 10000.
+    // 10. E1(x) for x > 0 (0 from 10000 on, below the smallest double); +inf at
+    //     0, NaN for x < 0.
     virtual double ExpIntegralE1(double x) = 0;
     // 11. ln Gamma(x) for x > 0 (no guard below).
     virtual double LnGamma(double x) = 0;

@@ -48,6 +48,11 @@ record has wrong besides, as gauges do:
                trend by 0.02, 0.04, 0.08 and 0.15 % of the period's change, which
                bends the late derivative;
   no start     a drawdown from the initial state has no sample at t = 0.
+The two double-porosity records of the matching window's own checks (a
+buildup after three rates and a drawdown, their dips at omega 0.1, lambda
+3e-8 and omega 0.025, lambda 1.5e-6) are read by a sound gauge: noise only
+("clock_error" and "bent_end" false), so that least squares, the window's
+default, owes them the truth.
 """
 import json
 import math
@@ -181,6 +186,37 @@ CASES = [
             "-86 %, misfit 0.64 against 6e-8): the start proposal and the local search"),
     },
     {
+        # A naturally fractured reservoir whose matrix feeds the fissures
+        # late (lambda 3e-8): a buildup after three rates, its dip between
+        # some 3 and 60 h of shut-in, the total system's level after it.
+        "name": "dual_porosity_three_rate_buildup",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.2, "17.2": 4.0, "17.1": 0.03, "19.3": 3e-8, "19.2": 0.1},
+        "physics": {"model": "dual", "k": 0.2, "skin": 4.0, "C": 0.03, "omega": 0.1,
+                    "lambda": 3e-8},
+        "pi": 32.0,
+        "rates": [[20.0, 150.0], [44.0, 220.0], [70.0, 180.0], [310.0, 0.0]],
+        "analysed_period": 3,
+        "noise": {"seed": 1110, "sigma": 5e-4, "relative": 5e-4},
+        "clock_error": False,
+        "bent_end": False,
+    },
+    {
+        # A drawdown of a small storativity ratio and an early transition
+        # (omega 0.025, lambda 1.5e-6): the dip at some 0.2 to 6 h.
+        "name": "dual_porosity_small_omega_drawdown",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.03, "17.2": 1.0, "17.1": 0.004, "19.3": 1.5e-6, "19.2": 0.025},
+        "physics": {"model": "dual", "k": 0.03, "skin": 1.0, "C": 0.004, "omega": 0.025,
+                    "lambda": 1.5e-6},
+        "pi": 26.0,
+        "rates": [[96.0, 60.0]],
+        "analysed_period": 0,
+        "noise": {"seed": 1111, "sigma": 5e-4, "relative": 5e-4},
+        "clock_error": False,
+        "bent_end": False,
+    },
+    {
         "name": "correlated_noise_buildup",
         "model": "AAAAAAAAAA",
         "truth": {"17.3": 0.1, "17.2": 4.0, "17.1": 0.05},
@@ -245,10 +281,10 @@ def make(case):
     for k, ((time, j), p, reading) in enumerate(zip(samples, clean, noisy)):
         first_of.setdefault(j, k)
         stamped = time
-        if rates[j][1] == 0 and first_of[j] == k:
+        if rates[j][1] == 0 and first_of[j] == k and case.get("clock_error", True):
             stamped = time + 0.05  # the clock error of the buildup's first sample
         back = last_of_analysed - k
-        if j == analysed and 0 <= back < 4:
+        if j == analysed and 0 <= back < 4 and case.get("bent_end", True):
             pull = [0.0015, 0.0008, 0.0004, 0.0002][back] * change
             reading = round((reading - math.copysign(pull, p - start_p[j])) / RESOLUTION) * \
                 RESOLUTION

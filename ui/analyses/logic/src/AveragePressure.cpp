@@ -183,13 +183,10 @@ TCartesianPoints BuildMethodPoints(int tag, const TaryDouble& dt, const TaryDoub
     TaryDouble dp;
     if (tag == PressureMethodHu) {
         dp.assign(r.X.size(), 0.0);
+        // Each point's own change from the first pressure; the first point's is
+        // 0 (at Δt = 0 it has no abscissa and is not drawn).
         for (int i = 1; i <= n; ++i)
             dp[static_cast<size_t>(i)] = std::fabs(At(p, i) - At(p, 1));
-        if (n >= 2) {
-            if (dp[2] == 0)
-                dp[2] = 0.001;
-            dp[1] = 0.9 * dp[2];
-        }
     }
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i);

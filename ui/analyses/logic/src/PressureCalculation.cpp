@@ -85,9 +85,12 @@ bool BuildTwoRateModelCurves(TModel& model, const TWellDataRecord& well,
         curves.Time.assign(pD.size(), 0.0);
         curves.Pressure.assign(pD.size(), 0.0);
         for (int i = 1; i <= n; ++i) {
-            const double t = At(times, i) - origin;
-            pD[static_cast<size_t>(i)] = GeneralSuperposition(model, c * t, history, well);
-            curves.Time[static_cast<size_t>(i)] = t;
+            curves.Time[static_cast<size_t>(i)] = At(times, i) - origin;
+        }
+        const std::vector<double> drops = SuperposeRateHistory(
+            model, well, history, std::span<const double>(curves.Time).subspan(1));
+        for (int i = 1; i <= n; ++i) {
+            pD[static_cast<size_t>(i)] = drops[static_cast<size_t>(i) - 1];
             if (!std::isfinite(pD[static_cast<size_t>(i)])) {
                 curves.Problem = "the model response is not a number";
                 return false;
@@ -103,9 +106,18 @@ bool BuildTwoRateModelCurves(TModel& model, const TWellDataRecord& well,
             curves.Dt[k] = curves.Time[k] - curves.Time[1];
             curves.Dp[k] = std::fabs(pD[k] - pD[1]) / b;
         }
-        curves.Dt[1] = 0.9 * curves.Dt[2];
-        curves.Dp[1] = 0.9 * curves.Dp[2];
-        curves.Derivative = LogDerivative(n, curves.Dt, curves.Dp);
+        // The first point is the curves' origin (Δt = 0, Δp = 0): kept where it
+        // is, the logarithmic plot leaves it off, and the derivative is taken
+        // over the points after it (on the logarithmic scale the origin is no
+        // neighbour of the second point).
+        curves.Derivative.assign(pD.size(), 0.0);
+        if (n >= 2) {
+            const TaryDouble dt(curves.Dt.begin() + 1, curves.Dt.end());
+            const TaryDouble dp(curves.Dp.begin() + 1, curves.Dp.end());
+            const TaryDouble d = LogDerivative(n - 1, dt, dp);
+            for (int i = 2; i <= n && static_cast<size_t>(i - 1) < d.size(); ++i)
+                curves.Derivative[static_cast<size_t>(i)] = d[static_cast<size_t>(i - 1)];
+        }
         return true;
     } catch (const std::exception& e) {
         curves = {};

@@ -366,7 +366,9 @@ std::string TReservesPresenter::Note(const std::string& language,
         return Number(Show(unit, v).Value()) + "  " +
                (internal ? std::string(internalLabel) : unit.UnitLabel + per);
     };
-    std::string text = GetMessageText("message140", language);
+    // The build-up window's results are a build-up's, the drawdown window's a
+    // drawdown's.
+    std::string text = GetMessageText(Buildup_ ? "message6502" : "message140", language);
     if (Buildup_)
         text += "\r\n m: " + Number(r.Slope) + "  1/h ";
     else

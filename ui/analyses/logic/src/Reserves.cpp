@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace tavix {
 
@@ -133,12 +134,13 @@ TMaterialBalance MaterialBalanceReserves(double re, double rw, double tp,
     }
     r.Computed = true;
     const double qB = std::fabs(in.Rate) * in.VolumeFactor;
-    r.FracturePorosity = Positive(in.Thickness) && Positive(qB) && tp > 0
-                             ? qB * tp / ((re * re - rw * rw) * 75.384 * in.Thickness)
-                             : NoValue;
-    r.Area = 3.14 * re * re;
+    r.FracturePorosity =
+        Positive(in.Thickness) && Positive(qB) && tp > 0
+            ? qB * tp / (24 * std::numbers::pi * (re * re - rw * rw) * in.Thickness)
+            : NoValue;
+    r.Area = std::numbers::pi * re * re;
     r.PoreVolume = Positive(in.Porosity) && Positive(in.Thickness)
-                       ? 3.14 * in.Porosity * in.Thickness * re * re
+                       ? std::numbers::pi * in.Porosity * in.Thickness * re * re
                        : NoValue;
     r.Reserve = ReserveSaturationKind(in.FluidKind) >= 0 && Positive(in.Saturation)
                     ? in.Saturation * r.PoreVolume

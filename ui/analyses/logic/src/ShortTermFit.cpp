@@ -11,6 +11,7 @@
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,15 +118,32 @@ std::vector<TShortTermRow> ShortTermRows(const TShortTermFit& fit, int kind) {
     return rows;
 }
 
-std::string ShortTermNote(const TShortTermFit& fit, int kind, const std::string& language) {
+std::string ShortTermNote(const TShortTermFit& fit, int kind, const std::string& language,
+                          const std::string& unitSystem) {
     static const char* const Titles[] = {"message270", "message393", "message395", "message396"};
     if (ShortTermMethodCode(kind) == 0 || !fit.Fitted)
         return {};
+    // The internal system keeps the note's own labels (k and kh/mu in mD); any
+    // other shows each value in its code's unit, the slope in the pressure
+    // unit per log cycle and the intercept in the pressure unit.
+    const bool internal = unitSystem.empty() || unitSystem == InternalUnitSystem;
+    const TParamUnitRecord pressure = UnitOf("32.2", unitSystem);
     std::string text = GetMessageText(Titles[kind - 1], language) + ":";
     for (const TShortTermRow& row : ShortTermRows(fit, kind)) {
         text += "\n" + GetMessageText(row.Key, language) + "     ";
-        text += std::isfinite(row.Shown) ? FormatNumber(row.Decimals, row.Shown) + row.Unit
-                                         : std::string("—");
+        if (!std::isfinite(row.Shown)) {
+            text += "—";
+        } else if (internal) {
+            text += FormatNumber(row.Decimals, row.Shown) + row.Unit;
+        } else {
+            const bool line = row.Code == LineSlopeCode || row.Code == "17.14";
+            const TParamUnitRecord unit = line ? pressure : UnitOf(row.Code, unitSystem);
+            const double shown = row.Code == LineSlopeCode ? ShowDifference(unit, row.Value)
+                                                           : Show(unit, row.Value).Value();
+            text += FormatNumber(ShownDecimals(unit, row.Decimals), shown);
+            if (!unit.UnitLabel.empty())
+                text += "  " + unit.UnitLabel + (row.Code == LineSlopeCode ? "/cycle" : "");
+        }
     }
     return text;
 }
@@ -262,8 +280,9 @@ void TShortTermPresenter::StoreRange() {
     }
 }
 
-std::string TShortTermPresenter::Note(const std::string& language) const {
-    return ShortTermNote(Fit_, Kind_, language);
+std::string TShortTermPresenter::Note(const std::string& language,
+                                      const std::string& unitSystem) const {
+    return ShortTermNote(Fit_, Kind_, language, unitSystem);
 }
 
 } // namespace tavix

@@ -342,10 +342,14 @@ TEST(SemilogMethods, SlotsByFluid) {
 TEST(CartesianMethods, PointsOfEachMethod) {
     const TaryDouble dt{0, 0.5, 1, 4}, p{0, 20, 20, 21};
     const auto hu = BuildMethodPoints(PressureMethodHu, dt, p, 3, 0, 0);
-    // The second pressure change 0 becomes 0.001, the first 0.9 times it.
-    EXPECT_DOUBLE_EQ(hu.X[1], 0.0009 / 0.5);
-    EXPECT_DOUBLE_EQ(hu.X[2], 0.001 / 1);
+    // Each point's own change from the first pressure over its own time: no
+    // change is replaced by an invented one.
+    EXPECT_DOUBLE_EQ(hu.X[1], 0);
+    EXPECT_DOUBLE_EQ(hu.X[2], 0);
     EXPECT_DOUBLE_EQ(hu.X[3], 1.0 / 4);
+    // At Δt = 0 the point has no abscissa.
+    EXPECT_TRUE(
+        std::isnan(BuildMethodPoints(PressureMethodHu, TaryDouble{0, 0, 1, 4}, p, 3, 0, 0).X[1]));
     EXPECT_DOUBLE_EQ(BuildMethodPoints(PressureMethodHassanKabir, dt, p, 3, 0.1, 0).X[3], 1 / 4.1);
     EXPECT_DOUBLE_EQ(BuildMethodPoints(PressureMethodKuchukLinear, dt, p, 3, 0, 0).X[3], 0.5);
     const auto muskat = BuildMethodPoints(PressureMethodMuskat, dt, p, 3, 0, 25);
@@ -393,9 +397,11 @@ TEST(MaterialBalance, VolumesAndChecks) {
     const TReservesInputs oil{20, 1.1, 1e-3, 0.12, 8, 0.65, 0};
     const TMaterialBalance r = MaterialBalanceReserves(150, 0.1, 240, oil);
     ASSERT_TRUE(r.Computed);
-    EXPECT_NEAR(r.FracturePorosity, 20 * 1.1 * 240 / ((150.0 * 150 - 0.01) * 75.384 * 8), 1e-15);
-    EXPECT_NEAR(r.Area, 3.14 * 150 * 150, 1e-9);
-    EXPECT_NEAR(r.PoreVolume, 3.14 * 0.12 * 8 * 150 * 150, 1e-9);
+    // The circle of 150 m, 8 m thick, by mpmath: pi re^2, pi re^2 phi h, and
+    // the 220 reservoir m3 of 240 h at 20 m3/d (B 1.1) over the ring's volume.
+    EXPECT_NEAR(r.FracturePorosity, 3.89045589356006e-4, 1e-17);
+    EXPECT_NEAR(r.Area, 70685.8347057703, 1e-9);
+    EXPECT_NEAR(r.PoreVolume, 67858.4013175395, 1e-9);
     EXPECT_NEAR(r.Reserve, 0.65 * r.PoreVolume, 1e-9);
     const struct {
         double Re;

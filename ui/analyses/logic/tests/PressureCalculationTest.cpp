@@ -184,10 +184,13 @@ TEST(PressureCalculatePresenter, TwoRateCurvesFromTheMatchedModel) {
     TPressureCalculatePresenter p(demo.Session, demo.Folder / "config.ini", "chinese", true);
     ASSERT_TRUE(p.Load()) << p.Problem;
     ASSERT_GT(p.LogLogX.size(), 10u);
-    // The period seen as a shut-in: the pressure change grows with time, and the
-    // first point sits at 0.9 times the second.
+    // The period seen as a shut-in: the pressure change grows with time; the
+    // curves' origin (the first point, at Δt = 0) is left off the log-log plot,
+    // whose first point is the second, where it was computed.
     EXPECT_GT(p.LogLogY.back(), p.LogLogY[1]);
-    EXPECT_NEAR(p.LogLogX[0], 0.9 * p.LogLogX[1], 1e-12);
+    ASSERT_FALSE(p.LogLogRecordPoints.empty());
+    EXPECT_EQ(p.LogLogRecordPoints[0], 2);
+    EXPECT_GT(p.LogLogX[0], 0);
     for (double y : p.LogLogY)
         EXPECT_TRUE(std::isfinite(y));
     // A model without permeability gives no curve; the failure is said, nothing drawn.

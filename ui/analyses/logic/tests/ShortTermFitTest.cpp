@@ -203,6 +203,25 @@ TEST(ShortTermFit, NoteAndFiledResults) {
     EXPECT_NE(note.find(GetMessageText("message270", "english") + ":"), std::string::npos);
     EXPECT_NE(note.find(GetMessageText("message394", "english") + "     50.0"), std::string::npos)
         << note;
+    // In field units every value is in its field unit: k in mD, the slope in
+    // psi per cycle, the radius in ft (the definitions of the units).
+    const std::string field = ShortTermNote(fit, 1, "english", "FieldUnit");
+    const auto shownAfter = [&field](const std::string& key) {
+        const std::string caption = GetMessageText(key, "english") + "     ";
+        const auto at = field.find(caption);
+        return at == std::string::npos ? std::nan("")
+                                       : std::stod(field.substr(at + caption.size()));
+    };
+    EXPECT_NEAR(shownAfter("message394"), fit.Permeability / 9.869233e-13 * 1e-9, 0.01) << field;
+    EXPECT_NEAR(shownAfter("message271"), fit.Slope * 1e6 / 6894.757293168,
+                1e-4 * std::fabs(fit.Slope * 145.04))
+        << field;
+    EXPECT_NEAR(shownAfter("message277"), fit.InvestigationRadius / 0.3048,
+                1e-4 * fit.InvestigationRadius / 0.3048)
+        << field;
+    for (const char* label : {" mD", " psi/cycle", " ft"})
+        EXPECT_NE(field.find(label), std::string::npos) << label << " in " << field;
+    EXPECT_EQ(field.find("MPa"), std::string::npos) << field;
     fit.Skin = fit.SkinPressureDrop = std::nan("");
     FileShortTermResults(file, fit, 1);
     EXPECT_NE(ShortTermNote(fit, 1, "english").find("     —"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <random>
 #include <tuple>
 
@@ -250,6 +251,7 @@ void TAutoMatchPresenter::BeginRun(bool python) {
     Outcome_ = {};
     EngineEnds_.clear();
     KeptEngine_ = -1;
+    LastResult_.reset();
     StartKept_ = false;
     PythonRun_ = python;
 }
@@ -274,6 +276,12 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     }
     Options_ = {};
     Options_.Objective = request.Objective;
+    // The record's estimate made when the window proposed its starts: its
+    // candidates are the local fit's further starts (none proposed: the run
+    // makes the estimate itself, once).
+    if (Candidates_) {
+        Options_.Candidates = *Candidates_;
+    }
     if (Python) {
         StartPython(request);
         return;
@@ -302,6 +310,9 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     std::vector<TFitEngine> engines =
         ChainOrder(request.LevenbergMarquardt, request.ParticleSwarm, request.WideSearch);
 
+    // The cells show the estimates rounded: a start column that still holds
+    // them starts the fit from the estimates themselves, as tools/match does.
+    RunStart_ = StartsEstimated_ ? EstimatedValues_ : std::vector<double>{};
     StartsEstimated_ = false; // the fit starts from them: they are the user's now
     Before_.clear();
     for (int i = 0; i < Model_.ParamCount(); ++i) {
@@ -403,7 +414,10 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
         std::mt19937_64 random(AutoMatchSeed);
         snapshot.Read(Params_);
         for (int i = 0; i < Model_.ParamCount(); ++i) {
-            Model_.SetValue(i, Model_.Param(i).MatchValue);
+            const auto k = static_cast<std::size_t>(i);
+            const bool estimated = k < RunStart_.size() && std::isfinite(RunStart_[k]) &&
+                                   Model_.Param(i).Symbol != "pi";
+            Model_.SetValue(i, estimated ? RunStart_[k] : Model_.Param(i).MatchValue);
         }
         std::optional<TFitResult> best;
         int bestAt = -1;
@@ -439,8 +453,25 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
             }
             end.Values = result.Values;
             PostEngineEnd(std::move(end));
+            if (result.End == TFitEnd::Stopped && best && BetterAnswer(*best, result)) {
+                // Stopped after an earlier engine found a better answer: the
+                // fit offers that one, the best it found (the model's matched
+                // values, which the stopped engine wrote, back on it).
+                for (std::size_t j = 0; j < best->Fitted.size(); ++j) {
+                    Model_.SetValue(best->Fitted[j], best->Values[j]);
+                    Model_.SetMatchValue(best->Fitted[j], best->Values[j]);
+                }
+                Model_.ToDimensionless(inputs.Well);
+                Outcome_.Result = std::move(*best);
+                Outcome_.Result.End = TFitEnd::Stopped;
+                Outcome_.Result.ImprovedOnStart = improved;
+                Outcome_.KeptEngine = bestAt;
+                best.reset();
+                break;
+            }
             if (result.End == TFitEnd::Stopped || (result.End == TFitEnd::Failed && !best)) {
                 Outcome_.Result = std::move(result);
+                Outcome_.KeptEngine = static_cast<int>(e);
                 best.reset();
                 break;
             }
@@ -599,6 +630,7 @@ void TAutoMatchPresenter::Finish() {
     }
     const TFitResult& result = Outcome_.Result;
     KeptEngine_ = Outcome_.KeptEngine;
+    LastResult_ = result;
     if (!StartMoved_.empty()) {
         Say(kStartMovedKey); // the moved values stand in the table
         StartMoved_.clear();
@@ -701,26 +733,6 @@ void TAutoMatchPresenter::ChooseObjective(TObjectiveKind kind) {
     }
 }
 
-std::string DomainRefusal(const TFitParam& p, double value) {
-    if (!std::isfinite(value)) {
-        return {};
-    }
-    switch (StartKindOf(p)) {
-    case TStartKind::Permeability:
-    case TStartKind::Interporosity:
-    case TStartKind::Distance:
-    case TStartKind::InitialPressure:
-        return value > 0 ? std::string() : p.Symbol + " > 0";
-    case TStartKind::Storage:
-    case TStartKind::FaceSkin:
-        return value >= 0 ? std::string() : p.Symbol + " >= 0";
-    case TStartKind::StorativityRatio:
-        return value > 0 && value <= 1 ? std::string() : "0 < " + p.Symbol + " <= 1";
-    default:
-        return {};
-    }
-}
-
 TCellEdit TAutoMatchPresenter::FloorRefusal(int row, int column, std::string_view text) const {
     const TParamTableRow& edited = Table_.Rows[static_cast<std::size_t>(row)];
     const double value = Table_.CellValue(Params_[edited.ParamIndex], text);
@@ -768,15 +780,15 @@ TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view te
     if (!Editable()) {
         return {false, {}, {}};
     }
-    // A start or matched value the parameter cannot take (a held one too, which
-    // the model computes with) is refused with the rule it breaks.
-    if ((column == ColInitial || column == ColMatch) && row >= 0 &&
+    // A value the parameter cannot take (a held one too, which the model
+    // computes with), or a bound beyond what it can take, is refused with the
+    // sentence of its physical range.
+    if (column >= ColMin && column <= ColMatch && row >= 0 &&
         static_cast<std::size_t>(row) < Table_.Rows.size()) {
         const int index = Table_.Rows[static_cast<std::size_t>(row)].ParamIndex;
-        const TParam& p = Params_[index];
-        const std::string refused = DomainRefusal(Model_.Param(index), Table_.CellValue(p, text));
-        if (!refused.empty()) {
-            return {false, kOutsideDomainKey, refused};
+        if (const std::optional<std::string> refused =
+                Table_.RangeRefusal(Params_[index], column, text)) {
+            return {false, {}, *refused};
         }
     }
     if (row >= 0 && static_cast<std::size_t>(row) < Table_.Rows.size()) {
@@ -887,6 +899,19 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         return;
     }
     StartNotes_ = proposal.Notes;
+    EstimateEvaluations_ = proposal.Evaluations;
+    EstimatedValues_.assign(proposal.Values.size(), std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t i = 0; i < proposal.Values.size() && i < proposal.Proposed.size(); ++i) {
+        if (proposal.Proposed[i]) {
+            EstimatedValues_[i] = proposal.Values[i];
+        }
+    }
+    if (!proposal.Candidates.empty()) {
+        Candidates_.emplace();
+        for (const TStartCandidate& c : proposal.Candidates) {
+            Candidates_->push_back(c.Values);
+        }
+    }
     StartsEstimated_ = true;
     ClampedNames_.clear();
     for (std::size_t r = 0; r < Table_.Rows.size(); ++r) {
@@ -970,13 +995,16 @@ TStartProposal TAutoMatchPresenter::EstimateStart(const TFitInputs& inputs,
 }
 
 bool TAutoMatchPresenter::Close() {
-    StoppedOnClose_ = Worker_.joinable();
+    StoppedOnClose_ = false;
     if (Worker_.joinable()) {
         StopWorker();
         SetState(TAutoMatchState::Stopping);
         Closing_ = true;
         Finish();
         Closing_ = false;
+        // A native fit may have ended on its own before the stop took hold:
+        // its answer is a fit OK has not accepted, not a running one.
+        StoppedOnClose_ = PythonRun_ || !LastResult_ || LastResult_->End == TFitEnd::Stopped;
     }
     return !ClosingAllowed_;
 }

@@ -44,54 +44,10 @@ double BaseParam(const TDataManager& document, const char* code) {
     return p ? p->Value : 0;
 }
 
-// The pressures of the record the analysis reads (MPa, measured), with their
-// times, from index 0.
-void MeasuredRecord(const TAnalysisDataManager& a, std::vector<double>& t, std::vector<double>& p) {
-    const TTestDataRecord& data = a.CurrentData;
-    for (int i = 1; i <= Held(data); ++i) {
-        const double ti = data.Time[static_cast<std::size_t>(i)];
-        const double pi = data.Value[static_cast<std::size_t>(i)];
-        if (std::isfinite(ti) && std::isfinite(pi) && (t.empty() || ti > t.back())) {
-            t.push_back(ti);
-            p.push_back(pi);
-        }
-    }
-}
-
 } // namespace
 
 TGasShutInClock DocumentMatchClock(const TDataManager& document) {
-    // Gas, coal-bed or shale gas, gas and water: the kinds whose table is the
-    // gas's own pseudo-pressure.
-    const int kind = document.FluidKind();
-    if (document.AnalysisMethod() != 0 || !(kind == 2 || kind == 6 || kind == 7) ||
-        document.BaseData.PseudoPressureTable.Count <= 0) {
-        return {};
-    }
-    const TTestDataRecord& q = document.AnalysisData.RateHistory;
-    std::vector<std::pair<double, double>> shutIns;
-    bool flowed = false;
-    for (int i = 2; i <= Held(q); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (q.Value[k] == 0.0 && flowed && q.Time[k] > q.Time[k - 1]) {
-            shutIns.emplace_back(q.Time[k - 1], q.Time[k]);
-        }
-        flowed = flowed || q.Value[k] != 0.0;
-    }
-    std::vector<double> t, p;
-    MeasuredRecord(document.AnalysisData, t, p);
-    if (shutIns.empty() || t.size() < 2) {
-        return {};
-    }
-    const TBaseDataManager& base = document.BaseData;
-    TGasTableConditions gas;
-    gas.ReferencePressure = BaseParam(document, "2.8");
-    gas.Temperature = BaseParam(document, "2.9");
-    gas.Gamma = BaseParam(document, "6.1");
-    gas.yN2 = base.GasComposition[0];
-    gas.yCO2 = base.GasComposition[1];
-    gas.yH2S = base.GasComposition[2];
-    return TGasShutInClock(gas, t, p, shutIns);
+    return document.GasClock();
 }
 
 void KeepAnalysedPeriod(TFitInputs& inputs) {
@@ -155,8 +111,10 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
         for (int i = 1; i <= Held(h); ++i) {
             const double t = h.Time[static_cast<std::size_t>(i)];
             const bool later = r.Inputs.HistoryT.empty() || t > r.Inputs.HistoryT.back();
-            if (later && t > q.Time[1] && t <= q.Time[static_cast<std::size_t>(rates)] &&
-                std::isfinite(h.Value[static_cast<std::size_t>(i)])) {
+            if (!(t > q.Time[1])) {
+                ++r.Inputs.SamplesBeforeRates; // before the first rate change: said
+            } else if (later && t <= q.Time[static_cast<std::size_t>(rates)] &&
+                       std::isfinite(h.Value[static_cast<std::size_t>(i)])) {
                 r.Inputs.HistoryT.push_back(t);
                 r.Inputs.HistoryP.push_back(h.Value[static_cast<std::size_t>(i)]);
             }
@@ -177,8 +135,9 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
             }
         }
     }
-    // A gas well on pseudo-pressure is matched on its shut-ins' pseudo-time:
-    // every time of the request is read on that clock.
+    // A gas well's shut-ins on pseudo-time: every time of the request is read
+    // on that clock (the points' coordinate times are on it already, as the
+    // period's plots show them).
     TGasShutInClock clock;
     try {
         clock = DocumentMatchClock(*document);
@@ -188,14 +147,9 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
     }
     if (!clock.Identity()) {
         TFitData& data = r.Inputs.Data;
-        const bool elapsed = r.Inputs.CoordinateSystemNo == 1;
         for (int i = 1; i <= data.Count; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            const double t = data.T[k];
-            data.T[k] = clock(t);
-            if (elapsed) {
-                data.X[k] = data.T[k] - clock(t - data.X[k]);
-            }
+            data.T[k] = clock(data.T[k]);
         }
         for (int k = 1; k < data.Count; ++k) {
             data.DT[static_cast<std::size_t>(k)] =
@@ -259,8 +213,7 @@ TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
     in.InitialPressure = handSetInitialPressure;
     const TMPDataRecord& table = document->BaseData.PseudoPressureTable;
     if (in.InitialPressure && document->AnalysisMethod() == 0 && table.Count > 0) {
-        in.InitialPressure =
-            InterpolateTableValue(table.Pressure, table.PseudoPressure, *in.InitialPressure);
+        in.InitialPressure = PseudoPressureAt(table, *in.InitialPressure);
     }
     return in;
 }

@@ -2,8 +2,8 @@
 
 #include "tavix/core/BoundaryKind.h"
 #include "tavix/core/NumberFormat.h"
-#include "tavix/model/CharacterDot.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/ParamRange.h"
 #include "tavix/model/Units.h"
 
 #include <algorithm>
@@ -139,7 +139,10 @@ void TParamTable::Fill(TParamItems& params, std::string_view modelCode, int bord
                    ")" + p.UnitLabel;
         row.Min = BoundText(p, p.MinValue);
         row.Max = BoundText(p, p.MaxValue);
-        const bool inside = InRange(BoundScale(p, p.Value), p.MaxValue, p.MinValue);
+        // A value at a bound is inside it, unless the parameter cannot take
+        // that end (a permeability of 0).
+        const bool inside = RangeWithinBounds(ParamPhysicalRange(p), p.MinValue, p.MaxValue)
+                                .Contains(BoundScale(p, p.Value));
         row.Initial = pythonModel || inside ? CellText(p, p.Value)
                                             : BoundText(p, (p.MinValue + p.MaxValue) / 2);
         row.Match = CellText(p, p.MatchValue);
@@ -164,7 +167,9 @@ void TParamTable::Read(TParamItems& params) const {
 void TParamTable::ShowMatchedValues(const TParamItems& params) {
     for (TParamTableRow& row : Rows) {
         const TParam& p = params[row.ParamIndex];
-        if (p.Value != 0) {
+        // A held value is the one the fit used, 0 included (a face skin held
+        // at 0): the matched column shows it, and OK keeps it.
+        if (p.Value != 0 || !row.Enabled) {
             row.Match = CellText(p, p.Value);
         }
     }
@@ -255,15 +260,37 @@ std::optional<TParamTable::TRowError>
 TParamTable::CheckInitialValues(const TParamItems& params) const {
     for (std::size_t r = 0; r + 1 < Rows.size(); ++r) {
         const TParamTableRow& row = Rows[r];
-        const double lower = CellNumber(row.Min), upper = CellNumber(row.Max);
-        if (lower < upper && InRange(CellNumber(row.Initial), upper, lower)) {
+        const TParam& p = params[row.ParamIndex];
+        // In the internal units; the start on the pressure scale of the bounds.
+        const double lower = BoundValue(p, row.Min), upper = BoundValue(p, row.Max);
+        const double start = p.FromDisplay(CellNumber(row.Initial));
+        // The bounds include their ends, except an end the parameter cannot take
+        // (a permeability's 0): a fracture-face skin or a storage held at 0 fits.
+        const TParamRange allowed = RangeWithinBounds(ParamPhysicalRange(p), lower, upper);
+        if (lower < upper && allowed.Contains(start)) {
             continue;
         }
-        const TParam& p = params[row.ParamIndex];
-        return TRowError{static_cast<int>(r), row.Min + (lower == 0 ? "<" : "<=") + p.Name +
-                                                  p.Symbol + "<=" + row.Max + "! "};
+        return TRowError{static_cast<int>(r), RangeRefusalText(p, allowed, row.Initial, Language)};
     }
     return std::nullopt;
+}
+
+std::optional<std::string> TParamTable::RangeRefusal(const TParam& p, int column,
+                                                     std::string_view text) const {
+    const std::optional<TParamRange> range = ParamPhysicalRange(p);
+    const double v = column == ColMin || column == ColMax ? BoundValue(p, text)
+                                                          : p.FromDisplay(CellNumber(text));
+    if (!range || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    // A bound may stand at an end the parameter cannot take ("above 0"); a
+    // value may not.
+    const TParamRange closed{range->Min, range->Max, true, true};
+    const bool bound = column == ColMin || column == ColMax;
+    if ((bound ? closed : *range).Contains(v)) {
+        return std::nullopt;
+    }
+    return RangeRefusalText(p, bound ? closed : *range, text, Language);
 }
 
 void TParamTable::CopyMatchToInitial(TParamItems& params) {

@@ -99,9 +99,9 @@ TEST(AutoMatchPresenter, StartChecksRefuseBeforeAnythingStarts) {
         {"fraction", [](auto& r, auto&) { r.IterationText = "2.5"; }, "message4171", "2.5"},
         {"start outside bounds",
          [](auto&, auto& f) { f.Presenter->Table().Rows[1].Initial = "200"; }, "",
-         "0.1000<=bb<=100.0000! "},
+         "b (b) 的取值须满足 0.1 ≤ b ≤ 100；输入的 200 不在此范围内。"},
         {"crossed bounds", [](auto&, auto& f) { f.Presenter->Table().Rows[0].Min = "20"; }, "",
-         "20<=aa<=10.0000! "},
+         "a (a) 的取值须满足 20 ≤ a ≤ 10；输入的 0.5000 不在此范围内。"},
         {"no fracture count",
          [](auto& r, auto& f) {
              f.Model.ModelCode = "ABAAABBAAA";
@@ -363,6 +363,23 @@ TEST(AutoMatchPresenter, TypedStartValuesAreKeptAndTheCloseQuestionFits) {
     ASSERT_TRUE(g.Ui.RunUntil([&] { return g.Presenter->Progress().Evaluations >= 1; }));
     g.Presenter->Close();
     EXPECT_STREQ(g.Presenter->CloseQuestionKey(), "message85");
+
+    // A fit that ended on its own while its end was still on its way to the
+    // window (the worker done, its end not yet handled) when the window
+    // closed: its answer is a fit OK has not accepted, and the question says
+    // so, not that a fit is running.
+    TFixture h;
+    h.Presenter->Fit(TFixture::Request());
+    int calls = -1;
+    for (int i = 0; i < 200 && calls != h.Model.Calls; ++i) {
+        calls = h.Model.Calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(h.Presenter->WorkerAlive());
+    EXPECT_TRUE(h.Presenter->Close());
+    ASSERT_TRUE(h.Presenter->LastResult());
+    EXPECT_NE(h.Presenter->LastResult()->End, TFitEnd::Stopped);
+    EXPECT_STREQ(h.Presenter->CloseQuestionKey(), "message4702");
 }
 
 TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
@@ -423,6 +440,50 @@ TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
     ASSERT_TRUE(again);
     EXPECT_NEAR(*again, residual, 1e-9 * residual);
     EXPECT_EQ(f.Items[0].Value, std::stod(shown));
+}
+
+// A chain stopped after it passed its best point: the wide search ends near the
+// optimum, the particle swarm after it starts from random samples and is
+// stopped within its first evaluations, its best far worse. The fit offers
+// the wide search's answer, the best point it found: the matched column, the
+// residual and OK are that answer's, never the stopped engine's.
+TEST(AutoMatchPresenter, AStoppedChainOffersTheBestPointItFound) {
+    TFitRequest request = TFixture::Request();
+    request.LevenbergMarquardt = false;
+    request.WideSearch = request.ParticleSwarm = true;
+    // The model's calls up to the swarm's start, from a run of the same seed.
+    int wideCalls = 0;
+    {
+        TFixture once;
+        request.ParticleSwarm = false;
+        once.Presenter->Fit(request);
+        ASSERT_TRUE(once.Ui.RunUntil([&] { return once.State() == TAutoMatchState::Idle; }));
+        wideCalls = once.Model.Calls;
+        request.ParticleSwarm = true;
+    }
+    TFixture f;
+    f.Model.SlowFrom = wideCalls + 1; // the swarm's evaluations, while the Stop comes
+    f.Presenter->Fit(request);
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.Model.Calls > wideCalls + 10; }));
+    f.Presenter->Stop();
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.State() == TAutoMatchState::Idle; }));
+    const auto& ends = f.Presenter->EngineEnds();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].End, TFitEnd::Finished);
+    EXPECT_EQ(ends[1].End, TFitEnd::Stopped);
+    ASSERT_GT(ends[1].Misfit, 10 * ends[0].Misfit); // the stopped engine's best is far worse
+    ASSERT_EQ(f.Ends.size(), 1u);
+    EXPECT_EQ(f.Ends[0].End, TFitEnd::Stopped);
+    EXPECT_EQ(f.Presenter->KeptEngine(), 0);
+    ASSERT_TRUE(f.Presenter->Residual());
+    EXPECT_EQ(*f.Presenter->Residual(), ends[0].Misfit);
+    EXPECT_TRUE(f.Presenter->StoppedBestShown());
+    ASSERT_FALSE(f.Messages.empty());
+    EXPECT_EQ(f.Messages.back().Key, kFitStoppedKey);
+    // OK takes the wide search's answer.
+    EXPECT_TRUE(f.Presenter->Accept());
+    EXPECT_NEAR(f.Items[0].Value, ends[0].Values[0], 1e-4 * std::abs(ends[0].Values[0]));
+    EXPECT_NEAR(f.Items[1].Value, ends[0].Values[1], 1e-4 * std::abs(ends[0].Values[1]));
 }
 
 TEST(AutoMatchPresenter, ClosingDuringAFitStopsAndWaits) {

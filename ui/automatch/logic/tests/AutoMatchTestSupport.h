@@ -23,6 +23,8 @@ public:
     std::string ModelCode = "AAAAAAAAAA";
     std::atomic<int> Calls{0};
     std::atomic<int> DelayMs{0};
+    std::atomic<int> SlowFrom{-1}; // from this call on (>= 0) each takes SlowMs more
+    std::atomic<int> SlowMs{3};
     bool Throw = false;
     std::vector<double> FirstValues; // the parameters at the first evaluation
 
@@ -49,6 +51,9 @@ public:
             throw std::runtime_error("the model gave no curve");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs.load()));
+        if (const int from = SlowFrom.load(); from >= 0 && Calls >= from) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(SlowMs.load()));
+        }
         for (std::size_t i = 0; i < x.size(); ++i) {
             out[i] = Items[0].Value * std::log1p(Items[1].Value * x[i]);
         }

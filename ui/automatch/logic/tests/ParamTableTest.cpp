@@ -32,9 +32,9 @@ TParam& AddParam(TParamItems& items, const std::string& code, const std::string&
 // k (mD shown, um2 inside: factor 1000), S, and the initial pressure last.
 TParamItems ThreeParams() {
     TParamItems items;
-    AddParam(items, "1.1", "k", 0.005, 0.001, 0.1, 2, 1000);
-    AddParam(items, "1.2", "S", 1.5, -5, 20);
-    AddParam(items, "1.3", "pi", 30, 1, 100).Name = std::string(InitialPressureName);
+    AddParam(items, "17.3", "k", 0.005, 0.001, 0.1, 2, 1000);
+    AddParam(items, "17.2", "S", 1.5, -5, 20);
+    AddParam(items, "17.20", "pi", 30, 1, 100).Name = std::string(InitialPressureName);
     return items;
 }
 
@@ -122,6 +122,7 @@ TEST(ParamTable, BoundsChangeIsSeen) {
 TEST(ParamTable, StartCheckSkipsTheLastRow) {
     TParamItems items = ThreeParams();
     TParamTable table;
+    table.Language = "english";
     EXPECT_FALSE(table.CheckInitialValues(items)); // no rows
     table.Fill(items, "AAAAAAAAAA", 0, false);
     table.Rows[2].Initial = "500"; // the initial pressure is never checked
@@ -131,19 +132,63 @@ TEST(ParamTable, StartCheckSkipsTheLastRow) {
     auto error = table.CheckInitialValues(items);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Row, 1);
-    EXPECT_EQ(error->Message, "-5.00<=SnameS<=20.00! ");
+    EXPECT_EQ(error->Message, "Sname (S) must satisfy -5 ≤ S ≤ 20 u; 25 u is outside this range.");
+
+    // A skin held at a lower bound of 0 is a start like any other (the fit of
+    // an infinite-conductivity fracture with its face skin held at 0).
+    table.Rows[1].Min = "0";
+    table.Rows[1].Initial = "0";
+    EXPECT_FALSE(table.CheckInitialValues(items));
 
     table.Rows[1].Initial = "3";
     table.Rows[0].Min = "0";
-    table.Rows[0].Initial = "0"; // 0 is outside a lower bound of 0
+    table.Rows[0].Initial = "0"; // a permeability is above 0 whatever its bound
     error = table.CheckInitialValues(items);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Message, "0<knamek<=100.00! ");
+    EXPECT_EQ(error->Message, "kname (k) must satisfy 0 < k ≤ 100 u; 0 u is outside this range.");
 
     table.Rows[0].Initial = "50";
     table.Rows[0].Min = "60"; // bounds out of order: refused with their row too
     ASSERT_TRUE(table.CheckInitialValues(items));
     EXPECT_EQ(table.CheckInitialValues(items)->Row, 0);
+
+    table.Language = "chinese";
+    table.Rows[0].Min = "1";
+    table.Rows[1].Initial = "30";
+    error = table.CheckInitialValues(items);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message.find("取值须满足 0 ≤ S ≤ 20"), std::string::npos) << error->Message;
+}
+
+// A cell's value outside what the parameter can take is refused by the same
+// table of physical ranges the parameter editor uses; a bound may stand at an
+// end that the values may not reach.
+TEST(ParamTable, CellsOutsideThePhysicalRangeAreRefused) {
+    TParamItems items = ThreeParams();
+    AddParam(items, "17.1", "C", 0.01, 0, 1);
+    AddParam(items, "60.18", "ω", 0.1, 0.001, 1);
+    TParamTable table;
+    table.Language = "english";
+    table.Fill(items, "AAAAAAAAAA", 0, false);
+    struct TCase {
+        int Row, Column;
+        const char* Text;
+        bool Refused;
+    };
+    for (const TCase& c : {TCase{0, ColInitial, "-1", true}, TCase{0, ColMatch, "0", true},
+                           TCase{0, ColMin, "0", false}, TCase{0, ColMin, "-1", true},
+                           TCase{1, ColInitial, "-30", true}, TCase{1, ColInitial, "-4", false},
+                           TCase{3, ColInitial, "0", false}, TCase{3, ColMax, "-1", true},
+                           TCase{4, ColInitial, "1", false}, TCase{4, ColInitial, "1.2", true},
+                           TCase{4, ColMax, "1.2", true}, TCase{4, ColMin, "0", false}}) {
+        const TParam& p = items[table.Rows[static_cast<std::size_t>(c.Row)].ParamIndex];
+        const std::optional<std::string> refusal = table.RangeRefusal(p, c.Column, c.Text);
+        EXPECT_EQ(refusal.has_value(), c.Refused) << p.Symbol << " " << c.Text;
+        if (refusal) {
+            EXPECT_NE(refusal->find(std::string(c.Text) + " u is outside"), std::string::npos)
+                << *refusal;
+        }
+    }
 }
 
 TEST(ParamTable, FittedDecimalsRoundTrip) {

@@ -1,8 +1,9 @@
 #include "tavix/design/ParamsEditor.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
-#include "tavix/model/CharacterDot.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/ParamRange.h"
 
 #include <algorithm>
 #include <array>
@@ -185,7 +186,8 @@ std::vector<TEditorRow> TParamsEditorModel::BaseRows() const {
         if (spec->Code == "2.2" && Language_ == "english" && row.Unit == "小数") {
             row.Unit = "decimal";
         }
-        row.Text = GeneralNumberText(p.Value);
+        // In the unit system's unit, as the label beside it says.
+        row.Text = GeneralNumberText(p.ToDisplay(p.Value));
         row.Index = Base_.IndexOfCode(spec->Code);
         rows.push_back(std::move(row));
     }
@@ -200,48 +202,104 @@ std::vector<TEditorRow> TParamsEditorModel::ModelRows() const {
         row.Code = p.Code;
         row.Symbol = p.Symbol;
         row.Unit = p.UnitLabel;
-        row.Text = p.ShownNumber(p.Value);
+        row.Text = p.ShownNumber(OnPressureScale(p) ? PressureShown_(p.Value) : p.Value);
         row.Index = i;
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
+namespace {
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+} // namespace
+
 std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::string>& baseTexts,
                                                         const std::vector<std::string>& modelTexts,
                                                         const std::string& notNumberText) {
+    Widened_.clear();
     // Every value is read and checked first; nothing is written before all pass.
+    // A row whose text is the one it showed keeps its stored value exactly: the
+    // text is a rounded (or converted) picture of it, not a new value.
+    const std::vector<TEditorRow> baseShown = BaseRows();
     std::vector<double> base(BaseSpecs_.size());
     for (std::size_t r = 0; r < BaseSpecs_.size(); ++r) {
         const TParam& p = *Base_.FindByCode(BaseSpecs_[r]->Code);
-        const std::optional<double> v = ParseEditorNumber(TextOr(baseTexts, r));
-        if (!v) {
+        const std::string text = Trimmed(TextOr(baseTexts, r));
+        if (r < baseShown.size() && text == baseShown[r].Text) {
+            base[r] = p.Value;
+            continue;
+        }
+        const std::optional<double> shown = ParseEditorNumber(text);
+        if (!shown) {
             return TEditorRefusal{notNumberText + p.Symbol, true, static_cast<int>(r)};
         }
-        if (BaseSpecs_[r]->Checked && !InRange(*v, p.MaxValue, p.MinValue)) {
-            return TEditorRefusal{BaseRangeText(p), true, static_cast<int>(r)};
+        const double v = p.FromDisplay(*shown);
+        if (BaseSpecs_[r]->Checked) {
+            if (const std::optional<TParamRange> range = ParamPhysicalRange(p);
+                range && !range->Contains(v)) {
+                return TEditorRefusal{RangeRefusalText(p, *range, text, Language_), true,
+                                      static_cast<int>(r)};
+            }
         }
-        base[r] = *v;
+        base[r] = v;
     }
     const std::vector<int> shown = ShownIndexes(Model_);
+    const std::vector<TEditorRow> modelShown = ModelRows();
     struct TModelValue {
         double Value, Lower, Upper;
     };
     std::vector<TModelValue> model;
+    std::vector<std::string> widened;
     for (std::size_t r = 0; r < shown.size(); ++r) {
         const TParam& p = (*Model_)[shown[r]];
-        const std::optional<double> entered = ParseEditorNumber(TextOr(modelTexts, r));
+        const std::string text = Trimmed(TextOr(modelTexts, r));
+        if (r < modelShown.size() && text == modelShown[r].Text) {
+            model.push_back({p.Value, p.MinValue, p.MaxValue});
+            continue;
+        }
+        const std::optional<double> entered = ParseEditorNumber(text);
         if (!entered) {
             return TEditorRefusal{notNumberText + p.Symbol, false, static_cast<int>(r)};
         }
-        // An entry beyond a bound moves the bound to it (in the stored units).
         const double v = p.FromDisplay(*entered);
+        // A value the parameter cannot take is refused; one beyond the fitting
+        // bounds but possible moves the bound to it, and the user is told.
+        const std::optional<TParamRange> range = ParamPhysicalRange(p);
+        if (range && !range->Contains(v)) {
+            return TEditorRefusal{RangeRefusalText(p, *range, text, Language_), false,
+                                  static_cast<int>(r)};
+        }
+        if (!std::isfinite(v)) {
+            return TEditorRefusal{notNumberText + p.Symbol, false, static_cast<int>(r)};
+        }
         const double lower = std::min(p.MinValue, v);
         const double upper = std::max(p.MaxValue, v);
-        if (!InRange(v, upper, lower)) {
-            return TEditorRefusal{ModelRangeText(p, lower, upper), false, static_cast<int>(r)};
+        if (lower != p.MinValue || upper != p.MaxValue) {
+            const TParamRange bounds{lower, upper, true, true};
+            std::string note = GetMessageText("message6501", Language_);
+            const std::size_t at1 = note.find("%1");
+            const std::string label = ParamLabel(p);
+            if (at1 != std::string::npos) {
+                note.replace(at1, 2, label);
+            }
+            const std::size_t at2 = note.find("%2");
+            if (at2 != std::string::npos) {
+                note.replace(at2, 2, ShownRangeText(p, bounds));
+            }
+            widened.push_back(note);
         }
-        model.push_back({v, lower, upper});
+        // pi's row reads a pressure; it is stored on the fit's scale.
+        model.push_back({OnPressureScale(p) ? PressureStored_(v) : v, lower, upper});
     }
     for (std::size_t r = 0; r < BaseSpecs_.size(); ++r) {
         Base_.FindByCode(BaseSpecs_[r]->Code)->Value = base[r];
@@ -252,7 +310,18 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
         p.MaxValue = model[r].Upper;
         p.Value = model[r].Value;
     }
+    Widened_ = std::move(widened);
     return std::nullopt;
+}
+
+void TParamsEditorModel::SetPressureScale(std::function<double(double)> shown,
+                                          std::function<double(double)> stored) {
+    PressureShown_ = std::move(shown);
+    PressureStored_ = std::move(stored);
+}
+
+bool TParamsEditorModel::OnPressureScale(const TParam& p) const {
+    return p.Symbol == "pi" && PressureShown_ && PressureStored_;
 }
 
 } // namespace tavix

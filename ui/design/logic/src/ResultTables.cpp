@@ -49,6 +49,26 @@ const TParam* At(const TParamItems& list, int i) {
     return i >= 0 && i < list.Count() ? &list[i] : nullptr;
 }
 
+// A value on the pressure scale where its code is a pressure of a document
+// analysed on pseudo-pressure, with its pseudo-pressure, labelled, in the unit
+// column beside the unit (the cell holds the number alone).
+struct TScaled {
+    double Value;
+    std::string Beside;
+};
+TScaled OnPressureScale(const TInterpretationInput& input, const std::string& code, double value,
+                        const std::function<std::string(double)>& shown,
+                        const std::string& unitLabel) {
+    if (!input.PressureScale || !std::isfinite(value)) {
+        return {value, ""};
+    }
+    const double pressure = input.PressureScale(code, value);
+    if (pressure == value) {
+        return {value, ""};
+    }
+    return {pressure, "  (" + input.PseudoPressureLabel + shown(value) + " " + unitLabel + ")"};
+}
+
 void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput& input,
                       const std::string& header, int chartTypeId) {
     rows.push_back({});
@@ -59,14 +79,20 @@ void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput&
         }
         // The stored number is in the internal unit (whatever label is stored
         // beside it): shown in the unit system's unit, with its label.
-        const TParamUnitRecord unit = input.Unit ? input.Unit(r.Id) : TParamUnitRecord{};
+        std::optional<TParamUnitRecord> line =
+            input.LineUnit ? input.LineUnit(r.Id, chartTypeId) : std::nullopt;
+        const TParamUnitRecord unit = line         ? *line
+                                      : input.Unit ? input.Unit(r.Id)
+                                                   : TParamUnitRecord{};
         // A result stored without a value shows an empty cell, not a number.
-        const double value = r.ParamResult;
+        const TScaled value = OnPressureScale(
+            input, r.Id, r.ParamResult, [&unit](double v) { return ShownText(unit, v, 6, false); },
+            unit.UnitLabel);
         rows.push_back({r.Name + "(" + r.Symbol + ")",
-                        std::isfinite(value)
-                            ? std::string(Blanks) + ShownText(unit, value, 6, false)
+                        std::isfinite(value.Value)
+                            ? std::string(Blanks) + ShownText(unit, value.Value, 6, false)
                             : std::string(),
-                        unit.UnitLabel});
+                        unit.UnitLabel + value.Beside});
     }
 }
 
@@ -136,8 +162,13 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
         if (p->Name == t.InitialPressure) {
             p->Name = t.FittedPressure;
         }
+        const TParam& shown = *p;
+        const TScaled value = OnPressureScale(
+            input, p->Code, p->MatchValue, [&shown](double v) { return shown.ShownNumber(v); },
+            p->UnitLabel);
         rows.push_back({ResultNameCell(model, *p),
-                        std::string(Blanks) + p->ShownNumber(p->MatchValue), p->UnitLabel});
+                        std::string(Blanks) + p->ShownNumber(value.Value),
+                        p->UnitLabel + value.Beside});
     }
     const TWellDataRecord& w = input.Well;
     if (const std::optional<TTotalSkinRule> rule = TotalSkinRuleOf(model.ModelCode)) {
@@ -207,7 +238,13 @@ BuildAnalysisTree(const TModel& model,
                     continue;
                 }
                 const double value = toPseudo ? toPseudo(p.Code, p.Value) : p.Value;
-                rows.push_back({ResultNameCell(model, p), p.ShownNumber(value), p.UnitLabel});
+                const std::string beside = value == p.Value || labels.PseudoPressure.empty()
+                                               ? std::string()
+                                               : "  (" + labels.PseudoPressure +
+                                                     p.ShownNumber(p.Value) + " " + p.UnitLabel +
+                                                     ")";
+                rows.push_back(
+                    {ResultNameCell(model, p), p.ShownNumber(value), p.UnitLabel + beside});
             }
         };
         add(seg.LineParams.get(), 2, labels.LogLog);

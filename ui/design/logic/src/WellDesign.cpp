@@ -250,17 +250,18 @@ TDesignResult RunNativeDesign(TModel& copy, const TWellDataRecord& well,
     TParam* pi = copy.Params.Count() > 0 ? &copy.Params[copy.Params.Count() - 1] : nullptr;
     const bool pseudo = pseudoTable && pseudoTable->Count > 0 && pi;
     if (pseudo) {
-        pi->MatchValue = InterpolateTableValue(pseudoTable->Pressure, pseudoTable->PseudoPressure,
-                                               pi->MatchValue);
+        pi->MatchValue = PseudoPressureAt(*pseudoTable, pi->MatchValue);
         pi->Value = pi->MatchValue;
     }
     TDesignResult result;
     result.History = SimulatePressureHistory(copy, well, schedule);
     if (pseudo) {
-        TaryDouble back;
-        InterpolateTable(pseudoTable->PseudoPressure, pseudoTable->Pressure, result.History.Value,
-                         back);
-        result.History.Value = std::move(back);
+        // Back to the pressure scale through the same curve the pressures
+        // were read on.
+        for (std::size_t i = 1; i < result.History.Value.size(); ++i) {
+            result.History.Value[i] =
+                PressureAtPseudoPressure(*pseudoTable, result.History.Value[i]);
+        }
     }
     return result;
 }

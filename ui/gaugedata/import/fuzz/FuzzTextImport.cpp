@@ -115,11 +115,6 @@ int FuzzTextImport(const uint8_t* data, size_t size) {
             }
         }
     }
-    int earlier = 0;
-    int later = 0;
-    std::vector<int> marks;
-    columns.MarkDuplicateTimes(0, rows - 1, earlier, later, marks);
-    Require(marks.size() == static_cast<size_t>(rows), "marks for another row count");
     return 0;
 }
 

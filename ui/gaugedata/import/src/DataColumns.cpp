@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace tavix {
 
@@ -598,75 +597,6 @@ void TDataColumns::ConvertTimeColumn(int column) {
     c.Cells_.swap(converted.Cells_);
     c.Pool_.swap(converted.Pool_);
     c.Garbage_ = 0;
-}
-
-int64_t TDataColumns::MarkDuplicateTimes(int firstRow, int lastRow, int& firstEarlier,
-                                         int& firstLater, std::vector<int>& marks) const {
-    const int rows = GetRowCount();
-    marks.assign(static_cast<size_t>(std::max(rows, 0)), 0);
-    const int timeColumn = TimeColumnIndex();
-    if (timeColumn < 0) {
-        return 0;
-    }
-    const TDataColumn& c = GetColumn(timeColumn);
-    const int f = std::max(firstRow, 0);
-    const int l = std::min(lastRow, rows - 1);
-    int64_t count = 0;
-    for (int r = 0; r < std::min(f, rows); ++r) {
-        marks[static_cast<size_t>(r)] = r + 1;
-        ++count;
-    }
-    if (f <= l) {
-        // For each numeric row: the next and the last later row of the range with
-        // the same text, and how many later rows have it, found in one backward pass.
-        struct TLater {
-            int Next;
-            int Last;
-            int Count;
-        };
-        std::vector<TLater> later(static_cast<size_t>(l - f + 1), TLater{-1, -1, 0});
-        std::vector<char> numeric(static_cast<size_t>(l - f + 1), 0);
-        std::unordered_map<std::string_view, TLater> seen;
-        seen.reserve(static_cast<size_t>(l - f + 1));
-        for (int j = l; j >= f; --j) {
-            const std::string_view text = c.Cell(j);
-            if (!IsNumericText(text)) {
-                continue;
-            }
-            numeric[static_cast<size_t>(j - f)] = 1;
-            auto [it, inserted] = seen.try_emplace(text, TLater{j, j, 1});
-            if (!inserted) {
-                later[static_cast<size_t>(j - f)] =
-                    TLater{it->second.Next, it->second.Last, it->second.Count};
-                it->second.Next = j;
-                ++it->second.Count;
-            }
-        }
-        for (int j = f; j <= l; ++j) {
-            const size_t k = static_cast<size_t>(j - f);
-            if (!numeric[k]) {
-                marks[static_cast<size_t>(j)] = f + 1;
-                ++count;
-                if (firstLater == 0) {
-                    firstLater = f + 1;
-                }
-            } else if (later[k].Count > 0) {
-                marks[static_cast<size_t>(j)] = later[k].Last;
-                count += later[k].Count;
-                if (firstLater == 0) {
-                    firstLater = later[k].Next + 1;
-                }
-                if (firstEarlier == 0) {
-                    firstEarlier = j + 1;
-                }
-            }
-        }
-    }
-    for (int r = std::max(l + 1, std::min(f, rows)); r < rows; ++r) {
-        marks[static_cast<size_t>(r)] = r + 1;
-        ++count;
-    }
-    return count;
 }
 
 void TDataColumns::SaveToTextFile(const std::filesystem::path& fileName, int firstColumn,

@@ -205,50 +205,6 @@ TEST(DataColumns, ConvertTimeColumnRefusesAnUnreadableCellAndChangesNothing) {
     EXPECT_THROW(clock.ConvertTimeColumn(1), ETimeConvertError);
 }
 
-TEST(DataColumns, MarkDuplicateTimes) {
-    TDataColumns columns = TimeStore({"0", "1", "1", "2"});
-    int earlier = 0;
-    int later = 0;
-    std::vector<int> marks;
-    EXPECT_EQ(columns.MarkDuplicateTimes(0, 3, earlier, later, marks), 1);
-    EXPECT_EQ(marks, (std::vector<int>{0, 2, 0, 0}));
-    EXPECT_EQ(earlier, 2);
-    EXPECT_EQ(later, 3);
-
-    earlier = later = 0;
-    EXPECT_EQ(columns.MarkDuplicateTimes(1, 2, earlier, later, marks), 3);
-    EXPECT_EQ(marks, (std::vector<int>{1, 2, 0, 4}));
-
-    // Every later equal counts, the mark names the last one, and a text cell is
-    // marked with the first row of the range.
-    TDataColumns many = TimeStore({"5", "x", "5", "6", "5"});
-    earlier = later = 0;
-    EXPECT_EQ(many.MarkDuplicateTimes(0, 4, earlier, later, marks), 4);
-    EXPECT_EQ(marks, (std::vector<int>{4, 1, 4, 0, 0}));
-    EXPECT_EQ(earlier, 1);
-    EXPECT_EQ(later, 3);
-
-    TDataColumns untimed = TimeStore({"1", "1"});
-    untimed.GetColumn(1).IsTime = false;
-    EXPECT_EQ(untimed.MarkDuplicateTimes(0, 1, earlier, later, marks), 0);
-    EXPECT_EQ(marks, (std::vector<int>{0, 0}));
-}
-
-TEST(DataColumns, MarkDuplicateTimesScalesWithTheRowCount) {
-    // 200,000 rows of one repeated time: grouping by text, not pairwise
-    // comparison, which would take 2e10 steps.
-    std::vector<std::string> times(200000, "1.5");
-    TDataColumns columns = TimeStore(times);
-    int earlier = 0;
-    int later = 0;
-    std::vector<int> marks;
-    const int64_t n = 200000;
-    EXPECT_EQ(columns.MarkDuplicateTimes(0, static_cast<int>(n - 1), earlier, later, marks),
-              n * (n - 1) / 2);
-    EXPECT_EQ(marks[0], n - 1);
-    EXPECT_EQ(marks[n - 1], 0);
-}
-
 TEST(DataColumns, SaveToTextFileReadsBackAsTheSameCells) {
     TTempDir dir;
     TDataColumns columns;

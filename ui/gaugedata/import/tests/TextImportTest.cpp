@@ -220,13 +220,11 @@ TEST_P(TextImportLocale, TimeColumnsConvert) {
     ASSERT_TRUE(ParseCellNumber(gauge.Columns.GetColumn(2).Cell(2), value));
     EXPECT_EQ(value, 25.3031);
 
+    // Repeated times are read as they stand: the reception warns of them and
+    // keeps every row (TTestDataInput::WarnRepeatedTimes).
     TImportedRecord repeated = ImportTextFile(kFixtures / "duplicate_times.txt", ShippedRules());
-    repeated.Columns.GetColumn(1).IsTime = true;
-    int earlier = 0;
-    int later = 0;
-    std::vector<int> marks;
-    EXPECT_EQ(repeated.Columns.MarkDuplicateTimes(0, 3, earlier, later, marks), 1);
-    EXPECT_EQ(marks, (std::vector<int>{0, 2, 0, 0}));
+    EXPECT_EQ(test::ColumnCells(repeated.Columns.GetColumn(1)),
+              (std::vector<std::string>{"0", "1", "1", "2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TextImportLocale, ::testing::Values("C", test::kCommaLocale),

@@ -434,8 +434,8 @@ bool TRateHistoryEditor::Store() {
     // The rate history in h, m3/d and MPa; the row of each entry for the messages.
     const bool tonnes = RateUnit_ == TRateUnit::Tonnes;
     const double rateFactor = tonnes                                      ? Density_
-                              : RateUnit_ == TRateUnit::Barrels           ? kBarrelsPerCubicMetre
-                              : RateUnit_ == TRateUnit::ThousandCubicFeet ? kMscfPerCubicMetre
+                              : RateUnit_ == TRateUnit::Barrels           ? BarrelsPerCubicMetre()
+                              : RateUnit_ == TRateUnit::ThousandCubicFeet ? MscfPerCubicMetre()
                                                                           : 1.0;
     if (tonnes && !IsValidDensity(rateFactor)) {
         Prompt_.Inform(Msg("message3804"));

@@ -25,12 +25,19 @@ constexpr std::array<std::pair<TPressureUnit, std::string_view>, 4> kPressureTex
     {TPressureUnit::At, "at"},
 }};
 
+// The field unit file's factor of a code when its label is the one expected,
+// else the unit's definition.
+double FieldFactor(std::string_view code, std::string_view label, double definition) {
+    const TParamUnitRecord unit = UnitOf(code, "FieldUnit");
+    return unit.UnitLabel == label && IsUsableUnit(unit) ? unit.UnitFactor : definition;
+}
+
 double PerMPa(TPressureUnit unit) {
     switch (unit) {
     case TPressureUnit::KPa:
         return kKPaPerMPa;
     case TPressureUnit::Psi:
-        return kPsiPerMPa;
+        return PsiPerMPa();
     case TPressureUnit::At:
         return kAtPerMPa;
     case TPressureUnit::MPa:
@@ -40,6 +47,18 @@ double PerMPa(TPressureUnit unit) {
 }
 
 } // namespace
+
+double BarrelsPerCubicMetre() {
+    return FieldFactor("32.4", "STB/d", 1 / 0.158987294928);
+}
+
+double PsiPerMPa() {
+    return FieldFactor("32.2", "psi", 1e6 / 6894.757293168);
+}
+
+double MscfPerCubicMetre() {
+    return FieldFactor("32.6", "Mscf/d", 1 / (0.3048 * 0.3048 * 0.3048) / 1000);
+}
 
 std::string_view RateUnitText(TRateUnit unit) {
     for (const auto& [u, text] : kRateTexts) {
@@ -109,22 +128,21 @@ double ConvertRate(double rate, TRateUnit from, TRateUnit to, double density) {
     }
     if (from == TRateUnit::ThousandCubicFeet || to == TRateUnit::ThousandCubicFeet) {
         const double cubicMetres = from == TRateUnit::ThousandCubicFeet
-                                       ? rate / kMscfPerCubicMetre
+                                       ? rate / MscfPerCubicMetre()
                                        : ConvertRate(rate, from, TRateUnit::CubicMetres, density);
         return to == TRateUnit::ThousandCubicFeet
-                   ? cubicMetres * kMscfPerCubicMetre
+                   ? cubicMetres * MscfPerCubicMetre()
                    : ConvertRate(cubicMetres, TRateUnit::CubicMetres, to, density);
     }
+    const double barrels = BarrelsPerCubicMetre();
     switch (from) {
     case TRateUnit::CubicMetres:
-        return to == TRateUnit::Tonnes ? rate * density : rate * kBarrelsPerCubicMetre;
+        return to == TRateUnit::Tonnes ? rate * density : rate * barrels;
     case TRateUnit::Tonnes:
-        return to == TRateUnit::CubicMetres
-                   ? RoundToDecimals(5, rate / density)
-                   : RoundToDecimals(5, rate / density * kBarrelsPerCubicMetre);
+        return to == TRateUnit::CubicMetres ? RoundToDecimals(5, rate / density)
+                                            : RoundToDecimals(5, rate / density * barrels);
     case TRateUnit::Barrels:
-        return to == TRateUnit::CubicMetres ? rate / kBarrelsPerCubicMetre
-                                            : rate / kBarrelsPerCubicMetre * density;
+        return to == TRateUnit::CubicMetres ? rate / barrels : rate / barrels * density;
     case TRateUnit::ThousandCubicFeet:
         break; // converted above
     }
@@ -153,9 +171,9 @@ std::optional<double> PointRateInCubicMetres(double rate, TRateUnit unit, double
         }
         return RoundToDecimals(5, rate / density);
     case TRateUnit::Barrels:
-        return RoundToDecimals(5, rate / kBarrelsPerCubicMetre);
+        return rate / BarrelsPerCubicMetre();
     case TRateUnit::ThousandCubicFeet:
-        return RoundToDecimals(5, rate / kMscfPerCubicMetre);
+        return rate / MscfPerCubicMetre();
     case TRateUnit::CubicMetres:
         break;
     }

@@ -865,17 +865,14 @@ void TTestDataInput::RunGradientCalculation() {
         input.DataUnits.push_back("MPa");
     }
     if (temp >= 0) {
-        // Times and temperatures as they stand, without their factors.
-        std::vector<double> values, times(*hours);
-        const double timeFactor = Columns_.GetColumn(t).Proportion;
-        for (double& h : times) {
-            h *= timeFactor;
-        }
+        // The temperatures on the same clock as the pressures (hours), so that a
+        // stop picked on the history reads both quantities of one sample.
+        std::vector<double> values;
         if (!ReadNumbers(temp, rows, 1.0, values)) {
             return;
         }
         input.HasTemperature = true;
-        input.Temperature = record(times, values);
+        input.Temperature = record(*hours, values);
         input.DataTitles.push_back(Columns_.GetColumn(temp).ParamName);
         input.DataUnits.push_back("℃");
     }

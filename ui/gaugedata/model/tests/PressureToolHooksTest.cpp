@@ -191,6 +191,29 @@ TEST(PressureTools, MidDepthCorrectionAndItsStateForNewData) {
     EXPECT_EQ(states.MTLTDU[0].First, "gauge");
 }
 
+TEST(PressureTools, TheSurveyGetsBothQuantitiesOnOneClockWhateverTheTimeUnit) {
+    // A survey timed in minutes and in seconds: the pressure and the temperature
+    // of a sample share its time in hours, so that a stop picked on the history
+    // reads both of that sample.
+    for (const auto& [unit, factor, cells] :
+         {std::tuple{"min", 60.0, std::vector<std::string>{"0", "30", "90"}},
+          std::tuple{"s", 3600.0, std::vector<std::string>{"0", "1800", "5400"}}}) {
+        SCOPED_TRACE(unit);
+        TReceptionEnv env;
+        TFakeTools tools;
+        TTestDataInput& in = env.In();
+        in.SetPressureTools(&tools);
+        SetRecord(in, {{"时间", "32.1", cells, factor, unit},
+                       {"压力", "32.2", {"20", "21", "22"}},
+                       {"温度", "32.7", {"80", "81", "82"}}});
+        in.RunGradientCalculation();
+        ASSERT_TRUE(tools.Gradient.HasPressure && tools.Gradient.HasTemperature);
+        EXPECT_EQ(tools.Gradient.Pressure.Time, (TaryDouble{0, 0, 0.5, 1.5}));
+        EXPECT_EQ(tools.Gradient.Temperature.Time, tools.Gradient.Pressure.Time);
+        EXPECT_EQ(tools.Gradient.Temperature.Value, (TaryDouble{0, 80, 81, 82}));
+    }
+}
+
 TEST(PressureTools, InEditModeStatesGoToTheDocumentAndNewResultsBecomeDataSets) {
     TReceptionEnv env;
     SetRecord(env.In(), {{"时间", "32.1", {"0", "1", "2"}}, {"压力", "32.2", {"20", "21", "22"}}});

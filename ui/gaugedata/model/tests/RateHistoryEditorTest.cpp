@@ -123,7 +123,7 @@ TEST(RateHistoryEditor, StoringConvertsChecksAndWritesBothHistories) {
          {10, 10, 0, 10},
          {30, 29, 28, 27}},
         {"STB/d and psi",
-         {{"0", "62.9", "145.038"}, {"2", "0", "290.076"}},
+         {{"0", "62.89811", "145.0377"}, {"2", "0", "290.0754"}},
          TRateUnit::Barrels,
          TPressureUnit::Psi,
          0.85,
@@ -132,7 +132,7 @@ TEST(RateHistoryEditor, StoringConvertsChecksAndWritesBothHistories) {
          {10, 0},
          {1, 2}},
         {"t/d and at",
-         {{"0", "8.5", "10.1972"}},
+         {{"0", "8.5", "10.19716213"}},
          TRateUnit::Tonnes,
          TPressureUnit::At,
          0.85,
@@ -300,7 +300,7 @@ TEST(RateHistoryEditor, TypedCellsAreCheckedAndTimesSnapToTheNearestSample) {
     env.E().ChangePressureUnit(TPressureUnit::Psi);
     env.E().SetCell(1, rcTime, "3.08");
     EXPECT_EQ(env.E().Row(1).Cells[rcTime], "3.1");
-    EXPECT_EQ(env.E().Row(1).Cells[rcPressure], "3770.988");
+    EXPECT_EQ(env.E().Row(1).Cells[rcPressure], "3770.9802");
 
     env.E().SetCell(0, rcWaterCut, "1.2");
     EXPECT_EQ(env.Prompt.Last(), Msg("message184"));
@@ -328,8 +328,8 @@ TEST(RateHistoryEditor, UnitChangesConvertTheShownValues) {
     env.E().Load();
     EXPECT_EQ(env.E().Density(), 0.9);
     ASSERT_TRUE(env.E().ChangeRateUnit(TRateUnit::Barrels, 0.9));
-    EXPECT_EQ(env.E().Row(0).Cells[rcRate], "629");
-    EXPECT_EQ(env.E().Row(1).Cells[rcRate], "314.5");
+    EXPECT_EQ(env.E().Row(0).Cells[rcRate], "628.9811");
+    EXPECT_EQ(env.E().Row(1).Cells[rcRate], "314.49055");
     EXPECT_EQ(env.E().Caption(rcRate), Msg("message188") + "(STB/d)");
     ASSERT_TRUE(env.E().ChangeRateUnit(TRateUnit::CubicMetres, 0.9));
     EXPECT_EQ(env.E().Row(0).Cells[rcRate], "100");
@@ -345,7 +345,7 @@ TEST(RateHistoryEditor, UnitChangesConvertTheShownValues) {
     EXPECT_EQ(env.E().Row(0).Cells[rcRate], "110");
     env.E().ChangePressureUnit(TPressureUnit::KPa);
     env.E().ChangePressureUnit(TPressureUnit::At);
-    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "203.944");
+    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "203.943242595586");
     ASSERT_TRUE(env.E().Store());
     EXPECT_NEAR(env.Stored().Q[1], 100, 1e-12);
     EXPECT_NEAR(env.Stored().P[1], 20, 1e-12);
@@ -362,17 +362,17 @@ TEST(RateHistoryEditor, InFieldUnitsTheTableOpensInTheFieldUnits) {
     EXPECT_EQ(env.E().PressureUnit(), TPressureUnit::Psi);
     EXPECT_EQ(env.E().Caption(rcRate), Msg("message188") + "(STB/d)");
     EXPECT_EQ(env.E().Caption(rcPressure), Msg("message379") + "(psi)");
-    EXPECT_EQ(env.E().Row(0).Cells[rcRate], "629");
-    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "2900.76");
+    EXPECT_EQ(env.E().Row(0).Cells[rcRate], "628.9811");
+    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "2900.754");
     EXPECT_FALSE(env.E().Modified());
     ASSERT_TRUE(env.E().Store());
     EXPECT_NEAR(env.Stored().Q[1], 100, 1e-9);
     EXPECT_NEAR(env.Stored().P[1], 20, 1e-6);
     // The gas rate unit of the field system converts through m3/d.
     EXPECT_NEAR(ConvertRate(1000, TRateUnit::CubicMetres, TRateUnit::ThousandCubicFeet, 0),
-                35.3146667, 1e-6);
+                35.3146667, 1e-5);
     EXPECT_NEAR(ConvertRate(35.3146667, TRateUnit::ThousandCubicFeet, TRateUnit::Barrels, 0),
-                6.29 * 1000, 1e-6);
+                1000 / 0.158987294928, 1e-2);
 }
 
 TEST(RateHistoryEditor, ImportTakesTheGoodLinesAndListsEveryOtherOne) {

@@ -1,9 +1,13 @@
 // The rate and pressure unit conversions of the rate-history editor and the
-// point-rate dialog: the examples worked by hand with the windows' own factors
-// (6.29 STB, 1000 kPa, 145.038 psi, 10.1972 at per m3 or MPa) and round trips
-// through every pair of units.
+// point-rate dialog: the field units are the unit file's, checked against the
+// units' definitions (1 bbl = 0.158987294928 m3, 1 psi = 6894.757293168 Pa,
+// 1 ft = 0.3048 m, 1 at = 98066.5 Pa), a rate typed in them comes back as typed
+// wherever the unit file shows it, and every pair of units goes there and back.
 
 #include "tavix/gaugedata/RateUnits.h"
+
+#include "tavix/core/NumberFormat.h"
+#include "tavix/model/Units.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +16,73 @@
 namespace tavix {
 namespace {
 
+constexpr double BarrelsPerM3 = 1 / 0.158987294928;
+constexpr double PsiPerMPaDefined = 1e6 / 6894.757293168;
+constexpr double MscfPerM3 = 1 / (0.3048 * 0.3048 * 0.3048) / 1000;
+
+// The editor's factors are the unit file's, not its own: a rate typed in
+// STB/d (or Mscf/d, or a pressure in psi) is the same number in the report,
+// which shows the stored value through the unit file.
+TEST(RateUnits, TheFieldFactorsAreTheUnitFilesAndComeBackAsTyped) {
+    struct TCase {
+        const char* Code; // the unit file's entry the report reads
+        double Factor;    // the editor's
+        double Defined;   // the unit's definition
+        double Typed;
+    };
+    const TCase cases[] = {
+        {"32.3", BarrelsPerCubicMetre(), BarrelsPerM3, 250},
+        {"32.4", BarrelsPerCubicMetre(), BarrelsPerM3, 1234.5},
+        {"32.6", MscfPerCubicMetre(), MscfPerM3, 3500},
+        {"32.2", PsiPerMPa(), PsiPerMPaDefined, 4352.02},
+    };
+    for (const TCase& c : cases) {
+        const TParamUnitRecord unit = UnitOf(c.Code, "FieldUnit");
+        EXPECT_EQ(c.Factor, unit.UnitFactor) << c.Code;
+        // The unit file keeps 7 digits of the definition.
+        EXPECT_NEAR(c.Factor, c.Defined, 5e-7 * c.Defined) << c.Code;
+        const double stored = std::string_view(c.Code) == "32.2"
+                                  ? ConvertPressure(c.Typed, TPressureUnit::Psi, TPressureUnit::MPa)
+                                  : *PointRateInCubicMetres(c.Typed,
+                                                            std::string_view(c.Code) == "32.6"
+                                                                ? TRateUnit::ThousandCubicFeet
+                                                                : TRateUnit::Barrels,
+                                                            0);
+        EXPECT_NEAR(Show(unit, stored).Value(), c.Typed, 1e-12 * c.Typed) << c.Code;
+        EXPECT_EQ(ShownText(unit, stored, 2, false), FormatNumber(ShownDecimals(unit, 2), c.Typed))
+            << c.Code;
+    }
+    // 250 STB/d typed in the editor's rate column is 39.7469 m3/d stored.
+    EXPECT_NEAR(ConvertRate(250, TRateUnit::Barrels, TRateUnit::CubicMetres, 0),
+                250 * 0.158987294928, 1e-5);
+}
+
 TEST(RateUnits, TheConversionMatrixWithWorkedExamples) {
     constexpr double d = 0.85;
+    const double b = BarrelsPerCubicMetre();
     using R = TRateUnit;
     using P = TPressureUnit;
     struct TRate {
         double Value;
         R From, To;
         double Expected;
+        double Within;
     };
     const std::vector<TRate> rates = {
-        {62.9, R::Barrels, R::CubicMetres, 10},
-        {8.5, R::Tonnes, R::CubicMetres, 10},
-        {85, R::Tonnes, R::CubicMetres, 100},
-        {100, R::CubicMetres, R::Barrels, 629},
-        {50, R::CubicMetres, R::Barrels, 314.5},
-        {100, R::CubicMetres, R::Tonnes, 85},
-        {62.9, R::Barrels, R::Tonnes, 8.5},
-        {8.5, R::Tonnes, R::Barrels, 62.9},
+        {62.8981, R::Barrels, R::CubicMetres, 10, 1e-5},
+        {8.5, R::Tonnes, R::CubicMetres, 10, 1e-9},
+        {85, R::Tonnes, R::CubicMetres, 100, 1e-9},
+        {100, R::CubicMetres, R::Barrels, 628.981, 1e-3},
+        {100, R::CubicMetres, R::Tonnes, 85, 1e-9},
+        {62.8981, R::Barrels, R::Tonnes, 8.5, 1e-5},
+        {8.5, R::Tonnes, R::Barrels, 10 * b, 1e-5},
         // t/d divided by the density is rounded to 5 decimals: 10 / 0.85.
-        {10, R::Tonnes, R::CubicMetres, 11.76471},
-        {-100, R::CubicMetres, R::Barrels, -629},
+        {10, R::Tonnes, R::CubicMetres, 11.76471, 1e-9},
+        {-100, R::CubicMetres, R::Barrels, -628.981, 1e-3},
+        {1000, R::CubicMetres, R::ThousandCubicFeet, 35.3147, 1e-4},
     };
     for (const TRate& c : rates) {
-        EXPECT_NEAR(ConvertRate(c.Value, c.From, c.To, d), c.Expected, 1e-9)
+        EXPECT_NEAR(ConvertRate(c.Value, c.From, c.To, d), c.Expected, c.Within)
             << c.Value << " " << RateUnitText(c.From) << " -> " << RateUnitText(c.To);
     }
     struct TPressure {
@@ -44,13 +91,13 @@ TEST(RateUnits, TheConversionMatrixWithWorkedExamples) {
         double Expected;
     };
     const std::vector<TPressure> pressures = {
-        {145.038, P::Psi, P::MPa, 1},    {20000, P::KPa, P::At, 203.944},
-        {1, P::MPa, P::KPa, 1000},       {1, P::MPa, P::Psi, 145.038},
-        {10.1972, P::At, P::MPa, 1},     {145.038, P::Psi, P::KPa, 1000},
-        {1000, P::KPa, P::Psi, 145.038}, {30, P::MPa, P::MPa, 30},
+        {145.0377, P::Psi, P::MPa, 1},    {20000, P::KPa, P::At, 203.943},
+        {1, P::MPa, P::KPa, 1000},        {1, P::MPa, P::Psi, 145.0377},
+        {10.19716, P::At, P::MPa, 1},     {145.0377, P::Psi, P::KPa, 1000},
+        {1000, P::KPa, P::Psi, 145.0377}, {30, P::MPa, P::MPa, 30},
     };
     for (const TPressure& c : pressures) {
-        EXPECT_NEAR(ConvertPressure(c.Value, c.From, c.To), c.Expected, 1e-9)
+        EXPECT_NEAR(ConvertPressure(c.Value, c.From, c.To), c.Expected, 1e-3)
             << c.Value << " " << PressureUnitText(c.From) << " -> " << PressureUnitText(c.To);
     }
 
@@ -94,10 +141,10 @@ TEST(RateUnits, UnitTextsAndTheDensityRule) {
 }
 
 TEST(RateUnits, APointRateIsGivenBackInCubicMetres) {
-    EXPECT_NEAR(*PointRateInCubicMetres(629, TRateUnit::Barrels, 0), 100, 1e-12);
+    EXPECT_NEAR(*PointRateInCubicMetres(628.9811, TRateUnit::Barrels, 0), 100, 1e-9);
     EXPECT_NEAR(*PointRateInCubicMetres(85, TRateUnit::Tonnes, 0.85), 100, 1e-12);
     EXPECT_NEAR(*PointRateInCubicMetres(100, TRateUnit::Tonnes, 1.02), 98.03922, 1e-12);
-    EXPECT_NEAR(*PointRateInCubicMetres(1, TRateUnit::Barrels, 0), 0.15898, 1e-12);
+    EXPECT_NEAR(*PointRateInCubicMetres(1, TRateUnit::Barrels, 0), 0.158987294928, 1e-7);
     EXPECT_EQ(*PointRateInCubicMetres(12.3456789, TRateUnit::CubicMetres, 0), 12.3456789);
     EXPECT_EQ(PointRateInCubicMetres(85, TRateUnit::Tonnes, 0), std::nullopt);
     EXPECT_EQ(PointRateInCubicMetres(85, TRateUnit::Tonnes, -0.85), std::nullopt);
@@ -116,7 +163,7 @@ TEST(RateUnits, APointRateIsCheckedBeforeItIsConverted) {
     }
     // The density is not read for volume units.
     e.Unit = TRateUnit::Barrels;
-    EXPECT_NEAR(*CheckPointRate(e).Rate, 85 / 6.29, 1e-5);
+    EXPECT_NEAR(*CheckPointRate(e).Rate, 85 * 0.158987294928, 1e-5);
     e.Rate.reset();
     EXPECT_EQ(CheckPointRate(e).Field, TPointRateField::Rate);
 }

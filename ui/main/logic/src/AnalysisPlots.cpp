@@ -89,8 +89,8 @@ void BuildCoordinateSystems(TDocumentSession& session, int requested) {
     state.CurrentCoorId = document->Coordinates.CurrentIndex;
 }
 
-int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period, bool gas) {
-    if (gas || (periodType != 2 && periodType != 4) ||
+int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period) {
+    if ((periodType != 2 && periodType != 4) ||
         !CoordinateRefusal(5, periodType, rates, period).empty())
         return 0;
     // The producing periods before the shut-in (row m + 1 holds period m's rate).
@@ -218,9 +218,8 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
             periods.FlowType[static_cast<size_t>(period) + 1] = state.CurrentPeriodType;
             periods.Used[static_cast<size_t>(period) + 1] = true;
         }
-        BuildCoordinateSystems(session,
-                               DefaultCoordinateIndex(state.CurrentPeriodType, a.RateHistory,
-                                                      period, document->FluidKind() == 2));
+        BuildCoordinateSystems(
+            session, DefaultCoordinateIndex(state.CurrentPeriodType, a.RateHistory, period));
         if (a.PressureHistory.Count > LongHistoryPoints && a.FlowPeriods.Count > 0)
             ThinLongHistory(a, result);
         if (!a.ComputePeriodData(period, state.CurrentPeriodType, CurrentCoordinateNumber(session),
@@ -358,20 +357,6 @@ TSlugTransform SlugIntegralTransform(const TData& r, double rate, double initial
     for (size_t i = 1; i <= n; ++i)
         s.D[i] = d[i] * s.T[i];
     return s;
-}
-
-TaryDouble AbsDeltaFromFirst(const TaryDouble& a) {
-    TaryDouble out(a.size(), 0.0);
-    if (a.size() < 2)
-        return out;
-    for (size_t i = 1; i < a.size(); ++i)
-        out[i] = std::fabs(a[i] - a[1]);
-    if (a.size() > 2) {
-        if (out[2] == 0)
-            out[2] = 0.001;
-        out[1] = 0.9 * out[2];
-    }
-    return out;
 }
 
 int IndexOfMinimum(int n, const TaryDouble& a) {

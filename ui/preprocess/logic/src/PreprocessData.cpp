@@ -4,6 +4,7 @@
 #include "tavix/core/CivilDate.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Units.h"
 
@@ -120,7 +121,7 @@ double TDisplayUnits::ToRate(double y) const {
     return Internal({RateLabel, OrOne(RateFactor), 0}, TShownValue(y));
 }
 
-TDisplayUnits DisplayUnitsOf(std::string_view unitSystem) {
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem, bool gas) {
     TDisplayUnits u;
     if (unitSystem.empty()) {
         return u;
@@ -136,7 +137,7 @@ TDisplayUnits DisplayUnitsOf(std::string_view unitSystem) {
     };
     take("32.1", u.TimeFactor, u.TimeLabel);
     take("32.2", u.PressureFactor, u.PressureLabel);
-    take("32.3", u.RateFactor, u.RateLabel);
+    take(gas ? "32.6" : "32.3", u.RateFactor, u.RateLabel);
     return u;
 }
 
@@ -182,6 +183,16 @@ std::string ReferenceDateText(std::string_view testDateTable, std::string_view t
         return std::string(testDate.substr(0, 10));
     }
     return std::string(DefaultTestDate);
+}
+
+double ReferenceDaysOf(TDataManager& document) {
+    // The test date is only read: the TestDateTable, else TestDate, else the default.
+    const std::string table =
+        document.DocumentFile ? document.DocumentFile->ReadTestDateTable() : std::string();
+    const std::optional<double> days =
+        ParseReferenceDays(ReferenceDateText(table, document.BaseData.TestInfos.TestDate),
+                           document.BaseData.TestInfos.StartTime);
+    return days ? *days : *ParseReferenceDays(DefaultTestDate, "");
 }
 
 std::optional<double> ParseReferenceDays(std::string_view date, std::string_view timeOfDay) {

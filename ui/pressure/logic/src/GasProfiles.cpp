@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace tavix {
 
@@ -12,23 +14,107 @@ TGasProfileSeries ReadGasProfileSeries(TAbstractTavixFile& file) {
     TGasProfileSeries s;
     TTestDataManager list;
     list.LoadFromFile(file, true);
-    const std::pair<const char*, std::vector<double>*> codes[] = {{"32.2", &s.Pressure},
-                                                                  {"32.5", &s.WaterRate},
-                                                                  {"32.6", &s.GasRate},
-                                                                  {"32.7", &s.Temperature}};
+    const struct {
+        const char* Code;
+        std::vector<double>* Values;
+        std::vector<double>* Times;
+    } codes[] = {{"32.2", &s.Pressure, &s.PressureTime},
+                 {"32.5", &s.WaterRate, &s.WaterRateTime},
+                 {"32.6", &s.GasRate, &s.GasRateTime},
+                 {"32.7", &s.Temperature, &s.TemperatureTime}};
     for (int i = 0; i < list.Count(); ++i) {
-        for (const auto& [code, target] : codes) {
-            if (list.GetItem(i).ParamCode != code) {
+        for (const auto& code : codes) {
+            if (list.GetItem(i).ParamCode != code.Code) {
                 continue;
             }
             list.LoadData(file, i);
             const TTestDataRecord& r = list.GetItem(i).Data;
             const size_t n = std::min({static_cast<size_t>(std::max(r.Count, 0)),
-                                       r.Value.empty() ? size_t(0) : r.Value.size() - 1});
-            target->assign(r.Value.begin() + 1, r.Value.begin() + 1 + static_cast<long>(n));
+                                       r.Value.empty() ? size_t(0) : r.Value.size() - 1,
+                                       r.Time.empty() ? size_t(0) : r.Time.size() - 1});
+            code.Values->assign(r.Value.begin() + 1, r.Value.begin() + 1 + static_cast<long>(n));
+            code.Times->assign(r.Time.begin() + 1, r.Time.begin() + 1 + static_cast<long>(n));
         }
     }
     return s;
+}
+
+namespace {
+
+// One series as (time, value) pairs in time order, the pairs of a time that is
+// not finite left out.
+std::vector<std::pair<double, double>> InTimeOrder(const std::vector<double>& times,
+                                                   const std::vector<double>& values) {
+    std::vector<std::pair<double, double>> points;
+    for (size_t i = 0; i < std::min(times.size(), values.size()); ++i) {
+        if (std::isfinite(times[i])) {
+            points.emplace_back(times[i], values[i]);
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return points;
+}
+
+// The first point at or after t.
+auto FirstAtOrAfter(const std::vector<std::pair<double, double>>& points, double t) {
+    return std::lower_bound(points.begin(), points.end(), t,
+                            [](const auto& p, double time) { return p.first < time; });
+}
+
+// The value at t, linear between the points around it; none outside them.
+std::optional<double> ValueAt(const std::vector<std::pair<double, double>>& points, double t) {
+    const auto after = FirstAtOrAfter(points, t);
+    if (after == points.end()) {
+        return std::nullopt;
+    }
+    if (after->first == t) {
+        return after->second;
+    }
+    if (after == points.begin()) {
+        return std::nullopt;
+    }
+    const auto before = std::prev(after);
+    const double w = (t - before->first) / (after->first - before->first);
+    return before->second + w * (after->second - before->second);
+}
+
+// The rate in force at t: that of the first row at or after t, once the table
+// has begun (its first row's rate holds up to that row only); none after the
+// last row.
+std::optional<double> RateInForce(const std::vector<std::pair<double, double>>& rows, double t) {
+    if (rows.empty() || t < rows.front().first) {
+        return std::nullopt;
+    }
+    const auto row = FirstAtOrAfter(rows, t);
+    if (row == rows.end()) {
+        return std::nullopt;
+    }
+    return row->second;
+}
+
+} // namespace
+
+TJoinedGasSeries JoinGasProfileSeries(const TGasProfileSeries& s) {
+    const auto temperature = InTimeOrder(s.TemperatureTime, s.Temperature);
+    const auto gas = InTimeOrder(s.GasRateTime, s.GasRate);
+    const auto water = InTimeOrder(s.WaterRateTime, s.WaterRate);
+    TJoinedGasSeries joined;
+    for (const auto& [t, p] : InTimeOrder(s.PressureTime, s.Pressure)) {
+        const auto heat = ValueAt(temperature, t);
+        const auto qg = RateInForce(gas, t);
+        const auto qw = RateInForce(water, t);
+        if (!heat || !qg || !qw) {
+            ++joined.LeftOut;
+            continue;
+        }
+        joined.Time.push_back(t);
+        joined.Pressure.push_back(p);
+        joined.Temperature.push_back(*heat);
+        joined.GasRate.push_back(*qg);
+        joined.WaterRate.push_back(*qw);
+    }
+    return joined;
 }
 
 std::optional<std::string> GasProfileRefusal(const TGasProfileSeries& series,
@@ -54,21 +140,12 @@ std::optional<std::string> GasProfileRefusal(const TGasProfileSeries& series,
     return std::nullopt;
 }
 
-size_t CommonLength(const TGasProfileSeries& s) {
-    return std::min(
-        {s.Pressure.size(), s.Temperature.size(), s.GasRate.size(), s.WaterRate.size()});
-}
-
-TGasPressureConRecord ComputeGasProfiles(const TGasProfileSeries& series,
+TGasPressureConRecord ComputeGasProfiles(const TJoinedGasSeries& series,
                                          const TGasProfileInputs& in) {
-    const auto cut = [n = CommonLength(series)](const std::vector<double>& v) {
-        return std::vector<double>(v.begin(), v.begin() + static_cast<long>(n));
-    };
     TGasPressureConRecord record;
-    GasPressureProfile(cut(series.Pressure), cut(series.Temperature), cut(series.GasRate),
-                       cut(series.WaterRate), in.Twf, in.Hz, in.H0, in.D, in.Gamma, in.YN2, in.YCO2,
-                       in.YH2S, static_cast<int>(std::trunc(in.Points)), !in.DryGas, record,
-                       in.Standard);
+    GasPressureProfile(series.Pressure, series.Temperature, series.GasRate, series.WaterRate,
+                       in.Twf, in.Hz, in.H0, in.D, in.Gamma, in.YN2, in.YCO2, in.YH2S,
+                       static_cast<int>(std::trunc(in.Points)), !in.DryGas, record, in.Standard);
     return record;
 }
 

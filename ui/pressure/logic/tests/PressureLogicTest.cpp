@@ -250,7 +250,7 @@ TEST(FluidLevel, InputChecksInEachMethodsOrder) {
 
 // ---- gas profiles --------------------------------------------------------------
 
-TEST(GasProfiles, ChecksInOrderAndTheCommonLength) {
+TEST(GasProfiles, ChecksInOrder) {
     TGasProfileSeries s;
     TGasProfileInputs in;
     in.Gamma = 0.65;
@@ -266,20 +266,76 @@ TEST(GasProfiles, ChecksInOrderAndTheCommonLength) {
     EXPECT_EQ(GasProfileRefusal(s, in), std::nullopt);
     in.Gamma = 0;
     EXPECT_EQ(GasProfileRefusal(s, in), "message4583");
-    EXPECT_EQ(CommonLength(s), 3u);
 }
 
-TEST(GasProfiles, WetGasSetsTheCondensateFlagAndSeriesAreCut) {
-    TGasProfileSeries s{{20, 19.5, 19.2, 19}, {30, 31, 32}, {5e4, 5e4, 6e4, 6e4}, {1, 1, 1, 1}};
+TEST(GasProfiles, TheSeriesAreJoinedByTimeWithTheRateInForce) {
+    // The gauge every hour; a temperature every two hours; the gas rate as a rate
+    // table of its own times (5e4 m3/d up to 2.5 h, then 8e4 up to 4 h); the
+    // water rate sampled with the gauge but listed out of order.
+    TGasProfileSeries s;
+    s.PressureTime = {1, 2, 3, 4, 5};
+    s.Pressure = {20, 19.8, 19.6, 19.5, 19.4};
+    s.TemperatureTime = {0, 2, 4, 6};
+    s.Temperature = {30, 32, 34, 36};
+    s.GasRateTime = {1, 2.5, 4};
+    s.GasRate = {4e4, 5e4, 8e4};
+    s.WaterRateTime = {5, 1, 2, 3, 4};
+    s.WaterRate = {1.5, 1.1, 1.2, 1.3, 1.4};
+    const TJoinedGasSeries j = JoinGasProfileSeries(s);
+    // The sample at 5 h comes after the last rate row: no rate is known there.
+    EXPECT_EQ(j.Time, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(j.LeftOut, 1u);
+    EXPECT_EQ(j.Pressure, (std::vector<double>{20, 19.8, 19.6, 19.5}));
+    EXPECT_EQ(j.Temperature, (std::vector<double>{31, 32, 33, 34}));
+    EXPECT_EQ(j.GasRate, (std::vector<double>{4e4, 5e4, 8e4, 8e4}));
+    EXPECT_EQ(j.WaterRate, (std::vector<double>{1.1, 1.2, 1.3, 1.4}));
+
+    // A gauge sample before the first temperature or rate row has neither.
+    s.PressureTime = {0.5, 1};
+    s.Pressure = {20.1, 20};
+    EXPECT_EQ(JoinGasProfileSeries(s).Time, std::vector<double>{1});
+    s.PressureTime = {7, 8};
+    EXPECT_TRUE(JoinGasProfileSeries(s).Pressure.empty());
+}
+
+TEST(GasProfiles, ARateTableOnItsOwnTimesGivesTheProfilesOfTheRatesInForce) {
+    // The same test twice: the rates sampled with the gauge, and the same rates
+    // as a table of their changes only. The profiles are the same.
+    TGasProfileSeries sampled;
+    sampled.PressureTime = sampled.TemperatureTime = sampled.GasRateTime =
+        sampled.WaterRateTime = {1, 2, 3, 4, 5, 6};
+    sampled.Pressure = {20, 19.5, 19.2, 19, 18.9, 18.8};
+    sampled.Temperature = {30, 31, 32, 32, 33, 33};
+    sampled.GasRate = {5e4, 5e4, 5e4, 9e4, 9e4, 9e4};
+    sampled.WaterRate = {1, 1, 1, 2, 2, 2};
+    TGasProfileSeries table = sampled;
+    table.GasRateTime = table.WaterRateTime = {1, 3, 6};
+    table.GasRate = {5e4, 5e4, 9e4};
+    table.WaterRate = {1, 1, 2};
+    const TGasProfileInputs in{90, 3000, 1000, 0.062, 0.7, 0.01, 0.02, 0, 5, true, {}};
+    const TGasPressureConRecord a = ComputeGasProfiles(JoinGasProfileSeries(sampled), in);
+    const TGasPressureConRecord b = ComputeGasProfiles(JoinGasProfileSeries(table), in);
+    ASSERT_EQ(a.Pressures.size(), 6u);
+    EXPECT_EQ(b.Pressures, a.Pressures);
+    EXPECT_EQ(b.Temperatures, a.Temperatures);
+    // By position the table's 9e4 would have been the third sample's rate.
+    TGasProfileSeries byPosition = sampled;
+    byPosition.GasRate = {5e4, 5e4, 9e4, 9e4, 9e4, 9e4};
+    EXPECT_NE(ComputeGasProfiles(JoinGasProfileSeries(byPosition), in).Pressures, a.Pressures);
+}
+
+TEST(GasProfiles, WetGasSetsTheCondensateFlag) {
+    TGasProfileSeries s{{20, 19.5, 19.2}, {30, 31, 32}, {5e4, 5e4, 6e4}, {1, 1, 1},
+                        {1, 2, 3},        {1, 2, 3},    {1, 2, 3},       {1, 2, 3}};
     TGasProfileInputs in{90, 3000, 1000, 0.062, 0.7, 0.01, 0.02, 0, 5, false, {}};
-    const TGasPressureConRecord wet = ComputeGasProfiles(s, in);
+    const TGasPressureConRecord wet = ComputeGasProfiles(JoinGasProfileSeries(s), in);
     TGasPressureConRecord direct;
     GasPressureProfile({20, 19.5, 19.2}, {30, 31, 32}, {5e4, 5e4, 6e4}, {1, 1, 1}, 90, 3000, 1000,
                        0.062, 0.7, 0.01, 0.02, 0, 5, true, direct, MetricStandardConditions);
     ASSERT_EQ(wet.Pressures.size(), 3u);
     EXPECT_EQ(wet.Pressures, direct.Pressures);
     in.DryGas = true;
-    EXPECT_NE(ComputeGasProfiles(s, in).Densities, direct.Densities);
+    EXPECT_NE(ComputeGasProfiles(JoinGasProfileSeries(s), in).Densities, direct.Densities);
 
     // The temperature map is drawn in ℃; sample 0 and depth point 0 are not drawn.
     const auto t = ProfileGrid(wet, TProfileQuantity::Temperature);

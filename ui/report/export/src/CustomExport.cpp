@@ -88,14 +88,109 @@ TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
     return s;
 }
 
+namespace {
+
+// The template holds every placeholder and picture bookmark of its format and
+// the pressure-history table; what it lacks is named in one error.
+void CheckTemplate(const TDocxTemplate& t, const TCustomSnapshot& s) {
+    const std::string text = t.BodyText();
+    std::vector<std::string> missing;
+    for (const auto& [placeholder, value] : s.Values) {
+        if (text.find(placeholder) == std::string::npos &&
+            std::find(missing.begin(), missing.end(), placeholder) == missing.end()) {
+            missing.push_back(placeholder);
+        }
+    }
+    for (const auto& b : PictureBookmarks(s.Format)) {
+        if (!t.HasBookmark(b.Bookmark)) {
+            missing.push_back(std::string("bookmark ") + b.Bookmark);
+        }
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (const auto& m : missing) {
+            list += (list.empty() ? "" : ", ") + m;
+        }
+        throw EWordError(s.Template.string() + ": " + list);
+    }
+    (void)t.LastTable(); // the pressure-history table must be there
+}
+
+// Each step below returns false once the user has cancelled.
+
+// The placeholders, in the order given ("[CW]" by the well item first).
+bool ReplacePlaceholders(TDocxTemplate& t, const TCustomSnapshot& s, TExportControl& control) {
+    for (const auto& [placeholder, value] : s.Values) {
+        if (!control.Checkpoint()) {
+            return false;
+        }
+        if (value) {
+            t.ReplacePlaceholder(placeholder, *value);
+        }
+    }
+    return true;
+}
+
+// The pictures at their bookmarks: the first stored picture of each key. A
+// picture that cannot be written is left out with a note.
+bool InsertPictures(TDocxTemplate& t, const TCustomSnapshot& s, TExportControl& control,
+                    TExportResult& result) {
+    for (const auto& b : PictureBookmarks(s.Format)) {
+        if (!control.Checkpoint()) {
+            return false;
+        }
+        const std::vector<std::string> key = SplitCommaText(b.PictureKey);
+        for (const TReportPicData& p : s.Pictures) {
+            if (std::to_string(p.CoorTypeId) == key[0] &&
+                std::to_string(p.AnalMethTypeId) == key[1] && p.ChartName == key[2]) {
+                try {
+                    t.InsertPictureAtBookmark(b.Bookmark,
+                                              std::string(p.Picture.begin(), p.Picture.end()), 82);
+                } catch (const EWordError& e) {
+                    result.Notes.push_back(s.Texts.PictureLeftOut + p.ChartTitle + " (" + e.what() +
+                                           ")");
+                }
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// The pressure history in the last table: columns 1, 2 and 4, the template's
+// own empty last row dropped.
+bool FillPressureTable(TDocxTemplate& t, const TCustomSnapshot& s, TExportControl& control,
+                       IExportProgress& progress) {
+    TTemplateTable table = t.LastTable();
+    table.SetRowsAlignment(TAlign::Center);
+    const int count = s.PressHistory ? s.PressHistory->Count : 0;
+    progress.SaveProgress(0, count);
+    for (int k = 1; k <= count; ++k) {
+        if (!control.Checkpoint()) {
+            return false;
+        }
+        table.AppendRow();
+        const int row = k + 1;
+        table.InsertText(row, 1, std::to_string(k));
+        table.InsertText(row, 2, FormatFixed4(s.PressHistory->Time.at(static_cast<size_t>(k))));
+        table.InsertText(row, 4, FormatFixed4(s.PressHistory->Value.at(static_cast<size_t>(k))));
+        progress.SaveProgress(k, count);
+    }
+    if (count >= 1) {
+        table.DeleteRow(table.RowCount());
+    }
+    return true;
+}
+
+} // namespace
+
 TCustomWordReportExport::TCustomWordReportExport(const TCustomSnapshot& snapshot,
                                                  TExportControl& control, IExportProgress& progress)
     : S_(snapshot), Control_(control), Progress_(progress) {}
 
-// Long: the export's steps in order (the template checked, the document set up,
-// the placeholders, the pictures, the pressure table), each followed by a cancel
-// check that returns the one result; the work of each step is the report
-// writer's.
+// The export's steps in order: the template checked, the document set up, the
+// placeholders, the pictures, the pressure table and the save, with a cancel
+// check between them.
 TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) {
     TExportResult result;
     auto cancelled = [&] {
@@ -107,31 +202,10 @@ TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) 
     if (!Control_.Checkpoint()) {
         return cancelled();
     }
-    // The template: it opens, and holds every bookmark and placeholder of its format.
     std::optional<TDocxTemplate> opened;
     try {
         opened.emplace(TDocxTemplate::Open(S_.Template));
-        const std::string text = opened->BodyText();
-        std::vector<std::string> missing;
-        for (const auto& [placeholder, value] : S_.Values) {
-            if (text.find(placeholder) == std::string::npos &&
-                std::find(missing.begin(), missing.end(), placeholder) == missing.end()) {
-                missing.push_back(placeholder);
-            }
-        }
-        for (const auto& b : PictureBookmarks(S_.Format)) {
-            if (!opened->HasBookmark(b.Bookmark)) {
-                missing.push_back(std::string("bookmark ") + b.Bookmark);
-            }
-        }
-        if (!missing.empty()) {
-            std::string list;
-            for (const auto& m : missing) {
-                list += (list.empty() ? "" : ", ") + m;
-            }
-            throw EWordError(S_.Template.string() + ": " + list);
-        }
-        opened->LastTable(); // the pressure-history table must be there
+        CheckTemplate(*opened, S_);
     } catch (const std::exception& e) {
         result.Message = S_.Texts.TemplateFailed + e.what();
         return result;
@@ -150,57 +224,10 @@ TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) 
             }
         }
         SetUpCustomReport(t, logo, S_.Texts.ReportCaption);
-
-        // The placeholders, in the order given ("[CW]" by the well item first).
         Progress_.Status(S_.Texts.Exporting);
-        for (const auto& [placeholder, value] : S_.Values) {
-            if (!Control_.Checkpoint()) {
-                return cancelled();
-            }
-            if (value) {
-                t.ReplacePlaceholder(placeholder, *value);
-            }
-        }
-        // The pictures at their bookmarks: the first stored picture of each key.
-        for (const auto& b : PictureBookmarks(S_.Format)) {
-            if (!Control_.Checkpoint()) {
-                return cancelled();
-            }
-            const std::vector<std::string> key = SplitCommaText(b.PictureKey);
-            for (const TReportPicData& p : S_.Pictures) {
-                if (std::to_string(p.CoorTypeId) == key[0] &&
-                    std::to_string(p.AnalMethTypeId) == key[1] && p.ChartName == key[2]) {
-                    try {
-                        t.InsertPictureAtBookmark(
-                            b.Bookmark, std::string(p.Picture.begin(), p.Picture.end()), 82);
-                    } catch (const EWordError& e) {
-                        result.Notes.push_back(S_.Texts.PictureLeftOut + p.ChartTitle + " (" +
-                                               e.what() + ")");
-                    }
-                    break;
-                }
-            }
-        }
-        // The pressure history in the last table: columns 1, 2 and 4.
-        TTemplateTable table = t.LastTable();
-        table.SetRowsAlignment(TAlign::Center);
-        const int count = S_.PressHistory ? S_.PressHistory->Count : 0;
-        Progress_.SaveProgress(0, count);
-        for (int k = 1; k <= count; ++k) {
-            if (!Control_.Checkpoint()) {
-                return cancelled();
-            }
-            table.AppendRow();
-            const int row = k + 1;
-            table.InsertText(row, 1, std::to_string(k));
-            table.InsertText(row, 2,
-                             FormatFixed4(S_.PressHistory->Time.at(static_cast<size_t>(k))));
-            table.InsertText(row, 4,
-                             FormatFixed4(S_.PressHistory->Value.at(static_cast<size_t>(k))));
-            Progress_.SaveProgress(k, count);
-        }
-        if (count >= 1) {
-            table.DeleteRow(table.RowCount());
+        if (!ReplacePlaceholders(t, S_, Control_) || !InsertPictures(t, S_, Control_, result) ||
+            !FillPressureTable(t, S_, Control_, Progress_)) {
+            return cancelled();
         }
         TRunFormat mark;
         mark.SetFontName(kFontSong);

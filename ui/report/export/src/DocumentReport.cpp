@@ -37,6 +37,7 @@ TDocumentReport::TDocumentReport(TDocumentSession& session, int reportKind,
     fill.UnitSystem = session.CurrentState.CurrentUnitName;
     if (const TCoordinate* coordinate = document ? document->Coordinates.Current() : nullptr) {
         fill.LineSlopeUnit = coordinate->LineSlopeUnit();
+        fill.LineInterceptUnit = coordinate->LineInterceptUnit();
     }
     fill.ModelCode = modelCode;
     const std::vector<TCatalogueNode*> nodes = Catalogue.Nodes();

@@ -89,12 +89,6 @@ std::vector<TSpanText> BandGroups(const TTable& t, const std::vector<int>& bands
     return groups;
 }
 
-// A column of units, by its title.
-bool IsUnitTitle(const std::string& title) {
-    const std::string t = TrimText(title);
-    return t == "单位" || t == "Unit" || t == "Units";
-}
-
 // Keeps the columns of a flat table whose indexes (from 0) are listed.
 void KeepColumns(TTable& t, const std::vector<int>& keep) {
     for (int c = t.ColumnCount(); c >= 1; --c) {
@@ -394,12 +388,14 @@ void TWordReportExport::WriteContentsBlock() {
     title.SetFont(bold);
     W_.NewParagraph();
     W_.InsertTableOfContents();
-    // Entries single-spaced, so that a long contents does not spill its last
-    // empty paragraph onto a blank page of its own.
+    // Entries single-spaced and off the Chinese page's line grid (where a line
+    // of Chinese text takes two grid lines), so that a long contents does not
+    // spill its last empty paragraph onto a blank page of its own.
     for (int level = 1; level <= 4; ++level) {
         if (TStyle* toc = W_.EditDocument().Styles.Find("toc " + std::to_string(level))) {
             toc->Paragraph.LineSpacing = TLineSpacing{};
             toc->Paragraph.SpaceAfter = 3;
+            toc->Paragraph.SnapToGrid = false;
         }
     }
     W_.NewParagraph();
@@ -788,7 +784,7 @@ bool TWordReportExport::WriteCoverPage() {
         for (int k = 0; m >= n && k < m - n + 1; ++k) {
             W_.NewParagraph();
         }
-        std::string organisation, date, top;
+        std::string organisation, date, top, topUnit;
         for (size_t i = 1; i < items.size(); ++i) {
             const TSnapshotItem& item = items[i];
             if (item.Caption == "解释单位") {
@@ -802,14 +798,30 @@ bool TWordReportExport::WriteCoverPage() {
                     W_.WriteTitleLine(":  " + value, 14, TAlign::Left, false);
                     W_.NewParagraph();
                 };
+                // The reservoir's top and bottom depths in the unit system's
+                // length (the item's label); depths not given (both 0) give
+                // no interval.
+                const auto given = [](const std::string& text) {
+                    char* end = nullptr;
+                    const double v = std::strtod(text.c_str(), &end);
+                    return !text.empty() && (end == text.c_str() || v != 0);
+                };
+                const auto unit = [](const TSnapshotItem& depth) {
+                    return " " + (depth.Symbol.empty() ? std::string("m") : depth.Symbol);
+                };
                 if (item.RecordID == "7") {
                     top = item.Text;
+                    topUnit = unit(item);
                 } else if (item.RecordID == "8") {
                     if (!top.empty() && !item.Text.empty()) {
                         const bool unknown =
                             top == S_.Texts.Unknown || item.Text == S_.Texts.Unknown;
-                        line(S_.Texts.TestedInterval,
-                             unknown ? S_.Texts.Unknown : top + " m -- " + item.Text + " m");
+                        if (unknown) {
+                            line(S_.Texts.TestedInterval, S_.Texts.Unknown);
+                        } else if (given(top) || given(item.Text)) {
+                            line(S_.Texts.TestedInterval,
+                                 top + topUnit + " -- " + item.Text + unit(item));
+                        }
                     }
                 } else {
                     line(item.Caption, item.Text);
@@ -943,7 +955,7 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
             std::vector<std::string> cells = row.Cells;
             cells.resize(static_cast<size_t>(columns));
             for (int c = 0; c < columns; ++c) {
-                if (IsUnitTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
+                if (IsUnitColumnTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
                     cells[static_cast<size_t>(c)] = ShownUnitLabel(cells[static_cast<size_t>(c)]);
                 }
             }

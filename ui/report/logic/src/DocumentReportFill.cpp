@@ -32,6 +32,7 @@ void TDocumentReportFill::FillNodeData(const TCatalogueNode& node, TReportTables
     source.UnitSystem = Session_.CurrentState.CurrentUnitName;
     if (const TCoordinate* coordinate = open ? open->Coordinates.Current() : nullptr) {
         source.LineSlopeUnit = coordinate->LineSlopeUnit();
+        source.LineInterceptUnit = coordinate->LineInterceptUnit();
     }
     if (Session_.CurrentModel) {
         source.ModelCode = Session_.CurrentModel->ModelCode;

@@ -2,6 +2,8 @@
 
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/Errors.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/Regression.h"
 #include "tavix/report/SavedState.h"
 
@@ -255,6 +257,20 @@ std::optional<TGradientFit> CalcGradients(std::vector<TEntryRow>& rows) {
         rows[i].Cells[4] = FormatReportNumber(100 * (t[i + 1] - t[i]) / dx);
     }
     return fit;
+}
+
+std::vector<std::string> FlowPeriodTypeNames(std::string_view language) {
+    std::vector<std::string> names;
+    try {
+        const TIniFile ini(Folders().ProgramFolder / "Config" / "language" / std::string(language) /
+                           "FlowPeriodTypeName.ini");
+        for (const auto& [key, value] : ini.ReadSectionLines("FlowPeriodTypeName")) {
+            names.push_back(value);
+        }
+    } catch (const EFileError&) {
+        // No list: the column keeps what it holds.
+    }
+    return names;
 }
 
 } // namespace tavix

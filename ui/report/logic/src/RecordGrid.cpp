@@ -147,14 +147,11 @@ std::vector<TRecordGridRow> BuildRecordGridRows(const TRecReportTable& table, in
     return rows;
 }
 
-bool SetRecordGridRowOutput(TRecReportTable& table, int tableId, const TRecordGridRow& row,
-                            bool checked) {
-    static constexpr int Outputs[] = {44, 45, 233, 6157, 6161, 6175, 6182, 6193};
-    if (std::find(std::begin(Outputs), std::end(Outputs), tableId) == std::end(Outputs)) {
-        return false;
-    }
-    // A merged row stands for every record merged into it; ticking it sets them
-    // all, not the record that happens to sit at the row's position.
+bool SetRecordGridRowOutput(TRecReportTable& table, const TRecordGridRow& row, bool checked) {
+    // Every record table writes only its ticked rows, so every tick is kept. A
+    // merged row stands for every record merged into it, a group row for its
+    // members; ticking it sets them all, not the record that happens to sit at
+    // the row's position.
     bool changed = false;
     for (int index : row.Records) {
         if (index >= 0 && index < table.Count()) {

@@ -224,6 +224,11 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
         setup.Language, fluid, Session_.CurrentState.CurrentPeriodType, injecting);
     Document_.ModelDisplayName = ReportModelName(
         setup.Language, fluid, Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "");
+    // A gas well's shut-ins analysed on pseudo-time: the model's paragraph says so.
+    if (document && document->GasPseudoTime() && !Document_.ModelDisplayName.empty()) {
+        Document_.ModelDisplayName += (setup.Language == "chinese" ? "；" : "; ") +
+                                      GetMessageText("message6308", setup.Language);
+    }
 
     // The pictures as stored, whatever their format: one that cannot be shown
     // still has its node and shows a placeholder naming it.
@@ -329,6 +334,8 @@ void TReportPresenter::BuildTestDataList() {
         if (pseudo) {
             TReportTestData& entry = Tables_.TestData().GetItem(at);
             entry.PseudoPressure = points;
+            // Named as normalised (at the initial pressure, which the report's
+            // reservoir data give and its plots' axes state).
             entry.PseudoTitle = GetMessageText("message4313", language) + "(" +
                                 UnitOf("32.2", unitSystem).UnitLabel + ")";
         }
@@ -505,7 +512,7 @@ void TReportPresenter::SetRecordRowOutput(int row, int child, bool checked) {
         shown = &shown->Children[static_cast<size_t>(child)];
     }
     shown->Checked = checked;
-    if (SetRecordGridRowOutput(*View_.Records, View_.TableId, *shown, checked)) {
+    if (SetRecordGridRowOutput(*View_.Records, *shown, checked)) {
         for (int index : shown->Records) {
             if (index >= 0 && index < View_.Records->Count()) {
                 KeepTick(View_.TableId, RecordTickKey(View_.Records->GetItem(index), index),

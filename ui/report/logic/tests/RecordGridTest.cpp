@@ -86,18 +86,37 @@ TEST(RecordGrid, TickingAMergedRowSetsExactlyTheRecordsMergedIntoIt) {
     ASSERT_EQ(rows.size(), 2u);
     // The second row sits at position 1 but stands for record 1 alone; the first
     // stands for records 0 and 2.
-    EXPECT_TRUE(SetRecordGridRowOutput(t, 6157, rows[0], true));
+    EXPECT_TRUE(SetRecordGridRowOutput(t, rows[0], true));
     EXPECT_TRUE(t.GetItem(0).IsOut);
     EXPECT_FALSE(t.GetItem(1).IsOut);
     EXPECT_TRUE(t.GetItem(2).IsOut);
+}
 
-    // A table whose rows are not output by tick changes nothing.
+TEST(RecordGrid, EveryRecordTableKeepsItsTicks) {
+    // The neighbour wells, a plain table of its own entry form: unticking its
+    // second row takes that record out of the report, the first stays.
     TRecReportTable neighbours;
     neighbours.TableID = "22";
-    neighbours.Add(Row({"W1", "1"}));
+    neighbours.Add(Row({"W1", "1"}, true));
+    neighbours.Add(Row({"W2", "2"}, true));
     const auto plain = BuildRecordGridRows(neighbours, 2, TRecordGridMode::Plain);
-    EXPECT_FALSE(SetRecordGridRowOutput(neighbours, 22, plain[0], true));
-    EXPECT_FALSE(neighbours.GetItem(0).IsOut);
+    EXPECT_TRUE(SetRecordGridRowOutput(neighbours, plain[1], false));
+    EXPECT_TRUE(neighbours.GetItem(0).IsOut);
+    EXPECT_FALSE(neighbours.GetItem(1).IsOut);
+
+    // A group row of the grouped table stands for its members.
+    TRecReportTable produced;
+    produced.TableID = "26";
+    for (const char* well : {"A", "B", "A"})
+        produced.Add(Row({well, "1"}, true));
+    const auto groups = BuildRecordGridRows(produced, 2, TRecordGridMode::Grouped);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_TRUE(SetRecordGridRowOutput(produced, groups[0], false));
+    EXPECT_FALSE(produced.GetItem(0).IsOut);
+    EXPECT_TRUE(produced.GetItem(1).IsOut);
+    EXPECT_FALSE(produced.GetItem(2).IsOut);
+    EXPECT_TRUE(SetRecordGridRowOutput(produced, groups[0].Children[1], true));
+    EXPECT_TRUE(produced.GetItem(2).IsOut);
 }
 
 TEST(RecordGrid, PlainRowsOfABandedTableCarryTheirFindKey) {

@@ -266,7 +266,8 @@ TEST(ReportPresenter, TheCurrentPeriodOnPseudoPressureShowsPressuresAndPseudoPre
         const double factor = field ? 1e6 / 6894.757293168 : 1;
         const std::string unit = field ? "psi" : "MPa";
         EXPECT_EQ(v.Grid[2].Caption, "压力(" + unit + ")");
-        EXPECT_EQ(v.Grid[3].Caption, GetMessageText("message4313", "chinese") + "(" + unit + ")");
+        // Named as normalised.
+        EXPECT_EQ(v.Grid[3].Caption, "标准化拟压力(" + unit + ")");
         ASSERT_EQ(v.Grid[2].Texts.size(), size_t(period.Count));
         for (int i = 1; i <= period.Count; ++i) {
             const double pseudo = 40 + 0.1 * i;

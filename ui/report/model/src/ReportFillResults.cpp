@@ -109,6 +109,10 @@ TCodeSettings SettingsOf(TFillRun& run, const std::string& code) {
         unit = *run.Source.LineSlopeUnit;
         hasUnit = true;
     }
+    if (code == "17.14" && run.Source.LineInterceptUnit) {
+        unit = *run.Source.LineInterceptUnit;
+        hasUnit = true;
+    }
     const bool hasSymbol = FindParamSymbol(code, symbol);
     if (hasUnit) {
         s.Unit = unit;

@@ -514,21 +514,49 @@ public:
     std::optional<TFluidRefusal> Refusal;
 };
 
-// What needs the reservoir pressure and temperature: the first shown property
-// the form is to calculate (by its caption), or the pseudo-pressure table of a
-// gas analysed on pseudo-pressure (message5916); nothing when nothing does. The
-// pseudo-critical values and the gravity come from the composition or the
-// gravity alone.
+// Whether a calculated property is needed: a phase's compressibility serves
+// only the total compressibility, so it is needed only when Ct is computed
+// from the phases and that phase fills part of the pores (a typed Ct, or no
+// water or gas, needs none of them); every other property is.
+bool CalculationNeeded(const TFluidFormState& s, TFluidField field) {
+    const auto phase = [&](TFluidField saturation) { return s.CtRelated && s[saturation] > 0; };
+    switch (field) {
+    case F::Co:
+        return phase(F::So);
+    case F::Cw:
+        return phase(F::Sw);
+    case F::Cg:
+        return phase(F::Sg);
+    default:
+        return true;
+    }
+}
+
+// What needs the reservoir pressure and temperature: every shown property the
+// form is to calculate and needs (by its caption, all of them in one message),
+// or the pseudo-pressure table of a gas analysed on pseudo-pressure
+// (message5916); nothing when nothing does. The pseudo-critical values and the
+// gravity come from the composition or the gravity alone.
 std::optional<TFormMessage> ConditionsNeededBy(const TFluidFormState& s,
                                                const TCaptionOf& caption) {
+    std::string what;
     for (const TFluidFieldInfo& info : Fields) {
         if (info.Box < 0 || info.Field == F::Rg || info.Field == F::Pc || info.Field == F::Tc ||
-            !s.Checked[static_cast<size_t>(info.Box)] || !FieldShown(s, info.Field)) {
+            !s.Checked[static_cast<size_t>(info.Box)] || !FieldShown(s, info.Field) ||
+            !CalculationNeeded(s, info.Field)) {
             continue;
         }
+        const std::string name = caption(info.Field);
+        if (!what.empty()) {
+            // A Chinese list takes the enumeration comma.
+            what += static_cast<unsigned char>(name.empty() ? 0 : name[0]) >= 0x80 ? "、" : ", ";
+        }
+        what += name;
+    }
+    if (!what.empty()) {
         TFormMessage m;
         m.ReasonKey = "message5915";
-        m.ReasonWhat = caption(info.Field);
+        m.ReasonWhat = what;
         return m;
     }
     if (KindShows(s.FluidKind, F::Pc) && s.AnalysisMethod == 0) {

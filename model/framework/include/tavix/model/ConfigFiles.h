@@ -48,6 +48,18 @@ struct TParamUnitRecord {
     double UnitOffset = 0.0;
 };
 
+// The values a parameter can take by its physics (paramSymbol.ini's
+// [paramRange]), in the internal units; an end is included or left out
+// ("0 < k", "0 <= C").
+struct TParamRange {
+    double Min = 0.0;
+    double Max = 0.0;
+    bool MinIncluded = true;
+    bool MaxIncluded = true;
+    // Whether a value lies in the range (a value that is not a number never does).
+    bool Contains(double value) const;
+};
+
 struct TChartSubTitleRecord {
     std::string SubTitle1;
     std::string SubTitle2;
@@ -109,6 +121,10 @@ TParamSymbolRecord ReadParamSymbol(std::string_view code);
 // themselves.
 bool FindParamUnit(std::string_view code, std::string_view unitSystem, TParamUnitRecord& record);
 bool FindParamSymbol(std::string_view code, TParamSymbolRecord& record);
+// The physical range of a code (or of a member's key, "60.8@CphiD") in
+// [paramRange] of paramSymbol.ini; false for a code without one, whose values
+// may be any finite number.
+bool FindParamRange(std::string_view code, TParamRange& range);
 
 // The column rules of the two files, for values already read. Each returns false
 // at the first field that does not convert, leaving the fields before it filled.
@@ -120,6 +136,9 @@ bool FindParamSymbol(std::string_view code, TParamSymbolRecord& record);
 // Characters are counted as whole UTF-8 characters.
 bool ParseParamUnitValue(std::string_view value, TParamUnitRecord& record);
 bool ParseParamSymbolValue(std::string_view value, TParamSymbolRecord& record);
+//   range value:  characters 1-12 Min, 13-24 Max, from 25 the ends: "[" or "("
+//                 then "]" or ")" (a square bracket includes its end).
+bool ParseParamRangeValue(std::string_view value, TParamRange& range);
 
 // ---- Error reports --------------------------------------------------------
 

@@ -73,7 +73,9 @@ public:
     // Reads the time, pressure and rate units and appends ", <label>" to the
     // titles: CSQT bottom/left/right; bottom (time) and left (pressure) of every
     // other plot but the dimensionless log-log plot (the derivative-slope plot's
-    // left axis has no unit). Each call appends again, so
+    // left axis has no unit). A gas well's pressure axes on the normalised
+    // pseudo-pressure say at which pressure it is normalised (the reference
+    // "2.8" in the pressure unit, message6300). Each call appends again, so
     // it runs once after each SetLanguage.
     void SetUnitSystem(std::string_view unitSystem) override;
 
@@ -83,6 +85,15 @@ public:
     // the run's unit being the plot's. A stored slope shown through it reads
     // as the plot's note writes it (ShownLineSlope of ui/charts).
     TParamUnitRecord LineSlopeUnit() const;
+    // The unit of a line's intercept ("17.14") on this system's plots: the
+    // pressure unit (over the rate unit on the rate-normalised system 5), with
+    // its label, as the plot's pressure axis shows it.
+    TParamUnitRecord LineInterceptUnit() const;
+    // The label of a line's slope on a plot kind (a flow segment's ChartName):
+    // the intercept's label per log cycle ("BDST"), per the time unit ("XXT"),
+    // per its square root ("XXLT"), its fourth root ("SXXLT"), times its square
+    // root ("QMLT"); empty for another kind. LineSlopeUnit's factor converts it.
+    std::string LineSlopeLabel(std::string_view chartName) const;
 
     // The title file of a coordinate system; the empty path for a language that is
     // not a plain folder name.
@@ -91,6 +102,7 @@ public:
 
 private:
     const IDocumentView* Document_ = nullptr;
+    std::string Language_; // of the last SetLanguage
 };
 
 class TCoordinateItems : public TOwnedList<TCoordinate> {

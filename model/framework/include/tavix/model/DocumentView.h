@@ -29,6 +29,9 @@ public:
     virtual double RateHistoryGasOilRatio(int row) const = 0;
     // Whether the plots of the document exist (the coordinate folder depends on it).
     virtual bool ChartsExist() const { return true; }
+    // Whether a gas well's shut-ins are read on the gas's pseudo-time (the
+    // coordinate folder depends on it).
+    virtual bool GasPseudoTime() const { return false; }
 
     // Value of the base parameter with that code (first entry of BaseParamCodes
     // with it); a code not in the table throws std::out_of_range.
@@ -36,7 +39,8 @@ public:
 };
 
 // The axis-title folder of the coordinate systems: "GasCoordinate" when a
-// document is open, its plots exist and its analysis-method index is 0;
+// document is open, its plots exist and its analysis-method index is 0
+// ("GasPseudoTimeCoordinate" when its shut-ins are read on pseudo-time);
 // otherwise "Coordinate".
 std::string_view GetCoordinateFolderName(const IDocumentView* document);
 

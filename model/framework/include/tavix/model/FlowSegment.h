@@ -15,6 +15,7 @@
 // overrides: construct, then Create(fluidKind) (NewFlowSegment does both).
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/Errors.h"
 #include "tavix/model/Element.h"
 #include "tavix/model/OwnedList.h"
 #include "tavix/model/Param.h"
@@ -32,6 +33,23 @@ namespace tavix {
 
 class IDocumentView;
 struct TFlowSegmentKindInfo;
+
+// Key of the message that says an analysis stopped at an error that carries no
+// reason of its own; the error's text follows it.
+inline constexpr const char* kAnalysisStoppedKey = "message5751";
+
+// An analysis that cannot give its results from the line it was handed, for a
+// reason the user can act on: MessageKey names the text that says it (both
+// languages), what() the same in English for the log.
+class EFlowSegmentAnalysisError : public ETavixError {
+public:
+    EFlowSegmentAnalysisError(std::string messageKey, const std::string& detail)
+        : ETavixError(detail), MessageKey_(std::move(messageKey)) {}
+    const std::string& MessageKey() const { return MessageKey_; }
+
+private:
+    std::string MessageKey_;
+};
 
 // What the chart layer hands to a segment with a fitted line.
 struct TFittedLine {
@@ -98,8 +116,12 @@ public:
     // Why the last analysis stopped early: the analyses run under a guard that
     // ends the computation at the first error and keeps the results written
     // before it (the results of that call are then left unselected). Empty when
-    // the last analysis ran through.
+    // the last analysis ran through. AnalysisErrorKey is the key of the message
+    // that says why (kAnalysisStoppedKey, followed by AnalysisError, for an
+    // error without a reason of its own); the chart layer shows it and keeps the
+    // segment without results.
     std::string AnalysisError;
+    std::string AnalysisErrorKey;
     // lg X - lg dte of the clock the line was last fitted on (TShutInClock): the
     // time function X of the segment's plot against the shut-in's equivalent
     // time dte, so that the times where lines of one clock meet read as
@@ -172,19 +194,26 @@ protected:
     void RequireLists() const;
 
     // Runs Body under the analyses' guard: AnalysisError := "", and an error
-    // raised inside ends Body silently, keeping what it wrote, with its message
-    // in AnalysisError.
+    // raised inside ends Body, keeping what it wrote, with its text in
+    // AnalysisError and the key of its reason in AnalysisErrorKey.
     template <class F>
     void RunGuarded(F&& body) {
-        AnalysisError.clear();
+        ClearAnalysisError();
         try {
             body();
+        } catch (const EFlowSegmentAnalysisError& error) {
+            NoteAnalysisError(error.MessageKey(), error.what());
         } catch (const std::exception& error) {
-            AnalysisError = error.what();
-            if (AnalysisError.empty()) {
-                AnalysisError = "analysis stopped by an error";
-            }
+            NoteAnalysisError(kAnalysisStoppedKey, error.what());
         }
+    }
+    void ClearAnalysisError() {
+        AnalysisError.clear();
+        AnalysisErrorKey.clear();
+    }
+    void NoteAnalysisError(const std::string& key, const std::string& text) {
+        AnalysisErrorKey = key;
+        AnalysisError = text.empty() ? "analysis stopped by an error" : text;
     }
 
     // The fluid kind of the document's base data; the segment's own without a document.

@@ -117,7 +117,17 @@ public:
     int BorderId = 0;                 // boundary selection kept for the main window
     int LayerIndex = 0;               // layer simulated by the multilayer families (from 1)
     TBesselHolder Bessel;             // the IBessel object, kept for the model's life
-    TaryDouble CurveFamily;           // type-curve family values, from index 1
+    // Why a result the model reads off its lines together could not be given
+    // (two semi-log lines that do not meet, a separation that gives no omega,
+    // an estimate stopped by an error): the key of the message that says so and,
+    // for kAnalysisStoppedKey, the error's text. CalculateLineResults empties
+    // and fills it; each key stands once.
+    struct TLineProblem {
+        std::string Key;
+        std::string Detail;
+    };
+    std::vector<TLineProblem> LineProblems;
+    TaryDouble CurveFamily; // type-curve family values, from index 1
     int CurveFamilyCount = 0;
     TaryDouble TimeGrid; // dimensionless times of the type curves, from index 1
     int TimeGridCount = 0;
@@ -164,8 +174,10 @@ public:
     // second lists (values, bounds, selections) left as they were, so that a
     // line never moves the values a match starts from, and every result a
     // flow segment showed still shown. An estimate that fails leaves the
-    // results as far as they got.
+    // results as far as they got, and its error in LineProblems.
     void CalculateLineResults(const TWellDataRecord& well);
+    // A reason of LineProblems, noted once.
+    void ReportLineProblem(std::string key, std::string detail = {});
     // 12. Base: every result unselected.
     virtual void EstimateFromAnalysis(const TWellDataRecord& well);
     // 13. Third-phase partners (fluid kind 4), then only valid values stay selected.

@@ -20,7 +20,16 @@
 // EFitInput before any iteration, with nothing changed. A run writes its best
 // point into the value and the matched value of the fitted parameters, also when
 // it was stopped or reached a limit (the result says so); a run that fails puts
-// the starting values back and reports why.
+// the starting values back and reports why. A stopped run's point is the best
+// it found: the lowest objective of all its starts, never its last iterate.
+//
+// The Levenberg-Marquardt search starts from several points: the model's
+// values and the candidates the record's estimate hands on (TFitOptions::
+// Candidates): the estimate's to its end, each other one for at most
+// StallIterations iterations and on when it is still descending below the
+// lowest end so far; the lowest end kept. A run is converged (TFitResult::Converged) only when
+// its engine ended normally, the gradient and step tests hold at its answer
+// (TConvergenceTests) and no start ended lower.
 //
 // Evaluations counts the search's own model evaluations (on the pressure
 // history the wide search's include its archive's 40 once more, when its last
@@ -36,8 +45,10 @@
 #include "tavix/matching/FitInputs.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
+#include "tavix/matching/StartEstimate.h"
 
 #include <limits>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -75,13 +86,61 @@ struct TFitOptions {
     // from the optimum until they settle, at most MaxReweights times). A swarm
     // search on them ends with the Levenberg-Marquardt search from its best point.
     double DerivativeWeight = 0;
-    // The Levenberg-Marquardt search on the pressure history (the ordinary
-    // models) runs from the start for at most StallIterations iterations,
-    // then again from the record's own estimate (ProposeStartValues) when
-    // that is not the start, and keeps the lower of the two; a start whose
-    // run stalled goes on when the estimate gives nothing better.
-    bool RestartFromEstimate = true;
+    // The Levenberg-Marquardt search's further starts (per fit-list index,
+    // internal units: TStartProposal::Candidates; only the fitted values are
+    // read, moved into their bounds). None given: on the pressure history of
+    // an ordinary model the record's estimate is made once for the run
+    // (ProposeStartValues) and its candidates taken, unless
+    // EstimateCandidates is false.
+    std::optional<std::vector<std::vector<double>>> Candidates;
+    bool EstimateCandidates = true;
+    // The starts refined, the model's values first, then the candidates in
+    // order (those within StartTolerance of an earlier one in every scaled
+    // variable dropped); the others are only evaluated, and one that lies
+    // lower than the answer leaves the run not converged. The record's
+    // estimate (the first candidate; the model's values when there is none)
+    // runs first and to the run's own limit, each other start for at most
+    // StallIterations iterations, and on to the limit while it is descending
+    // below the lowest end so far.
+    int MaxStarts = 1 + MaxStartCandidates;
+    double StartTolerance = 1e-3;
     int StallIterations = 40;
+};
+
+// The tests of an answer, on the central-difference Jacobian J of the
+// residuals r at it (the intervals' own), over the fitted parameters that are
+// free there (not at a bound with the gradient pointing out of the box):
+//   gradient  the cosine between r and the space of the free columns of J
+//             (Stationarity), at most Errors / sqrt(m - n): 0 at a stationary
+//             point, and the Gauss-Newton step the gradient implies is at
+//             most Errors standard errors long (in the parameters' joint
+//             metric): a tenth of the uncertainty the record's scatter
+//             leaves, which no further refinement would change;
+//   step      that step moves no scaled variable by more than StepTolerance
+//             or by more than Errors of its own standard error;
+//   starts    no start of the search ended, or lay, lower than the answer.
+// The residuals' roundoff (the inversion's, some 1e-6 of the pressure
+// change) keeps a search from locating the optimum much closer than that.
+// A fit whose misfit fell below 1e-12 of its start's (an exact fit, whose
+// residuals are the roundoff itself) passes the first two.
+struct TConvergenceTests {
+    static constexpr double Errors = 0.1;
+    static constexpr double StepTolerance = 1e-5;
+
+    bool Checked = false; // made at the answer (not for a stopped or failed run)
+    double Gradient = std::numeric_limits<double>::quiet_NaN();      // the cosine
+    double GradientLimit = std::numeric_limits<double>::quiet_NaN(); // Errors / sqrt(m - n)
+    double Step = std::numeric_limits<double>::quiet_NaN();          // largest scaled step
+    bool GradientHolds = false;
+    bool StepHolds = false;
+    bool LowestStart = true;
+    // The fitted positions (into TFitResult::Fitted) at a bound of their
+    // search, held there by the gradient: their intervals are not determined.
+    std::vector<int> AtBound;
+
+    bool Hold() const { return Checked && GradientHolds && StepHolds && LowestStart; }
+    // Why not, in words ("the gradient test fails: ..."); empty when they hold.
+    std::string Failure() const;
 };
 
 struct TFitResult {
@@ -117,8 +176,19 @@ struct TFitResult {
     // robust pressure history's).
     bool ImprovedOnStart = true;
 
+    TConvergenceTests Tests;
+    int StartsRefined = 0;        // the Levenberg-Marquardt search's starts refined
+    int StartsEvaluated = 0;      // and those only evaluated
+    long EstimateEvaluations = 0; // of the record's estimate, when the run made it
+    double EstimateSeconds = 0;   // and its time
+    int SamplesBeforeRates = 0;   // TFitInputs::SamplesBeforeRates, handed on
+
     // Converged (Levenberg-Marquardt) or finished its iterations (the swarms).
     bool EndedNormally() const { return End == TFitEnd::Converged || End == TFitEnd::Finished; }
+    // Ended normally, and the tests hold at the answer.
+    bool Converged() const { return EndedNormally() && Tests.Hold(); }
+    // Why the run is not converged, in words; empty when it is.
+    std::string NotConvergedReason() const;
 };
 
 class TAutoMatch_LM {

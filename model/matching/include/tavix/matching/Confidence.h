@@ -33,7 +33,10 @@
 // The interval of level L is the value -/+ t sigma with Student's t of m - n
 // (data: N - n; correlated: effective points - n) degrees of freedom, mapped back through the
 // scaling: a linear parameter gets value -/+ t sigma (upper - lower), a logarithmic one the
-// multiplicative value * exp(-/+ t sigma ln(upper / lower)). A parameter the residuals do not
+// multiplicative value * exp(-/+ t sigma ln(upper / lower)); a parameter that only takes positive
+// values (TParameterDomain) gets its interval on its logarithm whatever its scale,
+// value * exp(-/+ t sigma_x / value), so that it never leaves its domain (a storativity ratio's
+// upper end at most 1), and one at 0 none. A parameter the residuals do not
 // determine (a zero column of J, or a share of a direction in which J'J is
 // singular or ill-conditioned) gets no interval; neither does any parameter when
 // m <= n, nor one whose interval spans more than three decades.
@@ -65,6 +68,11 @@ inline constexpr double MaxIntervalRatio = 1000;
 
 enum class TCovariance { Classical, Robust, Data };
 
+// Where a fitted parameter's values lie: anywhere (a skin), above 0 (a
+// permeability, a storage, a distance, an interporosity coefficient), or in
+// (0, 1] (a storativity ratio).
+enum class TParameterDomain { Real, Positive, UnitInterval };
+
 // What the data form needs besides the Jacobian.
 struct TDataNoise {
     // J' dr/dy_j: one row per parameter (scaled variables), one column per value.
@@ -94,7 +102,7 @@ std::vector<TParameterInterval>
 ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
                     std::span<const double> u, std::span<const TParameterScale> scales,
                     TCovariance covariance, double level = 0.95, const TDataNoise* data = nullptr,
-                    std::size_t serialEntries = 0);
+                    std::size_t serialEntries = 0, std::span<const TParameterDomain> domains = {});
 
 // The first-order serial correlation of the first `entries` residuals (the
 // used neighbours' products over the used squares); 0 without any.

@@ -51,6 +51,11 @@ struct TFitInputs {
     // from index 0): the analysed period's or the whole record's; empty: the
     // selected points T, P.
     std::vector<double> HistoryT, HistoryP;
+    // The record's samples that the pressure history leaves out because they
+    // come before its first rate change (at or before the rate history's
+    // start: on a clock that starts there, at t <= 0), counted by whoever
+    // fills HistoryT so that the answer can say how many.
+    int SamplesBeforeRates = 0;
     // The initial pressure the pressure-history objective holds (MPa); none: it
     // is fitted with the other values (the least-squares level of the record).
     std::optional<double> InitialPressure;

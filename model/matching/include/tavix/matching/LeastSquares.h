@@ -82,6 +82,10 @@ struct TLeastSquaresSettings {
     // of a standard deviation of the minimum.
     double ForwardTolerance = 1e-6;
     double Tolerance = 1e-8;
+    // Variables held where they are (one flag each; empty: none): left out of
+    // every step, as for a value resting on its bound while the others are
+    // refined.
+    std::vector<bool> Held;
 };
 
 struct TLeastSquaresOutcome {
@@ -109,5 +113,28 @@ bool ResidualJacobian(const TResidualFunc& residuals, std::span<const double> u,
                       const TResidualVector& r0, std::span<const TParameterScale> scales,
                       double relativeStep, bool central, TEvaluationCounter& counter,
                       Eigen::MatrixXd& jacobian);
+
+// How far a point is from a stationary point of the residuals, from their
+// Jacobian J there (TConvergenceTests in AutoMatch.h applies the tests):
+//   AtBound   the variables within twice `margin` of 0 or 1 whose gradient
+//             points out of the unit interval: held by their bound, the
+//             others free;
+//   Cosine    the cosine of the angle between the residuals and the space of
+//             the free columns of J, |P r| / |r| (0 at a stationary point of
+//             the free variables; scale-free, and the Gauss-Newton decrease
+//             g'(J'J)^-1 g over the misfit is its square);
+//   Moves     each free variable's move by the Gauss-Newton step there, and
+//   Errors    its standard error (r'r / (m - n) (J'J)^-1), both on the
+//             directions J'J determines (singular values above 1e-5 of the
+//             largest, the columns equilibrated); NaN for a variable that is
+//             not free.
+struct TStationarity {
+    std::vector<int> AtBound;
+    double Cosine = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> Moves, Errors;
+    double Freedom = 0; // m - n: the used entries less the variables
+};
+TStationarity Stationarity(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
+                           std::span<const double> u, double margin);
 
 } // namespace tavix

@@ -6,7 +6,8 @@
 // chart adapters draw (ui/charts MatchedCurvePlots.h).
 //
 // Two roads fill a set: the native one (ComputeNativeMatchedCurves) computes
-// the history by rate superposition of the model's DimensionlessPressure, and
+// the history by the one superposition of the rate history (TRateSuperposition,
+// model/framework Superposition.h), and
 // the Python road takes the history of an engine's reply (PythonMatching.h).
 // Both then put the period's model curve and data through TransformTestData,
 // the one implementation of the coordinate systems.
@@ -56,21 +57,6 @@ struct TFlowPeriods {
 // time. A period of 1e-5 h or less adds only its end.
 std::vector<double> MatchedCurveGrid(const TFlowPeriods& periods, int perDecade = 10);
 
-// The dimensionless pressure at each test time tau (h) by superposition of the
-// model's DimensionlessPressure over the rate changes, after ToDimensionless:
-//   pD_i = c R_1 pD(tf tau_i) + sum_k (c R_k - c R_(k-1)) pD(tf (tau_i - E_(k-1))),
-// the sum stopping at the first change not before tau_i, with c = 1 / |q| of
-// the well record. Normaliser is c, or 0 when an evaluation failed (a model
-// error, or a value that is not a number), in which case Status says why.
-struct TSuperposedPressure {
-    std::vector<double> PD;
-    double Normaliser = 0;
-    std::string Status;
-};
-TSuperposedPressure SuperposeModelPressure(TModel& model, const TWellDataRecord& well,
-                                           std::span<const double> taus,
-                                           const TFlowPeriods& periods, double tf);
-
 struct TMatchedCurveSet {
     int CoordinateSystem = 1;
     int CurrentPeriod = 1; // from 1
@@ -96,8 +82,9 @@ struct TMatchedCurveSet {
     // system does not apply to the period (2 to 4 on a flowing period).
     std::vector<double> DataX, DataDeltaP, DataDerivative;
     // The flow periods and the current period's model and measured points
-    // before any coordinate transform: test times (h since the start of the
-    // first period, the period's start first) and pressures (MPa).
+    // before any coordinate transform: times on the model's clock (h since the
+    // start of the first period, the period's start first; test time but for
+    // a gas well's shut-ins on pseudo-time) and pressures (MPa).
     TFlowPeriods Periods;
     std::vector<double> ModelPeriodT, ModelPeriodP, DataPeriodT, DataPeriodP;
     // The model's dp/dt and |d lg|dp/dt| / d lg t| curves of the period (x, y),

@@ -49,8 +49,15 @@
 // the local sweeps refine the lowest (ChooseAmongRestarts). A value that the
 // sweep cannot evaluate keeps its estimate; every value ends inside its
 // bounds (moved there, with a note, when outside).
+// The dimensionless distance of an observation well (rD) starts from the
+// skin the record shows at it: a line source read on the well radius has the
+// apparent skin -ln rD, so rD = e^-S, refined by the sweeps within a decade.
+// Besides its end, the sweeps hand on the best distinct points they met, each
+// in another basin (DistinctBasins), as starts of a fit that refines several
+// (TStartProposal::Candidates).
 //
-// The model's values are left as they were.
+// The model's values are left as they were, and the values not estimated
+// (given or held) stand in the model while the sweeps rank their points.
 
 #include "tavix/core/StraightLine.h"
 #include "tavix/matching/FitInputs.h"
@@ -61,10 +68,23 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tavix {
+
+// A start of a fit that refines several: per fit-list index its value
+// (internal units; the proposal's own where the sweeps did not move it), and
+// the objective the sweeps ranked it by (on the thinned record, the model's
+// quick responses).
+struct TStartCandidate {
+    std::vector<double> Values;
+    double SweepMisfit = std::numeric_limits<double>::infinity();
+};
+
+// The starts a proposal hands on: its own values and at most three more.
+inline constexpr int MaxStartCandidates = 4;
 
 struct TStartProposal {
     // Per fit-list index, the proposed value (internal units; the model's own
@@ -86,6 +106,11 @@ struct TStartProposal {
     // analysed: pi is proposed from them and is held by default (the user may
     // free it).
     bool HoldInitialPressure = false;
+    // The proposal's values first, then the best distinct points the sweeps
+    // met, lowest first, each in another basin than those before it.
+    std::vector<TStartCandidate> Candidates;
+    // The sweeps' evaluations of the objective (the estimate's cost).
+    long Evaluations = 0;
     bool Valid = false;
     std::string Reason; // why nothing could be proposed
 };
@@ -110,6 +135,12 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
 // params' own for the others. Returns whether a line gave anything.
 bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
                                 const TDiagnosticStart& lines);
+
+// The mean of the readings of a record at rest before its first flowing
+// period (TFitInputs::RestingP), when that period is the one analysed and at
+// least three such readings exist; nothing otherwise. The initial pressure a
+// fit then holds unless told to fit it.
+std::optional<double> RestingPressure(const TFitInputs& inputs);
 
 // The steps of the estimate, each on its own.
 
@@ -166,6 +197,7 @@ enum class TStartKind {
     StorativityRatio,
     Interporosity,
     Distance,
+    DimensionlessDistance, // an observation well's rD
     Other
 };
 TStartKind StartKindOf(const TFitParam& p);
@@ -196,6 +228,13 @@ struct TSweptValue {
 using TStartMisfit = std::function<double(const std::vector<double>& values)>;
 // The candidates of value j in sweep `sweep` (from 0) at its present value.
 std::vector<double> SweepGrid(const TSweptValue& value, double present, int sweep);
+// Whether two points of the sweeps (the swept values, in the order of
+// `values`) lie in different basins: a value no formula estimates (a
+// storativity ratio, an interporosity coefficient, a distance) a decade or
+// more apart, or the permeability a factor of two (another level of the
+// derivative).
+bool DistinctBasins(const std::vector<TSweptValue>& values, const std::vector<double>& a,
+                    const std::vector<double>& b);
 // The sweeps firstSweep to endSweep - 1 from v, whose misfit is `best`: each
 // value in turn (those without an estimate first, then the skin, then k and
 // C), a value without an estimate with the skin steps next to the skin's

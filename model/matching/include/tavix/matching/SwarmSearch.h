@@ -9,11 +9,14 @@
 // 30 + 121 x 61 = 7,411 evaluations.
 //
 // WideSearch (the wide search, "GFSS"): an archive of 40 samples improved in
-// each of 500 iterations by 20 swarm steps, 40 differential-mutation trials (or
-// random restarts, likelier when the best fitness stalls) and 5 one-coordinate
-// moves around the best sample: 40 + 500 x 65 = 32,540 evaluations. A local
-// move that improves the best sample moves that sample, so the improvement is
-// kept.
+// each of at most 500 iterations by 20 swarm steps, 40 differential-mutation
+// trials (or random restarts, likelier when the best fitness stalls) and 5
+// one-coordinate moves around the best sample: at most 40 + 500 x 65 = 32,540
+// evaluations. A local move that improves the best sample moves that sample,
+// so the improvement is kept. The search ends once its best has not moved
+// (its misfit lowered by 1e-6 of itself or more) for WideSearchStallIterations
+// iterations: the swarm has settled, and a further iteration costs 65
+// evaluations for nothing (the fitness may change first, see TFitnessChanged).
 //
 // Both draw every random number from the generator they are given, so a seeded
 // generator reproduces a run exactly. A coordinate of a trial outside the box is
@@ -49,13 +52,16 @@ struct TSearchOutcome {
 // The iterations of a whole run of each.
 inline constexpr int ParticleSwarmIterations = 121;
 inline constexpr int WideSearchIterations = 500;
+inline constexpr int WideSearchStallIterations = 40;
 
 // Asked before each iteration (from 0) whether the fitness function changed
-// since the last (the early iterations may rank on a coarser one). The
-// particle swarm evaluates its particles' positions again in every iteration
-// anyway; the wide search then evaluates its archive again (40 evaluations
-// more), so that no sample keeps a fitness of the function before.
-using TFitnessChanged = std::function<bool(int iteration)>;
+// since the last (the early iterations may rank on a coarser one), and by the
+// wide search when it has stalled (`stalled`: it ends unless the function
+// changes then). The particle swarm evaluates its particles' positions again
+// in every iteration anyway; the wide search then evaluates its archive again
+// (40 evaluations more), so that no sample keeps a fitness of the function
+// before. The best point either returns is one of the last function's.
+using TFitnessChanged = std::function<bool(int iteration, bool stalled)>;
 
 TSearchOutcome ParticleSwarmSearch(const TSearchBox& box, const TFitnessFunc& fitness,
                                    std::mt19937_64& random, TEvaluationCounter& counter,

@@ -46,6 +46,10 @@ struct TRatePeriod {
 struct TMatchRequest {
     std::string Model; // a model code or a class name
     double Phi = 0, Mu = 0, Ct = 0, B = 0, Rw = 0, H = 0;
+    // The first rate period starts at RateStart (h on the record's clock; it
+    // may come before the record's first sample, at a negative time); the
+    // samples at or before it precede the rates and are left out, counted.
+    double RateStart = 0;
     std::vector<TRatePeriod> RatePeriods;
     int AnalysedPeriod = 0;
     std::vector<double> T, P; // h from the start of the test, MPa
@@ -53,11 +57,21 @@ struct TMatchRequest {
     // estimate (ProposeStartValues), its bounds then, unless given, those the
     // estimate proposes with it (the matching window's).
     std::map<std::string, double> Start;
+    // Further starts of the local fit, each keyed by fit codes like Start (a
+    // code left out takes the start's value); none given: the record's
+    // estimate hands on its own (TStartProposal::Candidates).
+    std::vector<std::map<std::string, double>> Candidates;
+    int MaxStarts = 0; // the starts the local fit refines (0: the engine's own)
     std::map<std::string, std::pair<double, double>> Bounds;
     std::set<std::string> Fixed;
     TFitEngine Engine = TFitEngine::LevenbergMarquardt;
     TObjectiveKind Residuals = TObjectiveKind::Pressure;
-    std::optional<double> InitialPressure; // MPa; none: estimated from the match
+    // MPa; none: estimated from the match, or held at the mean of the
+    // readings at rest before the first flowing period when the record has
+    // three or more and that period is analysed (as the matching window holds
+    // it), unless "pi" is "fit" (FitInitialPressure).
+    std::optional<double> InitialPressure;
+    bool FitInitialPressure = false;
     // The pressure-history residuals: the whole record's pressures (true, the
     // default: a buildup's own pressures hold no trace of the skin but through
     // the storage, the flowing pressures before it do) or the analysed
@@ -90,8 +104,9 @@ public:
     ~TMatch();
 
     // Runs the engine. The answer's "converged" is false, with the reason, at an
-    // iteration or evaluation limit, after a stop, and when the fit or its
-    // matched curve gives no value (then no values are given). A request the
+    // iteration or evaluation limit, after a stop, when a test at the answer
+    // fails (TConvergenceTests: gradient, step, a start lying lower), and when
+    // the fit or its matched curve gives no value (then no values are given). A request the
     // engine refuses before its first iteration raises EMatchRequest.
     nlohmann::ordered_json Run(TFitControl& control);
 
@@ -107,8 +122,13 @@ private:
     // selection (returns the codes fitted).
     void CheckNamedCodes() const;
     std::size_t ReadAnalysedPeriod();
+    // A record at rest before its first flowing period, that period analysed:
+    // pi held at the readings' mean, as the matching window holds it (unless
+    // the request gives pi or asks to fit it).
+    void HoldRestingPressure();
     TEstimate EstimateMissingStarts();
     int SetFitList(const TEstimate& estimate);
+    void SetCandidates(); // the request's further starts, over the estimate's
 
     TMatchRequest Request_;
     std::unique_ptr<TModel> Model_;
@@ -117,7 +137,11 @@ private:
     std::map<std::string, double> StartValues_;               // shown units
     std::map<std::string, std::pair<double, double>> Bounds_; // the fit's, shown units
     std::vector<std::string> StartNotes_;
-    double StartSeconds_ = 0; // the record's estimate's time
+    double StartSeconds_ = 0;   // the record's estimate's time
+    long StartEvaluations_ = 0; // and its evaluations
+    // The local fit's further starts (per fit-list index, internal units);
+    // none: the engine makes the record's estimate itself.
+    std::optional<std::vector<std::vector<double>>> Candidates_;
 };
 
 } // namespace tavix::tools

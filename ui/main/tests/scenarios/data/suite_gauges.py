@@ -18,7 +18,9 @@ CASES = {'homogeneous_buildup': 'suite-homogeneous-buildup',
          'dual_porosity_multirate_buildup_reread': 'suite-dual-porosity-reread',
          'outliers_buildup': 'suite-outliers-buildup',
          'correlated_noise_buildup': 'suite-correlated-noise-buildup',
-         'dual_porosity_drawdown': 'suite-dual-porosity-drawdown'}
+         'dual_porosity_drawdown': 'suite-dual-porosity-drawdown',
+         'dual_porosity_three_rate_buildup': 'suite-dual-porosity-three-rate',
+         'dual_porosity_small_omega_drawdown': 'suite-dual-porosity-small-omega'}
 
 
 def main():

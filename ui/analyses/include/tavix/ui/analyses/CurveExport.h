@@ -7,6 +7,7 @@
 // "0.000000" (the column store's text file).
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/StraightLineWellData.h"
 
 #include <filesystem>
@@ -38,9 +39,12 @@ void ExportAnalysisData(const std::filesystem::path& file, const TData& record);
 TWellDataRecord LayerWellData(const TWellDataRecord& well, const TLayerInfo_OilRecord& row);
 
 // The model's pressure history over the rate history, for the whole model
-// (layer 0) or for layer `layer` (from 1); the model's layer is 0 again after.
+// (layer 0) or for layer `layer` (from 1), on the clock the model was matched
+// on (a gas well's shut-ins on pseudo-time; none: the test time); the model's
+// layer is 0 again after.
 TTestDataRecord SimulateModelCurve(TModel& model, const TWellDataRecord& well,
-                                   const TTestDataRecord& rates, int layer = 0);
+                                   const TTestDataRecord& rates, int layer = 0,
+                                   const TGasShutInClock& clock = {});
 
 // What the model-curve export does for the session: no document or no model
 // ("message31"); the whole model's curve; a layer to choose (a layered model

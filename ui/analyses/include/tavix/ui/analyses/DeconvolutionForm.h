@@ -26,6 +26,7 @@
 #include <vector>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -113,6 +114,11 @@ private:
     void ShowResultTexts();
     std::string WarningText() const;
     void StopAndWait();
+    QWidget* BuildRunPanel();
+    QGroupBox* BuildSettingsGroup(QWidget* left);
+    QGroupBox* BuildDataGroup(QWidget* left);
+    QGroupBox* BuildWellsGroup(QWidget* left);
+    QWidget* BuildResultPanel();
     void CreateResultCharts();
     void DrawResults();
     template <typename S>

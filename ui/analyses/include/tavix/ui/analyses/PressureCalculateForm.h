@@ -46,12 +46,15 @@ namespace tavix {
 class IMainWindow;
 class TBDSTChart;
 class TDocumentSession;
+class TInputKFrm;
 class TXXTChart;
 class TYYCSDSTChart;
 
 // "参数设置": the value of a method (tag 102 b, 105 Pavg) with the two "use the
 // stored value" checks, or (tag 106) the results the semi-log note shows for the
-// document's fluid. OK writes the settings and the user's config.ini.
+// document's fluid, with the "Rmdp" button of the pressure-recovery-velocity row
+// that asks for the recovery rate Rmdp and the "↓" button that shows the value
+// panel holding it. OK writes the settings and the user's config.ini.
 class TPressCalcParamsSettingFrm : public QDialog {
     Q_OBJECT
 public:
@@ -63,14 +66,24 @@ public:
     QLineEdit* ValueEdit = nullptr;
     QCheckBox* RmdpCbx = nullptr; // "自动保存并启用默认值"
     QCheckBox* AutoCbx = nullptr; // "自动启用默认值" (hidden; follows RmdpCbx)
-    QWidget* Panel1 = nullptr;
-    QWidget* Panel2 = nullptr;
+    QWidget* Panel1 = nullptr;    // the value (b, Pavg or Rmdp)
+    QWidget* Panel2 = nullptr;    // the semi-log method's results to show
     QTreeWidget* ParamsTree = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // the method panel's "自动保存并启用默认值"
+    // The semi-log method's "↓"/"↑": shows or hides the value panel with Rmdp.
+    QPushButton* Button1 = nullptr;
+    // The "Rmdp" button of the pressure-recovery-velocity row: the prompt for Rmdp.
+    QPushButton* EditorRmpdBtn = nullptr;
     QPushButton* Okbtn = nullptr;
     QPushButton* OkBtn_1 = nullptr;
 
+    // Runs the Rmdp prompt; true on OK (a modal run unless replaced).
+    std::function<bool(TInputKFrm&)> RunValuePrompt;
+
     // The settings as the dialog holds them (OK writes them into the window's).
     TPressureCalcSettings Edited() const;
+    void Button1Click();
+    void EditorRmpdBtnClick();
 
 private:
     void Accept(bool withChecks);
@@ -78,6 +91,7 @@ private:
     TPressureCalcSettings& Settings_;
     int Tag_;
     int FluidKind_;
+    std::string Language_;
     TParamUnitRecord ValueUnit_; // the unit the method's value is shown and typed in
 };
 

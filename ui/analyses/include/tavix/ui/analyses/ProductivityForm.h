@@ -98,6 +98,8 @@ private:
     void Tell(const TProductivityMessage& message);
     void TakeOutcome(std::optional<TProductivityMessage> message);
     void ShowResult();
+    QWidget* BuildSettingsPage();
+    QWidget* BuildDataPage();
     void CreateResultCharts();
     void DrawResults();
     void SetRowCaptions();

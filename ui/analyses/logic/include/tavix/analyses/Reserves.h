@@ -21,8 +21,10 @@
 // other fluids have no N.
 //
 // Material balance, from the supply radius re: the fracture porosity
-// phi_f = q B tp / ((re^2 - rw^2) 75.384 h), A = 3.14 re^2, Vp = 3.14 phi h re^2,
-// N = S Vp.
+// phi_f = q B tp / (24 pi (re^2 - rw^2) h) (the volume produced in tp hours over
+// the ring's volume), A = pi re^2, Vp = pi phi h re^2, N = S Vp; pi itself, so
+// that A and Vp agree with the same circle's everywhere else (3.14 would make
+// them 0.05 % small).
 //
 // A value that cannot be computed (Ct, h or phi not positive, a slope of the
 // wrong sign, no saturation) is NaN, shown "—" and never stored.

@@ -84,7 +84,10 @@ std::vector<TShortTermRow> ShortTermRows(const TShortTermFit& fit, int kind);
 int ShortTermMethodCode(int kind);
 // The note on the semi-log plot: the kind's title, then one line per row,
 // caption, five blanks, number ("—" for no value) and unit.
-std::string ShortTermNote(const TShortTermFit& fit, int kind, const std::string& language);
+// In the internal unit system its own labels; in another, every value in the
+// unit of its code (the line's slope and intercept in the pressure unit).
+std::string ShortTermNote(const TShortTermFit& fit, int kind, const std::string& language,
+                          const std::string& unitSystem = "StandUnit");
 
 // Replaces the stored results of the kind's method (chart 92, coordinates 0) by
 // the rows that have a value. Nothing for no kind or no fit.
@@ -122,7 +125,8 @@ public:
     void SetBandPoints(std::vector<double> x, std::vector<int> recordPoints);
     TBandSelection Band;
     const TShortTermFit& Fit() const { return Fit_; }
-    std::string Note(const std::string& language) const;
+    std::string Note(const std::string& language,
+                     const std::string& unitSystem = "StandUnit") const;
 
     // After each fit (the window draws the line and the note).
     std::function<void()> OnFitted;

@@ -6,6 +6,8 @@
 #include "tavix/automatch/AutoMatchPresenter.h"
 #include "tavix/ui/common/LanguageForm.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +78,7 @@ private:
     QString FitStartText(const TFitResult& result) const;
     std::string Text(const char* key) const;
     void ShowState();
+    void ShowProgress();
     void ShowTable();
     void ShowResidual();
     void CellChanged(QTreeWidgetItem* item, int column);
@@ -92,6 +95,7 @@ private:
     bool Filling_ = false;
     bool FillingObjectives_ = false; // the objective box refilled, not chosen
     int BusyStop_ = -1;              // the wait box's stop while a fit runs
+    bool FitComplete_ = false;       // the last fit ended normally (the bar full)
 
     QTreeWidget* Table_ = nullptr;
     QPushButton* BtnFitting_ = nullptr;
@@ -101,6 +105,7 @@ private:
     QPushButton* BtnChagPara_ = nullptr;
     QLineEdit* EdtJscs_ = nullptr;
     QLineEdit* EdtCcz_ = nullptr;
+    QLabel* ResidualUnit_ = nullptr; // the residual's unit
     QProgressBar* ProgressBar_ = nullptr;
     QCheckBox* CheckBox1_ = nullptr; // Levenberg-Marquardt
     QCheckBox* Chk1_ = nullptr;      // particle swarm
@@ -115,6 +120,7 @@ private:
     QLabel* LblEngines_ = nullptr; // each chained engine's objective as it ends, and the one kept
     QString EngineCaption(TFitEngine engine) const;
     void ShowEngineEnds();
+    QStringList ConvergenceLines() const;
     void ShowObjectiveItems();
 };
 

@@ -19,9 +19,14 @@
 //
 // A fit that ends normally leaves its values in the model and the table. A
 // stopped fit puts the model's values back as they were before the fit, shows
-// its best point (its last completed iteration) in the matched column with that
-// point's residual, which OK accepts, and says so; a failed fit puts the values
-// back and shows why.
+// the best point it found (of every engine of its chain and every start of
+// the local fit, never merely its last iterate) in the matched column with
+// that point's residual, which OK accepts, and says so; a failed fit puts the
+// values back and shows why.
+//
+// The local fit starts from the table's start values and from the further
+// starts of the record's estimate that the window proposed (ProposeStart);
+// without a proposal the run makes the estimate itself, once.
 //
 // A model with a Python model identifier is fitted through the Python road the
 // window gives (Python): one matching request on the worker, "GA" over "SLSQP"
@@ -124,20 +129,12 @@ inline constexpr const char* kRobustNotForPythonKey = "message5401";
 // of a slug test (whose curve depends on k/C and C e^2S only).
 inline constexpr const char* kPiNotDeterminedKey = "message5407";
 inline constexpr const char* kSlugStorageKey = "message5408";
-// A value a parameter cannot take, refused at its cell with the rule ("k >
-// 0", "0 < ω <= 1"); the text is appended to the message.
-inline constexpr const char* kOutsideDomainKey = "message5409";
 // A value that puts a boundary distance at or inside the composite radius it
 // must exceed (IFitModel::Floors), refused at its cell; the two fields and
 // their values are appended.
 inline constexpr const char* kNotBeyondFloorKey = "message5951";
 // The fit found nothing better than the start values, which it keeps.
 inline constexpr const char* kStartKeptKey = "message5411";
-// The rule a value breaks for its parameter (by its kind: positive
-// permeability, interporosity coefficient, distances and initial pressure,
-// non-negative storage and fracture-face skin, a storativity ratio in (0, 1]);
-// empty when it keeps to it.
-std::string DomainRefusal(const TFitParam& p, double value);
 
 // The key of the note of fit-list parameter p under the objective on a model's
 // branch; empty when the objective determines it.
@@ -218,6 +215,16 @@ public:
     // and the one whose answer was kept (its index there; -1: none).
     const std::vector<TEngineEnd>& EngineEnds() const { return EngineEnds_; }
     int KeptEngine() const { return KeptEngine_; }
+    // The answer of the last native fit that ended (its tests, the starts it
+    // refined, the samples it left out); empty before one.
+    const std::optional<TFitResult>& LastResult() const { return LastResult_; }
+    // The further starts of the last proposal (per fit-list index, internal
+    // units), handed to the local fit; none before a proposal.
+    const std::optional<std::vector<std::vector<double>>>& Candidates() const {
+        return Candidates_;
+    }
+    // The objective evaluations of the last proposal's estimate (its cost).
+    long EstimateEvaluations() const { return EstimateEvaluations_; }
     // Whether the last fit found nothing better than the table's start values,
     // which it kept as its answer (kStartKeptKey says so).
     bool StartKept() const { return StartKept_; }
@@ -291,8 +298,9 @@ public:
     // handled before this returns. True when the user should be asked first (a
     // change that OK has not accepted).
     bool Close();
-    // The question to ask then: "message85" when a fit was running, else
-    // "message4702" (a fit or manual tuning that OK has not accepted).
+    // The question to ask then: "message85" when the close stopped a running
+    // fit, else "message4702" (a fit or manual tuning that OK has not
+    // accepted, a fit that ended on its own as the window closed among them).
     const char* CloseQuestionKey() const { return StoppedOnClose_ ? "message85" : "message4702"; }
     // The start values typed into the table since it was filled or accepted
     // become the parameters' values, so that the window opens on them again;
@@ -370,6 +378,13 @@ private:
     std::vector<std::string> ClampedNames_;
     std::vector<TEngineEnd> EngineEnds_;
     int KeptEngine_ = -1;
+    std::optional<TFitResult> LastResult_;
+    std::optional<std::vector<std::vector<double>>> Candidates_;
+    // The last proposal's values (per fit-list index, NaN where none), and
+    // those the fit under way starts from in place of the rounded cells
+    // (empty: the cells).
+    std::vector<double> EstimatedValues_, RunStart_;
+    long EstimateEvaluations_ = 0;
     bool StartKept_ = false;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through

@@ -20,12 +20,9 @@ namespace tavix {
 class TDataManager;
 class TDocumentSession;
 
-// The clock the document's times are matched on: for a gas well analysed on
-// the gas's own pseudo-pressure (analysis method 0; fluid kinds 2, 6 and 7)
-// whose rate history holds a shut-in after a flow, pseudo-time within the
-// shut-ins (TGasShutInClock: the measured pressures of the current data, the
-// reference pressure "2.8", the temperature "2.9", the gas gravity "6.1" and
-// the gas composition's impurities); else every time unchanged. Throws
+// The clock the document's times are matched on: the record's clock
+// (TDataManager::GasClock: a gas well's shut-ins on pseudo-time where the user
+// chose it or the program proposes it); else every time unchanged. Throws
 // ETavixError when the gas data give no pseudo-time.
 TGasShutInClock DocumentMatchClock(const TDataManager& document);
 

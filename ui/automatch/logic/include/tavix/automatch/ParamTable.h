@@ -66,6 +66,7 @@ public:
     // Bounds, fitting switch, match value (start column) and value (matched column).
     void Read(TParamItems& params) const;
     // After a fit: the matched column of every row whose value is not 0.
+    // A held row (not enabled) shows its value even when it is 0.
     void ShowMatchedValues(const TParamItems& params);
     // The interval column of the fitted parameters (fit-list indexes), in the
     // parameters' display units; "not determined" is notDetermined. Rows not
@@ -81,13 +82,24 @@ public:
     // the residual of the last fit no longer holds.
     bool BoundsChanged(const TParamItems& params) const;
     // Before a native fit: every row but the last (the initial pressure, which no
-    // native engine fits) needs lower < upper and its start value within them. The
-    // message of the first row that fails ("0<k<=10! " and the like), with the row.
+    // native engine fits) needs lower < upper and its start value within them,
+    // ends included but where the parameter's physical range leaves its end out
+    // (ParamRange.h): a skin or a storage held at a bound of 0 passes, a
+    // permeability of 0 does not. The sentence of the first row that fails, in
+    // Language, with the row.
     struct TRowError {
         int Row = 0;
         std::string Message;
     };
     std::optional<TRowError> CheckInitialValues(const TParamItems& params) const;
+    // A cell's text of column 1 to 4 outside the parameter's physical range: the
+    // sentence that refuses it (field, range and unit, in Language); nothing
+    // when the value can be taken. A bound may stand at an end the range leaves
+    // out ("above 0"), a start or matched value may not.
+    std::optional<std::string> RangeRefusal(const TParam& p, int column,
+                                            std::string_view text) const;
+    // The language of the refusals.
+    std::string Language = "chinese";
     // OK's first step: the start column := the matched column; value := match value.
     void CopyMatchToInitial(TParamItems& params);
 

@@ -89,6 +89,8 @@ class TCSQTChart : public TLinearFitChart {
     Q_OBJECT
     TAVIX_PLOT_CLASS(TCSQTChart)
     void AddFitLine(double slope, double intercept) override;
+    // The history's x is the record's time (h), of every curve it draws.
+    std::optional<double> PointTime(const TBaseSeries& series, int point) const override;
 
 protected:
     std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
@@ -266,6 +268,8 @@ class TDataEditChart : public TLinearFitChart {
 
     TChartTool* DragPointTool = nullptr;
     TChartTool* CursorTool = nullptr;
+    // On its date axis (the context's TimeAsDate) the x values are dates already.
+    std::optional<double> PointDate(const TBaseSeries& series, int point) const override;
 
 protected:
     TRecordArrays RecordArrays(const TData&) const override { return {}; }

@@ -39,10 +39,13 @@ struct TChartContext {
     int CoordinateNumber = 1; // number (1..5) of the current coordinate system
     TAxisLabelSettings AxisLabels;
     TProducingTimeCaption Caption; // for the "(tp = ...)" suffix of the bottom titles
-    bool TimeAsDate = false;       // the marks tip writes time values as dates
-    // The radius of investigation of the marks tip: the current model's first
-    // parameter as permeability (mD; the caller multiplies by 1000 for a model
-    // without a Python identifier) and the well values; the pressure times of the
+    // The marks tip writes a point's time as its date and time ("yyyy/MM/dd
+    // hh:mm:ss") when TimeAsDate is set and the date of the record's time 0 is
+    // known (TestStartDays, days since 1970-01-01).
+    bool TimeAsDate = false;
+    std::optional<double> TestStartDays;
+    // The radius of investigation of the marks tip: the current model's
+    // permeability (mD) and the well values; the pressure times of the
     // analysis data (1-based) and the start time of the current period.
     bool ModelCurrent = false;
     double Permeability = 0;
@@ -55,6 +58,9 @@ struct TChartContext {
     // Where the axes get their rounded ranges; nullptr: the program's Python
     // request (with the native scale when it fails or Python is absent).
     ITickLabelSource* TickLabels = nullptr;
+    // Called before the marks tip reads the fields above, so that they describe
+    // the document as it is now (the plots' owner sets it; none: as they are).
+    std::function<void(TChartContext&)> BeforeMarksTip;
 };
 TChartContext& DefaultChartContext();
 
@@ -310,6 +316,14 @@ public:
                            TPickedFit& fit);
     // The marks-tip text of point `point` of a series (see MarksTipMode).
     std::string MarksTipText(const TBaseSeries& series, int point) const;
+    // The record time (h) a point stands for, which the marks tip measures the
+    // elapsed time and the date by: a measured point's time of the analysis data
+    // (the context's PointTimes at its record element); none for a curve that
+    // was not measured.
+    virtual std::optional<double> PointTime(const TBaseSeries& series, int point) const;
+    // The date (days since 1970-01-01) of a point: the record's time 0 and the
+    // point's time; none when either is not known.
+    virtual std::optional<double> PointDate(const TBaseSeries& series, int point) const;
 
     // ---- Zoom
     // Zoom by dragging a rectangle (a rectangle dragged to the left undoes it).

@@ -14,12 +14,14 @@ struct TAnalysisContext;
 // tools and flow-segment results, and the document's stored chart notes and
 // results ("ChartInformationTable", "ParamInformationTable"), emptied in the
 // open document, where the change waits for the next save (the file is not
-// written). The model itself stays. Nothing without a model.
+// written). The model itself stays; without one the plots and tables are
+// cleared all the same.
 void DiscardModelAnalysis(TDocumentSession& session, IAnalysisCharts& charts);
 
 // The current model freed with its analysis (DiscardModelAnalysis), its segment
 // bands and its curves: no model is current afterwards (the current state names
-// none) and the document counts as changed. Nothing without a model.
+// none) and the document counts as changed. Without a model only the analysis
+// goes (the plots' part and the stored tables).
 void DropCurrentModel(TDocumentSession& session, TAnalysisContext& analysis,
                       IAnalysisCharts& charts);
 

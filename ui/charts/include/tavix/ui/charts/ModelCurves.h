@@ -17,6 +17,7 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/StraightLineWellData.h"
 
+#include <memory>
 #include <string>
 
 namespace tavix {
@@ -29,10 +30,13 @@ struct TModelCurveContext {
     TModel* Model = nullptr;
     const TData* Period = nullptr;                // the current flow period's record
     const TTestDataRecord* RateHistory = nullptr; // times (h) and rates (m3/d), from index 1
-    TWellDataRecord Well;                         // the well record of the analyses
-    int CoordinateNumber = 1;                     // 1..5
-    int PeriodIndex = -1;                         // the current flow period, -1 none
-    int PeriodType = -1;                          // its test kind 1..4, -1 none
+    // The rate history on the clock the period is read on (a gas well's
+    // shut-ins on pseudo-time), which the model then runs on; none: RateHistory.
+    std::shared_ptr<const TTestDataRecord> ClockedRateHistory;
+    TWellDataRecord Well;     // the well record of the analyses
+    int CoordinateNumber = 1; // 1..5
+    int PeriodIndex = -1;     // the current flow period, -1 none
+    int PeriodType = -1;      // its test kind 1..4, -1 none
     // Every value here and every curve computed from it is in the internal
     // units; the plots' axes show the unit system's.
 };
@@ -89,15 +93,11 @@ TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
 // integral form: the running integral and P t).
 void ComputeModelResponse(const TModelCurveContext& c, const TaryDouble& times, TaryDouble& p,
                           TaryDouble& d, bool integral);
-// The model's pressures: in the integral form pi - the change at tf times[i]
-// (T the times); otherwise the simulated pressure history of the whole test
-// anchored on the current period.
-void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,
-                                 TaryDouble& t, TaryDouble& p, bool integral);
 
-// The 30-points-per-decade grid from the first to the last element of times
-// (1-based); {0} when times has fewer than two points or bounds that are not
-// positive.
+// The 30-points-per-decade grid from a tenth of a decade before the first
+// positive element of times (1-based; a time at the period's start, 0, is
+// passed over) to the last; {0} when times has fewer than two points or bounds
+// that are not positive.
 TaryDouble ModelTimeGrid(const TaryDouble& times);
 
 } // namespace tavix

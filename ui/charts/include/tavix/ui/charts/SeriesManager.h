@@ -68,9 +68,13 @@ int IndexOfValue(const std::vector<double>& values, double x);
 // A result note: "\n" + symbol + ":  " + number + "  " + unit per parameter, the
 // symbols right-aligned to the longest trimmed symbol of the list, the numbers
 // through convert with the parameter's decimals. Parameters from position
-// `first` on that are selected and shown.
+// `first` on that are selected and shown. With pseudoLabel, a value that
+// convert put on the pressure scale (a gas well's pressure read from its
+// normalised pseudo-pressure) has its pseudo-pressure beside it:
+// "  (" + pseudoLabel + number + " " + unit + ")".
 std::string ResultLines(const TParamItems& params, int first,
-                        const std::function<double(const std::string& code, double)>& convert);
+                        const std::function<double(const std::string& code, double)>& convert,
+                        const std::string& pseudoLabel = {});
 
 // The plot as a PNG picture in the session's document under the three ids,
 // when storing pictures is switched on and the document has changes (the
@@ -98,6 +102,14 @@ public:
     // The analysis state the plots read (unless another was given).
     TChartContext Context;
     TChartContext& ChartContext() const { return *Context_; }
+    // Whether the point read-out writes times as dates (the main window's
+    // time-axis-format state; none: never).
+    std::function<bool()> TimeAsDateShown;
+    // The marks tip's facts from the session as it is now: the model's
+    // permeability (mD), the analysis well record, the period's record times and
+    // start, and with TimeAsDateShown the date of the records' time 0. The plots'
+    // context asks for them before each read-out.
+    void FillMarksTipContext(TChartContext& context) const;
 
     // ---- The plots and their series
     TBDSTChart* SemilogChart() const { return Semilog_; }
@@ -166,6 +178,8 @@ public:
     // The semi-log plot's computed lines; on any other plot its fitted lines,
     // then the SLPD plot's reference line at 1.
     void ClearChartLines(TBaseChart& chart);
+    // The SLPD plot's reference line SLPD = 1 across its bottom axis, once.
+    void ShowSLPDReferenceLine();
     void ClearSelectionBands() override;
     void ShowResultAnnotations(bool shown);
     void DeactivateTools() override;
@@ -201,6 +215,11 @@ public:
     // and its companion band; a range on which no line can be fitted clears it.
     void SetSegmentRange(TCustomBand& band, int segment, int start, int end);
     bool ApplySegmentBand(TCustomBand& band, int segment, int start, int end);
+    // The segment kept on points start..end without results (not calculated),
+    // and, when the user placed it, the message that says why.
+    void FailSegment(int segment, int start, int end, const std::string& reason);
+    // Why the segment's last analysis stopped, in the current language.
+    std::string AnalysisFailureText(const TFlowSegment& segment) const;
     void SaveSegmentResults();
     void ResetFlowSegmentResults() override;
     void ClearFlowSegment(int segment);
@@ -410,6 +429,9 @@ private:
     // A segment's calculation failed on one of its plots since this was last
     // cleared: the segment keeps its range and holds no results.
     bool SegmentFailed_ = false;
+    // A line was placed by the user: the next ShowLineResults says what the
+    // lines together could not give.
+    bool SayLineProblems_ = false;
     std::optional<double> SlugIntegralView_;
     std::string DrawingProblem_;
     QPointer<TBDSTChart> Semilog_;

@@ -44,10 +44,19 @@ private:
 // false.
 bool ShowHtmlHelp(QWidget* parent, std::string_view page);
 
-// F1 anywhere in the program: the help button of the window in front (a button
-// reading "帮助" or "Help") is pressed; a window without one lets the key go on
-// (the main window's F1 opens the contents page). Installed once on the
-// application.
+// F1 anywhere in the program: the page of the window the focus is in (its own,
+// SetHelpPage, on it or a window around it inside the main window), else the
+// help button of the window in front (a button reading "帮助" or "Help") is
+// pressed; a window without either lets the key go on (the main window's F1
+// opens the contents page, or the page of its active analysis window).
+// Installed once on the application.
 void InstallHelpKey();
+
+// The help page of a window that has no help button (an analysis window inside
+// the main window): F1 in it, or while it is the main window's active one,
+// opens that page.
+void SetHelpPage(QWidget* window, std::string_view page);
+// The page SetHelpPage gave a widget; empty when none.
+std::string HelpPageOf(const QWidget* window);
 
 } // namespace tavix

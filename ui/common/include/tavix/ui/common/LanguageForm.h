@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 namespace tavix {
@@ -72,6 +73,13 @@ private:
     std::optional<TIniFile> Ini_;
     std::string FormName_;
 };
+
+// A label that shows the unit of a parameter code: its text is the code's unit
+// label in the active unit system (followed by suffix, "/d" for a rate of
+// change per day), now and after every language text the form takes, so that
+// the language file's caption of the internal unit never stands beside a value
+// shown in another. A code without a label there leaves the caption.
+void UnitLabelOf(QLabel* label, std::string_view code, std::string_view suffix = {});
 
 // Sets the texts of a form (and the components it owns) from a language file.
 void ApplyFormTexts(QWidget* form, const TFormTexts& texts);

@@ -65,6 +65,10 @@ struct TAnalysisContext {
     bool GridShown = false;
     bool MarksShown = false;
     bool ZoomAllowed = false;
+    // The time-axis-format button ("时间轴格式") is down: the pre-processing plot
+    // runs on dates, and every plot's point read-out writes a point's time as its
+    // date and time.
+    bool TimeAsDate = false;
     // The match points of the automatic simulation window: its selected points
     // and the log-log plot's area selection, as indexes into the current period's
     // points (from 0); the matching dialog fits GetMatchPointIndexes of them.
@@ -82,6 +86,7 @@ struct TAnalysisContext {
         kept.GridShown = GridShown;
         kept.MarksShown = MarksShown;
         kept.ZoomAllowed = ZoomAllowed;
+        kept.TimeAsDate = TimeAsDate;
         kept.AbsolutePermeabilityValue = AbsolutePermeabilityValue;
         *this = kept;
     }
@@ -150,6 +155,12 @@ public:
     // Selects the flow period at a time (h) of the history and draws its data
     // on the plots; false when none was selected.
     virtual bool SelectFlowPeriodAt(double /*time*/) { return false; }
+    // The history plot's rate line drawn again from the rate history (its first
+    // rate drawn as the second, the rate before the first change being unknown),
+    // and the log-log plot's ticked auxiliary curves (early time, PPD, SLPD)
+    // removed and drawn again; nothing without plots.
+    virtual void RedrawRateLine() {}
+    virtual void RedrawAuxiliaryCurves() {}
     // The analysis plots of the open document, when they are shown.
     virtual IPreprocessHost* PreprocessHost() { return nullptr; }
     // The open automatic simulation window, whose match points the matching

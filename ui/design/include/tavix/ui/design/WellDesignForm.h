@@ -33,6 +33,7 @@ namespace tavix {
 
 class IMainWindow;
 class TBaseSeries;
+class TDataManager;
 class TDocumentSession;
 class TdmMain;
 class TParamsEditorFrm;
@@ -140,8 +141,14 @@ protected:
 private:
     std::string Text(const char* key) const;
     void Tell(const std::string& captionKey, const std::string& text);
+    void BuildLeftPanel(QSplitter& splitter);
+    QGroupBox* BuildScheduleGroup();
+    void BuildPlotColumns(QSplitter& splitter);
+    void ConnectControls(QSplitter& splitter);
     void CreateCharts();
     void SetTitles();
+    TDesignWorker::TRun MakeRun(TModel& model, TDataManager& document, const TTestDataRecord& sent);
+    bool StartRun(TDesignWorker::TRun run);
     void TakeOutcome(TDesignOutcome outcome);
     void DrawPlots();
     void FillPeriodList();

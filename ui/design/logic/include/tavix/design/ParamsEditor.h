@@ -6,15 +6,17 @@
 // of the model rows, and applying the entered texts.
 //
 // Applying checks every row before anything is written: a text that is not a
-// number, a base value outside its bounds or a model value outside its (possibly
-// widened) bounds refuses the whole entry with its message, and neither the base
-// parameters nor the model's parameters change. Only an accepted entry writes the
-// base values, widens the model's bounds and writes the model's values.
+// number, or a value outside the parameter's physical range, refuses the whole
+// entry with its message, and neither the base parameters nor the model's
+// parameters change. Only an accepted entry writes the base values, widens the
+// model's fitting bounds (saying so) and writes the model's values. Values are
+// shown and typed in the unit system's units and stored in the internal ones.
 //
 // The automatic matching windows use the same editor: make a TParamsEditorModel
 // over the document's base parameters and the model's fit list, show Rows(),
 // and call Apply with the texts the user typed.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -113,16 +115,38 @@ public:
     // empty text counts as 0) and writes them all, or refuses with the first
     // row's message and writes nothing. The hidden pressure row keeps its value.
     // notNumberText: the message of a text that is no number (the symbol follows).
+    //
+    // Every row shows and takes its value in the unit system's unit (the label
+    // beside it); a row whose text is still the one it showed keeps its stored
+    // value as it is. A value outside the parameter's physical range
+    // (ParamRange.h) is refused with a sentence naming the field, the range and
+    // the unit; a model value beyond its fitting bounds but possible moves the
+    // bound to it, which Widened() then says.
     std::optional<TEditorRefusal> Apply(const std::vector<std::string>& baseTexts,
                                         const std::vector<std::string>& modelTexts,
                                         const std::string& notNumberText = "不是数值: ");
+    // After an accepted Apply: one sentence per fitting range that moved to take
+    // a typed value, in the editor's language; empty when none moved.
+    const std::vector<std::string>& Widened() const { return Widened_; }
+
+    // The initial pressure's row on the pressure scale the user reads: a gas
+    // document analysed on normalised pseudo-pressure stores pi as a
+    // pseudo-pressure; its row shows and takes the pressure through the
+    // document's table (stored -> shown, shown -> stored). Its bounds are
+    // pressures either way.
+    void SetPressureScale(std::function<double(double)> shown,
+                          std::function<double(double)> stored);
 
 private:
+    bool OnPressureScale(const TParam& p) const;
+
+    std::function<double(double)> PressureShown_, PressureStored_;
     TParamItems& Base_;
     TParamItems* Model_;
     std::string ModelCode_;
     std::string Language_;
     std::vector<const TBaseRowSpec*> BaseSpecs_;
+    std::vector<std::string> Widened_;
 };
 
 // A number typed into an edit: blanks around it allowed, the empty text is 0;

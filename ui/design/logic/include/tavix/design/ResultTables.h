@@ -71,6 +71,18 @@ struct TInterpretationInput {
     // internal unit when unknown): every number of the table is shown in it,
     // with its label.
     std::function<TParamUnitRecord(const std::string& code)> Unit;
+    // The unit of a stored line's slope ("17.15") or intercept ("17.14") on the
+    // plot of a chart type id (8 the semi-log plot, 92 the log-log plot): its
+    // plot's, with a label (psi/cycle, psi); unset, or nothing given: Unit's.
+    std::function<std::optional<TParamUnitRecord>(const std::string& code, int chartTypeId)>
+        LineUnit;
+    // The pressure a value of a pressure code stands for (a gas well analysed
+    // on pseudo-pressure: its normalised pseudo-pressure read through the
+    // document's table; none: the value itself). A converted value is shown on
+    // the pressure scale with its pseudo-pressure beside it, labelled
+    // (PseudoPressureLabel).
+    std::function<double(const std::string& code, double value)> PressureScale;
+    std::string PseudoPressureLabel;
     TResultTexts Texts;
 };
 // The interpretation table: the match's results first, headed as the model's
@@ -91,6 +103,8 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
 struct TAnalysisTreeLabels {
     std::string LogLog;
     std::function<std::string(const TFlowSegment&)> PlotOf;
+    // Beside a value toPseudo converted: its pseudo-pressure with this label.
+    std::string PseudoPressure;
 };
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,

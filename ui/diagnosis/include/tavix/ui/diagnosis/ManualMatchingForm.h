@@ -27,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace tavix {
 
@@ -87,6 +88,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildControls(QWidget& panel, QVBoxLayout& left);
+    void ConnectControls();
     void BuildParamList();
     void FillValueList();
     void ClearCurves();

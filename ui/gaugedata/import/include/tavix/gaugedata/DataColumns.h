@@ -161,18 +161,6 @@ public:
     // be read throws ETimeConvertError naming its row; the column is then unchanged.
     void ConvertTimeColumn(int column);
 
-    // Marks the rows to drop around the range FirstRow..LastRow (0-based) of the
-    // time column: rows outside it get their 1-based number; in it, a numeric
-    // cell whose text recurs later in the range gets the 0-based row of its last
-    // repetition (each later equal counts once), and a non-numeric cell gets
-    // FirstRow + 1. A mark of 0 keeps the row. FirstEarlier and FirstLater
-    // receive the 1-based rows of the first repetition found (0 when none; the
-    // caller sets them to 0 first). Returns the number of marked entries; 0 with
-    // all marks 0 when there is no time column. Rows are grouped by their text,
-    // so the work grows with the row count, not its square.
-    int64_t MarkDuplicateTimes(int firstRow, int lastRow, int& firstEarlier, int& firstLater,
-                               std::vector<int>& marks) const;
-
     // Writes a blank-separated text file: a title line of the ParamName of each
     // column from FirstColumn on, then one line of cells for each row FirstRow ..
     // LastRow (0-based). Entries but the last are padded to 15 characters, a

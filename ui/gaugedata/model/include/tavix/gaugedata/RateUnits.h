@@ -3,12 +3,13 @@
 // rates and pressures, and the conversions between them. The document keeps
 // rates in m3/d and pressures in MPa.
 //
-// These windows use their own rounded factors, which the values users compare
-// with were computed with: 6.29 STB per m3 (exactly 6.28981), 1000 kPa, 145.038
-// psi (exactly 145.0377) and 10.1972 at (exactly 10.19716) per MPa. A rate in
-// t/d is the rate in m3/d times the liquid density in g/cm3 (base parameter
-// "3.1"). The unit files of the program data keep their own exact factors; the
-// two are never mixed in one conversion.
+// The field units convert with the unit files' factors (the field system's
+// entries of the oil rate "32.4", the gas rate "32.6" and the pressure "32.2"),
+// the same factors every other window, plot and report uses, so that 250 STB/d
+// typed here is 250 STB/d wherever it is shown again. 1000 kPa and 10.19716213
+// at (98066.5 Pa, the technical atmosphere) make a MPa by definition. A rate
+// in t/d is the rate in m3/d times the liquid density in g/cm3 (base
+// parameter "3.1").
 
 #include <optional>
 #include <string>
@@ -20,12 +21,13 @@ namespace tavix {
 enum class TRateUnit { CubicMetres, Tonnes, Barrels, ThousandCubicFeet };
 enum class TPressureUnit { MPa, KPa, Psi, At };
 
-inline constexpr double kBarrelsPerCubicMetre = 6.29;
+// The factors: STB per m3, psi per MPa and Mscf per m3 of the field unit file
+// (its definitions when the file lacks the entry).
+double BarrelsPerCubicMetre();
+double PsiPerMPa();
+double MscfPerCubicMetre();
 inline constexpr double kKPaPerMPa = 1000;
-inline constexpr double kPsiPerMPa = 145.038;
-inline constexpr double kAtPerMPa = 10.1972;
-// Gas at standard conditions: 35.3146667 scf per m3 (1 ft = 0.3048 m).
-inline constexpr double kMscfPerCubicMetre = 0.0353146667;
+inline constexpr double kAtPerMPa = 1e6 / 98066.5;
 
 // The unit texts as the dialogs list them: "m^3/d", "t/d", "STB/d", "Mscf/d" and "MPa",
 // "KPa", "psi", "at"; and back (nothing for any other text).
@@ -49,20 +51,21 @@ bool IsValidDensity(double density);
 bool NeedsDensity(TRateUnit from, TRateUnit to);
 
 // A rate shown in From as shown in To, the operations done left to right as
-// the unit dialog does them:
-//   m3/d -> t/d  x d            m3/d  -> STB/d  x 6.29
-//   t/d  -> m3/d / d (5 dec.)   t/d   -> STB/d  / d x 6.29 (5 decimals)
-//   STB/d -> m3/d / 6.29        STB/d -> t/d    / 6.29 x d
-// Mscf/d converts through m3/d (x or / kMscfPerCubicMetre).
+// the unit dialog does them (b = BarrelsPerCubicMetre()):
+//   m3/d -> t/d  x d            m3/d  -> STB/d  x b
+//   t/d  -> m3/d / d (5 dec.)   t/d   -> STB/d  / d x b (5 decimals)
+//   STB/d -> m3/d / b           STB/d -> t/d    / b x d
+// Mscf/d converts through m3/d (x or / MscfPerCubicMetre()).
 // Density is used only where the table names it; the caller checks it first.
 double ConvertRate(double rate, TRateUnit from, TRateUnit to, double density);
 // A pressure shown in From as shown in To: divided by From's factor per MPa,
 // then multiplied by To's (MPa itself skips its step).
 double ConvertPressure(double pressure, TPressureUnit from, TPressureUnit to);
 
-// The rate given in the point-rate dialog in m3/d: t/d divided by the density,
-// STB/d by 6.29, each rounded to 5 decimals; m3/d as given. Nothing when the
-// unit is t/d and the density is not valid.
+// The rate given in the point-rate dialog in m3/d: t/d divided by the density
+// and rounded to 5 decimals; STB/d and Mscf/d through the unit file's factors
+// (not rounded: they come back as typed); m3/d as given. Nothing when the unit
+// is t/d and the density is not valid.
 std::optional<double> PointRateInCubicMetres(double rate, TRateUnit unit, double density);
 
 // What the point-rate dialog holds when OK is pressed. A field whose text is no

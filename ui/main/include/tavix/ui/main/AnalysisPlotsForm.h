@@ -140,6 +140,10 @@ public:
     // match is done); none: measured curves only.
     std::function<bool()> AuxiliaryWithModel;
     void RedrawAuxiliaryCurves();
+    // The history plot's rate line from the rate history, its first rate drawn
+    // as the second; a rate history that fails its check is not drawn. True when
+    // the line was drawn.
+    bool DrawRateLine();
     // A slug test (test-well type 1) whose p0 and pi are entered: both log-log
     // plots show the integral of pi - p over the elapsed time and (pi - p) t;
     // false (and the message) when the period refuses it, false too for any

@@ -8,7 +8,11 @@
 // results and refuses, with the reason, a clock the period cannot be read on.
 // The dialog keeps no state of its own; its choice logic is
 // OfferedCoordinateSystems and ChooseCoordinateEntry (ui/automatch/logic
-// CoordinateSelect.h).
+// CoordinateSelect.h). For a gas well on pseudo-pressure the box
+// "GasPseudoTimeChk" reads the shut-ins on the gas's pseudo-time
+// (TMainFrm::SwitchGasPseudoTime), checked as the document has it (as the
+// program proposes when no choice was made), with a note of what it does and
+// how deep the record's drawdown goes.
 //
 // Picture (docs/screenshots/coordinate-select-*.png):
 //
@@ -17,9 +21,11 @@
 
 #include "tavix/ui/common/LanguageForm.h"
 
+#include <string>
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -27,6 +33,7 @@ class QRadioButton;
 
 namespace tavix {
 
+class TDataManager;
 class TDocumentSession;
 class TMainFrm;
 class TWindowRegistry;
@@ -41,6 +48,8 @@ public:
     // coordinate system each stands for.
     std::vector<QRadioButton*> Entries() const { return Entries_; }
     const std::vector<int>& OfferedSystems() const { return Offered_; }
+    // The pseudo-time box (hidden but for a gas well on pseudo-pressure).
+    QCheckBox* GasPseudoTimeChk() const { return PseudoTime_; }
 
     // Fills the entries from the document's list and checks the current one.
     void FormShow();
@@ -54,6 +63,7 @@ protected:
 
 private:
     void CheckCurrent();
+    void ShowGasPseudoTime(const TDataManager& document, const std::string& language);
 
     TMainFrm& Main_;
     TDocumentSession* Session_;
@@ -64,6 +74,8 @@ private:
     std::vector<int> Offered_;
     QPushButton* Button1_ = nullptr;
     QPushButton* Button3_ = nullptr;
+    QCheckBox* PseudoTime_ = nullptr;
+    QLabel* PseudoTimeNote_ = nullptr;
 };
 
 // Registers the dialogs of the main window itself ("TCoordinateSelectFrm"); the

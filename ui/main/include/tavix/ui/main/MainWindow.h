@@ -165,6 +165,8 @@ public:
     IPreprocessHost* PreprocessHost() override;
     TBaseChart* CurrentChart() override;
     bool SelectFlowPeriodAt(double time) override;
+    void RedrawRateLine() override;
+    void RedrawAuxiliaryCurves() override;
     // Presses the plot-kind button of a flow segment's plot abbreviation ("XXT",
     // "BDST" ...) on the straight-line analysis bar, showing that plot in the
     // popup chart beside the straight-line window.
@@ -181,6 +183,14 @@ public:
     // switched: the current system, no such system, declined, or the period has
     // no data in it.
     bool SwitchCoordinateSystem(const TCoordinateChoice& choice);
+    // A gas well's shut-ins read on pseudo-time (on) or on the test time (off),
+    // the choice stored in the document (TTestInfosRecord::GasPseudoTime): the
+    // coordinate titles, the period's data, every plot and the model's curves
+    // are made again on the new clock, which the next fit runs on. A record
+    // whose pressures leave the pseudo-pressure table's range is refused with
+    // the two ranges in the unit system's pressure unit. False when nothing
+    // changed (no gas well on pseudo-pressure, refused, or already so).
+    bool SwitchGasPseudoTime(bool on);
 
     // "模型信息" (ShowModelInfos on the analysis bar): the current model's name
     // with the document's fluid kind in a box; nothing without a model.

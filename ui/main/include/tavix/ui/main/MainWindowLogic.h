@@ -45,11 +45,12 @@ bool IsConfiguredSetting(const std::filesystem::path& configFile, std::string_vi
 // (programFolder/config.ini) is copied into configFolder, which is created when
 // missing. A config.ini the user already has is never replaced. True when a copy
 // was made; failures leave the user without one (the defaults then apply).
-// The language a fresh home starts in: the system's (LC_ALL, LC_MESSAGES, then
-// LANG, the first set) when it is Chinese ("zh...") or English ("en..."); none
-// otherwise, and the program's default stays.
-std::optional<std::string> SystemLanguage(std::string_view lcAll, std::string_view lcMessages,
-                                          std::string_view lang);
+// The language a fresh home starts in: Chinese when the system's (LC_ALL,
+// LC_MESSAGES, then LANG, the first set) is Chinese ("zh..."), English for any
+// other, none set or the plain C locale included: a user whose system does not
+// speak Chinese reads the program in English.
+std::string SystemLanguage(std::string_view lcAll, std::string_view lcMessages,
+                           std::string_view lang);
 
 bool CopyDefaultConfig(const std::filesystem::path& programFolder,
                        const std::filesystem::path& configFolder);

@@ -48,9 +48,10 @@ void BuildCoordinateSystems(TDocumentSession& session, int requested);
 // The coordinate system a period opens on, as an index of the list
 // BuildPeriodCoordinateSystems makes: a buildup or fall-off after a flow history
 // is diagnosed on a clock that allows for it, the equivalent time (3) after one
-// producing rate and the superposition equivalent time (5) after several;
-// elapsed time (1) otherwise, and for a gas well, whose clock is its match's.
-int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period, bool gas);
+// producing rate and the superposition equivalent time (5) after several, a gas
+// well's as an oil well's (on pseudo-pressure, and on pseudo-time where its
+// shut-ins are read on it); elapsed time (1) otherwise.
+int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period);
 
 // The number of the document's current coordinate system (1 without one).
 int CurrentCoordinateNumber(const TDocumentSession& session);
@@ -140,9 +141,6 @@ TSlugTransform SlugIntegralTransform(const TData& record, double rate, double in
 
 // ---- Small routines of the plots
 
-// |a[i] - a[1]| for i >= 1; a zero second value becomes 0.001, and the first is
-// 0.9 times the second.
-TaryDouble AbsDeltaFromFirst(const TaryDouble& a);
 // The index of the smallest of a[1..n], the first of equal ones; 0 when n < 1.
 int IndexOfMinimum(int n, const TaryDouble& a);
 // For each x[i] (i = 1..n) the period's elapsed time (DT) nearest to it.

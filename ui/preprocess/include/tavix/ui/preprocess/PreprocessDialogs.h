@@ -74,6 +74,10 @@ public:
     QLineEdit* StartTimeEdit() const { return StartTimeEdt_; }
     QLineEdit* StartPressEdit() const { return StartPressEdt_; }
     QPushButton* Button(const char* objectName) const;
+    // The caption of the pressure names the unit system's unit.
+    void ApplyLanguage(const std::string& language) override;
+    // The start pressure typed, in MPa (NaN for a text that is no number).
+    double StartPressure() const;
 
 protected:
     void reject() override;
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<TStartPointLogic> Logic_;
     QLineEdit* StartTimeEdt_ = nullptr;
     QLineEdit* StartPressEdt_ = nullptr;
+    TParamUnitRecord Pressure_;
 };
 
 // The time, pressure and rate of a point ("输入流量" for marking, "message150"
@@ -92,7 +97,9 @@ private:
 class TPointInputFrm : public TLanguageFrm {
     Q_OBJECT
 public:
-    TPointInputFrm(bool askRate, double hours, double pressure, QWidget* parent = nullptr);
+    // gas: the rate is a gas well's (its unit the gas rate's, Mscf/d in field units).
+    TPointInputFrm(bool askRate, double hours, double pressure, QWidget* parent = nullptr,
+                   bool gas = false);
     // The captions of the language with the unit system's units in them.
     void ApplyLanguage(const std::string& language) override;
     QLineEdit* TimeEdit() const { return TimeEdt_; }

@@ -22,6 +22,7 @@
 namespace tavix {
 
 class TAnalysisDataManager;
+class TDataManager;
 
 // ---- Display units and dates -----------------------------------------------------------------
 
@@ -48,9 +49,10 @@ struct TDisplayUnits {
 };
 
 // The factors and labels of a unit system's file ("StandUnit", "FieldUnit"):
-// time "32.1", pressure "32.2" and rate "32.3". The hour mode; a unit system
-// without a file gives the internal units.
-TDisplayUnits DisplayUnitsOf(std::string_view unitSystem);
+// time "32.1", pressure "32.2" and rate "32.3", a gas well's rate "32.6" (gas
+// at standard conditions: Mscf/d in field units, not a liquid's STB/d). The
+// hour mode; a unit system without a file gives the internal units.
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem, bool gas = false);
 
 // A value series of another quantity than the analysis pressure (temperature,
 // depth, casing and tubing pressure): its points in display units (times as
@@ -75,6 +77,10 @@ std::string ReferenceDateText(std::string_view testDateTable, std::string_view t
 // date is ignored) plus a time of day "hh:mm[:ss]" (empty: midnight). Nothing
 // when either does not read as a real date or time.
 std::optional<double> ParseReferenceDays(std::string_view date, std::string_view timeOfDay);
+// The date and time (days since 1970-01-01) of time 0 of a document's records:
+// its reference date with the test's start time, or the default date when they
+// do not read. Nothing of the document is written.
+double ReferenceDaysOf(TDataManager& document);
 
 // ---- Series kinds ----------------------------------------------------------------------------
 

@@ -4,8 +4,13 @@
 // against-depth chart with the red, green and blue line tools and their results
 // (page "梯度计算"). The caller hands it the records, the quantity names and
 // units and the saved state text, and reads the new state text after OK.
+//
+// The records, the rows and the state are in the internal units (depths in m,
+// pressures in MPa, temperatures in ℃); the table, the charts, the results and
+// the export show them in the unit system's units.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/pressure/GradientSurvey.h"
 #include "tavix/ui/common/LanguageForm.h"
 
@@ -38,15 +43,18 @@ public:
 
     void SetPressureData(const TTestDataRecord& record) { First_ = record; }
     void SetTemperatureData(const TTestDataRecord& record) { Second_ = record; }
-    // One or two names and units; none gives "压力" in MPa.
+    // One or two names and the internal units of their records ("MPa", "℃"; a
+    // unit the tool does not know is shown as given); none gives "压力" in MPa.
     void SetQuantities(std::vector<std::string> names, std::vector<std::string> units);
     void SetStateJson(std::string text) { StateJson_ = std::move(text); }
     // The new state after OK; the text given before otherwise.
     const std::string& StateJson() const { return StateJson_; }
-    // The gradient in the result box (value unit per metre; 0 when none).
+    // The gradient of the result box in the internal units (MPa or ℃ per
+    // metre; 0 when none).
     double ShownGradient() const { return Lines_.ShownGradient(); }
 
-    // The table as it stands (empty cells NaN); the table replaced.
+    // The table as it stands, in the internal units (empty cells NaN); the
+    // table replaced by rows in the internal units.
     std::vector<TSurveyRow> Rows() const;
     void SetRows(const std::vector<TSurveyRow>& rows);
     // A click on the history chart at time x.
@@ -71,6 +79,8 @@ public:
     // Shows a notice; tests replace it.
     std::function<void(const std::string&)> Inform;
 
+    void ApplyUnitSystem(const std::string& unitSystem) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -88,11 +98,17 @@ private:
     void OkClick();
     bool HasSecond() const { return Names_.size() > 1; }
     const std::string& CurrentName() const;
-    const std::string& CurrentUnit() const;
+    // The unit a quantity (0 the first, 1 the second) and the depths are shown in.
+    TParamUnitRecord ValueUnit(int quantity) const;
+    TParamUnitRecord DepthUnit() const;
+    std::string ShownUnit(int quantity) const;
+    // Rows in the internal units as the table shows them.
+    std::vector<TSurveyRow> ShownRows(std::vector<TSurveyRow> rows) const;
 
     TTestDataRecord First_, Second_;
     std::vector<std::string> Names_{"压力"}, Units_{"MPa"};
     std::string StateJson_;
+    std::string UnitSystem_{"StandUnit"};
     TGradientLines Lines_;
     TLineColour Current_ = Red;
     int CalType_ = 0;

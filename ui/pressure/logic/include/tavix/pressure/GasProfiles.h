@@ -14,13 +14,31 @@ namespace tavix {
 
 class TAbstractTavixFile;
 
-// The wellhead series of the test record (codes 32.2, 32.7, 32.6, 32.5).
+// The wellhead series of the test record (codes 32.2, 32.7, 32.6, 32.5), each
+// with the times of its own table (h): a rate table need not share the gauge's.
 struct TGasProfileSeries {
-    std::vector<double> Pressure;    // MPa
-    std::vector<double> Temperature; // ℃
-    std::vector<double> GasRate;     // m3/d
-    std::vector<double> WaterRate;   // m3/d
+    std::vector<double> Pressure;                                                  // MPa
+    std::vector<double> Temperature;                                               // ℃
+    std::vector<double> GasRate;                                                   // m3/d
+    std::vector<double> WaterRate;                                                 // m3/d
+    std::vector<double> PressureTime, TemperatureTime, GasRateTime, WaterRateTime; // h
 };
+
+// The four series on the pressure's clock: one entry per pressure sample.
+struct TJoinedGasSeries {
+    std::vector<double> Time; // h
+    std::vector<double> Pressure, Temperature, GasRate, WaterRate;
+    // Pressure samples left out: outside the times of the temperatures or of a
+    // rate table, where neither is known.
+    size_t LeftOut = 0;
+};
+// Joins the series by time: for every pressure sample, the temperature at its
+// time (linear between the temperature samples around it) and the rates in
+// force then. A rate table is read as the rate history and its plot read
+// rates: a row's rate holds from the row before up to its own time, so the rate
+// in force at t is that of the first row at or after t. The series are taken
+// in time order.
+TJoinedGasSeries JoinGasProfileSeries(const TGasProfileSeries& series);
 
 struct TGasProfileInputs {
     double Twf = 0;   // formation temperature at mid-depth, ℃
@@ -43,12 +61,9 @@ TGasProfileSeries ReadGasProfileSeries(TAbstractTavixFile& file);
 std::optional<std::string> GasProfileRefusal(const TGasProfileSeries& series,
                                              const TGasProfileInputs& inputs);
 
-// The number of samples the four series have in common.
-size_t CommonLength(const TGasProfileSeries& series);
-
-// The profiles over the common length of the series. The profile routine's
-// condensate flag is set for a wet (condensate) gas, not for a dry one.
-TGasPressureConRecord ComputeGasProfiles(const TGasProfileSeries& series,
+// The profiles at the joined samples. The profile routine's condensate flag is
+// set for a wet (condensate) gas, not for a dry one.
+TGasPressureConRecord ComputeGasProfiles(const TJoinedGasSeries& series,
                                          const TGasProfileInputs& inputs);
 
 enum class TProfileQuantity { Density, Pressure, Temperature };

@@ -80,6 +80,7 @@ private:
     std::function<void(TRawDataChoice)> RawDataChosen_;
 
     void ChooseFile();
+    void ExportClick();
     void ShowState();
     void Finish();
 };

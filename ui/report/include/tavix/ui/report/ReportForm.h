@@ -13,6 +13,7 @@
 #include <string>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -101,6 +102,11 @@ private:
     // A catalogue rebuilt by a button: the tree drawn again and its first node shown.
     void CatalogueRebuilt();
     // Runs a button's action; a file that cannot be written is reported.
+    QHBoxLayout* BuildButtonBars(QHBoxLayout*& catalogueBar);
+    void BuildPages();
+    void ConnectCatalogue();
+    void ConnectPages();
+    void ConnectButtons();
     void Guarded(const std::function<void()>& action);
     void FillCatalogue();
     void DrawView(); // the presenter's view of the focused node

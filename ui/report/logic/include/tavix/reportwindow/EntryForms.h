@@ -56,6 +56,14 @@ std::optional<std::pair<int, int>> StoreEntryRows(TBaseDataManager& base,
 // the time, pressure and rate columns.
 TEntryRow NewEntryRow(const TEntryFormSpec& form, int position);
 
+// The column of the flow-history form whose cells are chosen from the
+// flow-period type names, not typed.
+inline constexpr int FlowPeriodTypeColumn = 4;
+// The flow-period type names of a language (the values of FlowPeriodTypeName.ini
+// of the program's language folder, in file order); empty when the file is
+// missing.
+std::vector<std::string> FlowPeriodTypeNames(std::string_view language);
+
 // The gradient survey's regression over rows (depth m, pressure MPa, pressure
 // gradient, temperature degrees C, temperature gradient): the least-squares lines
 // p = PressureIntercept + PressureSlope x and T = ..., and the gradients per

@@ -50,10 +50,9 @@ struct TRecordGridRow {
 std::vector<TRecordGridRow> BuildRecordGridRows(const TRecReportTable& table, int columnCount,
                                                 TRecordGridMode mode);
 
-// The tick of a row changed: every record the row stands for takes it, for the
-// tables whose rows the report outputs by tick (44, 45, 233, 6157, 6161, 6175);
-// other tables change nothing. True when a record changed.
-bool SetRecordGridRowOutput(TRecReportTable& table, int tableId, const TRecordGridRow& row,
-                            bool checked);
+// The tick of a row changed: every record the row stands for takes it, in every
+// record table (the report writes a table's ticked rows only). True when a
+// record changed.
+bool SetRecordGridRowOutput(TRecReportTable& table, const TRecordGridRow& row, bool checked);
 
 } // namespace tavix

@@ -65,6 +65,9 @@ struct TReportFillSource {
     // The unit of a stored line slope m ("17.15"; TCoordinate::LineSlopeUnit);
     // none: the unit file's.
     std::optional<TParamUnitRecord> LineSlopeUnit;
+    // The unit of a stored line intercept ("17.14"; TCoordinate::LineInterceptUnit,
+    // the plot's pressure); none: the unit file's (a plain number).
+    std::optional<TParamUnitRecord> LineInterceptUnit;
     std::string ModelCode; // the current model's code; empty: none
     int BorderId = 0;      // the current model's boundary combination
 };

@@ -6,6 +6,7 @@
 // the caller keeps the stored text unless OK is pressed.
 
 #include "tavix/borehole/WellboreForm.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <array>
@@ -49,7 +50,7 @@ public:
     void AddRow(TWellboreGrid grid);
     void DeleteRow(TWellboreGrid grid);
     void ClearGrid(TWellboreGrid grid);
-    // Types a cell as the table's editor commits it.
+    // Types a cell as the table's editor commits it (in the unit its column shows).
     void EditCell(TWellboreGrid grid, int row, int column, const std::string& text);
     // OK: the checks, then the text; refused checks keep the dialog open.
     void OkClick();
@@ -60,6 +61,9 @@ public:
     std::function<void(const TWellboreRecord& record)> ShowTrajectory;
 
     void ApplyLanguage(const std::string& language) override;
+    // The tables, the mid-depth, the pressure drop and the temperatures shown
+    // and typed in the unit system's units; the configuration stays metric.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +71,10 @@ protected:
 private:
     std::string Text(const char* key) const;
     void Refuse(const TGridRefusal& refusal);
+    void ShowTitles();
+    // The unit a table's column is shown in (the internal one for a column
+    // without a unit).
+    TParamUnitRecord ColumnUnit(TWellboreGrid grid, int column) const;
     void ShowGrid(TWellboreGrid grid);
     void ShowAll();
     void TakeSettings();
@@ -79,6 +87,7 @@ private:
     bool Announced_ = false;
     bool Filling_ = false;
     std::string Language_;
+    std::string UnitSystem_{"StandUnit"};
     std::array<QTableWidget*, WellboreGridCount> Grids_{};
     QTabWidget* Pages_ = nullptr;
     QTabWidget* BasePages_ = nullptr;

@@ -24,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -104,6 +105,11 @@ public Q_SLOTS:
 private:
     struct THost;
     void Build();
+    QGroupBox* BuildReservoirGroup();
+    QGroupBox* BuildFluidGroup();
+    void BuildGasPanel(QGroupBox* fluidBanner);
+    QHBoxLayout* BuildButtons();
+    void ConnectControls();
     QWidget* FieldRow(TFluidField field, QWidget* parent);
     void AlignCaptions();
     void Show(const TFormMessage& message);

@@ -21,9 +21,11 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavix {
 
@@ -104,6 +106,10 @@ private:
     const TWindowRegistry* Windows_ = nullptr;
     class THost;
     void Build();
+    QGroupBox* BuildInfoGroup();
+    QGroupBox* BuildParamsGroup();
+    void BuildButtonRows(QVBoxLayout& top);
+    void ConnectFields();
     void FillLists(const std::string& language);
     // The fields into the state, and the state into the fields.
     void Collect();

@@ -9,8 +9,10 @@
 // once on the whole; the depths as the partially penetrating descriptors of
 // ModelMPY3 take them.
 //
-// TModelMPY43F declares TModelMPY43's code and the closed circle's identifier;
-// its row stays shadowed and nothing creates it, so it has no class here.
+// TModelMPY43F, F-type storage in the constant-pressure circle, has the code
+// and the identifier of its name ("AAAABEEKBAA", F storage and the circle at
+// constant pressure); the class of the member tables declared TModelMPY43's code
+// and TModelMPY42's identifier, which nothing could reach.
 
 #include "tavix/families/ModelMPY3/Models.h"
 
@@ -34,6 +36,7 @@ TAVIX_MEMBER_CLASS(TModelMPY42F, TModelMPY4Partial)
 TAVIX_MEMBER_CLASS(TModelMPY42H, TModelMPY4Partial)
 TAVIX_MEMBER_CLASS(TModelMPY42W, TModelMPY4Partial)
 TAVIX_MEMBER_CLASS(TModelMPY43, TModelMPY4Partial)
+TAVIX_MEMBER_CLASS(TModelMPY43F, TModelMPY4Partial)
 TAVIX_MEMBER_CLASS(TModelMPY43H, TModelMPY4Partial)
 TAVIX_MEMBER_CLASS(TModelMPY43W, TModelMPY4Partial)
 TAVIX_MEMBER_CLASS(TModelMPY44, TModelMPY4Partial)

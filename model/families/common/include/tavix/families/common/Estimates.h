@@ -90,6 +90,16 @@ bool Calculated(const TFlowSegment* segment);
 // nullptr.
 TFlowSegment* BoundaryLine(TModel& model);
 
+// Why the lines give no result (TModel::LineProblems): the boundary line not
+// steeper than the main radial line ("11.5" not above 1), or no meeting time
+// ("11.2") or distance ("11.1") from them, which then lose their selection with
+// a wedge's angle ("12.4"); an omega outside (0, 1) from the separation of the
+// fracture and total lines; no lambda above 0 from the transition line.
+void CheckBoundaryLineResults(TModel& model);
+// Whether the value is one the result may show; the reason noted when not.
+bool CheckOmega(TModel& model, double omega);
+bool CheckLambda(TModel& model, double lambda);
+
 // The widening rule of the start values: a value above the upper bound raises it
 // to 10 x value, one below the lower bound lowers it to value / 10.
 void WidenBounds(TParam& param);

@@ -284,7 +284,7 @@ inline double WellAdmittance(double sf, double face) {
         return BesselXK1OverK0(xx);
     }
     const double x = std::sqrt(sf) * face;
-    return x * BesselK1OverK0Accurate(x);
+    return x * BesselK1OverK0(x);
 }
 
 } // namespace detail

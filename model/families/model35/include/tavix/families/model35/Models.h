@@ -8,10 +8,11 @@
 //   - TModel3502, TModel3503: low-velocity flow towards a finite-conductivity
 //     fracture, trilinear or bilinear (model29's fracture steps, with the
 //     fracture's own diffusivity), tD on the half-length xf;
-//   - TModel3504, TModel3505 (homogeneous) and TModel3506, TModel3507
-//     (low-velocity): F- and H-type changing storage by the amplitude law
-//     ("21.1" CphiD, "21.2" alphaD, carried unconverted), which acts on the
-//     term M tD too.
+//   - TModel3504, TModel3505 (homogeneous), TModel3506, TModel3507
+//     (low-velocity) and TModel3508 to TModel3511 (the fractured wells,
+//     trilinear F and H, bilinear F and H): F- and H-type changing storage by
+//     the amplitude law ("21.1" CphiD, "21.2" alphaD, carried unconverted),
+//     which acts on the term M tD too.
 //
 // The members are rows (Members.cpp) on the families' generic composition. With
 // constant storage the term M/s^2 is added to the well's whole response, so the
@@ -22,7 +23,8 @@
 //
 // Dimensionless lists: radial "9.1" CD, "17.2" S, ("30.1" lambdaD), "46.5" M,
 // ("9.14" CphiD, "9.16" alphaD); fractured "9.1" CD (on xf), "25.4" Sf, "25.3"
-// FcD, "25.6" etafD, "30.2" lambdaD (on xf), "46.5" M.
+// FcD, "25.6" etafD, "30.2" lambdaD (on xf), "46.5" M, ("9.14" CphiD, "9.16"
+// alphaD).
 //
 // Bad input: CD, lambdaD or alphaD below 0, FcD or etafD not above 0 give no
 // value and the status "parameters out of range: ...".
@@ -35,7 +37,7 @@ namespace tavix {
 
 namespace model35 {
 
-// TModel35, TModel3501 to TModel3507.
+// TModel35, TModel3501 to TModel3511.
 std::span<const families::TMemberSpec> MemberTable();
 
 } // namespace model35
@@ -56,5 +58,9 @@ TAVIX_MEMBER_CLASS(TModel3504, TModel35)
 TAVIX_MEMBER_CLASS(TModel3505, TModel35)
 TAVIX_MEMBER_CLASS(TModel3506, TModel35)
 TAVIX_MEMBER_CLASS(TModel3507, TModel35)
+TAVIX_MEMBER_CLASS(TModel3508, TModel35)
+TAVIX_MEMBER_CLASS(TModel3509, TModel35)
+TAVIX_MEMBER_CLASS(TModel3510, TModel35)
+TAVIX_MEMBER_CLASS(TModel3511, TModel35)
 
 } // namespace tavix

@@ -1,4 +1,4 @@
-#include "tavix/families/common/ScaledBessel.h"
+#include "tavix/specfun/kernels/ScaledBessel.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-namespace tavix::families {
+namespace tavix::specfun {
 
 namespace {
 
@@ -514,4 +514,4 @@ double IntegralK0Accurate(double x) {
     return x * (a - log * b);
 }
 
-} // namespace tavix::families
+} // namespace tavix::specfun
