@@ -56,10 +56,12 @@ using TResidualFunc = std::function<TResidualVector(std::span<const double> u)>;
 inline constexpr double kCurveRelativeRounding = 5e-8;
 // The difference steps, relative to the variable, that balance a difference's
 // truncation against that rounding: near its square root for a forward
-// difference, near its cube root for a central one. A step of 1e-6 would leave
-// a tenth of a derivative in the rounding.
+// difference; for a central one, below its cube root (3.7e-3) by the sharper
+// curvature of the derivative residuals, whose fits a step of 4e-3 left a
+// Gauss-Newton step short of their optimum. A step of 1e-6 would leave a tenth
+// of a derivative in the rounding.
 inline constexpr double kForwardDifferenceStep = 2e-4;
-inline constexpr double kCentralDifferenceStep = 4e-3;
+inline constexpr double kCentralDifferenceStep = 1e-3;
 
 struct TLeastSquaresSettings {
     double Lambda = 0.1;       // initial damping
