@@ -330,9 +330,9 @@ TEST(DemoDocument, GaugeFileTestsOpenWithTheirRecordFluidPeriodAndModel) {
         EXPECT_EQ(b.PseudoPressureTable.Count, c.Method == 0 && imported ? 151 : 0);
         EXPECT_EQ(d.AnalysisData.PeriodData.Count > 50, c.Period >= 0) << "the shut-in's points";
         if (c.Period >= 0) {
-            // The clock the program opens the period on: elapsed time for a gas
-            // well, the equivalent time for a buildup after one rate.
-            EXPECT_EQ(CurrentCoordinateNumber(env.Session), c.FluidKind == 2 ? 1 : 3);
+            // The clock the program opens the period on: the equivalent time for
+            // a buildup after one rate, a gas well's as an oil well's.
+            EXPECT_EQ(CurrentCoordinateNumber(env.Session), 3);
         }
         EXPECT_EQ(env.Session.CurrentState.CurrenModelId, c.Model);
         EXPECT_EQ(env.Session.CurrentModel != nullptr, *c.Model != 0);

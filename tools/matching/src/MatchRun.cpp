@@ -433,6 +433,10 @@ int TMatch::SetFitList(const TEstimate& estimate) {
 
 TMatch::~TMatch() = default;
 
+// Long: the fit and its answer in order (the options from the request, the
+// fit, a failure or a value at its bound said, the matched curve at the best
+// point, pi, the values with their intervals, the misfits), each step one part
+// of the one answer they share; the work of each is the matching library's.
 json TMatch::Run(TFitControl& control) {
     TModelFitModel fitModel(*Model_);
     TFitOptions options;

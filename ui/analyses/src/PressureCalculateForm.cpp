@@ -98,6 +98,8 @@ TaryDouble FromZero(const std::vector<double>& v) {
 
 // ---- The settings dialog ------------------------------------------------------
 
+// Long by design: the dialog's rows, the value panel with its toggle and the
+// buttons in the order it shows them; the calculation is the logic's.
 TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& settings, int tag,
                                                        int fluidKind, const std::string& language,
                                                        QWidget* parent)

@@ -162,9 +162,13 @@ TEST(SuperpositionRoads, EveryRoadGivesTheOneSuperposition) {
         TModelFitModel fitModel(model);
         TObjective objective(fitModel, request.Inputs, {}, TObjectiveForm::Pressure);
         const std::vector<double> fitDrops = objective.PressureDrops({});
+        // Its points are the period's, on the record's clock, but for a reading
+        // at the period's start, which is the start pressure and no match point.
         const TData& period = a.PeriodData;
+        const int skipped = period.Count - static_cast<int>(fitDrops.size());
+        ASSERT_TRUE(skipped == 0 || skipped == 1) << skipped;
         std::vector<double> fitTimes;
-        for (int i = 1; i <= period.Count; ++i) {
+        for (int i = 1 + skipped; i <= period.Count; ++i) {
             fitTimes.push_back(period.T[static_cast<std::size_t>(i)]);
         }
         compare("the fit", fitTimes, fitDrops);

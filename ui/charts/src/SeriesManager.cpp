@@ -702,6 +702,9 @@ int TChartSeriesManager::SegmentLineAt(TBaseChart& chart, QPointF at) const {
     return -1;
 }
 
+// Long: one pass over the segments draws each on every plot that shows its
+// clock (band, points, fitted line, note and reason), the steps sharing the
+// segment, its plot and its calculated state; the analyses are the model's.
 void TChartSeriesManager::DrawFlowSegments() {
     TModel* model = Model();
     const TData* record = Period();

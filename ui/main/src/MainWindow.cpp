@@ -1185,6 +1185,8 @@ bool TMainFrm::RunCommand(std::string_view name) {
     return true;
 }
 
+// Long: one branch a kind of command of the table (a window, an analysis
+// window, a dialog, a tool), each a few lines that share the command's names.
 void TMainFrm::RunCommandAction(const TWindowCommand& command) {
     const std::string_view window = command.WindowClass;
     const auto named = [&] {

@@ -493,33 +493,48 @@ void Drag(TScreenshotRun& run, const TScenarioStep& step) {
     DragAcross(run, *chart, from, to);
 }
 
-std::string ReadDoubleClick(const json& object, const TStepReading&, TScenarioStep& step) {
+// A click step's plot and "at": [X, Y], or why the step cannot be read.
+std::string ReadPlotClick(const json& object, const char* key, const char* what,
+                          TScenarioStep& step) {
     const json& at = object.value("at", json());
-    if (!object["double-click"].is_string() || object.size() != 2 || !at.is_array() ||
-        at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
-        return "a double click needs a plot and \"at\": [X, Y]";
+    if (!object[key].is_string() || object.size() != 2 || !at.is_array() || at.size() != 2 ||
+        !at[0].is_number() || !at[1].is_number()) {
+        return std::string(what) + " needs a plot and \"at\": [X, Y]";
     }
-    step.Text = QString::fromStdString(object["double-click"].get<std::string>());
+    step.Text = QString::fromStdString(object[key].get<std::string>());
     return {};
 }
 
-// {"double-click": PLOT, "at": [X, Y]}: a double click at the axis values (as
-// the axes show them), on
-// the plot's axes, on the screen, uncovered.
-void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
+// The plot of a click step, brought forward, and the point of its axis values
+// (as the axes show them) on the plot's axes, on the screen, uncovered; none,
+// the step failed, when the point cannot be reached.
+QCustomPlot* ReachPlotClick(TScreenshotRun& run, const TScenarioStep& step, QPointF& at) {
     QCustomPlot* chart = StepPlot(run, step.Text);
     if (!chart) {
-        return;
+        return nullptr;
     }
     const double x = step.Fields["at"][0].get<double>(), y = step.Fields["at"][1].get<double>();
-    QPointF at;
     if (const QString why = UnreachableShownPointWhy(*chart, x, y, at); !why.isEmpty()) {
         run.FailStep(ScreenshotStepFailed,
                      QStringLiteral("cannot be reached: the click at %1").arg(why));
-        return;
+        return nullptr;
     }
     BringForward(*chart);
     run.Next();
+    return chart;
+}
+
+std::string ReadDoubleClick(const json& object, const TStepReading&, TScenarioStep& step) {
+    return ReadPlotClick(object, "double-click", "a double click", step);
+}
+
+// {"double-click": PLOT, "at": [X, Y]}: a double click at the axis values.
+void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
+    QPointF at;
+    QCustomPlot* chart = ReachPlotClick(run, step, at);
+    if (!chart) {
+        return;
+    }
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         const Qt::MouseButtons held =
@@ -529,32 +544,17 @@ void DoubleClick(TScreenshotRun& run, const TScenarioStep& step) {
 }
 
 std::string ReadRightClick(const json& object, const TStepReading&, TScenarioStep& step) {
-    const json& at = object.value("at", json());
-    if (!object["right-click"].is_string() || object.size() != 2 || !at.is_array() ||
-        at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
-        return "a right click needs a plot and \"at\": [X, Y]";
-    }
-    step.Text = QString::fromStdString(object["right-click"].get<std::string>());
-    return {};
+    return ReadPlotClick(object, "right-click", "a right click", step);
 }
 
-// {"right-click": PLOT, "at": [X, Y]}: a right click at the axis values (as the
-// axes show them), on the plot's axes, on the screen, uncovered: the plot's menu
-// opens, and the next step picks its item.
+// {"right-click": PLOT, "at": [X, Y]}: a right click at the axis values: the
+// plot's menu opens, and the next step picks its item.
 void RightClick(TScreenshotRun& run, const TScenarioStep& step) {
-    QCustomPlot* chart = StepPlot(run, step.Text);
+    QPointF at;
+    QCustomPlot* chart = ReachPlotClick(run, step, at);
     if (!chart) {
         return;
     }
-    const double x = step.Fields["at"][0].get<double>(), y = step.Fields["at"][1].get<double>();
-    QPointF at;
-    if (const QString why = UnreachableShownPointWhy(*chart, x, y, at); !why.isEmpty()) {
-        run.FailStep(ScreenshotStepFailed,
-                     QStringLiteral("cannot be reached: the click at %1").arg(why));
-        return;
-    }
-    BringForward(*chart);
-    run.Next();
     SendMouse(chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
     SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
 }

@@ -28,6 +28,9 @@ SLOW = {
     "gas-three-rate-buildup": "tools/oracles/gas_well_simulation.py",
     "gas-deep-drawdown-buildup": "tools/oracles/gas_well_simulation.py",
     "composite-channel": "tools/oracles/composite_channel.py",
+    # The closed rectangle of fractured rock: its lattice by its modes at every
+    # Talbot node ("scenario_gauges.py rectangle").
+    "closed-rectangle-drawdown": "tools/oracles/scenario_gauges.py",
 }
 # Not a gauge: four wellhead readings the conversion scenario turns into
 # bottom-hole pressures, typed as a user's file.
@@ -45,6 +48,10 @@ HAND_WRITTEN |= {"gradient-survey-minutes.txt"}
 # and the same rates as a table of three rows on their own times: the profiles
 # scenario joins them by time.
 HAND_WRITTEN |= {"gas-profile-gauge.txt", "gas-profile-rates.txt"}
+# A gauge sheet with slashed dates and a repeated reading time, typed as a
+# gauge's export writes it: its scenario tests the warning and that both
+# readings are kept.
+HAND_WRITTEN |= {"repeated-times.txt"}
 
 
 def run_writers(repo, out):

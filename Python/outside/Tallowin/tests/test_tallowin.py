@@ -355,12 +355,12 @@ WIDE_TIMES = numpy.logspace(-2, 9, 23)
 # eight.
 EIGHT_TERMS_APART = 1e-6
 # The descriptors inverted with more than eight terms: twelve for those with a changing storage (F
-# or H: model5 and model6's 34, model3F's and model3H's twelve and the 157 of
-# the other families, 203 in all) and the six pseudo-steady dual-porosity ones
-# with a constant storage (TModel311, 312, 321, 322, 361, 362); and the 19
-# homogeneous and dual-porosity ones with a constant storage that the error
-# budget's fourteen terms took from eight.
-TWELVE_TERM_DESCRIPTORS = 203 + 6 + 19
+# or H: model5 and model6's 34, model3F's and model3H's twelve and the 158 of
+# the other families, TModelMPY43F among them, 204 in all) and the six
+# pseudo-steady dual-porosity ones with a constant storage (TModel311, 312, 321,
+# 322, 361, 362); and the 19 homogeneous and dual-porosity ones with a constant
+# storage that the error budget's fourteen terms took from eight.
+TWELVE_TERM_DESCRIPTORS = 204 + 6 + 19
 
 
 # How closely the reconstruction meets the program where the program inverts a
@@ -476,10 +476,10 @@ def test_every_descriptor_is_the_programs_member():
     # opened: uniform flux 40, infinite conductivity with changing or no storage
     # 10, constant storage 24); the radial composites, the square and the
     # partially penetrating wells of one and two zones decoded from their
-    # identifiers (ModelMPY 18, ModelMPY3 24, ModelMPY4 47); the fractures in
-    # circles and two zones (TModelMPY2, 4, 5 and 6 with their F and H members,
-    # TModelMPY3, 3F and 3H).
-    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 18 + 110 + 89 + 15
+    # identifiers (ModelMPY 18, ModelMPY3 24, ModelMPY4 48 with TModelMPY43F);
+    # the fractures in circles and two zones (TModelMPY2, 4, 5 and 6 with their
+    # F and H members, TModelMPY3, 3F and 3H).
+    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 18 + 110 + 90 + 15
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():

@@ -76,6 +76,7 @@ TEST(Model34Analysis, SyntheticTwoZoneDrawdownAnalysedBack) {
         Line(*model, "13", total.M, total.B, kFromSlope(total.M), 2.0);
         Transition(*model, level);
         SetResult(Segment(*model, "1"), "17.1", 0.25);
+        Segment(*model, "1").Calced = true;
         model->EstimateFromAnalysis(record);
 
         EXPECT_NEAR(Result(*model, "19.2"), 0.01, 0.05 * 0.01);

@@ -596,9 +596,11 @@ std::pair<double, double> TransitionBox(TFlowSegment& transition, TFlowSegment* 
         transition.RemarkKeys.push_back("message6107"); // the clock's abscissa is no time
         return {w, none};
     }
-    // tD of the trough: TimeFactor x t with the line's permeability.
+    // tD of the trough: 3.6 k t / (phi mu Ct rw^2) with the line's permeability.
     const double k = Result(*reference, "17.3");
-    const double l = LambdaFromTime(well, w * std::log(1 / w) / 4.0, k, box->Trough.X);
+    const double tD =
+        3.6 * k * box->Trough.X / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw());
+    const double l = LambdaFromTroughTime(w, tD);
     if (std::isfinite(l) && l > 0) {
         lambda.Value = l;
         lambda.Selected = true;

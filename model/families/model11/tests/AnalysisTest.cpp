@@ -56,10 +56,11 @@ TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
     }
 }
 
-// The transition's log-log line starts at omega 0.8 and lambda 2 F phi mu Ct
-// rw^2 / (3.6 k) from the total line's k, F the block shape's 1.67 (spheres) or
-// 12 (slabs): 1e-6 phi mu Ct rw^2 here, k 0.05.
-TEST(Model11Analysis, TheTransitionLineStartsWithTheBlockShapesFactor) {
+// The transition's box of a medium whose blocks flow transiently (spheres or
+// slabs) holds no pseudo-steady trough to read: no fixed omega or lambda stands
+// in for them (they once started at 0.8 and the block shape's factor, values
+// the data never gave).
+TEST(Model11Analysis, TheTransitionBoxOfTransientBlocksGivesNoFixedValues) {
     TWellDataRecord well;
     well.phi() = 0.1;
     well.mu() = 1.0;
@@ -68,7 +69,7 @@ TEST(Model11Analysis, TheTransitionLineStartsWithTheBlockShapesFactor) {
     well.h() = 10.0;
     well.q() = 50.0;
     well.B() = 1.0;
-    for (const auto& [shape, factor] : {std::pair{"1", 1.67}, std::pair{"2", 12.0}}) {
+    for (const char* shape : {"1", "2"}) {
         for (const char* code : {"AAAAAACAAA", "AAAACACAAA"}) {
             SCOPED_TRACE(std::string(code) + " shape " + shape);
             TModelContext context;
@@ -77,9 +78,8 @@ TEST(Model11Analysis, TheTransitionLineStartsWithTheBlockShapesFactor) {
             Line(*model, "13", 2.0, 20.0, 0.05);
             model->EstimateFromAnalysis(well);
             const TParamItems& line = *Segment(*model, "12").LineParams;
-            EXPECT_DOUBLE_EQ(line.FindByCode("19.2")->Value, 0.8);
-            EXPECT_NEAR(line.FindByCode("19.3")->Value, 2.0 * factor * 1e-6 / (3.6 * 0.05),
-                        1e-12 * factor);
+            EXPECT_FALSE(line.FindByCode("19.2")->Selected);
+            EXPECT_FALSE(line.FindByCode("19.3")->Selected);
         }
     }
 }

@@ -334,18 +334,25 @@ bool TTestDataManagerLogic::Copy(const std::vector<TManagerNode>& selected) {
         name += "^";
     }
     TAbstractTavixFile& file = *doc->DocumentFile;
+    const bool wasModified = Session_->IsModified();
     std::vector<std::string> made;
     for (const TManagerDataSet& set : source->DataSets) {
         const std::string table =
             CopyTestDataSet(doc->TestData, file, name, set.ParamCode, set.TableName, set.KindId);
         if (table.empty()) {
-            // Nothing of a failed copy stays: the tables copied so far go again.
+            // Nothing of a failed copy stays: the tables copied so far go again,
+            // and a document unchanged before the copy reads unchanged again.
+            bool undone = true;
             try {
                 for (const std::string& copied : made) {
                     file.DeleteTestTable(copied);
                     file.RemoveOriginalData(copied);
                 }
             } catch (const std::exception&) {
+                undone = false;
+            }
+            if (undone && !wasModified) {
+                Session_->SetModified(false);
             }
             const std::string what = source->Name;
             RefreshTrees();
