@@ -312,7 +312,12 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
             return out;
         }
         if (still) {
+            // The damping that the forward differences' refused steps raised
+            // (by up to LambdaFactor^MaxRetries) says nothing of the central
+            // Jacobian: kept, its first damped steps would be too short to
+            // count and end the run at once, short of the optimum.
             central = true;
+            lambda = settings.Lambda;
         }
     }
     out.End = TFitEnd::IterationLimit;

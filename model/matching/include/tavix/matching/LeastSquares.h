@@ -16,8 +16,9 @@
 // damped step lowers the misfit at all; a heavily damped tiny step far from the
 // minimum is never taken for convergence. The Jacobian is taken by forward
 // differences until then, and the end is confirmed with central differences,
-// whose smaller error moves the point on to the minimum of the residuals
-// themselves rather than of their forward-difference linearisation.
+// from the starting damping again, whose smaller error moves the point on to
+// the minimum of the residuals themselves rather than of their
+// forward-difference linearisation.
 
 #include "tavix/matching/FitControl.h"
 #include "tavix/matching/Scaling.h"
