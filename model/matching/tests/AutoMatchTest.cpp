@@ -151,9 +151,8 @@ TEST(AutoMatch, IntervalsOfANoisyBuildupContainTheGeneratingValues) {
             EXPECT_NEAR(r.Values[0], optimum.at("k"), 1e-4 * optimum.at("k"));
             EXPECT_NEAR(r.Values[1], optimum.at("S"), 1e-4 * optimum.at("S"));
             EXPECT_NEAR(r.Values[2], optimum.at("C"), 1e-4 * optimum.at("C"));
-            // The misfit follows the weight, which settles to 1e-3 (the
-            // pressure group's share of the misfit moves with it).
-            EXPECT_NEAR(r.Misfit, optimum.at("misfit"), 1e-3 * optimum.at("misfit"));
+            // The misfit follows the weight, which settles to 1e-3.
+            EXPECT_NEAR(r.Misfit, optimum.at("misfit"), 1e-4 * optimum.at("misfit"));
             EXPECT_NEAR(r.Weights.Pressure, optimum.at("pressure_weight"),
                         1e-3 * optimum.at("pressure_weight"));
             EXPECT_EQ(r.Weights.Derivative, 1.0);

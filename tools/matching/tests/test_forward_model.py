@@ -225,25 +225,26 @@ def test_inside_the_transition_too_the_engines_history_is_the_independent_one(tm
     assert off.max() < WITHIN
 
 
-# What the eight-term inversion alone moves a fit by: measured on a record of
-# the program's own physics (the effective-radius skin, its pressure constant)
-# inverted exactly; a few tenths of the suite's limits (k, S 2 %, the rest 5 %).
-INVERSION_SHARE = {'17.3': 0.005, '17.2': 0.01, '17.1': 0.005, '11.1': 0.015}
+# What the inversion alone may move a fit by: measured on a record of the
+# program's own physics (the effective-radius skin, its pressure constant)
+# inverted exactly, some 0.004 % at most with the members' fourteen terms; the
+# eight-term sum moved them by 0.04 to 0.31 %, which this would refuse.
+INVERSION_SHARE = {'17.3': 5e-4, '17.2': 5e-4, '17.1': 5e-4, '11.1': 5e-4}
 
 
 @pytest.mark.parametrize('name', ['homogeneous', 'fault'])
-def test_the_eight_term_inversions_share_of_a_fit_is_a_fraction_of_the_suites_limits(
+def test_the_inversions_share_of_a_fit_is_a_small_fraction_of_the_suites_limits(
         tmp_path, name):
     """The engine's own physics on a noise-free record, inverted exactly by the
     generator (Talbot), the last period analysed: least squares from the
-    program's own estimate lands off the truth by what the eight-term Stehfest
-    sum misses in the transition (no noise, no other physics). The engine's
-    history is that sum to 1e-8 MPa (the first test here), so this is the
-    inversion's share of every fit of these members: here k +0.09 %, S +0.30 %,
-    C +0.04 % (the four rates' buildup, 0.26 kPa rms left) and k -0.04 %,
-    S -0.04 %, the fault's distance +0.31 % (the fall-off, 1.05 kPa rms, as
-    large as a gauge's noise); on the synthetic suite's own histories k +0.10 to
-    +0.35 %, S +0.34 to +0.80 %, the fault's distance -0.93 %."""
+    program's own estimate lands off the truth by what the fourteen-term
+    Stehfest sum misses (no noise, no other physics). The engine's history is
+    that sum to 1e-8 MPa (the first test here), so this is the inversion's
+    share of every fit of these members: here k -0.001 %, S -0.002 %,
+    C -0.001 % (the four rates' buildup, 0.005 kPa rms left) and the fault's
+    distance -0.004 % (the fall-off, 0.019 kPa rms), against k +0.09 %,
+    S +0.30 % and the distance +0.31 % (0.26 and 1.05 kPa rms) with eight
+    terms; the suite's limits are 2 % for k and S, 5 % for the rest."""
     code, physics, values, rates = CASES[name]
     times = sample_times(rates)
     case = dict(physics, well=WELL, pi=PI, rates=rates, skin_form='effective')
