@@ -99,12 +99,13 @@ TCurve LogLogModelCurve(const TChartSeriesManager& charts) {
 // The log-log plot's model curve against the model over the data's time range
 // [first, last] (h): the curve spans it, its pressure change is the model's to
 // rounding (the same DimensionlessPressure terms summed on another road, at
-// times rounded otherwise: TReference::Rounding), and its derivative the model's to 3 %: the curve's derivative is a
-// difference over neighbouring points of a grid of 10 (after a match) or 30 (on
-// opening) points a decade, whose error h^2/6 times the third log derivative
-// over the first stays near 1.5 % at the storage hump for h = ln 10 / 10. The
-// curve's own first and last points take a one-sided difference and are left
-// out of the derivative's comparison.
+// times rounded otherwise: TReference::Rounding), and its derivative the
+// model's to 3 %: the curve's derivative is a difference over neighbouring
+// points of a grid of 10 (after a match) or 30 (on opening) points a decade,
+// whose error h^2/6 times the third log derivative over the first stays near
+// 1.5 % at the storage hump for h = ln 10 / 10. The curve's own first and last
+// points take a one-sided difference and are left out of the derivative's
+// comparison.
 void ExpectModelCurve(const TCurve& c, TReference& ref, double first, double last) {
     ASSERT_GT(c.X.size(), 20u);
     ASSERT_EQ(c.Y.size(), c.X.size());
