@@ -271,10 +271,15 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
 
     wrapped = [{"type": c["type"], "fun": in_units(c["fun"])} for c in Constraints]
     tracked = _Tracked(ObjFun, Constraints, scaling)
+    options = {"disp": FitPar["Fit_disp"]}
+    if method in DIFFERENCE_GRADIENT_METHODS:
+        # SciPy's own step (1.5e-8) would take its gradient from the curves'
+        # rounding alone.
+        options["eps"] = LSQ_STEP
     try:
         res = minimize_relative(minimize, tracked, scaling.to_z(x0), tol, maxiter,
                                 method=method, bounds=tuple(scaling.z_bounds()),
-                                constraints=wrapped, options={"disp": FitPar["Fit_disp"]})
+                                constraints=wrapped, options=options)
     except _Stopped:
         return _stopped_result(tracked, scaling, n, method)
     best = numpy.ascontiguousarray(scaling.to_x(res.x), dtype=numpy.float64)
@@ -285,9 +290,19 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
 
 # Forward-difference step of the least-squares road, in scaled variables: a
 # fraction of the box, or of the log span, of each variable (relative to the
-# value for an unbounded one). Far above rounding in the models' inversions
-# (about 1e-10 of pD), far below the curvature of the residuals.
-LSQ_STEP = 1e-6
+# value for an unbounded one). Near the square root of the curves' own relative
+# rounding, which balances the difference's truncation against that rounding
+# (a fourteen-term Stehfest curve carries some 5e-8 of pD, against which a
+# step of 1e-6 leaves a tenth of a derivative); the native road's forward step
+# is the same.
+LSQ_STEP = 2e-4
+# SciPy's methods that take the objective's gradient by forward differences
+# with an absolute step in the scaled variables (their option "eps"): LSQ_STEP.
+DIFFERENCE_GRADIENT_METHODS = ("SLSQP", "L-BFGS-B", "TNC", "CG")
+# How far inside its bound a start on a bound is moved, as a fraction of the
+# box (the trust-region method needs a strictly interior point); a box
+# narrower than twice this keeps its start.
+LSQ_START_MARGIN = 1e-3
 # Model evaluations allowed per iteration of "Fit_maxiter" (a trust-region
 # iteration whose step is refused costs one more evaluation).
 LSQ_EVALUATIONS_PER_ITERATION = 3
@@ -379,9 +394,9 @@ def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0):
         return FitResult(ArrayView(best), y, 1, math.isfinite(y), "", method, 1)
     # a start on a bound is moved a step inside, as the trust-region method
     # needs a strictly interior point
-    inside = numpy.minimum(numpy.maximum(w0, lo + 1e3 * LSQ_STEP * numpy.isfinite(lo)),
-                           hi - 1e3 * LSQ_STEP * numpy.isfinite(hi))
-    w0 = numpy.where(lo + 2e3 * LSQ_STEP < hi, inside, w0)
+    inside = numpy.minimum(numpy.maximum(w0, lo + LSQ_START_MARGIN * numpy.isfinite(lo)),
+                           hi - LSQ_START_MARGIN * numpy.isfinite(hi))
+    w0 = numpy.where(lo + 2.0 * LSQ_START_MARGIN < hi, inside, w0)
     try:
         res = least_squares(fun, w0, jac=jacobian, bounds=(lo, hi), method="trf",
                             x_scale=1.0, ftol=tol, xtol=tol, gtol=tol,

@@ -157,27 +157,7 @@ def member_functions(member):
                      "C0C": factors["C0C"], "C0S": 1, "C0q": factors["C0q"], "CD": values[0]}
         return [WYCYYCPar, xD]
 
-    def LaplacePwD_Function(s, xD):
-        values = [float(xD[code]) for code in codes]
-        return member.laplace(values, numpy.asarray(s, dtype=numpy.float64).reshape(-1))
-
-    def TimePwD_Function(tD, xD):
-        values = [float(xD[code]) for code in codes]
-        return member.curve(values, numpy.asarray(tD, dtype=numpy.float64).reshape(-1))
-
-    # The program's own inversion of the member (its term counts: twelve over a
-    # changing storage's change, eight elsewhere, blended as the program
-    # blends them): the engine inverts the member with it, so that both roads
-    # draw one curve (StehfestP).
-    LaplacePwD_Function.TimePwD_Function = TimePwD_Function
-
-    def InversionShares_Function(tD, xD):
-        values = [float(xD[code]) for code in codes]
-        return member.inversion(values, numpy.asarray(tD, dtype=numpy.float64).reshape(-1))
-
-    # The same terms and blend for the member's rate at a unit pressure drop
-    # (StehfestQ), so that a rate response has the physics of its pressure.
-    LaplacePwD_Function.InversionShares_Function = InversionShares_Function
+    LaplacePwD_Function = member_laplace_function(member)
 
     def Information_Function(BasicPar):
         return {
@@ -218,7 +198,8 @@ def _program_member(WellTestModelID):
 # ---- Resolution --------------------------------------------------------------------------
 
 from ._gravitycave import GRAVITY_CAVE_ID, gravity_cave_functions  # noqa: E402
-from ._homogeneous import HOMOGENEOUS_ID, homogeneous_functions  # noqa: E402
+from ._homogeneous import (HOMOGENEOUS_ID, homogeneous_functions,  # noqa: E402
+                           member_laplace_function)
 
 
 class V___:

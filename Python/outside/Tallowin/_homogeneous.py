@@ -40,6 +40,34 @@ INFORMATION = {
 }
 
 
+def member_laplace_function(member):
+    """A member's Laplace-space pressure, LaplacePwD_Function(s, xD), carrying
+    the member's own inversion of it: TimePwD_Function(tD, xD), with which the
+    engine inverts the member (StehfestP), so that both roads draw one curve
+    (the member's term counts: fourteen, twelve over a changing storage's
+    change, eight elsewhere, blended as the program blends them), and
+    InversionShares_Function(tD, xD), the same terms and blend for its rate at
+    a unit pressure drop (StehfestQ)."""
+    codes = member.dimensionless_codes
+
+    def arguments(xD, x):
+        return ([float(xD[code]) for code in codes],
+                numpy.asarray(x, dtype=numpy.float64).reshape(-1))
+
+    def LaplacePwD_Function(s, xD):
+        return member.laplace(*arguments(xD, s))
+
+    def TimePwD_Function(tD, xD):
+        return member.curve(*arguments(xD, tD))
+
+    def InversionShares_Function(tD, xD):
+        return member.inversion(*arguments(xD, tD))
+
+    LaplacePwD_Function.TimePwD_Function = TimePwD_Function
+    LaplacePwD_Function.InversionShares_Function = InversionShares_Function
+    return LaplacePwD_Function
+
+
 def homogeneous_functions(models):
     """The five functions of the demonstration model, on the root row of the
     extension module models."""
@@ -79,9 +107,7 @@ def homogeneous_functions(models):
         }
         return [WYCYYCPar, dict(zip(codes, values))]
 
-    def LaplacePwD_Function(s, xD):
-        values = [float(xD[code]) for code in codes]
-        return root.laplace(values, numpy.asarray(s, dtype=numpy.float64).reshape(-1))
+    LaplacePwD_Function = member_laplace_function(root)
 
     def Information_Function(BasicPar):
         return {key: (list(value) if isinstance(value, list) else value)

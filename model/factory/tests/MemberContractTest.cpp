@@ -86,8 +86,11 @@ void ExpectLateBehaviour(TMemberModel& model) {
         // Towards a steady state: small and falling (along the open arm of a U as
         // 1/sqrt(tD) only).
         EXPECT_LT(std::abs(d8), 0.05) << "pD levels off";
-        // Falling, or at the steady state within the inversion's noise there.
-        EXPECT_LE(d8, std::max(d7, 0.0) + 1e-6) << "pD levels off";
+        // Falling, or at the steady state within the inversion's noise there
+        // (the rounding of the kernel's values times the weights: the weights
+        // of fourteen terms reach 1.7e8, twelve's 8e6, and leave up to 1.5e-6).
+        EXPECT_LE(d8, std::max(d7, 0.0) + (model.StehfestTermCount() > 12 ? 5e-6 : 1e-6))
+            << "pD levels off";
         break;
     case TLate::HalfSlope:
         EXPECT_NEAR(d8 / d7, std::sqrt(10.0), 0.1) << "linear flow's half slope";

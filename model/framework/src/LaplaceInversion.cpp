@@ -17,11 +17,14 @@ std::span<const double> StehfestWeights(int termCount) {
     if (termCount == 12) {
         return StehfestWeights12;
     }
+    if (termCount == 14) {
+        return StehfestWeights14;
+    }
     if (termCount == 16) {
         return StehfestWeights16;
     }
     throw std::invalid_argument("Stehfest inversion: " + std::to_string(termCount) +
-                                " terms (8, 10, 12 or 16 expected)");
+                                " terms (8, 10, 12, 14 or 16 expected)");
 }
 
 double CoalBedLogTransform(double pw, double gamma) {

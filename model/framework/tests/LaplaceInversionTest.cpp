@@ -27,14 +27,15 @@ TEST(LaplaceInversion, WeightsAreStehfestFractions) {
     EXPECT_NEAR(StehfestWeights16[15], 299892736.0 / 7.0, 1e-6);
     // The weights of a Stehfest rule sum to 0 (a constant in Laplace space inverts
     // to 0 away from t = 0), and sum_i V_i / i is 1 (1/s inverts to 1).
-    for (int n : {8, 10, 12, 16}) {
+    for (int n : {8, 10, 12, 14, 16}) {
         double sum = 0.0;
         double first = 0.0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             sum += StehfestWeights(n)[i];
             first += StehfestWeights(n)[i] / static_cast<double>(i + 1);
         }
-        EXPECT_NEAR(sum, 0.0, n == 16 ? 1e-5 : 1e-8) << n;
+        // (the larger weights' rounding: to 1.7e8 at fourteen terms)
+        EXPECT_NEAR(sum, 0.0, n == 16 ? 1e-5 : n == 14 ? 1e-6 : 1e-8) << n;
         EXPECT_NEAR(first, 1.0, n == 16 ? 1e-5 : 1e-9) << n;
     }
     EXPECT_THROW(StehfestWeights(9), std::invalid_argument);
@@ -58,6 +59,12 @@ TEST(LaplaceInversion, ExactInversePairs) {
          [](double t) { return std::exp(-t); }, 8, 2e-3},
         {"1/(s+1), N=10", [](double s) { return 1.0 / (s + 1.0); },
          [](double t) { return std::exp(-t); }, 10, 5e-4},
+        // Fourteen terms: 1/s^2 to 3.6e-7 (eight steepen the line by 1.5e-4),
+        // e^-t to 5e-5 over these times.
+        {"1/s^2, N=14", [](double s) { return 1.0 / (s * s); }, [](double t) { return t; }, 14,
+         1e-6},
+        {"1/(s+1), N=14", [](double s) { return 1.0 / (s + 1.0); },
+         [](double t) { return std::exp(-t); }, 14, 1e-4},
         {"1/(s+1), N=16", [](double s) { return 1.0 / (s + 1.0); },
          [](double t) { return std::exp(-t); }, 16, 2e-5},
     };

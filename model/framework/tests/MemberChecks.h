@@ -4,6 +4,7 @@
 // from the tables' "CODE=VALUE ..." cells, a document of a fluid kind.
 
 #include "CsvRows.h"
+#include "InversionChecks.h"
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"

@@ -404,6 +404,12 @@ IntervalsOfScaled(const TObjective& objective, const TFitData& data, std::span<c
                                0, plan.Domains);
 }
 
+// The relative difference step of the intervals' Jacobian, for the rounding of
+// the model's inverted curves: central differences unless the options say so.
+double IntervalStep(const TFitOptions& options) {
+    return options.CentralIntervalSteps ? kCentralDifferenceStep : kForwardDifferenceStep;
+}
+
 // The intervals at u, whose residuals are r, Jacobian `jacobian` and model
 // pressure changes `change`; a parameter held at a bound of its search
 // (atBound, fitted positions) has none: the linearisation there says
@@ -443,6 +449,9 @@ struct TSearch {
             TEvaluationCounter& counter, TFitResult& result)
         : Setup(setup), Options(options), Control(control), Counter(counter), Result(result) {
         Settings.MaxIterations = options.MaxIterations;
+        // Steps for the rounding of the model's inverted curves.
+        Settings.RelativeStep = kForwardDifferenceStep;
+        Settings.CentralStep = kCentralDifferenceStep;
     }
 
     TSetup& Setup;
@@ -948,8 +957,8 @@ void Conclude(TSearch& search, TFitEngine engine) {
         TEvaluationCounter intervalCounter(engine, search.Control, 0, result.Evaluations);
         Eigen::MatrixXd jacobian;
         if (ResidualJacobian(setup.Residuals, search.Best, search.BestResiduals, setup.Plan.Scales,
-                             1e-5, search.Options.CentralIntervalSteps, intervalCounter,
-                             jacobian)) {
+                             IntervalStep(search.Options), search.Options.CentralIntervalSteps,
+                             intervalCounter, jacobian)) {
             CheckConvergence(jacobian, search, result.Tests);
             result.Intervals =
                 IntervalsAt(objective, setup.Inputs.Data, search.Best, search.BestResiduals,
@@ -1078,7 +1087,8 @@ std::vector<TParameterInterval> IntervalsAtCurrentValues(TFitEngine engine, IFit
         Eigen::MatrixXd jacobian;
         intervals.assign(setup.Plan.Fitted.size(), TParameterInterval{});
         if (ResidualJacobian(setup.Residuals, setup.Plan.StartU, setup.Start, setup.Plan.Scales,
-                             1e-5, options.CentralIntervalSteps, counter, jacobian)) {
+                             IntervalStep(options), options.CentralIntervalSteps, counter,
+                             jacobian)) {
             const TStationarity at = Stationarity(jacobian, setup.Start, setup.Plan.StartU,
                                                   TLeastSquaresSettings{}.Margin);
             intervals = IntervalsAt(setup.Objective, inputs.Data, setup.Plan.StartU, setup.Start,

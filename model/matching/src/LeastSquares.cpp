@@ -46,6 +46,19 @@ void FillColumn(const TResidualVector& a, const TResidualVector& b, double h, Ei
     }
 }
 
+// (-3 r(u) + 4 r(u + s) - r(u + 2s)) / 2s, an entry left out at any of the
+// three points giving 0.
+void OneSidedColumn(const TResidualVector& at, const TResidualVector& near,
+                    const TResidualVector& far, double s, Eigen::Index column,
+                    Eigen::MatrixXd& jacobian) {
+    const bool usable = at.Usable() && near.Usable() && far.Usable();
+    for (std::size_t i = 0; i < at.Values.size(); ++i) {
+        const bool all = usable && at.Used[i] && near.Used[i] && far.Used[i];
+        jacobian(static_cast<Eigen::Index>(i), column) =
+            all ? (-3.0 * at.Values[i] + 4.0 * near.Values[i] - far.Values[i]) / (2.0 * s) : 0.0;
+    }
+}
+
 } // namespace
 
 bool ResidualJacobian(const TResidualFunc& residuals, std::span<const double> u,
@@ -73,6 +86,24 @@ bool ResidualJacobian(const TResidualFunc& residuals, std::span<const double> u,
             const TResidualVector down = residuals(point);
             counter.Done(r0.Sum);
             FillColumn(up, down, 2.0 * h, j, jacobian);
+        } else if (central && (u[k] + 2.0 * h <= 1.0 || u[k] - 2.0 * h >= 0.0)) {
+            // Against a bound: the one-sided difference of the same (second)
+            // order through u, u + s and u + 2s, s towards the inside, so that
+            // the central step's truncation holds there too.
+            const double s = u[k] + 2.0 * h <= 1.0 ? h : -h;
+            if (!counter.Next()) {
+                return false;
+            }
+            point[k] = u[k] + s;
+            const TResidualVector near = residuals(point);
+            counter.Done(r0.Sum);
+            if (!counter.Next()) {
+                return false;
+            }
+            point[k] = u[k] + 2.0 * s;
+            const TResidualVector far = residuals(point);
+            counter.Done(r0.Sum);
+            OneSidedColumn(r0, near, far, s, j, jacobian);
         } else {
             if (!counter.Next()) {
                 return false;
@@ -219,8 +250,9 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
     std::vector<double> step(static_cast<std::size_t>(m));
     std::vector<double> trial(static_cast<std::size_t>(m));
     for (out.Iterations = 0; out.Iterations < settings.MaxIterations; ++out.Iterations) {
-        if (!ResidualJacobian(residuals, out.U, out.Residuals, scales, settings.RelativeStep,
-                              central, counter, jacobian)) {
+        if (!ResidualJacobian(residuals, out.U, out.Residuals, scales,
+                              central ? settings.CentralStep : settings.RelativeStep, central,
+                              counter, jacobian)) {
             out.End = counter.EndReason();
             return out;
         }
@@ -280,7 +312,12 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
             return out;
         }
         if (still) {
+            // The damping that the forward differences' refused steps raised
+            // (by up to LambdaFactor^MaxRetries) says nothing of the central
+            // Jacobian: kept, its first damped steps would be too short to
+            // count and end the run at once, short of the optimum.
             central = true;
+            lambda = settings.Lambda;
         }
     }
     out.End = TFitEnd::IterationLimit;

@@ -463,6 +463,22 @@ TEST(LevenbergMarquardt, KeepsItsStepsInsideTheBoundsAndEndsWhereNoStepLowersThe
     EXPECT_EQ(out.U[0], 0.3);
 }
 
+TEST(LevenbergMarquardt, ConfirmsTheEndOnCentralDifferencesFromTheStartingDamping) {
+    // The residual (u - 0.3)(u - 0.299), from 0.297, where its slope is -0.005:
+    // the coarse forward difference (h 0.03) gives +0.025, every damped step
+    // climbs and the damping rises tenfold each time until the steps are too
+    // short to try. The central differences have the slope; from the damping
+    // the refusals left, their step would be shorter still and the run would
+    // end where it began, short of the root at 0.299.
+    TLeastSquaresSettings settings;
+    settings.RelativeStep = 0.1;
+    settings.CentralStep = 1e-4;
+    const auto out =
+        Search(OneResidual([](double u) { return (u - 0.3) * (u - 0.299); }), 0.297, settings);
+    EXPECT_EQ(out.End, TFitEnd::Converged);
+    EXPECT_NEAR(out.U[0], 0.299, 1e-6);
+}
+
 TEST(LevenbergMarquardt, RejectsStepsToPointsWithoutUsableResiduals) {
     // The residual is undefined beyond u = 0.6, where a full step would land.
     const TResidualFunc residuals = [](std::span<const double> u) {

@@ -485,7 +485,11 @@ TEST(Objective, ARateHistoryThatStartsAfterZeroGivesTheResidualsOfAClockFromZero
             ASSERT_EQ(rb.Values.size(), ra.Values.size());
             EXPECT_EQ(rb.UsedCount, ra.UsedCount);
             for (std::size_t e = 0; e < ra.Values.size(); ++e) {
-                ASSERT_NEAR(rb.Values[e], ra.Values[e], 1e-7) << "residual " << e;
+                // (the inversion's rounding at shifted times: fourteen terms
+                // leave some 5e-8 of pD, which the Bourdet window's difference
+                // over a fifth of a log cycle takes to some 1e-6 of a
+                // derivative; a rate change applied t0 late is MPa off)
+                ASSERT_NEAR(rb.Values[e], ra.Values[e], 1e-5) << "residual " << e;
             }
             const std::vector<double> pa = a.PressureChanges(record.Values);
             const std::vector<double> pb = b.PressureChanges(record.Values);

@@ -13,13 +13,12 @@ odd times between the samples, against
   scaled by the program's rounded pressure constant 0.001842 (3.9e-5 less than
   1 / (2 pi 86.4), some 0.15 kPa on a drop of 4 MPa): within 1e-4 MPa once the
   storage and skin transition of the last rate change is over, where the forms
-  agree (the closed circle's pseudo-steady decline allowed the 1.54e-4 by which
-  the eight-term Stehfest sum steepens a straight line). Inside the transition
-  the program's eight-term Stehfest inversion misses the exact curve by up to
-  1.3e-3 of pD (a few kPa here), which the strict expected failure below keeps
-  in view; model/families/README.md states the figures. The fault's image is a
-  line source in the generator and a finite well in the program, which differ
-  far below that."""
+  agree, and in the program's skin form inside the transition too: these
+  members invert with fourteen Stehfest terms, within 5e-5 of pD of the exact
+  curve there (eight terms missed it by up to 1.3e-3 of pD, a few kPa here);
+  model/families/README.md states the figures. The fault's image is a line
+  source in the generator and a finite well in the program, which differ far
+  below that."""
 import json
 import math
 import os
@@ -65,9 +64,11 @@ PI = 30.0
 # those of the exact 1 / (2 pi 86.4) = 0.00184207 times this.
 PROGRAM_UNIT = 0.001842 * 2 * math.pi * 86.4
 WITHIN = 1e-4  # MPa
-# The eight-term Stehfest sum inverts 1/s^2 as 1.00015406 t: a pseudo-steady
-# depletion comes out that much too steep.
-STEHFEST_LINEAR = 1.6e-4
+# The fourteen-term Stehfest sum these members take inverts 1/s^2 as
+# 0.99999964 t (the weights' exact fractions summed in mpmath; eight terms gave
+# 1.00015406 t): a pseudo-steady depletion comes out that much too shallow,
+# which this allows for in magnitude.
+STEHFEST_LINEAR = 3.6e-7
 # What the engine's history may miss the independent one by inside the
 # transition: the inversion's error and the forms' physics (model/families/README.md).
 FORMS_DIFFER = 0.005  # MPa
@@ -214,33 +215,36 @@ def test_past_the_transition_the_engines_history_is_the_independent_one(tmp_path
         assert off[~late].max() < FORMS_DIFFER, (form, off[~late].max())
 
 
-@pytest.mark.xfail(strict=True, reason='the eight-term Stehfest inversion of every model misses '
-                   'the storage and skin transition by up to 1.3e-3 of pD (2 to 4 kPa here)')
-def test_inside_the_transition_too_the_engines_history_is_the_independent_one(tmp_path):
-    times, engine, forms = histories(tmp_path, 'homogeneous')
-    ours = PI - (PI - forms['effective']) * PROGRAM_UNIT
-    assert np.max(np.abs(engine - ours)) < WITHIN
+@pytest.mark.parametrize('name', CASES)
+def test_inside_the_transition_too_the_engines_history_is_the_independent_one(tmp_path, name):
+    physics, rates = CASES[name][1], CASES[name][3]
+    times, engine, forms = histories(tmp_path, name)
+    allowance = WITHIN + STEHFEST_LINEAR * depletion(physics, rates, times)
+    off = np.abs(engine - (PI - (PI - forms['effective']) * PROGRAM_UNIT)) - (allowance - WITHIN)
+    print(name, f'in the program\'s skin form, worst {off.max() * 1000:.4f} kPa')
+    assert off.max() < WITHIN
 
 
-# What the eight-term inversion alone moves a fit by: measured on a record of
-# the program's own physics (the effective-radius skin, its pressure constant)
-# inverted exactly; a few tenths of the suite's limits (k, S 2 %, the rest 5 %).
-INVERSION_SHARE = {'17.3': 0.005, '17.2': 0.01, '17.1': 0.005, '11.1': 0.015}
+# What the inversion alone may move a fit by: measured on a record of the
+# program's own physics (the effective-radius skin, its pressure constant)
+# inverted exactly, some 0.004 % at most with the members' fourteen terms; the
+# eight-term sum moved them by 0.04 to 0.31 %, which this would refuse.
+INVERSION_SHARE = {'17.3': 5e-4, '17.2': 5e-4, '17.1': 5e-4, '11.1': 5e-4}
 
 
 @pytest.mark.parametrize('name', ['homogeneous', 'fault'])
-def test_the_eight_term_inversions_share_of_a_fit_is_a_fraction_of_the_suites_limits(
+def test_the_inversions_share_of_a_fit_is_a_small_fraction_of_the_suites_limits(
         tmp_path, name):
     """The engine's own physics on a noise-free record, inverted exactly by the
     generator (Talbot), the last period analysed: least squares from the
-    program's own estimate lands off the truth by what the eight-term Stehfest
-    sum misses in the transition (no noise, no other physics). The engine's
-    history is that sum to 1e-8 MPa (the first test here), so this is the
-    inversion's share of every fit of these members: here k +0.09 %, S +0.30 %,
-    C +0.04 % (the four rates' buildup, 0.26 kPa rms left) and k -0.04 %,
-    S -0.04 %, the fault's distance +0.31 % (the fall-off, 1.05 kPa rms, as
-    large as a gauge's noise); on the synthetic suite's own histories k +0.10 to
-    +0.35 %, S +0.34 to +0.80 %, the fault's distance -0.93 %."""
+    program's own estimate lands off the truth by what the fourteen-term
+    Stehfest sum misses (no noise, no other physics). The engine's history is
+    that sum to 1e-8 MPa (the first test here), so this is the inversion's
+    share of every fit of these members: here k -0.001 %, S -0.002 %,
+    C -0.001 % (the four rates' buildup, 0.005 kPa rms left) and the fault's
+    distance -0.004 % (the fall-off, 0.019 kPa rms), against k +0.09 %,
+    S +0.30 % and the distance +0.31 % (0.26 and 1.05 kPa rms) with eight
+    terms; the suite's limits are 2 % for k and S, 5 % for the rest."""
     code, physics, values, rates = CASES[name]
     times = sample_times(rates)
     case = dict(physics, well=WELL, pi=PI, rates=rates, skin_form='effective')

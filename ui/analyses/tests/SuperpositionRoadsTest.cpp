@@ -17,6 +17,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/mainwindow/AnalysisPlots.h"
 #include "tavix/matching/FitModel.h"
+#include "tavix/matching/LeastSquares.h"
 #include "tavix/matching/MatchedCurves.h"
 #include "tavix/matching/Objective.h"
 #include "tavix/model/Model.h"
@@ -135,8 +136,10 @@ TEST(SuperpositionRoads, EveryRoadGivesTheOneSuperposition) {
         model.ToDimensionless(well);
         const TTestDataRecord& rates = a.RateHistory;
         const double origin = rates.Time[1];
-        // The road's drops against the sum, to 1e-9 of the largest drop of the
-        // record, and the count of times compared.
+        // The road's drops against the sum, to twice the rounding of the
+        // fourteen-term curves of the largest drop of the record (each road
+        // sums the same terms at its own, otherwise rounded, times, whose
+        // inversions round otherwise), and the count of times compared.
         double largest = 0;
         for (int i = 1; i <= rates.Count; ++i) {
             largest = std::max(largest, ReferenceDrop(model, well, rates, clock,
@@ -153,7 +156,7 @@ TEST(SuperpositionRoads, EveryRoadGivesTheOneSuperposition) {
                 ASSERT_TRUE(std::isfinite(drops[i])) << road << " at " << times[i] << " h";
                 worst = std::max(worst, std::abs(drops[i] - expected));
             }
-            EXPECT_LE(worst, 1e-9 * largest)
+            EXPECT_LE(worst, 2 * kCurveRelativeRounding * largest)
                 << road << ": " << worst / largest << " of the largest";
         };
 

@@ -13,6 +13,7 @@
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/matching/LeastSquares.h"
 #include "tavix/matching/MatchedCurves.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -54,14 +55,17 @@ struct TReference {
         Tf = Model.TimeFactor(Well);
         Pf = Model.PressureFactor(Well);
     }
-    // The pressure drop from the initial pressure at the test time t (h), MPa.
-    double Drop(double t) {
+    // The pressure drop from the initial pressure at the test time t (h), MPa;
+    // with `magnitude`, the sum of its terms' magnitudes instead.
+    double Drop(double t, bool magnitude = false) {
         double sum = 0, before = 0;
         for (std::size_t k = 0; k < Periods.Count(); ++k) {
             const double start = Periods.Start(k);
             if (!(start < t))
                 break;
-            sum += (Periods.Rates[k] - before) * Model.DimensionlessPressure(Tf * (t - start));
+            const double term =
+                (Periods.Rates[k] - before) * Model.DimensionlessPressure(Tf * (t - start));
+            sum += magnitude ? std::abs(term) : term;
             before = Periods.Rates[k];
         }
         return sum / std::abs(Well.q()) / Pf;
@@ -69,6 +73,14 @@ struct TReference {
     double Change(double dt) {
         const double s = Periods.Start(Current);
         return std::abs(Drop(s + dt) - (s > 0 ? Drop(s) : 0.0));
+    }
+    // What the inversion's rounding may make two sums of the change's terms
+    // differ by, when each takes its own, differently rounded, times: twice
+    // the fourteen-term curve's rounding of each term (a buildup's change is a
+    // difference of drops many times larger at its first points).
+    double Rounding(double dt) {
+        const double s = Periods.Start(Current);
+        return 2 * kCurveRelativeRounding * (Drop(s + dt, true) + (s > 0 ? Drop(s, true) : 0.0));
     }
     double Derivative(double dt) {
         // A central difference in ln dt: truncation h^2/6 of the third log
@@ -89,13 +101,14 @@ TCurve LogLogModelCurve(const TChartSeriesManager& charts) {
 
 // The log-log plot's model curve against the model over the data's time range
 // [first, last] (h): the curve spans it, its pressure change is the model's to
-// rounding (the same DimensionlessPressure values summed in another order:
-// 1e-9), and its derivative the model's to 3 %: the curve's derivative is a
-// difference over neighbouring points of a grid of 10 (after a match) or 30 (on
-// opening) points a decade, whose error h^2/6 times the third log derivative
-// over the first stays near 1.5 % at the storage hump for h = ln 10 / 10. The
-// curve's own first and last points take a one-sided difference and are left
-// out of the derivative's comparison.
+// rounding (the same DimensionlessPressure terms summed on another road, at
+// times rounded otherwise: TReference::Rounding), and its derivative the
+// model's to 3 %: the curve's derivative is a difference over neighbouring
+// points of a grid of 10 (after a match) or 30 (on opening) points a decade,
+// whose error h^2/6 times the third log derivative over the first stays near
+// 1.5 % at the storage hump for h = ln 10 / 10. The curve's own first and last
+// points take a one-sided difference and are left out of the derivative's
+// comparison.
 void ExpectModelCurve(const TCurve& c, TReference& ref, double first, double last) {
     ASSERT_GT(c.X.size(), 20u);
     ASSERT_EQ(c.Y.size(), c.X.size());
@@ -108,7 +121,7 @@ void ExpectModelCurve(const TCurve& c, TReference& ref, double first, double las
             continue;
         ++compared;
         const double dp = ref.Change(c.X[i]);
-        EXPECT_NEAR(c.Y[i], dp, 1e-9 * dp) << "dt " << c.X[i];
+        EXPECT_NEAR(c.Y[i], dp, ref.Rounding(c.X[i])) << "dt " << c.X[i];
         if (i > 0 && i + 1 < c.X.size()) {
             const double d = ref.Derivative(c.X[i]);
             EXPECT_NEAR(c.D[i], d, 0.03 * d) << "dt " << c.X[i];

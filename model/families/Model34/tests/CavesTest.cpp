@@ -204,7 +204,7 @@ TEST(Model34Caves, CaveOfTheWellsRadiusIsTheHomogeneousWell) {
     Set(*homogeneous, "9.1", 300.0);
     Set(*homogeneous, "17.2", 0.0);
     for (double t = 1e-1; t <= 1e7; t *= 100.0) {
-        const double p = homogeneous->DimensionlessPressure(t);
+        const double p = test::InvertedWithTerms(*homogeneous, t, cave->StehfestTermCount());
         EXPECT_NEAR(cave->DimensionlessPressure(t), p, 1e-6 * p) << "tD " << t;
     }
 }
@@ -243,7 +243,7 @@ TEST(Model34Caves, NegativeSkinIsTheEffectiveWallRadius) {
         Set(*homogeneous, "9.1", 100.0);
         Set(*homogeneous, "17.2", skin);
         for (double t = 1e-1; t <= 1e7; t *= 100.0) {
-            const double p = homogeneous->DimensionlessPressure(t);
+            const double p = test::InvertedWithTerms(*homogeneous, t, cave->StehfestTermCount());
             EXPECT_NEAR(cave->DimensionlessPressure(t), p, 1e-6 * p) << skin << " tD " << t;
         }
     }

@@ -62,7 +62,8 @@ TEST(Model34Oracle, MediaWithoutExchangeAreTheHomogeneousWell) {
         Set(*homogeneous, "9.1", 30.0 / c.Omega);
         Set(*homogeneous, "17.2", 1.5);
         for (double t = 1e-1; t <= 1e7; t *= 100.0) {
-            const double p = homogeneous->DimensionlessPressure(t / c.Omega);
+            const double p =
+                test::InvertedWithTerms(*homogeneous, t / c.Omega, model->StehfestTermCount());
             EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-6 * p) << "tD " << t;
         }
     }

@@ -1415,9 +1415,13 @@ double TMemberModel::DimensionlessPressure(double tD) {
 namespace {
 
 // How closely the three inversions must lie on one line: far below the
-// families' limits and below what the inversion itself changes between
-// neighbouring times (its rounding, some 1e-12 of the pressure).
-constexpr double LateLineTolerance = 1e-10;
+// families' limits and above what the inversion itself changes between
+// neighbouring times (its rounding: some 1e-12 of the pressure with up to
+// twelve terms, some 1e-9 with fourteen, whose weights are twenty times
+// larger).
+double LateLineTolerance(int terms) {
+    return terms > 12 ? 1e-8 : 1e-10;
+}
 constexpr int LateLineAttempts = 8;
 
 } // namespace
@@ -1457,7 +1461,7 @@ double TMemberModel::LateLineAt(double tau) {
             const double log = (p2 - p1 - rise) / std::numbers::ln2;
             const double predicted = p1 + 7.0 * rise + 3.0 * log * std::numbers::ln2;
             if (std::isfinite(p4 + p8) &&
-                std::abs(p8 - predicted) <= LateLineTolerance * std::abs(p8)) {
+                std::abs(p8 - predicted) <= LateLineTolerance(StehfestTermCount()) * std::abs(p8)) {
                 LateLine_.Valid = true;
                 LateLine_.Start = t;
                 LateLine_.Pressure = p1;

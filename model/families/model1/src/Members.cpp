@@ -8,6 +8,7 @@
 #include "tavix/families/common/Images.h"
 #include "tavix/families/model1/Models.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -87,6 +88,7 @@ constexpr TMemberSpec Base(std::string_view cls) {
     spec.SecondConversion = RootSecond;
     spec.Kernel = {.Laplace = &HomogeneousWell, .Inputs = WellInputs};
     spec.Invariants = {.Late = TLate::Radial, .InfiniteSibling = "TModel1"};
+    spec.StehfestTerms = BudgetStehfestTerms;
     return spec;
 }
 
@@ -183,7 +185,7 @@ constexpr TMemberSpec Computes(TMemberSpec spec) {
     spec = Computing(spec);
     spec.Segments = ComputingSegments<Own>;
     if (spec.Boundary.Placement == TPlacement::Coupled) {
-        spec.StehfestTerms = StehfestTermsOf(spec.Boundary.Sides);
+        spec.StehfestTerms = std::max(spec.StehfestTerms, StehfestTermsOf(spec.Boundary.Sides));
     }
     return spec;
 }

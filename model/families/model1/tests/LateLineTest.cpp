@@ -5,6 +5,7 @@
 // the closed rectangle with the wellbore's volume, 2 pi/(A + 2 pi CD).
 
 #include "tavix/families/common/MemberModel.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
@@ -65,26 +66,37 @@ TEST(LateLine, AgreesWithTheCoupledInversionAcrossTheSwitch) {
         }
         const double start = line->LateLineStart();
         EXPECT_TRUE(std::isfinite(start) && start < 1e9) << c.Code << " " << c.Cd << " " << c.Skin;
-        // 1e-9: the anchor's 1e-10 and the inversion's own rounding between
-        // neighbouring times, far inside the families' 0.3 %.
-        EXPECT_LT(worst, 1e-9) << c.Code << " " << c.Cd << " " << c.Skin << " from " << start;
+        // The anchor's tolerance and the inversion's own rounding between
+        // neighbouring times (1e-10 and about 1e-12 with up to twelve terms,
+        // 1e-8 and some 4e-8 with fourteen, whose weights reach 1.7e8), far
+        // inside the families' 0.3 %.
+        const double bound = line->StehfestTermCount() > 12 ? 1e-7 : 1e-9;
+        EXPECT_LT(worst, bound) << c.Code << " " << c.Cd << " " << c.Skin << " from " << start;
     }
 }
 
 // In pss the closed rectangle drains its pore volume and the wellbore's:
 // dp/dtD = 2 pi/(A + 2 pi CD), A the rectangle's area in well radii squared.
-// The eight-term inversion takes a line t for sum V_k/k^2 t/ln2 = (1 + 1.54e-4) t
-// (the Gaver-Stehfest weights, exact for a constant, not for t), which the
-// late line keeps: the slope is the balance times that factor.
+// A Stehfest inversion takes a line t for sum V_k/k^2 t/ln2 (the weights are
+// exact for a constant, not for t), which the late line keeps: the slope is
+// the balance times that factor, 1 + 1.54e-4 with eight terms (the weights
+// written out here) and the member's own count's from its weights.
 TEST(LateLine, ClosedSlopeIsTheMaterialBalance) {
     const double weights[] = {-1.0 / 3,     145.0 / 3, -906,         16394.0 / 3,
                               -43130.0 / 3, 18730,     -35840.0 / 3, 8960.0 / 3};
-    double onLine = 0.0;
+    double eight = 0.0;
     for (int k = 1; k <= 8; ++k) {
-        onLine += weights[k - 1] / (k * k);
+        eight += weights[k - 1] / (k * k);
     }
-    onLine /= std::numbers::ln2;
-    EXPECT_NEAR(onLine, 1.000154, 1e-6);
+    EXPECT_NEAR(eight / std::numbers::ln2, 1.000154, 1e-6);
+    const auto onLine = [](int terms) {
+        double sum = 0.0;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(terms); ++k) {
+            sum += StehfestWeights(terms)[k - 1] / static_cast<double>(k * k);
+        }
+        return sum / std::numbers::ln2;
+    };
+    EXPECT_NEAR(onLine(8), eight / std::numbers::ln2, 1e-12);
     for (const TCase& c : Cases) {
         auto model = Make(c);
         const double t = 1e9;
@@ -93,7 +105,8 @@ TEST(LateLine, ClosedSlopeIsTheMaterialBalance) {
         const double area = (c.D[0] + c.D[1]) * (c.D[2] + c.D[3]);
         const double balance = 2.0 * std::numbers::pi / (area + 2.0 * std::numbers::pi * c.Cd);
         // The log term's c ln 2/t is below 1e-9 of the slope here.
-        EXPECT_NEAR(slope, onLine * balance, 1e-7 * balance) << c.Cd << " " << c.Skin;
+        EXPECT_NEAR(slope, onLine(model->StehfestTermCount()) * balance, 1e-7 * balance)
+            << c.Cd << " " << c.Skin;
     }
 }
 

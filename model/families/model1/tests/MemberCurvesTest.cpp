@@ -13,13 +13,18 @@
 // of a processor without FMA, pD moved by up to 8e-14 of itself and the points
 // of the central difference by up to 7e-11 of pD. So pD is held to 1e-9 of
 // itself and dpD, a difference of two such values over 2h, to 1e-9 pD / h:
-// far below any change of physics, which moves a curve by 1e-6 and more.
+// far below any change of physics, which moves a curve by 1e-6 and more. The
+// members that invert with more terms than twelve multiply the same rounding
+// by their larger weights: their tolerance grows with the weights' sum of
+// magnitudes over twelve terms' (23 times at fourteen, still below 3e-8 of pD).
 
 #include "CsvRows.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -44,8 +49,22 @@ double Number(const std::string& text) {
     return value;
 }
 
-// The inversion's rounding on another machine, relative to pD (see above).
+// The inversion's rounding on another machine, relative to pD, with up to
+// twelve terms (see above).
 constexpr double kInversionRounding = 1e-9;
+
+double SumOfMagnitudes(int terms) {
+    double sum = 0.0;
+    for (const double v : StehfestWeights(terms)) {
+        sum += std::abs(v);
+    }
+    return sum;
+}
+
+// The rounding for a member that inverts with `terms` terms.
+double InversionRounding(int terms) {
+    return kInversionRounding * std::max(1.0, SumOfMagnitudes(terms) / SumOfMagnitudes(12));
+}
 
 // Sets "code=value;code=value" in the dimensionless list.
 void SetValues(TModel& model, const std::string& values) {
@@ -89,7 +108,8 @@ void ExpectRecordedCurves(const char* file, std::size_t valueSets, std::size_t t
             const double dp = (model->DimensionlessPressure(point.T * std::exp(h)) -
                                model->DimensionlessPressure(point.T * std::exp(-h))) /
                               (2.0 * h);
-            const double tolerance = kInversionRounding * std::abs(point.P);
+            const double tolerance =
+                InversionRounding(model->StehfestTermCount()) * std::abs(point.P);
             if (!(std::abs(p - point.P) <= tolerance) ||
                 !(std::abs(dp - point.Dp) <= tolerance / h)) {
                 if (++differing <= 3) {

@@ -7,6 +7,7 @@
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/families/common/Images.h"
 #include "tavix/families/model1/Models.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -157,13 +159,23 @@ TEST(Model1Oracle, AfterStorageTheCoupledImagesAreTheRealTimeSum) {
 // for the lines here. Earlier, while the two overlap, the real-time form is
 // wrong by percents (checked here once, so that the comparison cannot pass by
 // computing the same thing twice).
+// What the model's Stehfest sum makes of the line tD: tD sum V_i/i^2 / ln 2.
+double LineFactor(const TModel& model) {
+    const std::span<const double> weights = StehfestWeights(model.StehfestTermCount());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        sum += weights[i] / static_cast<double>((i + 1) * (i + 1));
+    }
+    return sum / std::numbers::ln2;
+}
+
 // A closed reservoir never quite ends storage: at pseudo-steady state, pD = a tD
 // + b with a = 2 pi/A, the wellbore keeps the share CD a/(1 + CD a) of the rate,
 // so the coupled curve is a tD/D + b/D^2 with D = 1 + CD a, where the real-time
-// form is a tD + b (at the bench's CD 100 they differ by 0.45 %). The eight-term
-// sum turns the line a tD into a tD (1 + 1.5406e-4) (sum V_i/i^2 = ln 2 (1 +
-// 1.5406e-4)): that is all that remains between them, to 2e-5 at tD 1e6 and
-// 1e-7 from 1e8 on, for CD from 1 to 1e3.
+// form is a tD + b (at the bench's CD 100 they differ by 0.45 %). The Stehfest
+// sum turns the line a tD into a tD sum V_i/i^2 / ln 2 (1 + 1.5406e-4 with
+// eight terms, 1 - 3.6e-7 with the members' fourteen): that is all that remains
+// between them, to 2e-5 at tD 1e6 and 1e-7 from 1e8 on, for CD from 1 to 1e3.
 TEST(Model1Oracle, WhereStorageHasEndedTheCoupledImagesAreTheRealTimeSums) {
     using families::TStraightShape;
     const struct {
@@ -228,7 +240,7 @@ TEST(Model1Oracle, WhereStorageHasEndedTheCoupledImagesAreTheRealTimeSums) {
             }
             const double d = 1.0 + c.Cd * a;
             const double line = a * t;
-            const double expected = line * (1.0 + 1.5406e-4) / d + (realTime - line) / (d * d);
+            const double expected = line * LineFactor(*bounded) / d + (realTime - line) / (d * d);
             EXPECT_NEAR(ours, expected, 3e-5 * expected);
         }
     }

@@ -55,8 +55,10 @@ constexpr model3::TDualPorosityMedium Transient = {
     .BlockShape = {.SlabFit = SlabFit, .SphereWord = "（球状）", .SlabWord = "（板状）"},
     .ChannelDescriptors = false,
     // Eight terms miss the slab blocks' transition in the closed circle by
-    // 1.1e-3 of pD against a Talbot inversion at 30 digits; twelve by 6e-5.
-    .StehfestTerms = 12,
+    // 1.1e-3 of pD against a Talbot inversion at 30 digits, twelve by 6e-5;
+    // the budget's fourteen hold the storage-to-radial transition at large
+    // CD e^2S as well.
+    .StehfestTerms = BudgetStehfestTerms,
 };
 
 constexpr model3::TDualPorosityNames ConstantNames = {

@@ -5,6 +5,7 @@
 // conversions and bad input.
 
 #include "CsvRows.h"
+#include "MemberChecks.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/families/model20/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -90,7 +91,8 @@ TEST(Model20Circles, ZeroTermsAreTheHomogeneousCircles) {
         SetValues(*member, pair.MemberValues);
         SetValues(*other, pair.OtherValues);
         for (double t = 1e-2; t <= 1e8; t *= 10.0) {
-            const double p = other->DimensionlessPressure(t);
+            // the other's kernel under the member's own inversion
+            const double p = test::InvertedWithTerms(*other, t, member->StehfestTermCount());
             EXPECT_NEAR(member->DimensionlessPressure(t), p, tolerance * std::max(1.0, std::abs(p)))
                 << pair.Member << " against " << pair.Other << " at " << t;
         }

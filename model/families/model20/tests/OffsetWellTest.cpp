@@ -5,6 +5,7 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "MemberChecks.h"
 #include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
@@ -80,9 +81,9 @@ TEST(Model20OffsetWells, EqualWellsAreTheFaultsImages) {
     struct TCase {
         const char* Fault;
         double Weight;
-        double Tolerance; // the root's K1/K0 agrees to 1e-6; twelve terms against eight
+        double Tolerance; // the root's K1/K0 agrees to 1e-6
     };
-    for (const TCase& c : {TCase{"TModel111", 1.0, 2e-6}, TCase{"TModel112", -1.0, 2e-3},
+    for (const TCase& c : {TCase{"TModel111", 1.0, 2e-6}, TCase{"TModel112", -1.0, 2e-6},
                            TCase{"TModel1", 0.0, 1e-12}}) {
         auto wells = Make("TModel203", {Offset(2.0 * l, c.Weight)});
         auto fault = TModelFactory().CreateModel(std::string(FindModelTableClass(c.Fault)->Code));
@@ -94,7 +95,8 @@ TEST(Model20OffsetWells, EqualWellsAreTheFaultsImages) {
             SetDim(*fault, "9.3", l);
         }
         for (double t = 1e-1; t <= 1e8; t *= 10.0) {
-            const double p = fault->DimensionlessPressure(t);
+            // the fault's kernel under the wells' own inversion
+            const double p = test::InvertedWithTerms(*fault, t, wells->StehfestTermCount());
             EXPECT_NEAR(wells->DimensionlessPressure(t), p, c.Tolerance * std::max(1.0, p))
                 << c.Fault << " at " << t << ": " << wells->Status;
         }

@@ -53,7 +53,8 @@ TEST(CoalBedMembers, WithoutDesorptionTheWellIsTheSingleMedium) {
         Set(*coal, "39.1", 0.0);
         Set(*homogeneous, "9.1", 300.0 / omega);
         for (double t = 1.0; t <= 1e8; t *= 10.0) {
-            const double p = homogeneous->DimensionlessPressure(t / omega);
+            const double p =
+                test::InvertedWithTerms(*homogeneous, t / omega, coal->StehfestTermCount());
             EXPECT_NEAR(coal->DimensionlessPressure(t), p, 1e-9 * p) << t;
         }
     }

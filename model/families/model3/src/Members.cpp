@@ -431,7 +431,7 @@ constexpr std::array<TMemberSpec, 32> WithTwins(std::array<TMemberSpec, 32> rows
 constexpr TDualPorosityMedium WarrenRoot = {.Well = &Root,
                                             .Circle = &Circle,
                                             .Roots = {"TModel3", "TModel3F", "TModel3H"},
-                                            .StehfestTerms = 12};
+                                            .StehfestTerms = BudgetStehfestTerms};
 
 constexpr auto ConstantRows = Family(WarrenRoot, TStore::Constant, ConstantNames);
 constexpr auto FRows = WithTwins(Family(WarrenRoot, TStore::F, FNames), ConstantRows);

@@ -38,7 +38,7 @@ TEST(Model32Members, ZeroModulusIsTheHomogeneousWell) {
     Set(*model, "38.9", 0.0);
     Set(*slight, "38.9", 1e-6);
     for (double t = 1e-2; t <= 1e8; t *= 10.0) {
-        const double p = root->DimensionlessPressure(t);
+        const double p = test::InvertedWithTerms(*root, t, model->StehfestTermCount());
         EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-12 * p) << t;
         EXPECT_NEAR(slight->DimensionlessPressure(t), p + 0.5e-6 * p * p, 1e-9 * p) << t;
     }

@@ -101,14 +101,15 @@ TEST(Model33Members, ThresholdWellAtLargeArguments) {
     }
 }
 
-// Only these two codes invert with sixteen terms.
+// Only these two codes invert with sixteen terms (the homogeneous root with the
+// fourteen of the families a fit lands on most).
 TEST(Model33Members, SixteenStehfestTerms) {
     for (const char* code : {"AAAIAAAAAA", "AAAKAAAAAA"}) {
         auto model = Make(code);
         ASSERT_TRUE(model);
         EXPECT_EQ(model->StehfestTermCount(), 16) << code;
     }
-    EXPECT_EQ(Make("TModel1")->StehfestTermCount(), 8);
+    EXPECT_EQ(Make("TModel1")->StehfestTermCount(), 14);
 }
 
 TEST(Model33Members, BadInputHasNoValue) {

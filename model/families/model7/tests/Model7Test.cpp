@@ -1,6 +1,7 @@
 // The leaky-storage family against mpmath's inversion of its root
 // (tools/oracles/storage_roots.py), its storage's early and late limits.
 
+#include "InversionChecks.h"
 #include "RootTableChecks.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/families/model7/Models.h"
@@ -29,13 +30,15 @@ TEST(Model7Root, EarlyOnCDLateOnCDPlusL) {
     late.Create();
     SetDimensionless(late, "9.1", 500.0);
     for (double t : {1e6, 1e7}) {
-        const double p = late.DimensionlessPressure(t);
+        const double p = test::InvertedWithTerms(late, t, model->StehfestTermCount());
         EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-4 * p) << t;
     }
     SetDimensionless(*model, "9.17", 0.0);
     SetDimensionless(late, "9.1", 100.0);
     for (double t : {0.01, 1.0, 1e3, 1e6}) {
-        EXPECT_EQ(model->DimensionlessPressure(t), late.DimensionlessPressure(t)) << t;
+        EXPECT_EQ(model->DimensionlessPressure(t),
+                  test::InvertedWithTerms(late, t, model->StehfestTermCount()))
+            << t;
     }
 }
 

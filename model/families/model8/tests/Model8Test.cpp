@@ -1,6 +1,7 @@
 // The fracture-storage family against mpmath's inversion of its root
 // (tools/oracles/storage_roots.py) and the homogeneous root it reduces to.
 
+#include "InversionChecks.h"
 #include "RootTableChecks.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/families/model8/Models.h"
@@ -28,7 +29,7 @@ TEST(Model8Root, WithoutSkinsItIsTheHomogeneousRootWithBothStorages) {
     root.Create();
     SetDimensionless(root, "9.1", 400.0);
     for (double t : {0.01, 1.0, 100.0, 1e4, 1e7}) {
-        const double p = root.DimensionlessPressure(t);
+        const double p = test::InvertedWithTerms(root, t, model->StehfestTermCount());
         EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-9 * p) << t;
     }
 }

@@ -104,7 +104,7 @@ TEST(MultilayerMembers, EqualLayersGiveTheSingleLayerCurve) {
             SetLayer(*layered, i, 2.0, 1.0 / 3.0);
         }
         for (double t = 1e-2; t <= 1e8; t *= 10.0) {
-            const double p = single->DimensionlessPressure(t);
+            const double p = test::InvertedWithTerms(*single, t, layered->StehfestTermCount());
             layered->LayerIndex = 0;
             EXPECT_NEAR(layered->DimensionlessPressure(t), p, 1e-8 * p) << "tD " << t;
             layered->LayerIndex = 2;

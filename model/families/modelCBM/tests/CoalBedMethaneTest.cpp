@@ -87,7 +87,7 @@ TEST(CoalBedMethane, WithoutTheMatrixTheWellIsTheSingleMedium) {
         Set(*scaled, "9.1", 300.0 / omega);
         Set(*scaled, "17.2", 1.5);
         for (double t = 1.0; t <= 1e8; t *= 10.0) {
-            const double p = scaled->DimensionlessPressure(t / omega);
+            const double p = test::InvertedWithTerms(*scaled, t / omega, coal->StehfestTermCount());
             EXPECT_NEAR(coal->DimensionlessPressure(t), p, 1e-9 * p) << t;
         }
     }

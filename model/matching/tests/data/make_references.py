@@ -13,8 +13,9 @@
   buildup_optimum.csv  scipy.optimize.least_squares on the textbook residuals of
                        the noisy buildup (match_reference.py), from k x 10, S + 5,
                        C x 0.1 in the engine's scaled variables, to tight
-                       tolerances, with difference steps of 1e-6 of the variable
-                       (the default 1.5e-8 meets the inverted curve's roundoff);
+                       tolerances, with difference steps of 2e-4 of the variable
+                       (near the square root of the fourteen-term inverted
+                       curve's relative rounding, 5e-8);
                        then refitted from each optimum with the pressure group's
                        weight that gives both groups the same root-mean-square
                        there, until that weight settles to 1e-9; the weight too.
@@ -96,7 +97,7 @@ def optimum_table(dts, noisy):
         def fun(u):
             return problem.residuals(*(s.from_unit(v) for s, v in zip(scales, u)))
 
-        fit = optimize.least_squares(fun, start, bounds=(0, 1), diff_step=1e-6, **tight)
+        fit = optimize.least_squares(fun, start, bounds=(0, 1), diff_step=2e-4, **tight)
         start = fit.x
         n = dts.size
         rms_p = np.sqrt(np.mean(fit.fun[:n] ** 2)) / weight

@@ -4,16 +4,36 @@ reference values (make_references.py) and for bench/run-match.
 
 Everything is in the program's internal units: k in um2, C in m3/MPa, times in h,
 pressures in MPa, rates in m3/d. The model is the homogeneous kernel
-1 / (s (u K1(u)/K0(u) + CD s)), u = sqrt(s) e^-S, inverted by the eight-term
-Stehfest sum, superposed over the rate history; the residuals are the textbook
+1 / (s (u K1(u)/K0(u) + CD s)), u = sqrt(s) e^-S, inverted by the fourteen-term
+Stehfest sum (the program's count for this model), superposed over the rate history; the residuals are the textbook
 ones: (dp_model - dp) / rms(dp) and ln(dp'_model / dp'), both derivatives by the
 +-0.1 log-cycle Bourdet window on the points' elapsed times.
 """
+from fractions import Fraction
+from math import factorial
+
 import numpy as np
 from scipy.special import k0e, k1e
 
 LN2 = np.log(2.0)
-V8 = np.array([-1 / 3, 145 / 3, -906, 16394 / 3, -43130 / 3, 18730, -35840 / 3, 8960 / 3])
+TERMS = 14
+
+
+def stehfest_weights(n):
+    """The Stehfest weights V_1..V_n from their definition, in exact fractions."""
+    half = n // 2
+    out = []
+    for i in range(1, n + 1):
+        total = Fraction(0)
+        for k in range((i + 1) // 2, min(i, half) + 1):
+            total += Fraction(k**half * factorial(2 * k),
+                              factorial(half - k) * factorial(k) * factorial(k - 1)
+                              * factorial(i - k) * factorial(2 * k - i))
+        out.append(float((-1) ** (half + i) * total))
+    return np.array(out)
+
+
+WEIGHTS = stehfest_weights(TERMS)
 
 
 class Well:
@@ -34,15 +54,15 @@ class Well:
 
 
 def pd(td, cd, skin):
-    """Stehfest (8 terms) inversion of the homogeneous kernel; 0 where tD <= 0."""
+    """Stehfest (TERMS terms) inversion of the homogeneous kernel; 0 where tD <= 0."""
     td = np.asarray(td, float)
     out = np.zeros_like(td)
     pos = td > 0
     a = LN2 / td[pos]
-    s = a[:, None] * np.arange(1, 9)[None, :]
+    s = a[:, None] * np.arange(1, TERMS + 1)[None, :]
     u = np.sqrt(s) * np.exp(-skin)
     f = 1.0 / (s * (u * k1e(u) / k0e(u) + cd * s))
-    out[pos] = a * (f @ V8)
+    out[pos] = a * (f @ WEIGHTS)
     return out
 
 

@@ -8,6 +8,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/families/common/MemberModel.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/Model.h"
 
 #include <algorithm>
@@ -135,32 +136,6 @@ constexpr int VerticalModesSummed = 400;
 // here.
 constexpr int VerticalModesAtMost = 2000000;
 
-// The Stehfest weights of 12 terms.
-const std::array<double, 12>& StehfestWeights12() {
-    static const std::array<double, 12> v = [] {
-        constexpr int N = 12, half = N / 2;
-        const auto factorial = [](int n) {
-            double f = 1;
-            for (int i = 2; i <= n; ++i) {
-                f *= i;
-            }
-            return f;
-        };
-        std::array<double, N> w{};
-        for (int k = 1; k <= N; ++k) {
-            double sum = 0;
-            for (int j = (k + 1) / 2; j <= std::min(k, half); ++j) {
-                sum += std::pow(j, half) * factorial(2 * j) /
-                       (factorial(half - j) * factorial(j) * factorial(j - 1) * factorial(k - j) *
-                        factorial(2 * j - k));
-            }
-            w[static_cast<std::size_t>(k - 1)] = ((k + half) % 2 == 0 ? 1 : -1) * sum;
-        }
-        return w;
-    }();
-    return v;
-}
-
 } // namespace
 
 bool IsValidVerticalGeometry(const TVerticalGeometry& g) {
@@ -238,13 +213,7 @@ double TSingleWellVerticalCurve::Pressure(double x) const {
     if (!Valid_ || !(x > 0) || !std::isfinite(x)) {
         return std::nan("");
     }
-    const double a = std::numbers::ln2 / x;
-    const std::array<double, 12>& v = StehfestWeights12();
-    double sum = 0;
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        sum += v[k] * Laplace(a * static_cast<double>(k + 1));
-    }
-    return a * sum;
+    return StehfestSum([this](double s) { return Laplace(s); }, x, 12);
 }
 
 std::vector<TTypeCurve> SingleWellVerticalCurves(const TVerticalGeometry& geometry) {

@@ -16,8 +16,9 @@
 // damped step lowers the misfit at all; a heavily damped tiny step far from the
 // minimum is never taken for convergence. The Jacobian is taken by forward
 // differences until then, and the end is confirmed with central differences,
-// whose smaller error moves the point on to the minimum of the residuals
-// themselves rather than of their forward-difference linearisation.
+// from the starting damping again, whose smaller error moves the point on to
+// the minimum of the residuals themselves rather than of their
+// forward-difference linearisation.
 
 #include "tavix/matching/FitControl.h"
 #include "tavix/matching/Scaling.h"
@@ -50,15 +51,31 @@ struct TResidualVector {
 
 using TResidualFunc = std::function<TResidualVector(std::span<const double> u)>;
 
+// The relative rounding that a model's inverted curve carries: a Stehfest sum
+// of fourteen terms, whose weights' magnitudes add up to some 6.5e8, leaves
+// about 5e-8 of pD.
+inline constexpr double kCurveRelativeRounding = 5e-8;
+// The difference steps, relative to the variable, that balance a difference's
+// truncation against that rounding: near its square root for a forward
+// difference; for a central one, below its cube root (3.7e-3) by the sharper
+// curvature of the derivative residuals, whose fits a step of 4e-3 left a
+// Gauss-Newton step short of their optimum. A step of 1e-6 would leave a tenth
+// of a derivative in the rounding.
+inline constexpr double kForwardDifferenceStep = 2e-4;
+inline constexpr double kCentralDifferenceStep = 1e-3;
+
 struct TLeastSquaresSettings {
     double Lambda = 0.1;       // initial damping
     double LambdaFactor = 10;  // damping factor c
     int MaxIterations = 10000; // outer iterations
     int MaxRetries = 40;       // damping retries within one iteration
     double Margin = 1e-4;      // a clamped step stops this far inside [0, 1]
-    // Forward-difference step, relative to the variable: the model's inverted
-    // curves carry a roundoff of about 1e-11, which a smaller step would magnify.
+    // Difference steps, relative to the variable: forward ones, and the central
+    // ones of the run's last phase. These suit residuals computed to near the
+    // double's rounding; a fit of the model's inverted curves takes
+    // kForwardDifferenceStep and kCentralDifferenceStep.
     double RelativeStep = 1e-6;
+    double CentralStep = 1e-6;
     double StepTolerance = 1e-10; // largest change of u that counts as no step
     // Relative decreases of the misfit that count as none: promised or brought by a
     // step close to the Gauss-Newton one, they end the forward-difference phase
@@ -90,8 +107,9 @@ TLeastSquaresOutcome LevenbergMarquardt(const TResidualFunc& residuals, std::vec
                                         TEvaluationCounter& counter);
 
 // The Jacobian of the residuals at u by forward differences (central ones when
-// `central`), each step relative to its variable (TParameterScale::Step) and
-// taken towards the inside of [0, 1]. An entry left out at either point gives 0
+// `central`; against a bound, the one-sided difference of the same order),
+// each step relative to its variable (TParameterScale::Step) and taken towards
+// the inside of [0, 1]. An entry left out at either point gives 0
 // in that row. False when the counter ends the run first; an evaluation that
 // fails gives a zero column.
 bool ResidualJacobian(const TResidualFunc& residuals, std::span<const double> u,

@@ -28,7 +28,8 @@ namespace tavix::families {
 double HomogeneousKernel(double s, double cd, double skin);
 
 // A well at the centre of a circle of radius reD effective well radii, closed
-// (no-flow) or at constant pressure; beyond u reD = 25 the infinite kernel.
+// (no-flow) or at constant pressure; the circle's share fades smoothly to 0 as
+// it moves out of reach (OuterCircleCoefficient).
 double CircleKernel(double s, double cd, double skin, double reD, bool closed);
 
 // In: CD, S. With the row's boundary coupled, its images join the well's

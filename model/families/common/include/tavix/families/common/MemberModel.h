@@ -150,7 +150,8 @@ public:
     // c = (pi/(2 A)) e^-2S/(1 + 2 pi CD/A)^2, and terms falling as ln(tau)/tau.
     // From the slowest mode's e^-23 on, m tau + b + c ln tau is put through
     // the coupled inversion at tau, 2 tau and 4 tau and taken where 8 tau
-    // agrees with it to 1e-10 (tau moved on by four, at most eight times);
+    // agrees with it to 1e-10 (1e-8 with fourteen terms, whose rounding is
+    // larger; tau moved on by four, at most eight times);
     // every time past the first of them is then the line.
     // On by default; off, every time is inverted (the tests compare the two).
     // ForgetLateLine drops the anchor (made again for the next late time).

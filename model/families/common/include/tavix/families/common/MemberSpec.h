@@ -27,6 +27,7 @@
 // text on the model ("parameters out of range: ..."); NaN is never read as 0.
 
 #include "tavix/families/common/KernelStatus.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelContext.h"
 
 #include <array>
@@ -417,6 +418,17 @@ struct TPerFractureSpec {
     TListEntry Entry{};
     TConversion Conversion = TConversion::Length;
 };
+
+// The Stehfest terms of the media a fit lands on most (the homogeneous well
+// with its faults, channels and circles, the dual-porosity media): the fewest
+// whose measured error over the skins (-5 to 20) and storages (1 to 1e4) a fit
+// reaches is within the pressure budget of 1e-4 (LaplaceInversion.h): fourteen,
+// where twelve miss by 1.8e-4 and eight by 2.1e-3 in the storage-to-radial
+// transition at large CD e^2S; sixteen would cost an eighth more for an
+// accuracy the budget does not ask. The inversions of the complex plane
+// (Talbot's contour, de Hoog's series) reach the budget with fewer points, but
+// each at a complex s, which the kernels, written on the real axis, do not take.
+inline constexpr int BudgetStehfestTerms = StehfestTermsFor(PressureInversionBudget);
 
 // ---- The row ---------------------------------------------------------------------------
 
