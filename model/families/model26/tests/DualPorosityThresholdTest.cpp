@@ -8,6 +8,7 @@
 #include "CsvRows.h"
 #include "MemberChecks.h"
 #include "tavix/model/Model.h"
+#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,20 @@ using test::Make;
 using test::Set;
 
 namespace {
+
+// Each member holds one Fennick object for its life, from which its well face's
+// Bessel values come; the curves and the Laplace-space well checked against
+// mpmath below are computed through it.
+TEST(Model26Members, EachHoldsAFennickObjectForItsLife) {
+    const std::int32_t before = FennickLiveObjects();
+    for (const char* cls : {"TModel26", "TModel26F", "TModel26H"}) {
+        auto member = Make(cls);
+        ASSERT_NE(member, nullptr) << cls;
+        EXPECT_EQ(FennickLiveObjects(), before + 1) << cls;
+        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e3))) << cls;
+    }
+    EXPECT_EQ(FennickLiveObjects(), before);
+}
 
 double Dim(TModel& model, std::string_view code) {
     return model.DimensionlessParams.FindByCode(code)->Value;

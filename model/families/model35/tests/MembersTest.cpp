@@ -6,8 +6,11 @@
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
+#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <cmath>
 #include <string>
@@ -17,6 +20,24 @@ using test::Make;
 using test::Set;
 
 namespace {
+
+// The low-velocity radial members, with every storage, hold one Fennick object
+// for their life, from which their Bessel values come (the curves below are
+// computed through it); the homogeneous and fractured members hold none.
+TEST(Model35Members, TheLowVelocityRadialMembersHoldAFennickObject) {
+    const std::int32_t before = FennickLiveObjects();
+    const std::pair<const char*, bool> cases[] = {
+        {"TModel3501", true}, {"TModel3506", true},  {"TModel3507", true},
+        {"TModel35", false},  {"TModel3502", false}, {"TModel3508", false},
+    };
+    for (const auto& [cls, holds] : cases) {
+        auto member = Make(cls);
+        ASSERT_NE(member, nullptr) << cls;
+        EXPECT_EQ(FennickLiveObjects(), before + (holds ? 1 : 0)) << cls;
+        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e3))) << cls;
+    }
+    EXPECT_EQ(FennickLiveObjects(), before);
+}
 
 // Eight Stehfest terms against the 30-digit inversion of the transcriptions.
 TEST(Model35Members, CurvesAgainstTheMpmathInversion) {

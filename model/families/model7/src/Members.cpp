@@ -2,6 +2,8 @@
 // storage grows from CD to CD + L on the time scale L tau (the leaky storage
 // law, applied to the well's response with its images).
 
+#include "tavix/families/common/HomogeneousRows.h"
+#include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model7/Models.h"
 #include "tavix/families/model7/StorageTwinRows.h"
@@ -33,6 +35,18 @@ using Rows = TBoundaryRows<Conversion, SecondConversion>;
 
 constexpr std::string_view LeakyInputs[] = {"9.17", "24.2"};
 
+// In: CD, S. The well with storage and skin, K0 and K1 at its effective radius
+// from the member's Fennick object. A field of images coupled into the kernel
+// goes to the homogeneous rows' well term, as in every family of these rows.
+TKernelResult Well(double s, const TKernelCall& call) {
+    if (call.Images != nullptr || call.Special == nullptr) {
+        return HomogeneousWell(s, call);
+    }
+    const double u = std::sqrt(s) * std::exp(-call.In[1]);
+    const TScaledBessel b = ScaledBesselOf(call.Special, u);
+    return KernelValue(1.0 / (s * (u * b.K1 / b.K0 + call.In[0] * s)));
+}
+
 // In: L, tau.
 TKernelResult Leaky(double s, double p, std::span<const double> in) {
     return LeakyStorage(s, p, in[0], in[1]);
@@ -56,7 +70,7 @@ struct TLeakyFamily : TStorageTwinAnalyses {
         spec.Second.Parts[0] = SecondHead;
         spec.Conversion = Conversion;
         spec.SecondConversion = SecondConversion;
-        spec.Kernel = {.Laplace = &HomogeneousWell, .Inputs = WellInputs};
+        spec.Kernel = {.Laplace = &Well, .Inputs = WellInputs, .UsesFennick = true};
         spec.Storage = {.Key = TStorageKey::Other,
                         .Apply = &Leaky,
                         .Inputs = LeakyInputs,
@@ -66,7 +80,11 @@ struct TLeakyFamily : TStorageTwinAnalyses {
         spec.Invariants = {.Late = TLate::Radial, .InfiniteSibling = root, .Humps = true};
         return spec;
     }
-    static constexpr TMemberSpec Circle(TMemberSpec spec) { return spec; }
+    // The circles compute with their own kernel, which needs no Fennick object.
+    static constexpr TMemberSpec Circle(TMemberSpec spec) {
+        spec.Kernel.UsesFennick = false;
+        return spec;
+    }
 };
 
 constexpr TMemberNames Names = {

@@ -4,14 +4,40 @@
 #include "RootTableChecks.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/families/model7/Models.h"
+#include "tavix/model/ModelTable.h"
+#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 using namespace tavix;
 using test::MakeByCode;
 using test::SetDimensionless;
 
 namespace {
+
+// The root and its boundary members hold one Fennick object for their life, from
+// which the well's K0 and K1 come (the curves against mpmath and the homogeneous
+// root below are computed through it); the circles, with a kernel of their own,
+// hold none.
+TEST(Model7Members, TheWellsKernelHoldsAFennickObject) {
+    const std::int32_t before = FennickLiveObjects();
+    const std::pair<const char*, bool> cases[] = {
+        {"TModel7", true},   {"TModel711", true},  {"TModel742", true},
+        {"TModel796", true}, {"TModel761", false}, {"TModel762", false},
+    };
+    for (const auto& [cls, holds] : cases) {
+        const TModelTableEntry* entry = FindModelTableClass(cls);
+        ASSERT_NE(entry, nullptr) << cls;
+        auto member = MakeByCode(entry->Code);
+        ASSERT_NE(member, nullptr) << cls;
+        EXPECT_EQ(FennickLiveObjects(), before + (holds ? 1 : 0)) << cls;
+        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e3))) << cls;
+    }
+    EXPECT_EQ(FennickLiveObjects(), before);
+}
 
 TEST(Model7Oracle, RootAgainstMpmathInversion) {
     test::ExpectRootMatchesTable("AAAADAAAAA", 3e-3, 4e-2, 4e-3);
@@ -34,8 +60,11 @@ TEST(Model7Root, EarlyOnCDLateOnCDPlusL) {
     }
     SetDimensionless(*model, "9.17", 0.0);
     SetDimensionless(late, "9.1", 100.0);
+    // The leaky root takes K0 and K1 from its Fennick object, the homogeneous
+    // root their ratio from the scaled pair: the same to rounding.
     for (double t : {0.01, 1.0, 1e3, 1e6}) {
-        EXPECT_EQ(model->DimensionlessPressure(t), late.DimensionlessPressure(t)) << t;
+        const double p = late.DimensionlessPressure(t);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-11 * p) << t;
     }
 }
 
