@@ -3,6 +3,7 @@
 // law, applied to the well's response with its images).
 
 #include "tavix/families/common/HomogeneousRows.h"
+#include "tavix/families/common/Media.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model7/Models.h"
@@ -36,15 +37,30 @@ using Rows = TBoundaryRows<Conversion, SecondConversion>;
 constexpr std::string_view LeakyInputs[] = {"9.17", "24.2"};
 
 // In: CD, S. The well with storage and skin, K0 and K1 at its effective radius
-// from the member's Fennick object. A field of images coupled into the kernel
-// goes to the homogeneous rows' well term, as in every family of these rows.
+// from the member's Fennick object; a boundary's image field coupled in as the
+// homogeneous rows' bounded well term couples it:
+//   p = (K0(u) + field(s)) / (s u K1(u)),  u = sqrt(s) e^-S,  pwD = p/(1 + CD s^2 p).
 TKernelResult Well(double s, const TKernelCall& call) {
-    if (call.Images != nullptr || call.Special == nullptr) {
-        return HomogeneousWell(s, call);
+    const double cd = call.In[0];
+    const double skin = call.In[1];
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
     }
-    const double u = std::sqrt(s) * std::exp(-call.In[1]);
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    double field = 0.0;
+    const double u = std::sqrt(s) * std::exp(-skin);
+    if (call.Images != nullptr) {
+        const TKernelResult images = (*call.Images)(s);
+        if (!images) {
+            return images;
+        }
+        // On the face's scale, as the scaled K0 and K1 below.
+        field = images.Value == 0.0 ? 0.0 : images.Value * std::exp(u);
+    }
     const TScaledBessel b = ScaledBesselOf(call.Special, u);
-    return KernelValue(1.0 / (s * (u * b.K1 / b.K0 + call.In[0] * s)));
+    return StorageClosure(s, (b.K0 + field) / (s * u * b.K1), cd);
 }
 
 // In: L, tau.
