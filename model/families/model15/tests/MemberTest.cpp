@@ -6,18 +6,17 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Superposition.h"
-#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <utility>
 
 using namespace tavix;
 using test::Make;
@@ -157,19 +156,20 @@ TEST(Model15Members, NeutralStorageGivesTheConstantStorageSiblingsWithSkin) {
 // H-type circle and the infinite members hold none. Their curves stay those of
 // the mpmath table above.
 TEST(Model15Members, MembersThatTakeTheirBesselValuesFromAFennickObjectHoldOne) {
-    const std::int32_t before = FennickLiveObjects();
-    const std::pair<const char*, bool> cases[] = {
-        {"TModel1533", true},  {"TModel1544F", true}, {"TModel1542", true},  {"TModel1536H", true},
-        {"TModel151F", true},  {"TModel1522F", true}, {"TModel1522H", true}, {"TModel1511", false},
-        {"TModel1522", false}, {"TModel151H", false}, {"TModel15F", false},  {"TModel15H", false},
-    };
-    for (const auto& [cls, holds] : cases) {
-        auto member = Make(cls);
-        ASSERT_NE(member, nullptr) << cls;
-        EXPECT_EQ(FennickLiveObjects(), before + (holds ? 1 : 0)) << cls;
-        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e4))) << cls;
-    }
-    EXPECT_EQ(FennickLiveObjects(), before);
+    test::ExpectFennickObjectsHeld({
+        {"TModel1533", true},
+        {"TModel1544F", true},
+        {"TModel1542", true},
+        {"TModel1536H", true},
+        {"TModel151F", true},
+        {"TModel1522F", true},
+        {"TModel1522H", true},
+        {"TModel1511", false},
+        {"TModel1522", false},
+        {"TModel151H", false},
+        {"TModel15F", false},
+        {"TModel15H", false},
+    });
 }
 
 // The fit list, the permeability's fixed upper bound,

@@ -6,9 +6,9 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "tavix/model/Model.h"
-#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +26,11 @@ namespace {
 // Bessel values come; the curves and the Laplace-space well checked against
 // mpmath below are computed through it.
 TEST(Model26Members, EachHoldsAFennickObjectForItsLife) {
-    const std::int32_t before = FennickLiveObjects();
-    for (const char* cls : {"TModel26", "TModel26F", "TModel26H"}) {
-        auto member = Make(cls);
-        ASSERT_NE(member, nullptr) << cls;
-        EXPECT_EQ(FennickLiveObjects(), before + 1) << cls;
-        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e3))) << cls;
-    }
-    EXPECT_EQ(FennickLiveObjects(), before);
+    test::ExpectFennickObjectsHeld({
+        {"TModel26", true},
+        {"TModel26F", true},
+        {"TModel26H", true},
+    });
 }
 
 double Dim(TModel& model, std::string_view code) {

@@ -5,10 +5,10 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
 #include "tavix/families/model33/Models.h"
-#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,10 @@ namespace {
 // which its Bessel values come (its curves below are computed through it); the
 // homogeneous member, with its own sums, holds none.
 TEST(Model33Members, TheThresholdMemberHoldsAFennickObject) {
-    const std::int32_t before = FennickLiveObjects();
-    {
-        auto threshold = Make("TModel3301");
-        ASSERT_NE(threshold, nullptr);
-        EXPECT_EQ(FennickLiveObjects(), before + 1);
-        EXPECT_TRUE(std::isfinite(threshold->DimensionlessPressure(1e3)));
-    }
-    auto homogeneous = Make("TModel33");
-    ASSERT_NE(homogeneous, nullptr);
-    EXPECT_EQ(FennickLiveObjects(), before);
+    test::ExpectFennickObjectsHeld({
+        {"TModel3301", true},
+        {"TModel33", false},
+    });
 }
 
 // Both members within 1e-4 of the high-precision curves from tD 1e-2 to 1e8:

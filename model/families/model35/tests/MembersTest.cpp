@@ -4,13 +4,11 @@
 // ways and bad input.
 
 #include "ContractTest.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
-#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
-
-#include <utility>
 
 #include <cmath>
 #include <string>
@@ -25,18 +23,14 @@ namespace {
 // for their life, from which their Bessel values come (the curves below are
 // computed through it); the homogeneous and fractured members hold none.
 TEST(Model35Members, TheLowVelocityRadialMembersHoldAFennickObject) {
-    const std::int32_t before = FennickLiveObjects();
-    const std::pair<const char*, bool> cases[] = {
-        {"TModel3501", true}, {"TModel3506", true},  {"TModel3507", true},
-        {"TModel35", false},  {"TModel3502", false}, {"TModel3508", false},
-    };
-    for (const auto& [cls, holds] : cases) {
-        auto member = Make(cls);
-        ASSERT_NE(member, nullptr) << cls;
-        EXPECT_EQ(FennickLiveObjects(), before + (holds ? 1 : 0)) << cls;
-        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e3))) << cls;
-    }
-    EXPECT_EQ(FennickLiveObjects(), before);
+    test::ExpectFennickObjectsHeld({
+        {"TModel3501", true},
+        {"TModel3506", true},
+        {"TModel3507", true},
+        {"TModel35", false},
+        {"TModel3502", false},
+        {"TModel3508", false},
+    });
 }
 
 // Eight Stehfest terms against the 30-digit inversion of the transcriptions.

@@ -1,16 +1,12 @@
 // The leaky-storage family against mpmath's inversion of its root
 // (tools/oracles/storage_roots.py), its storage's early and late limits.
 
+#include "FennickChecks.h"
 #include "RootTableChecks.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/families/model7/Models.h"
-#include "tavix/model/ModelTable.h"
-#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <utility>
 
 using namespace tavix;
 using test::MakeByCode;
@@ -23,20 +19,14 @@ namespace {
 // root below are computed through it); the circles, with a kernel of their own,
 // hold none.
 TEST(Model7Members, TheWellsKernelHoldsAFennickObject) {
-    const std::int32_t before = FennickLiveObjects();
-    const std::pair<const char*, bool> cases[] = {
-        {"TModel7", true},   {"TModel711", true},  {"TModel742", true},
-        {"TModel796", true}, {"TModel761", false}, {"TModel762", false},
-    };
-    for (const auto& [cls, holds] : cases) {
-        const TModelTableEntry* entry = FindModelTableClass(cls);
-        ASSERT_NE(entry, nullptr) << cls;
-        auto member = MakeByCode(entry->Code);
-        ASSERT_NE(member, nullptr) << cls;
-        EXPECT_EQ(FennickLiveObjects(), before + (holds ? 1 : 0)) << cls;
-        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e3))) << cls;
-    }
-    EXPECT_EQ(FennickLiveObjects(), before);
+    test::ExpectFennickObjectsHeld({
+        {"TModel7", true},
+        {"TModel711", true},
+        {"TModel742", true},
+        {"TModel796", true},
+        {"TModel761", false},
+        {"TModel762", false},
+    });
 }
 
 TEST(Model7Oracle, RootAgainstMpmathInversion) {
