@@ -170,7 +170,7 @@ TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambd
         return check;
     }
     const double u = std::sqrt(s) * std::exp(-skin);
-    const TScaledBessel b = ScaledBessel(u);
+    const TScaledBessel b = ScaledBesselOf(special, u);
     const TStruveDifference m = StruveDifference(u);
     TFace face{.K = b.K0, .KFlux = b.K1, .M = m.Value, .MSlope = m.Slope};
     // Each image at d well radii stands d e^S effective radii away: its
@@ -197,7 +197,7 @@ TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambd
 }
 
 TKernelResult LowVelocityMediumWellTerm(double s, TTransfer medium, double cd, double skin,
-                                        double lambda) {
+                                        double lambda, ISpecialFunctions* special) {
     if (const TKernelResult check = CheckWell(s, cd, skin, lambda); !check) {
         return check;
     }
@@ -210,14 +210,14 @@ TKernelResult LowVelocityMediumWellTerm(double s, TTransfer medium, double cd, d
     }
     const double sf = s * f.Value;
     const double u = std::sqrt(sf) * std::exp(-skin);
-    const TScaledBessel b = ScaledBessel(u);
+    const TScaledBessel b = ScaledBesselOf(special, u);
     const TStruveDifference m = StruveDifference(u);
     return Balance(s, sf, cd, skin, lambda,
                    {.K = b.K0, .KFlux = b.K1, .M = m.Value, .MSlope = m.Slope});
 }
 
 TKernelResult LowVelocityCircleWellTerm(double s, double cd, double skin, double lambda, double reD,
-                                        TOuterBoundary outer) {
+                                        TOuterBoundary outer, ISpecialFunctions* special) {
     if (const TKernelResult check = CheckWell(s, cd, skin, lambda); !check) {
         return check;
     }
@@ -226,7 +226,7 @@ TKernelResult LowVelocityCircleWellTerm(double s, double cd, double skin, double
     }
     const double u = std::sqrt(s) * std::exp(-skin);
     const double h = u * reD;
-    const TScaledBessel b = ScaledBessel(u);
+    const TScaledBessel b = ScaledBesselOf(special, u);
     const TStruveDifference m = StruveDifference(u);
     // The reflected K0 field c I0 (c scaled by e^2u), and the threshold part's
     // reflection phi I0 with phi = M0'(h)/I1(h) (closed: dp/dr = 0 at the
@@ -236,8 +236,8 @@ TKernelResult LowVelocityCircleWellTerm(double s, double cd, double skin, double
     const double fade = std::exp(u - h);
     double phi = 0.0;
     if (fade != 0.0) {
-        phi = outer == TOuterBoundary::Closed ? mh.Slope / ScaledBesselI1(h) * fade
-                                              : mh.Value / ScaledBesselI0(h) * fade;
+        const TScaledBessel bh = ScaledBesselOf(special, h);
+        phi = outer == TOuterBoundary::Closed ? mh.Slope / bh.I1 * fade : mh.Value / bh.I0 * fade;
     }
     const TFace face{.K = b.K0 + c * b.I0,
                      .KFlux = b.K1 - c * b.I1,

@@ -73,7 +73,8 @@ TKernelResult Circle(double s, const TKernelCall& call) {
     const TOuterBoundary outer = call.Spec.Boundary.Sides[0] == 'N'
                                      ? TOuterBoundary::Closed
                                      : TOuterBoundary::ConstantPressure;
-    return LowVelocityCircleWellTerm(s, call.In[0], call.In[1], call.In[2], call.In[3], outer);
+    return LowVelocityCircleWellTerm(s, call.In[0], call.In[1], call.In[2], call.In[3], outer,
+                                     call.Special);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
@@ -192,7 +193,11 @@ constexpr TMemberSpec Bounded(TMemberSpec spec, TGeometry geometry, std::string_
 constexpr TMemberSpec CircleMember(std::string_view cls, TStore store, std::string_view sides) {
     TMemberSpec spec = Base(cls, store);
     spec.Dimensionless.Parts[1] = CircleDim;
-    spec.Kernel = {.Laplace = &Circle, .Inputs = CircleInputs};
+    // The F-type circles and the constant-pressure H-type circle take their
+    // Bessel values from the member's Fennick object; the others compute them
+    // with the scaled functions directly (the same values to rounding).
+    const bool fennick = store == TStore::F || (store == TStore::H && sides == "P");
+    spec.Kernel = {.Laplace = &Circle, .Inputs = CircleInputs, .UsesFennick = fennick};
     spec.Conversion = CircleRules;
     spec = Bounded(spec, G::Circle, sides, CircleCodes);
     spec.Invariants.Late = LateOf(sides, TLate::UnitSlope);

@@ -5,6 +5,7 @@
 
 #include "CsvRows.h"
 #include "tavix/core/ImageWell.h"
+#include "tavix/families/common/Media.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/model15/LowVelocity.h"
 #include "tavix/specfun/ISpecialFunctions.h"
@@ -164,9 +165,9 @@ TEST(LowVelocityKernel, ImagesTakeTheirK0FromTheFennickObject) {
                                                     std::stod(row[6]), images, counting.Get());
         ASSERT_TRUE(p) << row[0];
         EXPECT_NEAR(p.Value, expected, 1e-11 * std::abs(expected)) << row[0] << " s " << s;
-        // Images far beyond the face's reach (e^(u - x) below the smallest
-        // double) are not asked for.
-        EXPECT_LE(counting->K0Calls, static_cast<int>(images.size())) << row[0];
+        // The face's own K0 and the images within its reach: those far beyond
+        // it (e^(u - x) below the smallest double) are not asked for.
+        EXPECT_LE(counting->K0Calls, static_cast<int>(images.size()) + 1) << row[0];
         asked += counting->K0Calls;
         imageCount += images.size();
         ++imageRows;
@@ -208,26 +209,47 @@ TEST(LowVelocityKernel, AnImageBesideAnEffectiveWellFarBeyondTheObjectsRange) {
     }
 }
 
+// Every well term, infinite, circle, line and wedge, without a special-function
+// object and with one (the members that hold a Fennick object): the same mpmath
+// solution, and with the object its Bessel values are asked of it.
 TEST(LowVelocityKernel, WellTermsAgainstTheBoundaryConditionsSolvedInMpmath) {
     const auto rows = ReadCsvRows("wells.csv");
     ASSERT_EQ(rows.size(), 54u);
+    const TIntrusivePtr<TCountingFennick> counting(new TCountingFennick);
     for (const auto& row : rows) {
-        const std::map<std::string, double> geometry = GeometryOf(row[2]);
-        const double s = std::stod(row[3]);
-        const double cd = std::stod(row[4]);
-        const double skin = std::stod(row[5]);
-        const double lambda = std::stod(row[6]);
-        const double expected = std::stod(row[7]);
-        const std::string& code = row[1];
-        const TKernelResult p =
-            code[7] == 'K'
-                ? LowVelocityCircleWellTerm(s, cd, skin, lambda, geometry.at("9.12"),
-                                            code[8] == 'A' ? TOuterBoundary::Closed
-                                                           : TOuterBoundary::ConstantPressure)
-                : LowVelocityWellTerm(s, cd, skin, lambda, ImagesOf(code, geometry));
-        ASSERT_TRUE(p) << row[0];
-        EXPECT_NEAR(p.Value, expected, 1e-11 * std::abs(expected))
-            << row[0] << " s " << s << " CD " << cd << " S " << skin << " lambda " << lambda;
+        for (TCountingFennick* special :
+             {static_cast<TCountingFennick*>(nullptr), counting.Get()}) {
+            counting->K0Calls = 0;
+            const std::map<std::string, double> geometry = GeometryOf(row[2]);
+            const double s = std::stod(row[3]);
+            const double cd = std::stod(row[4]);
+            const double skin = std::stod(row[5]);
+            const double lambda = std::stod(row[6]);
+            const double expected = std::stod(row[7]);
+            const std::string& code = row[1];
+            const TKernelResult p =
+                code[7] == 'K'
+                    ? LowVelocityCircleWellTerm(s, cd, skin, lambda, geometry.at("9.12"),
+                                                code[8] == 'A' ? TOuterBoundary::Closed
+                                                               : TOuterBoundary::ConstantPressure,
+                                                special)
+                    : LowVelocityWellTerm(s, cd, skin, lambda, ImagesOf(code, geometry), special);
+            ASSERT_TRUE(p) << row[0];
+            EXPECT_NEAR(p.Value, expected, 1e-11 * std::abs(expected))
+                << row[0] << " s " << s << " CD " << cd << " S " << skin << " lambda " << lambda
+                << (special ? " with the object" : "");
+            // Every row's face argument sqrt(s) e^-S is within the object's range.
+            EXPECT_EQ(counting->K0Calls > 0, special != nullptr) << row[0];
+            if (code[7] == 'A') {
+                // The homogeneous medium's well term is the infinite well.
+                counting->K0Calls = 0;
+                const TKernelResult medium =
+                    LowVelocityMediumWellTerm(s, THomogeneousMedium{}, cd, skin, lambda, special);
+                ASSERT_TRUE(medium) << row[0];
+                EXPECT_NEAR(medium.Value, expected, 1e-11 * std::abs(expected)) << row[0];
+                EXPECT_EQ(counting->K0Calls > 0, special != nullptr) << row[0];
+            }
+        }
     }
 }
 

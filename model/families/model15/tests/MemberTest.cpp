@@ -6,11 +6,11 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Superposition.h"
-#include "tavix/specfun/ISpecialFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,10 @@ TEST(Model15Members, TheCurveAndTheRateSuperpositionKeepOneTimeConvention) {
 // The changing-storage twins with neutral storage (CphiD 0; the early storage
 // equal to CD) are their constant-storage siblings, also with a skin: the F and
 // H circles carry the skin and the effective radius as the constant-storage
-// circles do.
+// circles do. The F-type circles and the constant-pressure H-type circle take
+// their Bessel values from their Fennick object, the constant-storage circles
+// from the scaled functions: the same to a few units in the last place, which
+// the inversion's weights raise to about 1e-9 at late times.
 TEST(Model15Members, NeutralStorageGivesTheConstantStorageSiblingsWithSkin) {
     const char* pairs[][2] = {{"TModel151F", "TModel1511"},  {"TModel1522H", "TModel1522"},
                               {"TModel1533H", "TModel1533"}, {"TModel1549F", "TModel1549"},
@@ -142,28 +145,31 @@ TEST(Model15Members, NeutralStorageGivesTheConstantStorageSiblingsWithSkin) {
         Set(*changing, "9.14", 0.0);
         for (double t = 1e-1; t <= 1e8; t *= 10.0) {
             const double p = constant->DimensionlessPressure(t);
-            EXPECT_NEAR(changing->DimensionlessPressure(t), p, 1e-12 * std::abs(p)) << "tD " << t;
+            EXPECT_NEAR(changing->DimensionlessPressure(t), p, 1e-8 * std::abs(p)) << "tD " << t;
         }
     }
 }
 
-// The line and wedge members, with every storage, hold one Fennick object for
-// their life, from which their images' K0 come; the circle and infinite
-// members hold none. Their curves stay those of the mpmath table above.
-TEST(Model15Members, LineAndWedgeMembersHoldAFennickObject) {
-    const std::int32_t before = FennickLiveObjects();
-    for (const char* cls : {"TModel1533", "TModel1544F", "TModel1542", "TModel1536H"}) {
-        auto member = Make(cls);
-        ASSERT_NE(member, nullptr) << cls;
-        EXPECT_EQ(FennickLiveObjects(), before + 1) << cls;
-        EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(1e4))) << cls;
-    }
-    EXPECT_EQ(FennickLiveObjects(), before);
-    for (const char* cls : {"TModel1511", "TModel1522H", "TModel15F"}) {
-        auto member = Make(cls);
-        ASSERT_NE(member, nullptr) << cls;
-        EXPECT_EQ(FennickLiveObjects(), before) << cls;
-    }
+// The line and wedge members with every storage, the F-type circles and the
+// constant-pressure H-type circle hold one Fennick object for their life, from
+// which their Bessel values come; the constant-storage circles, the closed
+// H-type circle and the infinite members hold none. Their curves stay those of
+// the mpmath table above.
+TEST(Model15Members, MembersThatTakeTheirBesselValuesFromAFennickObjectHoldOne) {
+    test::ExpectFennickObjectsHeld({
+        {"TModel1533", true},
+        {"TModel1544F", true},
+        {"TModel1542", true},
+        {"TModel1536H", true},
+        {"TModel151F", true},
+        {"TModel1522F", true},
+        {"TModel1522H", true},
+        {"TModel1511", false},
+        {"TModel1522", false},
+        {"TModel151H", false},
+        {"TModel15F", false},
+        {"TModel15H", false},
+    });
 }
 
 // The fit list, the permeability's fixed upper bound,

@@ -12,10 +12,12 @@ namespace {
 
 using namespace families;
 
-// In: CD, S, GD, omega, lambda.
+// In: CD, S, GD, omega, lambda. The well face's Bessel values from the
+// member's Fennick object.
 TKernelResult Well(double s, const TKernelCall& call) {
     const TPseudoSteadyDualPorosity medium{.Omega = call.In[3], .Lambda = call.In[4]};
-    return model15::LowVelocityMediumWellTerm(s, medium, call.In[0], call.In[1], call.In[2]);
+    return model15::LowVelocityMediumWellTerm(s, medium, call.In[0], call.In[1], call.In[2],
+                                              call.Special);
 }
 
 constexpr TListEntry Head[] = {
@@ -48,7 +50,7 @@ constexpr TMemberSpec Root(std::string_view cls) {
     spec.Second.Parts[0] = Second;
     spec.Segments = Segments;
     spec.Conversion = Rules;
-    spec.Kernel = {.Laplace = &Well, .Inputs = Inputs};
+    spec.Kernel = {.Laplace = &Well, .Inputs = Inputs, .UsesFennick = true};
     spec.Estimate = &EstimateRoot;
     return spec;
 }

@@ -6,6 +6,7 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "tavix/model/Model.h"
 
@@ -20,6 +21,17 @@ using test::Make;
 using test::Set;
 
 namespace {
+
+// Each member holds one Fennick object for its life, from which its well face's
+// Bessel values come; the curves and the Laplace-space well checked against
+// mpmath below are computed through it.
+TEST(Model26Members, EachHoldsAFennickObjectForItsLife) {
+    test::ExpectFennickObjectsHeld({
+        {"TModel26", true},
+        {"TModel26F", true},
+        {"TModel26H", true},
+    });
+}
 
 double Dim(TModel& model, std::string_view code) {
     return model.DimensionlessParams.FindByCode(code)->Value;

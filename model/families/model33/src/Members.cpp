@@ -20,9 +20,10 @@ using namespace families;
 
 // ---- Kernels ------------------------------------------------------------------------------
 
-// In: CD, S, lambdaD (per well radius). The threshold-gradient well (tD on rw).
+// In: CD, S, lambdaD (per well radius). The threshold-gradient well (tD on rw),
+// its Bessel values from the member's Fennick object.
 TKernelResult LowVelocityWell(double s, const TKernelCall& call) {
-    return model15::LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], {});
+    return model15::LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], {}, call.Special);
 }
 
 // ---- Lists ------------------------------------------------------------------------------
@@ -78,7 +79,7 @@ constexpr TMemberSpec Threshold() {
     spec.Dimensionless.Parts[0] = ThresholdHead;
     spec.Second.Parts[0] = SecondB;
     spec.Conversion = Rules;
-    spec.Kernel = {.Laplace = &LowVelocityWell, .Inputs = ThresholdInputs};
+    spec.Kernel = {.Laplace = &LowVelocityWell, .Inputs = ThresholdInputs, .UsesFennick = true};
     spec.StehfestTerms = 16;
     spec.Segments = StorageSegment;
     spec.Estimate = &EstimateStorageOnly;

@@ -5,6 +5,7 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
 #include "tavix/families/model33/Models.h"
@@ -20,6 +21,16 @@ using test::Make;
 using test::Set;
 
 namespace {
+
+// The threshold-gradient member holds one Fennick object for its life, from
+// which its Bessel values come (its curves below are computed through it); the
+// homogeneous member, with its own sums, holds none.
+TEST(Model33Members, TheThresholdMemberHoldsAFennickObject) {
+    test::ExpectFennickObjectsHeld({
+        {"TModel3301", true},
+        {"TModel33", false},
+    });
+}
 
 // Both members within 1e-4 of the high-precision curves from tD 1e-2 to 1e8:
 // TModel33 by its approximations, TModel3301 by sixteen terms of its kernel.

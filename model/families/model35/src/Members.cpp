@@ -18,9 +18,10 @@ using namespace families;
 
 // ---- Kernels in the shapes the rows name ----------------------------------------------
 
-// In: CD, S, lambdaD (per well radius). The threshold-gradient well (tD on rw).
+// In: CD, S, lambdaD (per well radius). The threshold-gradient well (tD on rw),
+// its Bessel values from the member's Fennick object.
 TKernelResult LowVelocityWell(double s, const TKernelCall& call) {
-    return model15::LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], {});
+    return model15::LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], {}, call.Special);
 }
 
 // In: CD, Sf, FcD, etafD, lambdaD (all on xf; Variant 0 trilinear, 1 bilinear).
@@ -158,7 +159,7 @@ constexpr TMemberSpec LowVelocity(std::string_view cls, TStore store) {
     spec.Dimensionless.Parts[0] = LowVelocityHead;
     spec.Second.Parts[0] = SecondB;
     spec.Conversion = LowVelocityRules;
-    spec.Kernel = {.Laplace = &LowVelocityWell, .Inputs = LowVelocityInputs};
+    spec.Kernel = {.Laplace = &LowVelocityWell, .Inputs = LowVelocityInputs, .UsesFennick = true};
     spec.Segments = StorageSegment;
     spec.Estimate = &EstimateStorageOnly;
     AddAmplitude(spec, store, "TModel3501");

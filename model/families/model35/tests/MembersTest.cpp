@@ -4,6 +4,7 @@
 // ways and bad input.
 
 #include "ContractTest.h"
+#include "FennickChecks.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
 
@@ -17,6 +18,20 @@ using test::Make;
 using test::Set;
 
 namespace {
+
+// The low-velocity radial members, with every storage, hold one Fennick object
+// for their life, from which their Bessel values come (the curves below are
+// computed through it); the homogeneous and fractured members hold none.
+TEST(Model35Members, TheLowVelocityRadialMembersHoldAFennickObject) {
+    test::ExpectFennickObjectsHeld({
+        {"TModel3501", true},
+        {"TModel3506", true},
+        {"TModel3507", true},
+        {"TModel35", false},
+        {"TModel3502", false},
+        {"TModel3508", false},
+    });
+}
 
 // Eight Stehfest terms against the 30-digit inversion of the transcriptions.
 TEST(Model35Members, CurvesAgainstTheMpmathInversion) {

@@ -2,6 +2,9 @@
 // storage grows from CD to CD + L on the time scale L tau (the leaky storage
 // law, applied to the well's response with its images).
 
+#include "tavix/families/common/HomogeneousRows.h"
+#include "tavix/families/common/Media.h"
+#include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model7/Models.h"
 #include "tavix/families/model7/StorageTwinRows.h"
@@ -33,6 +36,33 @@ using Rows = TBoundaryRows<Conversion, SecondConversion>;
 
 constexpr std::string_view LeakyInputs[] = {"9.17", "24.2"};
 
+// In: CD, S. The well with storage and skin, K0 and K1 at its effective radius
+// from the member's Fennick object; a boundary's image field coupled in as the
+// homogeneous rows' bounded well term couples it:
+//   p = (K0(u) + field(s)) / (s u K1(u)),  u = sqrt(s) e^-S,  pwD = p/(1 + CD s^2 p).
+TKernelResult Well(double s, const TKernelCall& call) {
+    const double cd = call.In[0];
+    const double skin = call.In[1];
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    double field = 0.0;
+    const double u = std::sqrt(s) * std::exp(-skin);
+    if (call.Images != nullptr) {
+        const TKernelResult images = (*call.Images)(s);
+        if (!images) {
+            return images;
+        }
+        // On the face's scale, as the scaled K0 and K1 below.
+        field = images.Value == 0.0 ? 0.0 : images.Value * std::exp(u);
+    }
+    const TScaledBessel b = ScaledBesselOf(call.Special, u);
+    return StorageClosure(s, (b.K0 + field) / (s * u * b.K1), cd);
+}
+
 // In: L, tau.
 TKernelResult Leaky(double s, double p, std::span<const double> in) {
     return LeakyStorage(s, p, in[0], in[1]);
@@ -56,7 +86,7 @@ struct TLeakyFamily : TStorageTwinAnalyses {
         spec.Second.Parts[0] = SecondHead;
         spec.Conversion = Conversion;
         spec.SecondConversion = SecondConversion;
-        spec.Kernel = {.Laplace = &HomogeneousWell, .Inputs = WellInputs};
+        spec.Kernel = {.Laplace = &Well, .Inputs = WellInputs, .UsesFennick = true};
         spec.Storage = {.Key = TStorageKey::Other,
                         .Apply = &Leaky,
                         .Inputs = LeakyInputs,
@@ -66,7 +96,11 @@ struct TLeakyFamily : TStorageTwinAnalyses {
         spec.Invariants = {.Late = TLate::Radial, .InfiniteSibling = root, .Humps = true};
         return spec;
     }
-    static constexpr TMemberSpec Circle(TMemberSpec spec) { return spec; }
+    // The circles compute with their own kernel, which needs no Fennick object.
+    static constexpr TMemberSpec Circle(TMemberSpec spec) {
+        spec.Kernel.UsesFennick = false;
+        return spec;
+    }
 };
 
 constexpr TMemberNames Names = {

@@ -1,9 +1,10 @@
 // ISpecialFunctions: the interface object of libfennick.so, 29 special
 // functions of real arguments. A member whose row sets Kernel.UsesFennick holds
-// one for its life and gives it to its kernel: the low-velocity line and wedge
-// members take their images' K0 from it. Kernels elsewhere compute with the
-// scaled Bessel functions that its I0, K0, I1 and K1 are made of. The interface
-// has no identifier of its own (all zeros).
+// one for its life and gives it to its kernel: the low-velocity radial, line,
+// wedge and circle members, the dual-porosity low-velocity members and the
+// leaky-storage well take their I0, K0, I1 and K1 from it. Kernels elsewhere
+// compute with the scaled Bessel functions that these are made of. The
+// interface has no identifier of its own (all zeros).
 //
 // The program and the library share this one declaration; the methods are
 // virtual in this order and must not be reordered. No operation reports an

@@ -57,10 +57,11 @@ families::TKernelResult LowVelocitySourcePressure(double s, double lambda, doubl
 // The well with storage CD and skin S in the infinite reservoir with the
 // threshold gradient lambda, its images (distance in well radii, sign) inside
 // storage and skin; no images: the infinite well. With a special-function object
-// (the line and wedge members' Fennick object) each image's K0 is the object's;
-// without one, the scaled K0 that the object's own is made of. Where the well
-// face's scale e^u would overflow (u above 700, the earliest times with a large
-// negative skin) the images' K0 comes from the scaled function in either case.
+// (the Fennick object of the members that hold one) the well face's K0 and K1
+// and each image's K0 are the object's; without one, the scaled functions that
+// the object's own are made of. Where the well face's scale e^u would overflow
+// (u above 700, the earliest times with a large negative skin) they come from
+// the scaled functions in either case.
 families::TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambda,
                                             std::span<const families::TImage> images,
                                             ISpecialFunctions* special = nullptr);
@@ -69,14 +70,18 @@ families::TKernelResult LowVelocityWellTerm(double s, double cd, double skin, do
 // and the threshold's particular solution at sqrt(s f(s)), the threshold's
 // source still 1/s, so that pi lambda'/(2 s u) M0(u r) solves
 // p'' + p'/r - s f p = -lambda'/(s r). The homogeneous medium gives
-// LowVelocityWellTerm without images.
+// LowVelocityWellTerm without images. The Bessel values at the well face from
+// the special-function object where one is given, as in LowVelocityWellTerm.
 families::TKernelResult LowVelocityMediumWellTerm(double s, families::TTransfer medium, double cd,
-                                                  double skin, double lambda);
+                                                  double skin, double lambda,
+                                                  ISpecialFunctions* special = nullptr);
 
 // The same well at the centre of a circle of radius reD effective well radii
 // (reD > 1), closed (zero pressure gradient at the circle) or at constant
-// pressure.
+// pressure. The Bessel values at the well face and at the circle from the
+// special-function object where one is given, as in LowVelocityWellTerm.
 families::TKernelResult LowVelocityCircleWellTerm(double s, double cd, double skin, double lambda,
-                                                  double reD, families::TOuterBoundary outer);
+                                                  double reD, families::TOuterBoundary outer,
+                                                  ISpecialFunctions* special = nullptr);
 
 } // namespace tavix::model15
