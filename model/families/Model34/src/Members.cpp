@@ -357,6 +357,23 @@ constexpr void ApplyVariants(TMemberSpec& spec, const TFrameVariants& v) {
 enum class TStore : unsigned char { Constant, F, H };
 enum class TOuter : unsigned char { Infinite, ConstantPressure, Closed };
 
+// The early/late storage law of an F or H member; Inputs name CD, CaD and the
+// change time, CD first.
+constexpr void SetEarlyLateStorage(TMemberSpec& spec, TStore store,
+                                   std::span<const std::string_view> inputs) {
+    spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+                    .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
+                                                : &EarlyLateStorage<TStorageKind::H>,
+                    .Inputs = inputs,
+                    .NeedsPositive = inputs[0],
+                    .Neutral = {.Code = "60.8", .CopyFrom = inputs[0]}};
+    spec.Invariants.EarlyStorage = "60.8";
+    spec.Invariants.Humps = true; // the default CaD is below CD
+    // The storage hump (near tD 300 at the default values) is more than eight
+    // terms follow: at tD 1000 eight miss twelve by 0.3 %.
+    spec.StehfestTerms = 12;
+}
+
 // A medium's rows: its dimensionless part, kernel and inputs per boundary, the
 // circle's codes per boundary, the factors.
 struct TMediumRows {
@@ -404,17 +421,7 @@ constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter 
         }
     }
     if (store != TStore::Constant) {
-        spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                        .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
-                                                    : &EarlyLateStorage<TStorageKind::H>,
-                        .Inputs = ChangingStorageInputs,
-                        .NeedsPositive = "9.1",
-                        .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
-        spec.Invariants.EarlyStorage = "60.8";
-        spec.Invariants.Humps = true; // the default CaD is below CD
-        // The storage hump (near tD 300 at the default values) is more than
-        // eight terms follow: at tD 1000 eight miss twelve by 0.3 %.
-        spec.StehfestTerms = 12;
+        SetEarlyLateStorage(spec, store, ChangingStorageInputs);
         if (outer == TOuter::ConstantPressure) {
             spec.Invariants.ConstantStorageSibling = constantStorage;
         }
@@ -488,15 +495,7 @@ constexpr TMemberSpec TwoZoneMember(std::string_view cls, TOuter outer,
     }
     if (store != TStore::Constant) {
         spec.Dimensionless.Parts[2] = ChangingStorageDim;
-        spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                        .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
-                                                    : &EarlyLateStorage<TStorageKind::H>,
-                        .Inputs = TwoZoneStorageInputs,
-                        .NeedsPositive = "17.1",
-                        .Neutral = {.Code = "60.8", .CopyFrom = "17.1"}};
-        spec.Invariants.EarlyStorage = "60.8";
-        spec.Invariants.Humps = true; // the default CaD is below CD
-        spec.StehfestTerms = 12;
+        SetEarlyLateStorage(spec, store, TwoZoneStorageInputs);
     }
     ApplyVariants(spec, {});
     return spec;
