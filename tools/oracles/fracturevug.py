@@ -244,6 +244,13 @@ def _two_zone_curve(outer):
 
 
 CURVES["AAAJAHEAAA"] = _two_zone_curve("infinite")
+# The same composite under the plain radial-flow codes (constant, F and H
+# storage), the changing storage's early/late factor on the kernel's CD "17.1".
+for letter, kind in (("A", None), ("B", "F"), ("C", "H")):
+    CURVES[f"AAAA{letter}AHAAA"] = (
+        lambda kind: lambda v, times: invert_curve(
+            changing(_two_zone("infinite")(v), _store(kind, v), v["17.1"]), times,
+            kind == "H"))(kind)
 CURVES["AAAJAHEKBA"] = _two_zone_curve("cp")
 CURVES["AAAJAHEKAA"] = _two_zone_curve("closed")
 # The drainage-radius model on its reference radius: no skin, the closed circle.
@@ -314,6 +321,9 @@ CASES = [
     ("TModel3431", "AAAJAHEAAA", TWO_ZONE),
     ("TModel3432", "AAAJAHEKBA", {**TWO_ZONE, "18.12": 2000.0}),
     ("TModel3433", "AAAJAHEKAA", {**TWO_ZONE, "18.12": 2000.0}),
+    ("TModelMPY23", "AAAAAAHAAA", {**TWO_ZONE, "50.9": 2.0, "47.1": 0.8}),
+    ("TModelMPY23F", "AAAABAHAAA", {**TWO_ZONE, **CHANGING}),
+    ("TModelMPY23H", "AAAACAHAAA", {**TWO_ZONE, **CHANGING}),
 ]
 
 

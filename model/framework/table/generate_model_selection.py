@@ -139,7 +139,9 @@ def read_active_codes(table_path):
                 header = cells
                 continue
             row = dict(zip(header, cells))
-            if row.get('status') == 'active':
+            # A row that computes nothing ("not offered: ...") is created for its
+            # code, never composed by the selection.
+            if row.get('status') == 'active' and not row.get('note', '').startswith('not offered'):
                 codes.append(row['code'])
     if header is None:
         raise SelectionError(f'{table_path}: no column line')

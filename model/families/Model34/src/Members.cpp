@@ -269,6 +269,8 @@ constexpr std::string_view TwoZoneInputs[] = {"17.1", "17.2", "50.9", "18.4", "4
                                               "47.3", "38.3", "47.0", "47.1"};
 constexpr std::string_view TwoZoneBoundedInputs[] = {"17.1", "17.2", "50.9", "18.4", "47.2",
                                                      "47.3", "38.3", "47.0", "47.1", "18.12"};
+// The early/late law on the two-zone list's CD ("17.1").
+constexpr std::string_view TwoZoneStorageInputs[] = {"17.1", "60.8", "60.9"};
 constexpr std::string_view DrainageInputs[] = {"17.1", "19.3", "19.2", "47.5"};
 constexpr std::string_view Radius93Codes[] = {"9.3"};
 constexpr std::string_view Radius4729Codes[] = {"47.29"};
@@ -305,9 +307,10 @@ constexpr TConversionRule SecondRules[] = {
     {C2, "17.1", "9.1"}, {Copy, "17.2", "17.2"}, {Copy, "19.3", "49.6"}, {Copy, "19.2", "49.5"}};
 // The two-zone members: radii in physical well radii.
 constexpr TConversionRule TwoZoneRules[] = {
-    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "50.9", "50.9"}, {L, "18.4", "18.4"},
-    {Copy, "47.2", "47.2"}, {Copy, "47.3", "47.3"}, {Copy, "38.3", "38.3"}, {Copy, "47.0", "47.0"},
-    {Copy, "47.1", "47.1"}, {L, "18.12", "18.12"}};
+    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "50.9", "50.9"},
+    {L, "18.4", "18.4"},    {Copy, "47.2", "47.2"}, {Copy, "47.3", "47.3"},
+    {Copy, "38.3", "38.3"}, {Copy, "47.0", "47.0"}, {Copy, "47.1", "47.1"},
+    {L, "18.12", "18.12"},  {C, "21.5", "60.8"},    {TConversion::StorageTime, "21.4", "60.9"}};
 constexpr TConversionRule TwoZoneSecondRules[] = {{C2, "17.1", "17.1"}, {Copy, "17.2", "17.2"}};
 // The drainage-radius member: every length on the reference radius "47.4".
 constexpr TConversionRule DrainageRules[] = {
@@ -353,6 +356,23 @@ constexpr void ApplyVariants(TMemberSpec& spec, const TFrameVariants& v) {
 
 enum class TStore : unsigned char { Constant, F, H };
 enum class TOuter : unsigned char { Infinite, ConstantPressure, Closed };
+
+// The early/late storage law of an F or H member; Inputs name CD, CaD and the
+// change time, CD first.
+constexpr void SetEarlyLateStorage(TMemberSpec& spec, TStore store,
+                                   std::span<const std::string_view> inputs) {
+    spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+                    .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
+                                                : &EarlyLateStorage<TStorageKind::H>,
+                    .Inputs = inputs,
+                    .NeedsPositive = inputs[0],
+                    .Neutral = {.Code = "60.8", .CopyFrom = inputs[0]}};
+    spec.Invariants.EarlyStorage = "60.8";
+    spec.Invariants.Humps = true; // the default CaD is below CD
+    // The storage hump (near tD 300 at the default values) is more than eight
+    // terms follow: at tD 1000 eight miss twelve by 0.3 %.
+    spec.StehfestTerms = 12;
+}
 
 // A medium's rows: its dimensionless part, kernel and inputs per boundary, the
 // circle's codes per boundary, the factors.
@@ -401,17 +421,7 @@ constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter 
         }
     }
     if (store != TStore::Constant) {
-        spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                        .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
-                                                    : &EarlyLateStorage<TStorageKind::H>,
-                        .Inputs = ChangingStorageInputs,
-                        .NeedsPositive = "9.1",
-                        .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
-        spec.Invariants.EarlyStorage = "60.8";
-        spec.Invariants.Humps = true; // the default CaD is below CD
-        // The storage hump (near tD 300 at the default values) is more than
-        // eight terms follow: at tD 1000 eight miss twelve by 0.3 %.
-        spec.StehfestTerms = 12;
+        SetEarlyLateStorage(spec, store, ChangingStorageInputs);
         if (outer == TOuter::ConstantPressure) {
             spec.Invariants.ConstantStorageSibling = constantStorage;
         }
@@ -459,8 +469,10 @@ constexpr TMediumRows DoublePermPoreRows = {
     .Factors = {.Kind = TFactor::LayerSum},
     .LayerPermeabilities = true};
 
-// The two-zone composites: the composite analysis on its four segments.
-constexpr TMemberSpec TwoZoneMember(std::string_view cls, TOuter outer) {
+// The two-zone composites: the composite analysis on its four segments; the
+// changing storage (infinite outer zone only) the early/late law on CD.
+constexpr TMemberSpec TwoZoneMember(std::string_view cls, TOuter outer,
+                                    TStore store = TStore::Constant) {
     TMemberSpec spec{.ClassName = cls, .Kind = "two-zone dual porosity"};
     spec.FluidKindPermeability = true;
     spec.Dimensionless.Parts[0] = TwoZoneDim;
@@ -480,6 +492,10 @@ constexpr TMemberSpec TwoZoneMember(std::string_view cls, TOuter outer) {
         spec.Invariants.Late = outer == TOuter::Closed ? TLate::UnitSlope : TLate::LevelsOff;
         spec.Invariants.InfiniteSibling = "TModel3431";
         spec.StehfestTerms = outer == TOuter::ConstantPressure ? 12 : 8;
+    }
+    if (store != TStore::Constant) {
+        spec.Dimensionless.Parts[2] = ChangingStorageDim;
+        SetEarlyLateStorage(spec, store, TwoZoneStorageInputs);
     }
     ApplyVariants(spec, {});
     return spec;
@@ -1075,10 +1091,23 @@ constexpr TMemberSpec Members[] = {
     BoundedDual("TModel3428", G::Rectangle, true, Standard),
 };
 
+// The dual-porosity two-zone radial composite, infinite, under the plain
+// radial-flow codes of the Python-side family (the same physics as TModel3431,
+// which the fractured-vuggy codes reach), with constant, F and H storage.
+constexpr TMemberSpec PlainTwoZoneMembers[] = {
+    TwoZoneMember("TModelMPY23", Infinite),
+    TwoZoneMember("TModelMPY23F", Infinite, F),
+    TwoZoneMember("TModelMPY23H", Infinite, H),
+};
+
 } // namespace
 
 std::span<const families::TMemberSpec> MemberTable() {
     return Members;
+}
+
+std::span<const families::TMemberSpec> PlainTwoZoneRows() {
+    return PlainTwoZoneMembers;
 }
 
 } // namespace tavix::Model34

@@ -6,6 +6,7 @@
 
 #include "MemberChecks.h"
 #include "tavix/families/Model34/Models.h"
+#include "tavix/model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,39 @@ using namespace tavix::test;
 
 // Every medium, boundary and storage law against mpmath's inversion of its
 // transcription, pD within 0.3 % from tD 0.1 to 1e7 (storage, the valley, the
-// circles felt).
+// circles felt); the two-zone composite under its plain radial-flow codes too.
 TEST(Model34Oracle, MembersAgainstMpmathInversion) {
-    ExpectCurvesOfTable("member_curves.csv", 105, 3e-3);
+    ExpectCurvesOfTable("member_curves.csv", 120, 3e-3);
+}
+
+// The plain radial-flow codes of the dual-porosity two-zone composite make
+// computing members: the fractured-vuggy composite's lists and physics, the
+// changing storage neutral at CaD = CD, offered to the selection.
+TEST(Model34Oracle, PlainCodesMakeTheTwoZoneComposite) {
+    auto composite = Make("TModel3431");
+    for (const char* code : {"AAAAAAHAAA", "AAAABAHAAA", "AAAACAHAAA"}) {
+        SCOPED_TRACE(code);
+        auto model = Make(code);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->ModelCode, code);
+        EXPECT_EQ(model->FlowSegments.Count(), 4);
+        if (model->DimensionlessParams.FindByCode("60.8") != nullptr) {
+            Set(*model, "60.8", model->DimensionlessParams[0].Value);
+        }
+        for (double s : {1e-6, 1e-2, 1.0, 1e3}) {
+            EXPECT_EQ(model->LaplaceSolution(s), composite->LaplaceSolution(s)) << "s " << s;
+        }
+        const TModelTableEntry* row = FindModelTableEntry(code);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->Offered);
+    }
 }
 
 // The early line is tD/CD, also at CD 1 where a storage of CD + 1 would halve it.
 TEST(Model34Oracle, EarlyStorageLineIsTdOverCd) {
-    for (const char* cls : {"TModel34", "TModel3401", "TModel3403", "TModel3405", "TModel3406",
-                            "TModel3409", "TModel3411", "TModel3431", "TModel3434"}) {
+    for (const char* cls :
+         {"TModel34", "TModel3401", "TModel3403", "TModel3405", "TModel3406", "TModel3409",
+          "TModel3411", "TModel3431", "TModel3434", "TModelMPY23"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         model->DimensionlessParams[0].Value = 1.0;

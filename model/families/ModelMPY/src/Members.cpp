@@ -3,6 +3,7 @@
 // rows that nothing defines, the triple-porosity members with their kernels and
 // the finite-conductivity fracture in a closed circle.
 
+#include "tavix/families/Model34/Models.h"
 #include "tavix/families/ModelMPY/Models.h"
 #include "tavix/families/common/DoublePermeability.h"
 #include "tavix/families/common/FractureDescriptorRows.h"
@@ -195,9 +196,6 @@ constexpr auto StorageH = TStorageKey::ChangingH;
 
 constexpr TMemberSpec OwnRows[] = {
     Undefined("TModelMPY22", "two-zone rectangle", OneStorage),
-    Undefined("TModelMPY23", "dual-porosity two-zone composite", OneStorage),
-    Undefined("TModelMPY23F", "dual-porosity two-zone composite", StorageF),
-    Undefined("TModelMPY23H", "dual-porosity two-zone composite", StorageH),
     Undefined("TModelMPY25", "triple-porosity two-zone composite", OneStorage),
     Undefined("TModelMPY25F", "triple-porosity two-zone composite", StorageF),
     Undefined("TModelMPY25H", "triple-porosity two-zone composite", StorageH),
@@ -262,6 +260,9 @@ std::span<const TMemberSpec> MemberTable() {
     static const std::vector<TMemberSpec> rows = [] {
         std::vector<TMemberSpec> all = DescriptorRows(Classes);
         all.insert(all.end(), std::begin(OwnRows), std::end(OwnRows));
+        // The dual-porosity two-zone composite: the fractured-vuggy family's rows.
+        const auto twoZone = Model34::PlainTwoZoneRows();
+        all.insert(all.end(), twoZone.begin(), twoZone.end());
         return all;
     }();
     return rows;

@@ -157,12 +157,11 @@ TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
     std::filesystem::remove(log);
 }
 
-// The seven rows that nothing defines: creatable for their codes, "17.20" their
+// The four rows that nothing defines: creatable for their codes, "17.20" their
 // only fit entry, one storage segment, no value with their status, and left out
 // of the selection.
 TEST(ModelMPY, TheRowsNothingDefinesHaveNoValue) {
-    for (const char* cls : {"TModelMPY22", "TModelMPY23", "TModelMPY23F", "TModelMPY23H",
-                            "TModelMPY25", "TModelMPY25F", "TModelMPY25H"}) {
+    for (const char* cls : {"TModelMPY22", "TModelMPY25", "TModelMPY25F", "TModelMPY25H"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         ASSERT_NE(model, nullptr);

@@ -1,6 +1,6 @@
 """The model-selection generator, checked on the real model table: the lists and
-rules it writes offer every active code by some enabled path and nothing else,
-and each code has exactly one key. The walk below reads the written files the
+rules it writes offer every active code (but the rows noted "not offered") by
+some enabled path and nothing else, and each code has exactly one key. The walk below reads the written files the
 way the selection window does (sections in file order, "letter=name" lines,
 the first option whose symbol contains the letter and whose show is "true"),
 independently of the generator's own data."""
@@ -45,7 +45,11 @@ def rows_by_status():
             header = cells
             continue
         row = dict(zip(header, cells))
-        rows.setdefault(row['status'], set()).add(row['code'])
+        # The rows that compute nothing are the selection's own kind: created for
+        # their codes, never composed.
+        offered = not row.get('note', '').startswith('not offered')
+        status = row['status'] if row['status'] != 'active' or offered else 'not offered'
+        rows.setdefault(status, set()).add(row['code'])
     return rows
 
 
@@ -130,7 +134,7 @@ def test_every_enabled_path_reaches_a_code_and_every_active_code_is_reached(gene
         assert prefix in by_prefix, f'an enabled path composes no code: {prefix}'
         reached |= by_prefix[prefix]
     assert reached == active
-    for other in ('masked', 'noclass', 'shadowed'):
+    for other in ('masked', 'noclass', 'shadowed', 'not offered'):
         assert not (status.get(other, set()) - active) & reached
 
 

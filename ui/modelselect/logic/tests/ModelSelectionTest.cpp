@@ -93,6 +93,24 @@ TEST(SelectionKey, CodesReadBackIntoTheirKeys) {
     EXPECT_EQ(ComposeModelCode("ABA", "AAAABA", 'A', 0, "", -1), "ABAAAAABAA");
 }
 
+// The dual-porosity two-zone composite is composed under its plain codes; the
+// rows that compute nothing (the triple-porosity composite, the two-zone
+// rectangle) are created for their codes but never composed.
+TEST(SelectionKey, OnlyRowsThatComputeAreComposed) {
+    const TSelectionRules rules = Rules();
+    const TTypeLists vertical = ListsOf("ModelSelectTypeName.ini");
+    for (const char* code : {"AAAAAAHAAA", "AAAABAHAAA", "AAAACAHAAA"}) {
+        TSelectionState state;
+        SelectFromCode(rules, vertical, state, code);
+        EXPECT_EQ(LookUpCode(vertical, state), code);
+    }
+    for (const char* code : {"AAAAAAIAAA", "AAAABAIAAA", "AAAACAIAAA", "AAAAAAPJAA"}) {
+        TSelectionState state;
+        SelectFromCode(rules, vertical, state, code);
+        EXPECT_NE(LookUpCode(vertical, state), code);
+    }
+}
+
 // ComposeModelCode, the letter-by-letter composition, gives the looked-up code
 // for every key it can express (no 120 degree wedge: it writes "E" as "F"; no
 // digit suffix), on the generated rows' letter sides.

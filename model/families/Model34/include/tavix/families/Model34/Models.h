@@ -43,6 +43,9 @@ namespace Model34 {
 
 // Every row of the family built so far.
 std::span<const families::TMemberSpec> MemberTable();
+// The dual-porosity two-zone composite's rows under the plain radial-flow codes
+// (TModelMPY23, F and H), which the Python-side family lists among its own.
+std::span<const families::TMemberSpec> PlainTwoZoneRows();
 
 // The composite straight-line analysis of the dual-porosity members (segments
 // "11" fracture-system and "13" total-system radial flow, "12" the

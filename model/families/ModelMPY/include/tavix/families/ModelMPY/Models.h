@@ -87,11 +87,12 @@ TAVIX_MEMBER_CLASS(TModelMPY21, TModelMPYDescriptor)
 TAVIX_MEMBER_CLASS(TModelMPY27, TModelMPYDescriptor)
 TAVIX_MEMBER_CLASS(TModelMPY27F, TModelMPYDescriptor)
 TAVIX_MEMBER_CLASS(TModelMPY27H, TModelMPYDescriptor)
-// Nothing defines them.
-TAVIX_MEMBER_CLASS(TModelMPY22, TModelMPYComputing)
+// The dual-porosity two-zone composite (the fractured-vuggy family's rows).
 TAVIX_MEMBER_CLASS(TModelMPY23, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY23F, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY23H, TModelMPYComputing)
+// Nothing defines them.
+TAVIX_MEMBER_CLASS(TModelMPY22, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY25, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY25F, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY25H, TModelMPYComputing)
