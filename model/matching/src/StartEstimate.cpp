@@ -78,7 +78,8 @@ bool IsSkin(TStartKind kind) {
 }
 
 bool HasEstimate(TStartKind kind) {
-    return kind == TStartKind::Permeability || kind == TStartKind::Storage || IsSkin(kind) ||
+    return kind == TStartKind::Permeability || kind == TStartKind::Storage ||
+           kind == TStartKind::EarlyStorage || IsSkin(kind) ||
            kind == TStartKind::DimensionlessDistance;
 }
 
@@ -402,6 +403,8 @@ TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLe
         storages.push_back(std::abs(dq) * b * points.X[i] / (24 * points.Y[i]));
     }
     e.C = Median(storages);
+    // A storage that changes shows its early value on the first points.
+    e.EarlyStorageD = e.C / (2 * 3.141592653589793 * w.phi() * w.Ct() * thick * w.rw() * w.rw());
     // The skin from the radial stretch against the superposed semi-log lines.
     const double diffusivity = 3.6 / (w.phi() * mu * w.Ct() * w.rw() * w.rw()); // tf / k
     const double pressureScale = PressureUnit * b * mu / (k * thick);
@@ -440,6 +443,9 @@ TStartKind StartKindOf(const TFitParam& p) {
     if (SymbolIs(p, {"C"})) {
         return TStartKind::Storage;
     }
+    if (CodeIs(p, {"60.8"})) {
+        return TStartKind::EarlyStorage;
+    }
     // The fracture-face skins: their kernels take no negative value.
     if (CodeIs(p, {"26.1", "16.7"})) {
         return TStartKind::FaceSkin;
@@ -472,6 +478,7 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
     switch (StartKindOf(p)) {
     case TStartKind::Permeability:
     case TStartKind::Storage:
+    case TStartKind::EarlyStorage:
         if (estimated) {
             r = {estimate / 1000, estimate * 1000};
         }
@@ -584,7 +591,16 @@ std::vector<double> SweepGrid(const TSweptValue& value, double present, int swee
         }
         break;
     case TStartKind::Storage:
-        // The unit slope's median: C refined within 10^0.25 of it.
+    case TStartKind::EarlyStorage:
+        // The unit slope's median: C refined within 10^0.25 of it. A late
+        // storage after a change the slope does not read: from two decades
+        // below it to half a decade above, four steps a decade.
+        if (value.Unread) {
+            for (int j = -8; j <= 2; ++j) {
+                g.push_back(value.Centre * std::pow(10.0, 0.25 * j));
+            }
+            break;
+        }
         for (int j = -2; j <= 2; ++j) {
             g.push_back(value.Centre * std::pow(10.0, 0.125 * j));
         }
@@ -644,7 +660,8 @@ void SweepValues(const std::vector<TSweptValue>& values, const TStartMisfit& mis
         }
     }
     for (std::size_t j = 0; j < values.size(); ++j) {
-        if (values[j].Kind == TStartKind::Permeability || values[j].Kind == TStartKind::Storage) {
+        if (values[j].Kind == TStartKind::Permeability || values[j].Kind == TStartKind::Storage ||
+            values[j].Kind == TStartKind::EarlyStorage) {
             order.push_back(j);
         }
     }
@@ -736,6 +753,12 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
                                const TRecordEstimates& record, TStartProposal& out) {
     TSweepPlan plan;
     const auto count = static_cast<int>(params.size());
+    // With an early storage of its own the unit slope reads that, and the
+    // late storage is swept below it.
+    const bool changing = std::any_of(indexes.begin(), indexes.end(), [&](int i) {
+        return i >= 0 && i < count &&
+               StartKindOf(params[static_cast<std::size_t>(i)]) == TStartKind::EarlyStorage;
+    });
     for (int index : indexes) {
         if (index < 0 || index >= count) {
             continue;
@@ -750,6 +773,7 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
         }
         const double estimate = kind == TStartKind::Permeability            ? record.K
                                 : kind == TStartKind::Storage               ? record.C
+                                : kind == TStartKind::EarlyStorage          ? record.EarlyStorageD
                                 : kind == TStartKind::DimensionlessDistance ? std::exp(-record.S)
                                                                             : NaN;
         const TValueRange range = PhysicalRange(p, record, estimate);
@@ -776,7 +800,7 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
         out.Lower[i] = range.Lower;
         out.Upper[i] = range.Upper;
         plan.Indexes.push_back(index);
-        plan.Values.push_back({kind, range, estimate});
+        plan.Values.push_back({kind, range, estimate, kind == TStartKind::Storage && changing});
         plan.Start.push_back(value);
     }
     return plan;
@@ -945,7 +969,10 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         out.Notes.push_back("k " + Text(record.K) + " um2 from the derivative's radial level " +
                             Text(levels.Level) + " MPa");
     }
-    if (asked({TStartKind::Storage})) {
+    if (asked({TStartKind::EarlyStorage})) {
+        out.Notes.push_back("CaD " + Text(record.EarlyStorageD) + " from the early unit slope, " +
+                            Text(record.C) + " m3/MPa; C swept below it");
+    } else if (asked({TStartKind::Storage})) {
         out.Notes.push_back("C " + Text(record.C) + " m3/MPa from the early unit slope");
     }
     if (asked({TStartKind::Skin, TStartKind::FaceSkin})) {

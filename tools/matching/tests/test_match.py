@@ -430,17 +430,14 @@ def test_the_changing_storage_drawdown_starts_inside_the_bounds_given(tmp_path):
     assert answer['converged'], answer['reason']
 
 
-@pytest.mark.xfail(strict=True, reason='the estimate\'s starts all end in valleys where C, CaD '
-                   'and alphaD trade off: misfit 3.1e-5 (k +22 %, C 4.3 times) against 1.5e-10 '
-                   'from the generating values')
 def test_the_changing_storage_drawdown_is_fitted_from_the_estimate(tmp_path):
     """The same request: the fit from the estimate lands in the basin of the
     generating values (its misfit within ten times that of a fit started
-    there) with k within 5 %. Each refined start stops in a neighbouring
-    valley whose misfit is some 1e5 times the optimum's, so the start
-    candidates, not the search, miss it; where the answer lands among those
-    valleys turns on the search's difference steps (a former build's landed
-    at k +1.7 % with C 4.7 times the generating one)."""
+    there) with k within 5 %. The record's first points show the early
+    storage (CaD, 300 here, the early unit slope reading 309), not the late C
+    (0.01 against the slope's 0.039 m3/MPa): read as C it left every start in
+    a valley where the storage barely changes and the boundaries make up for
+    it (misfit 3.1e-5, k +22 %, C 4.3 times, against 1.5e-10)."""
     d, r = changing_storage_drawdown()
     truth = answer_of(run(tmp_path, '-', request=dict(
         r, start=dict(zip(CHANGING_STORAGE_CODES, d['x'])), starts=1)))

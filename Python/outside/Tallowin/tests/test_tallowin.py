@@ -720,44 +720,34 @@ def test_a_drawdown_of_the_partially_penetrating_well_in_a_closed_circle_is_fitt
     numpy.testing.assert_allclose([kv, reply["VarValue"][6]], [true[1], true[6]], rtol=0.10)
 
 
-@pytest.mark.xfail(strict=True, reason="from this start the road stops in a neighbouring valley "
-                   "(k 0.0436, S 1.0, C 0.042: objective 5.9e-5 against 6.8e-11 at the "
-                   "generating values); which valley turns on the difference steps")
+@pytest.mark.xfail(strict=True, reason="from the program's start the road stops in a neighbouring "
+                   "valley (k 0.0581, S 3.2, C 0.043, alphaD 103: objective 1.2e-5 against "
+                   "6.8e-11 at the generating values), where the native road from the same "
+                   "start reaches the generating values")
 def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
     """A 1000 h drawdown of TModel531 (F-type changing storage, closed U)
     computed by the independent transcription (tools/oracles: the well with its
     images inside storage and skin times the early/late storage law, inverted
     by Talbot's method), fitted through the matching entry with the member's
     identifier from the start the program proposes for this record (tools/match
-    with no start values and these bounds: k, C and S from the record's
-    formulas, the rest from the estimate's sweeps; k and C about twice,
-    alphaD 13 times the true ones, S 10 for 2, the distances up to 2.6 times
-    off),
+    with no start values and these bounds: k, S and the early storage CaD from
+    the record's formulas, the late C left at the early unit slope's value,
+    the rest from the estimate's sweeps; k within 5 %, C 3.9 times, CaD 1.4
+    times, alphaD 19 times too small, the distances up to 2.6 times off),
     recovers k, S and C within 3 %, CaD, alphaD and the three distances within
     10 %. CaD and alphaD are dimensionless and fitted as they are.
 
-    The member is inverted with the program's own terms (twelve over its
-    storage change). From a start tuned for the engine's former eight terms
-    (k 4 times, C 10 times too large, CaD 3 times too small, alphaD 3 times too
-    large) the local search stops in a neighbouring valley where C, CaD and
-    alphaD trade off (k 0.0589, S 3.34, C 0.043, alphaD 109: objective 1.1e-5
-    against 5.6e-9 at the answer).
-
-    The start no longer is the program's (which now proposes k 0.048, S -1,
-    C 0.039, alphaD 25400, from where this road ends at objective 1.8e-4), and
-    from it the road's three solves stop in such a valley too: the
-    least-squares solves from the start at any difference step from 1e-6 to
-    2e-4, and the quasi-Newton scout, which found the basin with SciPy's own
-    step (1.5e-8, below the curves' rounding) and misses it with the road's.
-    The generating values lie 1e6 times lower, so the start, not the
-    objective, is at fault; tools/match's changing-storage test shows the
-    program's own starts missing the same basin."""
+    The native road's least squares reaches the generating values from this
+    start (tools/match's changing-storage test); this road's solves stop in a
+    valley where the storage barely changes and the boundaries make up for it.
+    The generating values lie 1e5 times lower, so the road's local search,
+    not the objective, is at fault."""
     d = load("changing_storage_u_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
            "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           "Fit_x0": [0.09533, 10.0, 0.02185, 283.4, 25400.0, 92.16, 265.9, 70.71],
+           "Fit_x0": [0.04767, 1.633, 0.03886, 412.4, 105.6, 156.5, 156.5, 70.71],
            "Fit_Lb": [1e-3, -5.0, 1e-3, 0.1, 1.0, 5.0, 5.0, 5.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e4, 1e5, 1000.0, 1000.0, 1000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}

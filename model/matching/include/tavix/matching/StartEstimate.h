@@ -11,7 +11,10 @@
 //                  a decade; else its flattest point; FindDerivativeLevels):
 //                  k = 0.001842 |dq| B mu / (2 h m')   (um2, m3/d, mPa s, m, MPa);
 //   storage        the early unit slope: C = |dq| B dt / (24 dp)   (m3/MPa, h),
-//                  the median over the first points;
+//                  the median over the first points; for a model whose storage
+//                  changes, its early storage CaD = C / (2 pi phi ct h rw^2),
+//                  and the late C swept from two decades below the slope's
+//                  value to half a decade above;
 //   skin           the pressure change on the radial stretch against the
 //                  semi-log line of the superposed rates:
 //                  S = (dp / (0.001842 B mu / (k h)) - D) / dq,
@@ -180,6 +183,9 @@ TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points);
 struct TRecordEstimates {
     double K = std::numeric_limits<double>::quiet_NaN();
     double C = std::numeric_limits<double>::quiet_NaN();
+    // The early unit slope's storage made dimensionless on the well radius:
+    // the early storage of a model whose storage changes.
+    double EarlyStorageD = std::numeric_limits<double>::quiet_NaN();
     double S = 0;
     double InvestigationRadius = std::numeric_limits<double>::quiet_NaN();
     double WellRadius = std::numeric_limits<double>::quiet_NaN();
@@ -191,6 +197,7 @@ TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLe
 enum class TStartKind {
     Permeability,
     Storage,
+    EarlyStorage, // the dimensionless early storage of a changing storage
     Skin,
     FaceSkin,
     InitialPressure,
@@ -224,6 +231,9 @@ struct TSweptValue {
     TStartKind Kind = TStartKind::Other;
     TValueRange Range;
     double Centre = std::numeric_limits<double>::quiet_NaN();
+    // A storage the unit slope does not read (the late storage of a storage
+    // that changes), swept over a wider span below the slope's value.
+    bool Unread = false;
 };
 using TStartMisfit = std::function<double(const std::vector<double>& values)>;
 // The candidates of value j in sweep `sweep` (from 0) at its present value.
