@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace tavix {
@@ -122,11 +123,10 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
 TEST_F(TSeriesManagerTest, AMatchTitlesTheDimensionlessPlotUntilItsCurvesGo) {
     const struct {
         const char* Language;
-        QString Coordinate, Matched;
+        std::string Coordinate, Matched;
     } cases[] = {
-        {"chinese", QStringLiteral("无因次双对数图"), QStringLiteral("无因次分析双对数图")},
-        {"english", QStringLiteral("Dimensionless log-log plot"),
-         QStringLiteral("Dimensionless analysis log-log plot")},
+        {"chinese", "无因次双对数图", "无因次分析双对数图"},
+        {"english", "Dimensionless log-log plot", "Dimensionless analysis log-log plot"},
     };
     TMatchedCurveSet set;
     set.C0t = 1.0;
@@ -139,16 +139,17 @@ TEST_F(TSeriesManagerTest, AMatchTitlesTheDimensionlessPlotUntilItsCurvesGo) {
         OpenBuildupWithModel(c.Language);
         UseCoordinate(1);
         TWYCSDSTChart& chart = *Manager->DimensionlessChart();
-        EXPECT_EQ(chart.TitleText(), c.Coordinate);
+        const auto title = [&chart] { return chart.TitleText().toStdString(); };
+        EXPECT_EQ(title(), c.Coordinate);
         DrawMatchedCurves(*Manager, set, 0.0);
-        EXPECT_EQ(chart.TitleText(), c.Matched);
+        EXPECT_EQ(title(), c.Matched);
         // Another plot keeps its own title.
-        EXPECT_NE(Manager->LogLogChart()->TitleText(), c.Matched);
+        EXPECT_NE(Manager->LogLogChart()->TitleText().toStdString(), c.Matched);
         Manager->ClearModelCurves();
-        EXPECT_EQ(chart.TitleText(), c.Coordinate);
+        EXPECT_EQ(title(), c.Coordinate);
         DrawMatchedCurves(*Manager, set, 0.0);
         UseCoordinate(1); // the plots drawn again, for another period
-        EXPECT_EQ(chart.TitleText(), c.Coordinate);
+        EXPECT_EQ(title(), c.Coordinate);
     }
 }
 
