@@ -557,10 +557,12 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
 // own values to 1e-9, at the defaults and at the transcription's cases (fronts
 // beyond the well and with their foot inside it, eta 1 and not, heat loss,
 // skins of both signs, the steep contrast), and follows a change of the values
-// (a table kept from other values would miss by far more). With eta other than
-// 1 the kernel's value steps by up to 1e-8 of itself in places as s changes
-// its height quadrature's panels; the table leaves those decades to the
-// kernel (at the defaults it holds them all).
+// (a table kept from other values would miss by far more). The kernel's
+// overlaps are in closed form whatever eta (no quadrature that follows s), so
+// that its table takes the wide pieces throughout; at eta 1 all three are
+// made. (Some cases with eta other than 1 ripple by some 1e-8 of the value
+// with a period of a few percent in s, which no piece of a usable width
+// resolves: there the table leaves that piece to the kernel.)
 TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
     const char* cases[] = {
         "", "17.1=10 17.2=0 46.6=0.7853981633974483 44.9=0 44.8=1 18.5=3 18.4=30 18.12=36.25",
