@@ -533,62 +533,68 @@ void ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m,
         const double v = std::max(std::abs(p.V), k > 0.0 ? std::abs(p.D) / k : 0.0);
         return TEnd{p, v, std::max(std::abs(p.D), k * std::abs(p.V))};
     };
+    // Each column's modes at a piece's two ends (0 its bottom, from above; 1
+    // its top, from below; zero at the top and bottom of the height, where no
+    // mode has a slope): values, slopes and their sizes, one array each so
+    // that the pairs are taken a column at a time in vectors.
+    using TArray = Eigen::Array<double, ModeCount, 1>;
+    struct TEnds {
+        std::array<TArray, 2> V, D, SizeV, SizeD;
+        TArray K2;
+    };
+    TEnds f, g;
+    const auto fill = [&](const TColumn& column, double a, double b, bool heated, TEnds& e) {
+        for (int n = 0; n < ModeCount; ++n) {
+            const auto mode = static_cast<std::size_t>(n);
+            for (int end = 0; end < 2; ++end) {
+                const double z = end == 0 ? a : b;
+                const bool inside = end == 0 ? a > 0.0 : b < m.H;
+                const TEnd v = inside ? at(column, mode, z, 1 - end) : TEnd{};
+                const auto side = static_cast<std::size_t>(end);
+                e.V[side](n) = v.P.V;
+                e.D[side](n) = v.P.D;
+                e.SizeV[side](n) = v.V;
+                e.SizeD[side](n) = v.D;
+            }
+            e.K2(n) = column.Piece(mode, heated, m).K2;
+        }
+    };
     TMatrix q = TMatrix::Zero();
-    std::array<TEnd, ModeCount> fa, fb, ga, gb;
-    std::array<double, ModeCount> kf, kg;
-    std::array<std::array<bool, ModeCount>, ModeCount> written; // [j][i]
+    // This piece's share of Q (by the Wronskian, a quotient for every pair
+    // however small its divisor, then the pairs it does not serve written
+    // out) and where the Wronskian serves the pair (> 0).
+    TMatrix part, margin;
     for (std::size_t c = 0; c + 1 < count; ++c) {
         const double a = cuts[c], b = cuts[c + 1];
         const double mid = 0.5 * (a + b);
         const double lambda = outer.Mobility(mid, m);
         const bool innerHeated = inner.IsHeated(mid), outerHeated = outer.IsHeated(mid);
-        // The modes at the piece's ends that lie inside the height (a from
-        // above, b from below).
-        const bool atA = a > 0.0, atB = b < m.H;
-        for (std::size_t n = 0; n < ModeCount; ++n) {
-            fa[n] = atA ? at(inner, n, a, 1) : TEnd{};
-            fb[n] = atB ? at(inner, n, b, 0) : TEnd{};
-            ga[n] = atA ? at(outer, n, a, 1) : TEnd{};
-            gb[n] = atB ? at(outer, n, b, 0) : TEnd{};
-            kf[n] = inner.Piece(n, innerHeated, m).K2;
-            kg[n] = outer.Piece(n, outerHeated, m).K2;
-        }
+        fill(inner, a, b, innerHeated, f);
+        fill(outer, a, b, outerHeated, g);
         // Every pair by its Wronskian where the divisor holds the difference's
         // rounding (a few units of 1e-16 of its size) below some 1e-15 of the
         // two norms' scale (the carry across some forty changes magnifies the
         // overlaps' rounding), then the rest written out.
-        bool any = false;
-        for (std::size_t j = 0; j < ModeCount; ++j) {
-            const TPoint& gpa = ga[j].P;
-            const TPoint& gpb = gb[j].P;
-            for (std::size_t i = 0; i < ModeCount; ++i) {
-                const TPoint& fpa = fa[i].P;
-                const TPoint& fpb = fb[i].P;
-                const double wronskian =
-                    (fpb.D * gpb.V - fpb.V * gpb.D) - (fpa.D * gpa.V - fpa.V * gpa.D);
-                const double size =
-                    fb[i].D * gb[j].V + fb[i].V * gb[j].D + fa[i].D * ga[j].V + fa[i].V * ga[j].D;
-                const double divisor = kg[j] - kf[i];
-                const bool kept =
-                    std::abs(divisor) * innerScale(Eigen::Index(i)) * outerScale(Eigen::Index(j)) >
-                    0.1 * size;
-                written[j][i] = !kept;
-                any = any || !kept;
-                q(Eigen::Index(i), Eigen::Index(j)) += kept ? lambda * wronskian / divisor : 0.0;
-            }
-        }
-        if (!any) {
-            continue;
+        for (int j = 0; j < ModeCount; ++j) {
+            const TArray wronskian = (f.D[1] * g.V[1](j) - f.V[1] * g.D[1](j)) -
+                                     (f.D[0] * g.V[0](j) - f.V[0] * g.D[0](j));
+            const TArray size = f.SizeD[1] * g.SizeV[1](j) + f.SizeV[1] * g.SizeD[1](j) +
+                                f.SizeD[0] * g.SizeV[0](j) + f.SizeV[0] * g.SizeD[0](j);
+            const TArray divisor = g.K2(j) - f.K2;
+            const TArray test = divisor.abs() * innerScale.array() * outerScale(j) - 0.1 * size;
+            margin.col(j) = test.matrix();
+            part.col(j) = (lambda * wronskian / divisor).matrix();
         }
         for (std::size_t j = 0; j < ModeCount; ++j) {
             for (std::size_t i = 0; i < ModeCount; ++i) {
-                if (written[j][i]) {
-                    q(Eigen::Index(i), Eigen::Index(j)) +=
+                if (!(margin(Eigen::Index(i), Eigen::Index(j)) > 0.0)) {
+                    part(Eigen::Index(i), Eigen::Index(j)) =
                         lambda * DirectPair(inner.Piece(i, innerHeated, m),
                                             outer.Piece(j, outerHeated, m), a, b, m.H);
                 }
             }
         }
+        q += part;
     }
     change.Left.noalias() = change.InnerNorm.asDiagonal() * q;
     change.Right.noalias() = change.OuterNorm.asDiagonal() * q.transpose();
@@ -976,6 +982,39 @@ double ScaledTailTK1(double x) {
         return x == 0.0 ? 1.0 : NaN;
     }
     return x * ScaledBesselK0(x) + ScaledTailK0(x);
+}
+
+TOverrideOverlaps GravityOverrideOverlaps(double sp, double eta, double mobility, double thickness,
+                                          TOverrideColumn inner, TOverrideColumn outer) {
+    static_assert(TOverrideOverlaps::Modes == ModeCount);
+    const TMedium m{.Sp = sp, .Eta = eta, .M = mobility, .H = thickness};
+    TColumn columns[2];
+    for (int k = 0; k < 2; ++k) {
+        const TOverrideColumn spec = k == 0 ? inner : outer;
+        if (spec.Kind != TOverrideColumn::TKind::Layered) {
+            columns[k] =
+                UniformColumn(spec.Kind == TOverrideColumn::TKind::Heated ? TColumn::TKind::Heated
+                                                                          : TColumn::TKind::Cold,
+                              m);
+            continue;
+        }
+        const TColumn* neighbour =
+            k == 1 && columns[0].Kind == TColumn::TKind::Layered ? &columns[0] : nullptr;
+        if (!LayeredColumn(columns[k], spec.Front, m, neighbour)) {
+            return {};
+        }
+    }
+    TChange change;
+    ChangeFactors(columns[0], columns[1], m, change);
+    TOverrideOverlaps out;
+    for (int n = 0; n < ModeCount; ++n) {
+        out.InnerNorm.push_back(columns[0].Norm[static_cast<std::size_t>(n)]);
+        out.OuterNorm.push_back(columns[1].Norm[static_cast<std::size_t>(n)]);
+        for (int j = 0; j < ModeCount; ++j) {
+            out.Q.push_back(change.Left(n, j) / change.InnerNorm(n));
+        }
+    }
+    return out;
 }
 
 TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
