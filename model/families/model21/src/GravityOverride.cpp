@@ -822,12 +822,21 @@ void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVec
     r.diagonal() -= kb;
     TSystemSides xz;
     xz.leftCols<ModeCount>() = r;
-    xz.col(ModeCount) = map.Y * standing + map.G;
+    // (No heat loss, or the cold oil's column: no standing pressure, whose
+    // products are left out.)
+    const bool stands = !standing.isZero(0.0);
+    xz.col(ModeCount) = map.G;
+    if (stands) {
+        xz.col(ModeCount).noalias() += map.Y * standing;
+    }
     Solve(a + r * iota.asDiagonal(), xz);
     const TVector spread = (ka - ia).cwiseProduct(iota);
     TMatrix y = -(spread.asDiagonal() * xz.leftCols<ModeCount>());
     y.diagonal() += ka;
-    map.G = -spread.cwiseProduct(xz.col(ModeCount)) - y * standing;
+    map.G = -spread.cwiseProduct(xz.col(ModeCount));
+    if (stands) {
+        map.G.noalias() -= y * standing;
+    }
     map.Y = y;
 }
 
