@@ -211,7 +211,8 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
 // thresholds. Mode n is therefore the one root of Theta = n pi: each is found
 // by Newton's method on Theta kept inside its bracket (the root below it and
 // the first point found above), starting from the previous ring's root of the
-// same mode, which moves little with the front, or from the previous roots'
+// same mode, which moves little with the front (carried on linearly with the
+// front where the ring before that is known too), or from the previous roots'
 // spacing.
 struct TAngle {
     double Psi = 0, Slope = 0; // psi and d psi/d mu^2
