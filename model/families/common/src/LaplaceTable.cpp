@@ -1,34 +1,57 @@
 #include "tavix/families/common/LaplaceTable.h"
 
 #include <numbers>
+#include <vector>
 
 namespace tavix::families {
 
 namespace {
 
-// cos(pi j (k + 1/2)/n), the cosines of n Chebyshev points, n = 16 or 48.
-template <int N>
-const std::array<std::array<double, N>, N>& Cosines() {
-    static const auto table = [] {
-        std::array<std::array<double, N>, N> c{};
-        for (int j = 0; j < N; ++j) {
-            for (int k = 0; k < N; ++k) {
-                c[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] =
-                    std::cos(std::numbers::pi * j * (k + 0.5) / N);
+// cos(pi j (k + 1/2)/n), the cosines of n Chebyshev points, for each node
+// count a table takes (multiples of 4 up to MaxNodes), made once.
+using TCosines = std::vector<double>;
+
+const TCosines& Cosines(int n) {
+    static const auto tables = [] {
+        std::array<TCosines, TLaplaceTable::MaxNodes / 4 + 1> all;
+        for (int nodes = 4; nodes <= TLaplaceTable::MaxNodes; nodes += 4) {
+            TCosines& c = all[static_cast<std::size_t>(nodes / 4)];
+            c.resize(static_cast<std::size_t>(nodes * nodes));
+            for (int j = 0; j < nodes; ++j) {
+                for (int k = 0; k < nodes; ++k) {
+                    c[static_cast<std::size_t>(j * nodes + k)] =
+                        std::cos(std::numbers::pi * j * (k + 0.5) / nodes);
+                }
             }
         }
-        return c;
+        return all;
     }();
-    return table;
+    return tables[static_cast<std::size_t>(n / 4)];
 }
 
 double Cosine(int nodes, int j, int k) {
-    const auto row = static_cast<std::size_t>(j);
-    const auto column = static_cast<std::size_t>(k);
-    return nodes == 48 ? Cosines<48>()[row][column] : Cosines<16>()[row][column];
+    return Cosines(nodes)[static_cast<std::size_t>(j * nodes + k)];
 }
 
 } // namespace
+
+void TLaplaceTable::Clear(TPieces pieces, double accuracy) {
+    Pieces_.clear();
+    Shape_ = pieces;
+    Nodes_ = pieces == TPieces::Wide ? MaxNodes : 16;
+    Bound_ = SmoothnessBound;
+    if (pieces == TPieces::Wide && accuracy > SmoothnessBound) {
+        // On a piece of four decades the series' terms fall as about 1.89^-k
+        // (g analytic in |Im ln s| < pi): the fewest nodes (a multiple of 4,
+        // at least 24) whose last terms are a tenth of the accuracy, and a
+        // tenth of it the bound on the tail.
+        Nodes_ = 24;
+        while (Nodes_ < MaxNodes && std::pow(1.89, -Nodes_) > 0.1 * accuracy) {
+            Nodes_ += 4;
+        }
+        Bound_ = 0.1 * accuracy;
+    }
+}
 
 std::size_t TLaplaceTable::PieceCount() const {
     std::size_t n = 0;
@@ -53,10 +76,10 @@ void TLaplaceTable::Fit(TPiece& piece, const std::array<double, MaxNodes>& g) co
         piece.C[static_cast<std::size_t>(j)] = (j == 0 ? 1.0 : 2.0) * sum / nodes;
     }
     // The last two coefficients measure what the series leaves out: where they
-    // are not below SmoothnessBound (the kernel has a step or a kink in the
-    // piece, or is not smooth to its rounding), the kernel serves the piece.
+    // are not below the bound (the kernel has a step or a kink in the piece,
+    // or is not smooth to the table's accuracy), the kernel serves the piece.
     const auto last = static_cast<std::size_t>(nodes - 1);
-    piece.Usable = std::abs(piece.C[last]) + std::abs(piece.C[last - 1]) <= SmoothnessBound;
+    piece.Usable = std::abs(piece.C[last]) + std::abs(piece.C[last - 1]) <= Bound_;
 }
 
 double TLaplaceTable::Value(const TPiece& piece, int index, double s) const {

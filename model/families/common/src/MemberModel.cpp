@@ -1042,8 +1042,8 @@ void TMemberModel::KeepLaplaceTable(const TInputs& inputs) {
         const auto steps = Spec_->Kernel.SteppedAt;
         const bool stepped =
             steps != nullptr && steps(std::span(inputs.Kernel.data(), inputs.KernelCount));
-        LaplaceTable_.Clear(stepped ? TLaplaceTable::TPieces::Decade
-                                    : TLaplaceTable::TPieces::Wide);
+        LaplaceTable_.Clear(stepped ? TLaplaceTable::TPieces::Decade : TLaplaceTable::TPieces::Wide,
+                            Spec_->Kernel.TableAccuracy);
         LaplaceTableKey_ = std::move(key);
     }
 }

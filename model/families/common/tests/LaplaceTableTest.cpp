@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -25,37 +26,51 @@ double Well(double s, double cd, double skin) {
     return m / (s * u * b.K1 + cd * s * s * m);
 }
 
+// At the table's finest (accuracy 0) and at declared accuracies of F, with
+// the fewer nodes each takes (the kernel's calls a piece).
 TEST(LaplaceTable, GivesTheFunctionBetweenItsNodes) {
     struct TCase {
         double Cd, Skin;
     };
-    for (const TCase c : {TCase{0.0, 0.0}, TCase{100.0, 2.0}, TCase{1e4, 10.0}, TCase{1e3, -2.0}}) {
-        SCOPED_TRACE("CD " + std::to_string(c.Cd) + " S " + std::to_string(c.Skin));
-        const double scale = std::exp(2.0 * c.Skin); // the skin's effective radius e^-S
-        TLaplaceTable table;
-        int calls = 0;
-        const auto f = [&](double s) {
-            ++calls;
-            return c.Skin < 0.0 ? scale * Well(s * scale, c.Cd / scale, 0.0)
-                                : Well(s, c.Cd, c.Skin);
-        };
-        double worst = 0.0;
-        for (double v = -9.0; v < 5.0; v += 0.0137) {
-            const double s = std::pow(10.0, v);
-            const double direct = f(s);
-            const double tabulated = table.At(s, f);
-            worst = std::max(worst, std::abs(tabulated / direct - 1.0));
+    struct TAccuracy {
+        double Declared, Within;
+        int Nodes;
+    };
+    const TAccuracy accuracies[] = {{0.0, 3e-13, 48}, {1e-10, 1e-10, 40}, {1e-5, 1e-5, 24}};
+    for (const TAccuracy a : accuracies) {
+        for (const TCase c :
+             {TCase{0.0, 0.0}, TCase{100.0, 2.0}, TCase{1e4, 10.0}, TCase{1e3, -2.0}}) {
+            SCOPED_TRACE("CD " + std::to_string(c.Cd) + " S " + std::to_string(c.Skin) +
+                         " accuracy " + std::to_string(a.Declared));
+            const double scale = std::exp(2.0 * c.Skin); // the skin's effective radius e^-S
+            TLaplaceTable table;
+            table.Clear(TLaplaceTable::TPieces::Wide, a.Declared);
+            EXPECT_EQ(table.Nodes(), a.Nodes);
+            int calls = 0;
+            const auto f = [&](double s) {
+                ++calls;
+                return c.Skin < 0.0 ? scale * Well(s * scale, c.Cd / scale, 0.0)
+                                    : Well(s, c.Cd, c.Skin);
+            };
+            double worst = 0.0;
+            for (double v = -9.0; v < 5.0; v += 0.0137) {
+                const double s = std::pow(10.0, v);
+                const double direct = f(s);
+                const double tabulated = table.At(s, f);
+                worst = std::max(worst, std::abs(tabulated / direct - 1.0));
+            }
+            // At the finest, rounding: ln(s F) reaches 25, the series takes it to
+            // ~1e-14 of that.
+            EXPECT_LT(worst, a.Within);
+            EXPECT_EQ(table.PieceCount(), 5u); // s 1e-9 to 1e5: from 1e-12 to 1e8
+            // Once made, the table calls the function no more.
+            calls = 0;
+            table.At(3.3e-4, f);
+            EXPECT_EQ(calls, 0);
+            table.Clear(TLaplaceTable::TPieces::Wide, a.Declared);
+            table.At(3.3e-4, f);
+            EXPECT_EQ(calls, a.Nodes);
         }
-        EXPECT_LT(worst,
-                  3e-13); // rounding: ln(s F) reaches 25, the series takes it to ~1e-14 of that
-        EXPECT_EQ(table.PieceCount(), 5u); // s 1e-9 to 1e5: from 1e-12 to 1e8
-        // Once made, the table calls the function no more.
-        calls = 0;
-        table.At(3.3e-4, f);
-        EXPECT_EQ(calls, 0);
-        table.Clear();
-        table.At(3.3e-4, f);
-        EXPECT_EQ(calls, table.Nodes());
     }
 }
 
@@ -84,23 +99,30 @@ TEST(LaplaceTable, TakesTheFunctionWherePiecesCannotBeMade) {
     const auto stepped = [](double s) {
         return (s < 30.0 ? 1.0 : 1.0 + 1e-9) / (s * (1.0 + std::sqrt(s)));
     };
+    // A table declared good to 1e-7 keeps the piece: the step is far below
+    // what it must resolve, and its series gives the function to that.
     struct TStepCase {
         TLaplaceTable::TPieces Pieces;
+        double Accuracy;
         std::vector<double> Own, Tabulated; // points the function gives, the table
+        std::size_t Made;
     };
     const TStepCase stepCases[] = {
-        {TLaplaceTable::TPieces::Wide, {1.5, 29.0, 31.0, 5e3}, {0.3, 2e4}},
-        {TLaplaceTable::TPieces::Decade, {12.0, 29.0, 31.0, 95.0}, {3.0, 150.0}}};
+        {TLaplaceTable::TPieces::Wide, 0.0, {1.5, 29.0, 31.0, 5e3}, {0.3, 2e4}, 2},
+        {TLaplaceTable::TPieces::Decade, 0.0, {12.0, 29.0, 31.0, 95.0}, {3.0, 150.0}, 2},
+        {TLaplaceTable::TPieces::Wide, 1e-7, {}, {0.3, 1.5, 29.0, 31.0, 5e3, 2e4}, 3}};
     for (const TStepCase& c : stepCases) {
+        SCOPED_TRACE("accuracy " + std::to_string(c.Accuracy));
         TLaplaceTable steps;
-        steps.Clear(c.Pieces);
+        steps.Clear(c.Pieces, c.Accuracy);
         for (const double s : c.Own) {
             EXPECT_EQ(steps.At(s, stepped), stepped(s)) << s;
         }
+        const double within = std::max(c.Accuracy, 1e-13);
         for (const double s : c.Tabulated) {
-            EXPECT_NEAR(steps.At(s, stepped), stepped(s), 1e-13 * stepped(s)) << s;
+            EXPECT_NEAR(steps.At(s, stepped), stepped(s), within * stepped(s)) << s;
         }
-        EXPECT_EQ(steps.PieceCount(), 2u);
+        EXPECT_EQ(steps.PieceCount(), c.Made);
     }
 }
 

@@ -210,10 +210,11 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
 // sum Theta rises strictly with mu^2 (Sturm), from below -pi/2 under both
 // thresholds. Mode n is therefore the one root of Theta = n pi: each is found
 // by Newton's method on Theta kept inside its bracket (the root below it and
-// the first point found above), starting from the previous ring's root of the
-// same mode, which moves little with the front (carried on linearly with the
-// front where the ring before that is known too), or from the previous roots'
-// spacing.
+// the first point found above), starting from the given start (the same
+// ring's root at nearby s', see TRootTrail) or else from the previous ring's
+// root of the same mode, which moves little with the front (carried on
+// linearly with the front where the ring before that is known too), or from
+// the previous roots' spacing.
 struct TAngle {
     double Psi = 0, Slope = 0; // psi and d psi/d mu^2
 };
@@ -243,7 +244,7 @@ TAngle LayerAngle(double k2, double h, double lambda, double w) {
 }
 
 bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColumn* neighbour,
-                   const TColumn* before = nullptr) {
+                   const TColumn* before = nullptr, const double* start = nullptr) {
     column.Kind = TColumn::TKind::Layered;
     column.Front = front;
     const double h1 = m.H - front;
@@ -261,7 +262,9 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
         bool halve = false;
         double last = std::numeric_limits<double>::infinity(); // the step before
         double x = 0.0;
-        if (neighbour != nullptr && neighbour->Mu2[mode] > lo) {
+        if (start != nullptr && start[mode] > lo) {
+            x = start[mode];
+        } else if (neighbour != nullptr && neighbour->Mu2[mode] > lo) {
             x = neighbour->Mu2[mode];
             // With the ring before it too, the root's course with the front
             // carried on linearly.
@@ -859,8 +862,58 @@ struct TGeometry {
     TColumn Cold; // the cold oil beyond R
 };
 
+// Each ring's roots at the last two s' its geometry was made for, kept per
+// thread while the front's inputs and eta stay: a curve's Laplace values come
+// in runs of nearby s' (a table piece's nodes in order, Stehfest's points of
+// one time), and a ring's roots move smoothly with s' (d mu^2/d s' lies
+// between eta and 1), so that the roots carried on linearly in s' from the
+// last two start Newton's method within a small fraction of the spacing, where
+// the previous ring's roots lie about 1 % away. Roots more than a factor e of
+// s' away start nothing.
+struct TRootTrail {
+    double Inclination = NaN, Mobility = NaN, Radius = NaN, Thickness = NaN, Eta = NaN;
+    std::array<double, 2> Sp{NaN, NaN}; // [0] the last
+    std::array<std::array<std::array<double, ModeCount>, RingCount>, 2> Mu2{};
+    std::array<std::array<bool, RingCount>, 2> Known{};
+
+    // Drops the roots kept for other inputs; true where these are kept.
+    void Keep(const TGravityOverride& g, double eta) {
+        if (Inclination != g.Inclination || Mobility != g.Mobility || Radius != g.Radius ||
+            Thickness != g.Thickness || Eta != eta) {
+            *this = {g.Inclination, g.Mobility, g.Radius, g.Thickness, eta};
+        }
+    }
+    // The start of ring i's roots at sp, in start; false where none is near.
+    bool Start(int i, double sp, double eta, std::array<double, ModeCount>& start) const {
+        const auto ring = static_cast<std::size_t>(i);
+        if (!Known[0][ring] || !(std::abs(std::log(sp / Sp[0])) <= 1.0)) {
+            return false;
+        }
+        const auto& last = Mu2[0][ring];
+        const bool two = Known[1][ring] && Sp[1] != Sp[0] && std::abs(std::log(sp / Sp[1])) <= 2.0;
+        for (std::size_t n = 0; n < ModeCount; ++n) {
+            const double slope =
+                two ? (last[n] - Mu2[1][ring][n]) / (Sp[0] - Sp[1]) : 0.5 * (1.0 + eta);
+            start[n] = last[n] + slope * (sp - Sp[0]);
+        }
+        return true;
+    }
+    // Keeps the geometry's rings (regions from first on) as the last.
+    void Record(double sp, const std::vector<TRegion>& regions, std::size_t first) {
+        Sp[1] = Sp[0];
+        Mu2[1] = Mu2[0];
+        Known[1] = Known[0];
+        Sp[0] = sp;
+        Known[0].fill(false);
+        for (std::size_t i = first; i < regions.size() && i - first < RingCount; ++i) {
+            Mu2[0][i - first] = regions[i].Column.Mu2;
+            Known[0][i - first] = true;
+        }
+    }
+};
+
 void MakeGeometry(const TGravityOverride& g, double foot, const TMedium& m, double reach,
-                  TGeometry& geometry) {
+                  TGeometry& geometry, TRootTrail* trail = nullptr) {
     geometry.Valid = false;
     auto& regions = geometry.Regions;
     // Made in place (a region holds some 10 kB): a geometry kept from an
@@ -898,13 +951,18 @@ void MakeGeometry(const TGravityOverride& g, double foot, const TMedium& m, doub
             };
             const TColumn* neighbour = layered(1);
             const TColumn* before = neighbour != nullptr ? layered(2) : nullptr;
+            std::array<double, ModeCount> start;
+            const bool started = trail != nullptr && trail->Start(i, m.Sp, m.Eta, start);
             TRegion& ring = regions.emplace_back();
             ring.Inner = ringInner;
             ring.Outer = ringOuter;
             if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m, neighbour,
-                               before)) {
+                               before, started ? start.data() : nullptr)) {
                 return;
             }
+        }
+        if (trail != nullptr) {
+            trail->Record(m.Sp, regions, foot > 1.0 ? 1 : 0);
         }
     }
     geometry.Cold = UniformColumn(TColumn::TKind::Cold, m);
@@ -1077,9 +1135,11 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     // (Each thread keeps its last geometry made for one s' alone to make the
     // next in, so that no call allocates.)
     thread_local TGeometry own;
+    thread_local TRootTrail trail;
     const bool shared = m.Eta == 1.0;
     if (!shared) {
-        MakeGeometry(g, foot, m, reach, own);
+        trail.Keep(g, m.Eta);
+        MakeGeometry(g, foot, m, reach, own, &trail);
     }
     const TGeometry& geometry = shared ? SharedGeometry(g, foot) : own;
     if (!geometry.Valid) {

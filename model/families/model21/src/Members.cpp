@@ -605,6 +605,11 @@ constexpr TMemberSpec GravityOverrideMember() {
                                       &GravityOverride, OverrideInputs, OverrideConversion, "17.2");
     spec.FitKeys = OverrideKeys;
     spec.Kernel.Tabulated = true;
+    // The staircase of rings and modes is good to about 4e-4 of the well's
+    // pressure and Stehfest's eight terms to some 5e-5: a table giving F to
+    // 1e-10 (its curve to 1e-9 of the kernel's) is ample, and takes 40 nodes
+    // a piece in place of 48.
+    spec.Kernel.TableAccuracy = 1e-10;
     return spec;
 }
 

@@ -554,8 +554,10 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
 }
 
 // The curve's Laplace values come from the member's table over ln s
-// (LaplaceTable.h): on the type-curve grid it gives the curve of the kernel's
-// own values to 1e-9, at the defaults and at the transcription's cases (fronts
+// (LaplaceTable.h), declared good to 1e-10 of F (40 nodes a piece, where the
+// staircase itself is good to some 4e-4): on the type-curve grid it gives the
+// curve of the kernel's own values to 1e-9, at the defaults and at the
+// transcription's cases (fronts
 // beyond the well and with their foot inside it, eta 1 and not, heat loss,
 // skins of both signs, the steep contrast), and follows a change of the values
 // (a table kept from other values would miss by far more). The kernel's
@@ -563,7 +565,9 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
 // that its table takes the wide pieces throughout; at eta 1 all three are
 // made. (Some cases with eta other than 1 ripple by some 1e-8 of the value
 // with a period of a few percent in s, which no piece of a usable width
-// resolves: there the table leaves that piece to the kernel.)
+// resolves: there the table leaves that piece to the kernel. A table that took
+// those pieces, smoothing the ripple, would move the curve by up to 8e-5 at
+// eta 2 and 3e-6 at eta 0.1: Stehfest's weights raise the ripple that much.)
 TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
     const char* cases[] = {
         "", "17.1=10 17.2=0 46.6=0.7853981633974483 44.9=0 44.8=1 18.5=3 18.4=30 18.12=36.25",
@@ -624,6 +628,67 @@ TEST(Model21Members, GravityOverrideKeptGeometry) {
             EXPECT_NEAR(first.Value, direct.Value, 1e-9 * std::abs(direct.Value));
             ASSERT_TRUE(model21::GravityOverrideWellTerm(s, other));
             EXPECT_EQ(model21::GravityOverrideWellTerm(s, g).Value, first.Value);
+        }
+    }
+}
+
+// With eta other than 1 each ring's roots at the last two s' start Newton's
+// method at the next (a curve's values come in runs of nearby s'). A value is
+// the same, to the roots' tolerance, whatever was asked before it: first for
+// its inputs, after a run of nearby s', after values far away in s, and after
+// a run of the same ring count's roots for other inputs (which must start
+// nothing). The cases: eta 0.5 with its foot beyond the well, eta 2 with heat
+// loss and a negative skin, and the steep contrast (M 20, eta 0.1), whose
+// front condition rises in steep steps.
+TEST(Model21Members, GravityOverrideValueWhateverCameBefore) {
+    const model21::TGravityOverride cases[] = {{.Storage = 100.0,
+                                                .Skin = 2.0,
+                                                .Inclination = 0.5235987755982988,
+                                                .HeatLoss = 1e-3,
+                                                .Diffusivity = 0.5,
+                                                .Mobility = 5.0,
+                                                .Radius = 100.0,
+                                                .Thickness = 50.0},
+                                               {.Storage = 100.0,
+                                                .Skin = -1.0,
+                                                .Inclination = 1.3962634015954636,
+                                                .HeatLoss = 5e-4,
+                                                .Diffusivity = 2.0,
+                                                .Mobility = 0.5,
+                                                .Radius = 20.0,
+                                                .Thickness = 80.0},
+                                               {.Storage = 100.0,
+                                                .Skin = 0.0,
+                                                .Inclination = 1.55,
+                                                .HeatLoss = 0.0,
+                                                .Diffusivity = 0.1,
+                                                .Mobility = 20.0,
+                                                .Radius = 5.0,
+                                                .Thickness = 50.0}};
+    for (const model21::TGravityOverride& g : cases) {
+        model21::TGravityOverride other = g;
+        other.Mobility *= 1.5;
+        other.Diffusivity *= 0.7;
+        for (const double s : {3e-7, 2e-4, 0.03, 1.0}) {
+            SCOPED_TRACE("eta " + std::to_string(g.Diffusivity) + " s " + std::to_string(s));
+            ASSERT_TRUE(model21::GravityOverrideWellTerm(s, other));
+            const auto first = model21::GravityOverrideWellTerm(s, g);
+            ASSERT_TRUE(first);
+            const double within = 1e-9 * std::abs(first.Value);
+            for (const double before : {0.6, 0.8, 0.95}) {
+                ASSERT_TRUE(model21::GravityOverrideWellTerm(before * s, g));
+            }
+            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
+            for (const double before : {1.7, 1.3, 1.1}) {
+                ASSERT_TRUE(model21::GravityOverrideWellTerm(before * s, g));
+            }
+            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
+            ASSERT_TRUE(model21::GravityOverrideWellTerm(1e4 * s, g));
+            ASSERT_TRUE(model21::GravityOverrideWellTerm(3e3 * s, g));
+            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
+            ASSERT_TRUE(model21::GravityOverrideWellTerm(0.9 * s, other));
+            ASSERT_TRUE(model21::GravityOverrideWellTerm(0.95 * s, other));
+            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
         }
     }
 }

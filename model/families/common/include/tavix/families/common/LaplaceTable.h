@@ -24,10 +24,18 @@
 // whose panels follow s) takes pieces of one decade with 16 nodes there
 // (TPieces::Decade), so that a step leaves only its own decade to the kernel.
 //
+// A kernel whose own error is far above 1e-13 of its value may declare the
+// accuracy its table needs (TKernelSpec::TableAccuracy): its wide pieces then
+// take fewer nodes, the fewest of 24, 32 and 40 whose series' terms have
+// fallen (as 1.89^-k) to a tenth of that accuracy, and a piece is refused only
+// where its last two coefficients pass the accuracy itself. A kernel smooth at
+// that accuracy but not at its rounding (a ripple far below its own error) so
+// keeps its table.
+//
 // A piece where a node has no value, or a value that is not above 0, or whose
-// last two coefficients add up to more than SmoothnessBound (a step or a kink
-// in the kernel, which the series would smear), is not made: every point in
-// it takes the kernel itself. A point outside the pieces'
+// last two coefficients add up to more than the bound (SmoothnessBound, or
+// the declared accuracy: a step or a kink in the kernel, which the series
+// would smear), is not made: every point in it takes the kernel itself. A point outside the pieces'
 // range (s not positive or not finite) also takes the kernel.
 
 #include <array>
@@ -47,15 +55,13 @@ public:
     static constexpr double SmoothnessBound = 1e-11;
 
     // Drops every piece (the member's values changed), the next ones of the
-    // given width.
-    void Clear(TPieces pieces = TPieces::Wide) {
-        Pieces_.clear();
-        Shape_ = pieces;
-    }
+    // given width, good to the given accuracy of F (0: to about 1e-13; only
+    // the wide pieces take a declared accuracy).
+    void Clear(TPieces pieces = TPieces::Wide, double accuracy = 0.0);
     // The pieces made (the kernel was called Nodes() times for each).
     std::size_t PieceCount() const;
-    // The nodes of a piece of the current width.
-    int Nodes() const { return Shape_ == TPieces::Wide ? 48 : 16; }
+    // The nodes of a piece of the current width and accuracy.
+    int Nodes() const { return Nodes_; }
 
     // F(s) from the table, kernel(x) at the nodes of the piece holding s when it
     // is first needed; kernel(s) itself where the piece cannot be made.
@@ -104,6 +110,8 @@ private:
     double Value(const TPiece& piece, int index, double s) const;
 
     TPieces Shape_ = TPieces::Wide;
+    int Nodes_ = MaxNodes;
+    double Bound_ = SmoothnessBound;
     std::map<int, TPiece> Pieces_;
 };
 

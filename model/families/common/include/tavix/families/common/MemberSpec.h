@@ -244,6 +244,10 @@ struct TKernelSpec {
     // table over ln s made once for the values of a curve (LaplaceTable.h);
     // LaplaceSolution stays the kernel's own value.
     bool Tabulated = false;
+    // The accuracy of F a Tabulated kernel's table needs, where the kernel's own
+    // error is far above the table's 1e-13 (its table then takes fewer nodes
+    // and keeps pieces smooth to that accuracy); 0: the table's finest.
+    double TableAccuracy = 0.0;
     // Where a Tabulated kernel's value steps slightly with s at these inputs
     // (the kernel's In, a quadrature whose panels follow s): its table takes
     // pieces of one decade, so that a step leaves only its decade to the kernel.
