@@ -175,6 +175,25 @@ struct TWedgePair {
 };
 TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
                          double theta2);
+
+// What the pairs of one wedge share: the diffraction integral's nodes and
+// weights and the hyperbolic functions at them, which depend on the angle and
+// the side kinds only. Many pairs of one wedge (the interface points of a
+// composite zone) are made from one of these at the cost of a few roots and
+// logarithms a node each.
+struct TWedgeNodes {
+    double Alpha = 0;
+    char Kind1 = 0;
+    char Kind2 = 0;
+    std::vector<double> Times;      // t at the nodes
+    std::vector<double> Weights;    // the rule's weights
+    std::vector<double> HalfSinh;   // sinh(t/2)
+    std::vector<double> AngleSinh2; // sinh^2(c t/2), c = pi/alpha
+    std::vector<double> AngleCosh;  // cosh(c t/2)
+};
+TWedgeNodes MakeWedgeNodes(double alpha, char kind1, char kind2);
+TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, double r2,
+                         double theta2);
 TKernelResult WedgePairField(double z, const TWedgePair& pair);
 
 // The fields of many pairs at one z, out[k] that of *pairs[k]: the same sums as
