@@ -983,20 +983,20 @@ TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, dou
 
 namespace {
 
-// The pair's field at z: band(from, to, k0) the sum over the nodes from <= i <
-// to of Weighted (K0(z R(t_i)) - k0), the nodes past K0's series about 0 and
-// before the cut.
-template <class TBand>
-TKernelResult PairSum(double z, const TWedgePair& pair, const TBand& band) {
+// The pair's field at z: k0of(x) K0 at an image's or r1 + r2's x = z d, and
+// band(from, to, k0) the sum over the nodes from <= i < to of Weighted (K0(z
+// R(t_i)) - k0), the nodes past K0's series about 0 and before the cut.
+template <class TK0, class TBand>
+TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of, const TBand& band) {
     if (pair.Error != nullptr) {
         return NoValue(TKernelStatus::NoConvergence, pair.Error);
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
-        sum += pair.ImageSigns[i] * K0(z * pair.ImageDistances[i]);
+        sum += pair.ImageSigns[i] * k0of(z * pair.ImageDistances[i]);
     }
     const double big = z * pair.Nearest;
-    const double k0 = K0(big);
+    const double k0 = k0of(big);
     sum -= pair.Closed * k0;
     // Past the node where K0(z R(t)) is below e^-46 of K0(z R(0)), it is nothing
     // against it.
@@ -1138,7 +1138,8 @@ struct TScaledK0Table {
 } // namespace
 
 TKernelResult WedgePairField(double z, const TWedgePair& pair) {
-    return PairSum(z, pair, [&](std::size_t from, std::size_t to, double k0) {
+    const auto k0of = [](double x) { return K0(x); };
+    return PairSum(z, pair, k0of, [&](std::size_t from, std::size_t to, double k0) {
         double sum = 0.0;
         for (std::size_t i = from; i < to; ++i) {
             sum += pair.Weighted[i] * (K0(z * pair.Stretch[i]) - k0);
@@ -1158,36 +1159,47 @@ TKernelResult WedgePairFields(double z, std::span<const TWedgePair* const> pairs
     thread_local TScaledK0Table table;
     const double logz = std::log(z);
     table.Make(std::log(WedgeSeriesReach), std::log(top + NegligibleExponent));
+    // The images and r1 + r2 that fall in the table's range take it too.
+    const auto k0of = [&](double x) {
+        if (x > WedgeSeriesReach && x <= 745.0) {
+            const double v = std::log(x);
+            if (v <= table.End) {
+                return table.At(v) * std::exp(-x);
+            }
+        }
+        return K0(x);
+    };
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         const TWedgePair& pair = *pairs[k];
-        const TKernelResult r = PairSum(z, pair, [&](std::size_t from, std::size_t to, double k0) {
-            // The nodes the table covers gathered, the table read for all at
-            // once; the others (below z R = 2 where the series was not taken,
-            // or past the double range of e^-x) one by one.
-            std::array<double, WedgeNodes> v;
-            std::array<double, WedgeNodes> x;
-            std::array<double, WedgeNodes> weight;
-            std::array<double, WedgeNodes> scaled;
-            std::size_t n = 0;
-            double sum = 0.0;
-            for (std::size_t i = from; i < to; ++i) {
-                const double xi = z * pair.Stretch[i];
-                const double vi = logz + pair.LogStretch[i];
-                if (xi > WedgeSeriesReach && xi <= 745.0 && vi <= table.End) {
-                    v[n] = vi;
-                    x[n] = xi;
-                    weight[n] = pair.Weighted[i];
-                    ++n;
-                } else {
-                    sum += pair.Weighted[i] * (K0(xi) - k0);
+        const TKernelResult r =
+            PairSum(z, pair, k0of, [&](std::size_t from, std::size_t to, double k0) {
+                // The nodes the table covers gathered, the table read for all at
+                // once; the others (below z R = 2 where the series was not taken,
+                // or past the double range of e^-x) one by one.
+                std::array<double, WedgeNodes> v;
+                std::array<double, WedgeNodes> x;
+                std::array<double, WedgeNodes> weight;
+                std::array<double, WedgeNodes> scaled;
+                std::size_t n = 0;
+                double sum = 0.0;
+                for (std::size_t i = from; i < to; ++i) {
+                    const double xi = z * pair.Stretch[i];
+                    const double vi = logz + pair.LogStretch[i];
+                    if (xi > WedgeSeriesReach && xi <= 745.0 && vi <= table.End) {
+                        v[n] = vi;
+                        x[n] = xi;
+                        weight[n] = pair.Weighted[i];
+                        ++n;
+                    } else {
+                        sum += pair.Weighted[i] * (K0(xi) - k0);
+                    }
                 }
-            }
-            table.AtMany(v.data(), scaled.data(), n);
-            for (std::size_t k = 0; k < n; ++k) {
-                sum += weight[k] * (scaled[k] * std::exp(-x[k]) - k0);
-            }
-            return sum;
-        });
+                table.AtMany(v.data(), scaled.data(), n);
+                for (std::size_t k = 0; k < n; ++k) {
+                    sum += weight[k] * (scaled[k] * std::exp(-x[k]) - k0);
+                }
+                return sum;
+            });
         if (!r) {
             return r;
         }
