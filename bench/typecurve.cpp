@@ -329,7 +329,29 @@ struct TTimedMember {
     TFrame Frame = TFrame::Curve;
     std::unique_ptr<TModel> Model;
     std::vector<double> Each; // s a curve, one per round
+    int Gaps = 0;             // points of the curve the member gives no value at
 };
+
+// The points of the member's 100-point curve without a finite value (drawn
+// afresh), the first point's value, and what the member says of the first gap.
+struct TGaps {
+    int Missing = 0;
+    bool FirstFinite = false;
+    std::string Why;
+};
+TGaps MissingPoints(TModel& model) {
+    OneCurve(model);
+    TGaps gaps;
+    for (int i = 1; i <= model.TimeGridCount; ++i) {
+        const bool finite =
+            std::isfinite(model.DimensionlessPressure(model.TimeGrid[static_cast<std::size_t>(i)]));
+        gaps.FirstFinite = i == 1 ? finite : gaps.FirstFinite;
+        if (!finite && gaps.Missing++ == 0) {
+            gaps.Why = model.Status;
+        }
+    }
+    return gaps;
+}
 
 // One frame as a drag of any value draws it, in a thread of its own: no memo
 // an earlier curve left in a thread's tables of kernel values (the partially
@@ -456,7 +478,7 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
     std::set<std::string_view> seen;
     int skipped = 0;
     const auto add = [&](const std::string& spec, TFrame frame) {
-        TTimedMember m{spec, 0.050, false, frame, nullptr, {}};
+        TTimedMember m{spec, 0.050, false, frame, nullptr, {}, 0};
         try {
             m.Model = Member(spec);
         } catch (const std::exception& error) {
@@ -469,7 +491,17 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
         // A member whose tD reads the permeability (the test data's times, the
         // neighbours' start hours) draws from its fit list through the snapshot's
         // well record, a fit value left at 0 taken as 1 (internal units).
-        if (!std::isfinite(OneCurve(*m.Model)) && gContext.CurrentWellData) {
+        // A member whose curve stops where its physics does (the stress-sensitive
+        // well whose rate can no longer be held, its solver giving no pressure
+        // from there on, its status saying so) is timed on the points it has:
+        // a drag draws the same curve and its gap.
+        if (const TGaps gaps = MissingPoints(*m.Model);
+            gaps.Missing > 0 && gaps.FirstFinite && !gaps.Why.empty()) {
+            std::fprintf(stderr, "%s: %d of %d points without a value (%s)\n", spec.c_str(),
+                         gaps.Missing, m.Model->TimeGridCount, gaps.Why.c_str());
+            m.Gaps = gaps.Missing;
+        }
+        if (m.Gaps == 0 && !std::isfinite(OneCurve(*m.Model)) && gContext.CurrentWellData) {
             for (auto& param : m.Model->Params) {
                 if (param->Value == 0.0 && param->MinValue < 1.0 && param->MaxValue > 1.0) {
                     param->Value = 1.0;
@@ -477,7 +509,7 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
             }
             m.Model->ToDimensionless(*gContext.CurrentWellData);
         }
-        if (!std::isfinite(OneCurve(*m.Model))) {
+        if (m.Gaps == 0 && !std::isfinite(OneCurve(*m.Model))) {
             std::fprintf(stderr, "%s: no curve at its defaults (%s)\n", spec.c_str(),
                          m.Model->Status.c_str());
             ++skipped;
@@ -559,6 +591,15 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
                         m.Budget / Median(m.Each));
         }
     }
+    std::string gapped;
+    for (const TTimedMember& m : members) {
+        if (m.Gaps > 0) {
+            gapped += (gapped.empty() ? "" : ", ") + Name(m) + " (" + std::to_string(m.Gaps) +
+                      " of " + std::to_string(m.Model->TimeGridCount) + ")";
+        }
+    }
+    std::printf("timed on a curve with points the member gives no value at: %s\n",
+                gapped.empty() ? "none" : gapped.c_str());
     if (!setsFile.empty()) {
         PrintRatios(range(defaults, members.size()), " at the tests' parameter sets");
         PrintSlowest(range(defaults, members.size()), 20, " parameter sets");
