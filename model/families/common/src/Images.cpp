@@ -829,6 +829,21 @@ constexpr double WedgeSeriesReach = 2.0;
 constexpr double WedgeSeriesFloor = 1e-9;
 constexpr double EulerGamma = 0.57721566490153286061;
 
+// Over the first nodes past R = r1 + r2 where K0's series about 0 is not taken
+// (y = z (r1 + r2) >= 2), K0's Taylor series about y in eps = R/(r1 + r2) - 1,
+//   K0(y (1 + eps)) - K0(y) = sum over n >= 1 of a_n eps^n,
+// a_n = y^n K0^(n)(y)/n!, takes the nodes with eps <= min(1/10, 1/y), on the
+// pair's sums of Weighted eps^n. Bessel's equation in x = 1 + eps gives the
+// coefficients from a_0 = K0(y) and a_1 = -y K1(y):
+//   (n + 2)(n + 1) a_(n+2) = -(n + 1)(2n + 1) a_(n+1) - n^2 a_n
+//                            + y^2 (a_n + 2 a_(n-1) + a_(n-2));
+// the series' radius is eps = 1 (K0's branch point at 0), and for large y its
+// terms go as (y eps)^n/n!: with both bounds eighteen terms leave below 1e-16
+// of K0(y). At the middle times, where y is a few to some tens, these are half
+// the nodes before the cut.
+constexpr int WedgeTaylorTerms = 18;
+constexpr double WedgeTaylorRise = 0.1;
+
 // The wedge's table at the well itself, kept for one angle, side kinds and
 // position.
 struct TWedgeTable {
@@ -953,8 +968,13 @@ TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, dou
     while (table.First < table.Stretch.size() && table.Stretch[table.First] == table.Nearest) {
         ++table.First;
     }
+    for (const double d : table.ImageDistances) {
+        table.ImageLogs.push_back(std::log(d));
+    }
     const double logNearest = std::log(table.Nearest);
+    table.LogNearest = logNearest;
     table.LogStretch.assign(WedgeNodes, logNearest);
+    table.Rise.assign(WedgeNodes, 0.0);
     constexpr std::size_t row = 2 * WedgeSeriesTerms;
     table.Moments.assign((WedgeNodes + 1) * row, 0.0);
     for (std::size_t m = table.First; m < std::size_t(WedgeNodes); ++m) {
@@ -968,6 +988,7 @@ TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, dou
         table.LogStretch[m] = logNearest + logRho;
         const double rho2 = 1.0 + step;
         const double w = table.Weighted[m];
+        table.Rise[m] = step / (std::sqrt(rho2) + 1.0); // rho - 1
         // rho^2k - 1 up the orders as (rho^2(k-1) - 1) rho^2 + (rho^2 - 1): every
         // term at least 0 (rho >= 1), so no difference cancels where rho is
         // close to 1.
@@ -978,25 +999,38 @@ TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, dou
             grown = grown * rho2 + step;
         }
     }
+    // The Taylor series' sums, up to the first node past its bound on eps.
+    const auto past = std::size_t(
+        std::partition_point(table.Rise.begin() + std::ptrdiff_t(table.First), table.Rise.end(),
+                             [](double e) { return e <= WedgeTaylorRise; }) -
+        table.Rise.begin());
+    table.Powers.assign((past + 1) * WedgeTaylorTerms, 0.0);
+    for (std::size_t m = table.First; m < past; ++m) {
+        const double* was = &table.Powers[m * WedgeTaylorTerms];
+        double* now = &table.Powers[(m + 1) * WedgeTaylorTerms];
+        double power = table.Weighted[m];
+        for (int n = 0; n < WedgeTaylorTerms; ++n) {
+            power *= table.Rise[m];
+            now[n] = was[n] + power;
+        }
+    }
     return table;
 }
 
 namespace {
 
-// The pair's field at z: k0of(x) K0 at an image's or r1 + r2's x = z d, and
-// band(from, to, k0) the sum over the nodes from <= i < to of Weighted (K0(z
-// R(t_i)) - k0), the nodes past K0's series about 0 and before the cut.
-template <class TK0, class TBand>
-TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of, const TBand& band) {
+// The pair's field at z: images() the sum of sign K0(z d) over its images and
+// K0(z (r1 + r2)) (k0), and band(from, to, k0) the sum over the nodes from <= i
+// < to of Weighted (K0(z R(t_i)) - k0), the nodes past K0's series and before
+// the cut.
+template <class TImages, class TBand>
+TKernelResult PairSum(double z, const TWedgePair& pair, const TImages& images, const TBand& band) {
     if (pair.Error != nullptr) {
         return NoValue(TKernelStatus::NoConvergence, pair.Error);
     }
-    double sum = 0.0;
-    for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
-        sum += pair.ImageSigns[i] * k0of(z * pair.ImageDistances[i]);
-    }
+    double k0 = 0.0;
+    double sum = images(k0);
     const double big = z * pair.Nearest;
-    const double k0 = k0of(big);
     sum -= pair.Closed * k0;
     // Past the node where K0(z R(t)) is below e^-46 of K0(z R(0)), it is nothing
     // against it.
@@ -1021,6 +1055,34 @@ TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of, const T
                 factor *= quarter / double((k + 1) * (k + 1));
             }
             sum -= series;
+            i = m;
+        }
+    }
+    if (i == pair.First && big >= WedgeSeriesReach && !pair.Powers.empty()) {
+        const double limit = std::min(WedgeTaylorRise, 1.0 / big);
+        const auto begin = pair.Rise.begin() + std::ptrdiff_t(i);
+        const auto reach =
+            std::partition_point(begin, pair.Rise.end(), [limit](double e) { return e <= limit; });
+        const auto m = std::size_t(reach - pair.Rise.begin());
+        if (m > i) {
+            std::array<double, WedgeTaylorTerms + 1> a{};
+            a[0] = k0;
+            a[1] = -big * ScaledBesselK1(big) * std::exp(-big);
+            const double y2 = big * big;
+            for (int n = 0; n + 2 <= WedgeTaylorTerms; ++n) {
+                const double before1 = n >= 1 ? a[std::size_t(n - 1)] : 0.0;
+                const double before2 = n >= 2 ? a[std::size_t(n - 2)] : 0.0;
+                a[std::size_t(n + 2)] = (-(n + 1.0) * (2.0 * n + 1.0) * a[std::size_t(n + 1)] -
+                                         double(n) * n * a[std::size_t(n)] +
+                                         y2 * (a[std::size_t(n)] + 2.0 * before1 + before2)) /
+                                        ((n + 2.0) * (n + 1.0));
+            }
+            const double* powers = &pair.Powers[m * WedgeTaylorTerms];
+            double taylor = 0.0;
+            for (int n = WedgeTaylorTerms; n >= 1; --n) {
+                taylor += a[std::size_t(n)] * powers[n - 1];
+            }
+            sum -= taylor;
             i = m;
         }
     }
@@ -1138,8 +1200,15 @@ struct TScaledK0Table {
 } // namespace
 
 TKernelResult WedgePairField(double z, const TWedgePair& pair) {
-    const auto k0of = [](double x) { return K0(x); };
-    return PairSum(z, pair, k0of, [&](std::size_t from, std::size_t to, double k0) {
+    const auto images = [&](double& k0) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
+            sum += pair.ImageSigns[i] * K0(z * pair.ImageDistances[i]);
+        }
+        k0 = K0(z * pair.Nearest);
+        return sum;
+    };
+    return PairSum(z, pair, images, [&](std::size_t from, std::size_t to, double k0) {
         double sum = 0.0;
         for (std::size_t i = from; i < to; ++i) {
             sum += pair.Weighted[i] * (K0(z * pair.Stretch[i]) - k0);
@@ -1159,46 +1228,67 @@ TKernelResult WedgePairFields(double z, std::span<const TWedgePair* const> pairs
     thread_local TScaledK0Table table;
     const double logz = std::log(z);
     table.Make(std::log(WedgeSeriesReach), std::log(top + NegligibleExponent));
-    // The images and r1 + r2 that fall in the table's range take it too.
-    const auto k0of = [&](double x) {
-        if (x > WedgeSeriesReach && x <= 745.0) {
-            const double v = std::log(x);
-            if (v <= table.End) {
-                return table.At(v) * std::exp(-x);
-            }
+    // The table read at once for the gathered points x = e^v (n of them, with
+    // their factors), their sum of factor (K0(x) - shift).
+    std::array<double, WedgeNodes> v;
+    std::array<double, WedgeNodes> x;
+    std::array<double, WedgeNodes> factor;
+    std::array<double, WedgeNodes> scaled;
+    const auto gathered = [&](std::size_t n, double shift) {
+        table.AtMany(v.data(), scaled.data(), n);
+        double sum = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            sum += factor[k] * (scaled[k] * std::exp(-x[k]) - shift);
         }
-        return K0(x);
+        return sum;
+    };
+    // Whether the table covers x = e^v (past K0's series, within e^-x's range).
+    const auto covers = [&](double xi, double vi) {
+        return xi > WedgeSeriesReach && xi <= 745.0 && vi <= table.End;
     };
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         const TWedgePair& pair = *pairs[k];
+        // The images and r1 + r2 that fall in the table's range take it too.
+        const auto images = [&](double& k0) {
+            const double big = z * pair.Nearest;
+            const double logBig = logz + pair.LogNearest;
+            k0 = covers(big, logBig) ? table.At(logBig) * std::exp(-big) : K0(big);
+            std::size_t n = 0;
+            double sum = 0.0;
+            for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
+                const double xi = z * pair.ImageDistances[i];
+                const double vi = logz + pair.ImageLogs[i];
+                if (n < WedgeNodes && covers(xi, vi)) {
+                    v[n] = vi;
+                    x[n] = xi;
+                    factor[n] = pair.ImageSigns[i];
+                    ++n;
+                } else {
+                    sum += pair.ImageSigns[i] * K0(xi);
+                }
+            }
+            return sum + gathered(n, 0.0);
+        };
         const TKernelResult r =
-            PairSum(z, pair, k0of, [&](std::size_t from, std::size_t to, double k0) {
+            PairSum(z, pair, images, [&](std::size_t from, std::size_t to, double k0) {
                 // The nodes the table covers gathered, the table read for all at
-                // once; the others (below z R = 2 where the series was not taken,
-                // or past the double range of e^-x) one by one.
-                std::array<double, WedgeNodes> v;
-                std::array<double, WedgeNodes> x;
-                std::array<double, WedgeNodes> weight;
-                std::array<double, WedgeNodes> scaled;
+                // once; the others (below z R = 2 where no series was taken, or
+                // past the double range of e^-x) one by one.
                 std::size_t n = 0;
                 double sum = 0.0;
                 for (std::size_t i = from; i < to; ++i) {
                     const double xi = z * pair.Stretch[i];
                     const double vi = logz + pair.LogStretch[i];
-                    if (xi > WedgeSeriesReach && xi <= 745.0 && vi <= table.End) {
+                    if (covers(xi, vi)) {
                         v[n] = vi;
                         x[n] = xi;
-                        weight[n] = pair.Weighted[i];
+                        factor[n] = pair.Weighted[i];
                         ++n;
                     } else {
                         sum += pair.Weighted[i] * (K0(xi) - k0);
                     }
                 }
-                table.AtMany(v.data(), scaled.data(), n);
-                for (std::size_t k = 0; k < n; ++k) {
-                    sum += weight[k] * (scaled[k] * std::exp(-x[k]) - k0);
-                }
-                return sum;
+                return sum + gathered(n, k0);
             });
         if (!r) {
             return r;

@@ -161,7 +161,9 @@ struct TWedgePair {
     const char* Error = nullptr;
     std::vector<double> ImageDistances; // from the receiving point
     std::vector<double> ImageSigns;
-    double Nearest = 0;           // r1 + r2, where the diffraction integral starts
+    std::vector<double> ImageLogs; // ln of the distances
+    double Nearest = 0;            // r1 + r2, where the diffraction integral starts
+    double LogNearest = 0;
     double Closed = 0;            // the coefficient of K0(z (r1 + r2))
     std::vector<double> Stretch;  // the distance R(t) at the nodes
     std::vector<double> Weighted; // quadrature weight times D at the nodes
@@ -172,6 +174,12 @@ struct TWedgePair {
     // series about 0 over the nodes where z R is small.
     std::vector<double> Moments;
     std::vector<double> LogStretch; // ln R(t) at the nodes
+    // eps = R(t)/(r1 + r2) - 1 at the nodes, and from First to each node m up to
+    // the first whose eps passes the series' bound the sums of Weighted eps^n
+    // (n from 1 to a fixed count), for K0's Taylor series about z (r1 + r2) over
+    // the nodes where z R is large but z R - z (r1 + r2) small.
+    std::vector<double> Rise;
+    std::vector<double> Powers;
 };
 TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
                          double theta2);
