@@ -976,10 +976,11 @@ TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, dou
     table.LogStretch.assign(WedgeNodes, logNearest);
     table.Rise.assign(WedgeNodes, 0.0);
     constexpr std::size_t row = 2 * WedgeSeriesTerms;
-    table.Moments.assign((WedgeNodes + 1) * row, 0.0);
+    // Row m - First holds the sums over the nodes First .. m - 1.
+    table.Moments.assign((WedgeNodes + 1 - table.First) * row, 0.0);
     for (std::size_t m = table.First; m < std::size_t(WedgeNodes); ++m) {
-        const double* before = &table.Moments[m * row];
-        double* after = &table.Moments[(m + 1) * row];
+        const double* before = &table.Moments[(m - table.First) * row];
+        double* after = &table.Moments[(m + 1 - table.First) * row];
         // rho^2 - 1 = 4 r1 r2 sinh^2(t/2)/(r1 + r2)^2 and ln rho from it, exact
         // where R is close to r1 + r2.
         const double sh = nodes.HalfSinh[m];
@@ -1004,10 +1005,10 @@ TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, dou
         std::partition_point(table.Rise.begin() + std::ptrdiff_t(table.First), table.Rise.end(),
                              [](double e) { return e <= WedgeTaylorRise; }) -
         table.Rise.begin());
-    table.Powers.assign((past + 1) * WedgeTaylorTerms, 0.0);
+    table.Powers.assign((past + 1 - table.First) * WedgeTaylorTerms, 0.0);
     for (std::size_t m = table.First; m < past; ++m) {
-        const double* was = &table.Powers[m * WedgeTaylorTerms];
-        double* now = &table.Powers[(m + 1) * WedgeTaylorTerms];
+        const double* was = &table.Powers[(m - table.First) * WedgeTaylorTerms];
+        double* now = &table.Powers[(m + 1 - table.First) * WedgeTaylorTerms];
         double power = table.Weighted[m];
         for (int n = 0; n < WedgeTaylorTerms; ++n) {
             power *= table.Rise[m];
@@ -1042,7 +1043,7 @@ TKernelResult PairSum(double z, const TWedgePair& pair, const TImages& images, c
                                                 [z](double r) { return z * r < WedgeSeriesReach; });
         const std::size_t m = std::size_t(reach - pair.Stretch.begin());
         if (m > pair.First) {
-            const double* moments = &pair.Moments[m * 2 * WedgeSeriesTerms];
+            const double* moments = &pair.Moments[(m - pair.First) * 2 * WedgeSeriesTerms];
             const double shift = std::log(0.5 * big) + EulerGamma;
             const double quarter = 0.25 * big * big;
             double series = 0.0;
@@ -1077,7 +1078,7 @@ TKernelResult PairSum(double z, const TWedgePair& pair, const TImages& images, c
                                          y2 * (a[std::size_t(n)] + 2.0 * before1 + before2)) /
                                         ((n + 2.0) * (n + 1.0));
             }
-            const double* powers = &pair.Powers[m * WedgeTaylorTerms];
+            const double* powers = &pair.Powers[(m - pair.First) * WedgeTaylorTerms];
             double taylor = 0.0;
             for (int n = WedgeTaylorTerms; n >= 1; --n) {
                 taylor += a[std::size_t(n)] * powers[n - 1];

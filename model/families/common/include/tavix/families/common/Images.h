@@ -171,7 +171,8 @@ struct TWedgePair {
     std::size_t First = 0;        // the first node whose R(t) exceeds Nearest in double
     // From First to each node m, with rho = R/(r1 + r2), the sums of Weighted
     // (rho^2k - 1) and Weighted rho^2k ln rho (k below a fixed count), for K0's
-    // series about 0 over the nodes where z R is small.
+    // series about 0 over the nodes where z R is small (row m - First the sums
+    // up to node m; Powers below likewise).
     std::vector<double> Moments;
     std::vector<double> LogStretch; // ln R(t) at the nodes
     // eps = R(t)/(r1 + r2) - 1 at the nodes, and from First to each node m up to
