@@ -472,8 +472,10 @@ void WriteTable(const std::string& fileName, const std::vector<TTimedMember>& me
 // alike), a visit drawing as many frames as take about 3 ms; the median of the
 // rounds counts. Prints the ratios, the slowest twenty classes, the numerical
 // members' figures at their solver's resolution, and what lies under its
-// budget; --table FILE writes every member's figures as a table.
-int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile) {
+// budget; --table FILE writes every member's figures as a table; --class NAME
+// times that class alone, at its defaults and at its lines of the sets file.
+int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile,
+           const std::string& only) {
     std::vector<TTimedMember> members;
     std::set<std::string_view> seen;
     int skipped = 0;
@@ -532,7 +534,8 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
         return true;
     };
     for (const TModelTableEntry& entry : ModelTable()) {
-        if (entry.Built && !entry.ClassName.empty() && seen.insert(entry.ClassName).second) {
+        if (entry.Built && !entry.ClassName.empty() && (only.empty() || entry.ClassName == only) &&
+            seen.insert(entry.ClassName).second) {
             add(std::string(entry.ClassName), TFrame::Curve);
         }
     }
@@ -546,6 +549,9 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
     int failedSets = 0;
     if (!setsFile.empty()) {
         for (const std::string& spec : ReadSets(setsFile)) {
+            if (!only.empty() && spec.substr(0, spec.find(',')) != only) {
+                continue;
+            }
             failedSets += add(spec, TFrame::Curve) ? 0 : 1;
         }
     }
@@ -637,6 +643,7 @@ int main(int argc, char** argv) {
             int rounds = 5;
             std::string sets;
             std::string table;
+            std::string only;
             for (int i = 2; i + 1 < argc; i += 2) {
                 if (std::strcmp(argv[i], "--rounds") == 0) {
                     rounds = std::max(1, std::atoi(argv[i + 1]));
@@ -644,11 +651,13 @@ int main(int argc, char** argv) {
                     sets = argv[i + 1];
                 } else if (std::strcmp(argv[i], "--table") == 0) {
                     table = argv[i + 1];
+                } else if (std::strcmp(argv[i], "--class") == 0) {
+                    only = argv[i + 1];
                 } else {
                     throw std::invalid_argument(std::string("--all: unknown option ") + argv[i]);
                 }
             }
-            return RunAll(rounds, sets, table);
+            return RunAll(rounds, sets, table, only);
         }
         // --member SPEC: a benchmark of that member; the arguments go, the rest
         // stays for Google Benchmark.

@@ -14,7 +14,9 @@ finite-difference solution of the whole problem in Laplace space (the vertical
 flow under the inclined front included), and `finite_difference_curve` inverts
 it in time for the member's test (override_fd.csv, with each point's change
 from a grid of half the nodes each way: `python3 -m oracles.gravityoverride fd`
-from tools/; `... refine` prints the grids' convergence). `rz_laplace` is the
+from tools/; `... refine` prints the grids' convergence; `... overlaps` writes
+override_overlaps.csv, the columns' overlaps by quadrature, for the member's
+closed forms). `rz_laplace` is the
 member's own method (vertical modes on a staircase front) transcribed in NumPy
 for the tables of its Laplace values and curves with storage, skin and heat
 loss, and `two_zone` the plain two-zone composite, the limit theta = 90
@@ -436,6 +438,67 @@ def write_integrals():
                 w.writerow([text] + [mp.nstr(v, 17) for v in (i0, ti1, k0, tk1)])
 
 
+# The overlaps of two columns' modes that a change of column takes (Q_nm the
+# integral of lambda_outer phi_inner,n phi_outer,m over the height, and each
+# column's norms, the integrals of lambda phi_n^2), for the member's closed
+# forms: (s', eta, M, H, inner, outer), a column "heated", "cold" or its
+# front's height. Adjacent rings, a ring and the cold oil beyond R, the heated
+# zone and the first ring (where modes of both coincide at s' 0), fronts a
+# hair apart, and modes localised at the front (eta s' far from s').
+OVERLAP_CASES = [
+    (1e-2, 0.5, 5.0, 50.0, 20.0, 21.3),
+    (0.3, 2.0, 0.5, 80.0, 60.0, "cold"),
+    (1e-4, 0.1, 20.0, 50.0, "heated", 10.0),
+    (0.0, 1.0, 3.0, 50.0, "heated", 20.0),
+    (0.0, 1.0, 3.0, 36.25, 18.125, 18.125 + 1e-9),
+    (5.0, 0.1, 2.0, 50.0, 30.0, 31.0),
+]
+
+
+def _overlap_column(spec, sp, eta, m, height):
+    if spec in ("heated", "cold"):
+        return _Column(spec, sp, eta, m, height)
+    return _Column("layered", sp, eta, m, height, spec)
+
+
+def overlaps(sp, eta, m, height, inner, outer):
+    """(Q, inner norms, outer norms) by Gauss-Legendre quadrature (SciPy's
+    nodes, 64 on each panel) on panels no wider than H/48 between the
+    fronts, the columns' roots by brentq."""
+    from scipy.special import roots_legendre
+    ci = _overlap_column(inner, sp, eta, m, height)
+    co = _overlap_column(outer, sp, eta, m, height)
+    cuts = sorted({0.0, height} | {f for f in (ci.zf, co.zf) if f is not None and 0 < f < height})
+    x, w = roots_legendre(64)
+    zs, ws = [], []
+    for a, b in zip(cuts[:-1], cuts[1:]):
+        panels = max(1, int(np.ceil((b - a) / (height / 48))))
+        edges = np.linspace(a, b, panels + 1)
+        for lo, hi in zip(edges[:-1], edges[1:]):
+            zs.append(0.5 * (lo + hi) + 0.5 * (hi - lo) * x)
+            ws.append(0.5 * (hi - lo) * w)
+    z, w = np.concatenate(zs), np.concatenate(ws)
+    ti, to = ci.table(z), co.table(z)
+    li, lo = ci.mobility(z) * w, co.mobility(z) * w
+    return (ti * lo) @ to.T, (ti ** 2) @ li, (to ** 2) @ lo
+
+
+def write_overlaps():
+    """override_overlaps.csv: per case a row of its values (s' eta M H inner
+    outer), then every Q_nm and both columns' norms."""
+    with open(os.path.join(TESTS, "override_overlaps.csv"), "w", newline="") as out:
+        wr = csv.writer(out, lineterminator="\n")
+        wr.writerow(["case", "what", "n", "m", "value"])
+        for k, case in enumerate(OVERLAP_CASES):
+            q, ni, no = overlaps(*case)
+            wr.writerow([k, "case", -1, -1, " ".join(str(c) for c in case)])
+            for i in range(MODES):
+                wr.writerow([k, "inner", i, -1, repr(ni[i])])
+                wr.writerow([k, "outer", -1, i, repr(no[i])])
+                for j in range(MODES):
+                    wr.writerow([k, "Q", i, j, repr(q[i, j])])
+
+
 # The finite differences' cases: no storage, skin or heat loss (outside what
 # the grid takes); the front beyond the well, its foot inside the well (a fifth
 # of the face in cold oil), a steep front into a more mobile cold oil.
@@ -500,6 +563,8 @@ if __name__ == "__main__":
         write_fd_table()
     elif sys.argv[1:] == ["refine"]:
         print_refinement()
+    elif sys.argv[1:] == ["overlaps"]:
+        write_overlaps()
     else:
         write_integrals()
         write_tables()

@@ -6,8 +6,12 @@ least-squares solve of those residuals (scipy.optimize.least_squares, its
 trust-region reflective method inside the bounds, forward differences of a
 step relative to each scaled variable): a sum of squares is what a
 Gauss-Newton step models well, and a quasi-Newton search on it stopped away
-from the optimum depending on the start and on rounding. Without residuals,
-and for any other name, scipy.optimize.minimize runs with that method. Every road searches in variables scaled to the bounds
+from the optimum depending on the start and on rounding. That solve runs from
+the start and from further starts (each variable moved a decade either way),
+the lowest end answered and marked not successful where a Gauss-Newton step
+from it still lowers the residuals (see _least_squares_road). Without
+residuals, and for any other name, scipy.optimize.minimize runs with that
+method. Every road searches in variables scaled to the bounds
 (logarithmic for positive bounds spanning more than a decade), so that
 SciPy's difference steps are relative to each variable too, and SciPy sees
 the objective divided by its value at the start of each of its passes
@@ -107,15 +111,23 @@ def Fitting_Function(ObjFun, EqualityConstraints_Function, InequalityConstraints
 
 
 def _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method, Basin=None):
-    """The least-squares solve from the start, from the end of the
-    quasi-Newton search (SLSQP) from the start and, with Basin (the residuals
-    of another form), from the end of a least-squares solve of Basin from the
-    start: a local search on these residuals may stop at a saddle (two
-    interchangeable distances equal) or in a neighbouring valley that another
-    road leaves, and the log-log residuals, which weigh every time alike,
-    find the basin of a pressure history that late pressures dominate. The
-    lowest objective of the solves is answered. A stop ends the road at
-    once."""
+    """The least-squares solve from the start, then from more starts, the
+    lowest objective of the solves answered.
+
+    A local search on these residuals ends at a minimum of the basin it
+    starts in, and a start may lie in the wrong one: a changing storage whose
+    early and late levels start alike reaches a valley where the storage
+    barely changes and the boundaries make up for it, and two
+    interchangeable distances equal sit on a saddle. So the road also starts
+    from the start with each free variable moved on its own by a decade (a
+    fraction of the box for a linearly scaled one) either way, each of those
+    solves cut after a few iterations unless it is by then below the lowest
+    end so far, and, with Basin (the residuals of another form), from the end
+    of a least-squares solve of Basin from the start: the log-log residuals,
+    which weigh every time alike, find the basin of a pressure history that
+    late pressures dominate. The answer is marked not successful when its
+    residuals still have a gradient that a Gauss-Newton step would follow
+    (see _checked_end). A stop ends the road at once."""
     x0 = numpy.array(floats(FitPar["Fit_x0"]), dtype=numpy.float64)
     nothing = FitResult(ArrayView(numpy.full(x0.size, numpy.nan)), math.inf, 0, False, "",
                         method, None)
@@ -127,24 +139,16 @@ def _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method, Basin=No
             best = result
         return result.exitflag == -1
 
-    def solve(fun, residuals, start):
+    def solve(fun, residuals, start, iterations=None):
         try:
-            return _least_squares_from(fun, residuals, Constraints, FitPar, method, start)
+            return _least_squares_from(fun, residuals, Constraints, FitPar, method, start,
+                                       iterations)
         except Exception:
             # no usable residuals at that start
             return nothing
 
     if keep(solve(ObjFun, Residuals, x0)):
         return best
-    scouts = []
-    try:
-        searched = _scipy_road(ObjFun, Constraints, FitPar, method)
-        if keep(searched):
-            return best
-        scouts.append(searched[0])
-    except Exception:
-        if Basin is None and not math.isfinite(float(best[1])):
-            raise
     if Basin is not None:
         def basin_value(x):
             r = Basin(x)
@@ -152,14 +156,26 @@ def _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method, Basin=No
         scout = solve(basin_value, Basin, x0)
         if scout.exitflag == -1:
             return best if math.isfinite(float(best[1])) else scout
-        scouts.append(scout[0])
-    for start in scouts:
-        start = numpy.array(start, dtype=numpy.float64).reshape(-1)
+        start = numpy.array(scout[0], dtype=numpy.float64).reshape(-1)
         if numpy.isfinite(start).all() and keep(solve(ObjFun, Residuals, start)):
             return best
+    for start in _moved_starts(FitPar, x0):
+        first_part = solve(ObjFun, Residuals, start, LSQ_RESTART_ITERATIONS)
+        if first_part.exitflag == -1:
+            keep(first_part)
+            return best
+        if first_part.exitflag == 0 and _lower(first_part, best):
+            # still descending below every end so far: on to the full limit,
+            # whose end stands for this start
+            rest = solve(ObjFun, Residuals,
+                         numpy.array(first_part[0], dtype=numpy.float64).reshape(-1))
+            if keep(rest if math.isfinite(float(rest[1])) else first_part):
+                return best
+        elif first_part.exitflag != 0:
+            keep(first_part)
     if not math.isfinite(float(best[1])):
         raise ValueError("the fit found no usable point from any start")
-    return best
+    return _checked_end(best, Residuals, Constraints, FitPar)
 
 
 def _lower(a, b):
@@ -310,15 +326,39 @@ LSQ_EVALUATIONS_PER_ITERATION = 3
 # 10 when it holds nothing, which a quasi-Newton search took as a few
 # gradient steps but which leaves a least-squares solve short of its end.
 LSQ_MIN_ITERATIONS = 100
+# The moves of the road's further starts, in scaled variables: a decade for a
+# logarithmically scaled variable, this fraction of the box for a linear one.
+LSQ_MOVE_DECADES = 1.0
+LSQ_MOVE_LINEAR = 0.25
+# Trust-region steps of a further start's solve (SciPy's count of its
+# evaluations, the Jacobian's being ours) before it is cut, unless it is by
+# then below every end so far: a solve into a basin from these starts takes
+# some 20 to 40.
+LSQ_RESTART_ITERATIONS = 12
+# Central-difference step of the stationarity test, in scaled variables (the
+# native road's central step), and the test's limit: the Gauss-Newton step
+# left at the answer is to be under this many standard errors of the fitted
+# variables.
+LSQ_CENTRAL_STEP = 4e-3
+LSQ_STATIONARY_ERRORS = 0.1
+# Least decrease of the sum of squares, relative to it, by which a step from
+# the answer shows that the answer is not a minimum.
+LSQ_CONFIRMED_DECREASE = 1e-3
+# A sum of squares below this share of the start's is an exact fit, its
+# residuals rounding (the native road's rule).
+LSQ_EXACT_FIT = 1e-12
 # The least-squares tolerances (relative change of the cost, of the step and
 # of the gradient): "Fit_tol" within these limits.
 LSQ_TOL_RANGE = (1e-15, 1e-8)
 
 
-def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0):
+def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0, iterations=None):
+    """One trust-region solve of the residuals from x0: at most `iterations`
+    steps when given (a cut solve), else the request's limit."""
     n, scaling, zl, zu, tol = _checked_box(FitPar, x0)
     tol = min(max(tol, LSQ_TOL_RANGE[0]), LSQ_TOL_RANGE[1])
     maxiter = max(as_int(FitPar["Fit_maxiter"]), LSQ_MIN_ITERATIONS)
+    evaluations = LSQ_EVALUATIONS_PER_ITERATION * maxiter if iterations is None else iterations
     z_start = numpy.clip(scaling.to_z(x0), zl, zu)
     moving = numpy.flatnonzero(zl < zu)
     tracked = _Tracked(ObjFun, Constraints, scaling)
@@ -400,7 +440,7 @@ def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0):
     try:
         res = least_squares(fun, w0, jac=jacobian, bounds=(lo, hi), method="trf",
                             x_scale=1.0, ftol=tol, xtol=tol, gtol=tol,
-                            max_nfev=LSQ_EVALUATIONS_PER_ITERATION * maxiter)
+                            max_nfev=evaluations)
     except _Stopped:
         return _stopped_result(tracked, scaling, n, method, ObjFun)
     z_end = full(res.x)
@@ -410,3 +450,150 @@ def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0):
     status = int(res.status)
     return FitResult(ArrayView(best), value, status, status > 0, str(res.message), method,
                      int(res.nfev))
+
+
+def _moved_starts(FitPar, x0):
+    """The road's further starts: x0 with one free variable moved, by
+    LSQ_MOVE_DECADES for a logarithmically scaled one and LSQ_MOVE_LINEAR of
+    the box for a linear one, down and up, kept a margin inside the box; a
+    move that a bound cancels is left out."""
+    n, scaling, zl, zu, _ = _checked_box(FitPar, x0)
+    z0 = numpy.clip(scaling.to_z(x0), zl, zu)
+    starts = []
+    for j, kind in enumerate(scaling.kinds):
+        if kind == "log":
+            move = LSQ_MOVE_DECADES * math.log(10.0) / math.log(
+                float(scaling.upper[j]) / float(scaling.lower[j]))
+        elif kind == "linear":
+            move = LSQ_MOVE_LINEAR
+        else:
+            continue  # held or unbounded
+        for sign in (-1.0, 1.0):
+            z = z0.copy()
+            z[j] = min(max(z0[j] + sign * move, zl[j] + LSQ_START_MARGIN),
+                       zu[j] - LSQ_START_MARGIN)
+            if abs(z[j] - z0[j]) > LSQ_START_MARGIN:
+                starts.append(scaling.to_x(z))
+    return starts
+
+
+def _checked_end(result, Residuals, Constraints, FitPar):
+    """The road's answer, marked not successful where it is not a minimum:
+    the Gauss-Newton step of its residuals is more than LSQ_STATIONARY_ERRORS
+    standard errors of the variables, and that step, its half or its quarter
+    lowers their sum of squares by LSQ_CONFIRMED_DECREASE of it or more and
+    by a quarter of what the step's linear model promises.
+
+    The step alone does not decide where the residuals are the curve's own
+    rounding, which points the step anywhere: the search's end is a point
+    whose rounding happened to lower the sum, and the rounding drawn afresh
+    at a trial point raises it again, so that only the trials tell. Below
+    LSQ_EXACT_FIT of the start's sum of squares the fit is exact and the
+    trials measure nothing but the arithmetic's own rounding."""
+    if not result.success:
+        return result
+    x = numpy.array(result[0], dtype=numpy.float64).reshape(-1)
+    n, scaling, zl, zu, _ = _checked_box(FitPar, x)
+    z = numpy.clip(scaling.to_z(x), zl, zu)
+    at = _ResidualsAt(Residuals, Constraints, scaling)
+    step = _gauss_newton_step(at, z, zl, zu)
+    if step is None or step[0] <= LSQ_STATIONARY_ERRORS:
+        return result
+    errors, dz, total, promised = step
+    start = at(numpy.clip(scaling.to_z(floats(FitPar["Fit_x0"])), zl, zu))
+    if start is not None and total <= LSQ_EXACT_FIT * float(start @ start):
+        return result
+    r0 = at(z)
+    lowest, shown = 1.0, False
+    for fraction in (1.0, 0.5, 0.25):
+        r = at(numpy.clip(z + fraction * dz, zl, zu))
+        if r is None or r.size != r0.size:
+            continue
+        # on the points both count: a point left out is no decrease
+        both = (r0 != 0.0) & (r != 0.0)
+        here, there = float(r0[both] @ r0[both]), float(r[both] @ r[both])
+        decrease = (here - there) / total
+        lowest = min(lowest, 1.0 - decrease)
+        shown = shown or (decrease >= LSQ_CONFIRMED_DECREASE
+                          and decrease >= 0.25 * (2.0 - fraction) * fraction * promised / total)
+    if not shown:
+        return result
+    message = ("the answer is not a minimum: a Gauss-Newton step of %.3g standard errors "
+               "lowers the sum of squares by %.3g of it" % (errors, 1.0 - lowest))
+    return FitResult(result[0], result[1], result.exitflag, False, message, result.method,
+                     result.nfev)
+
+
+class _ResidualsAt:
+    """The residuals at search values z: a finite float64 vector, or None
+    where the point is outside the constraints or the model gives nothing
+    usable."""
+
+    def __init__(self, Residuals, Constraints, scaling):
+        self.Residuals = Residuals
+        self.scaling = scaling
+        self.tracked = _Tracked(lambda v: 0.0, Constraints, scaling) if Constraints else None
+
+    def __call__(self, z):
+        x = self.scaling.to_x(z)
+        if self.tracked is not None and not self.tracked.admissible(x):
+            return None
+        r = self.Residuals(x)
+        if r is None:
+            return None
+        r = numpy.asarray(r, dtype=numpy.float64).reshape(-1)
+        return r if numpy.isfinite(r).all() else None
+
+
+def _gauss_newton_step(at, z, zl, zu):
+    """(errors, dz, sum, promised) at z: the Gauss-Newton step dz of the
+    residuals in search values, from their central-difference Jacobian
+    (columns equilibrated, a variable at a bound that its gradient pushes
+    outward held there), its size in standard errors of the variables (the
+    residuals' projection on the Jacobian's span over their norm, times the
+    square root of the degrees of freedom), the residuals' sum of squares
+    and the decrease of it that the step's linear model promises. None where
+    it cannot be told (no usable residuals, no degree of freedom)."""
+    r0 = at(z)
+    if r0 is None:
+        return None
+    rows = r0 != 0.0
+    columns, norms, free = [], [], []
+    for j in range(z.size):
+        if not zl[j] < zu[j]:
+            continue
+        h = LSQ_CENTRAL_STEP * (1.0 if math.isfinite(zl[j]) and math.isfinite(zu[j])
+                                else max(abs(z[j]), 1.0))
+        up, down = z.copy(), z.copy()
+        up[j] = min(z[j] + h, zu[j])
+        down[j] = max(z[j] - h, zl[j])
+        ru, rd = at(up), at(down)
+        if ru is None or rd is None or ru.size != r0.size or rd.size != r0.size \
+                or up[j] == down[j]:
+            continue
+        column = ((ru - rd) / (up[j] - down[j]))[rows]
+        g = float(column @ r0[rows])
+        margin = 2.0 * LSQ_START_MARGIN * (zu[j] - zl[j]) if math.isfinite(zu[j] - zl[j]) \
+            else 0.0
+        if (z[j] - zl[j] <= margin and g > 0.0) or (zu[j] - z[j] <= margin and g < 0.0):
+            continue  # held at its bound
+        norm = float(numpy.linalg.norm(column))
+        if norm > 0.0 and math.isfinite(norm):
+            columns.append(column / norm)
+            norms.append(norm)
+            free.append(j)
+    r = r0[rows]
+    freedom = r.size - len(columns)
+    total = float(r @ r)
+    if freedom <= 0 or not total > 0.0:
+        return None
+    dz = numpy.zeros(z.size)
+    if not columns:
+        return 0.0, dz, total, 0.0
+    u, sv, vt = numpy.linalg.svd(numpy.column_stack(columns), full_matrices=False)
+    rank = int(numpy.count_nonzero(sv > 1e-5 * sv[0]))
+    projected = u[:, :rank].T @ r
+    dz[free] = -(vt[:rank].T @ (projected / sv[:rank])) / numpy.array(norms)
+    promised = float(projected @ projected)
+    errors = math.sqrt(promised / total * freedom)
+    return errors, dz, total, promised

@@ -451,7 +451,8 @@ void TBaseChart::ApplyCoordinate(const TCoordinate& coordinate, const std::strin
         if (yAxis2->tickLabels()) {
             yAxis2->setLabel(QString::fromStdString(titles->Right));
         }
-        SetTitleText(QString::fromStdString(titles->Title));
+        CoordinateTitle_ = QString::fromStdString(titles->Title);
+        SetTitleText(*CoordinateTitle_);
     }
     if (auto* ticker = dynamic_cast<TLogAxisTicker*>(xAxis->ticker().data()))
         ticker->Reciprocal = ShowsTimeFunction() && coordinate.Number == 2;
@@ -481,6 +482,12 @@ QString TBaseChart::TitleText() const {
 
 void TBaseChart::SetTitleText(const QString& text) {
     Title_->setText(text);
+}
+
+void TBaseChart::ShowCoordinateTitle() {
+    if (CoordinateTitle_) {
+        SetTitleText(*CoordinateTitle_);
+    }
 }
 
 namespace {

@@ -120,6 +120,9 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
         logLog->AddFitLine(0, set.RadialLevel);
     }
     if (TWYCSDSTChart* dimensionless = charts.DimensionlessChart()) {
+        // Titled as the match's plot until its model curves are cleared or the
+        // plots are drawn again for a period (its coordinate system's title).
+        dimensionless->SetTitleText(QString::fromStdString(charts.Message("message6910")));
         dimensionless->FittedLines.DeleteLines();
         // The dimensionless level has no place on the integral view's axes.
         if (!slugView)

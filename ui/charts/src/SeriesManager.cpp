@@ -604,6 +604,8 @@ void TChartSeriesManager::ClearModelCurves() {
              DimensionlessEarlyModel, SemilogModel, HistoryModel, CartesianModel, LinearModel,
              BilinearModel, SphericalModel})
         s->Clear();
+    if (Dimensionless_)
+        Dimensionless_->ShowCoordinateTitle();
 }
 
 void TChartSeriesManager::ClearAllCurves() {

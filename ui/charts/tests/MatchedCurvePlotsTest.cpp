@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace tavix {
@@ -114,6 +115,42 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
                  pressures(set.ModelDeltaP, 2.5, false), "dimensionless in tD/CD");
     ExpectPoints(*Manager->DimensionlessActual, pressures(set.DataX, 0.04, false),
                  pressures(set.DataDeltaP, 2.5, false), "dimensionless data in tD/CD");
+}
+
+// The dimensionless plot is titled as the match's plot while a match's curves
+// are on it, in the plots' language; clearing the model curves or loading the
+// period's series again gives it back its coordinate system's title.
+TEST_F(TSeriesManagerTest, AMatchTitlesTheDimensionlessPlotUntilItsCurvesGo) {
+    const struct {
+        const char* Language;
+        std::string Coordinate, Matched;
+    } cases[] = {
+        {"chinese", "无因次双对数图", "无因次分析双对数图"},
+        {"english", "Dimensionless log-log plot", "Dimensionless analysis log-log plot"},
+    };
+    TMatchedCurveSet set;
+    set.C0t = 1.0;
+    set.C0p = 1.0;
+    set.ModelX = {0.01, 0.1, 1.0};
+    set.ModelDeltaP = {0.2, 0.9, 1.4};
+    set.ModelDerivative = {0.19, 0.3, 0.25};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        OpenBuildupWithModel(c.Language);
+        UseCoordinate(1);
+        TWYCSDSTChart& chart = *Manager->DimensionlessChart();
+        const auto title = [&chart] { return chart.TitleText().toStdString(); };
+        EXPECT_EQ(title(), c.Coordinate);
+        DrawMatchedCurves(*Manager, set, 0.0);
+        EXPECT_EQ(title(), c.Matched);
+        // Another plot keeps its own title.
+        EXPECT_NE(Manager->LogLogChart()->TitleText().toStdString(), c.Matched);
+        Manager->ClearModelCurves();
+        EXPECT_EQ(title(), c.Coordinate);
+        DrawMatchedCurves(*Manager, set, 0.0);
+        UseCoordinate(1); // the plots drawn again, for another period
+        EXPECT_EQ(title(), c.Coordinate);
+    }
 }
 
 // A slug test's integral view: the model's pressure rises from p0 by its change,

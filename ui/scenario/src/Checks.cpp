@@ -1717,9 +1717,10 @@ QString FitStoppedBest(const TCheckContext& c) {
 
 // What a widget shows as a user reads it: a label's, an edit's or a spin
 // box's text, a list's current item, a table cell ("at": [row, column]), a
-// plot's axis title ("axis": "left", "bottom" or "right") or its result box
-// ("axis": "note"); the widget found as a user looks for it ("window": a
-// window's class to look in). "text": the whole text; "contains": the pieces
+// plot's axis title ("axis": "left", "bottom" or "right"), its result box
+// ("axis": "note") or its own title ("axis": "title"); the widget found as a
+// user looks for it ("window": a window's class to look in). "text": the whole
+// text, or [Chinese, English] the one of the run's language; "contains": the pieces
 // it holds (the unit labels beside the values); "value" (and "rel"): the
 // number it starts with, "after" the piece that comes before it.
 QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
@@ -1728,6 +1729,10 @@ QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
         if (axis == "note") {
             auto* chart = qobject_cast<TBaseChart*>(plot);
             return chart && chart->ResultAnnotation ? chart->ResultAnnotation->text() : QString();
+        }
+        if (axis == "title") {
+            auto* chart = qobject_cast<TBaseChart*>(plot);
+            return chart ? chart->TitleText() : QString();
         }
         QCPAxis* a = axis == "bottom" ? plot->xAxis : axis == "right" ? plot->yAxis2 : plot->yAxis;
         return a ? a->label() : QString();
@@ -1770,13 +1775,23 @@ QString WidgetShows(const TCheckContext& c) {
             ShownWindow(QString::fromStdString(c.Check["window"].get<std::string>())), name);
     } else {
         widget = ForUser<QWidget>(c.Run.Window(), name);
+        // The analysis plots carry no names of their own: a plot by its class.
+        if (!widget) {
+            widget = PlotForUser(c.Run.Window(), name);
+        }
     }
     if (!widget) {
         return c.Cannot(QStringLiteral("no widget %1 is shown").arg(name));
     }
     const QString text = TextOfWidget(widget, c.Check);
     if (c.Check.contains("text")) {
-        const QString wanted = QString::fromStdString(c.Check["text"].get<std::string>());
+        const nlohmann::json& texts = c.Check["text"];
+        if (texts.is_array() && texts.size() != 2) {
+            return c.Cannot(QStringLiteral("\"text\" holds a Chinese and an English text"));
+        }
+        const nlohmann::json& own =
+            texts.is_array() ? texts[c.Language == "english" ? 1 : 0] : texts;
+        const QString wanted = QString::fromStdString(own.get<std::string>());
         if (text != wanted) {
             return QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(name, text, wanted);
         }

@@ -117,3 +117,58 @@ def test_stop_marker_ends_the_gradient_roads(method, marker):
     assert len(calls) < 20
     assert numpy.isfinite(result[0].base).all()
     assert result[1] == pytest.approx(objective(result[0].base), rel=1e-12)
+
+
+# Two decaying exponentials sampled on a log grid: the pair of rates is the
+# fitted vector, searched between 0.01 and 100 (logarithmically scaled).
+DECAY_TIMES = numpy.logspace(-2, 1, 40)
+DECAY_BOX = {"Fit_Lb": numpy.array([0.01, 0.01]), "Fit_Ub": numpy.array([100.0, 100.0])}
+
+
+def decay(rates):
+    return sum(numpy.exp(-rate * DECAY_TIMES) for rate in rates)
+
+
+def least_squares_fit(residuals, start):
+    settings = dict(DECAY_BOX, Fit_method="SLSQP", Fit_x0=numpy.array(start, dtype=float),
+                    Fit_maxiter=100, Fit_tol=1e-12, Fit_disp=0, Fit_size_pop=20)
+    objective = lambda x: float(residuals(x) @ residuals(x))
+    return Fitting_Function(objective, lambda b: [], lambda b, s: [], settings, {},
+                            Residuals=residuals)
+
+
+def rounding(x):
+    # a curve's rounding: noise of about 1e-6 that any change of the
+    # parameters draws afresh
+    seed = int.from_bytes(numpy.asarray(x, dtype=numpy.float64).tobytes(), "little")
+    return 1e-6 * numpy.random.default_rng(seed % 2**64).standard_normal(DECAY_TIMES.size)
+
+
+def on_grid(x):
+    # the curve made with its rates held constant over steps of 0.2 % of their
+    # log span (a table of the curve read without interpolation)
+    z = numpy.log(numpy.asarray(x) / 0.01) / numpy.log(1e4)
+    return 0.01 * 1e4 ** (numpy.floor(z / 2e-3 + 0.5) * 2e-3)
+
+
+@pytest.mark.parametrize("curve, success", [
+    # a smooth curve: solved, and a minimum
+    (lambda x: decay(x), True),
+    # an exact fit whose residuals are the curve's rounding: the Gauss-Newton
+    # step points anywhere and the rounding drawn afresh along it raises the
+    # sum, still a minimum
+    (lambda x: decay(x) + rounding(x), True),
+    # steps finer than the curve's: the forward differences see no slope and
+    # every solve ends where it starts, which is not a minimum
+    (lambda x: decay(on_grid(x)), False),
+])
+def test_the_least_squares_road_says_whether_its_answer_is_a_minimum(curve, success):
+    measured = decay([0.3, 3.0])
+    result = least_squares_fit(lambda x: curve(x) - measured, [1.0, 10.0])
+    assert result.success is success, result.message
+    if success:
+        # the rounding moves the end by some 1e-6 of the rates
+        numpy.testing.assert_allclose(sorted(result[0].base), [0.3, 3.0], rtol=1e-4)
+    else:
+        assert "not a minimum" in result.message
+        assert numpy.isfinite(result[0].base).all() and numpy.isfinite(result[1])

@@ -720,10 +720,6 @@ def test_a_drawdown_of_the_partially_penetrating_well_in_a_closed_circle_is_fitt
     numpy.testing.assert_allclose([kv, reply["VarValue"][6]], [true[1], true[6]], rtol=0.10)
 
 
-@pytest.mark.xfail(strict=True, reason="from the program's start the road stops in a neighbouring "
-                   "valley (k 0.0581, S 3.2, C 0.043, alphaD 103: objective 1.2e-5 against "
-                   "6.8e-11 at the generating values), where the native road from the same "
-                   "start reaches the generating values")
 def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
     """A 1000 h drawdown of TModel531 (F-type changing storage, closed U)
     computed by the independent transcription (tools/oracles: the well with its
@@ -737,11 +733,12 @@ def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
     recovers k, S and C within 3 %, CaD, alphaD and the three distances within
     10 %. CaD and alphaD are dimensionless and fitted as they are.
 
-    The native road's least squares reaches the generating values from this
-    start (tools/match's changing-storage test); this road's solves stop in a
-    valley where the storage barely changes and the boundaries make up for it.
-    The generating values lie 1e5 times lower, so the road's local search,
-    not the objective, is at fault."""
+    A least-squares solve from this start alone ends at a true minimum of
+    another valley (k 0.0581, S 3.2, C 0.043, alphaD 103, its gradient at
+    the rounding's level), where the storage barely changes and the
+    boundaries make up for it: objective 1.2e-5 against 6.8e-11 at the
+    generating values. The road's further starts (one variable moved by a
+    decade) reach the generating values."""
     d = load("changing_storage_u_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -67,14 +68,6 @@ constexpr std::array<double, 22> TailK0Fit = {
 constexpr int ModeCount = 24;
 constexpr int RingCount = 40;
 
-// Twelve-point Gauss-Legendre on [-1, 1], the positive half (the rest by symmetry).
-constexpr std::array<double, 6> GaussNodes = {0.1252334085114689, 0.3678314989981802,
-                                              0.5873179542866175, 0.7699026741943047,
-                                              0.9041172563704748, 0.9815606342467192};
-constexpr std::array<double, 6> GaussWeights = {0.2491470458134027,  0.23349253653835464,
-                                                0.20316742672306565, 0.1600783285433461,
-                                                0.10693932599531888, 0.04717533638651202};
-
 // C = cos(k x) and S = k sin(k x) (dC/dx = -S) of k^2; for k^2 < 0 cosh(kappa x)
 // and -kappa sinh(kappa x), both scaled by e^-(kappa x) so that neither overflows.
 struct TTrig {
@@ -91,28 +84,35 @@ TTrig Trig(double k2, double x) {
     return {0.5 * (1.0 + e), -0.5 * kappa * (1.0 - e)};
 }
 
-// C(k^2, z) for 0 <= z <= h, scaled as Trig(k2, h) scales it.
-double Profile(double k2, double z, double h) {
-    if (k2 >= 0.0) {
-        return std::cos(std::sqrt(k2) * z);
-    }
-    const double kappa = std::sqrt(-k2);
-    return 0.5 * (std::exp(kappa * (z - h)) + std::exp(-kappa * (z + h)));
-}
-
 // The medium: s' = s e^-2S (the Laplace variable in effective radii), eta, M
 // and the thickness.
 struct TMedium {
     double Sp = 0, Eta = 1, M = 1, H = 0;
 };
 
+// A mode on one layer: A C(k^2, u) scaled as Trig(k^2, h) scales it (h the
+// layer's thickness), u = z in the cold oil or a uniform column, H - z in the
+// heated layer.
+struct TPiece {
+    double A = 1, K2 = 0, Length = 0;
+    bool FromTop = false;
+};
+
 // One region's vertical modes: the heated zone or the cold oil over the whole
-// height (cos(n pi z/H)), or the two layered at Front.
+// height (cos(n pi z/H)), or the two layered at Front. Besides the
+// eigenvalues, what the changes of column and the well face take from each
+// mode: its norm and mean over the height (with the mobility as weight), its
+// integral over the heated height, and for a layered column both layers'
+// Trig at the front.
 struct TColumn {
     enum class TKind { Heated, Cold, Layered } Kind = TKind::Cold;
     double Front = 0;
-    std::vector<double> Mu2;
-    std::vector<double> Top; // the heated layer's amplitude of each mode
+    std::array<double, ModeCount> Mu2{};
+    std::array<double, ModeCount> Top{}; // the heated layer's amplitude of each mode
+    std::array<TTrig, ModeCount> ColdEnd{}, HeatedEnd{}; // Trig of each layer at the front
+    std::array<double, ModeCount> Norm{};                // integral of lambda phi_n^2
+    std::array<double, ModeCount> Integral{};            // integral of lambda phi_n
+    std::array<double, ModeCount> HeatedIntegral{};      // integral of phi_n over the heated height
 
     double Mobility(double z, const TMedium& m) const {
         if (Kind == TKind::Layered) {
@@ -123,16 +123,68 @@ struct TColumn {
     bool IsHeated(double z) const {
         return Kind == TKind::Heated || (Kind == TKind::Layered && z > Front);
     }
-    double Mode(std::size_t n, double z, const TMedium& m) const {
+    // Mode n's piece on the heated layer or the cold one (a uniform column's
+    // one piece either way).
+    TPiece Piece(std::size_t n, bool heated, const TMedium& m) const {
         if (Kind != TKind::Layered) {
-            return std::cos(static_cast<double>(n) * std::numbers::pi * z / m.H);
+            const double k = static_cast<double>(n) * std::numbers::pi / m.H;
+            return {1.0, k * k, m.H, false};
         }
-        if (z <= Front) {
-            return Profile(Mu2[n] - m.Eta * m.Sp, z, Front);
+        if (heated) {
+            return {Top[n], Mu2[n] - m.Sp, m.H - Front, true};
         }
-        return Top[n] * Profile(Mu2[n] - m.Sp, m.H - z, m.H - Front);
+        return {1.0, Mu2[n] - m.Eta * m.Sp, Front, false};
     }
 };
+
+// sin(x)/x and (1 - e^-x)/x (x >= 0).
+double Sinc(double x) {
+    return x == 0.0 ? 1.0 : std::sin(x) / x;
+}
+
+double Decay(double x) {
+    return x == 0.0 ? 1.0 : -std::expm1(-x) / x;
+}
+
+// The integrals of a piece and of its square over its whole layer (u from 0
+// to h): for a cosine h sinc(kh) and h/2 (1 + cos(kh) sinc(kh)); for the
+// scaled cosh (1 - e^-2 kappa h)/(2 kappa) and h e^-2 kappa h/2 + (1 - e^-4
+// kappa h)/(8 kappa).
+void LayerIntegrals(const TPiece& p, double& integral, double& square) {
+    const double h = p.Length;
+    if (p.K2 >= 0.0) {
+        const double k = std::sqrt(p.K2);
+        const double sinc = Sinc(k * h);
+        integral = p.A * h * sinc;
+        square = p.A * p.A * 0.5 * h * (1.0 + std::cos(k * h) * sinc);
+        return;
+    }
+    const double kappa = std::sqrt(-p.K2);
+    integral = p.A * h * Decay(2.0 * kappa * h);
+    square = p.A * p.A * 0.5 * h * (std::exp(-2.0 * kappa * h) + Decay(4.0 * kappa * h));
+}
+
+// The column's norms and integrals of its modes (its eigenvalues and, if
+// layered, Top known).
+void ColumnIntegrals(TColumn& column, const TMedium& m) {
+    for (std::size_t n = 0; n < ModeCount; ++n) {
+        if (column.Kind != TColumn::TKind::Layered) {
+            // cos(n pi z/H) over the height: H or H/2 squared, H or 0 alone.
+            const double lambda = column.Kind == TColumn::TKind::Heated ? m.M : 1.0;
+            const double mean = n == 0 ? m.H : 0.0;
+            column.Norm[n] = lambda * (n == 0 ? m.H : 0.5 * m.H);
+            column.Integral[n] = lambda * mean;
+            column.HeatedIntegral[n] = column.Kind == TColumn::TKind::Heated ? mean : 0.0;
+            continue;
+        }
+        double cold = 0, coldSquare = 0, heated = 0, heatedSquare = 0;
+        LayerIntegrals(column.Piece(n, false, m), cold, coldSquare);
+        LayerIntegrals(column.Piece(n, true, m), heated, heatedSquare);
+        column.Norm[n] = coldSquare + m.M * heatedSquare;
+        column.Integral[n] = cold + m.M * heated;
+        column.HeatedIntegral[n] = heated;
+    }
+}
 
 TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
     TColumn column;
@@ -140,8 +192,9 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
     const double base = kind == TColumn::TKind::Heated ? m.Sp : m.Eta * m.Sp;
     for (int n = 0; n < ModeCount; ++n) {
         const double k = n * std::numbers::pi / m.H;
-        column.Mu2.push_back(base + k * k);
+        column.Mu2[static_cast<std::size_t>(n)] = base + k * k;
     }
+    ColumnIntegrals(column, m);
     return column;
 }
 
@@ -158,7 +211,8 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
 // thresholds. Mode n is therefore the one root of Theta = n pi: each is found
 // by Newton's method on Theta kept inside its bracket (the root below it and
 // the first point found above), starting from the previous ring's root of the
-// same mode, which moves little with the front, or from the previous roots'
+// same mode, which moves little with the front (carried on linearly with the
+// front where the ring before that is known too), or from the previous roots'
 // spacing.
 struct TAngle {
     double Psi = 0, Slope = 0; // psi and d psi/d mu^2
@@ -188,7 +242,8 @@ TAngle LayerAngle(double k2, double h, double lambda, double w) {
             0.5 * w * lambda * (t / kappa + h * (1.0 - t * t)) / (num * num + w * w)};
 }
 
-bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColumn* neighbour) {
+bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColumn* neighbour,
+                   const TColumn* before = nullptr) {
     column.Kind = TColumn::TKind::Layered;
     column.Front = front;
     const double h1 = m.H - front;
@@ -197,20 +252,29 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
     const double cold = m.Eta * m.Sp;
     const double low = m.Sp * std::min(1.0, m.Eta);
     const double k0 = pi / m.H;
-    column.Mu2.reserve(ModeCount);
     for (int n = 0; n < ModeCount; ++n) {
+        const auto mode = static_cast<std::size_t>(n);
         // Theta - n pi at the bracket's ends (-pi at the root below).
-        double lo = n == 0 ? low : column.Mu2.back();
+        double lo = n == 0 ? low : column.Mu2[mode - 1];
         double hi = std::numeric_limits<double>::infinity();
         double flo = -pi, fhi = std::numeric_limits<double>::infinity();
         bool halve = false;
         double last = std::numeric_limits<double>::infinity(); // the step before
         double x = 0.0;
-        if (neighbour != nullptr && neighbour->Mu2[static_cast<std::size_t>(n)] > lo) {
-            x = neighbour->Mu2[static_cast<std::size_t>(n)];
+        if (neighbour != nullptr && neighbour->Mu2[mode] > lo) {
+            x = neighbour->Mu2[mode];
+            // With the ring before it too, the root's course with the front
+            // carried on linearly.
+            if (before != nullptr && before->Front != neighbour->Front) {
+                const double guess = x + (x - before->Mu2[mode]) * (front - neighbour->Front) /
+                                             (neighbour->Front - before->Front);
+                if (guess > lo) {
+                    x = guess;
+                }
+            }
         } else if (n >= 2) {
             // The spacing in sqrt(mu^2 - low) of the last two roots.
-            const double a = std::sqrt(column.Mu2[static_cast<std::size_t>(n - 2)] - low);
+            const double a = std::sqrt(column.Mu2[mode - 2] - low);
             const double b = std::sqrt(lo - low);
             x = low + (2.0 * b - a) * (2.0 * b - a);
         } else {
@@ -250,6 +314,14 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
             const double slope = c.Slope + h.Slope;
             double next = x - f / slope;
             const bool slow = std::abs(2.0 * f) > std::abs(last * slope);
+            const bool newton = next > lo && next < hi && !slow;
+            // A Newton step below 1e-3 of the one before and 1e-10 of the root
+            // leaves an error of the order of its square: the root.
+            if (newton && i > 0 && std::abs(next - x) <= 1e-3 * std::abs(last) &&
+                std::abs(next - x) <= 1e-10 * std::abs(next)) {
+                root = next;
+                break;
+            }
             if ((!(next > lo && next < hi) || slow) && std::isfinite(hi)) {
                 const double secant = lo - flo * (hi - lo) / (fhi - flo);
                 if (!(secant > lo && secant < hi)) {
@@ -273,202 +345,30 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
         if (!std::isfinite(root)) {
             return false;
         }
-        column.Mu2.push_back(root);
+        column.Mu2[mode] = root;
     }
-    for (const double mu2 : column.Mu2) {
+    for (std::size_t n = 0; n < ModeCount; ++n) {
         // A from both continuities at once (one of them may read 0 = 0).
+        const double mu2 = column.Mu2[n];
         const TTrig c = Trig(mu2 - m.Eta * m.Sp, h2);
         const TTrig h = Trig(mu2 - m.Sp, h1);
         const double w2 = std::max(mu2, (pi / m.H) * (pi / m.H));
-        column.Top.push_back((c.C * h.C - c.S * m.M * h.S / w2) /
-                             (h.C * h.C + m.M * h.S * m.M * h.S / w2));
+        column.Top[n] =
+            (c.C * h.C - c.S * m.M * h.S / w2) / (h.C * h.C + m.M * h.S * m.M * h.S / w2);
+        column.ColdEnd[n] = c;
+        column.HeatedEnd[n] = h;
     }
+    ColumnIntegrals(column, m);
     return true;
 }
 
-// Gauss-Legendre nodes over the height, the panels split at the given fronts
-// and no wider than the highest mode's wavelength. Where a mode is localised at
-// a front (decaying as e^-(kappa |z - front|), kappa up to sqrt(|eta - 1| s'))
-// the panels start at 2/kappa from each end of a piece and grow by half at
-// each step to the wavelength's width.
-// Each panel's twelve nodes lie in order as the pairs mid - d_i, mid + d_i
-// (d_i = half x_i), which lets Tabulate take its cosines by the angle-addition
-// formula.
-struct TPanel {
-    double Mid = 0, Half = 0;
-};
-
-void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::vector<double>& z,
-                 std::vector<double>& w, std::vector<TPanel>* panels = nullptr) {
-    std::vector<double> cuts = {0.0, m.H};
-    for (const double f : fronts) {
-        if (f > 0.0 && f < m.H) {
-            cuts.push_back(f);
-        }
-    }
-    std::sort(cuts.begin(), cuts.end());
-    const double width = 2.0 * m.H / ModeCount;
-    const double localised = std::sqrt(std::abs(m.Eta - 1.0) * m.Sp);
-    const double fine = localised > 0.0 ? std::min(width, 2.0 / localised) : width;
-    z.clear();
-    w.clear();
-    if (panels != nullptr) {
-        panels->clear();
-    }
-    // Panels of one width share one half-width exactly, so that their offsets'
-    // cosines are taken once.
-    const auto panel = [&](double mid, double half) {
-        if (panels != nullptr) {
-            panels->push_back({mid, half});
-        }
-        for (std::size_t i = 0; i < GaussNodes.size(); ++i) {
-            for (const double sign : {-1.0, 1.0}) {
-                z.push_back(mid + sign * half * GaussNodes[i]);
-                w.push_back(half * GaussWeights[i]);
-            }
-        }
-    };
-    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
-        double a = cuts[c];
-        double b = cuts[c + 1];
-        if (!(b > a)) {
-            continue;
-        }
-        // The graded panels at both ends (at most about 60 each way).
-        for (double step = fine; step < width && a + step < b - step; step *= 1.5) {
-            panel(a + 0.5 * step, 0.5 * step);
-            panel(b - 0.5 * step, 0.5 * step);
-            a += step;
-            b -= step;
-        }
-        const int panels = std::max(1, static_cast<int>(std::ceil((b - a) / width)));
-        const double each = (b - a) / panels;
-        for (int p = 0; p < panels; ++p) {
-            panel(a + (p + 0.5) * each, 0.5 * each);
-        }
-    }
-}
-
 // The mode matrices and vectors have the mode count's size at compile time (no
-// allocation, the products unrolled); the tables over the height's nodes have
-// a row per mode.
+// allocation, the products unrolled).
 using TMatrix = Eigen::Matrix<double, ModeCount, ModeCount>;
 using TVector = Eigen::Matrix<double, ModeCount, 1>;
-using TTable = Eigen::Matrix<double, ModeCount, Eigen::Dynamic>;
-using TNodeVector = Eigen::VectorXd;
 
-// The column's modes at the nodes, panel by panel: where a mode is a cosine
-// cos(k u) in the panel (u = z in the cold oil or a uniform column, H - z in
-// the heated layer), cos(k (u0 -+ d_i)) = cos(k u0) cos(k d_i) +- sin(k u0)
-// sin(k d_i), the offsets' sines and cosines kept while the half-width stays;
-// hyperbolic modes likewise by the exponentials' product.
-// cos a and sin a for 0 <= a < 0.5 by their Taylor series to a^16 and a^17
-// (the next terms below 1e-21), for the narrow panels' many offsets: Horner's
-// scheme in -a^2, every coefficient 1/n!.
-constexpr std::array<double, 18> InverseFactorial = [] {
-    std::array<double, 18> f{};
-    double v = 1.0;
-    for (std::size_t n = 0; n < f.size(); ++n) {
-        v /= n > 0 ? static_cast<double>(n) : 1.0;
-        f[n] = v;
-    }
-    return f;
-}();
-
-void SmallCosSin(double a, double& c, double& s) {
-    const double t = -a * a;
-    double cs = InverseFactorial[16];
-    double sn = InverseFactorial[17];
-    for (int j = 7; j >= 0; --j) {
-        cs = InverseFactorial[static_cast<std::size_t>(2 * j)] + t * cs;
-        sn = InverseFactorial[static_cast<std::size_t>(2 * j + 1)] + t * sn;
-    }
-    c = cs;
-    s = a * sn;
-}
-
-TTable Tabulate(const TColumn& column, const std::vector<double>& z,
-                const std::vector<TPanel>& panels, const TMedium& m) {
-    constexpr std::size_t Half = GaussNodes.size();
-    TTable t(ModeCount, static_cast<Eigen::Index>(z.size()));
-    const bool layered = column.Kind == TColumn::TKind::Layered;
-    for (int n = 0; n < ModeCount; ++n) {
-        const auto mode = static_cast<std::size_t>(n);
-        // k^2 and the amplitude on each side: 0 the cold oil (or the uniform
-        // column), 1 the heated layer.
-        double k2[2], amplitude[2] = {1.0, 1.0};
-        if (layered) {
-            k2[0] = column.Mu2[mode] - m.Eta * m.Sp;
-            k2[1] = column.Mu2[mode] - m.Sp;
-            amplitude[1] = column.Top[mode];
-        } else {
-            const double k = static_cast<double>(n) * std::numbers::pi / m.H;
-            k2[0] = k2[1] = k * k;
-        }
-        const double k[2] = {layered ? std::sqrt(std::max(k2[0], 0.0))
-                                     : static_cast<double>(n) * std::numbers::pi / m.H,
-                             std::sqrt(std::max(k2[1], 0.0))};
-        double kept[2] = {-1.0, -1.0};
-        std::array<double, Half> cd[2], sd[2];
-        for (std::size_t p = 0; p < panels.size(); ++p) {
-            const TPanel& panel = panels[p];
-            const int side = layered && panel.Mid > column.Front ? 1 : 0;
-            const std::size_t first = Half * 2 * p;
-            // u0 and the sign of d in u at the node mid - d.
-            const double u0 = side == 1 ? m.H - panel.Mid : panel.Mid;
-            const double sign = side == 1 ? 1.0 : -1.0;
-            if (layered && k2[side] < 0.0) {
-                // (e^(kappa (u - h)) + e^(-kappa (u + h)))/2 at u = u0 +- d as
-                // a e^(+-kappa d) + b e^(-+kappa d), the offsets' exponentials
-                // kept while the half-width stays (at most e^300 each).
-                const double kappa = std::sqrt(-k2[side]);
-                if (kappa * panel.Half > 300.0) {
-                    for (std::size_t j = first; j < first + 2 * Half; ++j) {
-                        t(n, static_cast<Eigen::Index>(j)) = column.Mode(mode, z[j], m);
-                    }
-                    continue;
-                }
-                if (panel.Half != kept[side]) {
-                    kept[side] = panel.Half;
-                    for (std::size_t i = 0; i < Half; ++i) {
-                        cd[side][i] = std::exp(kappa * panel.Half * GaussNodes[i]);
-                        sd[side][i] = 1.0 / cd[side][i];
-                    }
-                }
-                const double h = side == 1 ? m.H - column.Front : column.Front;
-                const double a = 0.5 * amplitude[side] * std::exp(kappa * (u0 - h));
-                const double b = 0.5 * amplitude[side] * std::exp(-kappa * (u0 + h));
-                for (std::size_t i = 0; i < Half; ++i) {
-                    const auto j = static_cast<Eigen::Index>(first + 2 * i);
-                    const double up = a * cd[side][i] + b * sd[side][i];   // u = u0 + d
-                    const double down = a * sd[side][i] + b * cd[side][i]; // u = u0 - d
-                    t(n, j) = sign > 0.0 ? up : down;
-                    t(n, j + 1) = sign > 0.0 ? down : up;
-                }
-                continue;
-            }
-            if (panel.Half != kept[side]) {
-                kept[side] = panel.Half;
-                for (std::size_t i = 0; i < Half; ++i) {
-                    const double a = k[side] * panel.Half * GaussNodes[i];
-                    if (a < 0.5) {
-                        SmallCosSin(a, cd[side][i], sd[side][i]);
-                    } else {
-                        cd[side][i] = std::cos(a);
-                        sd[side][i] = std::sin(a);
-                    }
-                }
-            }
-            const double c0 = amplitude[side] * std::cos(k[side] * u0);
-            const double s0 = amplitude[side] * std::sin(k[side] * u0) * sign;
-            for (std::size_t i = 0; i < Half; ++i) {
-                const auto j = static_cast<Eigen::Index>(first + 2 * i);
-                t(n, j) = c0 * cd[side][i] - s0 * sd[side][i];
-                t(n, j + 1) = c0 * cd[side][i] + s0 * sd[side][i];
-            }
-        }
-    }
-    return t;
+TVector AsVector(const std::array<double, ModeCount>& v) {
+    return Eigen::Map<const TVector>(v.data());
 }
 
 // The pressure-to-flux map at one radius in a column's modes: F = Y P + G, P the
@@ -478,49 +378,227 @@ struct TMap {
     TVector G;
 };
 
-// What a change of column at one radius takes from the height's integrals: the
-// overlaps Q_nm = integral of lambda_outer phi_inner,n phi_outer,m, the
-// inverses of both columns' norms N_n = integral of lambda phi_n^2, and each
-// inner mode's integral over the heated height over its norm (for the heat
-// loss's standing pressure in the inner column).
+// What a change of column at one radius takes from the height's integrals (the
+// overlaps Q_nm = integral of lambda_outer phi_inner,n phi_outer,m, and both
+// columns' norms N_n = integral of lambda phi_n^2): the inverses of the norms
+// and Q scaled by them.
 struct TChange {
-    TMatrix Q = TMatrix::Zero();
     TVector InnerNorm = TVector::Zero(), OuterNorm = TVector::Zero(); // 1/N
-    TVector Heated = TVector::Zero();
     // What ChangeColumn multiplies by: d = diag(1/N_inner) Q, c = diag(1/N_outer) Q^T.
     TMatrix Left = TMatrix::Zero(), Right = TMatrix::Zero();
 };
 
-TChange ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m) {
-    std::vector<double> z, w;
-    std::vector<TPanel> panels;
-    HeightNodes(m, {inner.Front, outer.Front}, z, w, &panels);
-    const TTable ti = Tabulate(inner, z, panels, m);
-    const TTable to = Tabulate(outer, z, panels, m);
-    const auto nodes = static_cast<Eigen::Index>(z.size());
-    TNodeVector li(nodes), lo(nodes);
-    for (Eigen::Index j = 0; j < nodes; ++j) {
-        const auto k = static_cast<std::size_t>(j);
-        li(j) = inner.Mobility(z[k], m) * w[k];
-        lo(j) = outer.Mobility(z[k], m) * w[k];
+// A piece's value and its slope d/dz at z.
+struct TPoint {
+    double V = 0, D = 0;
+};
+
+TPoint PieceAt(const TPiece& p, double z, double height) {
+    const double u = p.FromTop ? height - z : z;
+    const double sign = p.FromTop ? -1.0 : 1.0;
+    if (p.K2 >= 0.0) {
+        const double k = std::sqrt(p.K2);
+        return {p.A * std::cos(k * u), -sign * p.A * k * std::sin(k * u)};
     }
-    TChange change;
-    const TVector ni = ti.array().square().matrix() * li;
-    change.InnerNorm = ni.cwiseInverse();
-    const TTable weighted = to.array().rowwise() * lo.transpose().array();
-    change.OuterNorm = (to.cwiseProduct(weighted).rowwise().sum()).cwiseInverse();
-    change.Q.noalias() = ti * weighted.transpose();
-    change.Left = change.InnerNorm.asDiagonal() * change.Q;
-    change.Right = change.OuterNorm.asDiagonal() * change.Q.transpose();
-    if (inner.Kind == TColumn::TKind::Layered) {
-        TNodeVector heated(nodes);
-        for (Eigen::Index j = 0; j < nodes; ++j) {
-            const auto k = static_cast<std::size_t>(j);
-            heated(j) = inner.IsHeated(z[k]) ? w[k] : 0.0;
+    const double kappa = std::sqrt(-p.K2);
+    const double rise = std::exp(kappa * (u - p.Length));
+    const double fall = std::exp(-kappa * (u + p.Length));
+    return {0.5 * p.A * (rise + fall), 0.5 * sign * p.A * kappa * (rise - fall)};
+}
+
+// (e^w - 1)/w for complex w: its series where |w| < 1/2.
+std::complex<double> Growth(std::complex<double> w) {
+    if (std::abs(w) >= 0.5) {
+        return (std::exp(w) - 1.0) / w;
+    }
+    std::complex<double> sum = 0.0, term = 1.0;
+    for (int k = 1; k <= 18; ++k) {
+        sum += term;
+        term *= w / static_cast<double>(k + 1);
+    }
+    return sum;
+}
+
+// The integral of f g over [a, b] (inside both pieces' layers) written out:
+// a cosine as the real part of e^(i k u), the scaled cosh as 0.5 (e^(kappa (u
+// - h)) + e^(-kappa (u + h))), every product of two exponentials integrated
+// exactly from its larger end (each factor at most 1 there, so nothing
+// overflows) with the difference of its ends' exponents in a form that keeps
+// its digits when that difference is small. For the pairs whose
+// Wronskian's divisor nearly vanishes (ChangeFactors).
+double DirectPair(const TPiece& f, const TPiece& g, double a, double b, double height) {
+    const double length = b - a;
+    const double mid = 0.5 * (a + b);
+    const auto u = [height](const TPiece& p, double z) { return p.FromTop ? height - z : z; };
+    const auto dir = [](const TPiece& p) { return p.FromTop ? -1.0 : 1.0; };
+    // The exponents of a scaled cosh's two terms at z.
+    const auto exponents = [&](const TPiece& p, double z, double out[2]) {
+        const double kappa = std::sqrt(-p.K2);
+        out[0] = kappa * (u(p, z) - p.Length);
+        out[1] = -kappa * (u(p, z) + p.Length);
+    };
+    if (f.K2 >= 0.0 && g.K2 >= 0.0) {
+        // cos(theta_f) cos(theta_g) = (cos(theta_f - theta_g) + cos(theta_f +
+        // theta_g))/2, each integrating to L cos(its phase at mid) sinc(its
+        // slope L/2).
+        const double kf = std::sqrt(f.K2), kg = std::sqrt(g.K2);
+        const double tf = kf * u(f, mid), tg = kg * u(g, mid);
+        const double wf = kf * dir(f), wg = kg * dir(g);
+        return 0.5 * f.A * g.A * length *
+               (std::cos(tf - tg) * Sinc(0.5 * (wf - wg) * length) +
+                std::cos(tf + tg) * Sinc(0.5 * (wf + wg) * length));
+    }
+    if (f.K2 < 0.0 && g.K2 < 0.0) {
+        double fa[2], fb[2], ga[2], gb[2];
+        exponents(f, a, fa);
+        exponents(f, b, fb);
+        exponents(g, a, ga);
+        exponents(g, b, gb);
+        double sum = 0.0;
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                const double x = fa[i] + ga[j], y = fb[i] + gb[j];
+                sum += std::exp(std::max(x, y)) * Decay(std::abs(y - x));
+            }
         }
-        change.Heated = (ti * heated).cwiseQuotient(ni);
+        return 0.25 * f.A * g.A * length * sum;
     }
-    return change;
+    // A cosine times a scaled cosh: the real part of the integrals of
+    // e^(i theta + beta_j).
+    const TPiece& c = f.K2 >= 0.0 ? f : g;
+    const TPiece& h = f.K2 >= 0.0 ? g : f;
+    const double k = std::sqrt(c.K2);
+    double ha[2], hb[2];
+    exponents(h, a, ha);
+    exponents(h, b, hb);
+    const double ta = k * u(c, a), tb = k * u(c, b);
+    double sum = 0.0;
+    for (int j = 0; j < 2; ++j) {
+        const bool fromB = hb[j] >= ha[j];
+        const double top = fromB ? hb[j] : ha[j];
+        const double phase = fromB ? tb : ta;
+        const std::complex<double> w((fromB ? ha[j] : hb[j]) - top, (fromB ? ta : tb) - phase);
+        sum += std::real(std::exp(std::complex<double>(top, phase)) * Growth(w));
+    }
+    return 0.5 * c.A * h.A * length * sum;
+}
+
+// The overlaps of two columns' modes in closed form. On each piece of the
+// height between the fronts both modes solve phi'' = -k^2 phi (each with its
+// own k^2 there), so that (f' g - f g')' = (k_g^2 - k_f^2) f g: the integral of
+// f g is the difference of f' g - f g' at the piece's ends over k_g^2 - k_f^2
+// (at the top and bottom, where no mode has a slope, nothing). Where that
+// divisor is too small for the difference's rounding (the same mode of two
+// nearly equal columns), the pair's integral is written out (DirectPair).
+void ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m, TChange& change) {
+    // The height cut at the fronts inside it, bottom to top.
+    std::array<double, 4> cuts = {0.0, 0.0, 0.0, 0.0};
+    std::size_t count = 1;
+    for (const TColumn* column : {&inner, &outer}) {
+        const double front = column->Front;
+        if (column->Kind == TColumn::TKind::Layered && front > 0.0 && front < m.H &&
+            front != cuts[count - 1]) {
+            cuts[count++] = front;
+        }
+    }
+    if (count == 3 && cuts[2] < cuts[1]) {
+        std::swap(cuts[1], cuts[2]);
+    }
+    cuts[count++] = m.H;
+    const TVector innerNorm = AsVector(inner.Norm);
+    const TVector outerNorm = AsVector(outer.Norm);
+    change.InnerNorm = innerNorm.cwiseInverse();
+    change.OuterNorm = outerNorm.cwiseInverse();
+    const TVector innerScale = innerNorm.cwiseSqrt();
+    const TVector outerScale = outerNorm.cwiseSqrt();
+    // A mode's value and slope at a cut, from below (side 0) or above (1): at
+    // its own front each layer's Trig, elsewhere its piece there; with the
+    // sizes of the two that their rounding is relative to (the value's
+    // amplitude and k times it, k^2 the piece's |k^2|).
+    struct TEnd {
+        TPoint P;
+        double V = 0, D = 0;
+    };
+    const auto at = [&m](const TColumn& column, std::size_t n, double z, int side) {
+        const bool own = column.Kind == TColumn::TKind::Layered && z == column.Front;
+        const TPiece piece = column.Piece(n, own ? side == 1 : column.IsHeated(z), m);
+        TPoint p;
+        if (!own) {
+            p = PieceAt(piece, z, m.H);
+        } else if (side == 0) {
+            p = {column.ColdEnd[n].C, -column.ColdEnd[n].S};
+        } else {
+            p = {column.Top[n] * column.HeatedEnd[n].C, column.Top[n] * column.HeatedEnd[n].S};
+        }
+        const double k = std::sqrt(std::abs(piece.K2));
+        const double v = std::max(std::abs(p.V), k > 0.0 ? std::abs(p.D) / k : 0.0);
+        return TEnd{p, v, std::max(std::abs(p.D), k * std::abs(p.V))};
+    };
+    // Each column's modes at a piece's two ends (0 its bottom, from above; 1
+    // its top, from below; zero at the top and bottom of the height, where no
+    // mode has a slope): values, slopes and their sizes, one array each so
+    // that the pairs are taken a column at a time in vectors.
+    using TArray = Eigen::Array<double, ModeCount, 1>;
+    struct TEnds {
+        std::array<TArray, 2> V, D, SizeV, SizeD;
+        TArray K2;
+    };
+    TEnds f, g;
+    const auto fill = [&](const TColumn& column, double a, double b, bool heated, TEnds& e) {
+        for (int n = 0; n < ModeCount; ++n) {
+            const auto mode = static_cast<std::size_t>(n);
+            for (int end = 0; end < 2; ++end) {
+                const double z = end == 0 ? a : b;
+                const bool inside = end == 0 ? a > 0.0 : b < m.H;
+                const TEnd v = inside ? at(column, mode, z, 1 - end) : TEnd{};
+                const auto side = static_cast<std::size_t>(end);
+                e.V[side](n) = v.P.V;
+                e.D[side](n) = v.P.D;
+                e.SizeV[side](n) = v.V;
+                e.SizeD[side](n) = v.D;
+            }
+            e.K2(n) = column.Piece(mode, heated, m).K2;
+        }
+    };
+    TMatrix q = TMatrix::Zero();
+    // This piece's share of Q (by the Wronskian, a quotient for every pair
+    // however small its divisor, then the pairs it does not serve written
+    // out) and where the Wronskian serves the pair (> 0).
+    TMatrix part, margin;
+    for (std::size_t c = 0; c + 1 < count; ++c) {
+        const double a = cuts[c], b = cuts[c + 1];
+        const double mid = 0.5 * (a + b);
+        const double lambda = outer.Mobility(mid, m);
+        const bool innerHeated = inner.IsHeated(mid), outerHeated = outer.IsHeated(mid);
+        fill(inner, a, b, innerHeated, f);
+        fill(outer, a, b, outerHeated, g);
+        // Every pair by its Wronskian where the divisor holds the difference's
+        // rounding (a few units of 1e-16 of its size) below some 1e-15 of the
+        // two norms' scale (the carry across some forty changes magnifies the
+        // overlaps' rounding), then the rest written out.
+        for (int j = 0; j < ModeCount; ++j) {
+            const TArray wronskian = (f.D[1] * g.V[1](j) - f.V[1] * g.D[1](j)) -
+                                     (f.D[0] * g.V[0](j) - f.V[0] * g.D[0](j));
+            const TArray size = f.SizeD[1] * g.SizeV[1](j) + f.SizeV[1] * g.SizeD[1](j) +
+                                f.SizeD[0] * g.SizeV[0](j) + f.SizeV[0] * g.SizeD[0](j);
+            const TArray divisor = g.K2(j) - f.K2;
+            const TArray test = divisor.abs() * innerScale.array() * outerScale(j) - 0.1 * size;
+            margin.col(j) = test.matrix();
+            part.col(j) = (lambda * wronskian / divisor).matrix();
+        }
+        for (std::size_t j = 0; j < ModeCount; ++j) {
+            for (std::size_t i = 0; i < ModeCount; ++i) {
+                if (!(margin(Eigen::Index(i), Eigen::Index(j)) > 0.0)) {
+                    part(Eigen::Index(i), Eigen::Index(j)) =
+                        lambda * DirectPair(inner.Piece(i, innerHeated, m),
+                                            outer.Piece(j, outerHeated, m), a, b, m.H);
+                }
+            }
+        }
+        q += part;
+    }
+    change.Left.noalias() = change.InnerNorm.asDiagonal() * q;
+    change.Right.noalias() = change.OuterNorm.asDiagonal() * q.transpose();
 }
 
 // The map carried across a change of column (outer to inner): Y := d Y c,
@@ -695,18 +773,18 @@ void ChangeColumn(TMap& map, const TChange& change) {
 
 // The heat loss's pressure in a column with no radial change: sum pi_n phi_n,
 // pi_n = s' M c0 (integral of phi_n over the heated height) / (mu_n^2 N_n).
-TVector Standing(TColumn::TKind kind, const TVector& mu2, const TChange& change, double c0,
-                 const TMedium& m) {
+TVector Standing(const TColumn& column, const TVector& mu2, double c0, const TMedium& m) {
     TVector pi = TVector::Zero();
-    if (c0 == 0.0 || kind == TColumn::TKind::Cold) {
+    if (c0 == 0.0 || column.Kind == TColumn::TKind::Cold) {
         return pi;
     }
-    if (kind == TColumn::TKind::Heated) {
+    if (column.Kind == TColumn::TKind::Heated) {
         pi(0) = c0;
         return pi;
     }
     for (int n = 0; n < ModeCount; ++n) {
-        pi(n) = m.Sp * m.M * c0 * change.Heated(n) / mu2(n);
+        const auto i = static_cast<std::size_t>(n);
+        pi(n) = m.Sp * m.M * c0 * column.HeatedIntegral[i] / (column.Norm[i] * mu2(n));
     }
     return pi;
 }
@@ -745,21 +823,30 @@ void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVec
     r.diagonal() -= kb;
     TSystemSides xz;
     xz.leftCols<ModeCount>() = r;
-    xz.col(ModeCount) = map.Y * standing + map.G;
+    // (No heat loss, or the cold oil's column: no standing pressure, whose
+    // products are left out.)
+    const bool stands = !standing.isZero(0.0);
+    xz.col(ModeCount) = map.G;
+    if (stands) {
+        xz.col(ModeCount).noalias() += map.Y * standing;
+    }
     Solve(a + r * iota.asDiagonal(), xz);
     const TVector spread = (ka - ia).cwiseProduct(iota);
     TMatrix y = -(spread.asDiagonal() * xz.leftCols<ModeCount>());
     y.diagonal() += ka;
-    map.G = -spread.cwiseProduct(xz.col(ModeCount)) - y * standing;
+    map.G = -spread.cwiseProduct(xz.col(ModeCount));
+    if (stands) {
+        map.G.noalias() -= y * standing;
+    }
     map.Y = y;
 }
 
 // The geometry's part of the solution at one s': the regions from the well
 // outwards (the heated zone inside the foot, then the rings of the front,
-// spaced evenly in ln r), each with its column, the factors of the change from
-// the next column outwards into it (the cold oil's beyond R for the last), and
-// the well face's integrals of lambda phi_n and lambda phi_n^2 in the first
-// region's modes.
+// spaced evenly in ln r), each with its column and the factors of the change
+// from the next column outwards into it (the cold oil's beyond R for the
+// last). Rings whose inner radius lies beyond `reach` are not made (the well
+// term leaves them out, see there); then the last region made has no change.
 struct TRegion {
     TColumn Column;
     double Inner = 0, Outer = 0;
@@ -770,56 +857,64 @@ struct TGeometry {
     bool Valid = false; // false: a column's eigenvalues not found
     std::vector<TRegion> Regions;
     TColumn Cold; // the cold oil beyond R
-    TVector Face = TVector::Zero(), FaceNorm = TVector::Zero();
 };
 
-void MakeGeometry(const TGravityOverride& g, double foot, const TMedium& m, TGeometry& geometry) {
+void MakeGeometry(const TGravityOverride& g, double foot, const TMedium& m, double reach,
+                  TGeometry& geometry) {
     geometry.Valid = false;
-    geometry.Regions.clear();
     auto& regions = geometry.Regions;
+    // Made in place (a region holds some 10 kB): a geometry kept from an
+    // earlier call allocates nothing.
+    regions.clear();
+    regions.reserve(RingCount + 1);
     const double inner = std::max(1.0, foot);
     if (foot > 1.0) {
-        regions.push_back({UniformColumn(TColumn::TKind::Heated, m), 1.0, foot, {}});
+        TRegion& zone = regions.emplace_back();
+        zone.Column = UniformColumn(TColumn::TKind::Heated, m);
+        zone.Inner = 1.0;
+        zone.Outer = foot;
     }
+    bool whole = true;
     if (g.Radius > inner) {
         const double ratio = std::log(g.Radius / inner) / RingCount;
         const double slope = std::tan(g.Inclination);
         for (int i = 0; i < RingCount; ++i) {
-            TRegion ring{{}, inner * std::exp(i * ratio), inner * std::exp((i + 1) * ratio), {}};
-            if (i + 1 == RingCount) {
-                ring.Outer = g.Radius;
+            const double ringInner = inner * std::exp(i * ratio);
+            if (!regions.empty() && ringInner > reach) {
+                whole = false;
+                break;
             }
-            const double middle = 0.5 * (ring.Inner + ring.Outer);
+            const double ringOuter =
+                i + 1 == RingCount ? g.Radius : inner * std::exp((i + 1) * ratio);
+            const double middle = 0.5 * (ringInner + ringOuter);
             const double front =
                 std::isfinite(slope) ? g.Thickness - (g.Radius - middle) * slope : g.Thickness;
-            // The previous ring's roots start this one's.
-            const TColumn* neighbour =
-                regions.empty() || regions.back().Column.Kind != TColumn::TKind::Layered
-                    ? nullptr
-                    : &regions.back().Column;
-            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m, neighbour)) {
+            // The previous rings' roots start this one's.
+            const std::size_t made = regions.size();
+            const auto layered = [&regions, made](std::size_t back) -> const TColumn* {
+                return made >= back && regions[made - back].Column.Kind == TColumn::TKind::Layered
+                           ? &regions[made - back].Column
+                           : nullptr;
+            };
+            const TColumn* neighbour = layered(1);
+            const TColumn* before = neighbour != nullptr ? layered(2) : nullptr;
+            TRegion& ring = regions.emplace_back();
+            ring.Inner = ringInner;
+            ring.Outer = ringOuter;
+            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m, neighbour,
+                               before)) {
                 return;
             }
-            regions.push_back(std::move(ring));
         }
     }
     geometry.Cold = UniformColumn(TColumn::TKind::Cold, m);
-    const TColumn* outer = &geometry.Cold;
+    const TColumn* outer = whole ? &geometry.Cold : nullptr;
     for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
-        region->Change = ChangeFactors(region->Column, *outer, m);
+        if (outer != nullptr) {
+            ChangeFactors(region->Column, *outer, m, region->Change);
+        }
         outer = &region->Column;
     }
-    // The well face.
-    std::vector<double> z, w;
-    std::vector<TPanel> panels;
-    HeightNodes(m, {outer->Front}, z, w, &panels);
-    const TTable t = Tabulate(*outer, z, panels, m);
-    TNodeVector weight(static_cast<Eigen::Index>(z.size()));
-    for (std::size_t j = 0; j < z.size(); ++j) {
-        weight(static_cast<Eigen::Index>(j)) = outer->Mobility(z[j], m) * w[j];
-    }
-    geometry.Face = t * weight;
-    geometry.FaceNorm = t.array().square().matrix() * weight;
     geometry.Valid = true;
 }
 
@@ -838,7 +933,7 @@ const TGeometry& SharedGeometry(const TGravityOverride& g, double foot) {
         shared.Radius != g.Radius || shared.Thickness != g.Thickness) {
         shared.Known = false;
         MakeGeometry(g, foot, {.Sp = 0.0, .Eta = 1.0, .M = g.Mobility, .H = g.Thickness},
-                     shared.Geometry);
+                     std::numeric_limits<double>::infinity(), shared.Geometry);
         shared = {true,     g.Inclination, g.Mobility,
                   g.Radius, g.Thickness,   std::move(shared.Geometry)};
     }
@@ -899,6 +994,39 @@ double ScaledTailTK1(double x) {
     return x * ScaledBesselK0(x) + ScaledTailK0(x);
 }
 
+TOverrideOverlaps GravityOverrideOverlaps(double sp, double eta, double mobility, double thickness,
+                                          TOverrideColumn inner, TOverrideColumn outer) {
+    static_assert(TOverrideOverlaps::Modes == ModeCount);
+    const TMedium m{.Sp = sp, .Eta = eta, .M = mobility, .H = thickness};
+    TColumn columns[2];
+    for (int k = 0; k < 2; ++k) {
+        const TOverrideColumn spec = k == 0 ? inner : outer;
+        if (spec.Kind != TOverrideColumn::TKind::Layered) {
+            columns[k] =
+                UniformColumn(spec.Kind == TOverrideColumn::TKind::Heated ? TColumn::TKind::Heated
+                                                                          : TColumn::TKind::Cold,
+                              m);
+            continue;
+        }
+        const TColumn* neighbour =
+            k == 1 && columns[0].Kind == TColumn::TKind::Layered ? &columns[0] : nullptr;
+        if (!LayeredColumn(columns[k], spec.Front, m, neighbour)) {
+            return {};
+        }
+    }
+    TChange change;
+    ChangeFactors(columns[0], columns[1], m, change);
+    TOverrideOverlaps out;
+    for (int n = 0; n < ModeCount; ++n) {
+        out.InnerNorm.push_back(columns[0].Norm[static_cast<std::size_t>(n)]);
+        out.OuterNorm.push_back(columns[1].Norm[static_cast<std::size_t>(n)]);
+        for (int j = 0; j < ModeCount; ++j) {
+            out.Q.push_back(change.Left(n, j) / change.InnerNorm(n));
+        }
+    }
+    return out;
+}
+
 TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
@@ -936,12 +1064,22 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         const double z = w.K0 / (eps * w.K1);
         return FiniteOrNoValue((1.0 / s + c0 / z) / (1.0 / z + g.Storage * s));
     }
+    // The regions whose inner radius lies beyond the well's reach at this s'
+    // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-30 on the
+    // way to the well face, so that what changes there reflects below e^-60)
+    // are left out: the carry starts at the outer radius of the last region
+    // kept, that region's column taken on to infinity. Early in time this
+    // leaves most rings out, and a geometry made for this s' alone has none of
+    // them.
+    const double reach = 1.0 + 30.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
     // The geometry at this s', or the shared one at s' 0 whose eigenvalues
     // each column's threshold raises.
-    TGeometry own;
+    // (Each thread keeps its last geometry made for one s' alone to make the
+    // next in, so that no call allocates.)
+    thread_local TGeometry own;
     const bool shared = m.Eta == 1.0;
     if (!shared) {
-        MakeGeometry(g, foot, m, own);
+        MakeGeometry(g, foot, m, reach, own);
     }
     const TGeometry& geometry = shared ? SharedGeometry(g, foot) : own;
     if (!geometry.Valid) {
@@ -968,13 +1106,6 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         }
         map.G = -(map.Y * standing);
     };
-    // The regions whose inner radius lies beyond the well's reach at this s'
-    // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-30 on the
-    // way to the well face, so that what changes there reflects below e^-60)
-    // are left out: the carry starts at the outer radius of the last region
-    // kept, that region's column taken on to infinity. Early in time this
-    // leaves most rings out.
-    const double reach = 1.0 + 30.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
     auto region = geometry.Regions.rbegin();
     while (region != geometry.Regions.rend() && std::next(region) != geometry.Regions.rend() &&
            region->Inner > reach) {
@@ -982,7 +1113,7 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     }
     if (region != geometry.Regions.rend() && region->Outer > reach) {
         const TVector mu2 = eigenvalues(region->Column);
-        const TVector standing = Standing(region->Column.Kind, mu2, region->Change, c0, m);
+        const TVector standing = Standing(region->Column, mu2, c0, m);
         unending(mu2, region->Outer, standing);
         CrossRegion(map, mu2, region->Inner, region->Outer, standing);
         ++region;
@@ -993,13 +1124,14 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     for (; region != geometry.Regions.rend(); ++region) {
         const TVector mu2 = eigenvalues(region->Column);
         ChangeColumn(map, region->Change);
-        CrossRegion(map, mu2, region->Inner, region->Outer,
-                    Standing(region->Column.Kind, mu2, region->Change, c0, m));
+        CrossRegion(map, mu2, region->Inner, region->Outer, Standing(region->Column, mu2, c0, m));
     }
     // The well face: one pressure pw over the height (amplitudes pw c), the rate
     // the mean over the height of lambda/M r dp/dr, less.
-    const TVector& face = geometry.Face; // integral of lambda phi_n
-    const TVector c = face.cwiseQuotient(geometry.FaceNorm);
+    const TColumn& first =
+        geometry.Regions.empty() ? geometry.Cold : geometry.Regions.front().Column;
+    const TVector face = AsVector(first.Integral); // integral of lambda phi_n
+    const TVector c = face.cwiseQuotient(AsVector(first.Norm));
     const double scale = 1.0 / (m.M * m.H);
     const double admittance = -scale * face.dot(map.Y * c);
     const double source = scale * face.dot(map.G);

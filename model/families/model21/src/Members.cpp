@@ -184,14 +184,6 @@ TKernelResult GravityOverride(double s, const TKernelCall& call) {
                                        .Thickness = in[7]});
 }
 
-// With the cold oil's capacity other than the heated zone's (eta, In[4], not
-// 1) the kernel grades its height quadrature's panels by s, and its value steps
-// by up to 1e-8 of itself where a panel is added: its table takes pieces of one
-// decade, which leave only the decades of a step to the kernel.
-bool GravityOverrideStepped(std::span<const double> in) {
-    return in[4] != 1.0;
-}
-
 // ---- Lists ----------------------------------------------------------------------------------
 
 // The defaults show every regime within the type-curve times: storage, the
@@ -613,7 +605,6 @@ constexpr TMemberSpec GravityOverrideMember() {
                                       &GravityOverride, OverrideInputs, OverrideConversion, "17.2");
     spec.FitKeys = OverrideKeys;
     spec.Kernel.Tabulated = true;
-    spec.Kernel.SteppedAt = &GravityOverrideStepped;
     return spec;
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -557,10 +558,12 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
 // own values to 1e-9, at the defaults and at the transcription's cases (fronts
 // beyond the well and with their foot inside it, eta 1 and not, heat loss,
 // skins of both signs, the steep contrast), and follows a change of the values
-// (a table kept from other values would miss by far more). With eta other than
-// 1 the kernel's value steps by up to 1e-8 of itself in places as s changes
-// its height quadrature's panels; the table leaves those decades to the
-// kernel (at the defaults it holds them all).
+// (a table kept from other values would miss by far more). The kernel's
+// overlaps are in closed form whatever eta (no quadrature that follows s), so
+// that its table takes the wide pieces throughout; at eta 1 all three are
+// made. (Some cases with eta other than 1 ripple by some 1e-8 of the value
+// with a period of a few percent in s, which no piece of a usable width
+// resolves: there the table leaves that piece to the kernel.)
 TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
     const char* cases[] = {
         "", "17.1=10 17.2=0 46.6=0.7853981633974483 44.9=0 44.8=1 18.5=3 18.4=30 18.12=36.25",
@@ -693,6 +696,53 @@ TEST(Model21Members, GravityOverrideLimits) {
             Set(*override, "44.9", 0.0);
             Set(*override, "18.4", 40.0);
             test::ExpectTwinCurve(*override, *homogeneous, 1e-6);
+        }
+    }
+}
+
+// The overlaps of two columns' modes and their norms, which the kernel takes in
+// closed form (the Wronskian of each pair on each piece of the height between
+// the fronts, or the pair written out where its divisor nearly vanishes),
+// against Gauss-Legendre quadrature of the transcription's modes (its roots
+// by brentq; tools/oracles/gravityoverride.py): adjacent rings, a ring and the
+// cold oil, the heated zone and a ring (modes of both coinciding at s' 0),
+// fronts a hair apart, modes localised at the front. Within 1e-11 of the two
+// norms' scale.
+TEST(Model21Members, GravityOverrideOverlapsAgainstQuadrature) {
+    const auto rows = test::ReadCsvRows("override_overlaps.csv");
+    ASSERT_EQ(rows.size(), 6u * (1 + 2 * 24 + 24 * 24));
+    const auto column = [](const std::string& text) {
+        using TKind = model21::TOverrideColumn::TKind;
+        if (text == "heated" || text == "cold") {
+            return model21::TOverrideColumn{text == "heated" ? TKind::Heated : TKind::Cold, 0.0};
+        }
+        return model21::TOverrideColumn{TKind::Layered, std::stod(text)};
+    };
+    model21::TOverrideOverlaps got;
+    std::string values;
+    for (const auto& row : rows) {
+        const int n = std::stoi(row[2]), m = std::stoi(row[3]);
+        if (row[1] == "case") {
+            values = row[4];
+            std::istringstream in(values);
+            double sp = 0, eta = 0, mobility = 0, thickness = 0;
+            std::string inner, outer;
+            in >> sp >> eta >> mobility >> thickness >> inner >> outer;
+            got = model21::GravityOverrideOverlaps(sp, eta, mobility, thickness, column(inner),
+                                                   column(outer));
+            ASSERT_EQ(got.Q.size(), 24u * 24u) << values;
+            continue;
+        }
+        const double expected = std::stod(row[4]);
+        const auto i = static_cast<std::size_t>(n), j = static_cast<std::size_t>(m);
+        if (row[1] == "inner") {
+            EXPECT_NEAR(got.InnerNorm[i], expected, 1e-11 * expected) << values << " N " << n;
+        } else if (row[1] == "outer") {
+            EXPECT_NEAR(got.OuterNorm[j], expected, 1e-11 * expected) << values << " N " << m;
+        } else {
+            const double scale = std::sqrt(got.InnerNorm[i] * got.OuterNorm[j]);
+            EXPECT_NEAR(got.Q[i * 24 + j], expected, 1e-11 * scale)
+                << values << " Q " << n << " " << m;
         }
     }
 }

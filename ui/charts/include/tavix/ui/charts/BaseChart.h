@@ -254,6 +254,10 @@ public:
     QCPTextElement* TitleElement() const { return Title_; }
     QString TitleText() const;
     void SetTitleText(const QString& text);
+    // The chart title of the last ApplyCoordinate shown again, where a drawing
+    // put another in its place (a match's title on the dimensionless plot);
+    // nothing changes when no coordinate system has titled the plot yet.
+    void ShowCoordinateTitle();
     // The subtitle of ApplyCoordinate (kept, not shown).
     const QString& SubTitleText() const { return SubTitle_; }
     void SetSubTitleText(const QString& text) { SubTitle_ = text; }
@@ -408,6 +412,7 @@ private:
 
     TChartContext* Context_;
     QCPTextElement* Title_ = nullptr;
+    std::optional<QString> CoordinateTitle_; // the title ApplyCoordinate set
     QString SubTitle_;
     std::vector<TChartTool*> Tools_;
     std::vector<TChartNote*> Notes_;

@@ -4,7 +4,8 @@
 // test-history plot, the period's model curve and derivative on the log-log and
 // semi-log plots, the model and the period's data in dimensionless coordinates
 // (tD/CD = DimensionlessTimeFactor X, C0p dp) on the dimensionless log-log
-// plot, and the radial-flow level on both log-log plots. The set is in the internal units (h, MPa);
+// plot, titled as the match's plot ("message6910"), and the radial-flow level
+// on both log-log plots. The set is in the internal units (h, MPa);
 // the plots show the current coordinate system's units (the manager's CurveContext).
 //
 // Both matching roads end here: the native computation and the Python reply

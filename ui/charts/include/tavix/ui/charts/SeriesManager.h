@@ -187,6 +187,9 @@ public:
     void SetModelCurvesShown(bool shown);
     bool ModelCurvesShown() const override { return ModelCurvesShown_; }
     void UpdateModelCurveVisibility() override;
+    // Empties the model's series on every plot; the dimensionless plot, which a
+    // match titles as its own (DrawMatchedCurves), takes its coordinate
+    // system's title again.
     void ClearModelCurves() override;
     // Every series of the plots emptied, the history plot's flow-period band reset.
     void ClearAllCurves();
@@ -410,6 +413,8 @@ public:
     void RescaleToActualCurves(TBaseChart& chart);
     // The auxiliary series the manager added, in order.
     const std::vector<std::unique_ptr<TBaseSeries>>& AuxiliarySeries() const { return Aux_; }
+    // The text of a message key in the plots' language.
+    std::string Message(const char* key) const;
 
 private:
     // A picture title of the message texts in the session's language.
@@ -425,7 +430,6 @@ private:
     TCustomBand* CompanionBand(const TCustomBand& band, int segment) const;
     void PlaceBand(TCustomBand& band, int start, int end);
     std::string Language() const;
-    std::string Message(const char* key) const;
     void DrawActualLinear(TBaseChart& chart, TActualCurveSeries& series, const TaryDouble& x,
                           const TaryDouble& y, int leftMin, int leftMax, bool caption);
     // The absolute values of y against x, the plot's range set from them.

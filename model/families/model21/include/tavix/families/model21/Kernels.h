@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace tavix {
 class IBessel;
@@ -127,6 +128,27 @@ struct TGravityOverride {
 // pwD at s (the Laplace variable of tD). A value outside its domain gives no
 // value and "parameters out of range: ...".
 families::TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& problem);
+
+// What a change of column takes from the height in the r-z solution, for the
+// tests of its closed forms: at s' (s e^-2S) in the medium of eta, M and Hd,
+// the overlaps Q_nm (the integral over the height of the outer column's
+// mobility times the inner column's mode n times the outer's mode m, n * Modes
+// + m) and both columns' norms (the integrals of the mobility times each mode
+// squared). Each column the heated zone, the cold oil or layered at Front (the
+// outer one's eigenvalues started from the inner one's when both are). Empty
+// where a column's eigenvalues are not found.
+struct TOverrideColumn {
+    enum class TKind { Heated, Cold, Layered } Kind = TKind::Layered;
+    double Front = 0;
+};
+
+struct TOverrideOverlaps {
+    static constexpr int Modes = 24;
+    std::vector<double> Q, InnerNorm, OuterNorm;
+};
+
+TOverrideOverlaps GravityOverrideOverlaps(double sp, double eta, double mobility, double thickness,
+                                          TOverrideColumn inner, TOverrideColumn outer);
 
 // Integrals of the radial functions, scaled so that none overflows
 // (x > 0): e^-x times the integrals from 0 to x of I0(t) and of t I1(t), and
