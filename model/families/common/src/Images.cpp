@@ -844,6 +844,22 @@ constexpr double EulerGamma = 0.57721566490153286061;
 constexpr int WedgeTaylorTerms = 18;
 constexpr double WedgeTaylorRise = 0.1;
 
+// The recurrence's factors by n: -(n + 1)(2n + 1), -n^2 and 1, each over
+// (n + 2)(n + 1), so that each step is products and sums.
+struct TTaylorFactors {
+    std::array<double, WedgeTaylorTerms> Next{}, Same{}, Scale{};
+};
+constexpr TTaylorFactors TaylorFactors = [] {
+    TTaylorFactors f;
+    for (int n = 0; n + 2 <= WedgeTaylorTerms; ++n) {
+        const double below = (n + 2.0) * (n + 1.0);
+        f.Next[std::size_t(n)] = -(n + 1.0) * (2.0 * n + 1.0) / below;
+        f.Same[std::size_t(n)] = -double(n) * n / below;
+        f.Scale[std::size_t(n)] = 1.0 / below;
+    }
+    return f;
+}();
+
 // The wedge's table at the well itself, kept for one angle, side kinds and
 // position.
 struct TWedgeTable {
@@ -1070,13 +1086,12 @@ TKernelResult PairSum(double z, const TWedgePair& pair, const TImages& images, c
             a[0] = k0;
             a[1] = -big * ScaledBesselK1(big) * std::exp(-big);
             const double y2 = big * big;
-            for (int n = 0; n + 2 <= WedgeTaylorTerms; ++n) {
-                const double before1 = n >= 1 ? a[std::size_t(n - 1)] : 0.0;
-                const double before2 = n >= 2 ? a[std::size_t(n - 2)] : 0.0;
-                a[std::size_t(n + 2)] = (-(n + 1.0) * (2.0 * n + 1.0) * a[std::size_t(n + 1)] -
-                                         double(n) * n * a[std::size_t(n)] +
-                                         y2 * (a[std::size_t(n)] + 2.0 * before1 + before2)) /
-                                        ((n + 2.0) * (n + 1.0));
+            const TTaylorFactors& f = TaylorFactors;
+            for (std::size_t n = 0; n + 2 <= WedgeTaylorTerms; ++n) {
+                const double before1 = n >= 1 ? a[n - 1] : 0.0;
+                const double before2 = n >= 2 ? a[n - 2] : 0.0;
+                a[n + 2] = f.Next[n] * a[n + 1] + f.Same[n] * a[n] +
+                           f.Scale[n] * y2 * (a[n] + 2.0 * before1 + before2);
             }
             const double* powers = &pair.Powers[(m - pair.First) * WedgeTaylorTerms];
             double taylor = 0.0;
