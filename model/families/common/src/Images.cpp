@@ -5,6 +5,7 @@
 #include "tavix/families/common/ScaledBessel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -828,6 +829,37 @@ constexpr double WedgeSeriesReach = 2.0;
 constexpr double WedgeSeriesFloor = 1e-9;
 constexpr double EulerGamma = 0.57721566490153286061;
 
+// Over the first nodes past R = r1 + r2 where K0's series about 0 is not taken
+// (y = z (r1 + r2) >= 2), K0's Taylor series about y in eps = R/(r1 + r2) - 1,
+//   K0(y (1 + eps)) - K0(y) = sum over n >= 1 of a_n eps^n,
+// a_n = y^n K0^(n)(y)/n!, takes the nodes with eps <= min(1/10, 1/y), on the
+// pair's sums of Weighted eps^n. Bessel's equation in x = 1 + eps gives the
+// coefficients from a_0 = K0(y) and a_1 = -y K1(y):
+//   (n + 2)(n + 1) a_(n+2) = -(n + 1)(2n + 1) a_(n+1) - n^2 a_n
+//                            + y^2 (a_n + 2 a_(n-1) + a_(n-2));
+// the series' radius is eps = 1 (K0's branch point at 0), and for large y its
+// terms go as (y eps)^n/n!: with both bounds eighteen terms leave below 1e-16
+// of K0(y). At the middle times, where y is a few to some tens, these are half
+// the nodes before the cut.
+constexpr int WedgeTaylorTerms = 18;
+constexpr double WedgeTaylorRise = 0.1;
+
+// The recurrence's factors by n: -(n + 1)(2n + 1), -n^2 and 1, each over
+// (n + 2)(n + 1), so that each step is products and sums.
+struct TTaylorFactors {
+    std::array<double, WedgeTaylorTerms> Next{}, Same{}, Scale{};
+};
+constexpr TTaylorFactors TaylorFactors = [] {
+    TTaylorFactors f;
+    for (int n = 0; n + 2 <= WedgeTaylorTerms; ++n) {
+        const double below = (n + 2.0) * (n + 1.0);
+        f.Next[std::size_t(n)] = -(n + 1.0) * (2.0 * n + 1.0) / below;
+        f.Same[std::size_t(n)] = -double(n) * n / below;
+        f.Scale[std::size_t(n)] = 1.0 / below;
+    }
+    return f;
+}();
+
 // The wedge's table at the well itself, kept for one angle, side kinds and
 // position.
 struct TWedgeTable {
@@ -857,29 +889,53 @@ const TWedgePair& WedgeTableFor(double alpha, double r0, double theta, char kind
 
 } // namespace
 
-TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
-                         double theta2) {
-    TWedgePair table;
-    const bool mixed = kind1 != kind2;
+TWedgeNodes MakeWedgeNodes(double alpha, char kind1, char kind2) {
+    TWedgeNodes nodes;
+    nodes.Alpha = alpha;
+    nodes.Kind1 = kind1;
+    nodes.Kind2 = kind2;
     const double c = Pi / alpha;
-    const double slowest = mixed ? 0.5 * c : c;
-    const double product = 4.0 * r1 * r2;
-    table.Nearest = r1 + r2;
-    std::vector<double> times(WedgeNodes);
-    table.Stretch.resize(WedgeNodes);
-    table.Weighted.assign(WedgeNodes, 0.0);
-    std::vector<double> weights(WedgeNodes);
+    const double slowest = kind1 != kind2 ? 0.5 * c : c;
+    nodes.Times.resize(WedgeNodes);
+    nodes.Weights.resize(WedgeNodes);
+    nodes.HalfSinh.resize(WedgeNodes);
+    nodes.AngleSinh2.resize(WedgeNodes);
+    nodes.AngleCosh.resize(WedgeNodes);
     for (int i = 0; i < WedgeNodes; ++i) {
         const double u = -5.0 + WedgeStep * i;
         const double e = std::exp(-u);
-        times[i] = std::exp(u - e) / slowest;
-        weights[i] = WedgeStep * times[i] * (1.0 + e);
-        const double sh = std::sinh(0.5 * times[i]);
+        const double t = std::exp(u - e) / slowest;
+        nodes.Times[i] = t;
+        nodes.Weights[i] = WedgeStep * t * (1.0 + e);
+        nodes.HalfSinh[i] = std::sinh(0.5 * t);
+        const double sh = std::sinh(0.5 * c * t);
+        nodes.AngleSinh2[i] = sh * sh;
+        nodes.AngleCosh[i] = std::cosh(0.5 * c * t);
+    }
+    return nodes;
+}
+
+TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
+                         double theta2) {
+    return MakeWedgePair(MakeWedgeNodes(alpha, kind1, kind2), r1, theta1, r2, theta2);
+}
+
+TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, double r2,
+                         double theta2) {
+    TWedgePair table;
+    const double alpha = nodes.Alpha;
+    const bool mixed = nodes.Kind1 != nodes.Kind2;
+    const double product = 4.0 * r1 * r2;
+    table.Nearest = r1 + r2;
+    table.Stretch.resize(WedgeNodes);
+    table.Weighted.assign(WedgeNodes, 0.0);
+    for (int i = 0; i < WedgeNodes; ++i) {
+        const double sh = nodes.HalfSinh[i];
         table.Stretch[i] = std::sqrt(table.Nearest * table.Nearest + product * sh * sh);
     }
     const double split = (r1 - r2) * (r1 - r2);
     // The source's angle (its plane source, k = 0, left out) and its mirror's.
-    const double mirror = SideSign(kind1);
+    const double mirror = SideSign(nodes.Kind1);
     for (const bool direct : {true, false}) {
         const double phi = direct ? theta1 - theta2 : theta1 + theta2;
         const double sign = direct ? 1.0 : mirror;
@@ -913,11 +969,9 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
                 continue;
             }
             for (int i = 0; i < WedgeNodes; ++i) {
-                const double sh = std::sinh(0.5 * c * times[i]);
-                const double below = sh * sh + q * q; // (cosh(c t) - cos a)/2
-                const double d =
-                    mixed ? std::cosh(0.5 * c * times[i]) * q / (2.0 * below) : q * p / below;
-                table.Weighted[i] += scale * weights[i] * d;
+                const double below = nodes.AngleSinh2[i] + q * q; // (cosh(c t) - cos a)/2
+                const double d = mixed ? nodes.AngleCosh[i] * q / (2.0 * below) : q * p / below;
+                table.Weighted[i] += scale * nodes.Weights[i] * d;
             }
         }
     }
@@ -930,25 +984,31 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
     while (table.First < table.Stretch.size() && table.Stretch[table.First] == table.Nearest) {
         ++table.First;
     }
-    for (const double r : table.Stretch) {
-        table.LogStretch.push_back(std::log(r));
+    for (const double d : table.ImageDistances) {
+        table.ImageLogs.push_back(std::log(d));
     }
+    const double logNearest = std::log(table.Nearest);
+    table.LogNearest = logNearest;
+    table.LogStretch.assign(WedgeNodes, logNearest);
+    table.Rise.assign(WedgeNodes, 0.0);
     constexpr std::size_t row = 2 * WedgeSeriesTerms;
-    table.Moments.assign((WedgeNodes + 1) * row, 0.0);
+    // Row m - First holds the sums over the nodes First .. m - 1.
+    table.Moments.assign((WedgeNodes + 1 - table.First) * row, 0.0);
     for (std::size_t m = table.First; m < std::size_t(WedgeNodes); ++m) {
-        const double* before = &table.Moments[m * row];
-        double* after = &table.Moments[(m + 1) * row];
-        // ln rho from R - (r1 + r2) = 4 r1 r2 sinh^2(t/2)/(R + r1 + r2), exact
+        const double* before = &table.Moments[(m - table.First) * row];
+        double* after = &table.Moments[(m + 1 - table.First) * row];
+        // rho^2 - 1 = 4 r1 r2 sinh^2(t/2)/(r1 + r2)^2 and ln rho from it, exact
         // where R is close to r1 + r2.
-        const double sh = std::sinh(0.5 * times[m]);
-        const double rise = product * sh * sh / (table.Stretch[m] + table.Nearest);
-        const double logRho = std::log1p(rise / table.Nearest);
+        const double sh = nodes.HalfSinh[m];
+        const double step = product * sh * sh / (table.Nearest * table.Nearest);
+        const double logRho = 0.5 * std::log1p(step);
+        table.LogStretch[m] = logNearest + logRho;
+        const double rho2 = 1.0 + step;
         const double w = table.Weighted[m];
+        table.Rise[m] = step / (std::sqrt(rho2) + 1.0); // rho - 1
         // rho^2k - 1 up the orders as (rho^2(k-1) - 1) rho^2 + (rho^2 - 1): every
         // term at least 0 (rho >= 1), so no difference cancels where rho is
-        // close to 1, and one expm1 a node in place of one an order.
-        const double step = std::expm1(2.0 * logRho); // rho^2 - 1
-        const double rho2 = 1.0 + step;
+        // close to 1.
         double grown = 0.0; // rho^2k - 1
         for (int k = 0; k < WedgeSeriesTerms; ++k) {
             after[k] = before[k] + w * grown;
@@ -956,24 +1016,38 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
             grown = grown * rho2 + step;
         }
     }
+    // The Taylor series' sums, up to the first node past its bound on eps.
+    const auto past = std::size_t(
+        std::partition_point(table.Rise.begin() + std::ptrdiff_t(table.First), table.Rise.end(),
+                             [](double e) { return e <= WedgeTaylorRise; }) -
+        table.Rise.begin());
+    table.Powers.assign((past + 1 - table.First) * WedgeTaylorTerms, 0.0);
+    for (std::size_t m = table.First; m < past; ++m) {
+        const double* was = &table.Powers[(m - table.First) * WedgeTaylorTerms];
+        double* now = &table.Powers[(m + 1 - table.First) * WedgeTaylorTerms];
+        double power = table.Weighted[m];
+        for (int n = 0; n < WedgeTaylorTerms; ++n) {
+            power *= table.Rise[m];
+            now[n] = was[n] + power;
+        }
+    }
     return table;
 }
 
 namespace {
 
-// The pair's field at z with K0 from k0of(x, i): i the node of x, or -1 for an
-// image or r1 + r2.
-template <class TK0>
-TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of) {
+// The pair's field at z: images() the sum of sign K0(z d) over its images and
+// K0(z (r1 + r2)) (k0), and band(from, to, k0) the sum over the nodes from <= i
+// < to of Weighted (K0(z R(t_i)) - k0), the nodes past K0's series and before
+// the cut.
+template <class TImages, class TBand>
+TKernelResult PairSum(double z, const TWedgePair& pair, const TImages& images, const TBand& band) {
     if (pair.Error != nullptr) {
         return NoValue(TKernelStatus::NoConvergence, pair.Error);
     }
-    double sum = 0.0;
-    for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
-        sum += pair.ImageSigns[i] * k0of(z * pair.ImageDistances[i], -1);
-    }
+    double k0 = 0.0;
+    double sum = images(k0);
     const double big = z * pair.Nearest;
-    const double k0 = k0of(big, -1);
     sum -= pair.Closed * k0;
     // Past the node where K0(z R(t)) is below e^-46 of K0(z R(0)), it is nothing
     // against it.
@@ -985,7 +1059,7 @@ TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of) {
                                                 [z](double r) { return z * r < WedgeSeriesReach; });
         const std::size_t m = std::size_t(reach - pair.Stretch.begin());
         if (m > pair.First) {
-            const double* moments = &pair.Moments[m * 2 * WedgeSeriesTerms];
+            const double* moments = &pair.Moments[(m - pair.First) * 2 * WedgeSeriesTerms];
             const double shift = std::log(0.5 * big) + EulerGamma;
             const double quarter = 0.25 * big * big;
             double series = 0.0;
@@ -1001,13 +1075,41 @@ TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of) {
             i = m;
         }
     }
-    for (; i < pair.Stretch.size(); ++i) {
-        const double x = z * pair.Stretch[i];
-        if (x > negligible) {
-            sum += k0 * pair.Tail[i];
-            break;
+    if (i == pair.First && big >= WedgeSeriesReach && !pair.Powers.empty()) {
+        const double limit = std::min(WedgeTaylorRise, 1.0 / big);
+        const auto begin = pair.Rise.begin() + std::ptrdiff_t(i);
+        const auto reach =
+            std::partition_point(begin, pair.Rise.end(), [limit](double e) { return e <= limit; });
+        const auto m = std::size_t(reach - pair.Rise.begin());
+        if (m > i) {
+            std::array<double, WedgeTaylorTerms + 1> a{};
+            a[0] = k0;
+            a[1] = -big * ScaledBesselK1(big) * std::exp(-big);
+            const double y2 = big * big;
+            const TTaylorFactors& f = TaylorFactors;
+            for (std::size_t n = 0; n + 2 <= WedgeTaylorTerms; ++n) {
+                const double before1 = n >= 1 ? a[n - 1] : 0.0;
+                const double before2 = n >= 2 ? a[n - 2] : 0.0;
+                a[n + 2] = f.Next[n] * a[n + 1] + f.Same[n] * a[n] +
+                           f.Scale[n] * y2 * (a[n] + 2.0 * before1 + before2);
+            }
+            const double* powers = &pair.Powers[(m - pair.First) * WedgeTaylorTerms];
+            double taylor = 0.0;
+            for (int n = WedgeTaylorTerms; n >= 1; --n) {
+                taylor += a[std::size_t(n)] * powers[n - 1];
+            }
+            sum -= taylor;
+            i = m;
         }
-        sum -= pair.Weighted[i] * (k0of(x, static_cast<long>(i)) - k0);
+    }
+    // The nodes past the cut add k0 times their weights (R(t) grows with t).
+    const auto cut =
+        std::partition_point(pair.Stretch.begin() + std::ptrdiff_t(i), pair.Stretch.end(),
+                             [z, negligible](double r) { return !(z * r > negligible); });
+    const auto end = std::size_t(cut - pair.Stretch.begin());
+    sum -= band(i, end, k0);
+    if (end < pair.Stretch.size()) {
+        sum += k0 * pair.Tail[end];
     }
     return FiniteOrNoValue(sum);
 }
@@ -1059,12 +1161,18 @@ struct TScaledK0Table {
         }
     }
 
-    // ScaledBesselK0(e^v) for v in [Start, End].
-    double At(double v) const {
+    // The piece of v and v's place in it, -1 to 1.
+    const double* Locate(double v, double& t) const {
         const double offset = (v - Start) / K0PieceWidth;
         const int p = std::clamp(static_cast<int>(std::floor(offset)), 0, Pieces - 1);
-        const double t = 2.0 * (offset - p) - 1.0;
-        const double* c = &Coefficients[std::size_t(p) * K0PieceOrder];
+        t = 2.0 * (offset - p) - 1.0;
+        return &Coefficients[std::size_t(p) * K0PieceOrder];
+    }
+
+    // ScaledBesselK0(e^v) for v in [Start, End].
+    double At(double v) const {
+        double t = 0.0;
+        const double* c = Locate(v, t);
         double b1 = 0.0;
         double b2 = 0.0;
         for (int j = K0PieceOrder - 1; j >= 1; --j) {
@@ -1074,12 +1182,55 @@ struct TScaledK0Table {
         }
         return t * b1 - b2 + c[0];
     }
+
+    // out[k] = At(v[k]) for k < n, the same operations, four values a pass so
+    // that their recurrences (each a chain of dependent steps) overlap.
+    void AtMany(const double* v, double* out, std::size_t n) const {
+        constexpr std::size_t Lanes = 4;
+        std::size_t k = 0;
+        for (; k + Lanes <= n; k += Lanes) {
+            std::array<double, Lanes> t{};
+            std::array<const double*, Lanes> c{};
+            for (std::size_t l = 0; l < Lanes; ++l) {
+                c[l] = Locate(v[k + l], t[l]);
+            }
+            std::array<double, Lanes> b1{};
+            std::array<double, Lanes> b2{};
+            for (int j = K0PieceOrder - 1; j >= 1; --j) {
+                for (std::size_t l = 0; l < Lanes; ++l) {
+                    const double b0 = 2.0 * t[l] * b1[l] - b2[l] + c[l][j];
+                    b2[l] = b1[l];
+                    b1[l] = b0;
+                }
+            }
+            for (std::size_t l = 0; l < Lanes; ++l) {
+                out[k + l] = t[l] * b1[l] - b2[l] + c[l][0];
+            }
+        }
+        for (; k < n; ++k) {
+            out[k] = At(v[k]);
+        }
+    }
 };
 
 } // namespace
 
 TKernelResult WedgePairField(double z, const TWedgePair& pair) {
-    return PairSum(z, pair, [](double x, long) { return K0(x); });
+    const auto images = [&](double& k0) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
+            sum += pair.ImageSigns[i] * K0(z * pair.ImageDistances[i]);
+        }
+        k0 = K0(z * pair.Nearest);
+        return sum;
+    };
+    return PairSum(z, pair, images, [&](std::size_t from, std::size_t to, double k0) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            sum += pair.Weighted[i] * (K0(z * pair.Stretch[i]) - k0);
+        }
+        return sum;
+    });
 }
 
 TKernelResult WedgePairFields(double z, std::span<const TWedgePair* const> pairs,
@@ -1093,17 +1244,68 @@ TKernelResult WedgePairFields(double z, std::span<const TWedgePair* const> pairs
     thread_local TScaledK0Table table;
     const double logz = std::log(z);
     table.Make(std::log(WedgeSeriesReach), std::log(top + NegligibleExponent));
+    // The table read at once for the gathered points x = e^v (n of them, with
+    // their factors), their sum of factor (K0(x) - shift).
+    std::array<double, WedgeNodes> v;
+    std::array<double, WedgeNodes> x;
+    std::array<double, WedgeNodes> factor;
+    std::array<double, WedgeNodes> scaled;
+    const auto gathered = [&](std::size_t n, double shift) {
+        table.AtMany(v.data(), scaled.data(), n);
+        double sum = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            sum += factor[k] * (scaled[k] * std::exp(-x[k]) - shift);
+        }
+        return sum;
+    };
+    // Whether the table covers x = e^v (past K0's series, within e^-x's range).
+    const auto covers = [&](double xi, double vi) {
+        return xi > WedgeSeriesReach && xi <= 745.0 && vi <= table.End;
+    };
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         const TWedgePair& pair = *pairs[k];
-        const TKernelResult r = PairSum(z, pair, [&](double x, long i) {
-            if (i >= 0 && x > WedgeSeriesReach && x <= 745.0) {
-                const double v = logz + pair.LogStretch[std::size_t(i)];
-                if (v <= table.End) {
-                    return table.At(v) * std::exp(-x);
+        // The images and r1 + r2 that fall in the table's range take it too.
+        const auto images = [&](double& k0) {
+            const double big = z * pair.Nearest;
+            const double logBig = logz + pair.LogNearest;
+            k0 = covers(big, logBig) ? table.At(logBig) * std::exp(-big) : K0(big);
+            std::size_t n = 0;
+            double sum = 0.0;
+            for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
+                const double xi = z * pair.ImageDistances[i];
+                const double vi = logz + pair.ImageLogs[i];
+                if (n < WedgeNodes && covers(xi, vi)) {
+                    v[n] = vi;
+                    x[n] = xi;
+                    factor[n] = pair.ImageSigns[i];
+                    ++n;
+                } else {
+                    sum += pair.ImageSigns[i] * K0(xi);
                 }
             }
-            return K0(x);
-        });
+            return sum + gathered(n, 0.0);
+        };
+        const TKernelResult r =
+            PairSum(z, pair, images, [&](std::size_t from, std::size_t to, double k0) {
+                // The nodes the table covers gathered, the table read for all at
+                // once; the others (below z R = 2 where no series was taken, or
+                // past the double range of e^-x) one by one.
+                std::size_t n = 0;
+                double sum = 0.0;
+                for (std::size_t i = from; i < to; ++i) {
+                    const double xi = z * pair.Stretch[i];
+                    const double vi = logz + pair.LogStretch[i];
+                    if (covers(xi, vi)) {
+                        v[n] = vi;
+                        x[n] = xi;
+                        factor[n] = pair.Weighted[i];
+                        ++n;
+                    } else {
+                        sum += pair.Weighted[i] * (K0(xi) - k0);
+                    }
+                }
+                return sum + gathered(n, k0);
+            });
         if (!r) {
             return r;
         }

@@ -776,21 +776,32 @@ TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirr
 namespace {
 
 // The open wedge's points on the interface circle and their pairs' tables, kept
-// for one geometry (the tables do not depend on s): point i at angle
-// 2 pi i/P about the well, pair (i, j), i <= j, at i P + j.
+// for one geometry (the tables do not depend on s): point i at angle theta +
+// 2 pi i/P about the well, theta the direction from the apex through the well,
+// so that the modes count their angles from that ray (the well's pressure, the
+// order 0, does not depend on where they start). The regular part is symmetric
+// in its two points, and where the well lies on the bisector of a wedge with
+// sides of one kind the reflection in the bisector, which takes point i to
+// point -i (mod P), maps the wedge onto itself: pairs (i, j) and (-i, -j) see
+// the same field. One table is kept for each class of pairs those maps join;
+// Of[i P + j] names the table of pair (i, j).
 struct TOpenWedgeTables {
     bool Ready = false;
     double Alpha = 0, R0 = 0, Theta = 0, Radius = 0;
     char Kind1 = 0, Kind2 = 0;
+    bool Mirrored = false;
     int Points = 0;
     std::vector<TWedgePair> Pairs;
+    std::vector<std::size_t> Of;
 };
 
 const TOpenWedgeTables& OpenWedgeTablesFor(double alpha, char kind1, char kind2,
-                                           const TWedgePosition& well, double radius, int points) {
+                                           const TWedgePosition& well, bool mirrored, double radius,
+                                           int points) {
     thread_local TOpenWedgeTables t;
     if (t.Ready && t.Alpha == alpha && t.R0 == well.R0 && t.Theta == well.Theta &&
-        t.Radius == radius && t.Kind1 == kind1 && t.Kind2 == kind2 && t.Points == points) {
+        t.Radius == radius && t.Kind1 == kind1 && t.Kind2 == kind2 && t.Mirrored == mirrored &&
+        t.Points == points) {
         return t;
     }
     t = {.Ready = true,
@@ -800,20 +811,34 @@ const TOpenWedgeTables& OpenWedgeTablesFor(double alpha, char kind1, char kind2,
          .Radius = radius,
          .Kind1 = kind1,
          .Kind2 = kind2,
+         .Mirrored = mirrored,
          .Points = points,
-         .Pairs = {}};
+         .Pairs = {},
+         .Of = {}};
     const TComplex centre = std::polar(well.R0, well.Theta);
     std::vector<double> r(points), theta(points);
     for (int i = 0; i < points; ++i) {
-        const TComplex x = centre + std::polar(radius, 2.0 * Pi * i / points);
+        const TComplex x = centre + std::polar(radius, well.Theta + 2.0 * Pi * i / points);
         r[i] = std::abs(x);
         theta[i] = std::arg(x);
     }
-    t.Pairs.resize(std::size_t(points) * points);
+    const auto index = [points](int i, int j) { return std::size_t(i) * points + j; };
+    constexpr std::size_t Unset = ~std::size_t(0);
+    t.Of.assign(std::size_t(points) * points, Unset);
+    const TWedgeNodes nodes = MakeWedgeNodes(alpha, kind1, kind2);
     for (int i = 0; i < points; ++i) {
         for (int j = i; j < points; ++j) {
-            t.Pairs[std::size_t(i) * points + j] =
-                MakeWedgePair(alpha, kind1, kind2, r[i], theta[i], r[j], theta[j]);
+            if (t.Of[index(i, j)] != Unset) {
+                continue;
+            }
+            const std::size_t k = t.Pairs.size();
+            t.Pairs.push_back(MakeWedgePair(nodes, r[i], theta[i], r[j], theta[j]));
+            t.Of[index(i, j)] = t.Of[index(j, i)] = k;
+            if (mirrored) {
+                const int mi = (points - i) % points;
+                const int mj = (points - j) % points;
+                t.Of[index(mi, mj)] = t.Of[index(mj, mi)] = k;
+            }
         }
     }
     return t;
@@ -830,41 +855,48 @@ const TOpenWedgeTables& OpenWedgeTablesFor(double alpha, char kind1, char kind2,
 TKernelResult OpenWedgeCoupling(const TZoneModes& modes, const TOpenWedgeTables& t, double q2,
                                 int order, TCoupling& out) {
     const int points = t.Points;
-    // The pairs j >= i, their fields in one call (one table of K0 for all).
+    const auto size = std::size_t(points);
+    // Every distinct pair's field in one call (one table of K0 for all).
     std::vector<const TWedgePair*> pairs;
-    pairs.reserve(std::size_t(points) * (points + 1) / 2);
-    for (int i = 0; i < points; ++i) {
-        for (int j = i; j < points; ++j) {
-            pairs.push_back(&t.Pairs[std::size_t(i) * points + j]);
-        }
+    pairs.reserve(t.Pairs.size());
+    for (const TWedgePair& pair : t.Pairs) {
+        pairs.push_back(&pair);
     }
     std::vector<double> fields(pairs.size());
     if (const TKernelResult v = WedgePairFields(q2, pairs, fields); !v) {
         return v;
     }
-    std::vector<double> h(std::size_t(points) * points);
-    std::size_t next = 0;
-    for (int i = 0; i < points; ++i) {
-        for (int j = i; j < points; ++j) {
-            h[std::size_t(i) * points + j] = fields[next];
-            h[std::size_t(j) * points + i] = fields[next];
-            ++next;
+    std::vector<double> h(size * size);
+    for (std::size_t k = 0; k < h.size(); ++k) {
+        h[k] = fields[t.Of[k]];
+    }
+    // cos and sin of 2 pi n j/P, row n = 0..order, so that the transforms'
+    // inner loops run over contiguous rows.
+    const auto columns = std::size_t(order + 1);
+    std::vector<double> cosines(columns * size), sines(columns * size);
+    for (std::size_t n = 0; n < columns; ++n) {
+        for (std::size_t j = 0; j < size; ++j) {
+            const double angle = 2.0 * Pi * double((n * j) % size) / points;
+            cosines[n * size + j] = std::cos(angle);
+            sines[n * size + j] = std::sin(angle);
         }
     }
-    std::vector<TComplex> turn(points);
-    for (int k = 0; k < points; ++k) {
-        turn[k] = std::polar(1.0, 2.0 * Pi * k / points);
-    }
     // T[i][n] = (1/P) sum_j H[i][j] e^(i n phi_j), n = 0..order (n < 0 its
-    // conjugate: H is real).
-    std::vector<TComplex> row(std::size_t(points) * (order + 1));
-    for (int i = 0; i < points; ++i) {
-        for (int n = 0; n <= order; ++n) {
-            TComplex sum = 0.0;
-            for (int j = 0; j < points; ++j) {
-                sum += h[std::size_t(i) * points + j] * turn[(std::size_t(n) * j) % points];
+    // conjugate: H is real), kept by real and imaginary parts, row n.
+    std::vector<double> rowRe(columns * size), rowIm(columns * size);
+    for (std::size_t n = 0; n < columns; ++n) {
+        const double* c = &cosines[n * size];
+        const double* sn = &sines[n * size];
+        for (std::size_t i = 0; i < size; ++i) {
+            const double* hi = &h[i * size];
+            double re = 0.0;
+            double im = 0.0;
+            for (std::size_t j = 0; j < size; ++j) {
+                re += hi[j] * c[j];
+                im += hi[j] * sn[j];
             }
-            row[std::size_t(i) * (order + 1) + n] = sum / double(points);
+            rowRe[n * size + i] = re / points;
+            rowIm[n * size + i] = im / points;
         }
     }
     // 1/(I_n(z) K_n(z)) up the orders by the zones' ratios.
@@ -873,18 +905,32 @@ TKernelResult OpenWedgeCoupling(const TZoneModes& modes, const TOpenWedgeTables&
     for (int n = 1; n <= order; ++n) {
         inverse[n] = inverse[n - 1] / (modes.Iz[n - 1] * modes.Kz[n - 1]);
     }
-    for (int m = 0; m <= order; ++m) {
-        for (int n = -order; n <= order; ++n) {
-            TComplex sum = 0.0;
-            const int an = std::abs(n);
-            for (int i = 0; i < points; ++i) {
-                const TComplex tin = row[std::size_t(i) * (order + 1) + an];
-                const TComplex back = std::conj(turn[(std::size_t(m) * i) % points]);
-                sum += back * (n >= 0 ? tin : std::conj(tin));
+    // G[m][n] = (1/P) sum_i e^(-i m phi_i) T[i][n]; for n < 0, T[i][|n|]'s
+    // conjugate.
+    for (std::size_t m = 0; m < columns; ++m) {
+        const double* c = &cosines[m * size];
+        const double* sn = &sines[m * size];
+        for (std::size_t an = 0; an < columns; ++an) {
+            const double* tr = &rowRe[an * size];
+            const double* ti = &rowIm[an * size];
+            // sum_i (c - i sn)(tr + i ti) = (cr + si) + i (ci - sr), and with T
+            // conjugated (n < 0) (cr - si) - i (ci + sr), each letter pair a
+            // sum of products (cr = sum c tr and so on).
+            double cr = 0.0, si = 0.0, ci = 0.0, sr = 0.0;
+            for (std::size_t i = 0; i < size; ++i) {
+                cr += c[i] * tr[i];
+                si += sn[i] * ti[i];
+                ci += c[i] * ti[i];
+                sr += sn[i] * tr[i];
             }
-            const TComplex g = sum / double(points) * inverse[an];
-            out.Re[m][n + MaxOrder] = g.real();
-            out.Im[m][n + MaxOrder] = g.imag();
+            const double scale = inverse[an] / points;
+            const auto n = static_cast<int>(an);
+            out.Re[m][MaxOrder + n] = (cr + si) * scale;
+            out.Im[m][MaxOrder + n] = (ci - sr) * scale;
+            if (n > 0) {
+                out.Re[m][MaxOrder - n] = (cr - si) * scale;
+                out.Im[m][MaxOrder - n] = (-ci - sr) * scale;
+            }
         }
     }
     return KernelValue(0.0);
@@ -916,8 +962,11 @@ TKernelResult OpenWedgeTwoZoneWellTerm(double s, const TTwoZones& zones, double 
     const double alpha = degrees * Pi / 180.0;
     // Two points more than the modes in use, so that none aliases onto them.
     const int points = 2 * order + 4;
+    // A well on the bisector (equal distances) of a wedge with sides of one kind
+    // sees the wedge symmetric about the line through the apex and itself.
+    const bool mirrored = kind1 == kind2 && d1 == d2;
     const TOpenWedgeTables& tables = OpenWedgeTablesFor(
-        alpha, kind1, kind2, WedgeWellPosition(alpha, d1, d2), zones.Radius, points);
+        alpha, kind1, kind2, WedgeWellPosition(alpha, d1, d2), mirrored, zones.Radius, points);
     TZoneModes modes;
     if (const TKernelResult r = ZoneModes(s, zones, order, modes); !r) {
         return r;

@@ -130,19 +130,23 @@ TEST(TwoZoneModes, SidesAtTheInterface) {
 // the sum at the curve's order; here both take order 32, where they leave about
 // 1e-9). Sides 1.2 to 5 composite radii away, both contrasts, sealing, open and
 // mixed; and the order the open wedges take holds the converged sum to 1e-6.
+// With the well on the bisector of sides of one kind (equal distances) the
+// pairs mirrored in the bisector share one table, which the mirrors check too.
 TEST(TwoZoneModes, OpenWedgeIsTheMirrorsWhereTheAngleCloses) {
     for (const double m : {0.2, 5.0}) {
-        for (const double away : {1.2, 5.0}) {
+        for (const auto& [away, spread] :
+             {std::pair{1.2, 1.5}, {5.0, 1.5}, {1.2, 1.0}, {5.0, 1.0}}) {
             const TTwoZones zones{
                 .Storage = 0, .Skin = 0.5, .Mobility = m, .Diffusivity = 0.5, .Radius = 20};
             const double d1 = away * zones.Radius;
-            const double d2 = 1.5 * d1;
+            const double d2 = spread * d1;
             for (const auto& [degrees, sides] :
                  {std::pair{90, "NP"}, {60, "NN"}, {60, "PP"}, {90, "PN"}}) {
                 const TMirrorSet mirrors = WedgeMirrors(degrees, sides[0], sides[1], d1, d2);
                 ASSERT_GT(mirrors.Count, 0);
                 for (const double s : {1e-8, 1e-5, 1e-3, 0.03}) {
-                    SCOPED_TRACE("M " + std::to_string(m) + " d/R " + std::to_string(away) + " " +
+                    SCOPED_TRACE("M " + std::to_string(m) + " d/R " + std::to_string(away) +
+                                 " d2/d1 " + std::to_string(spread) + " " +
                                  std::to_string(degrees) + sides + " s " + std::to_string(s));
                     const auto images = ModalTwoZoneWellTerm(s, zones, mirrors, 32);
                     const auto open =

@@ -161,7 +161,9 @@ struct TWedgePair {
     const char* Error = nullptr;
     std::vector<double> ImageDistances; // from the receiving point
     std::vector<double> ImageSigns;
-    double Nearest = 0;           // r1 + r2, where the diffraction integral starts
+    std::vector<double> ImageLogs; // ln of the distances
+    double Nearest = 0;            // r1 + r2, where the diffraction integral starts
+    double LogNearest = 0;
     double Closed = 0;            // the coefficient of K0(z (r1 + r2))
     std::vector<double> Stretch;  // the distance R(t) at the nodes
     std::vector<double> Weighted; // quadrature weight times D at the nodes
@@ -169,11 +171,37 @@ struct TWedgePair {
     std::size_t First = 0;        // the first node whose R(t) exceeds Nearest in double
     // From First to each node m, with rho = R/(r1 + r2), the sums of Weighted
     // (rho^2k - 1) and Weighted rho^2k ln rho (k below a fixed count), for K0's
-    // series about 0 over the nodes where z R is small.
+    // series about 0 over the nodes where z R is small (row m - First the sums
+    // up to node m; Powers below likewise).
     std::vector<double> Moments;
     std::vector<double> LogStretch; // ln R(t) at the nodes
+    // eps = R(t)/(r1 + r2) - 1 at the nodes, and from First to each node m up to
+    // the first whose eps passes the series' bound the sums of Weighted eps^n
+    // (n from 1 to a fixed count), for K0's Taylor series about z (r1 + r2) over
+    // the nodes where z R is large but z R - z (r1 + r2) small.
+    std::vector<double> Rise;
+    std::vector<double> Powers;
 };
 TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
+                         double theta2);
+
+// What the pairs of one wedge share: the diffraction integral's nodes and
+// weights and the hyperbolic functions at them, which depend on the angle and
+// the side kinds only. Many pairs of one wedge (the interface points of a
+// composite zone) are made from one of these at the cost of a few roots and
+// logarithms a node each.
+struct TWedgeNodes {
+    double Alpha = 0;
+    char Kind1 = 0;
+    char Kind2 = 0;
+    std::vector<double> Times;      // t at the nodes
+    std::vector<double> Weights;    // the rule's weights
+    std::vector<double> HalfSinh;   // sinh(t/2)
+    std::vector<double> AngleSinh2; // sinh^2(c t/2), c = pi/alpha
+    std::vector<double> AngleCosh;  // cosh(c t/2)
+};
+TWedgeNodes MakeWedgeNodes(double alpha, char kind1, char kind2);
+TWedgePair MakeWedgePair(const TWedgeNodes& nodes, double r1, double theta1, double r2,
                          double theta2);
 TKernelResult WedgePairField(double z, const TWedgePair& pair);
 
