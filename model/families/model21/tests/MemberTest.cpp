@@ -641,30 +641,26 @@ TEST(Model21Members, GravityOverrideKeptGeometry) {
 // loss and a negative skin, and the steep contrast (M 20, eta 0.1), whose
 // front condition rises in steep steps.
 TEST(Model21Members, GravityOverrideValueWhateverCameBefore) {
-    const model21::TGravityOverride cases[] = {{.Storage = 100.0,
-                                                .Skin = 2.0,
-                                                .Inclination = 0.5235987755982988,
-                                                .HeatLoss = 1e-3,
-                                                .Diffusivity = 0.5,
-                                                .Mobility = 5.0,
-                                                .Radius = 100.0,
-                                                .Thickness = 50.0},
-                                               {.Storage = 100.0,
-                                                .Skin = -1.0,
-                                                .Inclination = 1.3962634015954636,
-                                                .HeatLoss = 5e-4,
-                                                .Diffusivity = 2.0,
-                                                .Mobility = 0.5,
-                                                .Radius = 20.0,
-                                                .Thickness = 80.0},
-                                               {.Storage = 100.0,
-                                                .Skin = 0.0,
-                                                .Inclination = 1.55,
-                                                .HeatLoss = 0.0,
-                                                .Diffusivity = 0.1,
-                                                .Mobility = 20.0,
-                                                .Radius = 5.0,
-                                                .Thickness = 50.0}};
+    // CD 100 throughout: skin, inclination, heat loss, eta, M, R, thickness.
+    const auto problem = [](double skin, double inclination, double heatLoss, double eta,
+                            double mobility, double radius, double thickness) {
+        return model21::TGravityOverride{100.0, skin,     inclination, heatLoss,
+                                         eta,   mobility, radius,      thickness};
+    };
+    const model21::TGravityOverride cases[] = {
+        problem(2.0, 0.5235987755982988, 1e-3, 0.5, 5.0, 100.0, 50.0),
+        problem(-1.0, 1.3962634015954636, 5e-4, 2.0, 0.5, 20.0, 80.0),
+        problem(0.0, 1.55, 0.0, 0.1, 20.0, 5.0, 50.0)};
+    // What comes before the value asked again: s' times these factors, for its
+    // own inputs or the other ones.
+    struct TBefore {
+        bool Other;
+        std::vector<double> Factors;
+    };
+    const TBefore runs[] = {{false, {0.6, 0.8, 0.95}},
+                            {false, {1.7, 1.3, 1.1}},
+                            {false, {1e4, 3e3}},
+                            {true, {0.9, 0.95}}};
     for (const model21::TGravityOverride& g : cases) {
         model21::TGravityOverride other = g;
         other.Mobility *= 1.5;
@@ -674,21 +670,14 @@ TEST(Model21Members, GravityOverrideValueWhateverCameBefore) {
             ASSERT_TRUE(model21::GravityOverrideWellTerm(s, other));
             const auto first = model21::GravityOverrideWellTerm(s, g);
             ASSERT_TRUE(first);
-            const double within = 1e-9 * std::abs(first.Value);
-            for (const double before : {0.6, 0.8, 0.95}) {
-                ASSERT_TRUE(model21::GravityOverrideWellTerm(before * s, g));
+            for (const TBefore& run : runs) {
+                for (const double factor : run.Factors) {
+                    ASSERT_TRUE(
+                        model21::GravityOverrideWellTerm(factor * s, run.Other ? other : g));
+                }
+                EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value,
+                            1e-9 * std::abs(first.Value));
             }
-            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
-            for (const double before : {1.7, 1.3, 1.1}) {
-                ASSERT_TRUE(model21::GravityOverrideWellTerm(before * s, g));
-            }
-            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
-            ASSERT_TRUE(model21::GravityOverrideWellTerm(1e4 * s, g));
-            ASSERT_TRUE(model21::GravityOverrideWellTerm(3e3 * s, g));
-            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
-            ASSERT_TRUE(model21::GravityOverrideWellTerm(0.9 * s, other));
-            ASSERT_TRUE(model21::GravityOverrideWellTerm(0.95 * s, other));
-            EXPECT_NEAR(model21::GravityOverrideWellTerm(s, g).Value, first.Value, within);
         }
     }
 }
