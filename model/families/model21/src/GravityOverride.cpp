@@ -34,6 +34,62 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// ---- Four-wide arithmetic ------------------------------------------------------------------
+//
+// Where the processor has AVX2 and FMA (tested once at run time), the costly
+// loops take four modes at a time in vectors of four doubles, their sines,
+// cosines, arc tangents and exponentials from the C library's vector math
+// (glibc's libmvec, within 4 units in the last place); elsewhere, and on other
+// systems, the same loops one mode at a time with the scalar functions.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__GLIBC__)
+#define TAVIX_FOUR_WIDE 1
+// Four doubles at any address of a double (unaligned loads and stores).
+typedef double TFour __attribute__((vector_size(32), aligned(8), may_alias));
+
+bool FourWide() {
+    static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return yes;
+}
+
+} // namespace
+} // namespace tavix::model21
+
+// libmvec's AVX2 variants (the x86-64 vector ABI's names).
+extern "C" {
+__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_sin(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_cos(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_exp(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_expm1(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tanh(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) tavix::model21::TFour
+    _ZGVdN4vv_atan2(tavix::model21::TFour, tavix::model21::TFour);
+}
+
+namespace tavix::model21 {
+namespace {
+
+__attribute__((target("avx2,fma"))) inline TFour FourSin(TFour x) {
+    return _ZGVdN4v_sin(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourCos(TFour x) {
+    return _ZGVdN4v_cos(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourExp(TFour x) {
+    return _ZGVdN4v_exp(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourExpm1(TFour x) {
+    return _ZGVdN4v_expm1(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourTanh(TFour x) {
+    return _ZGVdN4v_tanh(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourAtan2(TFour y, TFour x) {
+    return _ZGVdN4vv_atan2(y, x);
+}
+#else
+#define TAVIX_FOUR_WIDE 0
+#endif
+
 // sqrt(x) e^x times the integral of K0 from x to infinity as a polynomial in
 // y = 2/x, for x >= 2: a Chebyshev fit on y in [0, 1] (mpmath at 30 digits,
 // the tail by the Struve form at raised precision below 25 and by the
@@ -612,10 +668,7 @@ void ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m,
 // kept in registers while the 24 columns of the left factor are added in, about
 // three times the speed of the generic build's two-wide products; elsewhere
 // Eigen's. The two differ in rounding only (the fused multiply-adds).
-#if defined(__GNUC__) && defined(__x86_64__)
-// Four doubles at any address of a double (unaligned loads and stores).
-typedef double TFour __attribute__((vector_size(32), aligned(8), may_alias));
-
+#if TAVIX_FOUR_WIDE
 __attribute__((target("avx2,fma"))) void FourWideProduct(const double* a, const double* b,
                                                          double* out) {
     static_assert(ModeCount == 24, "six vectors a column");
@@ -738,17 +791,13 @@ __attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* 
     }
 }
 
-bool FourWide() {
-    static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return yes;
-}
 #endif
 
 using TSystemSides = Eigen::Matrix<double, ModeCount, ModeCount + 1>;
 
 // M^-1 B, in place of B.
 void Solve(const TMatrix& m, TSystemSides& b) {
-#if defined(__GNUC__) && defined(__x86_64__)
+#if TAVIX_FOUR_WIDE
     if (FourWide()) {
         FourWideSolve(m.data(), b.data());
         return;
@@ -758,7 +807,7 @@ void Solve(const TMatrix& m, TSystemSides& b) {
 }
 
 void Product(const TMatrix& a, const TMatrix& b, TMatrix& out) {
-#if defined(__GNUC__) && defined(__x86_64__)
+#if TAVIX_FOUR_WIDE
     if (FourWide()) {
         FourWideProduct(a.data(), b.data(), out.data());
         return;

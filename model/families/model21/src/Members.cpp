@@ -607,9 +607,11 @@ constexpr TMemberSpec GravityOverrideMember() {
     spec.Kernel.Tabulated = true;
     // The staircase of rings and modes is good to about 4e-4 of the well's
     // pressure and Stehfest's eight terms to some 5e-5: a table giving F to
-    // 1e-10 (its curve to 1e-9 of the kernel's) is ample, and takes 40 nodes
-    // a piece in place of 48.
-    spec.Kernel.TableAccuracy = 1e-10;
+    // 1e-6 (its curve to some 2e-6 of the kernel's) is ample, and takes 28
+    // nodes a piece in place of 48. It is also what the kernel is smooth to
+    // where eta is not 1 (a ripple of some 1e-8 of its value, from the modes
+    // each ring keeps), so that there too every piece is made.
+    spec.Kernel.TableAccuracy = 1e-6;
     return spec;
 }
 

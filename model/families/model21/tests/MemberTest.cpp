@@ -531,11 +531,24 @@ TEST(Model21Members, HeatLossConversions) {
 // the well and with their foot inside it, heat loss, skins of both signs, a
 // steep front, and a near-vertical one over a far less mobile cold oil (M 20,
 // eta 0.1, where the columns' front condition rises in steep steps); within
-// 1e-7. The curves (Stehfest's eight terms in both) within 1e-7 too. The
-// physics itself is held by the finite differences below.
+// 1e-7. The curves of the kernel's own values (Stehfest's eight terms in
+// both) within 1e-7 too; the member's curve, from its table of those values,
+// is held to them below. The physics itself is held by the finite differences
+// below.
 TEST(Model21Members, GravityOverrideAgainstTranscription) {
     ExpectLaplaceValuesOfTable("override_laplace.csv", 30u);
-    test::ExpectCurvesOfTable("override_curves.csv", 40u, 1e-7);
+    const auto rows = test::ReadCsvRows("override_curves.csv");
+    ASSERT_EQ(rows.size(), 40u);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        test::SetAll(*model, test::ParseValues(row[1]));
+        const double t = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        EXPECT_NEAR(StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t), p,
+                    1e-7 * p)
+            << row[1] << " at " << t;
+    }
 }
 
 // The near-vertical front over the far less mobile cold oil (the
@@ -554,20 +567,21 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
 }
 
 // The curve's Laplace values come from the member's table over ln s
-// (LaplaceTable.h), declared good to 1e-10 of F (40 nodes a piece, where the
+// (LaplaceTable.h), declared good to 1e-6 of F (28 nodes a piece, where the
 // staircase itself is good to some 4e-4): on the type-curve grid it gives the
-// curve of the kernel's own values to 1e-9, at the defaults and at the
-// transcription's cases (fronts
-// beyond the well and with their foot inside it, eta 1 and not, heat loss,
-// skins of both signs, the steep contrast), and follows a change of the values
-// (a table kept from other values would miss by far more). The kernel's
-// overlaps are in closed form whatever eta (no quadrature that follows s), so
-// that its table takes the wide pieces throughout; at eta 1 all three are
-// made. (Some cases with eta other than 1 ripple by some 1e-8 of the value
-// with a period of a few percent in s, which no piece of a usable width
-// resolves: there the table leaves that piece to the kernel. A table that took
-// those pieces, smoothing the ripple, would move the curve by up to 8e-5 at
-// eta 2 and 3e-6 at eta 0.1: Stehfest's weights raise the ripple that much.)
+// curve of the kernel's own values to 1e-5 where the kernel is smooth (eta 1),
+// at the defaults and at the transcription's cases (fronts beyond the well and
+// with their foot inside it, eta 1 and not, heat loss, skins of both signs,
+// the steep contrast), and follows a change of the values (a table kept from
+// other values would miss by far more). With eta other than 1 the kernel's
+// value ripples by some 1e-8 of itself with a period of a few percent in s
+// (the modes kept in each ring change with s' as the two layers' levels pass
+// each other), which Stehfest's weights raise to up to 9e-5 of pD at eta 2
+// when the curve is summed from the kernel's own values; the table's series
+// through its nodes passes over the ripple, so that there the two curves
+// differ by that much, still well inside the staircase's own error. Every
+// case takes the table's three pieces over the grid (tD 1e-3 to 1e7: s 7e-8
+// to 5.5e3), none left to the kernel.
 TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
     const char* cases[] = {
         "", "17.1=10 17.2=0 46.6=0.7853981633974483 44.9=0 44.8=1 18.5=3 18.4=30 18.12=36.25",
@@ -585,11 +599,11 @@ TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
             const double t = model->TimeGrid[static_cast<std::size_t>(i)];
             const double direct =
                 StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
-            EXPECT_NEAR(model->DimensionlessPressure(t), direct, 1e-9 * direct) << "tD " << t;
+            const double tolerance = test::FindEntry(*model, "44.8")->Value == 1.0 ? 1e-5 : 2e-4;
+            EXPECT_NEAR(model->DimensionlessPressure(t), direct, tolerance * direct)
+                << "tD " << t;
         }
-        if (test::FindEntry(*model, "44.8")->Value == 1.0) {
-            EXPECT_EQ(member->LaplaceTablePieces(), 3u); // tD 1e-3 to 1e7: s 7e-8 to 5.5e3
-        }
+        EXPECT_EQ(member->LaplaceTablePieces(), 3u);
     }
 }
 
@@ -713,7 +727,8 @@ TEST(Model21Members, GravityOverrideAgainstFiniteDifferences) {
 
 // A vertical front is the heat-loss Darcy composite (skin 0, no interface skin,
 // omega = M/eta); no contrast and no heat loss is the homogeneous well at any
-// inclination, its foot beyond the well or inside it.
+// inclination, its foot beyond the well or inside it. Within 5e-6: the
+// member's curve comes from its table, good to some 2e-6 of the kernel's.
 TEST(Model21Members, GravityOverrideLimits) {
     struct TCase {
         double M, Eta, Hl, R;
@@ -734,7 +749,7 @@ TEST(Model21Members, GravityOverrideLimits) {
         Set(*composite, "18.6", c.M / c.Eta);
         Set(*composite, "46.9", 0.0);
         Set(*composite, "46.1", 0.0);
-        test::ExpectTwinCurve(*override, *composite, 1e-7);
+        test::ExpectTwinCurve(*override, *composite, 5e-6);
     }
     for (const double inclination : {0.3, 1.0, 1.5}) {
         for (const double skin : {-1.0, 0.0, 2.0}) {
@@ -749,7 +764,7 @@ TEST(Model21Members, GravityOverrideLimits) {
             Set(*override, "44.8", 1.0);
             Set(*override, "44.9", 0.0);
             Set(*override, "18.4", 40.0);
-            test::ExpectTwinCurve(*override, *homogeneous, 1e-6);
+            test::ExpectTwinCurve(*override, *homogeneous, 5e-6);
         }
     }
 }
