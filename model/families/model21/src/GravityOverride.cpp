@@ -61,6 +61,7 @@ __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_cos(tavix::mo
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_exp(tavix::model21::TFour);
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_expm1(tavix::model21::TFour);
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tanh(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tan(tavix::model21::TFour);
 __attribute__((target("avx2,fma"))) tavix::model21::TFour
     _ZGVdN4vv_atan2(tavix::model21::TFour, tavix::model21::TFour);
 }
@@ -82,6 +83,9 @@ __attribute__((target("avx2,fma"))) inline TFour FourExpm1(TFour x) {
 }
 __attribute__((target("avx2,fma"))) inline TFour FourTanh(TFour x) {
     return _ZGVdN4v_tanh(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourTan(TFour x) {
+    return _ZGVdN4v_tan(x);
 }
 __attribute__((target("avx2,fma"))) inline TFour FourAtan2(TFour y, TFour x) {
     return _ZGVdN4vv_atan2(y, x);
@@ -299,6 +303,254 @@ TAngle LayerAngle(double k2, double h, double lambda, double w) {
             0.5 * w * lambda * (t / kappa + h * (1.0 - t * t)) / (num * num + w * w)};
 }
 
+// The scale w of a mode's two angles that makes them about equally steep at x
+// (x - cold and x - s' the two layers' k^2).
+double AngleScale(double x, double cold, const TMedium& m) {
+    const double k0 = std::numbers::pi / m.H;
+    const double kc = std::sqrt(std::max(x - cold, 0.0));
+    const double kh = std::sqrt(std::max(x - m.Sp, 0.0));
+    return std::sqrt(std::max(kc, 0.5 * k0) * m.M * std::max(kh, 0.5 * k0));
+}
+
+// Mode n's root of the layered column with its front at front, by Newton's
+// method kept inside its bracket from x (lo the root below, or the lower
+// threshold for mode 0); NaN where it fails.
+double SafeguardedRoot(int n, double lo, double x, double front, const TMedium& m) {
+    const double h1 = m.H - front;
+    const double h2 = front;
+    const double pi = std::numbers::pi;
+    const double cold = m.Eta * m.Sp;
+    const double k0 = pi / m.H;
+    // Theta - n pi at the bracket's ends (-pi at the root below).
+    double hi = std::numeric_limits<double>::infinity();
+    double flo = -pi, fhi = std::numeric_limits<double>::infinity();
+    bool halve = false;
+    double last = std::numeric_limits<double>::infinity(); // the step before
+    const double w = AngleScale(x, cold, m);
+    const double target = n * pi;
+    for (int i = 0; i < 200; ++i) {
+        const TAngle c = LayerAngle(x - cold, h2, 1.0, w);
+        const TAngle h = LayerAngle(x - m.Sp, h1, m.M, w);
+        const double f = c.Psi + h.Psi - target;
+        if (f == 0.0) {
+            return x;
+        }
+        if (f < 0.0) {
+            lo = x;
+            flo = f;
+        } else {
+            hi = x;
+            fhi = f;
+        }
+        // Newton's step; where it leaves the bracket or would not halve the
+        // step before (Theta can rise in steep steps, where Newton's steps
+        // swing from end to end), the secant's through the bracket's ends,
+        // which lies inside unless the root is within rounding of an end
+        // (then that end is the root), and the middle at every second such
+        // step; without an upper end yet, a wider step.
+        const double slope = c.Slope + h.Slope;
+        double next = x - f / slope;
+        const bool slow = std::abs(2.0 * f) > std::abs(last * slope);
+        const bool newton = next > lo && next < hi && !slow;
+        // A Newton step below 1e-3 of the one before and 1e-10 of the root
+        // leaves an error of the order of its square: the root.
+        if (newton && i > 0 && std::abs(next - x) <= 1e-3 * std::abs(last) &&
+            std::abs(next - x) <= 1e-10 * std::abs(next)) {
+            return next;
+        }
+        if ((!(next > lo && next < hi) || slow) && std::isfinite(hi)) {
+            const double secant = lo - flo * (hi - lo) / (fhi - flo);
+            if (!(secant > lo && secant < hi)) {
+                return secant <= lo ? lo : hi;
+            }
+            next = halve ? 0.5 * (lo + hi) : secant;
+            halve = !halve;
+        } else if (!(next > lo && next < hi)) {
+            next = lo + 2.0 * (x - lo) + k0 * k0;
+        }
+        last = next - x;
+        if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
+            (std::isfinite(hi) && hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
+            return next;
+        }
+        x = next;
+    }
+    return NaN;
+}
+
+#if TAVIX_FOUR_WIDE
+__attribute__((target("avx2,fma"))) inline TFour FourSqrt(TFour x) {
+    return __builtin_ia32_sqrtpd256(x);
+}
+// The nearest integers (ties to even, as nearbyint in the default rounding).
+__attribute__((target("avx2,fma"))) inline TFour FourNearest(TFour x) {
+    return __builtin_ia32_roundpd256(x, 0x8);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourMax(TFour x, double y) {
+    const TFour v = {y, y, y, y};
+    return x > v ? x : v;
+}
+__attribute__((target("avx2,fma"))) inline bool AnyNegative(TFour x) {
+    const TFour zero = {};
+    return __builtin_ia32_movmskpd256(x < zero ? x * 0.0 - 1.0 : zero) != 0;
+}
+
+// LayerAngle for four values of k^2: the angle as Turns pi + atan(Tan) and its
+// slope. With delta = k h - j pi in [-pi/2, pi/2], tan psi's reduced value is
+// lambda k tan(delta)/w (the sign of tan(delta) taken from delta, so that a
+// delta rounded past pi/2 stays on its side), and LayerAngle's slope divided
+// through by cos^2(delta).
+struct TFourAngle {
+    TFour Turns, Tan, Slope;
+};
+
+__attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h, double lambda,
+                                                             TFour w) {
+    const TFour zero = {};
+    const TFour k = FourSqrt(FourMax(k2, 0.0));
+    const TFour theta = k * h;
+    const TFour turns = FourNearest(theta / std::numbers::pi);
+    const TFour delta = theta - turns * std::numbers::pi;
+    TFour t = FourTan(delta);
+    t = t * delta < zero ? -t : t;
+    // tan(k h)/k, h at k 0.
+    const TFour tk = k > zero ? t / k : zero + h;
+    TFourAngle out;
+    out.Turns = turns;
+    out.Tan = lambda * k * t / w;
+    out.Slope = 0.5 * w * lambda * (tk + h * (1.0 + t * t)) / (out.Tan * out.Tan * w * w + w * w);
+    if (AnyNegative(k2)) {
+        // Below the threshold: tan psi = -lambda kappa tanh(kappa h)/w.
+        const TFour kappa = FourSqrt(FourMax(-k2, 0.0));
+        const TFour th = FourTanh(kappa * h);
+        const TFour tan = -lambda * kappa * th / w;
+        const TFour slope = 0.5 * w * lambda * (th / kappa + h * (1.0 - th * th)) /
+                            (tan * tan * w * w + w * w);
+        const auto below = k2 < zero;
+        out.Turns = below ? zero : out.Turns;
+        out.Tan = below ? tan : out.Tan;
+        out.Slope = below ? slope : out.Slope;
+    }
+    return out;
+}
+
+// The roots of the layered column's modes four at a time, Newton's
+// iterations in lockstep from the given starts: Theta as the two angles'
+// turns plus the argument of (1 + i tan psi_c)(1 + i tan psi_h), which is the
+// sum of the two reduced angles since each lies in (-pi/2, pi/2). A mode is
+// found (found[n], its root in mu2[n]) when its iteration meets the safeguarded
+// search's test of convergence within a few steps; one whose Newton step
+// leaves its bracket (from the lower threshold and the points evaluated) or
+// fails to halve the step before, or that does not converge in time, is left
+// to the safeguarded search.
+constexpr int LockstepSteps = 6;
+
+__attribute__((target("avx2,fma"))) void FourWideRoots(const std::array<double, ModeCount>& guess,
+                                                      double front, const TMedium& m,
+                                                      std::array<double, ModeCount>& mu2,
+                                                      std::array<bool, ModeCount>& found) {
+    static_assert(ModeCount % 4 == 0, "whole vectors of modes");
+    const double pi = std::numbers::pi;
+    const double cold = m.Eta * m.Sp;
+    const double low = m.Sp * std::min(1.0, m.Eta);
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (int first = 0; first < ModeCount; first += 4) {
+        TFour x, w, target;
+        double lo[4], hi[4], last[4];
+        bool open[4];
+        int left = 0;
+        for (int l = 0; l < 4; ++l) {
+            const auto mode = static_cast<std::size_t>(first + l);
+            open[l] = guess[mode] > low && std::isfinite(guess[mode]);
+            x[l] = open[l] ? guess[mode] : low + 1.0;
+            w[l] = AngleScale(x[l], cold, m);
+            target[l] = (first + l) * pi;
+            lo[l] = low;
+            hi[l] = infinity;
+            last[l] = infinity;
+            left += open[l] ? 1 : 0;
+        }
+        for (int i = 0; i < LockstepSteps && left > 0; ++i) {
+            const TFourAngle c = FourLayerAngle(x - cold, front, 1.0, w);
+            const TFourAngle h = FourLayerAngle(x - m.Sp, m.H - front, m.M, w);
+            const TFour f = (c.Turns + h.Turns) * pi +
+                            FourAtan2(c.Tan + h.Tan, 1.0 - c.Tan * h.Tan) - target;
+            const TFour slope = c.Slope + h.Slope;
+            for (int l = 0; l < 4; ++l) {
+                if (!open[l]) {
+                    continue;
+                }
+                const auto mode = static_cast<std::size_t>(first + l);
+                const double step = -f[l] / slope[l];
+                const double next = x[l] + step;
+                if (f[l] < 0.0) {
+                    lo[l] = x[l];
+                } else {
+                    hi[l] = x[l];
+                }
+                bool done = false;
+                if (f[l] == 0.0) {
+                    mu2[mode] = x[l];
+                    found[mode] = done = true;
+                } else if (!(next > lo[l] && next < hi[l]) ||
+                           !(std::abs(step) <= 0.5 * std::abs(last[l]))) {
+                    done = true;
+                } else if ((i > 0 && std::abs(step) <= 1e-3 * std::abs(last[l]) &&
+                            std::abs(step) <= 1e-10 * std::abs(next)) ||
+                           std::abs(step) <= 2.0 * std::numeric_limits<double>::epsilon() * x[l]) {
+                    // The safeguarded search's tests of a converged step.
+                    mu2[mode] = next;
+                    found[mode] = done = true;
+                }
+                if (done) {
+                    open[l] = false;
+                    --left;
+                    continue;
+                }
+                last[l] = step;
+                x[l] = next;
+            }
+        }
+    }
+}
+
+// Trig for four values of k^2 at x.
+struct TFourTrig {
+    TFour C, S;
+};
+
+__attribute__((target("avx2,fma"))) TFourTrig FourTrig(TFour k2, double x) {
+    const TFour zero = {};
+    const TFour k = FourSqrt(FourMax(k2, 0.0));
+    TFourTrig out{FourCos(k * x), k * FourSin(k * x)};
+    if (AnyNegative(k2)) {
+        const TFour kappa = FourSqrt(FourMax(-k2, 0.0));
+        const TFour e = FourExp(-2.0 * kappa * x);
+        const auto below = k2 < zero;
+        out.C = below ? 0.5 * (1.0 + e) : out.C;
+        out.S = below ? -0.5 * kappa * (1.0 - e) : out.S;
+    }
+    return out;
+}
+
+// The layered column's Top, ColdEnd and HeatedEnd (below) four modes at a time.
+__attribute__((target("avx2,fma"))) void FourWideEnds(TColumn& column, const TMedium& m) {
+    const double k02 = (std::numbers::pi / m.H) * (std::numbers::pi / m.H);
+    for (std::size_t first = 0; first < ModeCount; first += 4) {
+        const TFour mu2 = *reinterpret_cast<const TFour*>(column.Mu2.data() + first);
+        const TFourTrig c = FourTrig(mu2 - m.Eta * m.Sp, column.Front);
+        const TFourTrig h = FourTrig(mu2 - m.Sp, m.H - column.Front);
+        const TFour w2 = FourMax(mu2, k02);
+        *reinterpret_cast<TFour*>(column.Top.data() + first) =
+            (c.C * h.C - c.S * m.M * h.S / w2) / (h.C * h.C + m.M * h.S * m.M * h.S / w2);
+        for (std::size_t l = 0; l < 4; ++l) {
+            column.ColdEnd[first + l] = {c.C[l], c.S[l]};
+            column.HeatedEnd[first + l] = {h.C[l], h.S[l]};
+        }
+    }
+}
+#endif
+
 bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColumn* neighbour,
                    const TColumn* before = nullptr, const double* start = nullptr) {
     column.Kind = TColumn::TKind::Layered;
@@ -306,31 +558,42 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
     const double h1 = m.H - front;
     const double h2 = front;
     const double pi = std::numbers::pi;
-    const double cold = m.Eta * m.Sp;
     const double low = m.Sp * std::min(1.0, m.Eta);
     const double k0 = pi / m.H;
+    // The previous ring's root of a mode, carried on linearly with the front
+    // where the ring before it is known too (unless that falls to lo).
+    const auto carried = [&](std::size_t mode, double lo) {
+        const double x = neighbour->Mu2[mode];
+        if (before != nullptr && before->Front != neighbour->Front) {
+            const double guess = x + (x - before->Mu2[mode]) * (front - neighbour->Front) /
+                                         (neighbour->Front - before->Front);
+            if (guess > lo) {
+                return guess;
+            }
+        }
+        return x;
+    };
+    std::array<bool, ModeCount> found{};
+#if TAVIX_FOUR_WIDE
+    if (FourWide() && (start != nullptr || neighbour != nullptr)) {
+        std::array<double, ModeCount> guess;
+        for (std::size_t n = 0; n < ModeCount; ++n) {
+            guess[n] = start != nullptr ? start[n] : carried(n, low);
+        }
+        FourWideRoots(guess, front, m, column.Mu2, found);
+    }
+#endif
     for (int n = 0; n < ModeCount; ++n) {
         const auto mode = static_cast<std::size_t>(n);
-        // Theta - n pi at the bracket's ends (-pi at the root below).
-        double lo = n == 0 ? low : column.Mu2[mode - 1];
-        double hi = std::numeric_limits<double>::infinity();
-        double flo = -pi, fhi = std::numeric_limits<double>::infinity();
-        bool halve = false;
-        double last = std::numeric_limits<double>::infinity(); // the step before
+        const double lo = n == 0 ? low : column.Mu2[mode - 1];
+        if (found[mode] && column.Mu2[mode] > lo) {
+            continue;
+        }
         double x = 0.0;
         if (start != nullptr && start[mode] > lo) {
             x = start[mode];
         } else if (neighbour != nullptr && neighbour->Mu2[mode] > lo) {
-            x = neighbour->Mu2[mode];
-            // With the ring before it too, the root's course with the front
-            // carried on linearly.
-            if (before != nullptr && before->Front != neighbour->Front) {
-                const double guess = x + (x - before->Mu2[mode]) * (front - neighbour->Front) /
-                                             (neighbour->Front - before->Front);
-                if (guess > lo) {
-                    x = guess;
-                }
-            }
+            x = carried(mode, lo);
         } else if (n >= 2) {
             // The spacing in sqrt(mu^2 - low) of the last two roots.
             const double a = std::sqrt(column.Mu2[mode - 2] - low);
@@ -342,70 +605,19 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
         if (!(x > lo)) {
             x = lo;
         }
-        // The scale that makes the two angles about equally steep at the start.
-        const double kc = std::sqrt(std::max(x - cold, 0.0));
-        const double kh = std::sqrt(std::max(x - m.Sp, 0.0));
-        const double w = std::sqrt(std::max(kc, 0.5 * k0) * m.M * std::max(kh, 0.5 * k0));
-        const double target = n * pi;
-        double root = NaN;
-        for (int i = 0; i < 200; ++i) {
-            const TAngle c = LayerAngle(x - cold, h2, 1.0, w);
-            const TAngle h = LayerAngle(x - m.Sp, h1, m.M, w);
-            const double f = c.Psi + h.Psi - target;
-            if (f == 0.0) {
-                root = x;
-                break;
-            }
-            if (f < 0.0) {
-                lo = x;
-                flo = f;
-            } else {
-                hi = x;
-                fhi = f;
-            }
-            // Newton's step; where it leaves the bracket or would not halve
-            // the step before (Theta can rise in steep steps, where Newton's
-            // steps swing from end to end), the secant's through the
-            // bracket's ends, which lies inside unless the root is within
-            // rounding of an end (then that end is the root), and the middle
-            // at every second such step; without an upper end yet, a wider
-            // step.
-            const double slope = c.Slope + h.Slope;
-            double next = x - f / slope;
-            const bool slow = std::abs(2.0 * f) > std::abs(last * slope);
-            const bool newton = next > lo && next < hi && !slow;
-            // A Newton step below 1e-3 of the one before and 1e-10 of the root
-            // leaves an error of the order of its square: the root.
-            if (newton && i > 0 && std::abs(next - x) <= 1e-3 * std::abs(last) &&
-                std::abs(next - x) <= 1e-10 * std::abs(next)) {
-                root = next;
-                break;
-            }
-            if ((!(next > lo && next < hi) || slow) && std::isfinite(hi)) {
-                const double secant = lo - flo * (hi - lo) / (fhi - flo);
-                if (!(secant > lo && secant < hi)) {
-                    root = secant <= lo ? lo : hi;
-                    break;
-                }
-                next = halve ? 0.5 * (lo + hi) : secant;
-                halve = !halve;
-            } else if (!(next > lo && next < hi)) {
-                next = lo + 2.0 * (x - lo) + k0 * k0;
-            }
-            last = next - x;
-            if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
-                (std::isfinite(hi) &&
-                 hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
-                root = next;
-                break;
-            }
-            x = next;
-        }
+        const double root = SafeguardedRoot(n, lo, x, front, m);
         if (!std::isfinite(root)) {
             return false;
         }
         column.Mu2[mode] = root;
     }
+#if TAVIX_FOUR_WIDE
+    if (FourWide()) {
+        FourWideEnds(column, m);
+        ColumnIntegrals(column, m);
+        return true;
+    }
+#endif
     for (std::size_t n = 0; n < ModeCount; ++n) {
         // A from both continuities at once (one of them may read 0 = 0).
         const double mu2 = column.Mu2[n];
