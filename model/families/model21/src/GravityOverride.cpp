@@ -1236,13 +1236,12 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         return FiniteOrNoValue((1.0 / s + c0 / z) / (1.0 / z + g.Storage * s));
     }
     // The regions whose inner radius lies beyond the well's reach at this s'
-    // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-30 on the
-    // way to the well face, so that what changes there reflects below e^-60)
-    // are left out: the carry starts at the outer radius of the last region
-    // kept, that region's column taken on to infinity. Early in time this
-    // leaves most rings out, and a geometry made for this s' alone has none of
-    // them.
-    const double reach = 1.0 + 30.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
+    // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-18 on the
+    // way to the well face, so that what changes there reflects below e^-36,
+    // the rounding of a value) are left out: the carry starts at the outer radius of the last
+    // region kept, that region's column taken on to infinity. Early in time this leaves most rings
+    // out, and a geometry made for this s' alone has none of them.
+    const double reach = 1.0 + 18.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
     // The geometry at this s', or the shared one at s' 0 whose eigenvalues
     // each column's threshold raises.
     // (Each thread keeps its last geometry made for one s' alone to make the
