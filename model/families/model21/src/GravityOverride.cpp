@@ -1237,10 +1237,14 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     }
     // The regions whose inner radius lies beyond the well's reach at this s'
     // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-18 on the
-    // way to the well face, so that what changes there reflects below e^-36,
-    // the rounding of a value) are left out: the carry starts at the outer radius of the last
-    // region kept, that region's column taken on to infinity. Early in time this leaves most rings
-    // out, and a geometry made for this s' alone has none of them.
+    // way to the well face) are left out: the carry starts at the outer radius
+    // of the last region kept, that region's column taken on to infinity.
+    // What changes beyond reflects below e^-36, the rounding of a value; the
+    // heat loss's standing pressure, which differs between the columns left
+    // out, reaches the well once, at e^-18 of its share (some 1e-11 of the
+    // value at the tests' heat losses, far below the table's accuracy). Early
+    // in time this leaves most rings out, and a geometry made for this s'
+    // alone has none of them.
     const double reach = 1.0 + 18.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
     // The geometry at this s', or the shared one at s' 0 whose eigenvalues
     // each column's threshold raises.
