@@ -695,6 +695,43 @@ __attribute__((target("avx2,fma"))) void FourWideProduct(const double* a, const 
     }
 }
 
+// The product's columns from the vector holding the diagonal down: its lower
+// triangle (and the few entries above the diagonal in that vector), for a
+// product whose upper triangle Mirror then fills. Columns 4 First to 4 First +
+// 3 start at vector First (a count known at compile time keeps the sums in
+// registers).
+template <int First>
+__attribute__((target("avx2,fma"))) inline void FourWideLowerColumns(const double* a,
+                                                                     const double* b, double* out) {
+    for (int j = 4 * First; j < 4 * First + 4; ++j) {
+        TFour sum[6 - First] = {};
+        const double* column = b + j * ModeCount;
+        for (int k = 0; k < ModeCount; ++k) {
+            const TFour f = {column[k], column[k], column[k], column[k]};
+            const TFour* left = reinterpret_cast<const TFour*>(a + k * ModeCount) + First;
+#pragma GCC unroll 6
+            for (int v = 0; v < 6 - First; ++v) {
+                sum[v] += left[v] * f;
+            }
+        }
+        TFour* to = reinterpret_cast<TFour*>(out + j * ModeCount) + First;
+#pragma GCC unroll 6
+        for (int v = 0; v < 6 - First; ++v) {
+            to[v] = sum[v];
+        }
+    }
+}
+
+__attribute__((target("avx2,fma"))) void FourWideLowerProduct(const double* a, const double* b,
+                                                              double* out) {
+    FourWideLowerColumns<0>(a, b, out);
+    FourWideLowerColumns<1>(a, b, out);
+    FourWideLowerColumns<2>(a, b, out);
+    FourWideLowerColumns<3>(a, b, out);
+    FourWideLowerColumns<4>(a, b, out);
+    FourWideLowerColumns<5>(a, b, out);
+}
+
 // M X = B for the 24 unknowns of each mode and 25 right-hand sides, on the
 // rows of [M | B] (49 columns padded to 52, each row thirteen vectors): Gaussian
 // elimination with partial pivoting, then back substitution on B's seven
@@ -822,9 +859,34 @@ void Product(const TMatrix& a, const TMatrix& b, TMatrix& out) {
     out.noalias() = a * b;
 }
 
-void ChangeColumn(TMap& map, const TChange& change) {
+// The map's upper triangle from its lower one. The pressure-to-flux map is
+// symmetric in the energy's form: with p = sum P_n phi_n, the integral over
+// the height of lambda p r dp/dr is P^T diag(N) Y P, N the column's norms
+// (reciprocity), so N_i Y_ij = N_j Y_ji. A change of column keeps this
+// (diag(N_inner) Y_inner = Q diag(1/N_outer) (diag(N_outer) Y) diag(1/N_outer)
+// Q^T), so that the four-wide road computes the lower half of its last
+// product and takes the upper half from it (given the inner column's norms N
+// and their inverses).
+void Mirror(TMatrix& y, const double* norm, const TVector& inverseNorm) {
+    for (int i = 0; i < ModeCount; ++i) {
+        for (int j = 0; j < i; ++j) {
+            y(j, i) = y(i, j) * (norm[i] * inverseNorm(j));
+        }
+    }
+}
+
+void ChangeColumn(TMap& map, const TChange& change,
+                  const std::array<double, ModeCount>& innerNorm) {
     TMatrix dy;
     Product(change.Left, map.Y, dy);
+#if TAVIX_FOUR_WIDE
+    if (FourWide()) {
+        FourWideLowerProduct(dy.data(), change.Right.data(), map.Y.data());
+        Mirror(map.Y, innerNorm.data(), change.InnerNorm);
+        map.G = change.Left * map.G;
+        return;
+    }
+#endif
     Product(dy, change.Right, map.Y);
     map.G = change.Left * map.G;
 }
@@ -1299,7 +1361,7 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     }
     for (; region != geometry.Regions.rend(); ++region) {
         const TVector mu2 = eigenvalues(region->Column);
-        ChangeColumn(map, region->Change);
+        ChangeColumn(map, region->Change, region->Column.Norm);
         CrossRegion(map, mu2, region->Inner, region->Outer, Standing(region->Column, mu2, c0, m));
     }
     // The well face: one pressure pw over the height (amplitudes pw c), the rate
