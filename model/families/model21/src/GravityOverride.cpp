@@ -62,8 +62,8 @@ __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_cos(tavix::mo
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_exp(tavix::model21::TFour);
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_expm1(tavix::model21::TFour);
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tanh(tavix::model21::TFour);
-__attribute__((target("avx2,fma"))) tavix::model21::TFour
-    _ZGVdN4vv_atan2(tavix::model21::TFour, tavix::model21::TFour);
+__attribute__((target("avx2,fma")))
+tavix::model21::TFour _ZGVdN4vv_atan2(tavix::model21::TFour, tavix::model21::TFour);
 }
 
 namespace tavix::model21 {
@@ -1017,25 +1017,14 @@ __attribute__((target("avx2,fma"))) void FourWideProduct(const double* a, const 
     }
 }
 
-// M X = B for the 24 unknowns of each mode and 25 right-hand sides, in place
-// of B: Gaussian elimination with partial pivoting on the rows of [M | B]
-// (49 columns padded to 52, each row thirteen vectors), then back
-// substitution on B's seven vectors a row.
+// M X = B for the 24 unknowns of each mode and 25 right-hand sides, on the
+// rows of [M | B] (49 columns padded to 52, each row thirteen vectors): Gaussian
+// elimination with partial pivoting, then back substitution on B's seven
+// vectors a row; X in place of B.
 constexpr int SystemRow = 52;
+using TSystemRows = double[ModeCount][SystemRow];
 
-__attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* b) {
-    alignas(32) double row[ModeCount][SystemRow];
-    for (int i = 0; i < ModeCount; ++i) {
-        for (int j = 0; j < ModeCount; ++j) {
-            row[i][j] = m[j * ModeCount + i];
-        }
-        for (int j = 0; j <= ModeCount; ++j) {
-            row[i][ModeCount + j] = b[j * ModeCount + i];
-        }
-        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
-            row[i][j] = 0.0;
-        }
-    }
+__attribute__((target("avx2,fma"))) void FourWideSolveRows(TSystemRows& row) {
     constexpr int Vectors = SystemRow / 4;
     for (int k = 0; k < ModeCount; ++k) {
         int p = k;
@@ -1106,6 +1095,23 @@ __attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* 
         x[5] = x5 * f;
         x[6] = x6 * f;
     }
+}
+
+// The same for M and B column by column (as Eigen keeps them), in place of B.
+__attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* b) {
+    alignas(32) TSystemRows row;
+    for (int i = 0; i < ModeCount; ++i) {
+        for (int j = 0; j < ModeCount; ++j) {
+            row[i][j] = m[j * ModeCount + i];
+        }
+        for (int j = 0; j <= ModeCount; ++j) {
+            row[i][ModeCount + j] = b[j * ModeCount + i];
+        }
+        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
+            row[i][j] = 0.0;
+        }
+    }
+    FourWideSolveRows(row);
     for (int i = 0; i < ModeCount; ++i) {
         for (int j = 0; j <= ModeCount; ++j) {
             b[j * ModeCount + i] = row[i][ModeCount + j];
@@ -1163,6 +1169,58 @@ TVector Standing(const TColumn& column, const TVector& mu2, double c0, const TMe
     return pi;
 }
 
+// Each mode's factors of a region's crossing (CrossRegion says them).
+struct TCrossFactors {
+    const TVector &Ib, &Kb, &E, &Iota, &Ia, &Ka;
+};
+
+#if TAVIX_FOUR_WIDE
+// CrossRegion's algebra with the system's rows made straight from the map and
+// the new map read straight from the solved rows: row i of [M | R | w] is
+// Y_ij (e_j iota_j - 1), Y_ij e_j and G_i + (Y standing)_i, with ib_i - kb_i
+// iota_i and -kb_i added on the diagonals; then Y_a = diag(ka) - diag(spread)
+// X and G_a = -spread z - Y_a standing.
+__attribute__((target("avx2,fma"))) void FourWideCross(TMap& map, const TCrossFactors& f,
+                                                       const TVector* standing) {
+    alignas(32) TSystemRows row;
+    const double* y = map.Y.data();
+    for (int j = 0; j < ModeCount; ++j) {
+        const double c = f.E(j) * f.Iota(j) - 1.0;
+        const double e = f.E(j);
+        const double* column = y + j * ModeCount;
+        for (int i = 0; i < ModeCount; ++i) {
+            row[i][j] = column[i] * c;
+            row[i][ModeCount + j] = column[i] * e;
+        }
+    }
+    TVector w = map.G;
+    if (standing != nullptr) {
+        w.noalias() += map.Y * *standing;
+    }
+    for (int i = 0; i < ModeCount; ++i) {
+        row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
+        row[i][ModeCount + i] -= f.Kb(i);
+        row[i][2 * ModeCount] = w(i);
+        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
+            row[i][j] = 0.0;
+        }
+    }
+    FourWideSolveRows(row);
+    double* out = map.Y.data();
+    for (int i = 0; i < ModeCount; ++i) {
+        const double spread = (f.Ka(i) - f.Ia(i)) * f.Iota(i);
+        for (int j = 0; j < ModeCount; ++j) {
+            out[j * ModeCount + i] = -spread * row[i][ModeCount + j];
+        }
+        out[i * ModeCount + i] += f.Ka(i);
+        map.G(i) = -spread * row[i][2 * ModeCount];
+    }
+    if (standing != nullptr) {
+        map.G.noalias() -= map.Y * *standing;
+    }
+}
+#endif
+
 // The map carried through a region from its outer radius rb to its inner ra
 // (mu2 its column's eigenvalues): there p = sum (a_n I0(mu_n r)/I0(mu_n rb) +
 // b_n K0(mu_n r)/K0(mu_n ra)) phi_n plus the standing pressure, every factor
@@ -1171,8 +1229,8 @@ void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVec
     TVector ib, kb, e, iota, ia, ka;
     for (int n = 0; n < ModeCount; ++n) {
         const double mu = std::sqrt(mu2(n));
-        const TScaledBessel a = ScaledBessel(mu * ra);
-        const TScaledBessel b = ScaledBessel(mu * rb);
+        const TScaledBessel a = ScaledBesselByPowers(mu * ra);
+        const TScaledBessel b = ScaledBesselByPowers(mu * rb);
         const double fall = std::exp(-mu * (rb - ra));
         ib(n) = mu * rb * b.I1 / b.I0;
         e(n) = b.K0 / a.K0 * fall;
@@ -1191,15 +1249,21 @@ void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVec
     // G_a = iota ia h - Y_a (iota h + standing) as diag((ia - ka) iota) z -
     // Y_a standing, z = M^-1 w (iota (1 - X iota) h = iota M^-1 A h): one
     // factorisation of M serves both.
+    // (No heat loss, or the cold oil's column: no standing pressure, whose
+    // products are left out.)
+    const bool stands = !standing.isZero(0.0);
+#if TAVIX_FOUR_WIDE
+    if (FourWide()) {
+        FourWideCross(map, {ib, kb, e, iota, ia, ka}, stands ? &standing : nullptr);
+        return;
+    }
+#endif
     TMatrix a = -map.Y;
     a.diagonal() += ib;
     TMatrix r = map.Y * e.asDiagonal();
     r.diagonal() -= kb;
     TSystemSides xz;
     xz.leftCols<ModeCount>() = r;
-    // (No heat loss, or the cold oil's column: no standing pressure, whose
-    // products are left out.)
-    const bool stands = !standing.isZero(0.0);
     xz.col(ModeCount) = map.G;
     if (stands) {
         xz.col(ModeCount).noalias() += map.Y * standing;
@@ -1494,13 +1558,16 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         return FiniteOrNoValue((1.0 / s + c0 / z) / (1.0 / z + g.Storage * s));
     }
     // The regions whose inner radius lies beyond the well's reach at this s'
-    // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-30 on the
-    // way to the well face, so that what changes there reflects below e^-60)
-    // are left out: the carry starts at the outer radius of the last region
-    // kept, that region's column taken on to infinity. Early in time this
-    // leaves most rings out, and a geometry made for this s' alone has none of
-    // them.
-    const double reach = 1.0 + 30.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
+    // (the slowest mode, mu^2 at least s' min(1, eta), falls by e^-18 on the
+    // way to the well face) are left out: the carry starts at the outer radius
+    // of the last region kept, that region's column taken on to infinity.
+    // What changes beyond reflects below e^-36, the rounding of a value; the
+    // heat loss's standing pressure, which differs between the columns left
+    // out, reaches the well once, at e^-18 of its share (some 1e-11 of the
+    // value at the tests' heat losses, far below the table's accuracy). Early
+    // in time this leaves most rings out, and a geometry made for this s'
+    // alone has none of them.
+    const double reach = 1.0 + 18.0 / std::sqrt(m.Sp * std::min(1.0, m.Eta));
     // The geometry at this s', or the shared one at s' 0 whose eigenvalues
     // each column's threshold raises.
     // (Each thread keeps its last geometry made for one s' alone to make the

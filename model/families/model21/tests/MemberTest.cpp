@@ -600,8 +600,7 @@ TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
             const double direct =
                 StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
             const double tolerance = test::FindEntry(*model, "44.8")->Value == 1.0 ? 1e-5 : 2e-4;
-            EXPECT_NEAR(model->DimensionlessPressure(t), direct, tolerance * direct)
-                << "tD " << t;
+            EXPECT_NEAR(model->DimensionlessPressure(t), direct, tolerance * direct) << "tD " << t;
         }
         EXPECT_EQ(member->LaplaceTablePieces(), 3u);
     }
