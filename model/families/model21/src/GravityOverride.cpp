@@ -62,6 +62,7 @@ __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_cos(tavix::mo
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_exp(tavix::model21::TFour);
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_expm1(tavix::model21::TFour);
 __attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tanh(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tan(tavix::model21::TFour);
 __attribute__((target("avx2,fma")))
 tavix::model21::TFour _ZGVdN4vv_atan2(tavix::model21::TFour, tavix::model21::TFour);
 }
@@ -83,6 +84,9 @@ __attribute__((target("avx2,fma"))) inline TFour FourExpm1(TFour x) {
 }
 __attribute__((target("avx2,fma"))) inline TFour FourTanh(TFour x) {
     return _ZGVdN4v_tanh(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourTan(TFour x) {
+    return _ZGVdN4v_tan(x);
 }
 __attribute__((target("avx2,fma"))) inline TFour FourAtan2(TFour y, TFour x) {
     return _ZGVdN4vv_atan2(y, x);
@@ -382,6 +386,364 @@ TAngle LayerAngle(double k2, double h, double lambda, double w) {
             0.5 * w * lambda * (t / kappa + h * (1.0 - t * t)) / (num * num + w * w)};
 }
 
+// The scale w of a mode's two angles that makes them about equally steep at x
+// (x - cold and x - s' the two layers' k^2).
+double AngleScale(double x, double cold, const TMedium& m) {
+    const double k0 = std::numbers::pi / m.H;
+    const double kc = std::sqrt(std::max(x - cold, 0.0));
+    const double kh = std::sqrt(std::max(x - m.Sp, 0.0));
+    return std::sqrt(std::max(kc, 0.5 * k0) * m.M * std::max(kh, 0.5 * k0));
+}
+
+// Newton's method on f = Theta - n pi kept inside its bracket, one step at a
+// time: Lo and Hi hold the points where f was found below and above 0 (Lo
+// starts at the root below, or the lower threshold for mode 0, where f is
+// taken as -pi).
+struct TBracketedNewton {
+    double Lo = 0, FLo = -std::numbers::pi;
+    double Hi = std::numeric_limits<double>::infinity();
+    double FHi = std::numeric_limits<double>::infinity();
+    double Last = std::numeric_limits<double>::infinity(); // the step before
+    bool Halve = false;
+    int Steps = 0;
+
+    // The step from x, where f has the given slope and curvature (NaN where
+    // not known): true where the iteration ends, its root in next; else next
+    // is the next point.
+    bool Step(double x, double f, double slope, double curvature, double k0, double& next) {
+        constexpr double eps = std::numeric_limits<double>::epsilon();
+        const bool first = Steps++ == 0;
+        if (f == 0.0) {
+            next = x;
+            return true;
+        }
+        if (f < 0.0) {
+            Lo = x;
+            FLo = f;
+        } else {
+            Hi = x;
+            FHi = f;
+        }
+        // Newton's step; where it leaves the bracket or would not halve the
+        // step before (Theta can rise in steep steps, where Newton's steps
+        // swing from end to end), the secant's through the bracket's ends,
+        // which lies inside unless the root is within rounding of an end
+        // (then that end is the root), and the middle at every second such
+        // step; without an upper end yet, a wider step.
+        next = x - f / slope;
+        const double step = next - x;
+        const bool slow = std::abs(2.0 * f) > std::abs(Last * slope);
+        const bool newton = next > Lo && next < Hi && !slow;
+        // A Newton step below 1e-3 of the one before and 1e-10 of the root
+        // leaves an error of the order of its square: the root. So does one
+        // within 1e-8 of the root whose error, about |f''/(2 f')| step^2, is
+        // below 1e-15 of it (the next term of the error smaller still).
+        if (newton &&
+            ((!first && std::abs(step) <= 1e-3 * std::abs(Last) &&
+              std::abs(step) <= 1e-10 * std::abs(next)) ||
+             (std::abs(step) <= 1e-8 * std::abs(next) &&
+              std::abs(0.5 * curvature / slope) * step * step <= 1e-15 * std::abs(next)))) {
+            return true;
+        }
+        if ((!(next > Lo && next < Hi) || slow) && std::isfinite(Hi)) {
+            const double secant = Lo - FLo * (Hi - Lo) / (FHi - FLo);
+            if (!(secant > Lo && secant < Hi)) {
+                next = secant <= Lo ? Lo : Hi;
+                return true;
+            }
+            next = Halve ? 0.5 * (Lo + Hi) : secant;
+            Halve = !Halve;
+        } else if (!(next > Lo && next < Hi)) {
+            next = Lo + 2.0 * (x - Lo) + k0 * k0;
+        }
+        Last = next - x;
+        return std::abs(next - x) <= 2.0 * eps * x ||
+               (std::isfinite(Hi) && Hi - Lo <= 4.0 * eps * Hi);
+    }
+};
+
+// The most steps a mode's root search takes.
+constexpr int RootSteps = 200;
+
+// Mode n's root of the layered column with its front at front, by Newton's
+// method kept inside its bracket from x with the angles' scale w, the
+// iteration's state in newton; NaN where it fails.
+double SafeguardedRoot(int n, TBracketedNewton& newton, double x, double w, double front,
+                       const TMedium& m) {
+    const double cold = m.Eta * m.Sp;
+    const double k0 = std::numbers::pi / m.H;
+    const double target = n * std::numbers::pi;
+    while (newton.Steps < RootSteps) {
+        const TAngle c = LayerAngle(x - cold, front, 1.0, w);
+        const TAngle h = LayerAngle(x - m.Sp, m.H - front, m.M, w);
+        double next = NaN;
+        if (newton.Step(x, c.Psi + h.Psi - target, c.Slope + h.Slope, NaN, k0, next)) {
+            return next;
+        }
+        x = next;
+    }
+    return NaN;
+}
+
+#if TAVIX_FOUR_WIDE
+__attribute__((target("avx2,fma"))) inline TFour FourSqrt(TFour x) {
+    return __builtin_ia32_sqrtpd256(x);
+}
+// The nearest integers (ties to even, as nearbyint in the default rounding).
+__attribute__((target("avx2,fma"))) inline TFour FourNearest(TFour x) {
+    return __builtin_ia32_roundpd256(x, 0x8);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourMax(TFour x, double y) {
+    const TFour v = {y, y, y, y};
+    return x > v ? x : v;
+}
+__attribute__((target("avx2,fma"))) inline TFour FourAbs(TFour x) {
+    return x < TFour{} ? -x : x;
+}
+// The lanes of a comparison's result as bits (lane l the bit 1 << l).
+template <class TMask>
+__attribute__((target("avx2,fma"))) inline int FourBits(TMask mask) {
+    return __builtin_ia32_movmskpd256(reinterpret_cast<TFour>(mask));
+}
+__attribute__((target("avx2,fma"))) inline bool AnyNegative(TFour x) {
+    return FourBits(x < TFour{}) != 0;
+}
+
+// LayerAngle for four values of k^2: the angle as Turns pi + atan(Tan), its
+// slope and its curvature (the second derivative in mu^2). With delta = k h -
+// j pi in [-pi/2, pi/2] and T = tan(delta) (its sign taken from delta, so that
+// a delta rounded past pi/2 stays on its side), tan psi's reduced value is
+// lambda k T/w and the slope 0.5 w lambda P/Q with P = T/k + h (1 + T^2) and Q
+// = lambda^2 k^2 T^2 + w^2 (LayerAngle's divided through by cos^2(delta));
+// below the threshold T/k and 1 + T^2 become tanh(kappa h)/kappa and 1 -
+// tanh^2. The curvature 0.5 w lambda (P' Q - P Q')/Q^2 takes P's first part's
+// derivative, (h (1 + T^2) - T/k)/(2 k^2), from its series h^3 (1/3 + 4 z^2/15)
+// (z = k h; 1/3 - 4 z^2/15 below the threshold) where z is below 1e-3, as the
+// difference loses its digits there.
+struct TFourAngle {
+    TFour Turns, Tan, Slope, Curvature;
+};
+
+__attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h, double lambda,
+                                                              TFour w, TFour perW) {
+    const TFour zero = {};
+    const double third = 1.0 / 3.0, series = 4.0 / 15.0;
+    const TFour k = FourSqrt(FourMax(k2, 0.0));
+    const TFour theta = k * h;
+    const TFour turns = FourNearest(theta * std::numbers::inv_pi);
+    const TFour delta = theta - turns * std::numbers::pi;
+    TFour t = FourTan(delta);
+    t = t * delta < zero ? -t : t;
+    const TFour perK = 1.0 / k;
+    // T/k, h at k 0.
+    const TFour tk = k > zero ? t * perK : zero + h;
+    const TFour secant = 1.0 + t * t;
+    const TFour p = tk + h * secant;
+    const TFour perQ = 1.0 / (lambda * lambda * k2 * t * t + w * w);
+    const TFour small = h * h * h * (third + series * theta * theta);
+    const TFour dp =
+        (theta < 1e-3 ? small : 0.5 * (h * secant - tk) * perK * perK) + h * h * secant * tk;
+    const TFour dq = lambda * lambda * t * (t + theta * secant);
+    const double half = 0.5 * lambda;
+    TFourAngle out;
+    out.Turns = turns;
+    out.Tan = lambda * k * t * perW;
+    out.Slope = half * w * p * perQ;
+    out.Curvature = half * w * (dp - p * dq * perQ) * perQ;
+    if (AnyNegative(k2)) {
+        // Below the threshold: tan psi = -lambda kappa tanh(kappa h)/w.
+        const TFour kappa = FourSqrt(FourMax(-k2, 0.0));
+        const TFour z = kappa * h;
+        const TFour th = FourTanh(z);
+        const TFour perKappa = 1.0 / kappa;
+        const TFour thk = th * perKappa;
+        const TFour square = 1.0 - th * th;
+        const TFour pb = thk + h * square;
+        const TFour perQb = 1.0 / (-lambda * lambda * k2 * th * th + w * w);
+        const TFour smallb = h * h * h * (third - series * z * z);
+        const TFour dpb = (z < 1e-3 ? smallb : 0.5 * (thk - h * square) * perKappa * perKappa) +
+                          h * h * square * thk;
+        const TFour dqb = -lambda * lambda * th * (th + z * square);
+        const auto below = k2 < zero;
+        out.Turns = below ? zero : out.Turns;
+        out.Tan = below ? -lambda * kappa * th * perW : out.Tan;
+        out.Slope = below ? half * w * pb * perQb : out.Slope;
+        out.Curvature = below ? half * w * (dpb - pb * dqb * perQb) * perQb : out.Curvature;
+    }
+    return out;
+}
+
+// A layered column's root searches, mode by mode: Waiting for the search one
+// mode at a time, Going (an iteration begun four modes at a time that stands
+// at X with Newton's state), or Found.
+struct TRootSearch {
+    enum class TState { Waiting, Going, Found };
+    std::array<TState, ModeCount> State{};
+    std::array<double, ModeCount> X{}, W{};
+    std::array<TBracketedNewton, ModeCount> Newton{};
+};
+
+// The roots of the layered column's modes four at a time, Newton's
+// iterations in lockstep from the starts in search.X, each kept inside its
+// bracket from the lower threshold up as the search one mode at a time keeps
+// it: Theta as the two angles' turns plus the argument of (1 + i tan
+// psi_c)(1 + i tan psi_h), which is the sum of the two reduced angles since
+// each lies in (-pi/2, pi/2), its curvature known too. The four modes' Newton
+// steps are taken in the vectors where they stay inside their brackets and
+// halve the step before (TBracketedNewton::Step's tests of convergence
+// written out four-wide); a mode whose step is another (the secant's, the
+// middle's, a wider one) takes it from Step itself. A mode whose iteration
+// ends within LockstepSteps is Found, its root in mu2; the others are left
+// Going where they stand.
+constexpr int LockstepSteps = 20;
+
+__attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, double front,
+                                                       const TMedium& m,
+                                                       std::array<double, ModeCount>& mu2) {
+    static_assert(ModeCount % 4 == 0, "whole vectors of modes");
+    using TState = TRootSearch::TState;
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    const double pi = std::numbers::pi;
+    const double cold = m.Eta * m.Sp;
+    const double low = m.Sp * std::min(1.0, m.Eta);
+    const double k0 = pi / m.H;
+    const double infinity = std::numeric_limits<double>::infinity();
+    const TFour zero = {};
+    for (std::size_t first = 0; first < ModeCount; first += 4) {
+        int going = 0; // the bits of the lanes still going
+        TFour target;
+        for (std::size_t l = 0; l < 4; ++l) {
+            const std::size_t mode = first + l;
+            target[l] = static_cast<double>(mode) * pi;
+            if (search.X[mode] > low && std::isfinite(search.X[mode])) {
+                search.State[mode] = TState::Going;
+                going |= 1 << l;
+            } else {
+                search.X[mode] = low + k0 * k0; // evaluated, not used
+            }
+        }
+        if (going == 0) {
+            continue;
+        }
+        TFour x = *reinterpret_cast<const TFour*>(search.X.data() + first);
+        // AngleScale's w at each start.
+        const TFour w = FourSqrt(FourMax(FourSqrt(FourMax(x - cold, 0.0)), 0.5 * k0) * m.M *
+                                 FourMax(FourSqrt(FourMax(x - m.Sp, 0.0)), 0.5 * k0));
+        const TFour perW = 1.0 / w;
+        *reinterpret_cast<TFour*>(search.W.data() + first) = w;
+        // TBracketedNewton's state of the four.
+        TFour lo = zero + low, flo = zero - pi, hi = zero + infinity, fhi = zero + infinity;
+        TFour last = zero + infinity;
+        std::array<bool, 4> halve{};
+        for (int i = 0; i < LockstepSteps && going != 0; ++i) {
+            const TFourAngle c = FourLayerAngle(x - cold, front, 1.0, w, perW);
+            const TFourAngle h = FourLayerAngle(x - m.Sp, m.H - front, m.M, w, perW);
+            const TFour f =
+                (c.Turns + h.Turns) * pi + FourAtan2(c.Tan + h.Tan, 1.0 - c.Tan * h.Tan) - target;
+            const TFour slope = c.Slope + h.Slope;
+            const TFour curvature = c.Curvature + h.Curvature;
+            // Step's Newton step and its tests.
+            const auto below = f < zero;
+            TFour lo1 = below ? x : lo, flo1 = below ? f : flo;
+            TFour hi1 = below ? hi : x, fhi1 = below ? fhi : f;
+            const TFour next = x - f / slope;
+            const TFour step = next - x;
+            const TFour size = FourAbs(step), at = FourAbs(next);
+            const auto newton =
+                (next > lo1) & (next < hi1) & (FourAbs(2.0 * f) <= FourAbs(last * slope));
+            const auto quadratic = (size <= 1e-8 * at) &
+                                   (FourAbs(0.5 * curvature / slope) * step * step <= 1e-15 * at);
+            const auto shrinking = (size <= 1e-3 * FourAbs(last)) & (size <= 1e-10 * at);
+            const auto converged = i > 0 ? quadratic | shrinking : quadratic;
+            const auto ends = newton & (converged | (size <= 2.0 * eps * x) |
+                                        ((hi1 < infinity) & (hi1 - lo1 <= 4.0 * eps * hi1)));
+            const int exact = FourBits(f == zero) & going;
+            const int done = (FourBits(ends) & going) & ~exact;
+            const int other = going & ~FourBits(newton) & ~exact;
+            for (std::size_t l = 0; l < 4; ++l) {
+                const std::size_t mode = first + l;
+                if (((exact | done) >> l & 1) != 0) {
+                    mu2[mode] = (exact >> l & 1) != 0 ? x[l] : next[l];
+                    search.State[mode] = TState::Found;
+                }
+            }
+            going &= ~(exact | done);
+            TFour x1 = newton ? next : x;
+            TFour last1 = newton ? step : last;
+            for (std::size_t l = 0; l < 4; ++l) {
+                if ((other >> l & 1) == 0) {
+                    continue;
+                }
+                TBracketedNewton newton1{lo[l], flo[l], hi[l], fhi[l], last[l], halve[l], i};
+                double to = NaN;
+                const bool end = newton1.Step(x[l], f[l], slope[l], curvature[l], k0, to);
+                if (end) {
+                    mu2[first + l] = to;
+                    search.State[first + l] = TState::Found;
+                    going &= ~(1 << l);
+                }
+                x1[l] = to;
+                lo1[l] = newton1.Lo;
+                flo1[l] = newton1.FLo;
+                hi1[l] = newton1.Hi;
+                fhi1[l] = newton1.FHi;
+                last1[l] = newton1.Last;
+                halve[l] = newton1.Halve;
+            }
+            x = x1;
+            last = last1;
+            lo = lo1;
+            flo = flo1;
+            hi = hi1;
+            fhi = fhi1;
+        }
+        for (std::size_t l = 0; l < 4; ++l) {
+            if ((going >> l & 1) != 0) {
+                search.X[first + l] = x[l];
+                search.Newton[first + l] = {lo[l],   flo[l],   hi[l],        fhi[l],
+                                            last[l], halve[l], LockstepSteps};
+            }
+        }
+    }
+}
+
+// Trig for four values of k^2 at x.
+struct TFourTrig {
+    TFour C, S;
+};
+
+__attribute__((target("avx2,fma"))) TFourTrig FourTrig(TFour k2, double x) {
+    const TFour zero = {};
+    const TFour k = FourSqrt(FourMax(k2, 0.0));
+    TFourTrig out{FourCos(k * x), k * FourSin(k * x)};
+    if (AnyNegative(k2)) {
+        const TFour kappa = FourSqrt(FourMax(-k2, 0.0));
+        const TFour e = FourExp(-2.0 * kappa * x);
+        const auto below = k2 < zero;
+        out.C = below ? 0.5 * (1.0 + e) : out.C;
+        out.S = below ? -0.5 * kappa * (1.0 - e) : out.S;
+    }
+    return out;
+}
+
+// The layered column's Top, ColdEnd and HeatedEnd (below) four modes at a time.
+__attribute__((target("avx2,fma"))) void FourWideEnds(TColumn& column, const TMedium& m) {
+    const double k02 = (std::numbers::pi / m.H) * (std::numbers::pi / m.H);
+    for (std::size_t first = 0; first < ModeCount; first += 4) {
+        const TFour mu2 = *reinterpret_cast<const TFour*>(column.Mu2.data() + first);
+        const TFourTrig c = FourTrig(mu2 - m.Eta * m.Sp, column.Front);
+        const TFourTrig h = FourTrig(mu2 - m.Sp, m.H - column.Front);
+        const TFour w2 = FourMax(mu2, k02);
+        *reinterpret_cast<TFour*>(column.Top.data() + first) =
+            (c.C * h.C - c.S * m.M * h.S / w2) / (h.C * h.C + m.M * h.S * m.M * h.S / w2);
+        for (std::size_t l = 0; l < 4; ++l) {
+            column.ColdEnd[first + l] = {c.C[l], c.S[l]};
+            column.HeatedEnd[first + l] = {h.C[l], h.S[l]};
+        }
+    }
+}
+#endif
+
 bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColumn* neighbour,
                    const TColumn* before = nullptr, const double* start = nullptr) {
     column.Kind = TColumn::TKind::Layered;
@@ -389,106 +751,84 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
     const double h1 = m.H - front;
     const double h2 = front;
     const double pi = std::numbers::pi;
-    const double cold = m.Eta * m.Sp;
     const double low = m.Sp * std::min(1.0, m.Eta);
     const double k0 = pi / m.H;
+    // The previous ring's root of a mode, carried on linearly with the front
+    // where the ring before it is known too (unless that falls to lo).
+    const auto carried = [&](std::size_t mode, double lo) {
+        const double x = neighbour->Mu2[mode];
+        if (before != nullptr && before->Front != neighbour->Front) {
+            const double guess = x + (x - before->Mu2[mode]) * (front - neighbour->Front) /
+                                         (neighbour->Front - before->Front);
+            if (guess > lo) {
+                return guess;
+            }
+        }
+        return x;
+    };
+    // The roots four modes at a time where the starts are known (the same
+    // ring's at nearby s' or the previous ring's), then one at a time each
+    // mode that is not found, carrying on its iteration where that stands
+    // inside the bracket above the root below, else from its start.
+    using TState = TRootSearch::TState;
+    TRootSearch search;
+#if TAVIX_FOUR_WIDE
+    if (FourWide() && (start != nullptr || neighbour != nullptr)) {
+        for (std::size_t n = 0; n < ModeCount; ++n) {
+            search.X[n] = start != nullptr && start[n] > low ? start[n]
+                          : neighbour != nullptr             ? carried(n, low)
+                                                             : NaN;
+        }
+        FourWideRoots(search, front, m, column.Mu2);
+    }
+#endif
     for (int n = 0; n < ModeCount; ++n) {
         const auto mode = static_cast<std::size_t>(n);
-        // Theta - n pi at the bracket's ends (-pi at the root below).
-        double lo = n == 0 ? low : column.Mu2[mode - 1];
-        double hi = std::numeric_limits<double>::infinity();
-        double flo = -pi, fhi = std::numeric_limits<double>::infinity();
-        bool halve = false;
-        double last = std::numeric_limits<double>::infinity(); // the step before
-        double x = 0.0;
-        if (start != nullptr && start[mode] > lo) {
-            x = start[mode];
-        } else if (neighbour != nullptr && neighbour->Mu2[mode] > lo) {
-            x = neighbour->Mu2[mode];
-            // With the ring before it too, the root's course with the front
-            // carried on linearly.
-            if (before != nullptr && before->Front != neighbour->Front) {
-                const double guess = x + (x - before->Mu2[mode]) * (front - neighbour->Front) /
-                                             (neighbour->Front - before->Front);
-                if (guess > lo) {
-                    x = guess;
-                }
+        const double lo = n == 0 ? low : column.Mu2[mode - 1];
+        const TState state = search.State[mode];
+        if (state == TState::Found && column.Mu2[mode] > lo) {
+            continue;
+        }
+        TBracketedNewton& newton = search.Newton[mode];
+        if (state == TState::Going && newton.Hi > lo && search.X[mode] > lo) {
+            if (lo > newton.Lo) {
+                newton.Lo = lo;
+                newton.FLo = -pi;
             }
-        } else if (n >= 2) {
-            // The spacing in sqrt(mu^2 - low) of the last two roots.
-            const double a = std::sqrt(column.Mu2[mode - 2] - low);
-            const double b = std::sqrt(lo - low);
-            x = low + (2.0 * b - a) * (2.0 * b - a);
         } else {
-            x = lo + (n == 0 ? 0.0 : k0 * k0);
-        }
-        if (!(x > lo)) {
-            x = lo;
-        }
-        // The scale that makes the two angles about equally steep at the start.
-        const double kc = std::sqrt(std::max(x - cold, 0.0));
-        const double kh = std::sqrt(std::max(x - m.Sp, 0.0));
-        const double w = std::sqrt(std::max(kc, 0.5 * k0) * m.M * std::max(kh, 0.5 * k0));
-        const double target = n * pi;
-        double root = NaN;
-        for (int i = 0; i < 200; ++i) {
-            const TAngle c = LayerAngle(x - cold, h2, 1.0, w);
-            const TAngle h = LayerAngle(x - m.Sp, h1, m.M, w);
-            const double f = c.Psi + h.Psi - target;
-            if (f == 0.0) {
-                root = x;
-                break;
-            }
-            if (f < 0.0) {
-                lo = x;
-                flo = f;
+            double x = 0.0;
+            if (start != nullptr && start[mode] > lo) {
+                x = start[mode];
+            } else if (neighbour != nullptr && neighbour->Mu2[mode] > lo) {
+                x = carried(mode, lo);
+            } else if (n >= 2) {
+                // The spacing in sqrt(mu^2 - low) of the last two roots.
+                const double a = std::sqrt(column.Mu2[mode - 2] - low);
+                const double b = std::sqrt(lo - low);
+                x = low + (2.0 * b - a) * (2.0 * b - a);
             } else {
-                hi = x;
-                fhi = f;
+                x = lo + (n == 0 ? 0.0 : k0 * k0);
             }
-            // Newton's step; where it leaves the bracket or would not halve
-            // the step before (Theta can rise in steep steps, where Newton's
-            // steps swing from end to end), the secant's through the
-            // bracket's ends, which lies inside unless the root is within
-            // rounding of an end (then that end is the root), and the middle
-            // at every second such step; without an upper end yet, a wider
-            // step.
-            const double slope = c.Slope + h.Slope;
-            double next = x - f / slope;
-            const bool slow = std::abs(2.0 * f) > std::abs(last * slope);
-            const bool newton = next > lo && next < hi && !slow;
-            // A Newton step below 1e-3 of the one before and 1e-10 of the root
-            // leaves an error of the order of its square: the root.
-            if (newton && i > 0 && std::abs(next - x) <= 1e-3 * std::abs(last) &&
-                std::abs(next - x) <= 1e-10 * std::abs(next)) {
-                root = next;
-                break;
+            if (!(x > lo)) {
+                x = lo;
             }
-            if ((!(next > lo && next < hi) || slow) && std::isfinite(hi)) {
-                const double secant = lo - flo * (hi - lo) / (fhi - flo);
-                if (!(secant > lo && secant < hi)) {
-                    root = secant <= lo ? lo : hi;
-                    break;
-                }
-                next = halve ? 0.5 * (lo + hi) : secant;
-                halve = !halve;
-            } else if (!(next > lo && next < hi)) {
-                next = lo + 2.0 * (x - lo) + k0 * k0;
-            }
-            last = next - x;
-            if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
-                (std::isfinite(hi) &&
-                 hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
-                root = next;
-                break;
-            }
-            x = next;
+            newton = {.Lo = lo};
+            search.X[mode] = x;
+            search.W[mode] = AngleScale(x, m.Eta * m.Sp, m);
         }
+        const double root = SafeguardedRoot(n, newton, search.X[mode], search.W[mode], front, m);
         if (!std::isfinite(root)) {
             return false;
         }
         column.Mu2[mode] = root;
     }
+#if TAVIX_FOUR_WIDE
+    if (FourWide()) {
+        FourWideEnds(column, m);
+        ColumnIntegrals(column, m);
+        return true;
+    }
+#endif
     for (std::size_t n = 0; n < ModeCount; ++n) {
         // A from both continuities at once (one of them may read 0 = 0).
         const double mu2 = column.Mu2[n];
@@ -1359,20 +1699,27 @@ struct TGeometry {
     TColumn Cold; // the cold oil beyond R
 };
 
-// Each ring's roots at the last two s' its geometry was made for, kept per
+// Each ring's roots at the last three s' its geometry was made for, kept per
 // thread while the front's inputs and eta stay: a curve's Laplace values come
 // in runs of nearby s' (a table piece's nodes in order, Stehfest's points of
 // one time), and a ring's roots move smoothly with s' (d mu^2/d s' lies
-// between eta and 1), so that the roots carried on linearly in s' from the
-// last two start Newton's method within a small fraction of the spacing, where
-// the previous ring's roots lie about 1 % away. Roots more than a factor e of
-// s' away start nothing.
+// between eta and 1), so that the roots carried on in s' by the parabola
+// through the last three (the line through the last two where only two are
+// near) start Newton's method within a small fraction of the spacing, most
+// within rounding of the root where s' is small, where the previous ring's
+// roots lie about 1 % away. Roots more than a factor e of s' away start
+// nothing; the second last more than e^2 and the third last more than e^3
+// away are left out.
 struct TRootTrail {
+    static constexpr std::size_t Kept = 3;
     double Inclination = NaN, Mobility = NaN, Radius = NaN, Thickness = NaN, Eta = NaN;
-    std::array<double, 2> Sp{NaN, NaN}; // [0] the last
-    std::array<std::array<std::array<double, ModeCount>, RingCount>, 2> Mu2{};
-    std::array<std::array<bool, RingCount>, 2> Known{};
+    std::array<double, Kept> Sp{NaN, NaN, NaN};
+    std::array<std::array<std::array<double, ModeCount>, RingCount>, Kept> Mu2{};
+    std::array<std::array<bool, RingCount>, Kept> Known{};
+    std::size_t Newest = 0; // the slot of the last s'
 
+    // The slot of the s' made age calls before the last.
+    std::size_t Slot(std::size_t age) const { return (Newest + age) % Kept; }
     // Drops the roots kept for other inputs; true where these are kept.
     void Keep(const TGravityOverride& g, double eta) {
         if (Inclination != g.Inclination || Mobility != g.Mobility || Radius != g.Radius ||
@@ -1383,28 +1730,40 @@ struct TRootTrail {
     // The start of ring i's roots at sp, in start; false where none is near.
     bool Start(int i, double sp, double eta, std::array<double, ModeCount>& start) const {
         const auto ring = static_cast<std::size_t>(i);
-        if (!Known[0][ring] || !(std::abs(std::log(sp / Sp[0])) <= 1.0)) {
+        const std::size_t a = Slot(0), b = Slot(1), c = Slot(2);
+        if (!Known[a][ring] || !(std::abs(std::log(sp / Sp[a])) <= 1.0)) {
             return false;
         }
-        const auto& last = Mu2[0][ring];
-        const bool two = Known[1][ring] && Sp[1] != Sp[0] && std::abs(std::log(sp / Sp[1])) <= 2.0;
+        const bool two = Known[b][ring] && Sp[b] != Sp[a] && std::abs(std::log(sp / Sp[b])) <= 2.0;
+        const bool three = two && Known[c][ring] && Sp[c] != Sp[a] && Sp[c] != Sp[b] &&
+                           std::abs(std::log(sp / Sp[c])) <= 3.0;
+        const auto& last = Mu2[a][ring];
+        if (three) {
+            // Lagrange's weights of the three at sp.
+            const double wa = (sp - Sp[b]) * (sp - Sp[c]) / ((Sp[a] - Sp[b]) * (Sp[a] - Sp[c]));
+            const double wb = (sp - Sp[a]) * (sp - Sp[c]) / ((Sp[b] - Sp[a]) * (Sp[b] - Sp[c]));
+            const double wc = (sp - Sp[a]) * (sp - Sp[b]) / ((Sp[c] - Sp[a]) * (Sp[c] - Sp[b]));
+            for (std::size_t n = 0; n < ModeCount; ++n) {
+                start[n] = wa * last[n] + wb * Mu2[b][ring][n] + wc * Mu2[c][ring][n];
+            }
+            return true;
+        }
         for (std::size_t n = 0; n < ModeCount; ++n) {
             const double slope =
-                two ? (last[n] - Mu2[1][ring][n]) / (Sp[0] - Sp[1]) : 0.5 * (1.0 + eta);
-            start[n] = last[n] + slope * (sp - Sp[0]);
+                two ? (last[n] - Mu2[b][ring][n]) / (Sp[a] - Sp[b]) : 0.5 * (1.0 + eta);
+            start[n] = last[n] + slope * (sp - Sp[a]);
         }
         return true;
     }
-    // Keeps the geometry's rings (regions from first on) as the last.
+    // Keeps the geometry's rings (regions from first on) as the last, in the
+    // slot of the oldest.
     void Record(double sp, const std::vector<TRegion>& regions, std::size_t first) {
-        Sp[1] = Sp[0];
-        Mu2[1] = Mu2[0];
-        Known[1] = Known[0];
-        Sp[0] = sp;
-        Known[0].fill(false);
+        Newest = Slot(Kept - 1);
+        Sp[Newest] = sp;
+        Known[Newest].fill(false);
         for (std::size_t i = first; i < regions.size() && i - first < RingCount; ++i) {
-            Mu2[0][i - first] = regions[i].Column.Mu2;
-            Known[0][i - first] = true;
+            Mu2[Newest][i - first] = regions[i].Column.Mu2;
+            Known[Newest][i - first] = true;
         }
     }
 };
