@@ -91,6 +91,48 @@ __attribute__((target("avx2,fma"))) inline TFour FourTan(TFour x) {
 __attribute__((target("avx2,fma"))) inline TFour FourAtan2(TFour y, TFour x) {
     return _ZGVdN4vv_atan2(y, x);
 }
+
+// A vector of one value, four doubles from an address, the lanes' |x|,
+// sqrt(x) and sqrt(|x|), their nearest integers (ties to even, as nearbyint in
+// the default rounding), the larger of two (std::max's a < b ? b : a) or of a
+// lane and a value (y where x is NaN), and the lanes where a comparison holds
+// (lane l the bit 1 << l).
+typedef long long TFourBits __attribute__((vector_size(32), aligned(8), may_alias));
+
+__attribute__((target("avx2,fma"))) inline TFour FourOf(double x) {
+    return TFour{x, x, x, x};
+}
+__attribute__((target("avx2,fma"))) inline TFour FourAt(const double* p) {
+    return *reinterpret_cast<const TFour*>(p);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourAbs(TFour x) {
+    const long long magnitude = 0x7fffffffffffffffLL;
+    return reinterpret_cast<TFour>(reinterpret_cast<TFourBits>(x) &
+                                   TFourBits{magnitude, magnitude, magnitude, magnitude});
+}
+__attribute__((target("avx2,fma"))) inline TFour FourSqrt(TFour x) {
+    return __builtin_ia32_sqrtpd256(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourRootOfAbs(TFour x) {
+    return FourSqrt(FourAbs(x));
+}
+__attribute__((target("avx2,fma"))) inline TFour FourNearest(TFour x) {
+    return __builtin_ia32_roundpd256(x, 0x8);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourLarger(TFour a, TFour b) {
+    return a < b ? b : a;
+}
+__attribute__((target("avx2,fma"))) inline TFour FourMax(TFour x, double y) {
+    const TFour v = FourOf(y);
+    return x > v ? x : v;
+}
+template <class TMask>
+__attribute__((target("avx2,fma"))) inline int FourLanes(TMask mask) {
+    return __builtin_ia32_movmskpd256(reinterpret_cast<TFour>(mask));
+}
+__attribute__((target("avx2,fma"))) inline bool AnyNegative(TFour x) {
+    return FourLanes(x < TFour{}) != 0;
+}
 #else
 #define TAVIX_FOUR_WIDE 0
 #endif
@@ -228,34 +270,6 @@ void LayerIntegrals(const TPiece& p, const TTrig& end, double& integral, double&
 }
 
 #if TAVIX_FOUR_WIDE
-// Helpers of the four-wide integrals and overlaps below: a vector of one value,
-// four doubles from an address, |x|, the lanes where a comparison holds.
-typedef long long TFourBits __attribute__((vector_size(32), aligned(8), may_alias));
-
-__attribute__((target("avx2,fma"))) inline TFour FourOf(double x) {
-    return TFour{x, x, x, x};
-}
-__attribute__((target("avx2,fma"))) inline TFour FourAt(const double* p) {
-    return *reinterpret_cast<const TFour*>(p);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourAbs(TFour x) {
-    const long long magnitude = 0x7fffffffffffffffLL;
-    return reinterpret_cast<TFour>(reinterpret_cast<TFourBits>(x) &
-                                   TFourBits{magnitude, magnitude, magnitude, magnitude});
-}
-// sqrt(|x|) in each lane.
-__attribute__((target("avx2,fma"))) inline TFour FourRootOfAbs(TFour x) {
-    return __builtin_ia32_sqrtpd256(FourAbs(x));
-}
-// std::max's a < b ? b : a in each lane.
-__attribute__((target("avx2,fma"))) inline TFour FourLarger(TFour a, TFour b) {
-    return a < b ? b : a;
-}
-// The lanes where a comparison holds, one bit each.
-__attribute__((target("avx2,fma"))) inline int FourLanes(TFourBits mask) {
-    return __builtin_ia32_movmskpd256(reinterpret_cast<TFour>(mask));
-}
-
 // LayerIntegrals for four modes at a time (a the amplitudes, k2 their k^2,
 // c and s their Trig at the layer's far end), the cosh's branch taken only
 // where a vector holds a k^2 < 0 and blended.
@@ -486,29 +500,6 @@ double SafeguardedRoot(int n, TBracketedNewton& newton, double x, double w, doub
 }
 
 #if TAVIX_FOUR_WIDE
-__attribute__((target("avx2,fma"))) inline TFour FourSqrt(TFour x) {
-    return __builtin_ia32_sqrtpd256(x);
-}
-// The nearest integers (ties to even, as nearbyint in the default rounding).
-__attribute__((target("avx2,fma"))) inline TFour FourNearest(TFour x) {
-    return __builtin_ia32_roundpd256(x, 0x8);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourMax(TFour x, double y) {
-    const TFour v = {y, y, y, y};
-    return x > v ? x : v;
-}
-__attribute__((target("avx2,fma"))) inline TFour FourAbs(TFour x) {
-    return x < TFour{} ? -x : x;
-}
-// The lanes of a comparison's result as bits (lane l the bit 1 << l).
-template <class TMask>
-__attribute__((target("avx2,fma"))) inline int FourBits(TMask mask) {
-    return __builtin_ia32_movmskpd256(reinterpret_cast<TFour>(mask));
-}
-__attribute__((target("avx2,fma"))) inline bool AnyNegative(TFour x) {
-    return FourBits(x < TFour{}) != 0;
-}
-
 // LayerAngle for four values of k^2: the angle as Turns pi + atan(Tan), its
 // slope and its curvature (the second derivative in mu^2). With delta = k h -
 // j pi in [-pi/2, pi/2] and T = tan(delta) (its sign taken from delta, so that
@@ -657,9 +648,9 @@ __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, doub
             const auto converged = i > 0 ? quadratic | shrinking : quadratic;
             const auto ends = newton & (converged | (size <= 2.0 * eps * x) |
                                         ((hi1 < infinity) & (hi1 - lo1 <= 4.0 * eps * hi1)));
-            const int exact = FourBits(f == zero) & going;
-            const int done = (FourBits(ends) & going) & ~exact;
-            const int other = going & ~FourBits(newton) & ~exact;
+            const int exact = FourLanes(f == zero) & going;
+            const int done = (FourLanes(ends) & going) & ~exact;
+            const int other = going & ~FourLanes(newton) & ~exact;
             for (std::size_t l = 0; l < 4; ++l) {
                 const std::size_t mode = first + l;
                 if (((exact | done) >> l & 1) != 0) {
