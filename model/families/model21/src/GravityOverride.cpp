@@ -1392,19 +1392,27 @@ __attribute__((target("avx2,fma"))) void FourWideLowerProduct(const double* a, c
 constexpr int SystemRow = 52;
 using TSystemRows = double[ModeCount][SystemRow];
 
-__attribute__((target("avx2,fma"))) void FourWideSolveRows(TSystemRows& row) {
+//
+// Without pivoting (the crossing's systems, whose pivots are all positive, see
+// FourWideCross), false where a pivot is not above 0: the rows are then spoilt
+// and the caller solves again with pivoting.
+__attribute__((target("avx2,fma"))) bool FourWideSolveRows(TSystemRows& row, bool pivoting) {
     constexpr int Vectors = SystemRow / 4;
     for (int k = 0; k < ModeCount; ++k) {
-        int p = k;
-        for (int i = k + 1; i < ModeCount; ++i) {
-            if (std::abs(row[i][k]) > std::abs(row[p][k])) {
-                p = i;
+        if (pivoting) {
+            int p = k;
+            for (int i = k + 1; i < ModeCount; ++i) {
+                if (std::abs(row[i][k]) > std::abs(row[p][k])) {
+                    p = i;
+                }
             }
-        }
-        if (p != k) {
-            for (int j = 0; j < SystemRow; ++j) {
-                std::swap(row[k][j], row[p][j]);
+            if (p != k) {
+                for (int j = 0; j < SystemRow; ++j) {
+                    std::swap(row[k][j], row[p][j]);
+                }
             }
+        } else if (!(row[k][k] > 0.0 && row[k][k] < std::numeric_limits<double>::infinity())) {
+            return false;
         }
         const TFour* pivot = reinterpret_cast<const TFour*>(row[k]);
         // The columns before k are 0 in the pivot row: the update starts at
@@ -1463,28 +1471,7 @@ __attribute__((target("avx2,fma"))) void FourWideSolveRows(TSystemRows& row) {
         x[5] = x5 * f;
         x[6] = x6 * f;
     }
-}
-
-// The same for M and B column by column (as Eigen keeps them), in place of B.
-__attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* b) {
-    alignas(32) TSystemRows row;
-    for (int i = 0; i < ModeCount; ++i) {
-        for (int j = 0; j < ModeCount; ++j) {
-            row[i][j] = m[j * ModeCount + i];
-        }
-        for (int j = 0; j <= ModeCount; ++j) {
-            row[i][ModeCount + j] = b[j * ModeCount + i];
-        }
-        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
-            row[i][j] = 0.0;
-        }
-    }
-    FourWideSolveRows(row);
-    for (int i = 0; i < ModeCount; ++i) {
-        for (int j = 0; j <= ModeCount; ++j) {
-            b[j * ModeCount + i] = row[i][ModeCount + j];
-        }
-    }
+    return true;
 }
 
 #endif
@@ -1493,12 +1480,6 @@ using TSystemSides = Eigen::Matrix<double, ModeCount, ModeCount + 1>;
 
 // M^-1 B, in place of B.
 void Solve(const TMatrix& m, TSystemSides& b) {
-#if TAVIX_FOUR_WIDE
-    if (FourWide()) {
-        FourWideSolve(m.data(), b.data());
-        return;
-    }
-#endif
     b = m.partialPivLu().solve(b);
 }
 
@@ -1573,32 +1554,48 @@ struct TCrossFactors {
 // Y_ij (e_j iota_j - 1), Y_ij e_j and G_i + (Y standing)_i, with ib_i - kb_i
 // iota_i and -kb_i added on the diagonals; then Y_a = diag(ka) - diag(spread)
 // X and G_a = -spread z - Y_a standing.
+//
+// M needs no pivoting: M = diag(ib - kb iota) - Y diag(1 - e iota) =
+// diag(1/N) (diag(N (ib - kb iota)/(1 - e iota)) - diag(N) Y) diag(1 - e
+// iota), where ib and -kb are positive, e iota = K0(mu rb) I0(mu ra)/(K0(mu
+// ra) I0(mu rb)) lies below 1, and diag(N) Y, the map's energy form (see
+// Mirror), is symmetric and not positive (the region beyond takes energy
+// out): a symmetric positive definite matrix scaled on both sides by positive
+// diagonals, whose elimination in order has positive pivots and the growth of
+// Cholesky's. Where rounding still makes a pivot not positive, the rows are
+// made again and solved with pivoting.
 __attribute__((target("avx2,fma"))) void FourWideCross(TMap& map, const TCrossFactors& f,
                                                        const TVector* standing) {
     alignas(32) TSystemRows row;
-    const double* y = map.Y.data();
-    for (int j = 0; j < ModeCount; ++j) {
-        const double c = f.E(j) * f.Iota(j) - 1.0;
-        const double e = f.E(j);
-        const double* column = y + j * ModeCount;
-        for (int i = 0; i < ModeCount; ++i) {
-            row[i][j] = column[i] * c;
-            row[i][ModeCount + j] = column[i] * e;
-        }
-    }
     TVector w = map.G;
     if (standing != nullptr) {
         w.noalias() += map.Y * *standing;
     }
-    for (int i = 0; i < ModeCount; ++i) {
-        row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
-        row[i][ModeCount + i] -= f.Kb(i);
-        row[i][2 * ModeCount] = w(i);
-        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
-            row[i][j] = 0.0;
+    const auto build = [&] {
+        const double* y = map.Y.data();
+        for (int j = 0; j < ModeCount; ++j) {
+            const double c = f.E(j) * f.Iota(j) - 1.0;
+            const double e = f.E(j);
+            const double* column = y + j * ModeCount;
+            for (int i = 0; i < ModeCount; ++i) {
+                row[i][j] = column[i] * c;
+                row[i][ModeCount + j] = column[i] * e;
+            }
         }
+        for (int i = 0; i < ModeCount; ++i) {
+            row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
+            row[i][ModeCount + i] -= f.Kb(i);
+            row[i][2 * ModeCount] = w(i);
+            for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
+                row[i][j] = 0.0;
+            }
+        }
+    };
+    build();
+    if (!FourWideSolveRows(row, false)) {
+        build();
+        FourWideSolveRows(row, true);
     }
-    FourWideSolveRows(row);
     double* out = map.Y.data();
     for (int i = 0; i < ModeCount; ++i) {
         const double spread = (f.Ka(i) - f.Ia(i)) * f.Iota(i);
