@@ -1563,6 +1563,35 @@ struct TCrossFactors {
 };
 
 #if TAVIX_FOUR_WIDE
+// FourWideCross's rows of [M | R | w] (it says them).
+__attribute__((target("avx2,fma"))) void FourWideCrossRows(const TMap& map, const TCrossFactors& f,
+                                                           const TVector& w, TSystemRows& row) {
+    // Y's columns four by four turned into rows (a 4 x 4 block at a time).
+    const double* y = map.Y.data();
+    for (int j = 0; j < ModeCount; j += 4) {
+        const TFour e = FourAt(&f.E(j));
+        const TFour c = e * FourAt(&f.Iota(j)) - 1.0;
+        for (int i = 0; i < ModeCount; i += 4) {
+            TFour block[4];
+            FourTranspose(FourAt(y + j * ModeCount + i), FourAt(y + (j + 1) * ModeCount + i),
+                          FourAt(y + (j + 2) * ModeCount + i), FourAt(y + (j + 3) * ModeCount + i),
+                          block);
+            for (int r = 0; r < 4; ++r) {
+                *reinterpret_cast<TFour*>(&row[i + r][j]) = block[r] * c;
+                *reinterpret_cast<TFour*>(&row[i + r][ModeCount + j]) = block[r] * e;
+            }
+        }
+    }
+    for (int i = 0; i < ModeCount; ++i) {
+        row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
+        row[i][ModeCount + i] -= f.Kb(i);
+        row[i][2 * ModeCount] = w(i);
+        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
+            row[i][j] = 0.0;
+        }
+    }
+}
+
 // CrossRegion's algebra with the system's rows made straight from the map and
 // the new map read straight from the solved rows: row i of [M | R | w] is
 // Y_ij (e_j iota_j - 1), Y_ij e_j and G_i + (Y standing)_i, with ib_i - kb_i
@@ -1585,35 +1614,9 @@ __attribute__((target("avx2,fma"))) void FourWideCross(TMap& map, const TCrossFa
     if (standing != nullptr) {
         w.noalias() += map.Y * *standing;
     }
-    const auto build = [&] {
-        // Y's columns four by four turned into rows (a 4 x 4 block at a time).
-        const double* y = map.Y.data();
-        for (int j = 0; j < ModeCount; j += 4) {
-            const TFour e = FourAt(&f.E(j));
-            const TFour c = e * FourAt(&f.Iota(j)) - 1.0;
-            for (int i = 0; i < ModeCount; i += 4) {
-                TFour block[4];
-                FourTranspose(FourAt(y + j * ModeCount + i), FourAt(y + (j + 1) * ModeCount + i),
-                              FourAt(y + (j + 2) * ModeCount + i),
-                              FourAt(y + (j + 3) * ModeCount + i), block);
-                for (int r = 0; r < 4; ++r) {
-                    *reinterpret_cast<TFour*>(&row[i + r][j]) = block[r] * c;
-                    *reinterpret_cast<TFour*>(&row[i + r][ModeCount + j]) = block[r] * e;
-                }
-            }
-        }
-        for (int i = 0; i < ModeCount; ++i) {
-            row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
-            row[i][ModeCount + i] -= f.Kb(i);
-            row[i][2 * ModeCount] = w(i);
-            for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
-                row[i][j] = 0.0;
-            }
-        }
-    };
-    build();
+    FourWideCrossRows(map, f, w, row);
     if (!FourWideSolveRows(row, false)) {
-        build();
+        FourWideCrossRows(map, f, w, row);
         FourWideSolveRows(row, true);
     }
     // X's rows four by four turned back into Y_a's columns.
