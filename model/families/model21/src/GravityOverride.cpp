@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -89,6 +90,62 @@ __attribute__((target("avx2,fma"))) inline TFour FourTan(TFour x) {
 }
 __attribute__((target("avx2,fma"))) inline TFour FourAtan2(TFour y, TFour x) {
     return _ZGVdN4vv_atan2(y, x);
+}
+
+// A vector of one value, four doubles from an address, the lanes' |x|,
+// sqrt(x) and sqrt(|x|), their nearest integers (ties to even, as nearbyint in
+// the default rounding), the larger of two (std::max's a < b ? b : a) or of a
+// lane and a value (y where x is NaN), and the lanes where a comparison holds
+// (lane l the bit 1 << l).
+typedef long long TFourBits __attribute__((vector_size(32), aligned(8), may_alias));
+
+__attribute__((target("avx2,fma"))) inline TFour FourOf(double x) {
+    return TFour{x, x, x, x};
+}
+__attribute__((target("avx2,fma"))) inline TFour FourAt(const double* p) {
+    return *reinterpret_cast<const TFour*>(p);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourAbs(TFour x) {
+    const long long magnitude = 0x7fffffffffffffffLL;
+    return reinterpret_cast<TFour>(reinterpret_cast<TFourBits>(x) &
+                                   TFourBits{magnitude, magnitude, magnitude, magnitude});
+}
+__attribute__((target("avx2,fma"))) inline TFour FourSqrt(TFour x) {
+    return __builtin_ia32_sqrtpd256(x);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourRootOfAbs(TFour x) {
+    return FourSqrt(FourAbs(x));
+}
+__attribute__((target("avx2,fma"))) inline TFour FourNearest(TFour x) {
+    return __builtin_ia32_roundpd256(x, 0x8);
+}
+__attribute__((target("avx2,fma"))) inline TFour FourLarger(TFour a, TFour b) {
+    return a < b ? b : a;
+}
+__attribute__((target("avx2,fma"))) inline TFour FourMax(TFour x, double y) {
+    const TFour v = FourOf(y);
+    return x > v ? x : v;
+}
+// The 4 x 4 block whose rows are a, b, c, d as its columns (to[k] = {a[k],
+// b[k], c[k], d[k]}).
+__attribute__((target("avx2,fma"))) inline void FourTranspose(TFour a, TFour b, TFour c, TFour d,
+                                                              TFour to[4]) {
+    using TIndex = long long __attribute__((vector_size(32)));
+    const TFour ab0 = __builtin_shuffle(a, b, TIndex{0, 4, 2, 6});
+    const TFour ab1 = __builtin_shuffle(a, b, TIndex{1, 5, 3, 7});
+    const TFour cd0 = __builtin_shuffle(c, d, TIndex{0, 4, 2, 6});
+    const TFour cd1 = __builtin_shuffle(c, d, TIndex{1, 5, 3, 7});
+    to[0] = __builtin_shuffle(ab0, cd0, TIndex{0, 1, 4, 5});
+    to[1] = __builtin_shuffle(ab1, cd1, TIndex{0, 1, 4, 5});
+    to[2] = __builtin_shuffle(ab0, cd0, TIndex{2, 3, 6, 7});
+    to[3] = __builtin_shuffle(ab1, cd1, TIndex{2, 3, 6, 7});
+}
+template <class TMask>
+__attribute__((target("avx2,fma"))) inline int FourLanes(TMask mask) {
+    return __builtin_ia32_movmskpd256(reinterpret_cast<TFour>(mask));
+}
+__attribute__((target("avx2,fma"))) inline bool AnyNegative(TFour x) {
+    return FourLanes(x < TFour{}) != 0;
 }
 #else
 #define TAVIX_FOUR_WIDE 0
@@ -209,14 +266,16 @@ double Decay(double x) {
 // The integrals of a piece and of its square over its whole layer (u from 0
 // to h): for a cosine h sinc(kh) and h/2 (1 + cos(kh) sinc(kh)); for the
 // scaled cosh (1 - e^-2 kappa h)/(2 kappa) and h e^-2 kappa h/2 + (1 - e^-4
-// kappa h)/(8 kappa).
-void LayerIntegrals(const TPiece& p, double& integral, double& square) {
+// kappa h)/(8 kappa). A cosine's cos(kh) and k sin(kh) are the layer's Trig at
+// its far end (end), kept for the column.
+void LayerIntegrals(const TPiece& p, const TTrig& end, double& integral, double& square) {
     const double h = p.Length;
     if (p.K2 >= 0.0) {
         const double k = std::sqrt(p.K2);
-        const double sinc = Sinc(k * h);
+        const double x = k * h;
+        const double sinc = x == 0.0 ? 1.0 : end.S / (k * x);
         integral = p.A * h * sinc;
-        square = p.A * p.A * 0.5 * h * (1.0 + std::cos(k * h) * sinc);
+        square = p.A * p.A * 0.5 * h * (1.0 + end.C * sinc);
         return;
     }
     const double kappa = std::sqrt(-p.K2);
@@ -224,9 +283,61 @@ void LayerIntegrals(const TPiece& p, double& integral, double& square) {
     square = p.A * p.A * 0.5 * h * (std::exp(-2.0 * kappa * h) + Decay(4.0 * kappa * h));
 }
 
+#if TAVIX_FOUR_WIDE
+// LayerIntegrals for four modes at a time (a the amplitudes, k2 their k^2,
+// c and s their Trig at the layer's far end), the cosh's branch taken only
+// where a vector holds a k^2 < 0 and blended.
+__attribute__((target("avx2,fma"))) void FourWideLayerIntegrals(TFour a, TFour k2, double h,
+                                                                TFour c, TFour s, TFour& integral,
+                                                                TFour& square) {
+    const TFour one = FourOf(1.0);
+    const TFourBits cosine = k2 >= 0.0;
+    const TFour k = FourRootOfAbs(k2);
+    const TFour x = k * h;
+    const TFour sinc = x == 0.0 ? one : s / (k * x);
+    integral = a * h * sinc;
+    square = a * a * 0.5 * h * (1.0 + c * sinc);
+    if (FourLanes(cosine) != 15) {
+        const TFour twice = 2.0 * k * h, fourfold = 4.0 * k * h;
+        const TFour decay2 = twice == 0.0 ? one : -FourExpm1(-twice) / twice;
+        const TFour decay4 = fourfold == 0.0 ? one : -FourExpm1(-fourfold) / fourfold;
+        integral = cosine ? integral : a * h * decay2;
+        square = cosine ? square : a * a * 0.5 * h * (FourExp(-2.0 * k * h) + decay4);
+    }
+}
+
+// A layered column's norms and integrals four modes at a time.
+__attribute__((target("avx2,fma"))) void FourWideColumnIntegrals(TColumn& column,
+                                                                 const TMedium& m) {
+    const double hc = column.Front, hh = m.H - column.Front;
+    for (std::size_t n = 0; n < ModeCount; n += 4) {
+        const TFour mu2 = FourAt(&column.Mu2[n]), top = FourAt(&column.Top[n]);
+        TFour cc, cs, hc2, hs;
+        for (std::size_t l = 0; l < 4; ++l) {
+            cc[l] = column.ColdEnd[n + l].C;
+            cs[l] = column.ColdEnd[n + l].S;
+            hc2[l] = column.HeatedEnd[n + l].C;
+            hs[l] = column.HeatedEnd[n + l].S;
+        }
+        TFour cold, coldSquare, heated, heatedSquare;
+        FourWideLayerIntegrals(FourOf(1.0), mu2 - m.Eta * m.Sp, hc, cc, cs, cold, coldSquare);
+        FourWideLayerIntegrals(top, mu2 - m.Sp, hh, hc2, hs, heated, heatedSquare);
+        *reinterpret_cast<TFour*>(&column.Norm[n]) = coldSquare + m.M * heatedSquare;
+        *reinterpret_cast<TFour*>(&column.Integral[n]) = cold + m.M * heated;
+        *reinterpret_cast<TFour*>(&column.HeatedIntegral[n]) = heated;
+    }
+}
+#endif
+
 // The column's norms and integrals of its modes (its eigenvalues and, if
-// layered, Top known).
+// layered, Top and both layers' Trig at the front known).
 void ColumnIntegrals(TColumn& column, const TMedium& m) {
+#if TAVIX_FOUR_WIDE
+    if (column.Kind == TColumn::TKind::Layered && FourWide()) {
+        FourWideColumnIntegrals(column, m);
+        return;
+    }
+#endif
     for (std::size_t n = 0; n < ModeCount; ++n) {
         if (column.Kind != TColumn::TKind::Layered) {
             // cos(n pi z/H) over the height: H or H/2 squared, H or 0 alone.
@@ -238,8 +349,8 @@ void ColumnIntegrals(TColumn& column, const TMedium& m) {
             continue;
         }
         double cold = 0, coldSquare = 0, heated = 0, heatedSquare = 0;
-        LayerIntegrals(column.Piece(n, false, m), cold, coldSquare);
-        LayerIntegrals(column.Piece(n, true, m), heated, heatedSquare);
+        LayerIntegrals(column.Piece(n, false, m), column.ColdEnd[n], cold, coldSquare);
+        LayerIntegrals(column.Piece(n, true, m), column.HeatedEnd[n], heated, heatedSquare);
         column.Norm[n] = coldSquare + m.M * heatedSquare;
         column.Integral[n] = cold + m.M * heated;
         column.HeatedIntegral[n] = heated;
@@ -413,29 +524,6 @@ double SafeguardedRoot(int n, TBracketedNewton& newton, double x, double w, doub
 }
 
 #if TAVIX_FOUR_WIDE
-__attribute__((target("avx2,fma"))) inline TFour FourSqrt(TFour x) {
-    return __builtin_ia32_sqrtpd256(x);
-}
-// The nearest integers (ties to even, as nearbyint in the default rounding).
-__attribute__((target("avx2,fma"))) inline TFour FourNearest(TFour x) {
-    return __builtin_ia32_roundpd256(x, 0x8);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourMax(TFour x, double y) {
-    const TFour v = {y, y, y, y};
-    return x > v ? x : v;
-}
-__attribute__((target("avx2,fma"))) inline TFour FourAbs(TFour x) {
-    return x < TFour{} ? -x : x;
-}
-// The lanes of a comparison's result as bits (lane l the bit 1 << l).
-template <class TMask>
-__attribute__((target("avx2,fma"))) inline int FourBits(TMask mask) {
-    return __builtin_ia32_movmskpd256(reinterpret_cast<TFour>(mask));
-}
-__attribute__((target("avx2,fma"))) inline bool AnyNegative(TFour x) {
-    return FourBits(x < TFour{}) != 0;
-}
-
 // LayerAngle for four values of k^2: the angle as Turns pi + atan(Tan), its
 // slope and its curvature (the second derivative in mu^2). With delta = k h -
 // j pi in [-pi/2, pi/2] and T = tan(delta) (its sign taken from delta, so that
@@ -498,7 +586,7 @@ __attribute__((target("avx2,fma"))) TFourAngle FourAngleBelow(TFour k2, double h
 
 __attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h, double lambda,
                                                               TFour w, TFour perW) {
-    const int below = FourBits(k2 < TFour{});
+    const int below = FourLanes(k2 < TFour{});
     if (below == 0) {
         return FourAngleAbove(k2, h, lambda, w, perW);
     }
@@ -527,7 +615,7 @@ __attribute__((target("avx2,fma"))) TFour FourTheta(const TFourAngle& c, const T
     const TFour y = num / den;
     const TFour y2 = y * y;
     const auto near = (c.Turns + h.Turns + half == modes) & (y2 <= 1e-6);
-    if (FourBits(near) == 15) {
+    if (FourLanes(near) == 15) {
         return y * (1.0 - y2 * (1.0 / 3.0 - y2 * 0.2));
     }
     return (c.Turns + h.Turns - modes) * std::numbers::pi + FourAtan2(num, den);
@@ -621,9 +709,9 @@ __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, doub
             const auto ends =
                 (size <= 2.0 * eps * x) |
                 (newton & (converged | ((hi1 < infinity) & (hi1 - lo1 <= 4.0 * eps * hi1))));
-            const int exact = FourBits(f == zero) & going;
-            const int done = (FourBits(ends) & going) & ~exact;
-            const int other = going & ~FourBits(newton) & ~(exact | done);
+            const int exact = FourLanes(f == zero) & going;
+            const int done = (FourLanes(ends) & going) & ~exact;
+            const int other = going & ~FourLanes(newton) & ~(exact | done);
             for (std::size_t l = 0; l < 4; ++l) {
                 const std::size_t mode = first + l;
                 if (((exact | done) >> l & 1) != 0) {
@@ -929,6 +1017,243 @@ double DirectPair(const TPiece& f, const TPiece& g, double a, double b, double h
     return 0.5 * c.A * h.A * length * sum;
 }
 
+// One layer of a column: its modes' pieces there (an amplitude and a k^2 a
+// mode, the length and the end they are taken from shared).
+// (Left unset until made: ChangeFactors makes them on the stack for every
+// change.)
+struct TLayer {
+    std::array<double, ModeCount> A, K2;
+    double Length = 0;
+    bool FromTop = false;
+
+    void Make(const TColumn& column, bool heated, const TMedium& m) {
+        for (std::size_t n = 0; n < ModeCount; ++n) {
+            const TPiece p = column.Piece(n, heated, m);
+            A[n] = p.A;
+            K2[n] = p.K2;
+            Length = p.Length;
+            FromTop = p.FromTop;
+        }
+    }
+    TPiece Piece(std::size_t n) const { return {A[n], K2[n], Length, FromTop}; }
+};
+
+// A column's modes at one height, from one side: values, slopes and the sizes
+// that their rounding is relative to (the value's amplitude and k times it,
+// k^2 the piece's |k^2|). All zero at the top and bottom of the height, where
+// no mode has a slope. (Left unset until made, as TLayer.)
+struct TModeEnds {
+    std::array<double, ModeCount> V, D, SizeV, SizeD;
+};
+
+// The pairs of a piece of the height whose Wronskian's divisor is too small,
+// each as i + ModeCount j (its place in the column-major overlap matrix).
+using TPairList = std::array<std::uint16_t, ModeCount * ModeCount>;
+
+// The sizes of the ends' values and slopes (their values and slopes known).
+void EndSizes(const TLayer& layer, TModeEnds& e) {
+    for (std::size_t n = 0; n < ModeCount; ++n) {
+        const double k = std::sqrt(std::abs(layer.K2[n]));
+        e.SizeV[n] = std::max(std::abs(e.V[n]), k > 0.0 ? std::abs(e.D[n]) / k : 0.0);
+        e.SizeD[n] = std::max(std::abs(e.D[n]), k * std::abs(e.V[n]));
+    }
+}
+
+// A layered column's modes at its own front, from below (the cold layer's
+// piece) or above (the heated one's), from the Trig kept for them.
+void FrontValues(const TColumn& column, bool above, TModeEnds& e) {
+    for (std::size_t n = 0; n < ModeCount; ++n) {
+        if (above) {
+            e.V[n] = column.Top[n] * column.HeatedEnd[n].C;
+            e.D[n] = column.Top[n] * column.HeatedEnd[n].S;
+        } else {
+            e.V[n] = column.ColdEnd[n].C;
+            e.D[n] = -column.ColdEnd[n].S;
+        }
+    }
+}
+
+void LayerAt(const TLayer& layer, double z, double height, TModeEnds& e) {
+    for (std::size_t n = 0; n < ModeCount; ++n) {
+        const TPoint p = PieceAt(layer.Piece(n), z, height);
+        e.V[n] = p.V;
+        e.D[n] = p.D;
+    }
+    EndSizes(layer, e);
+}
+
+// One piece's share of the overlaps by the Wronskian, added to q (column-major)
+// for every pair whose divisor holds the difference's rounding (a few units of
+// 1e-16 of its size) below some 1e-15 of the two norms' scale (the carry across
+// some forty changes magnifies the overlaps' rounding); the other pairs listed
+// in direct, their count returned. f0, g0 are the inner and outer columns'
+// modes at the piece's bottom, f1, g1 at its top.
+int WronskianPairs(const TModeEnds& f0, const TModeEnds& f1, const double* fk2, const TModeEnds& g0,
+                   const TModeEnds& g1, const double* gk2, const double* innerScale,
+                   const double* outerScale, double lambda, double* q, TPairList& direct) {
+    int count = 0;
+    for (std::size_t j = 0; j < ModeCount; ++j) {
+        // A column's quotients and tests first, without branches (the compiler
+        // takes them two at a time), then the pairs they serve.
+        std::array<double, ModeCount> part, test;
+        for (std::size_t i = 0; i < ModeCount; ++i) {
+            const double wronskian =
+                (f1.D[i] * g1.V[j] - f1.V[i] * g1.D[j]) - (f0.D[i] * g0.V[j] - f0.V[i] * g0.D[j]);
+            const double size = f1.SizeD[i] * g1.SizeV[j] + f1.SizeV[i] * g1.SizeD[j] +
+                                f0.SizeD[i] * g0.SizeV[j] + f0.SizeV[i] * g0.SizeD[j];
+            const double divisor = gk2[j] - fk2[i];
+            test[i] = std::abs(divisor) * innerScale[i] * outerScale[j] - 0.1 * size;
+            part[i] = lambda * wronskian / divisor;
+        }
+        for (std::size_t i = 0; i < ModeCount; ++i) {
+            const std::size_t at = i + ModeCount * j;
+            if (test[i] > 0.0) {
+                q[at] += part[i];
+            } else {
+                direct[static_cast<std::size_t>(count++)] = static_cast<std::uint16_t>(at);
+            }
+        }
+    }
+    return count;
+}
+
+void DirectPairs(const TLayer& f, const TLayer& g, double a, double b, double height, double lambda,
+                 const TPairList& direct, int count, double* q) {
+    for (std::size_t p = 0; p < static_cast<std::size_t>(count); ++p) {
+        const std::size_t at = direct[p];
+        q[at] +=
+            lambda * DirectPair(f.Piece(at % ModeCount), g.Piece(at / ModeCount), a, b, height);
+    }
+}
+
+#if TAVIX_FOUR_WIDE
+// The four-wide forms of the above: each four modes of a column in one vector,
+// the cosines' and the scaled cosh's branches both taken where a vector holds
+// both kinds and blended.
+__attribute__((target("avx2,fma"))) void FourWideEndSizes(const TLayer& layer, TModeEnds& e) {
+    for (std::size_t n = 0; n < ModeCount; n += 4) {
+        const TFour k = FourRootOfAbs(FourAt(&layer.K2[n]));
+        const TFour v = FourAbs(FourAt(&e.V[n])), d = FourAbs(FourAt(&e.D[n]));
+        *reinterpret_cast<TFour*>(&e.SizeV[n]) = FourLarger(v, k > 0.0 ? d / k : FourOf(0.0));
+        *reinterpret_cast<TFour*>(&e.SizeD[n]) = FourLarger(d, k * v);
+    }
+}
+
+__attribute__((target("avx2,fma"))) void FourWideLayerAt(const TLayer& layer, double z,
+                                                         double height, TModeEnds& e) {
+    const double u = layer.FromTop ? height - z : z;
+    const double sign = layer.FromTop ? -1.0 : 1.0;
+    for (std::size_t n = 0; n < ModeCount; n += 4) {
+        const TFour k2 = FourAt(&layer.K2[n]);
+        const TFour a = FourAt(&layer.A[n]);
+        const TFour k = FourRootOfAbs(k2);
+        const TFourBits cosine = k2 >= 0.0;
+        const int lanes = FourLanes(cosine);
+        TFour v = {}, d = {};
+        if (lanes != 0) {
+            v = a * FourCos(k * u);
+            d = -sign * a * k * FourSin(k * u);
+        }
+        if (lanes != 15) {
+            const TFour rise = FourExp(k * (u - layer.Length));
+            const TFour fall = FourExp(-k * (u + layer.Length));
+            v = cosine ? v : 0.5 * a * (rise + fall);
+            d = cosine ? d : 0.5 * sign * a * k * (rise - fall);
+        }
+        *reinterpret_cast<TFour*>(&e.V[n]) = v;
+        *reinterpret_cast<TFour*>(&e.D[n]) = d;
+        const TFour av = FourAbs(v), ad = FourAbs(d);
+        *reinterpret_cast<TFour*>(&e.SizeV[n]) = FourLarger(av, k > 0.0 ? ad / k : FourOf(0.0));
+        *reinterpret_cast<TFour*>(&e.SizeD[n]) = FourLarger(ad, k * av);
+    }
+}
+
+// Each outer mode j against four inner modes at a time, the Wronskian, its
+// size, divisor and test in registers.
+__attribute__((target("avx2,fma"))) int
+FourWideWronskianPairs(const TModeEnds& f0, const TModeEnds& f1, const double* fk2,
+                       const TModeEnds& g0, const TModeEnds& g1, const double* gk2,
+                       const double* innerScale, const double* outerScale, double lambda, double* q,
+                       TPairList& direct) {
+    int count = 0;
+    for (std::size_t j = 0; j < ModeCount; ++j) {
+        const TFour gv0 = FourOf(g0.V[j]), gd0 = FourOf(g0.D[j]);
+        const TFour gv1 = FourOf(g1.V[j]), gd1 = FourOf(g1.D[j]);
+        const TFour gsv0 = FourOf(g0.SizeV[j]), gsd0 = FourOf(g0.SizeD[j]);
+        const TFour gsv1 = FourOf(g1.SizeV[j]), gsd1 = FourOf(g1.SizeD[j]);
+        const TFour gk = FourOf(gk2[j]), scale = FourOf(outerScale[j]);
+        for (std::size_t i = 0; i < ModeCount; i += 4) {
+            const TFour wronskian = (FourAt(&f1.D[i]) * gv1 - FourAt(&f1.V[i]) * gd1) -
+                                    (FourAt(&f0.D[i]) * gv0 - FourAt(&f0.V[i]) * gd0);
+            const TFour size = FourAt(&f1.SizeD[i]) * gsv1 + FourAt(&f1.SizeV[i]) * gsd1 +
+                               FourAt(&f0.SizeD[i]) * gsv0 + FourAt(&f0.SizeV[i]) * gsd0;
+            const TFour divisor = gk - FourAt(fk2 + i);
+            const TFourBits serves =
+                FourAbs(divisor) * FourAt(innerScale + i) * scale - 0.1 * size > 0.0;
+            const std::size_t at = i + ModeCount * j;
+            TFour& to = *reinterpret_cast<TFour*>(q + at);
+            to += serves ? lambda * wronskian / divisor : FourOf(0.0);
+            const int lanes = FourLanes(serves);
+            if (lanes != 15) {
+                for (std::size_t l = 0; l < 4; ++l) {
+                    if ((lanes >> l & 1) == 0) {
+                        direct[static_cast<std::size_t>(count++)] =
+                            static_cast<std::uint16_t>(at + l);
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
+
+// The listed pairs of two cosines four at a time (DirectPair's first case, the
+// same steps), the others one at a time.
+__attribute__((target("avx2,fma"))) void FourWideDirectPairs(const TLayer& f, const TLayer& g,
+                                                             double a, double b, double height,
+                                                             double lambda, const TPairList& direct,
+                                                             int count, double* q) {
+    const double length = b - a;
+    const double mid = 0.5 * (a + b);
+    const double uf = f.FromTop ? height - mid : mid, ug = g.FromTop ? height - mid : mid;
+    const double df = f.FromTop ? -1.0 : 1.0, dg = g.FromTop ? -1.0 : 1.0;
+    TPairList cosines;
+    std::size_t found = 0;
+    for (std::size_t p = 0; p < static_cast<std::size_t>(count); ++p) {
+        const std::size_t at = direct[p];
+        const std::size_t i = at % ModeCount, j = at / ModeCount;
+        if (f.K2[i] >= 0.0 && g.K2[j] >= 0.0) {
+            cosines[found++] = direct[p];
+        } else {
+            q[at] += lambda * DirectPair(f.Piece(i), g.Piece(j), a, b, height);
+        }
+    }
+    for (std::size_t p = 0; p < found; p += 4) {
+        // A short last group repeats its last pair in the lanes left over.
+        std::array<std::size_t, 4> at{};
+        TFour fk2, gk2, fa, ga;
+        for (std::size_t l = 0; l < 4; ++l) {
+            at[l] = cosines[std::min(p + l, found - 1)];
+            const std::size_t i = at[l] % ModeCount, j = at[l] / ModeCount;
+            fk2[l] = f.K2[i];
+            gk2[l] = g.K2[j];
+            fa[l] = f.A[i];
+            ga[l] = g.A[j];
+        }
+        const TFour kf = __builtin_ia32_sqrtpd256(fk2), kg = __builtin_ia32_sqrtpd256(gk2);
+        const TFour tf = kf * uf, tg = kg * ug;
+        const TFour wf = kf * df, wg = kg * dg;
+        const TFour x = 0.5 * (wf - wg) * length, y = 0.5 * (wf + wg) * length;
+        const TFour sx = x == 0.0 ? FourOf(1.0) : FourSin(x) / x;
+        const TFour sy = y == 0.0 ? FourOf(1.0) : FourSin(y) / y;
+        const TFour sum = 0.5 * fa * ga * length * (FourCos(tf - tg) * sx + FourCos(tf + tg) * sy);
+        for (std::size_t l = 0; l < 4 && p + l < found; ++l) {
+            q[at[l]] += lambda * sum[l];
+        }
+    }
+}
+#endif
+
 // The overlaps of two columns' modes in closed form. On each piece of the
 // height between the fronts both modes solve phi'' = -k^2 phi (each with its
 // own k^2 there), so that (f' g - f g')' = (k_g^2 - k_f^2) f g: the integral of
@@ -957,91 +1282,93 @@ void ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m,
     change.OuterNorm = outerNorm.cwiseInverse();
     const TVector innerScale = innerNorm.cwiseSqrt();
     const TVector outerScale = outerNorm.cwiseSqrt();
-    // A mode's value and slope at a cut, from below (side 0) or above (1): at
-    // its own front each layer's Trig, elsewhere its piece there; with the
-    // sizes of the two that their rounding is relative to (the value's
-    // amplitude and k times it, k^2 the piece's |k^2|).
-    struct TEnd {
-        TPoint P;
-        double V = 0, D = 0;
+#if TAVIX_FOUR_WIDE
+    const bool four = FourWide();
+#else
+    const bool four = false;
+#endif
+    // Each column's layers (a uniform column's one piece either way), and its
+    // modes at each cut inside the height from below (side 0) and above (1):
+    // at its own front each layer's Trig, elsewhere its one piece there, the
+    // same from both sides.
+    struct TSide {
+        std::array<TLayer, 2> Made;
+        std::array<const TLayer*, 2> Layers; // [heated]
+        std::array<TModeEnds, 4> Ends;
+        std::array<std::array<const TModeEnds*, 2>, 4> At; // [cut][side]
     };
-    const auto at = [&m](const TColumn& column, std::size_t n, double z, int side) {
-        const bool own = column.Kind == TColumn::TKind::Layered && z == column.Front;
-        const TPiece piece = column.Piece(n, own ? side == 1 : column.IsHeated(z), m);
-        TPoint p;
-        if (!own) {
-            p = PieceAt(piece, z, m.H);
-        } else if (side == 0) {
-            p = {column.ColdEnd[n].C, -column.ColdEnd[n].S};
-        } else {
-            p = {column.Top[n] * column.HeatedEnd[n].C, column.Top[n] * column.HeatedEnd[n].S};
+    static const TModeEnds none{};
+    TSide sides[2];
+    for (int k = 0; k < 2; ++k) {
+        const TColumn& column = k == 0 ? inner : outer;
+        TSide& side = sides[k];
+        const bool layered = column.Kind == TColumn::TKind::Layered;
+        side.Made[0].Make(column, false, m);
+        side.Layers = {&side.Made[0], &side.Made[0]};
+        if (layered) {
+            side.Made[1].Make(column, true, m);
+            side.Layers[1] = &side.Made[1];
         }
-        const double k = std::sqrt(std::abs(piece.K2));
-        const double v = std::max(std::abs(p.V), k > 0.0 ? std::abs(p.D) / k : 0.0);
-        return TEnd{p, v, std::max(std::abs(p.D), k * std::abs(p.V))};
-    };
-    // Each column's modes at a piece's two ends (0 its bottom, from above; 1
-    // its top, from below; zero at the top and bottom of the height, where no
-    // mode has a slope): values, slopes and their sizes, one array each so
-    // that the pairs are taken a column at a time in vectors.
-    using TArray = Eigen::Array<double, ModeCount, 1>;
-    struct TEnds {
-        std::array<TArray, 2> V, D, SizeV, SizeD;
-        TArray K2;
-    };
-    TEnds f, g;
-    const auto fill = [&](const TColumn& column, double a, double b, bool heated, TEnds& e) {
-        for (int n = 0; n < ModeCount; ++n) {
-            const auto mode = static_cast<std::size_t>(n);
-            for (int end = 0; end < 2; ++end) {
-                const double z = end == 0 ? a : b;
-                const bool inside = end == 0 ? a > 0.0 : b < m.H;
-                const TEnd v = inside ? at(column, mode, z, 1 - end) : TEnd{};
-                const auto side = static_cast<std::size_t>(end);
-                e.V[side](n) = v.P.V;
-                e.D[side](n) = v.P.D;
-                e.SizeV[side](n) = v.V;
-                e.SizeD[side](n) = v.D;
+        std::size_t made = 0;
+        for (std::size_t c = 1; c + 1 < count; ++c) {
+            const double z = cuts[c];
+            if (layered && z == column.Front) {
+                for (std::size_t s = 0; s < 2; ++s) {
+                    TModeEnds& e = side.Ends[made++];
+                    FrontValues(column, s == 1, e);
+#if TAVIX_FOUR_WIDE
+                    if (four) {
+                        FourWideEndSizes(*side.Layers[s], e);
+                    } else
+#endif
+                    {
+                        EndSizes(*side.Layers[s], e);
+                    }
+                    side.At[c][s] = &e;
+                }
+                continue;
             }
-            e.K2(n) = column.Piece(mode, heated, m).K2;
+            TModeEnds& e = side.Ends[made++];
+            const TLayer& layer = *side.Layers[column.IsHeated(z) ? 1 : 0];
+#if TAVIX_FOUR_WIDE
+            if (four) {
+                FourWideLayerAt(layer, z, m.H, e);
+            } else
+#endif
+            {
+                LayerAt(layer, z, m.H, e);
+            }
+            side.At[c] = {&e, &e};
         }
-    };
+        side.At[0][1] = &none;
+        side.At[count - 1][0] = &none;
+    }
     TMatrix q = TMatrix::Zero();
-    // This piece's share of Q (by the Wronskian, a quotient for every pair
-    // however small its divisor, then the pairs it does not serve written
-    // out) and where the Wronskian serves the pair (> 0).
-    TMatrix part, margin;
+    TPairList direct;
     for (std::size_t c = 0; c + 1 < count; ++c) {
         const double a = cuts[c], b = cuts[c + 1];
         const double mid = 0.5 * (a + b);
         const double lambda = outer.Mobility(mid, m);
-        const bool innerHeated = inner.IsHeated(mid), outerHeated = outer.IsHeated(mid);
-        fill(inner, a, b, innerHeated, f);
-        fill(outer, a, b, outerHeated, g);
-        // Every pair by its Wronskian where the divisor holds the difference's
-        // rounding (a few units of 1e-16 of its size) below some 1e-15 of the
-        // two norms' scale (the carry across some forty changes magnifies the
-        // overlaps' rounding), then the rest written out.
-        for (int j = 0; j < ModeCount; ++j) {
-            const TArray wronskian = (f.D[1] * g.V[1](j) - f.V[1] * g.D[1](j)) -
-                                     (f.D[0] * g.V[0](j) - f.V[0] * g.D[0](j));
-            const TArray size = f.SizeD[1] * g.SizeV[1](j) + f.SizeV[1] * g.SizeD[1](j) +
-                                f.SizeD[0] * g.SizeV[0](j) + f.SizeV[0] * g.SizeD[0](j);
-            const TArray divisor = g.K2(j) - f.K2;
-            const TArray test = divisor.abs() * innerScale.array() * outerScale(j) - 0.1 * size;
-            margin.col(j) = test.matrix();
-            part.col(j) = (lambda * wronskian / divisor).matrix();
+        const TLayer& f = *sides[0].Layers[inner.IsHeated(mid) ? 1 : 0];
+        const TLayer& g = *sides[1].Layers[outer.IsHeated(mid) ? 1 : 0];
+        // The modes at the piece's bottom from above and at its top from below.
+        const TModeEnds& f0 = *sides[0].At[c][1];
+        const TModeEnds& f1 = *sides[0].At[c + 1][0];
+        const TModeEnds& g0 = *sides[1].At[c][1];
+        const TModeEnds& g1 = *sides[1].At[c + 1][0];
+#if TAVIX_FOUR_WIDE
+        if (four) {
+            const int pairs =
+                FourWideWronskianPairs(f0, f1, f.K2.data(), g0, g1, g.K2.data(), innerScale.data(),
+                                       outerScale.data(), lambda, q.data(), direct);
+            FourWideDirectPairs(f, g, a, b, m.H, lambda, direct, pairs, q.data());
+            continue;
         }
-        for (std::size_t j = 0; j < ModeCount; ++j) {
-            for (std::size_t i = 0; i < ModeCount; ++i) {
-                if (!(margin(Eigen::Index(i), Eigen::Index(j)) > 0.0)) {
-                    part(Eigen::Index(i), Eigen::Index(j)) =
-                        lambda * DirectPair(inner.Piece(i, innerHeated, m),
-                                            outer.Piece(j, outerHeated, m), a, b, m.H);
-                }
-            }
-        }
-        q += part;
+#endif
+        const int pairs =
+            WronskianPairs(f0, f1, f.K2.data(), g0, g1, g.K2.data(), innerScale.data(),
+                           outerScale.data(), lambda, q.data(), direct);
+        DirectPairs(f, g, a, b, m.H, lambda, direct, pairs, q.data());
     }
     change.Left.noalias() = change.InnerNorm.asDiagonal() * q;
     change.Right.noalias() = change.OuterNorm.asDiagonal() * q.transpose();
@@ -1082,6 +1409,43 @@ __attribute__((target("avx2,fma"))) void FourWideProduct(const double* a, const 
     }
 }
 
+// The product's columns from the vector holding the diagonal down: its lower
+// triangle (and the few entries above the diagonal in that vector), for a
+// product whose upper triangle Mirror then fills. Columns 4 First to 4 First +
+// 3 start at vector First (a count known at compile time keeps the sums in
+// registers).
+template <int First>
+__attribute__((target("avx2,fma"))) inline void FourWideLowerColumns(const double* a,
+                                                                     const double* b, double* out) {
+    for (int j = 4 * First; j < 4 * First + 4; ++j) {
+        TFour sum[6 - First] = {};
+        const double* column = b + j * ModeCount;
+        for (int k = 0; k < ModeCount; ++k) {
+            const TFour f = {column[k], column[k], column[k], column[k]};
+            const TFour* left = reinterpret_cast<const TFour*>(a + k * ModeCount) + First;
+#pragma GCC unroll 6
+            for (int v = 0; v < 6 - First; ++v) {
+                sum[v] += left[v] * f;
+            }
+        }
+        TFour* to = reinterpret_cast<TFour*>(out + j * ModeCount) + First;
+#pragma GCC unroll 6
+        for (int v = 0; v < 6 - First; ++v) {
+            to[v] = sum[v];
+        }
+    }
+}
+
+__attribute__((target("avx2,fma"))) void FourWideLowerProduct(const double* a, const double* b,
+                                                              double* out) {
+    FourWideLowerColumns<0>(a, b, out);
+    FourWideLowerColumns<1>(a, b, out);
+    FourWideLowerColumns<2>(a, b, out);
+    FourWideLowerColumns<3>(a, b, out);
+    FourWideLowerColumns<4>(a, b, out);
+    FourWideLowerColumns<5>(a, b, out);
+}
+
 // M X = B for the 24 unknowns of each mode and 25 right-hand sides, on the
 // rows of [M | B] (49 columns padded to 52, each row thirteen vectors): Gaussian
 // elimination with partial pivoting, then back substitution on B's seven
@@ -1089,19 +1453,27 @@ __attribute__((target("avx2,fma"))) void FourWideProduct(const double* a, const 
 constexpr int SystemRow = 52;
 using TSystemRows = double[ModeCount][SystemRow];
 
-__attribute__((target("avx2,fma"))) void FourWideSolveRows(TSystemRows& row) {
+//
+// Without pivoting (the crossing's systems, whose pivots are all positive, see
+// FourWideCross), false where a pivot is not above 0: the rows are then spoilt
+// and the caller solves again with pivoting.
+__attribute__((target("avx2,fma"))) bool FourWideSolveRows(TSystemRows& row, bool pivoting) {
     constexpr int Vectors = SystemRow / 4;
     for (int k = 0; k < ModeCount; ++k) {
-        int p = k;
-        for (int i = k + 1; i < ModeCount; ++i) {
-            if (std::abs(row[i][k]) > std::abs(row[p][k])) {
-                p = i;
+        if (pivoting) {
+            int p = k;
+            for (int i = k + 1; i < ModeCount; ++i) {
+                if (std::abs(row[i][k]) > std::abs(row[p][k])) {
+                    p = i;
+                }
             }
-        }
-        if (p != k) {
-            for (int j = 0; j < SystemRow; ++j) {
-                std::swap(row[k][j], row[p][j]);
+            if (p != k) {
+                for (int j = 0; j < SystemRow; ++j) {
+                    std::swap(row[k][j], row[p][j]);
+                }
             }
+        } else if (!(row[k][k] > 0.0 && row[k][k] < std::numeric_limits<double>::infinity())) {
+            return false;
         }
         const TFour* pivot = reinterpret_cast<const TFour*>(row[k]);
         // The columns before k are 0 in the pivot row: the update starts at
@@ -1160,28 +1532,7 @@ __attribute__((target("avx2,fma"))) void FourWideSolveRows(TSystemRows& row) {
         x[5] = x5 * f;
         x[6] = x6 * f;
     }
-}
-
-// The same for M and B column by column (as Eigen keeps them), in place of B.
-__attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* b) {
-    alignas(32) TSystemRows row;
-    for (int i = 0; i < ModeCount; ++i) {
-        for (int j = 0; j < ModeCount; ++j) {
-            row[i][j] = m[j * ModeCount + i];
-        }
-        for (int j = 0; j <= ModeCount; ++j) {
-            row[i][ModeCount + j] = b[j * ModeCount + i];
-        }
-        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
-            row[i][j] = 0.0;
-        }
-    }
-    FourWideSolveRows(row);
-    for (int i = 0; i < ModeCount; ++i) {
-        for (int j = 0; j <= ModeCount; ++j) {
-            b[j * ModeCount + i] = row[i][ModeCount + j];
-        }
-    }
+    return true;
 }
 
 #endif
@@ -1190,12 +1541,6 @@ using TSystemSides = Eigen::Matrix<double, ModeCount, ModeCount + 1>;
 
 // M^-1 B, in place of B.
 void Solve(const TMatrix& m, TSystemSides& b) {
-#if TAVIX_FOUR_WIDE
-    if (FourWide()) {
-        FourWideSolve(m.data(), b.data());
-        return;
-    }
-#endif
     b = m.partialPivLu().solve(b);
 }
 
@@ -1209,9 +1554,34 @@ void Product(const TMatrix& a, const TMatrix& b, TMatrix& out) {
     out.noalias() = a * b;
 }
 
-void ChangeColumn(TMap& map, const TChange& change) {
+// The map's upper triangle from its lower one. The pressure-to-flux map is
+// symmetric in the energy's form: with p = sum P_n phi_n, the integral over
+// the height of lambda p r dp/dr is P^T diag(N) Y P, N the column's norms
+// (reciprocity), so N_i Y_ij = N_j Y_ji. A change of column keeps this
+// (diag(N_inner) Y_inner = Q diag(1/N_outer) (diag(N_outer) Y) diag(1/N_outer)
+// Q^T), so that the four-wide road computes the lower half of its last
+// product and takes the upper half from it (given the inner column's norms N
+// and their inverses).
+void Mirror(TMatrix& y, const double* norm, const TVector& inverseNorm) {
+    for (int i = 0; i < ModeCount; ++i) {
+        for (int j = 0; j < i; ++j) {
+            y(j, i) = y(i, j) * (norm[i] * inverseNorm(j));
+        }
+    }
+}
+
+void ChangeColumn(TMap& map, const TChange& change,
+                  const std::array<double, ModeCount>& innerNorm) {
     TMatrix dy;
     Product(change.Left, map.Y, dy);
+#if TAVIX_FOUR_WIDE
+    if (FourWide()) {
+        FourWideLowerProduct(dy.data(), change.Right.data(), map.Y.data());
+        Mirror(map.Y, innerNorm.data(), change.InnerNorm);
+        map.G = change.Left * map.G;
+        return;
+    }
+#endif
     Product(dy, change.Right, map.Y);
     map.G = change.Left * map.G;
 }
@@ -1240,27 +1610,24 @@ struct TCrossFactors {
 };
 
 #if TAVIX_FOUR_WIDE
-// CrossRegion's algebra with the system's rows made straight from the map and
-// the new map read straight from the solved rows: row i of [M | R | w] is
-// Y_ij (e_j iota_j - 1), Y_ij e_j and G_i + (Y standing)_i, with ib_i - kb_i
-// iota_i and -kb_i added on the diagonals; then Y_a = diag(ka) - diag(spread)
-// X and G_a = -spread z - Y_a standing.
-__attribute__((target("avx2,fma"))) void FourWideCross(TMap& map, const TCrossFactors& f,
-                                                       const TVector* standing) {
-    alignas(32) TSystemRows row;
+// FourWideCross's rows of [M | R | w] (it says them).
+__attribute__((target("avx2,fma"))) void FourWideCrossRows(const TMap& map, const TCrossFactors& f,
+                                                           const TVector& w, TSystemRows& row) {
+    // Y's columns four by four turned into rows (a 4 x 4 block at a time).
     const double* y = map.Y.data();
-    for (int j = 0; j < ModeCount; ++j) {
-        const double c = f.E(j) * f.Iota(j) - 1.0;
-        const double e = f.E(j);
-        const double* column = y + j * ModeCount;
-        for (int i = 0; i < ModeCount; ++i) {
-            row[i][j] = column[i] * c;
-            row[i][ModeCount + j] = column[i] * e;
+    for (int j = 0; j < ModeCount; j += 4) {
+        const TFour e = FourAt(&f.E(j));
+        const TFour c = e * FourAt(&f.Iota(j)) - 1.0;
+        for (int i = 0; i < ModeCount; i += 4) {
+            TFour block[4];
+            FourTranspose(FourAt(y + j * ModeCount + i), FourAt(y + (j + 1) * ModeCount + i),
+                          FourAt(y + (j + 2) * ModeCount + i), FourAt(y + (j + 3) * ModeCount + i),
+                          block);
+            for (int r = 0; r < 4; ++r) {
+                *reinterpret_cast<TFour*>(&row[i + r][j]) = block[r] * c;
+                *reinterpret_cast<TFour*>(&row[i + r][ModeCount + j]) = block[r] * e;
+            }
         }
-    }
-    TVector w = map.G;
-    if (standing != nullptr) {
-        w.noalias() += map.Y * *standing;
     }
     for (int i = 0; i < ModeCount; ++i) {
         row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
@@ -1270,13 +1637,51 @@ __attribute__((target("avx2,fma"))) void FourWideCross(TMap& map, const TCrossFa
             row[i][j] = 0.0;
         }
     }
-    FourWideSolveRows(row);
+}
+
+// CrossRegion's algebra with the system's rows made straight from the map and
+// the new map read straight from the solved rows: row i of [M | R | w] is
+// Y_ij (e_j iota_j - 1), Y_ij e_j and G_i + (Y standing)_i, with ib_i - kb_i
+// iota_i and -kb_i added on the diagonals; then Y_a = diag(ka) - diag(spread)
+// X and G_a = -spread z - Y_a standing.
+//
+// M needs no pivoting: M = diag(ib - kb iota) - Y diag(1 - e iota) =
+// diag(1/N) (diag(N (ib - kb iota)/(1 - e iota)) - diag(N) Y) diag(1 - e
+// iota), where ib and -kb are positive, e iota = K0(mu rb) I0(mu ra)/(K0(mu
+// ra) I0(mu rb)) lies below 1, and diag(N) Y, the map's energy form (see
+// Mirror), is symmetric and not positive (the region beyond takes energy
+// out): a symmetric positive definite matrix scaled on both sides by positive
+// diagonals, whose elimination in order has positive pivots and the growth of
+// Cholesky's. Where rounding still makes a pivot not positive, the rows are
+// made again and solved with pivoting.
+__attribute__((target("avx2,fma"))) void FourWideCross(TMap& map, const TCrossFactors& f,
+                                                       const TVector* standing) {
+    alignas(32) TSystemRows row;
+    TVector w = map.G;
+    if (standing != nullptr) {
+        w.noalias() += map.Y * *standing;
+    }
+    FourWideCrossRows(map, f, w, row);
+    if (!FourWideSolveRows(row, false)) {
+        FourWideCrossRows(map, f, w, row);
+        FourWideSolveRows(row, true);
+    }
+    // X's rows four by four turned back into Y_a's columns.
     double* out = map.Y.data();
+    for (int i = 0; i < ModeCount; i += 4) {
+        const TFour spread = (FourAt(&f.Ka(i)) - FourAt(&f.Ia(i))) * FourAt(&f.Iota(i));
+        for (int j = 0; j < ModeCount; j += 4) {
+            TFour block[4];
+            FourTranspose(FourAt(&row[i][ModeCount + j]), FourAt(&row[i + 1][ModeCount + j]),
+                          FourAt(&row[i + 2][ModeCount + j]), FourAt(&row[i + 3][ModeCount + j]),
+                          block);
+            for (int c = 0; c < 4; ++c) {
+                *reinterpret_cast<TFour*>(out + (j + c) * ModeCount + i) = -spread * block[c];
+            }
+        }
+    }
     for (int i = 0; i < ModeCount; ++i) {
         const double spread = (f.Ka(i) - f.Ia(i)) * f.Iota(i);
-        for (int j = 0; j < ModeCount; ++j) {
-            out[j * ModeCount + i] = -spread * row[i][ModeCount + j];
-        }
         out[i * ModeCount + i] += f.Ka(i);
         map.G(i) = -spread * row[i][2 * ModeCount];
     }
@@ -1705,7 +2110,7 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     }
     for (; region != geometry.Regions.rend(); ++region) {
         const TVector mu2 = eigenvalues(region->Column);
-        ChangeColumn(map, region->Change);
+        ChangeColumn(map, region->Change, region->Column.Norm);
         CrossRegion(map, mu2, region->Inner, region->Outer, Standing(region->Column, mu2, c0, m));
     }
     // The well face: one pressure pw over the height (amplitudes pw c), the rate
