@@ -379,13 +379,15 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
 // -lambda kappa tanh(kappa h)/w where k^2 = -kappa^2 < 0), on the branch that
 // follows k h; the continuity reads tan psi_c = -tan psi_h, and the angles'
 // sum Theta rises strictly with mu^2 (Sturm), from below -pi/2 under both
-// thresholds. Mode n is therefore the one root of Theta = n pi: each is found
-// by Newton's method on Theta kept inside its bracket (the root below it and
-// the first point found above), starting from the given start (the same
-// ring's root at nearby s', see TRootTrail) or else from the previous ring's
-// root of the same mode, which moves little with the front (carried on
-// linearly with the front where the ring before that is known too), or from
-// the previous roots' spacing.
+// thresholds. Mode n is therefore the one root of Theta = n pi, and an
+// iteration on Theta - n pi that converges finds mode n whatever its start:
+// each is found by Newton's method on Theta kept inside its bracket (the root
+// below it and the first point found above), starting from the given start
+// (the same ring's root at nearby s', see TRootTrail) or else from the
+// previous ring's root of the same mode, which moves little with the front
+// (carried on linearly with the front where the ring before that is known
+// too), or from the previous roots' spacing; where the processor allows, four
+// modes at a time (FourWideRoots), one at a time those it leaves.
 struct TAngle {
     double Psi = 0, Slope = 0; // psi and d psi/d mu^2
 };
@@ -632,11 +634,11 @@ __attribute__((target("avx2,fma"))) TFour FourTheta(const TFourAngle& c, const T
 
 // A layered column's root searches, mode by mode: Waiting for the search one
 // mode at a time, Going (an iteration begun four modes at a time that stands
-// at X with Newton's state), or Found (four modes at a time, X the last point
+// at X with Newton's state), Found four modes at a time (X the last point
 // evaluated, where the two layers' angles had K, T and Turns as FourLayerAngle
-// gives them).
+// gives them), or Alone (found one mode at a time).
 struct TRootSearch {
-    enum class TState { Waiting, Going, Found };
+    enum class TState { Waiting, Going, Found, Alone };
     std::array<TState, ModeCount> State{};
     std::array<double, ModeCount> X{}, W{};
     std::array<TBracketedNewton, ModeCount> Newton{};
@@ -974,7 +976,7 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
             return false;
         }
         column.Mu2[mode] = root;
-        search.State[mode] = TState::Waiting; // found one mode at a time
+        search.State[mode] = TState::Alone;
     }
 #if TAVIX_FOUR_WIDE
     if (FourWide()) {
