@@ -127,6 +127,20 @@ __attribute__((target("avx2,fma"))) inline TFour FourMax(TFour x, double y) {
     const TFour v = FourOf(y);
     return x > v ? x : v;
 }
+// The 4 x 4 block whose rows are a, b, c, d as its columns (to[k] = {a[k],
+// b[k], c[k], d[k]}).
+__attribute__((target("avx2,fma"))) inline void FourTranspose(TFour a, TFour b, TFour c, TFour d,
+                                                              TFour to[4]) {
+    using TIndex = long long __attribute__((vector_size(32)));
+    const TFour ab0 = __builtin_shuffle(a, b, TIndex{0, 4, 2, 6});
+    const TFour ab1 = __builtin_shuffle(a, b, TIndex{1, 5, 3, 7});
+    const TFour cd0 = __builtin_shuffle(c, d, TIndex{0, 4, 2, 6});
+    const TFour cd1 = __builtin_shuffle(c, d, TIndex{1, 5, 3, 7});
+    to[0] = __builtin_shuffle(ab0, cd0, TIndex{0, 1, 4, 5});
+    to[1] = __builtin_shuffle(ab1, cd1, TIndex{0, 1, 4, 5});
+    to[2] = __builtin_shuffle(ab0, cd0, TIndex{2, 3, 6, 7});
+    to[3] = __builtin_shuffle(ab1, cd1, TIndex{2, 3, 6, 7});
+}
 template <class TMask>
 __attribute__((target("avx2,fma"))) inline int FourLanes(TMask mask) {
     return __builtin_ia32_movmskpd256(reinterpret_cast<TFour>(mask));
@@ -1562,6 +1576,35 @@ struct TCrossFactors {
 };
 
 #if TAVIX_FOUR_WIDE
+// FourWideCross's rows of [M | R | w] (it says them).
+__attribute__((target("avx2,fma"))) void FourWideCrossRows(const TMap& map, const TCrossFactors& f,
+                                                           const TVector& w, TSystemRows& row) {
+    // Y's columns four by four turned into rows (a 4 x 4 block at a time).
+    const double* y = map.Y.data();
+    for (int j = 0; j < ModeCount; j += 4) {
+        const TFour e = FourAt(&f.E(j));
+        const TFour c = e * FourAt(&f.Iota(j)) - 1.0;
+        for (int i = 0; i < ModeCount; i += 4) {
+            TFour block[4];
+            FourTranspose(FourAt(y + j * ModeCount + i), FourAt(y + (j + 1) * ModeCount + i),
+                          FourAt(y + (j + 2) * ModeCount + i), FourAt(y + (j + 3) * ModeCount + i),
+                          block);
+            for (int r = 0; r < 4; ++r) {
+                *reinterpret_cast<TFour*>(&row[i + r][j]) = block[r] * c;
+                *reinterpret_cast<TFour*>(&row[i + r][ModeCount + j]) = block[r] * e;
+            }
+        }
+    }
+    for (int i = 0; i < ModeCount; ++i) {
+        row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
+        row[i][ModeCount + i] -= f.Kb(i);
+        row[i][2 * ModeCount] = w(i);
+        for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
+            row[i][j] = 0.0;
+        }
+    }
+}
+
 // CrossRegion's algebra with the system's rows made straight from the map and
 // the new map read straight from the solved rows: row i of [M | R | w] is
 // Y_ij (e_j iota_j - 1), Y_ij e_j and G_i + (Y standing)_i, with ib_i - kb_i
@@ -1584,37 +1627,27 @@ __attribute__((target("avx2,fma"))) void FourWideCross(TMap& map, const TCrossFa
     if (standing != nullptr) {
         w.noalias() += map.Y * *standing;
     }
-    const auto build = [&] {
-        const double* y = map.Y.data();
-        for (int j = 0; j < ModeCount; ++j) {
-            const double c = f.E(j) * f.Iota(j) - 1.0;
-            const double e = f.E(j);
-            const double* column = y + j * ModeCount;
-            for (int i = 0; i < ModeCount; ++i) {
-                row[i][j] = column[i] * c;
-                row[i][ModeCount + j] = column[i] * e;
-            }
-        }
-        for (int i = 0; i < ModeCount; ++i) {
-            row[i][i] += f.Ib(i) - f.Kb(i) * f.Iota(i);
-            row[i][ModeCount + i] -= f.Kb(i);
-            row[i][2 * ModeCount] = w(i);
-            for (int j = 2 * ModeCount + 1; j < SystemRow; ++j) {
-                row[i][j] = 0.0;
-            }
-        }
-    };
-    build();
+    FourWideCrossRows(map, f, w, row);
     if (!FourWideSolveRows(row, false)) {
-        build();
+        FourWideCrossRows(map, f, w, row);
         FourWideSolveRows(row, true);
     }
+    // X's rows four by four turned back into Y_a's columns.
     double* out = map.Y.data();
+    for (int i = 0; i < ModeCount; i += 4) {
+        const TFour spread = (FourAt(&f.Ka(i)) - FourAt(&f.Ia(i))) * FourAt(&f.Iota(i));
+        for (int j = 0; j < ModeCount; j += 4) {
+            TFour block[4];
+            FourTranspose(FourAt(&row[i][ModeCount + j]), FourAt(&row[i + 1][ModeCount + j]),
+                          FourAt(&row[i + 2][ModeCount + j]), FourAt(&row[i + 3][ModeCount + j]),
+                          block);
+            for (int c = 0; c < 4; ++c) {
+                *reinterpret_cast<TFour*>(out + (j + c) * ModeCount + i) = -spread * block[c];
+            }
+        }
+    }
     for (int i = 0; i < ModeCount; ++i) {
         const double spread = (f.Ka(i) - f.Ia(i)) * f.Iota(i);
-        for (int j = 0; j < ModeCount; ++j) {
-            out[j * ModeCount + i] = -spread * row[i][ModeCount + j];
-        }
         out[i * ModeCount + i] += f.Ka(i);
         map.G(i) = -spread * row[i][2 * ModeCount];
     }
