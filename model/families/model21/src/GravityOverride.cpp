@@ -453,20 +453,30 @@ struct TBracketedNewton {
             Hi = x;
             FHi = f;
         }
-        // Newton's step; where it leaves the bracket or would not halve the
-        // step before (Theta can rise in steep steps, where Newton's steps
-        // swing from end to end), the secant's through the bracket's ends,
-        // which lies inside unless the root is within rounding of an end
-        // (then that end is the root), and the middle at every second such
-        // step; without an upper end yet, a wider step.
-        next = x - f / slope;
+        // Newton's step (Chebyshev's, Newton's times 1 + f f''/(2 f'^2), where
+        // the curvature is known and that changes the step by at most a
+        // half: as Halley's, its error falls with the cube); where it
+        // leaves the bracket or would not halve the step before (Theta can
+        // rise in steep steps, where Newton's steps swing from end to end),
+        // the secant's through the bracket's ends, which lies inside unless
+        // the root is within rounding of an end (then that end is the root),
+        // and the middle at every second such step; without an upper end yet,
+        // a wider step.
+        const double ratio = 0.5 * f * curvature / (slope * slope);
+        const double factor = std::abs(ratio) <= 0.5 ? 1.0 + ratio : 1.0;
+        next = x - f * factor / slope;
         const double step = next - x;
-        const bool slow = std::abs(2.0 * f) > std::abs(Last * slope);
+        if (std::abs(step) <= 2.0 * eps * x) {
+            // The step is within rounding of x: so is the root.
+            return true;
+        }
+        const bool slow = std::abs(2.0 * f * factor) > std::abs(Last * slope);
         const bool newton = next > Lo && next < Hi && !slow;
         // A Newton step below 1e-3 of the one before and 1e-10 of the root
         // leaves an error of the order of its square: the root. So does one
-        // within 1e-8 of the root whose error, about |f''/(2 f')| step^2, is
-        // below 1e-15 of it (the next term of the error smaller still).
+        // within 1e-8 of the root whose error, about |f''/(2 f')| step^2 (less
+        // for Chebyshev's step), is below 1e-15 of it (the next term of the error
+        // smaller still).
         if (newton &&
             ((!first && std::abs(step) <= 1e-3 * std::abs(Last) &&
               std::abs(step) <= 1e-10 * std::abs(next)) ||
@@ -530,10 +540,10 @@ struct TFourAngle {
     TFour Turns, Tan, Slope, Curvature;
 };
 
-__attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h, double lambda,
+// FourLayerAngle's above the threshold (k^2 >= 0) and below it.
+__attribute__((target("avx2,fma"))) TFourAngle FourAngleAbove(TFour k2, double h, double lambda,
                                                               TFour w, TFour perW) {
     const TFour zero = {};
-    const double third = 1.0 / 3.0, series = 4.0 / 15.0;
     const TFour k = FourSqrt(FourMax(k2, 0.0));
     const TFour theta = k * h;
     const TFour turns = FourNearest(theta * std::numbers::inv_pi);
@@ -546,37 +556,70 @@ __attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h
     const TFour secant = 1.0 + t * t;
     const TFour p = tk + h * secant;
     const TFour perQ = 1.0 / (lambda * lambda * k2 * t * t + w * w);
-    const TFour small = h * h * h * (third + series * theta * theta);
+    const TFour small = h * h * h * (1.0 / 3.0 + 4.0 / 15.0 * theta * theta);
     const TFour dp =
         (theta < 1e-3 ? small : 0.5 * (h * secant - tk) * perK * perK) + h * h * secant * tk;
     const TFour dq = lambda * lambda * t * (t + theta * secant);
     const double half = 0.5 * lambda;
-    TFourAngle out;
-    out.Turns = turns;
-    out.Tan = lambda * k * t * perW;
-    out.Slope = half * w * p * perQ;
-    out.Curvature = half * w * (dp - p * dq * perQ) * perQ;
-    if (AnyNegative(k2)) {
-        // Below the threshold: tan psi = -lambda kappa tanh(kappa h)/w.
-        const TFour kappa = FourSqrt(FourMax(-k2, 0.0));
-        const TFour z = kappa * h;
-        const TFour th = FourTanh(z);
-        const TFour perKappa = 1.0 / kappa;
-        const TFour thk = th * perKappa;
-        const TFour square = 1.0 - th * th;
-        const TFour pb = thk + h * square;
-        const TFour perQb = 1.0 / (-lambda * lambda * k2 * th * th + w * w);
-        const TFour smallb = h * h * h * (third - series * z * z);
-        const TFour dpb = (z < 1e-3 ? smallb : 0.5 * (thk - h * square) * perKappa * perKappa) +
-                          h * h * square * thk;
-        const TFour dqb = -lambda * lambda * th * (th + z * square);
-        const auto below = k2 < zero;
-        out.Turns = below ? zero : out.Turns;
-        out.Tan = below ? -lambda * kappa * th * perW : out.Tan;
-        out.Slope = below ? half * w * pb * perQb : out.Slope;
-        out.Curvature = below ? half * w * (dpb - pb * dqb * perQb) * perQb : out.Curvature;
+    return {turns, lambda * k * t * perW, half * w * p * perQ,
+            half * w * (dp - p * dq * perQ) * perQ};
+}
+
+__attribute__((target("avx2,fma"))) TFourAngle FourAngleBelow(TFour k2, double h, double lambda,
+                                                              TFour w, TFour perW) {
+    // tan psi = -lambda kappa tanh(kappa h)/w.
+    const TFour kappa = FourSqrt(FourMax(-k2, 0.0));
+    const TFour z = kappa * h;
+    const TFour th = FourTanh(z);
+    const TFour perKappa = 1.0 / kappa;
+    const TFour thk = th * perKappa;
+    const TFour square = 1.0 - th * th;
+    const TFour p = thk + h * square;
+    const TFour perQ = 1.0 / (-lambda * lambda * k2 * th * th + w * w);
+    const TFour small = h * h * h * (1.0 / 3.0 - 4.0 / 15.0 * z * z);
+    const TFour dp =
+        (z < 1e-3 ? small : 0.5 * (thk - h * square) * perKappa * perKappa) + h * h * square * thk;
+    const TFour dq = -lambda * lambda * th * (th + z * square);
+    const double half = 0.5 * lambda;
+    return {TFour{}, -lambda * kappa * th * perW, half * w * p * perQ,
+            half * w * (dp - p * dq * perQ) * perQ};
+}
+
+__attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h, double lambda,
+                                                              TFour w, TFour perW) {
+    const int below = FourLanes(k2 < TFour{});
+    if (below == 0) {
+        return FourAngleAbove(k2, h, lambda, w, perW);
     }
-    return out;
+    if (below == 15) {
+        return FourAngleBelow(k2, h, lambda, w, perW);
+    }
+    const TFourAngle a = FourAngleAbove(k2, h, lambda, w, perW);
+    const TFourAngle b = FourAngleBelow(k2, h, lambda, w, perW);
+    const auto lanes = k2 < TFour{};
+    return {lanes ? b.Turns : a.Turns, lanes ? b.Tan : a.Tan, lanes ? b.Slope : a.Slope,
+            lanes ? b.Curvature : a.Curvature};
+}
+
+// Theta - n pi for four modes n from their two angles: the turns plus the
+// argument of (1 + i tan psi_c)(1 + i tan psi_h) = (1 - ab) + i (a + b), less n
+// pi. Where that lies within 1e-3 of a whole number of turns in every lane (as
+// near the roots), the argument less those turns is atan((a + b)/(1 - ab)),
+// taken from its series y - y^3/3 + y^5/5 (the next term below 2e-19 of it),
+// which also keeps the small difference free of the rounding of n pi.
+__attribute__((target("avx2,fma"))) TFour FourTheta(const TFourAngle& c, const TFourAngle& h,
+                                                    TFour modes) {
+    const TFour zero = {};
+    const TFour num = c.Tan + h.Tan, den = 1.0 - c.Tan * h.Tan;
+    // The argument's turn where the real part is negative.
+    const TFour half = den < zero ? (num < zero ? zero - 1.0 : zero + 1.0) : zero;
+    const TFour y = num / den;
+    const TFour y2 = y * y;
+    const auto near = (c.Turns + h.Turns + half == modes) & (y2 <= 1e-6);
+    if (FourLanes(near) == 15) {
+        return y * (1.0 - y2 * (1.0 / 3.0 - y2 * 0.2));
+    }
+    return (c.Turns + h.Turns - modes) * std::numbers::pi + FourAtan2(num, den);
 }
 
 // A layered column's root searches, mode by mode: Waiting for the search one
@@ -595,9 +638,9 @@ struct TRootSearch {
 // it: Theta as the two angles' turns plus the argument of (1 + i tan
 // psi_c)(1 + i tan psi_h), which is the sum of the two reduced angles since
 // each lies in (-pi/2, pi/2), its curvature known too. The four modes' Newton
-// steps are taken in the vectors where they stay inside their brackets and
-// halve the step before (TBracketedNewton::Step's tests of convergence
-// written out four-wide); a mode whose step is another (the secant's, the
+// (Chebyshev) steps are taken in the vectors where they stay inside their
+// brackets and halve the step before (TBracketedNewton::Step's step and tests
+// of convergence written out four-wide); a mode whose step is another (the secant's, the
 // middle's, a wider one) takes it from Step itself. A mode whose iteration
 // ends within LockstepSteps is Found, its root in mu2; the others are left
 // Going where they stand.
@@ -617,10 +660,10 @@ __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, doub
     const TFour zero = {};
     for (std::size_t first = 0; first < ModeCount; first += 4) {
         int going = 0; // the bits of the lanes still going
-        TFour target;
+        TFour modes;
         for (std::size_t l = 0; l < 4; ++l) {
             const std::size_t mode = first + l;
-            target[l] = static_cast<double>(mode) * pi;
+            modes[l] = static_cast<double>(mode);
             if (search.X[mode] > low && std::isfinite(search.X[mode])) {
                 search.State[mode] = TState::Going;
                 going |= 1 << l;
@@ -644,28 +687,32 @@ __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, doub
         for (int i = 0; i < LockstepSteps && going != 0; ++i) {
             const TFourAngle c = FourLayerAngle(x - cold, front, 1.0, w, perW);
             const TFourAngle h = FourLayerAngle(x - m.Sp, m.H - front, m.M, w, perW);
-            const TFour f =
-                (c.Turns + h.Turns) * pi + FourAtan2(c.Tan + h.Tan, 1.0 - c.Tan * h.Tan) - target;
+            const TFour f = FourTheta(c, h, modes);
             const TFour slope = c.Slope + h.Slope;
             const TFour curvature = c.Curvature + h.Curvature;
             // Step's Newton step and its tests.
             const auto below = f < zero;
             TFour lo1 = below ? x : lo, flo1 = below ? f : flo;
             TFour hi1 = below ? hi : x, fhi1 = below ? fhi : f;
-            const TFour next = x - f / slope;
+            const TFour perSlope = 1.0 / slope;
+            const TFour growth = 0.5 * curvature * perSlope; // f''/(2 f')
+            const TFour ratio = f * growth * perSlope;
+            const TFour factor = FourAbs(ratio) <= 0.5 ? 1.0 + ratio : zero + 1.0;
+            const TFour next = x - f * factor * perSlope;
             const TFour step = next - x;
             const TFour size = FourAbs(step), at = FourAbs(next);
             const auto newton =
-                (next > lo1) & (next < hi1) & (FourAbs(2.0 * f) <= FourAbs(last * slope));
-            const auto quadratic = (size <= 1e-8 * at) &
-                                   (FourAbs(0.5 * curvature / slope) * step * step <= 1e-15 * at);
+                (next > lo1) & (next < hi1) & (FourAbs(2.0 * f * factor) <= FourAbs(last * slope));
+            const auto quadratic =
+                (size <= 1e-8 * at) & (FourAbs(growth) * step * step <= 1e-15 * at);
             const auto shrinking = (size <= 1e-3 * FourAbs(last)) & (size <= 1e-10 * at);
             const auto converged = i > 0 ? quadratic | shrinking : quadratic;
-            const auto ends = newton & (converged | (size <= 2.0 * eps * x) |
-                                        ((hi1 < infinity) & (hi1 - lo1 <= 4.0 * eps * hi1)));
+            const auto ends =
+                (size <= 2.0 * eps * x) |
+                (newton & (converged | ((hi1 < infinity) & (hi1 - lo1 <= 4.0 * eps * hi1))));
             const int exact = FourLanes(f == zero) & going;
             const int done = (FourLanes(ends) & going) & ~exact;
-            const int other = going & ~FourLanes(newton) & ~exact;
+            const int other = going & ~FourLanes(newton) & ~(exact | done);
             for (std::size_t l = 0; l < 4; ++l) {
                 const std::size_t mode = first + l;
                 if (((exact | done) >> l & 1) != 0) {
