@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -1131,12 +1132,13 @@ struct TLayer {
     bool FromTop = false;
 
     void Make(const TColumn& column, bool heated, const TMedium& m) {
+        const TPiece first = column.Piece(0, heated, m);
+        Length = first.Length;
+        FromTop = first.FromTop;
         for (std::size_t n = 0; n < ModeCount; ++n) {
             const TPiece p = column.Piece(n, heated, m);
             A[n] = p.A;
             K2[n] = p.K2;
-            Length = p.Length;
-            FromTop = p.FromTop;
         }
     }
     TPiece Piece(std::size_t n) const { return {A[n], K2[n], Length, FromTop}; }
@@ -1273,7 +1275,10 @@ __attribute__((target("avx2,fma"))) void FourWideLayerAt(const TLayer& layer, do
 }
 
 // Each outer mode j against four inner modes at a time, the Wronskian, its
-// size, divisor and test in registers.
+// size, divisor and test in registers. Low and High: whether the piece's bottom
+// and top lie inside the height (at the height's bottom and top every mode's
+// value and slope are zero, and their terms are left out).
+template <bool Low, bool High>
 __attribute__((target("avx2,fma"))) int
 FourWideWronskianPairs(const TModeEnds& f0, const TModeEnds& f1, const double* fk2,
                        const TModeEnds& g0, const TModeEnds& g1, const double* gk2,
@@ -1286,26 +1291,30 @@ FourWideWronskianPairs(const TModeEnds& f0, const TModeEnds& f1, const double* f
         const TFour gsv0 = FourOf(g0.SizeV[j]), gsd0 = FourOf(g0.SizeD[j]);
         const TFour gsv1 = FourOf(g1.SizeV[j]), gsd1 = FourOf(g1.SizeD[j]);
         const TFour gk = FourOf(gk2[j]), scale = FourOf(outerScale[j]);
+        // Bit i: the Wronskian serves pair i, j (the list made after the
+        // column, so that the loop has no branch on the test).
+        unsigned served = 0;
         for (std::size_t i = 0; i < ModeCount; i += 4) {
-            const TFour wronskian = (FourAt(&f1.D[i]) * gv1 - FourAt(&f1.V[i]) * gd1) -
-                                    (FourAt(&f0.D[i]) * gv0 - FourAt(&f0.V[i]) * gd0);
-            const TFour size = FourAt(&f1.SizeD[i]) * gsv1 + FourAt(&f1.SizeV[i]) * gsd1 +
-                               FourAt(&f0.SizeD[i]) * gsv0 + FourAt(&f0.SizeV[i]) * gsd0;
+            TFour wronskian = {}, size = {};
+            if constexpr (High) {
+                wronskian = FourAt(&f1.D[i]) * gv1 - FourAt(&f1.V[i]) * gd1;
+                size = FourAt(&f1.SizeD[i]) * gsv1 + FourAt(&f1.SizeV[i]) * gsd1;
+            }
+            if constexpr (Low) {
+                wronskian = wronskian - (FourAt(&f0.D[i]) * gv0 - FourAt(&f0.V[i]) * gd0);
+                size = size + FourAt(&f0.SizeD[i]) * gsv0 + FourAt(&f0.SizeV[i]) * gsd0;
+            }
             const TFour divisor = gk - FourAt(fk2 + i);
             const TFourBits serves =
                 FourAbs(divisor) * FourAt(innerScale + i) * scale - 0.1 * size > 0.0;
             const std::size_t at = i + ModeCount * j;
             TFour& to = *reinterpret_cast<TFour*>(q + at);
             to += serves ? lambda * wronskian / divisor : FourOf(0.0);
-            const int lanes = FourLanes(serves);
-            if (lanes != 15) {
-                for (std::size_t l = 0; l < 4; ++l) {
-                    if ((lanes >> l & 1) == 0) {
-                        direct[static_cast<std::size_t>(count++)] =
-                            static_cast<std::uint16_t>(at + l);
-                    }
-                }
-            }
+            served |= static_cast<unsigned>(FourLanes(serves)) << i;
+        }
+        for (unsigned fails = ~served & ((1u << ModeCount) - 1); fails != 0; fails &= fails - 1) {
+            direct[static_cast<std::size_t>(count++)] =
+                static_cast<std::uint16_t>(ModeCount * j + std::countr_zero(fails));
         }
     }
     return count;
@@ -1462,9 +1471,13 @@ void ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m,
         const TModeEnds& g1 = *sides[1].At[c + 1][0];
 #if TAVIX_FOUR_WIDE
         if (four) {
-            const int pairs =
-                FourWideWronskianPairs(f0, f1, f.K2.data(), g0, g1, g.K2.data(), innerScale.data(),
-                                       outerScale.data(), lambda, q.data(), direct);
+            // The piece's bottom inside the height (c > 0), its top (c + 2 < count).
+            const auto wronskian = c > 0 ? (c + 2 < count ? FourWideWronskianPairs<true, true>
+                                                          : FourWideWronskianPairs<true, false>)
+                                         : (c + 2 < count ? FourWideWronskianPairs<false, true>
+                                                          : FourWideWronskianPairs<false, false>);
+            const int pairs = wronskian(f0, f1, f.K2.data(), g0, g1, g.K2.data(), innerScale.data(),
+                                        outerScale.data(), lambda, q.data(), direct);
             FourWideDirectPairs(f, g, a, b, m.H, lambda, direct, pairs, q.data());
             continue;
         }
