@@ -811,13 +811,13 @@ __attribute__((target("avx2,fma"))) TFourTrig FourTrig(TFour k2, double x) {
 }
 
 // Trig at k^2 = x - threshold for four modes from FourLayerAngle's K, T and
-// Turns at the point at where each mode's root search last evaluated it,
+// Turns at the point `at` where each mode's root search last evaluated it,
 // without sines and cosines: with delta's cosine 1/sqrt(1 + T^2) and sine T
 // times that, the angle k h moved on by its small change (the series of its
 // cosine and sine); below the threshold C = 1/(1 + t) and S = -kappa t/(1 +
 // t), t = tanh(kappa h) moved on likewise. False where a mode's k^2 changes
 // sign on the way or its angle changes by more than 1e-5 (then the series'
-// first term left out is below 1e-27).
+// first terms left out are below 2e-26).
 __attribute__((target("avx2,fma"))) bool FourTrigMovedOn(TFour x, TFour at, double threshold,
                                                          double h, TFour k, TFour t, TFour turns,
                                                          TFourTrig& out) {
