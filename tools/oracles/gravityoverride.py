@@ -444,7 +444,12 @@ def write_integrals():
 # forms: (s', eta, M, H, inner, outer), a column "heated", "cold" or its
 # front's height. Adjacent rings, a ring and the cold oil beyond R, the heated
 # zone and the first ring (where modes of both coincide at s' 0), fronts a
-# hair apart, and modes localised at the front (eta s' far from s').
+# hair apart, and modes localised at the front (eta s' far from s'). The last
+# three have fronts far apart, so that the outer column's roots, which the
+# member's search starts from the inner's, start far from them: over a far
+# less mobile cold oil (M 20, eta 0.1, where the front condition rises in
+# steep steps), with every mode below the cold oil's threshold, and the
+# contrast the other way (M 0.05, eta 10), where some take many steps.
 OVERLAP_CASES = [
     (1e-2, 0.5, 5.0, 50.0, 20.0, 21.3),
     (0.3, 2.0, 0.5, 80.0, 60.0, "cold"),
@@ -452,6 +457,9 @@ OVERLAP_CASES = [
     (0.0, 1.0, 3.0, 50.0, "heated", 20.0),
     (0.0, 1.0, 3.0, 36.25, 18.125, 18.125 + 1e-9),
     (5.0, 0.1, 2.0, 50.0, 30.0, 31.0),
+    (5e-2, 0.1, 20.0, 50.0, 10.0, 16.0),
+    (3.0, 2.0, 0.5, 80.0, 40.0, 48.0),
+    (1.0, 10.0, 0.05, 50.0, 2.0, 48.0),
 ]
 
 

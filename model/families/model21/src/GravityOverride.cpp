@@ -360,13 +360,15 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
 // -lambda kappa tanh(kappa h)/w where k^2 = -kappa^2 < 0), on the branch that
 // follows k h; the continuity reads tan psi_c = -tan psi_h, and the angles'
 // sum Theta rises strictly with mu^2 (Sturm), from below -pi/2 under both
-// thresholds. Mode n is therefore the one root of Theta = n pi: each is found
-// by Newton's method on Theta kept inside its bracket (the root below it and
-// the first point found above), starting from the given start (the same
-// ring's root at nearby s', see TRootTrail) or else from the previous ring's
-// root of the same mode, which moves little with the front (carried on
-// linearly with the front where the ring before that is known too), or from
-// the previous roots' spacing.
+// thresholds. Mode n is therefore the one root of Theta = n pi, and an
+// iteration on Theta - n pi that converges finds mode n whatever its start:
+// each is found by Newton's method on Theta kept inside its bracket (the root
+// below it and the first point found above), starting from the given start
+// (the same ring's root at nearby s', see TRootTrail) or else from the
+// previous ring's root of the same mode, which moves little with the front
+// (carried on linearly with the front where the ring before that is known
+// too), or from the previous roots' spacing; where the processor allows, four
+// modes at a time (FourWideRoots), one at a time those it leaves.
 struct TAngle {
     double Psi = 0, Slope = 0; // psi and d psi/d mu^2
 };
@@ -518,6 +520,7 @@ double SafeguardedRoot(int n, TBracketedNewton& newton, double x, double w, doub
 // difference loses its digits there.
 struct TFourAngle {
     TFour Turns, Tan, Slope, Curvature;
+    TFour K, T; // k and T, or kappa and tanh(kappa h) below the threshold
 };
 
 // FourLayerAngle's above the threshold (k^2 >= 0) and below it.
@@ -541,8 +544,12 @@ __attribute__((target("avx2,fma"))) TFourAngle FourAngleAbove(TFour k2, double h
         (theta < 1e-3 ? small : 0.5 * (h * secant - tk) * perK * perK) + h * h * secant * tk;
     const TFour dq = lambda * lambda * t * (t + theta * secant);
     const double half = 0.5 * lambda;
-    return {turns, lambda * k * t * perW, half * w * p * perQ,
-            half * w * (dp - p * dq * perQ) * perQ};
+    return {turns,
+            lambda * k * t * perW,
+            half * w * p * perQ,
+            half * w * (dp - p * dq * perQ) * perQ,
+            k,
+            t};
 }
 
 __attribute__((target("avx2,fma"))) TFourAngle FourAngleBelow(TFour k2, double h, double lambda,
@@ -561,8 +568,12 @@ __attribute__((target("avx2,fma"))) TFourAngle FourAngleBelow(TFour k2, double h
         (z < 1e-3 ? small : 0.5 * (thk - h * square) * perKappa * perKappa) + h * h * square * thk;
     const TFour dq = -lambda * lambda * th * (th + z * square);
     const double half = 0.5 * lambda;
-    return {TFour{}, -lambda * kappa * th * perW, half * w * p * perQ,
-            half * w * (dp - p * dq * perQ) * perQ};
+    return {TFour{},
+            -lambda * kappa * th * perW,
+            half * w * p * perQ,
+            half * w * (dp - p * dq * perQ) * perQ,
+            kappa,
+            th};
 }
 
 __attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h, double lambda,
@@ -577,8 +588,8 @@ __attribute__((target("avx2,fma"))) TFourAngle FourLayerAngle(TFour k2, double h
     const TFourAngle a = FourAngleAbove(k2, h, lambda, w, perW);
     const TFourAngle b = FourAngleBelow(k2, h, lambda, w, perW);
     const auto lanes = k2 < TFour{};
-    return {lanes ? b.Turns : a.Turns, lanes ? b.Tan : a.Tan, lanes ? b.Slope : a.Slope,
-            lanes ? b.Curvature : a.Curvature};
+    return {lanes ? b.Turns : a.Turns,         lanes ? b.Tan : a.Tan, lanes ? b.Slope : a.Slope,
+            lanes ? b.Curvature : a.Curvature, lanes ? b.K : a.K,     lanes ? b.T : a.T};
 }
 
 // Theta - n pi for four modes n from their two angles: the turns plus the
@@ -604,12 +615,18 @@ __attribute__((target("avx2,fma"))) TFour FourTheta(const TFourAngle& c, const T
 
 // A layered column's root searches, mode by mode: Waiting for the search one
 // mode at a time, Going (an iteration begun four modes at a time that stands
-// at X with Newton's state), or Found.
+// at X with Newton's state), Found four modes at a time (X the last point
+// evaluated, where the two layers' angles had K, T and Turns as FourLayerAngle
+// gives them), or Alone (found one mode at a time).
 struct TRootSearch {
-    enum class TState { Waiting, Going, Found };
+    enum class TState { Waiting, Going, Found, Alone };
     std::array<TState, ModeCount> State{};
     std::array<double, ModeCount> X{}, W{};
     std::array<TBracketedNewton, ModeCount> Newton{};
+    struct TLayer {
+        std::array<double, ModeCount> K, T, Turns;
+    };
+    TLayer Cold, Heated;
 };
 
 // The roots of the layered column's modes four at a time, Newton's
@@ -700,7 +717,8 @@ __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, doub
                     search.State[mode] = TState::Found;
                 }
             }
-            going &= ~(exact | done);
+            int ended = exact | done;
+            going &= ~ended;
             TFour x1 = newton ? next : x;
             TFour last1 = newton ? step : last;
             for (std::size_t l = 0; l < 4; ++l) {
@@ -714,6 +732,7 @@ __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, doub
                     mu2[first + l] = to;
                     search.State[first + l] = TState::Found;
                     going &= ~(1 << l);
+                    ended |= 1 << l;
                 }
                 x1[l] = to;
                 lo1[l] = newton1.Lo;
@@ -722,6 +741,18 @@ __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, doub
                 fhi1[l] = newton1.FHi;
                 last1[l] = newton1.Last;
                 halve[l] = newton1.Halve;
+            }
+            for (std::size_t l = 0; l < 4; ++l) {
+                if ((ended >> l & 1) != 0) {
+                    const std::size_t mode = first + l;
+                    search.X[mode] = x[l];
+                    search.Cold.K[mode] = c.K[l];
+                    search.Cold.T[mode] = c.T[l];
+                    search.Cold.Turns[mode] = c.Turns[l];
+                    search.Heated.K[mode] = h.K[l];
+                    search.Heated.T[mode] = h.T[l];
+                    search.Heated.Turns[mode] = h.Turns[l];
+                }
             }
             x = x1;
             last = last1;
@@ -759,13 +790,85 @@ __attribute__((target("avx2,fma"))) TFourTrig FourTrig(TFour k2, double x) {
     return out;
 }
 
-// The layered column's Top, ColdEnd and HeatedEnd (below) four modes at a time.
-__attribute__((target("avx2,fma"))) void FourWideEnds(TColumn& column, const TMedium& m) {
+// Trig at k^2 = x - threshold for four modes from FourLayerAngle's K, T and
+// Turns at the point at where each mode's root search last evaluated it,
+// without sines and cosines: with delta's cosine 1/sqrt(1 + T^2) and sine T
+// times that, the angle k h moved on by its small change (the series of its
+// cosine and sine); below the threshold C = 1/(1 + t) and S = -kappa t/(1 +
+// t), t = tanh(kappa h) moved on likewise. False where a mode's k^2 changes
+// sign on the way or its angle changes by more than 1e-5 (then the series'
+// first term left out is below 1e-27).
+__attribute__((target("avx2,fma"))) bool FourTrigMovedOn(TFour x, TFour at, double threshold,
+                                                         double h, TFour k, TFour t, TFour turns,
+                                                         TFourTrig& out) {
+    const TFour zero = {};
+    const TFour k2 = x - threshold;
+    const auto below = (at - threshold) < zero;
+    if (FourLanes((k2 < zero) != below) != 0) {
+        return false;
+    }
+    const TFour kx = FourSqrt(FourAbs(k2));
+    // The angle's (or kappa h's) change, h (k_x - k) written so as to keep
+    // its digits.
+    const TFour sum = kx + k;
+    TFour move = sum > zero ? h * (below ? at - x : x - at) / sum : zero;
+    if (FourLanes(FourAbs(move) > 1e-5) != 0) {
+        return false;
+    }
+    const TFour move2 = move * move;
+    const TFour sine = move * (1.0 - move2 * (1.0 / 6.0));
+    TFourTrig result{};
+    if (FourLanes(below) != 15) {
+        const TFour cosine = 1.0 - 0.5 * move2 * (1.0 - move2 * (1.0 / 12.0));
+        const TFour cd = 1.0 / FourSqrt(1.0 + t * t);
+        const TFour sd = t * cd;
+        // (-1)^turns.
+        const TFour sign = FourNearest(0.5 * turns) * 2.0 == turns ? zero + 1.0 : zero - 1.0;
+        result.C = sign * (cd * cosine - sd * sine);
+        result.S = sign * kx * (sd * cosine + cd * sine);
+    }
+    if (FourLanes(below) != 0) {
+        // tanh(kappa h + move), tanh of the move by its series.
+        const TFour tau = move * (1.0 - move2 * (1.0 / 3.0));
+        const TFour tx = (t + tau) / (1.0 + t * tau);
+        const TFour per = 1.0 / (1.0 + tx);
+        result.C = below ? per : result.C;
+        result.S = below ? -kx * tx * per : result.S;
+    }
+    out = result;
+    return true;
+}
+
+// The layered column's Top, ColdEnd and HeatedEnd (below) four modes at a
+// time: where the four modes' roots were found four at a time, from their
+// root searches' last evaluations (FourTrigMovedOn), else from Trig's sines
+// and cosines.
+__attribute__((target("avx2,fma"))) void FourWideEnds(TColumn& column, const TMedium& m,
+                                                      const TRootSearch& search) {
+    using TState = TRootSearch::TState;
     const double k02 = (std::numbers::pi / m.H) * (std::numbers::pi / m.H);
+    const double cold = m.Eta * m.Sp;
+    const double h1 = m.H - column.Front, h2 = column.Front;
     for (std::size_t first = 0; first < ModeCount; first += 4) {
-        const TFour mu2 = *reinterpret_cast<const TFour*>(column.Mu2.data() + first);
-        const TFourTrig c = FourTrig(mu2 - m.Eta * m.Sp, column.Front);
-        const TFourTrig h = FourTrig(mu2 - m.Sp, m.H - column.Front);
+        const TFour mu2 = FourAt(column.Mu2.data() + first);
+        TFourTrig c, h;
+        bool moved = true;
+        for (std::size_t l = 0; l < 4; ++l) {
+            moved = moved && search.State[first + l] == TState::Found;
+        }
+        if (moved) {
+            const TFour at = FourAt(search.X.data() + first);
+            moved = FourTrigMovedOn(mu2, at, cold, h2, FourAt(search.Cold.K.data() + first),
+                                    FourAt(search.Cold.T.data() + first),
+                                    FourAt(search.Cold.Turns.data() + first), c) &&
+                    FourTrigMovedOn(mu2, at, m.Sp, h1, FourAt(search.Heated.K.data() + first),
+                                    FourAt(search.Heated.T.data() + first),
+                                    FourAt(search.Heated.Turns.data() + first), h);
+        }
+        if (!moved) {
+            c = FourTrig(mu2 - cold, h2);
+            h = FourTrig(mu2 - m.Sp, h1);
+        }
         const TFour w2 = FourMax(mu2, k02);
         *reinterpret_cast<TFour*>(column.Top.data() + first) =
             (c.C * h.C - c.S * m.M * h.S / w2) / (h.C * h.C + m.M * h.S * m.M * h.S / w2);
@@ -854,10 +957,11 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
             return false;
         }
         column.Mu2[mode] = root;
+        search.State[mode] = TState::Alone;
     }
 #if TAVIX_FOUR_WIDE
     if (FourWide()) {
-        FourWideEnds(column, m);
+        FourWideEnds(column, m, search);
         ColumnIntegrals(column, m);
         return true;
     }

@@ -776,11 +776,14 @@ TEST(Model21Members, GravityOverrideLimits) {
 // against Gauss-Legendre quadrature of the transcription's modes (its roots
 // by brentq; tools/oracles/gravityoverride.py): adjacent rings, a ring and the
 // cold oil, the heated zone and a ring (modes of both coinciding at s' 0),
-// fronts a hair apart, modes localised at the front. Within 1e-11 of the two
-// norms' scale.
+// fronts a hair apart, modes localised at the front, and three pairs of rings
+// with fronts far apart, where the outer column's eigenvalue search starts
+// far from its roots (from the inner column's): steep contrast, every mode
+// below the cold oil's threshold, and the contrast the other way, where some
+// modes take many steps. Within 1e-11 of the two norms' scale.
 TEST(Model21Members, GravityOverrideOverlapsAgainstQuadrature) {
     const auto rows = test::ReadCsvRows("override_overlaps.csv");
-    ASSERT_EQ(rows.size(), 6u * (1 + 2 * 24 + 24 * 24));
+    ASSERT_EQ(rows.size(), 9u * (1 + 2 * 24 + 24 * 24));
     const auto column = [](const std::string& text) {
         using TKind = model21::TOverrideColumn::TKind;
         if (text == "heated" || text == "cold") {
