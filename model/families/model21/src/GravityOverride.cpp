@@ -56,42 +56,22 @@ bool FourWide() {
 } // namespace
 } // namespace tavix::model21
 
-// libmvec's AVX2 variants (the x86-64 vector ABI's names).
+// libmvec's AVX2 variants, named here for what they compute (their own names
+// are the x86-64 vector ABI's).
+using TavixFour = tavix::model21::TFour;
 extern "C" {
-__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_sin(tavix::model21::TFour);
-__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_cos(tavix::model21::TFour);
-__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_exp(tavix::model21::TFour);
-__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_expm1(tavix::model21::TFour);
-__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tanh(tavix::model21::TFour);
-__attribute__((target("avx2,fma"))) tavix::model21::TFour _ZGVdN4v_tan(tavix::model21::TFour);
+__attribute__((target("avx2,fma"))) TavixFour FourSin(TavixFour) __asm__("_ZGVdN4v_sin");
+__attribute__((target("avx2,fma"))) TavixFour FourCos(TavixFour) __asm__("_ZGVdN4v_cos");
+__attribute__((target("avx2,fma"))) TavixFour FourExp(TavixFour) __asm__("_ZGVdN4v_exp");
+__attribute__((target("avx2,fma"))) TavixFour FourExpm1(TavixFour) __asm__("_ZGVdN4v_expm1");
+__attribute__((target("avx2,fma"))) TavixFour FourTanh(TavixFour) __asm__("_ZGVdN4v_tanh");
+__attribute__((target("avx2,fma"))) TavixFour FourTan(TavixFour) __asm__("_ZGVdN4v_tan");
 __attribute__((target("avx2,fma")))
-tavix::model21::TFour _ZGVdN4vv_atan2(tavix::model21::TFour, tavix::model21::TFour);
+TavixFour FourAtan2(TavixFour, TavixFour) __asm__("_ZGVdN4vv_atan2");
 }
 
 namespace tavix::model21 {
 namespace {
-
-__attribute__((target("avx2,fma"))) inline TFour FourSin(TFour x) {
-    return _ZGVdN4v_sin(x);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourCos(TFour x) {
-    return _ZGVdN4v_cos(x);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourExp(TFour x) {
-    return _ZGVdN4v_exp(x);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourExpm1(TFour x) {
-    return _ZGVdN4v_expm1(x);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourTanh(TFour x) {
-    return _ZGVdN4v_tanh(x);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourTan(TFour x) {
-    return _ZGVdN4v_tan(x);
-}
-__attribute__((target("avx2,fma"))) inline TFour FourAtan2(TFour y, TFour x) {
-    return _ZGVdN4vv_atan2(y, x);
-}
 
 // A vector of one value, four doubles from an address, the lanes' |x|,
 // sqrt(x) and sqrt(|x|), their nearest integers (ties to even, as nearbyint in

@@ -278,18 +278,27 @@ TEST(Model21Members, HeatLossCurvesAgainstTheMpmathInversion) {
 
 // Each row of a table (code, values, s, pw): the member's Laplace value at s
 // within 1e-7.
-void ExpectLaplaceValuesOfTable(const char* file, std::size_t count) {
+// Each row of a table of members (code, values, then the row's figures): the
+// member made with its values, then check(member, row).
+template <class TCheck>
+void ForEachMemberRow(const char* file, std::size_t count, TCheck&& check) {
     const auto rows = test::ReadCsvRows(file);
     ASSERT_EQ(rows.size(), count);
     for (const auto& row : rows) {
         auto model = Make(row[0]);
         ASSERT_NE(model, nullptr);
         test::SetAll(*model, test::ParseValues(row[1]));
+        check(*model, row);
+    }
+}
+
+void ExpectLaplaceValuesOfTable(const char* file, std::size_t count) {
+    ForEachMemberRow(file, count, [](TModel& model, const std::vector<std::string>& row) {
         const double s = std::stod(row[2]);
         const double pw = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw))
+        EXPECT_NEAR(model.LaplaceSolution(s), pw, 1e-7 * std::abs(pw))
             << row[0] << " " << row[1] << " s " << s;
-    }
+    });
 }
 
 // The circle members' seven- and five-unknown systems against mpmath's
@@ -537,18 +546,14 @@ TEST(Model21Members, HeatLossConversions) {
 // below.
 TEST(Model21Members, GravityOverrideAgainstTranscription) {
     ExpectLaplaceValuesOfTable("override_laplace.csv", 30u);
-    const auto rows = test::ReadCsvRows("override_curves.csv");
-    ASSERT_EQ(rows.size(), 40u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        test::SetAll(*model, test::ParseValues(row[1]));
-        const double t = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        EXPECT_NEAR(StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t), p,
-                    1e-7 * p)
-            << row[1] << " at " << t;
-    }
+    ForEachMemberRow(
+        "override_curves.csv", 40u, [](TModel& model, const std::vector<std::string>& row) {
+            const double t = std::stod(row[2]);
+            const double p = std::stod(row[3]);
+            EXPECT_NEAR(StehfestSum([&](double s) { return model.LaplaceSolution(s); }, t), p,
+                        1e-7 * p)
+                << row[1] << " at " << t;
+        });
 }
 
 // The near-vertical front over the far less mobile cold oil (the
@@ -707,21 +712,18 @@ TEST(Model21Members, GravityOverrideValueWhateverCameBefore) {
 // (at most 2.6e-4 in pD and 1.7e-3 in the derivative, the latter at the
 // level of the solves' round-off, 3e-3, that the inversion amplifies).
 TEST(Model21Members, GravityOverrideAgainstFiniteDifferences) {
-    const auto rows = test::ReadCsvRows("override_fd.csv");
-    ASSERT_EQ(rows.size(), 24u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        test::SetAll(*model, test::ParseValues(row[1]));
-        const double t = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        const double d = std::stod(row[4]);
-        EXPECT_LT(std::stod(row[5]), 1e-3) << "the grid's own change in pD at " << t;
-        EXPECT_LT(std::stod(row[6]), 4e-3) << "the grid's own change in the derivative at " << t;
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * p) << row[1] << " at " << t;
-        EXPECT_NEAR(test::LogDerivative(*model, t), d, 0.04 * std::abs(d) + 0.004)
-            << row[1] << " at " << t;
-    }
+    ForEachMemberRow(
+        "override_fd.csv", 24u, [](TModel& model, const std::vector<std::string>& row) {
+            const double t = std::stod(row[2]);
+            const double p = std::stod(row[3]);
+            const double d = std::stod(row[4]);
+            EXPECT_LT(std::stod(row[5]), 1e-3) << "the grid's own change in pD at " << t;
+            EXPECT_LT(std::stod(row[6]), 4e-3)
+                << "the grid's own change in the derivative at " << t;
+            EXPECT_NEAR(model.DimensionlessPressure(t), p, 3e-3 * p) << row[1] << " at " << t;
+            EXPECT_NEAR(test::LogDerivative(model, t), d, 0.04 * std::abs(d) + 0.004)
+                << row[1] << " at " << t;
+        });
 }
 
 // A vertical front is the heat-loss Darcy composite (skin 0, no interface skin,
