@@ -1000,11 +1000,13 @@ struct TMap {
 // What a change of column at one radius takes from the height's integrals (the
 // overlaps Q_nm = integral of lambda_outer phi_inner,n phi_outer,m, and both
 // columns' norms N_n = integral of lambda phi_n^2): the inverses of the norms
-// and Q scaled by them.
+// and Q scaled by them. Left unset until ChangeFactors fills it (a geometry
+// made at each s' makes some forty, and a change the carry never takes, the
+// last ring's where the rings beyond the reach are left out, is never filled).
 struct TChange {
-    TVector InnerNorm = TVector::Zero(), OuterNorm = TVector::Zero(); // 1/N
+    TVector InnerNorm, OuterNorm; // 1/N
     // What ChangeColumn multiplies by: d = diag(1/N_inner) Q, c = diag(1/N_outer) Q^T.
-    TMatrix Left = TMatrix::Zero(), Right = TMatrix::Zero();
+    TMatrix Left, Right;
 };
 
 // A piece's value and its slope d/dz at z.
@@ -1550,27 +1552,97 @@ __attribute__((target("avx2,fma"))) void FourWideLowerProduct(const double* a, c
 constexpr int SystemRow = 52;
 using TSystemRows = double[ModeCount][SystemRow];
 
-//
+// The elimination in order, two pivots at a time: row k + 1 less its share of
+// row k, then each row below less its shares of both at once (one load and
+// store of it for two multiply-adds), two rows at a time; false at the first
+// pivot not above 0.
+__attribute__((target("avx2,fma"))) bool FourWideEliminateInOrder(TSystemRows& row) {
+    constexpr int Vectors = SystemRow / 4;
+    const auto positive = [](double pivot) {
+        return pivot > 0.0 && pivot < std::numeric_limits<double>::infinity();
+    };
+    static_assert(ModeCount % 2 == 0, "pivots in pairs");
+    for (int k = 0; k < ModeCount; k += 2) {
+        const int k1 = k + 1;
+        if (!positive(row[k][k])) {
+            return false;
+        }
+        const double inverse0 = 1.0 / row[k][k];
+        const TFour* p0 = reinterpret_cast<const TFour*>(row[k]);
+        const int from = k / 4;
+        {
+            const TFour l = FourOf(row[k1][k] * inverse0);
+            TFour* t = reinterpret_cast<TFour*>(row[k1]);
+            for (int q = from; q < Vectors; ++q) {
+                t[q] -= l * p0[q];
+            }
+            row[k1][k] = 0.0;
+        }
+        if (!positive(row[k1][k1])) {
+            return false;
+        }
+        const double inverse1 = 1.0 / row[k1][k1];
+        const TFour* p1 = reinterpret_cast<const TFour*>(row[k1]);
+        const double across = row[k][k1];
+        // Row i's shares of rows k and k + 1.
+        const auto l = [&](int i) { return row[i][k] * inverse0; };
+        const auto m = [&](int i, double li) { return (row[i][k1] - li * across) * inverse1; };
+        int i = k + 2;
+        for (; i + 1 < ModeCount; i += 2) {
+            const double a0 = l(i), a1 = l(i + 1);
+            const TFour l0 = {a0, a0, a0, a0}, l1 = {a1, a1, a1, a1};
+            const double b0 = m(i, a0), b1 = m(i + 1, a1);
+            const TFour m0 = {b0, b0, b0, b0}, m1 = {b1, b1, b1, b1};
+            TFour* t0 = reinterpret_cast<TFour*>(row[i]);
+            TFour* t1 = reinterpret_cast<TFour*>(row[i + 1]);
+            for (int q = from; q < Vectors; ++q) {
+                const TFour a = p0[q], b = p1[q];
+                TFour u = t0[q], v = t1[q];
+                u -= l0 * a;
+                v -= l1 * a;
+                u -= m0 * b;
+                v -= m1 * b;
+                t0[q] = u;
+                t1[q] = v;
+            }
+            row[i][k] = row[i][k1] = 0.0;
+            row[i + 1][k] = row[i + 1][k1] = 0.0;
+        }
+        for (; i < ModeCount; ++i) {
+            const double a = l(i), b = m(i, a);
+            const TFour li = {a, a, a, a}, mi = {b, b, b, b};
+            TFour* t = reinterpret_cast<TFour*>(row[i]);
+            for (int q = from; q < Vectors; ++q) {
+                TFour u = t[q];
+                u -= li * p0[q];
+                u -= mi * p1[q];
+                t[q] = u;
+            }
+            row[i][k] = row[i][k1] = 0.0;
+        }
+    }
+    return true;
+}
+
 // Without pivoting (the crossing's systems, whose pivots are all positive, see
-// FourWideCross), false where a pivot is not above 0: the rows are then spoilt
-// and the caller solves again with pivoting.
+// FourWideCross) by FourWideEliminateInOrder, false where a pivot is not above
+// 0: the rows are then spoilt and the caller solves again with pivoting.
 __attribute__((target("avx2,fma"))) bool FourWideSolveRows(TSystemRows& row, bool pivoting) {
     constexpr int Vectors = SystemRow / 4;
-    for (int k = 0; k < ModeCount; ++k) {
-        if (pivoting) {
-            int p = k;
-            for (int i = k + 1; i < ModeCount; ++i) {
-                if (std::abs(row[i][k]) > std::abs(row[p][k])) {
-                    p = i;
-                }
+    if (!pivoting && !FourWideEliminateInOrder(row)) {
+        return false;
+    }
+    for (int k = 0; k < ModeCount && pivoting; ++k) {
+        int p = k;
+        for (int i = k + 1; i < ModeCount; ++i) {
+            if (std::abs(row[i][k]) > std::abs(row[p][k])) {
+                p = i;
             }
-            if (p != k) {
-                for (int j = 0; j < SystemRow; ++j) {
-                    std::swap(row[k][j], row[p][j]);
-                }
+        }
+        if (p != k) {
+            for (int j = 0; j < SystemRow; ++j) {
+                std::swap(row[k][j], row[p][j]);
             }
-        } else if (!(row[k][k] > 0.0 && row[k][k] < std::numeric_limits<double>::infinity())) {
-            return false;
         }
         const TFour* pivot = reinterpret_cast<const TFour*>(row[k]);
         // The columns before k are 0 in the pivot row: the update starts at
@@ -1853,6 +1925,10 @@ void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVec
 // last). Rings whose inner radius lies beyond `reach` are not made (the well
 // term leaves them out, see there); then the last region made has no change.
 struct TRegion {
+    // Written out (not defaulted), so that emplace_back's value-initialisation
+    // does not first clear the whole region (some 12 kB, its change's
+    // matrices filled afterwards anyway) at each ring of each value.
+    TRegion() {}
     TColumn Column;
     double Inner = 0, Outer = 0;
     TChange Change;
@@ -2136,9 +2212,11 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     const double run = g.Thickness * std::cos(g.Inclination) / std::sin(g.Inclination);
     // A front within 1e-9 R of vertical is vertical.
     const double foot = run > 1e-9 * g.Radius ? g.Radius - run : g.Radius;
-    if (foot > 1.0 && eps * (foot - 1.0) > 30.0) {
-        // The front 30 arguments beyond the well changes nothing in double
-        // precision: the heated zone's homogeneous well.
+    if (foot > 1.0 && eps * (foot - 1.0) > 18.0) {
+        // The front 18 arguments beyond the well reflects below e^-36, the
+        // rounding of a value (the heat loss's standing pressure beyond it
+        // reaches the well once, at e^-18 of its share, as at the reach
+        // below): the heated zone's homogeneous well.
         const TScaledBessel w = ScaledBessel(eps);
         const double z = w.K0 / (eps * w.K1);
         return FiniteOrNoValue((1.0 / s + c0 / z) / (1.0 / z + g.Storage * s));
