@@ -333,7 +333,8 @@ TScaledBessel SmallBessel(double x, double logHalfX) {
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__GLIBC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-TScaledBessel ScaledBesselByPowers(double x) {
+TScaledBessel
+ScaledBesselByPowers(double x) {
     if (!(x > 2.0 && x < Infinity)) {
         return ScaledBessel(x);
     }
