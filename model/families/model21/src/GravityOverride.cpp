@@ -641,6 +641,10 @@ struct TRootSearch {
 // middle's, a wider one) takes it from Step itself. A mode whose iteration
 // ends within LockstepSteps is Found, its root in mu2; the others are left
 // Going where they stand.
+//
+// Long: one lockstep iteration, its vectors of four modes held across the
+// step, the bracket's update and the tests of convergence; split, they would
+// pass through memory at every step.
 constexpr int LockstepSteps = 20;
 
 __attribute__((target("avx2,fma"))) void FourWideRoots(TRootSearch& search, double front,
