@@ -327,14 +327,7 @@ TScaledBessel SmallBessel(double x, double logHalfX) {
     return {i0, i1, e[2] - logHalfX * i0, 1.0 / x + logHalfX * i1 - 0.25 * x * e[3]};
 }
 
-// Where the processor has AVX2 (tested once, when the program loads) a clone
-// built for it takes each row step on all four functions in one vector: no
-// fused multiply-adds, so the same doubles as the generic build's.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__GLIBC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-TScaledBessel
-ScaledBesselByPowers(double x) {
+TScaledBessel ScaledBesselByPowers(double x) {
     if (!(x > 2.0 && x < Infinity)) {
         return ScaledBessel(x);
     }
