@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +55,9 @@ const std::set<QString>& Excluded() {
 
 // The time between two random steps, ms.
 constexpr int TickMs = 40;
+// The ticks in a row the run makes its window the active one before it acts
+// regardless (a window the program keeps deactivating).
+constexpr int MaxActivations = 25;
 // How long the run waits for the program's work (a computation, a load, a
 // window's progress) before it acts again, as a user waits; past it, it acts
 // while the work runs (times the suite's time factor), ms.
@@ -127,6 +131,19 @@ void CatchCrashes(const QString& folder) {
         ::sigaction(signal, &action, nullptr);
 #endif
 }
+
+// Drops the X server's focus events (FocusIn and FocusOut, codes 9 and 10 of the
+// X protocol; the high bit marks an event sent by a client): the random run
+// activates its windows itself (TRandomRun::Tick).
+class TServerFocusFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !message)
+            return false;
+        const unsigned kind = *static_cast<const unsigned char*>(message) & 0x7fu;
+        return kind == 9 || kind == 10;
+    }
+};
 
 std::int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -285,11 +302,15 @@ TRandomRun::TRandomRun(TMainFrm& window, TDocumentSession& session, TRandomRunOp
     Log_.open(ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log"))),
               std::ios::out | std::ios::trunc);
     CatchCrashes(Options_.OutDir);
+    FocusFilter_ = std::make_unique<TServerFocusFilter>();
+    QCoreApplication::instance()->installNativeEventFilter(FocusFilter_.get());
     if (const char* at = std::getenv("TAVIX_RANDOM_CRASH_AT"))
         CrashAt_ = std::max(0, std::atoi(at));
 }
 
 TRandomRun::~TRandomRun() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(FocusFilter_.get());
     Stop_ = true;
     if (Watchdog_.joinable())
         Watchdog_.join();
@@ -384,12 +405,10 @@ void TRandomRun::Tick() {
             CheckReopened();
         return;
     }
-    if (now - Started_ >= Options_.Seconds * 1000LL) {
-        // The run ends where a user ends: no window in front but the main one.
-        if (modal) {
-            RandomAction();
-            return;
-        }
+    // The run ends where a user ends: with no window in front but the main one
+    // (the windows in front are acted on as before until they are closed).
+    const bool over = now - Started_ >= Options_.Seconds * 1000LL;
+    if (over && !modal) {
         Finish(0, QString());
         return;
     }
@@ -409,16 +428,26 @@ void TRandomRun::Tick() {
         BusySince_ = 0;
         ActedBusy_ = false;
     }
-    // A window just shown becomes the active one a little later; keys and
-    // focus go where the user's next action lands only once it is (a second at
-    // most: a window that never becomes active is acted on regardless).
+    // The run is the window manager: it makes the window it acts in the active
+    // one itself, a tick before it acts, and the X server's own focus events are
+    // dropped (TServerFocusFilter). Left to the server, which window has the
+    // focus at an action would be a matter of timing: a server without a window
+    // manager ignores a request stamped before its last change of focus, and Qt
+    // takes a lost focus as the whole program deactivated a moment later. So
+    // where a Tab ends an edit, and when a field that refuses its text shows
+    // the message, are the same in every run of a seed. The tick between lets
+    // what the change of focus posts (such a message) come first.
     QWidget* top = ActiveWindow() ? ActiveWindow()->window() : nullptr;
     if (top && !QApplication::activePopupWidget() && QApplication::activeWindow() != top &&
-        ++ActivationWaits_ <= 1000 / TickMs) {
-        top->activateWindow();
+        ++ActivationWaits_ <= MaxActivations) {
+        QApplication::setActiveWindow(top);
         return;
     }
     ActivationWaits_ = 0;
+    if (over) {
+        RandomAction();
+        return;
+    }
     // The suite's own test of what a crash leaves: TAVIX_RANDOM_CRASH_AT=N
     // crashes the program after its N-th action.
     if (CrashAt_ > 0 && Figures_.Actions >= CrashAt_) {

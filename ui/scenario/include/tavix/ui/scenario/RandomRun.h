@@ -16,8 +16,11 @@
 //
 // A seed gives the same actions: each action waits until the work of the one
 // before has ended (up to a user's patience, 20 s times TAVIX_TEST_TIME_FACTOR;
-// past it the run acts while the work runs, and says so in the log), and the
-// saves come after a number of actions. The run goes on to its time.
+// past it the run acts while the work runs, and says so in the log), the run
+// makes the window it acts in the active one itself (the X server's focus
+// events are dropped), and the saves come after a number of actions. The run
+// goes on to its time, then acts in the windows in front until the main one is
+// left.
 //
 // The run fails (exit code RandomRunFailed, the screen kept as FOLDER/failed.png)
 // when a message shows the text of an internal error (IsInternalErrorText), when
@@ -49,6 +52,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAbstractNativeEventFilter;
 class QAbstractItemView;
 class QComboBox;
 class QTabBar;
@@ -164,9 +168,11 @@ private:
     // acts on regardless.
     qint64 BusySince_ = 0;
     bool ActedBusy_ = false;
-    int ActivationWaits_ = 0; // ticks waited for the window in front to become active
-    long CrashAt_ = 0;        // TAVIX_RANDOM_CRASH_AT: a crash on purpose after so many actions
-    QString Reopening_;       // the saved document being opened again
+    int ActivationWaits_ = 0; // ticks in a row the window in front was made the active one
+    // Drops the X server's focus events while the run lasts (Tick says why).
+    std::unique_ptr<QAbstractNativeEventFilter> FocusFilter_;
+    long CrashAt_ = 0;  // TAVIX_RANDOM_CRASH_AT: a crash on purpose after so many actions
+    QString Reopening_; // the saved document being opened again
     int Saved_ = 0;
     bool Acting_ = false, Done_ = false;
     QPointer<QWidget> ActingIn_; // the modal window the running action acts in
