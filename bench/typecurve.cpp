@@ -175,16 +175,10 @@ void ReadContext(const std::string& fileName) {
     ReadModelContext(gContext, EntriesHeldBy(gContext));
 }
 
-// A member from "MEMBER[,CODE=VALUE...]": std::invalid_argument when it cannot be.
-// "rectangle-laplace" is the closed rectangle with storage (CD 100, S 2) through
-// its Laplace-space lattice and late-time forms, on a grid from tD 0.1 to 1e9.
-// A CODE that is no entry of the member's dimensionless list but a base
-// parameter ("41.8", the fracture count) sets that base value of the member's
-// context (--context's, or an empty one).
-std::unique_ptr<TModel> Member(const std::string& spec) {
-    const std::size_t comma = spec.find(',');
-    const std::string name = spec.substr(0, comma);
+// The CODE=VALUE items of a member spec (MEMBER,CODE=VALUE,...).
+std::vector<std::pair<std::string, double>> SpecItems(const std::string& spec) {
     std::vector<std::pair<std::string, double>> items;
+    const std::size_t comma = spec.find(',');
     std::size_t start = comma;
     while (start != std::string::npos) {
         const std::size_t next = spec.find(',', start + 1);
@@ -199,6 +193,28 @@ std::unique_ptr<TModel> Member(const std::string& spec) {
         }
         items.emplace_back(item.substr(0, eq), value);
     }
+    return items;
+}
+
+// The spec's values of the member's dimensionless entries.
+void SetDimensionless(TModel& model, const std::vector<std::pair<std::string, double>>& items) {
+    for (const auto& [code, value] : items) {
+        const int index = families::TMemberModel::IndexOfAddress(model.DimensionlessParams, code);
+        if (index >= 0) {
+            model.DimensionlessParams[index].Value = value;
+        }
+    }
+}
+
+// A member from "MEMBER[,CODE=VALUE...]": std::invalid_argument when it cannot be.
+// "rectangle-laplace" is the closed rectangle with storage (CD 100, S 2) through
+// its Laplace-space lattice and late-time forms, on a grid from tD 0.1 to 1e9.
+// A CODE that is no entry of the member's dimensionless list but a base
+// parameter ("41.8", the fracture count) sets that base value of the member's
+// context (--context's, or an empty one).
+std::unique_ptr<TModel> Member(const std::string& spec) {
+    const std::string name = spec.substr(0, spec.find(','));
+    const std::vector<std::pair<std::string, double>> items = SpecItems(spec);
     const TModelTableEntry* byClass = FindModelTableClass(name);
     const auto make = [&](const TModelContext& context) -> std::unique_ptr<TModel> {
         if (name == "rectangle-laplace") {
@@ -231,12 +247,7 @@ std::unique_ptr<TModel> Member(const std::string& spec) {
     if (based) {
         model = make(context);
     }
-    for (const auto& [code, value] : items) {
-        const int index = families::TMemberModel::IndexOfAddress(model->DimensionlessParams, code);
-        if (index >= 0) {
-            model->DimensionlessParams[index].Value = value;
-        }
-    }
+    SetDimensionless(*model, items);
     return model;
 }
 
@@ -492,7 +503,9 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
         m.Budget = m.Numerical ? 0.200 : 0.050;
         // A member whose tD reads the permeability (the test data's times, the
         // neighbours' start hours) draws from its fit list through the snapshot's
-        // well record, a fit value left at 0 taken as 1 (internal units).
+        // well record, a fit value left at 0 taken as 1 (internal units) where
+        // its range holds 1 or no range is set; a set's own dimensionless values
+        // stand over those the fit list gives.
         // A member whose curve stops where its physics does (the stress-sensitive
         // well whose rate can no longer be held, its solver giving no pressure
         // from there on, its status saying so) is timed on the points it has:
@@ -505,11 +518,14 @@ int RunAll(int rounds, const std::string& setsFile, const std::string& tableFile
         }
         if (m.Gaps == 0 && !std::isfinite(OneCurve(*m.Model)) && gContext.CurrentWellData) {
             for (auto& param : m.Model->Params) {
-                if (param->Value == 0.0 && param->MinValue < 1.0 && param->MaxValue > 1.0) {
+                const bool ranged = param->MaxValue > param->MinValue;
+                if (param->Value == 0.0 &&
+                    (!ranged || (param->MinValue < 1.0 && param->MaxValue > 1.0))) {
                     param->Value = 1.0;
                 }
             }
             m.Model->ToDimensionless(*gContext.CurrentWellData);
+            SetDimensionless(*m.Model, SpecItems(spec));
         }
         if (m.Gaps == 0 && !std::isfinite(OneCurve(*m.Model))) {
             std::fprintf(stderr, "%s: no curve at its defaults (%s)\n", spec.c_str(),
