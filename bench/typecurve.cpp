@@ -196,7 +196,7 @@ std::vector<std::pair<std::string, double>> SpecItems(const std::string& spec) {
     return items;
 }
 
-// The spec's values of the member's dimensionless entries.
+// The values the member's text (MEMBER,CODE=VALUE,...) gives its dimensionless entries.
 void SetDimensionless(TModel& model, const std::vector<std::pair<std::string, double>>& items) {
     for (const auto& [code, value] : items) {
         const int index = families::TMemberModel::IndexOfAddress(model.DimensionlessParams, code);
