@@ -96,11 +96,14 @@ expect "$repo/ui/main/tests/scenarios/oil-buildup.json" 3 \
 expect "$repo/ui/main/tests/scenarios/micro-injection.json" 3 \
   'step 59 {"check":"message","key":"message4458"}' TAVIX_SCENARIO_BREAK=btnOK.clicked
 
-# A scenario written for 1366x768 on a 1600x900 screen.
+# A scenario written for 1366x768 on a 1600x900 screen (two minutes for the
+# program to start and refuse it, times the suite's time factor: a sanitized
+# build starts several times slower).
+limit=$((120 * ${TAVIX_TEST_TIME_FACTOR:-1}))
 home="$(mktemp -d)"
 log="$out/wrong-screen.log"
 HOME="$home" TAVIX_HOME="$home/tavix" XDG_RUNTIME_DIR="$home" \
-  xvfb-run -a -n $((100 + RANDOM % 20000)) -f "$home/Xauthority" -s "-screen 0 1600x900x24" timeout 120 \
+  xvfb-run -a -n $((100 + RANDOM % 20000)) -f "$home/Xauthority" -s "-screen 0 1600x900x24" timeout "$limit" \
   "$build/bin/tavix" --scenario "$bad/wrong-screen.json" --out "$out" >"$log" 2>&1
 status=$?
 rm -rf "$home"
