@@ -49,6 +49,30 @@ double RoundStep(double step) {
     return nice * power;
 }
 
+// The decimals a fixed pattern ("0.00", "#.0") gives, or -1 for any other form.
+int PatternDecimals(const std::string& pattern) {
+    const auto dot = pattern.find('.');
+    if (pattern.find_first_not_of("0#.") != std::string::npos || dot == std::string::npos) {
+        return pattern.find_first_not_of("0#") == std::string::npos ? 0 : -1;
+    }
+    return static_cast<int>(pattern.size() - dot - 1);
+}
+
+// The fewest decimals that write every multiple of Step exactly (0.25 -> 2,
+// 5e-3 -> 3, 20 -> 0), at most 12.
+int StepDecimals(double step) {
+    if (!(step > 0) || !std::isfinite(step)) {
+        return 0;
+    }
+    double scaled = step;
+    for (int decimals = 0; decimals < 12; ++decimals, scaled *= 10) {
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * scaled) {
+            return decimals;
+        }
+    }
+    return 12;
+}
+
 } // namespace
 
 TLinearAxisTicker::TLinearAxisTicker() {
@@ -87,8 +111,10 @@ double TLinearAxisTicker::getTickStep(const QCPRange& range) {
 
 QVector<double> TLinearAxisTicker::createTickVector(double tickStep, const QCPRange& range) {
     if (!(tickStep > 0) || !std::isfinite(range.size()) || range.size() / tickStep > 1000) {
+        Step_ = 0;
         return {};
     }
+    Step_ = tickStep;
     // Multiples of the step within the range; a multiple a rounding error
     // beyond an end is that end, so the end labels are never lost.
     const double eps = 1e-9 * tickStep;
@@ -114,6 +140,12 @@ QString TLinearAxisTicker::getTickLabel(double tick, const QLocale& locale, QCha
         tick = 0;
     }
     try {
+        const int decimals = PatternDecimals(Format_);
+        const int needed = StepDecimals(Step_);
+        if (decimals >= 0 && needed > decimals) {
+            return QString::fromStdString(FormatFloatPattern(
+                "0." + std::string(static_cast<std::size_t>(needed), '0'), tick));
+        }
         return QString::fromStdString(FormatFloatPattern(Format_, tick));
     } catch (const std::invalid_argument&) {
         return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);

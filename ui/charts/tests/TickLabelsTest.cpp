@@ -67,6 +67,34 @@ TEST_F(TickLabels, FailedRequestsGiveEveryAxisSaneBounds) {
               (std::vector<std::string>{"25.00", "25.50", "26.00", "26.50", "27.00"}));
 }
 
+// A small range under the default two-decimal pattern: each label takes the
+// decimals its step needs, so neighbouring labels never read the same.
+TEST(TickLabelDecimals, FollowTheStep) {
+    struct TCase {
+        double Lo, Hi, Increment;
+        std::vector<std::string> Labels;
+    };
+    const TCase cases[] = {
+        {0.98, 1.0, 0.005, {"0.980", "0.985", "0.990", "0.995", "1.000"}},
+        {25.0, 25.0004, 1e-4, {"25.0000", "25.0001", "25.0002", "25.0003", "25.0004"}},
+        // A step the pattern already writes keeps the pattern.
+        {0, 10, 2.5, {"0.00", "2.50", "5.00", "7.50", "10.00"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Lo << ".." << c.Hi);
+        TLinearAxisTicker ticker;
+        ticker.SetIncrement(c.Increment);
+        QVector<double> ticks;
+        QVector<QString> labels;
+        ticker.generate(QCPRange(c.Lo, c.Hi), QLocale::c(), 'g', 6, ticks, nullptr, &labels);
+        std::vector<std::string> texts;
+        for (const QString& label : labels) {
+            texts.push_back(label.toStdString());
+        }
+        EXPECT_EQ(texts, c.Labels);
+    }
+}
+
 lundertest::TSuiteRunner& JorvaneRunner() {
     static lundertest::TSuiteRunner runner(
         {"tavix-charts-ticks", lundertest::RepositoryModuleRoots(false), true, false, true});

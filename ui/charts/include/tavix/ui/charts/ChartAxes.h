@@ -41,7 +41,9 @@ private:
 };
 
 // Ticks of a linear axis every Increment from the axis minimum, labelled by a
-// number pattern of FormatFloatPattern ("0.00"). An increment that would give
+// number pattern of FormatFloatPattern ("0.00"), widened to as many decimals as
+// the step between ticks needs, so that neighbouring labels never read the
+// same (a step of 0.005 under "0.00" is labelled "0.985"). An increment that would give
 // more than 500 ticks on the range, or none, falls back to a readable automatic
 // step, so that a bad increment can never flood the axis.
 class TLinearAxisTicker : public QCPAxisTicker, public TAxisUnitTicks {
@@ -64,6 +66,7 @@ protected:
 
 private:
     double Increment_ = 0;
+    double Step_ = 0; // the step between the ticks last made, in the labels' unit
     std::string Format_ = "0.00";
     bool Shown_ = false; // generating on the shown unit's range
 };
