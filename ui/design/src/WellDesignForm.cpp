@@ -325,10 +325,13 @@ void TWellDesignFrm::SetTitles() {
     const bool english = Language_ == "english";
     HistoryChart->SetTitleText(english ? QStringLiteral("Test overview")
                                        : QStringLiteral("测试全图"));
-    LogLogChart->SetTitleText(english ? QStringLiteral("dimensionless bilogarthmic graph")
+    LogLogChart->SetTitleText(english ? QStringLiteral("Dimensional log-log plot")
                                       : QStringLiteral("有因次双对数图"));
-    PPDChart->SetTitleText(QStringLiteral("PPD"));
-    SLPDChart->SetTitleText(QStringLiteral("SLPD"));
+    // The plots' names in words, with the abbreviation their axes use.
+    PPDChart->SetTitleText(english ? QStringLiteral("Pressure-derivative plot (PPD)")
+                                   : QStringLiteral("压力导数图 (PPD)"));
+    SLPDChart->SetTitleText(english ? QStringLiteral("Derivative-slope plot (SLPD)")
+                                    : QStringLiteral("导数斜率图 (SLPD)"));
     const std::string p = Text("message110"), t = Text("message107");
     // The curves are in MPa and m3/d; the axes show the unit system's units.
     const std::string unitSystem = ActiveUnitSystem();
