@@ -242,10 +242,18 @@ void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,
     const auto positive = [](double x) { return std::isfinite(x) && x > 0; };
     const double kh = positive(well.h()) ? k->Value * well.h() : std::nan("");
     // The radius formula takes mD; the model holds its permeability in um2.
-    const double ri =
+    double ri =
         positive(periodHours) && positive(well.phi()) && positive(well.mu()) && positive(well.Ct())
             ? RadiusOfInvestigation(k->Value * 1000, periodHours, well.phi(), well.mu(), well.Ct())
             : std::nan("");
+    // Inside an outer circle the pressure reaches the boundary and goes no
+    // further: the radius of investigation is at most the circle's radius.
+    if (std::isfinite(ri)) {
+        for (const auto& p : model.Params)
+            if ((p->Code == "10.1" || p->Code == "11.1@re" || p->Code == "5.10@re") &&
+                positive(p->Value))
+                ri = std::min(ri, p->Value);
+    }
     for (const auto& [code, value] :
          {std::pair{FlowCapacityCode, kh}, std::pair{RadiusOfInvestigationCode, ri}}) {
         TParam p(code);

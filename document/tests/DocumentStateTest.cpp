@@ -120,6 +120,17 @@ TEST(DocumentStateResults, DerivedMatchResultsAreStoredAndKeptBySaving) {
     const double feet = 0.029 * std::sqrt(50 * 24 / (0.2 * 1.5 * (2e-3 / psiPerMPa)));
     EXPECT_NEAR(ri.ParamResult, feet * 0.3048, feet * 0.3048 * 2e-3);
 
+    // In a circle of 100 m the radius stops at the boundary (the formula gives
+    // about 150 m here); a circle beyond the formula's radius leaves it.
+    model->Params.Add("10.1").Value = 100;
+    SaveMatchDerivedResults(file, *model, well, 24, "english");
+    ASSERT_TRUE(file.ReadResultParam(RadiusOfInvestigationCode, 91, 0, 3, ri));
+    EXPECT_DOUBLE_EQ(ri.ParamResult, 100);
+    model->Params[model->Params.Count() - 1].Value = 1e5;
+    SaveMatchDerivedResults(file, *model, well, 24, "english");
+    ASSERT_TRUE(file.ReadResultParam(RadiusOfInvestigationCode, 91, 0, 3, ri));
+    EXPECT_NEAR(ri.ParamResult, feet * 0.3048, feet * 0.3048 * 2e-3);
+
     well.h() = 0;
     well.Ct() = 0;
     SaveMatchDerivedResults(file, *model, well, 24, "english");

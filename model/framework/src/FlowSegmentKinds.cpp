@@ -80,7 +80,7 @@ constexpr std::array<TFlowSegmentKindInfo, 30> Kinds = {
     Kind(4,  "TFlowSegment4",  "4",  "BDST",  "30度交叉断层径向流段", None,           RadialResults,             RadialHidden),
     Kind(5,  "TFlowSegment5",  "5",  "XXLT",  "平行储层线性流段",     None,           LinearResults,             LinearHidden),
     Kind(6,  "TFlowSegment6",  "6",  "XXLT",  "U型储层线形流",        None,           LinearResults,             LinearHidden),
-    Kind(7,  "TFlowSegment7",  "7",  "XXT",   "拟稳定径向流",         None,           BoundaryResults,           NoneHidden),
+    Kind(7,  "TFlowSegment7",  "7",  "XXT",   "拟稳定流",             None,           BoundaryResults,           NoneHidden),
     Kind(8,  "TFlowSegment8",  "8",  "XXT",   "稳定径向流",           None,           BoundaryResults,           NoneHidden),
     Kind(9,  "TFlowSegment9",  "9",  "BDST",  "内区径向流",           None,           RadialResults,             RadialHidden),
     Kind(10, "TFlowSegment10", "10", "BDST",  "外区径向流",           None,           OuterZoneResults,          RadialHidden),
