@@ -58,19 +58,22 @@ int PatternDecimals(const std::string& pattern) {
     return static_cast<int>(pattern.size() - dot - 1);
 }
 
-// The fewest decimals that write every multiple of Step exactly (0.25 -> 2,
-// 5e-3 -> 3, 20 -> 0), at most 12.
+// The decimals the labels of ticks Step apart need: those that write every
+// multiple of a round step exactly (0.25 -> 2, 5e-3 -> 3, 20 -> 0); for a step
+// that is no round number (1.253011), those of its first significant digit, so
+// that neighbouring labels still differ. At most 12.
 int StepDecimals(double step) {
     if (!(step > 0) || !std::isfinite(step)) {
         return 0;
     }
+    const int lead = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 12);
     double scaled = step;
-    for (int decimals = 0; decimals < 12; ++decimals, scaled *= 10) {
+    for (int decimals = 0; decimals <= std::min(lead + 2, 12); ++decimals, scaled *= 10) {
         if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * scaled) {
             return decimals;
         }
     }
-    return 12;
+    return lead;
 }
 
 } // namespace

@@ -77,8 +77,11 @@ TEST(TickLabelDecimals, FollowTheStep) {
     const TCase cases[] = {
         {0.98, 1.0, 0.005, {"0.980", "0.985", "0.990", "0.995", "1.000"}},
         {25.0, 25.0004, 1e-4, {"25.0000", "25.0001", "25.0002", "25.0003", "25.0004"}},
-        // A step the pattern already writes keeps the pattern.
+        // A step the pattern already writes keeps the pattern, and so does a
+        // step that is no round number but whose labels differ under it.
         {0, 10, 2.5, {"0.00", "2.50", "5.00", "7.50", "10.00"}},
+        {0, 3.759033, 1.253011, {"0.00", "1.25", "2.51", "3.76"}},
+        {0, 0.0036, 0.0012, {"0.0000", "0.0012", "0.0024", "0.0036"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Lo << ".." << c.Hi);
