@@ -620,11 +620,6 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target, 
         DiscardRecoveryCopy(own);
 }
 
-namespace {
-// No layered model has more layers; a larger stored count is damage.
-constexpr int MaxLayerCount = 100;
-} // namespace
-
 fs::path TDocumentSession::DefaultScratchFile() {
     return Folders().DataFolder / "Default.tavix";
 }
@@ -664,27 +659,24 @@ void TDocumentSession::New(const fs::path& scratchFile) {
 
 namespace {
 
-// The layer count of a layered model ("AC" at characters 6 and 7), which the
-// multilayer kernels read; a text that is no count of layers leaves the model
-// without one and is named.
-void RestoreLayerCount(TModel& model, TCurrentState& state, const std::string& language,
-                       std::vector<std::string>& notRestored) {
-    const std::string& code = model.ModelCode;
-    if (code.size() < 7 || code.compare(5, 2, "AC") != 0) {
-        model.LayerIndex = -1;
+// The block-shape setting of a transient dual-porosity model ("AC" at
+// characters 6 and 7 of its code), read before the model is made, which takes
+// the shape of its matrix blocks from it: "1" spheres, "2" slabs. A document
+// written before the setting held the shape ("-1" or nothing there) opens with
+// spheres without a word; a text that names no shape is named, and spheres are
+// used. Any other model has no block shape: "-1".
+void RestoreBlockShapeSetting(std::string_view code, TCurrentState& state,
+                              const std::string& language, std::vector<std::string>& notRestored) {
+    std::string& text = state.PrepareToolBool;
+    if (code.size() < 7 || code.substr(5, 2) != "AC") {
+        text = "-1";
         return;
     }
-    const std::string& text = state.PrepareToolBool;
-    int layers = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), layers);
-    if (error != std::errc() || end != text.data() + text.size() || layers < 1 ||
-        layers > MaxLayerCount) {
-        if (!text.empty() && text != "-1")
-            notRestored.push_back(GetMessageText("message4132", language) + text);
-        layers = -1;
-    }
-    model.LayerIndex = layers;
-    state.PrepareToolBool = std::to_string(layers);
+    if (text == "1" || text == "2")
+        return;
+    if (!text.empty() && text != "-1")
+        notRestored.push_back(GetMessageText("message4132", language) + text);
+    text = "1";
 }
 
 // The selected period's data: the systems the period offers, the stored one
@@ -808,6 +800,7 @@ std::unique_ptr<TModel> TDocumentSession::RestoreModel(TDataManager& doc, TCurre
         return nullptr;
     const std::string language = state.CurrentLanguageName;
     TAbstractTavixFile& file = *doc.DocumentFile;
+    RestoreBlockShapeSetting(state.CurrenModelId, state, language, notRestored);
     // The model is made for the document being opened, in the program's
     // language and unit system.
     std::unique_ptr<TModel> model;
@@ -850,7 +843,6 @@ std::unique_ptr<TModel> TDocumentSession::RestoreModel(TDataManager& doc, TCurre
     LoadFlowSegments(model->FlowSegments, file);
     model->FlowSegments.CurrentIndex = state.CurrentSegmId;
     LoadModelParamResults(file, *model, state.CurrentUnitName);
-    RestoreLayerCount(*model, state, language, notRestored);
     const std::string& code = model->ModelCode;
     LayerRatesAtLoad = code.size() >= 7 && code[1] == 'A' && code[6] == 'R' &&
                        AnyLayerRate(doc.BaseData.LayerInfoOil);

@@ -128,6 +128,23 @@ def test_the_transient_slab_has_its_half_slope_in_the_transition():
     assert log_slope([1e6], **dual)[0] == pytest.approx(0.25, abs=0.01)
 
 
+def test_spheres_in_the_transition_are_slabs_of_nine_fifths_the_lambda():
+    """de Swaan: in the transition the blocks' transfer terms take their
+    intermediate forms, sqrt(3 (1 - omega) lambda / (5 s)) for spheres and
+    sqrt((1 - omega) lambda / (3 s)) for slabs, so spheres of lambda draw the
+    curve of slabs of 9/5 lambda (the quarter slope with them), far from slabs
+    of the same lambda."""
+    om, lam = 1e-3, 1e-8
+    td = np.array([1e5, 1e6])
+    spheres = pwd(td, model="dual", omega=om, interporosity="sphere", **{"lambda": lam})
+    like = pwd(td, model="dual", omega=om, interporosity="slab", **{"lambda": 9 * lam / 5})
+    same = pwd(td, model="dual", omega=om, interporosity="slab", **{"lambda": lam})
+    assert spheres == pytest.approx(like, abs=0.02)
+    assert np.all(same - spheres > 0.1)
+    assert log_slope(td, model="dual", omega=om, interporosity="sphere",
+                     **{"lambda": lam}) == pytest.approx([0.25, 0.25], abs=0.01)
+
+
 def test_the_uniform_flux_fracture_is_its_closed_form():
     """Gringarten, Ramey and Raghavan: pwD = sqrt(pi tD) erf(1 / (2 sqrt tD)) +
     1/2 E1(1 / (4 tD)) at the well; its face skin adds itself."""

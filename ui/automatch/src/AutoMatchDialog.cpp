@@ -136,10 +136,13 @@ bool HoldsItsDefaults(const TDocumentSession& session, const TModel& model) {
     if (!session.ModelFactory) {
         return false;
     }
+    // Made from the model's own snapshot, so that it is the same kind of model
+    // (a transient dual-porosity model's block shape among what it read).
     const std::unique_ptr<TModel> fresh =
         session.ModelFactory(model.ModelCode, {.Document = session.DataManager(),
                                                .Language = session.CurrentState.CurrentLanguageName,
-                                               .UnitSystem = session.CurrentState.CurrentUnitName});
+                                               .UnitSystem = session.CurrentState.CurrentUnitName,
+                                               .Context = model.Context});
     if (!fresh || fresh->Params.Count() != model.Params.Count()) {
         return false;
     }

@@ -23,22 +23,29 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
     if (current) {
         currentCode = current->ModelCode;
     }
-    const int currentLayers = current ? current->LayerIndex : -1;
-    if (!ReplacesCurrentModel(currentCode, currentLayers, code, state.PrepareToolBool)) {
+    const std::string currentShape = current ? current->Context.BlockShapeSetting : std::string();
+    if (!ReplacesCurrentModel(currentCode, currentShape, code, state.PrepareToolBool)) {
         return true;
     }
-    // The same model with another layer count answers true even when the new
+    // The same model with another block shape answers true even when the new
     // model cannot be made.
     const bool sameModel = currentCode && *currentCode == FoldModelCode(code);
 
     TDataManager* document = session.DataManager();
     std::unique_ptr<TModel> model;
+    TModelContext context = session.ModelContext();
+    // A transient dual-porosity model asked for while the setting names no
+    // shape (another kind of model was current, and no model selection chose
+    // one) is made with spheres, and the state then says so.
+    if (IsTransientDualPorosityCode(code)) {
+        context.BlockShapeSetting = std::to_string(BlockShapeOf(context.BlockShapeSetting));
+    }
     if (session.ModelFactory) {
         try {
             model = session.ModelFactory(code, {.Document = document,
                                                 .Language = state.CurrentLanguageName,
                                                 .UnitSystem = state.CurrentUnitName,
-                                                .Context = session.ModelContext()});
+                                                .Context = std::move(context)});
         } catch (const EModelContextError& error) {
             // The document's tables do not make this model: say which entry.
             change.Prompt.ShowMessage(change.Message("message1"),
@@ -75,19 +82,13 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
     change.Analysis.MatchingResults = false;
     change.Charts.UpdateModelCurveVisibility();
 
-    // The layer count: a layered model takes the one the model-selection window
-    // left; every other model has none.
-    if (change.ModelSelectionOpen) {
-        if (IsLayeredModelCode(current->ModelCode)) {
-            current->LayerIndex = LayerCountOf(state.PrepareToolBool);
-            state.PrepareToolBool = std::to_string(current->LayerIndex);
-        } else {
-            current->LayerIndex = -1;
-            state.PrepareToolBool = "-1";
-        }
-    } else {
-        state.PrepareToolBool = "-1";
-    }
+    // The block-shape setting follows the current model: a transient
+    // dual-porosity model's shape (the one it was made with), "-1" for any
+    // other model, so that the document stores the shape of its model. A
+    // layered model's layer (LayerIndex) is its own and is not touched here.
+    state.PrepareToolBool = IsTransientDualPorosityCode(current->ModelCode)
+                                ? std::to_string(BlockShapeOf(current->Context.BlockShapeSetting))
+                                : std::string("-1");
     change.Analysis.MatchingResults = false;
     change.Analysis.ModelJustSelected = true;
     change.Analysis.CurvesShownAtLoad = false;

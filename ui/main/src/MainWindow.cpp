@@ -1234,10 +1234,7 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         const TModel* before = Session_ ? Session_->CurrentModel.get() : nullptr;
         const std::string beforeCode = before ? before->ModelCode : std::string();
         const bool characteristic = AnalysisWindowOfClass("TCharacterAnalyseFrm") != nullptr;
-        // The window calls SetCurrentModelByCode while it is open.
-        ModelSelectionOpen_ = true;
         ShowWindow(window, command.Modal);
-        ModelSelectionOpen_ = false;
         // A new model has characteristic points of its own: the characteristic-
         // point window open over the old one is made anew for it.
         const TModel* now = Session_ ? Session_->CurrentModel.get() : nullptr;
@@ -1539,8 +1536,7 @@ bool TMainFrm::SetCurrentModelByCode(const std::string& code) {
              [this] {
                  Session_->SetModified(true);
                  UpdateActions();
-             },
-         .ModelSelectionOpen = ModelSelectionOpen_},
+             }},
         code);
     UpdateActions();
     return result;

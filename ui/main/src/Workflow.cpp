@@ -4,7 +4,6 @@
 #include "tavix/model/ModelCode.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace tavix {
 
@@ -95,26 +94,22 @@ TStepToolBars StepToolBars(int step) {
     return t;
 }
 
-int LayerCountOf(std::string_view text) {
-    std::string_view t = TrimBlanks(text);
-    int value = -1;
-    auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (error != std::errc() || end != t.data() + t.size() || t.empty()) {
-        return -1;
-    }
-    return value;
-}
-
-bool ReplacesCurrentModel(const std::optional<std::string>& currentCode, int currentLayerCount,
-                          std::string_view requestedCode, std::string_view layerCountText) {
+bool ReplacesCurrentModel(const std::optional<std::string>& currentCode,
+                          std::string_view currentShapeSetting, std::string_view requestedCode,
+                          std::string_view shapeSetting) {
     if (!currentCode || *currentCode != FoldModelCode(requestedCode)) {
         return true;
     }
-    return IsLayeredModelCode(*currentCode) && LayerCountOf(layerCountText) != currentLayerCount;
+    return IsTransientDualPorosityCode(*currentCode) &&
+           BlockShapeOf(shapeSetting) != BlockShapeOf(currentShapeSetting);
 }
 
-bool IsLayeredModelCode(std::string_view code) {
+bool IsTransientDualPorosityCode(std::string_view code) {
     return code.size() >= 7 && code.substr(5, 2) == "AC";
+}
+
+int BlockShapeOf(std::string_view shapeSetting) {
+    return shapeSetting == "2" ? 2 : 1;
 }
 
 TRateHistoryCheck CheckRateHistory(int rateCount, const std::vector<double>& rates,

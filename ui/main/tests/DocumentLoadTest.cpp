@@ -208,7 +208,7 @@ TEST(DocumentLoad, WhatCannotBeRestoredIsNamedAndTheRestOpens) {
          [](TDocumentSession& s) { s.DataManager()->Coordinates.CurrentIndex = 9; }, "message4131"},
         {"window", "AAAAAAAAAA",
          [](TDocumentSession& s) { s.CurrentState.CurrentFrmName = "TNoSuchFrm"; }, "message4133"},
-        {"layers", "AAAAAACAAA",
+        {"block shape", "AAAAAACAAA",
          [](TDocumentSession& s) { s.CurrentState.PrepareToolBool = "abc"; }, "message4132"},
         // A code no rule converts to a model: the document opens without one.
         {"model", "ZZZZZZZZZZ", [](TDocumentSession&) {}, "message54"},
@@ -236,15 +236,37 @@ TEST(DocumentLoad, WhatCannotBeRestoredIsNamedAndTheRestOpens) {
     }
 }
 
-TEST(DocumentLoad, LayeredModelTakesItsLayerCount) {
-    TProgram p;
-    const fs::path file =
-        WriteDocument(p.Folder.Path() / "layers.tavix", "AAAAAACAAA",
-                      [](TDocumentSession& s) { s.CurrentState.PrepareToolBool = "3"; });
-    ASSERT_TRUE(Open(p, file).empty());
-    ASSERT_TRUE(p.Session().CurrentModel);
-    EXPECT_EQ(p.Session().CurrentModel->LayerIndex, 3);
-    EXPECT_EQ(p.Session().CurrentState.PrepareToolBool, "3");
+// A transient dual-porosity model opens with the block shape stored with the
+// document; a document that stored none ("-1" or nothing, as older ones did)
+// opens with spheres and without a word. Any other model has none.
+TEST(DocumentLoad, TransientDualPorosityModelOpensWithItsStoredBlockShape) {
+    struct Case {
+        const char* Code;
+        const char* Stored;
+        const char* Word; // in the model's name; empty for a model without a shape
+        const char* Setting;
+    };
+    const Case cases[] = {
+        {"AAAAAACAAA", "2", "（板状）", "2"},  {"AAAAAACAAA", "1", "（球状）", "1"},
+        {"AAAAAACKAA", "-1", "（球状）", "1"}, {"AAAAAACAAA", "", "（球状）", "1"},
+        {"AAAAAABAAA", "2", "", "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " \"" + c.Stored + "\"");
+        TProgram p;
+        const fs::path file =
+            WriteDocument(p.Folder.Path() / "shape.tavix", c.Code,
+                          [&c](TDocumentSession& s) { s.CurrentState.PrepareToolBool = c.Stored; });
+        EXPECT_TRUE(Open(p, file).empty());
+        ASSERT_TRUE(p.Session().CurrentModel);
+        const TModel& model = *p.Session().CurrentModel;
+        EXPECT_EQ(model.Context.BlockShapeSetting, c.Setting);
+        if (*c.Word) {
+            EXPECT_NE(model.ModelName.find(c.Word), std::string::npos) << model.ModelName;
+        }
+        EXPECT_EQ(p.Session().CurrentState.PrepareToolBool, c.Setting);
+        EXPECT_FALSE(p.Session().IsModified());
+    }
 }
 
 // A layered document analysed with its layers' rates opens with the option

@@ -695,30 +695,25 @@ TEST(WindowCommands, CurrentModelIsReplacedOnlyByAModel) {
                      "ClearModelCurves", "UpdateModelCurveVisibility"}));
 }
 
-// A layered model takes its layer count from the model-selection window and is
-// made again when that count changes.
-TEST(WindowCommands, LayeredModelFollowsTheLayerCount) {
+// A transient dual-porosity model is made with the block shape the model
+// selection leaves in the current state ("1" spheres, "2" slabs), made again when
+// that shape changes, and its shape written back; any other model has none
+// ("-1"), and a layered model's layer is left as it is.
+TEST(WindowCommands, TransientDualPorosityModelFollowsTheBlockShape) {
     TProgram p;
     p.Window->show();
     Open(p, Demo(p, "period.tavix", TDemoState::PeriodSelected));
     TDocumentSession& s = p.Session();
-    // No layered family is built yet: the homogeneous model stands in for one.
-    const std::string layered = "AAAAAACAAA";
-    auto factory = s.ModelFactory;
-    s.ModelFactory = [&](const std::string& code, const TModelCreation& m) {
-        auto model = factory(code == layered ? "AAAAAAAAAA" : code, m);
-        if (model && code == layered) {
-            model->ModelCode = layered;
-        }
-        return model;
-    };
-    std::string code = layered;
+    std::string code = "AAAAAACAAA";
+    std::string shape = "2";
     TWindowRegistry windows;
     bool answer = false;
+    // The model selection's part: the shape chosen, then the model asked for.
     windows.Register("TModelSelectFrm", [&](const TWindowContext& c) {
         auto dialog = std::make_unique<QDialog>();
         dialog->setProperty("answersItself", true);
         QTimer::singleShot(0, dialog.get(), [&, c, d = dialog.get()] {
+            c.Session->CurrentState.PrepareToolBool = shape;
             answer = c.Main->SetCurrentModelByCode(code);
             d->accept();
         });
@@ -726,25 +721,48 @@ TEST(WindowCommands, LayeredModelFollowsTheLayerCount) {
     });
     p.Window->SetWindowRegistry(windows);
 
-    s.CurrentState.PrepareToolBool = " 3";
     ASSERT_TRUE(p.Window->RunCommand("actModelSelect"));
     EXPECT_TRUE(answer);
-    const TModel* three = s.CurrentModel.get();
-    EXPECT_EQ(three->LayerIndex, 3);
-    EXPECT_EQ(s.CurrentState.PrepareToolBool, "3") << "the count written back";
+    const TModel* slabs = s.CurrentModel.get();
+    ASSERT_NE(slabs, nullptr);
+    EXPECT_EQ(slabs->Context.BlockShapeSetting, "2");
+    EXPECT_NE(slabs->ModelName.find("（板状）"), std::string::npos) << slabs->ModelName;
+    EXPECT_EQ(s.CurrentState.PrepareToolBool, "2");
 
     ASSERT_TRUE(p.Window->RunCommand("actModelSelect"));
-    EXPECT_EQ(s.CurrentModel.get(), three) << "the same count: nothing changes";
+    EXPECT_EQ(s.CurrentModel.get(), slabs) << "the same shape: nothing changes";
 
-    s.CurrentState.PrepareToolBool = "4";
+    shape = "1";
     ASSERT_TRUE(p.Window->RunCommand("actModelSelect"));
-    EXPECT_NE(s.CurrentModel.get(), three);
-    EXPECT_EQ(s.CurrentModel->LayerIndex, 4);
+    ASSERT_NE(s.CurrentModel.get(), slabs);
+    EXPECT_NE(s.CurrentModel->ModelName.find("（球状）"), std::string::npos);
+    EXPECT_EQ(s.CurrentState.PrepareToolBool, "1");
 
-    // Any other model has no layers; outside the model selection the text says so too.
-    code = "AAAAAAAAAA";
+    // A setting that names no shape (a document of an older program): the
+    // model is made with spheres, and that is what the state then holds.
+    shape = "-1";
+    code = "AAAAAACBAA";
     ASSERT_TRUE(p.Window->RunCommand("actModelSelect"));
-    EXPECT_EQ(s.CurrentModel->LayerIndex, -1);
+    EXPECT_EQ(s.CurrentModel->ModelCode, "AAAAAACBAA");
+    EXPECT_EQ(s.CurrentState.PrepareToolBool, "1");
+
+    // Any other model has no block shape; a layered model keeps its layer (0:
+    // the whole well).
+    shape = "2";
+    code = "AAAAAARAAA";
+    for (const char* name : {"S1", "S2"}) {
+        TLayerInfo_OilRecord layer;
+        layer.LayerName = name;
+        layer.Yxhd = "5";
+        layer.Kxd = "0.2";
+        layer.Zhysxs = "0.001";
+        layer.Dcstl = "10";
+        layer.Czll = "0";
+        s.DataManager()->BaseData.LayerInfoOil.push_back(layer);
+    }
+    ASSERT_TRUE(p.Window->RunCommand("actModelSelect"));
+    EXPECT_EQ(s.CurrentModel->ModelCode, "AAAAAARAAA");
+    EXPECT_EQ(s.CurrentModel->LayerIndex, 0);
     EXPECT_EQ(s.CurrentState.PrepareToolBool, "-1");
     s.CurrentState.PrepareToolBool = "2";
     EXPECT_TRUE(p.Window->SetCurrentModelByCode("AAAAAAABAA"));

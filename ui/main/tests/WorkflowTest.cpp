@@ -86,19 +86,39 @@ TEST(Workflow, StepToolBars) {
 }
 
 TEST(Workflow, ReplacingTheCurrentModel) {
-    EXPECT_TRUE(ReplacesCurrentModel(std::nullopt, -1, "AAAAAAAAAA", "-1"));
-    EXPECT_FALSE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAAAAAAAAA", "-1"));
-    // Only the third character is normalised, and "G" is kept.
-    EXPECT_FALSE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAXAAAAAAA", "-1"));
-    EXPECT_TRUE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAGAAAAAAA", "-1"));
-    EXPECT_TRUE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAAAAAAAAB", "-1"));
-    // A layered model is replaced when the layer count changes.
-    EXPECT_FALSE(ReplacesCurrentModel("AAAAAACAAA", 3, "AAAAAACAAA", "3"));
-    EXPECT_TRUE(ReplacesCurrentModel("AAAAAACAAA", 3, "AAAAAACAAA", "4"));
-    EXPECT_FALSE(ReplacesCurrentModel("AAAAABAAAA", 3, "AAAAABAAAA", "4"));
-    EXPECT_EQ(LayerCountOf(" 3 "), 3);
-    EXPECT_EQ(LayerCountOf(""), -1);
-    EXPECT_EQ(LayerCountOf("3a"), -1);
+    struct Case {
+        std::optional<std::string> Current;
+        const char* CurrentShape;
+        const char* Requested;
+        const char* Shape;
+        bool Replaces;
+    };
+    const Case cases[] = {
+        {std::nullopt, "", "AAAAAAAAAA", "-1", true},
+        {"AAAAAAAAAA", "", "AAAAAAAAAA", "-1", false},
+        // Only the third character is normalised, and "G" is kept.
+        {"AAAAAAAAAA", "", "AAXAAAAAAA", "-1", false},
+        {"AAAAAAAAAA", "", "AAGAAAAAAA", "-1", true},
+        {"AAAAAAAAAA", "", "AAAAAAAAAB", "-1", true},
+        // A transient dual-porosity model is made again for the other block
+        // shape; a setting that names none is the spheres it was made with.
+        {"AAAAAACAAA", "1", "AAAAAACAAA", "1", false},
+        {"AAAAAACAAA", "1", "AAAAAACAAA", "2", true},
+        {"AAAABACAAA", "2", "AAAABACAAA", "1", true},
+        {"AAAAAACAAA", "-1", "AAAAAACAAA", "1", false},
+        {"AAAAAACAAA", "", "AAAAAACAAA", "2", true},
+        // Any other model has no block shape to change.
+        {"AAAAAABAAA", "1", "AAAAAABAAA", "2", false},
+        {"AAAAAARAAA", "-1", "AAAAAARAAA", "2", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplacesCurrentModel(c.Current, c.CurrentShape, c.Requested, c.Shape), c.Replaces)
+            << c.Current.value_or("none") << " " << c.CurrentShape << " -> " << c.Requested << " "
+            << c.Shape;
+    }
+    EXPECT_TRUE(IsTransientDualPorosityCode("AAAAAACKBA"));
+    EXPECT_FALSE(IsTransientDualPorosityCode("AAAAAABAAA"));
+    EXPECT_FALSE(IsTransientDualPorosityCode("AAAAAC"));
 }
 
 TEST(Workflow, RateHistoryCheckBeforeTheDiagnosis) {

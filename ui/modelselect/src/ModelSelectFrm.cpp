@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace tavix {
 
@@ -443,6 +444,17 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
         caves->addWidget(CaveBoxes_[i]);
     }
     grid->addWidget(Caves_, row++, 0, 1, 2);
+    BlockShape_ = new QGroupBox(QStringLiteral("基岩形态"), this);
+    BlockShape_->setObjectName("JyanStateGbx");
+    auto* shapes = new QHBoxLayout(BlockShape_);
+    Sphere_ = new QRadioButton(QStringLiteral("球状基岩"), BlockShape_);
+    Sphere_->setObjectName("JyanStateSphere");
+    Slab_ = new QRadioButton(QStringLiteral("板状基岩"), BlockShape_);
+    Slab_->setObjectName("JyanStateSlab");
+    shapes->addWidget(Sphere_);
+    shapes->addWidget(Slab_);
+    shapes->addStretch();
+    grid->addWidget(BlockShape_, row++, 0, 1, 2);
     connect(Layers_, &QPushButton::clicked, this, [this] { EditLayers(); });
     connect(ParamsEdit_, &QPushButton::clicked, this, [this] { EditParams(); });
     connect(LayerRates_, &QCheckBox::toggled, this, [this](bool checked) {
@@ -517,6 +529,9 @@ void TModelSelectFrm::Load() {
             }
         }
     }
+    // The block shape the current model was made with; spheres when there is none.
+    const bool slabs = Context_.Session && Context_.Session->CurrentState.PrepareToolBool == "2";
+    (slabs ? Slab_ : Sphere_)->setChecked(true);
     const auto letter = [](int index) {
         return static_cast<char>(index >= 0 && index <= 25 ? 'A' + index : 'A');
     };
@@ -650,6 +665,7 @@ void TModelSelectFrm::Fill() {
         LayerRates_->setChecked(Context_.Main->Analysis().ConsiderLayerRates);
     }
     Caves_->setVisible(code.size() >= 7 && code[1] == '0' && code[6] == 'V');
+    BlockShape_->setVisible(HasBlockShapeChoice(code));
     const TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
     Branches_->setVisible(document != nullptr &&
                           HasBranches(document->BaseData.WellBaseInfo.WellType));
@@ -817,9 +833,19 @@ bool TModelSelectFrm::Confirm() {
             }
             putCaves(caves);
         }
+        // The block shape is the setting the model is made with; it stays as it
+        // was when no model comes of it.
+        std::optional<std::string> oldShape;
+        if (Context_.Session != nullptr && HasBlockShapeChoice(code)) {
+            oldShape = Context_.Session->CurrentState.PrepareToolBool;
+            Context_.Session->CurrentState.PrepareToolBool = Slab_->isChecked() ? "2" : "1";
+        }
         if (Context_.Main == nullptr || !Context_.Main->SetCurrentModelByCode(code)) {
             if (baseParams != nullptr) {
                 putCaves(oldCaves);
+            }
+            if (oldShape) {
+                Context_.Session->CurrentState.PrepareToolBool = *oldShape;
             }
             return false;
         }

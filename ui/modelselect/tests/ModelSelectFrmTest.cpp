@@ -17,11 +17,16 @@
 #include "tavix/ui/common/Help.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
 
 namespace tavix {
 namespace {
@@ -29,7 +34,8 @@ namespace {
 using namespace test;
 
 // The main window's side of the choice: the model of the code made current on
-// the session, the old one kept when the code gives none.
+// the session, from what the document and the current state give it (the
+// block-shape setting among them), the old one kept when the code gives none.
 class TFakeMain : public IMainWindow {
 public:
     explicit TFakeMain(TDocumentSession& session) : Session_(session) {}
@@ -37,7 +43,8 @@ public:
         if (FailWith) {
             throw ETavixError(FailWith);
         }
-        std::unique_ptr<TModel> model = TModelFactory().CreateModel(code);
+        std::unique_ptr<TModel> model =
+            TModelFactory().CreateModel(code, {.Context = Session_.ModelContext()});
         if (!model) {
             return false;
         }
@@ -226,6 +233,64 @@ TEST(ModelSelectFrm, AnErrorInsideOkChangesNothing) {
     ASSERT_TRUE(f.Form->Confirm());
     EXPECT_EQ(f.Session.CurrentModel->ModelCode, "AAAAAAAJIA");
     EXPECT_EQ(f.Session.CurrentState.BorderID, 1367);
+}
+
+// The block shape of a transient dual-porosity model, chosen in the window, is
+// the shape the model computes with: with fractures alone flowing early and the
+// whole system late, slabs and spheres part in the transition, slabs above (the
+// values are mpmath's inversion of the textbook kernels, CD 0, S 0, omega 0.01,
+// lambda 1e-6: tools/oracles/transient.py, model11's root_inversion.csv) and
+// meet again on the total system's line. The window shows the group only for
+// these models, opens on the shape stored, and changes nothing without OK.
+TEST(ModelSelectFrm, TheBlockShapeChosenIsTheShapeTheModelComputesWith) {
+    struct Case {
+        const char* Shape;
+        bool Slabs;
+        std::array<double, 3> Pd; // at tD 1e4, 1e5 and 1e8
+    };
+    const Case cases[] = {
+        {"1", false, {6.12372817005968, 6.75727766749904, 9.61487977111903}},
+        {"2", true, {6.24508318348193, 6.85401976278267, 9.61487977111688}},
+    };
+    for (const std::string language : {"chinese", "english"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(language + " " + c.Shape);
+            TWindowFixture f(language);
+            TModelSelectFrm& form = *f.Form;
+            EXPECT_FALSE(form.BlockShapeGroup()->isVisibleTo(&form)) << form.Code();
+            form.ChooseLetter(3, "C");
+            ASSERT_EQ(form.Code(), "AAAAAACAAA");
+            ASSERT_TRUE(form.BlockShapeGroup()->isVisibleTo(&form));
+            EXPECT_TRUE(form.SphereButton()->isChecked()) << "spheres before any choice";
+            (c.Slabs ? form.SlabButton() : form.SphereButton())->click();
+            ASSERT_TRUE(form.Confirm());
+            EXPECT_EQ(f.Session.CurrentState.PrepareToolBool, c.Shape);
+            TModel& model = *f.Session.CurrentModel;
+            EXPECT_NE(model.ModelName.find(c.Slabs ? "（板状）" : "（球状）"), std::string::npos)
+                << model.ModelName;
+            const std::pair<const char*, double> values[] = {
+                {"9.1", 0.0}, {"17.2", 0.0}, {"19.2", 0.01}, {"19.3", 1e-6}};
+            for (const auto& [code, value] : values) {
+                TParam* param = model.DimensionlessParams.FindByCode(code);
+                ASSERT_NE(param, nullptr) << code;
+                param->Value = value;
+            }
+            const double times[] = {1e4, 1e5, 1e8};
+            for (std::size_t i = 0; i < c.Pd.size(); ++i) {
+                EXPECT_NEAR(model.DimensionlessPressure(times[i]), c.Pd[i], 1e-4 * c.Pd[i])
+                    << "tD " << times[i];
+            }
+            // Opened again, the window shows the shape stored; the other shape
+            // chosen and the window left without OK leaves the setting alone.
+            TModelSelectFrm again(TWindowContext{.Session = &f.Session, .Main = &f.Main});
+            EXPECT_TRUE(again.BlockShapeGroup()->isVisibleTo(&again));
+            EXPECT_EQ(again.SlabButton()->isChecked(), c.Slabs);
+            (c.Slabs ? again.SphereButton() : again.SlabButton())->click();
+            again.reject();
+            EXPECT_EQ(f.Session.CurrentState.PrepareToolBool, c.Shape);
+            EXPECT_TRUE(f.Messages.empty());
+        }
+    }
 }
 
 // A well with branches needs their lengths before a model is chosen.

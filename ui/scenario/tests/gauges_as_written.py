@@ -69,6 +69,9 @@ def run_writers(repo, out):
     lines = importlib.import_module("lines_gauges")
     lines.HERE = type(lines.HERE)(out)
     lines.main()
+    blocks = importlib.import_module("block_gauges")
+    blocks.HERE = type(blocks.HERE)(out)
+    blocks.main()
     # The deconvolution's record near a fault (seconds: Talbot's inversion of its
     # steps) and the pumping test's observation well.
     for name in ("deconvolution_gauges", "pumping_test_gauges"):

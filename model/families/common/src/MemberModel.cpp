@@ -423,6 +423,21 @@ void TMemberModel::SetResponseSelector(int selector) {
     StepMemo_ = {};
 }
 
+void TMemberModel::NameTheBlockShape() {
+    const TBlockShapeSpec& shape = Spec_->BlockShape;
+    if (const std::size_t at = ModelName.find(shape.SphereWord);
+        IdentifierVariant == 1 && !shape.SphereWord.empty() && at != std::string::npos) {
+        ModelName.replace(at, shape.SphereWord.size(), shape.SlabWord);
+    }
+}
+
+void TMemberModel::SetLanguage(std::string_view language) {
+    TModel::SetLanguage(language);
+    if (Spec_->Context.Reads(ceBlockShape)) {
+        NameTheBlockShape();
+    }
+}
+
 void TMemberModel::DefineIdentity() {
     ModelCode = std::string(Entry_->DeclaredCode);
     // The first Define... operation: the lists that follow may depend on the snapshot.
@@ -433,11 +448,7 @@ void TMemberModel::DefineIdentity() {
     // another model).
     if (Spec_->Context.Reads(ceBlockShape)) {
         IdentifierVariant = ContextValues_.BlockShape == 2 ? 1 : 0;
-        const TBlockShapeSpec& shape = Spec_->BlockShape;
-        if (const std::size_t at = ModelName.find(shape.SphereWord);
-            IdentifierVariant == 1 && !shape.SphereWord.empty() && at != std::string::npos) {
-            ModelName.replace(at, shape.SphereWord.size(), shape.SlabWord);
-        }
+        NameTheBlockShape();
     }
     NumericalModel = Spec_->Numerical;
     IterationCount = Spec_->IterationCount;

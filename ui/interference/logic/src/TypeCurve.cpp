@@ -613,7 +613,8 @@ std::vector<TTypeCurve> TTypeCurvePresenter::FamilyCurves(int kind) {
             model =
                 Session_.ModelFactory(code, {.Document = Session_.DataManager(),
                                              .Language = Session_.CurrentState.CurrentLanguageName,
-                                             .UnitSystem = Session_.CurrentState.CurrentUnitName});
+                                             .UnitSystem = Session_.CurrentState.CurrentUnitName,
+                                             .Context = Session_.ModelContext()});
         }
         return model;
     };

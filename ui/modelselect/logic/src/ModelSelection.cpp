@@ -464,6 +464,10 @@ int DefaultBorderId(char letter8) {
 
 // ---- Code and picture ---------------------------------------------------------------------
 
+bool HasBlockShapeChoice(std::string_view code) {
+    return code.size() >= 7 && code[1] == 'A' && code.substr(5, 2) == "AC";
+}
+
 std::string ComposeModelCode(std::string_view head, std::string_view listLetters,
                              char boundaryLetter, char wedgeLetter, std::string_view topBottom,
                              int matrixIndex) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 
 namespace tavix {
 namespace {
@@ -323,6 +324,19 @@ TEST(ModelPicture, SketchFollowsTheCodesGeometry) {
         EXPECT_EQ(s.Blocks, c.Blocks) << c.Code;
         EXPECT_EQ(s.Layers, c.Layers) << c.Code;
         EXPECT_EQ(s.Outer, c.Outer) << c.Code;
+    }
+}
+
+// The block shape is offered for a vertical well's transient dual-porosity
+// models (their codes keep no shape), with every storage law; not for the
+// horizontal well's or the extension series' models that share the letters.
+TEST(SelectionBlockShape, OfferedForTheVerticalWellsTransientDualPorosityModels) {
+    const std::pair<const char*, bool> cases[] = {
+        {"AAAAAACAAA", true},  {"AAAABACKBA", true},  {"AAAACACJAA", true}, {"AAAAAABAAA", false},
+        {"ABAAAACAAA", false}, {"A0AAAACAAA", false}, {"AAAAAC", false},    {"", false},
+    };
+    for (const auto& [code, offered] : cases) {
+        EXPECT_EQ(HasBlockShapeChoice(code), offered) << code;
     }
 }
 

@@ -21,7 +21,7 @@ struct TData;
 struct TLayerInfo_OilRecord;
 
 // The six layered-model codes, whose curves are exported one layer at a time
-// (not the layer-count models of the main window's IsLayeredModelCode).
+// (LayerIndex of the model, from 1; 0 the whole well).
 bool ExportsByLayer(std::string_view code);
 
 // Rows first..last of t and p (both used from index 1); first > last writes the

@@ -24,14 +24,12 @@ struct TModelSwitch {
     std::function<std::string(std::string_view key)> Message;
     // Marks the document modified and recomputes the enabled commands.
     std::function<void()> SetDocumentModified;
-    // The model-selection window is open: it leaves the layer count of a layered
-    // model in the current state's layer-count text.
-    bool ModelSelectionOpen = false;
 };
 
 // Makes the model of code current. When the current model already is that code
-// (its third letter folded as the factory folds it) and, for a layered model, has
-// the layer count asked for, nothing changes. Otherwise the new model is made
+// (its third letter folded as the factory folds it) and, for a transient
+// dual-porosity model, was made with the block shape the current state's
+// setting gives, nothing changes. Otherwise the new model is made
 // through the session's factory first; only when there is one is the analysis of
 // the old model discarded and the new model put in its place, so a code without
 // a model (unknown, or of a family not built yet) is reported and the current

@@ -359,7 +359,6 @@ private:
     QPointer<QWidget> Results_;
     TProcessLauncher ProcessLauncher_;
     IProgramLauncher* Launcher_ = &ProcessLauncher_;
-    bool ModelSelectionOpen_ = false;
     // The data a well or fluid form found, while it is open over shown results.
     std::optional<TBaseDataSnapshot> PendingChange_;
     std::map<std::string, QPointer<QWidget>, std::less<>> KeptWindows_;

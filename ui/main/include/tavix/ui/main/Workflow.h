@@ -75,17 +75,21 @@ struct TStepToolBars {
 TStepToolBars StepToolBars(int step);
 
 // Whether asking for requestedCode replaces the current model. Only the third
-// character is normalised ("A" unless it is "G"); a layered model ("AC" at
-// characters 6 and 7) is also replaced when the layer-count text names another
-// count than the model has.
-bool ReplacesCurrentModel(const std::optional<std::string>& currentCode, int currentLayerCount,
-                          std::string_view requestedCode, std::string_view layerCountText);
+// character is normalised ("A" unless it is "G"); a transient dual-porosity
+// model ("AC" at characters 6 and 7) is also replaced when the block-shape
+// setting gives another shape than the one the model was made with
+// (currentShapeSetting, the setting of its creation).
+bool ReplacesCurrentModel(const std::optional<std::string>& currentCode,
+                          std::string_view currentShapeSetting, std::string_view requestedCode,
+                          std::string_view shapeSetting);
 
-// A layered model: "AC" at characters 6 and 7 of its code.
-bool IsLayeredModelCode(std::string_view code);
+// A transient dual-porosity model, whose matrix blocks are spheres or slabs:
+// "AC" at characters 6 and 7 of its code.
+bool IsTransientDualPorosityCode(std::string_view code);
 
-// A layer-count text read as an integer; -1 when it is not one.
-int LayerCountOf(std::string_view text);
+// The block shape a model made with this setting computes with: 2 (slabs) for
+// "2", 1 (spheres) for anything else, as the models read it.
+int BlockShapeOf(std::string_view shapeSetting);
 
 // The check of the rate history before the model diagnosis: rates (m3/d) from
 // index 1, Count of them, and the number of current pressure points. Passed, or

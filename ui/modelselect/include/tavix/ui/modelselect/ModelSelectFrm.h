@@ -117,6 +117,12 @@ public:
     QCheckBox* ExtensionBox() const { return Extension_; }
     QGroupBox* CavePanel() const { return Caves_; }
     QLineEdit* CaveBox(int i) const { return CaveBoxes_[i]; }
+    // "基岩形态": the matrix blocks of a transient dual-porosity model (a
+    // vertical well's code with "AC" at characters 6 and 7), spheres or slabs;
+    // OK stores the choice as the block-shape setting the model is made with.
+    QGroupBox* BlockShapeGroup() const { return BlockShape_; }
+    QRadioButton* SphereButton() const { return Sphere_; }
+    QRadioButton* SlabButton() const { return Slab_; }
     // Selects the item of a letter in a list, as a user's choice.
     void ChooseLetter(int list, const std::string& letter);
     // The boundary sides, as the boundary editor's OK sets them.
@@ -175,6 +181,9 @@ private:
     QGroupBox* Caves_ = nullptr;
     std::array<QLabel*, 3> CaveLabels_{};
     std::array<QLineEdit*, 3> CaveBoxes_{};
+    QGroupBox* BlockShape_ = nullptr;
+    QRadioButton* Sphere_ = nullptr;
+    QRadioButton* Slab_ = nullptr;
     // The well letter of the base data (or of the current standard model), and
     // the choice last shown in each mode.
     std::string StandardWell_ = "A";

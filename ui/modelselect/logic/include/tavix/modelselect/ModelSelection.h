@@ -169,6 +169,13 @@ char BoundaryLetterOfSides(std::string_view sides, bool linearComposite);
 // BorderID by letter 8 before the user edits the boundaries.
 int DefaultBorderId(char letter8);
 
+// ---- The block shape -------------------------------------------------------------
+
+// Whether the window offers the matrix-block shape (spheres or slabs) for a code:
+// a vertical well's transient dual-porosity models, "A" at character 2 and "AC"
+// at characters 6 and 7, whose block shape is not part of their code.
+bool HasBlockShapeChoice(std::string_view code);
+
 // ---- The code and its picture ---------------------------------------------------
 
 // The composition of the code letter by letter (kept to cross-check the look-up):

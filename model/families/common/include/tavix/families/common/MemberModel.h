@@ -123,6 +123,8 @@ public:
     void SetResponseSelector(int selector);
 
     void DefineIdentity() override;
+    // The name of the language, with the words of the model's block shape.
+    void SetLanguage(std::string_view language) override;
     void DefineParams() override;
     void DefineDimensionlessParams() override;
     void DefineSecondParams() override;
@@ -214,6 +216,8 @@ protected:
     void NoteProblem(const TKernelResult& result, std::string_view what);
 
 private:
+    // The slab blocks' word in place of the spheres' in the model's name.
+    void NameTheBlockShape();
     // Up to this many kernel, storage, boundary and transform inputs.
     static constexpr std::size_t MaxInputs = MaxKernelInputs;
     struct TSlots {
