@@ -13,7 +13,9 @@ minutes (de Hoog's inversion at 30 digits, a finite-difference simulation),
 the composite channel's a minute (its interface modes at every Talbot node):
 they are named, not run.
 """
+import concurrent.futures
 import importlib
+import multiprocessing
 import os
 import sys
 import tempfile
@@ -54,33 +56,47 @@ HAND_WRITTEN |= {"gas-profile-gauge.txt", "gas-profile-rates.txt"}
 HAND_WRITTEN |= {"repeated-times.txt"}
 
 
-def run_writers(repo, out):
-    """The fast writers, each into `out`."""
+def _write(job):
+    """One writer into `out`, in a process of its own."""
+    repo, out, name = job
     sys.path.insert(0, os.path.join(repo, "tools", "oracles"))
     sys.path.insert(0, os.path.join(repo, "ui", "main", "tests", "scenarios", "data"))
-    scenario = importlib.import_module("scenario_gauges")
-    scenario.OUT = out
-    scenario.main()
-    circle = importlib.import_module("closed_circle")
-    circle.write_gauge(out)
-    suite = importlib.import_module("suite_gauges")
-    suite.HERE = type(suite.HERE)(out)
-    suite.main()
-    lines = importlib.import_module("lines_gauges")
-    lines.HERE = type(lines.HERE)(out)
-    lines.main()
-    blocks = importlib.import_module("block_gauges")
-    blocks.HERE = type(blocks.HERE)(out)
-    blocks.main()
-    # The deconvolution's record near a fault (seconds: Talbot's inversion of its
-    # steps) and the pumping test's observation well.
-    for name in ("deconvolution_gauges", "pumping_test_gauges"):
-        module = importlib.import_module(name)
+    module = importlib.import_module(name)
+    if name == "closed_circle":
+        module.write_gauge(out)
+    elif name == "field_files":
+        # The field-unit twins, converted from the committed metric files
+        # (whose own writers are checked here or named as slow).
+        module.write(out)
+    elif name in ("suite_gauges", "lines_gauges", "block_gauges"):
+        module.HERE = type(module.HERE)(out)
+        module.main()
+    elif name == "scenario_gauges":
+        module.OUT = out
+        module.main()
+    else:
+        # The deconvolution's record near a fault (seconds: Talbot's inversion
+        # of its steps) and the pumping test's observation well.
         module.SCENARIO = out
         module.main()
-    # The field-unit twins, converted from the committed metric files (whose
-    # own writers are checked above or named as slow).
-    importlib.import_module("field_files").write(out)
+    return name
+
+
+# The fast writers; each writes files of its own, so they run side by side.
+WRITERS = ("lines_gauges", "scenario_gauges", "block_gauges", "deconvolution_gauges",
+           "suite_gauges", "closed_circle", "pumping_test_gauges", "field_files")
+
+
+def run_writers(repo, out):
+    """The fast writers, each into `out`, as many at once as there are cores
+    (the longest first), so that the check takes the time of its longest
+    writer when the machine has cores to spare."""
+    jobs = [(repo, out, name) for name in WRITERS]
+    workers = max(1, min(len(jobs), os.cpu_count() or 1))
+    context = multiprocessing.get_context("fork")
+    with concurrent.futures.ProcessPoolExecutor(workers, mp_context=context) as pool:
+        for future in [pool.submit(_write, job) for job in jobs]:
+            future.result()
 
 
 def same_number(a, b):
