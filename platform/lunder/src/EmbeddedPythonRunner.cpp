@@ -34,6 +34,33 @@ def setup(roots, stop_file, log_file):
     sys.path[:] = list(roots) + kept
     os.environ["TAVIX_STOP_FILE"] = stop_file
     os.environ["TAVIX_LOG_FILE"] = log_file
+    # What the modules print (a fit's variables, an optimiser's progress) is
+    # for the log, not for the terminal the program was started from.
+    sys.stdout = _LogLines(log_file)
+
+
+class _LogLines:
+    """A text stream whose whole lines are appended to the program's log."""
+
+    def __init__(self, path):
+        self._path = path
+        self._pending = ""
+
+    def write(self, text):
+        self._pending += str(text)
+        lines = self._pending.split("\n")
+        self._pending = lines.pop()
+        if lines:
+            try:
+                with open(self._path, "a", encoding="utf-8") as log:
+                    for line in lines:
+                        log.write("python: %s\n" % line)
+            except OSError:
+                pass  # a log that cannot be written never fails a request
+        return len(text)
+
+    def flush(self):
+        pass
 
 
 def _plain(value, depth=0):

@@ -91,6 +91,14 @@ TEST(EmbeddedPythonRunner, PythonExceptionFailsWithTracebackInLog) {
     EXPECT_NE(log.find("the fit went wrong: 模型-7"), std::string::npos) << log;
 }
 
+TEST(EmbeddedPythonRunner, WhatAModulePrintsGoesToTheLog) {
+    const TPythonReply reply = Send(WTMStartTypeCurveMatchingRequest(
+        "V___C_R_fA_A_fLQQO____", TJson::object(), TJson::object(), {{"print", "井 7"}}));
+    EXPECT_TRUE(reply.Ran) << reply.Error;
+    const std::string log = ReadAll(TestConfig().LogFileName);
+    EXPECT_NE(log.find("python: [0.05, 2.0, '井 7']"), std::string::npos) << log;
+}
+
 TEST(EmbeddedPythonRunner, NoReplyIsFailure) {
     // A function that returns nothing, and a property key the module does not know.
     EXPECT_FALSE(Send(WTMStartWellTestDesignRequest("x", {}, {}, {})).Ran);

@@ -23,6 +23,9 @@ class WTM:
     def start_TypeCurveMatching(self, WellTestModelID, DataPar, FitPar, BasicPar):
         if BasicPar.get("raise"):
             raise ValueError("the fit went wrong: " + WellTestModelID)
+        if BasicPar.get("print"):
+            # As the real engine prints a fit's variables.
+            print([0.05, 2.0, BasicPar["print"]])
         return {"types": {key: type(value).__name__ for key, value in FitPar.items()}}
 
     def start_WellTestDesign(self, WellTestModelID, DataPar, FitPar, BasicPar):
