@@ -52,6 +52,7 @@ class _LogLines:
         self._pending = lines.pop()
         if lines:
             try:
+                os.makedirs(os.path.dirname(self._path) or ".", exist_ok=True)
                 with open(self._path, "a", encoding="utf-8") as log:
                     for line in lines:
                         log.write("python: %s\n" % line)
