@@ -12,7 +12,6 @@
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
-#include "tavix/ui/welldata/NoPythonRunner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,11 +93,6 @@ TWellInformationParamFrm::TWellInformationParamFrm(TDocumentSession* session, Td
       Host_(std::make_unique<THost>(this)) {
     setObjectName(QStringLiteral("WellInformationParamFrm"));
     setWindowTitle(QStringLiteral("储层、流体性质参数"));
-    if (!Python_) {
-        NoRunner_ = std::make_unique<TNoPythonRunner>();
-        NoPython_ = std::make_unique<TdmModel>(*NoRunner_);
-        Python_ = NoPython_.get();
-    }
     const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
     int kind = fluidKind.value_or(-1);
     int method = analysisMethod.value_or(0);
@@ -738,9 +732,10 @@ void TWellInformationParamFrm::Calculate() {
     const TFluidFormState form = State_;
     const TGasCompositionInput composition = Composition_;
     const TCaptionOf caption = CaptionsNow();
+    TdmModel* python = &Python_.Get();
     Start<TFluidCalcOutcome>(
-        [this, form, composition, caption](IFluidCalcHost& host) {
-            return RunFluidCalculation(form, composition, *Python_, host, caption);
+        [python, form, composition, caption](IFluidCalcHost& host) {
+            return RunFluidCalculation(form, composition, *python, host, caption);
         },
         [this](TFluidCalcOutcome& out) {
             ApplyComposition(out.Composition);
@@ -753,9 +748,10 @@ void TWellInformationParamFrm::Calculate() {
 void TWellInformationParamFrm::CalculateTotalCompressibility() {
     const TFluidFormState form = State_;
     const TCaptionOf caption = CaptionsNow();
+    TdmModel* python = &Python_.Get();
     Start<TFluidCalcOutcome>(
-        [this, form, caption](IFluidCalcHost& host) {
-            return RunTotalCompressibility(form, *Python_, host, caption);
+        [python, form, caption](IFluidCalcHost& host) {
+            return RunTotalCompressibility(form, *python, host, caption);
         },
         [this](TFluidCalcOutcome& out) {
             State_ = out.Form;
@@ -785,9 +781,10 @@ void TWellInformationParamFrm::Confirm() {
     // The worker reads copies: the document is not touched until the commit.
     auto base = std::make_shared<TParamItems>(document->BaseData.BaseParams);
     const TaryInteger flags = document->BaseData.PVTCalcFlags;
+    TdmModel* python = &Python_.Get();
     Start<TFluidConfirmation>(
-        [this, form, caption, testWellType, base, flags](IFluidCalcHost& host) {
-            return PrepareFluidConfirmation(form, testWellType, *base, flags, *Python_, host,
+        [python, form, caption, testWellType, base, flags](IFluidCalcHost& host) {
+            return PrepareFluidConfirmation(form, testWellType, *base, flags, *python, host,
                                             caption);
         },
         [this](TFluidConfirmation& c) { FinishConfirmation(c); });

@@ -492,18 +492,39 @@ TEST(FluidPropertyFrm, GasProfilesOpenThroughTheProgramsWindows) {
     EXPECT_FALSE(dry.toBool()) << "湿气 was chosen";
 }
 
-TEST(FluidPropertyFrm, WithoutTheBridgeARequestFailsWithItsMessage) {
-    TFormFixture f(TDemoFluid::Gas);
-    TWellInformationParamFrm form(&f.Session, nullptr);
-    std::vector<TFormMessage> messages;
-    form.ShowMessage = [&](const TFormMessage& m) { messages.push_back(m); };
-    form.Box(B::Zg)->click();
-    const TFluidFormState before = form.State();
-    form.Calculate();
-    form.WaitIdle();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Key, "message3413");
-    EXPECT_EQ(form.State().Values, before.Values);
+// Given no bridge, the form's requests go through the program's; only where
+// the program has none does a request fail with its message, the form as it was.
+TEST(FluidPropertyFrm, WithoutABridgeTheProgramsIsUsedAndWithoutOneARequestFails) {
+    {
+        TFormFixture f(TDemoFluid::Gas);
+        TWellInformationParamFrm form(&f.Session, nullptr);
+        form.Box(B::Zg)->click();
+        form.Calculate();
+        form.WaitIdle();
+        EXPECT_EQ(form.State()[F::Zg], 0.912345678);
+        EXPECT_GT(f.Pvt.Runner.RequestCount(), 0u);
+    }
+    ASSERT_EQ(TdmModel::Instance(), nullptr);
+    TApplicationUser app;
+    TTempDir folder;
+    TDocumentSession session;
+    session.CurrentState.CurrentLanguageName = "chinese";
+    session.CurrentState.CurrentUnitName = "StandUnit";
+    WriteDemoDocument(session, folder / "demo.tavix", {.Fluid = TDemoFluid::Gas});
+    {
+        TWellInformationParamFrm form(&session, nullptr);
+        std::vector<TFormMessage> messages;
+        form.ShowMessage = [&](const TFormMessage& m) { messages.push_back(m); };
+        form.Box(B::Zg)->click();
+        const TFluidFormState before = form.State();
+        form.Calculate();
+        form.WaitIdle();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Key, "message3413");
+        EXPECT_EQ(form.State().Values, before.Values);
+        EXPECT_EQ(TdmModel::Instance(), nullptr); // its stand-in was never the program's
+    }
+    session.Close();
 }
 
 } // namespace
