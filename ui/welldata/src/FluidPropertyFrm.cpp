@@ -747,11 +747,12 @@ void TWellInformationParamFrm::Calculate() {
 
 void TWellInformationParamFrm::CalculateTotalCompressibility() {
     const TFluidFormState form = State_;
+    const TGasCompositionInput composition = Composition_;
     const TCaptionOf caption = CaptionsNow();
     TdmModel* python = &Python_.Get();
     Start<TFluidCalcOutcome>(
-        [python, form, caption](IFluidCalcHost& host) {
-            return RunTotalCompressibility(form, *python, host, caption);
+        [python, form, composition, caption](IFluidCalcHost& host) {
+            return RunTotalCompressibility(form, *python, host, caption, composition);
         },
         [this](TFluidCalcOutcome& out) {
             State_ = out.Form;
@@ -781,11 +782,12 @@ void TWellInformationParamFrm::Confirm() {
     // The worker reads copies: the document is not touched until the commit.
     auto base = std::make_shared<TParamItems>(document->BaseData.BaseParams);
     const TaryInteger flags = document->BaseData.PVTCalcFlags;
+    const TGasCompositionInput composition = Composition_;
     TdmModel* python = &Python_.Get();
     Start<TFluidConfirmation>(
-        [python, form, caption, testWellType, base, flags](IFluidCalcHost& host) {
+        [python, form, caption, testWellType, base, flags, composition](IFluidCalcHost& host) {
             return PrepareFluidConfirmation(form, testWellType, *base, flags, *python, host,
-                                            caption);
+                                            caption, composition);
         },
         [this](TFluidConfirmation& c) { FinishConfirmation(c); });
 }

@@ -247,6 +247,27 @@ TEST(FluidPropertyFrm, ConfirmationWritesTheDocumentInOneStep) {
     EXPECT_EQ(miut["BasicPar"]["miuo"].get<double>(), 2.0);
 }
 
+// An oil well's form takes OK without a reservoir pressure when nothing it
+// computes needs one: the gas Bg box, ticked, is no reason to ask for it.
+TEST(FluidPropertyFrm, AnOilWellIsAcceptedWithoutAGasPressure) {
+    TFormFixture f(TDemoFluid::Oil);
+    for (const B b : {B::Bo, B::Co, B::MuO, B::Cw}) {
+        if (f.Form->Box(b)->isChecked()) {
+            f.Form->Box(b)->click();
+        }
+    }
+    if (!f.Form->Box(B::Bg)->isChecked()) {
+        f.Form->Box(B::Bg)->click();
+    }
+    f.Type(F::pF, 0);
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0].Text("english");
+    EXPECT_EQ(f.Form->result(), QDialog::Accepted);
+    EXPECT_EQ(f.Base("2.8").Value, 0);     // not given
+    EXPECT_EQ(f.Base("6.4").Value, 0.003); // the placeholder
+}
+
 TEST(FluidPropertyFrm, ARefusalOrAFailedRequestLeavesTheDocumentAsItWas) {
     struct TCase {
         const char* Name;
