@@ -151,6 +151,12 @@ QWidget* TWellInformationParamFrm::FieldRow(F field, QWidget* parent) {
     edit->SetQuantity(fraction                          ? TQuantity::Fraction
                       : quantity == TQuantity::Fraction ? TQuantity::Dimensionless
                                                         : quantity);
+    // A pseudo-critical temperature lies far below any reservoir's (methane's is
+    // -82.6 °C): its field takes every temperature above absolute zero, so that
+    // what it shows is the value the calculations use.
+    if (field == F::Tc) {
+        edit->SetInternalRange(-273.15, PhysicalRangeOf(TQuantity::Temperature)->Max);
+    }
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFixedWidth(EditWidth);

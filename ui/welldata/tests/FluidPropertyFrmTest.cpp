@@ -247,6 +247,20 @@ TEST(FluidPropertyFrm, ConfirmationWritesTheDocumentInOneStep) {
     EXPECT_EQ(miut["BasicPar"]["miuo"].get<double>(), 2.0);
 }
 
+// The pseudo-critical temperature of a gas lies below the reservoir's range:
+// the field shows the stored value (the calculations' value) and takes a
+// typical lean gas's.
+TEST(FluidPropertyFrm, ThePseudoCriticalTemperatureShowsWhatIsComputedWith) {
+    TFormFixture f(TDemoFluid::Gas);
+    f.Base("6.3").Value = -70;
+    TWellInformationParamFrm form(&f.Session, &f.Pvt.Dm);
+    EXPECT_EQ(form.Edit(F::Tc)->value(), -70);
+    EXPECT_EQ(form.State()[F::Tc], -70);
+    form.Edit(F::Tc)->setValue(-82.6); // methane's
+    EXPECT_EQ(form.State()[F::Tc], -82.6);
+    EXPECT_EQ(form.Edit(F::Tc)->value(), -82.6);
+}
+
 // An oil well's form takes OK without a reservoir pressure when nothing it
 // computes needs one: the gas Bg box, ticked, is no reason to ask for it.
 TEST(FluidPropertyFrm, AnOilWellIsAcceptedWithoutAGasPressure) {
