@@ -761,6 +761,8 @@ void TWellInformationParamFrm::CalculateTotalCompressibility() {
             return RunTotalCompressibility(form, *python, host, caption, composition);
         },
         [this](TFluidCalcOutcome& out) {
+            // The gas properties Ct needed may have asked for the composition.
+            ApplyComposition(out.Composition);
             State_ = out.Form;
             Refresh();
             ShowAll(out.Messages);
