@@ -140,7 +140,8 @@ std::string SerializePythonRequest(const TJson& request) {
 
 std::atomic<TdmModel*> TdmModel::Instance_{nullptr};
 
-TdmModel::TdmModel(IPythonRunner& runner, std::filesystem::path logFileName, TStart start)
+TdmModel::TdmModel(IPythonRunner& runner, std::filesystem::path logFileName, TStart start,
+                   TScope scope)
     : Runner_(runner),
       LogFileName_(logFileName.empty() ? PythonLogFileName() : std::move(logFileName)) {
     if (start == TStart::Now) {
@@ -159,10 +160,16 @@ TdmModel::TdmModel(IPythonRunner& runner, std::filesystem::path logFileName, TSt
             DataModuleDestroy();
         });
     }
-    Instance_.store(this);
+    if (scope == TScope::Program) {
+        // The first program bridge stays the instance: a later one never
+        // takes the place of the one the windows already use.
+        TdmModel* none = nullptr;
+        Instance_.compare_exchange_strong(none, this);
+    }
 }
 
 TdmModel::~TdmModel() {
+    // Only the instance itself clears it.
     TdmModel* self = this;
     Instance_.compare_exchange_strong(self, nullptr);
     if (Owner_.joinable()) {

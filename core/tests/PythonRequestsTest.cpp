@@ -188,6 +188,38 @@ TEST_F(PythonRequests, TdmModelLoadsAndUnloadsOnce) {
     EXPECT_NE(ReadFileBytes(Log).find("libpython missing"), std::string::npos);
 }
 
+// The program's bridge stays the instance while it lives: a second program
+// bridge and a window's own stand-in, made and destroyed meanwhile, neither
+// take its place nor clear it, and requests through the instance still run.
+TEST_F(PythonRequests, OneBridgeStaysTheInstanceWhileItLives) {
+    Fake.SetAnswer("GetTickLabel", R"({"xmin":0.0,"xmax":10.0,"num":5})");
+    TdmModel program(Fake, Log);
+    for (const TdmModel::TScope scope : {TdmModel::TScope::Program, TdmModel::TScope::Local}) {
+        TFakePythonRunner other;
+        {
+            TdmModel later(other, Log, TdmModel::TStart::Now, scope);
+            EXPECT_EQ(TdmModel::Instance(), &program);
+        }
+        ASSERT_EQ(TdmModel::Instance(), &program);
+        double xmin = 0, xmax = 0;
+        int num = 0;
+        EXPECT_TRUE(TdmModel::Instance()->CallGetTickLabel(4, 8, 0.3, 9.7, xmin, xmax, num));
+        EXPECT_EQ(xmax, 10.0);
+    }
+    EXPECT_EQ(Fake.LoadCount(), 1);
+}
+
+TEST_F(PythonRequests, AWindowsStandInIsNeverTheInstance) {
+    ASSERT_EQ(TdmModel::Instance(), nullptr);
+    {
+        TdmModel standIn(Fake, Log, TdmModel::TStart::Now, TdmModel::TScope::Local);
+        EXPECT_EQ(TdmModel::Instance(), nullptr);
+    }
+    // The program's bridge made after it is the instance.
+    TdmModel program(Fake, Log);
+    EXPECT_EQ(TdmModel::Instance(), &program);
+}
+
 // A runner whose load waits until the test lets it go, recording the threads
 // its load, unload and requests run on.
 class TSlowLoadRunner : public TFakePythonRunner {

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -184,6 +185,15 @@ void TProfileAnalysisFrm::ApplyLanguage(const std::string& language) {
 void TProfileAnalysisFrm::FormShow() {
     Shown_ = true;
     Presenter_.Run(Model ? Model : TdmModel::Instance());
+    // The median of the permeability profile (md, NaN without one), for the
+    // checks that play the program.
+    std::vector<double> k = Presenter_.Plot(TProfileAnalysisPresenter::Permeability).Y;
+    double median = std::nan("");
+    if (!k.empty()) {
+        std::nth_element(k.begin(), k.begin() + k.size() / 2, k.end());
+        median = k[k.size() / 2];
+    }
+    setProperty("Permeability", median);
     Draw();
     if (Presenter_.Message) {
         ShowMessage(GetMessageText("message4454", Language_),

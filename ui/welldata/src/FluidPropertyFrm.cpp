@@ -12,7 +12,6 @@
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
-#include "tavix/ui/welldata/NoPythonRunner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,11 +93,6 @@ TWellInformationParamFrm::TWellInformationParamFrm(TDocumentSession* session, Td
       Host_(std::make_unique<THost>(this)) {
     setObjectName(QStringLiteral("WellInformationParamFrm"));
     setWindowTitle(QStringLiteral("储层、流体性质参数"));
-    if (!Python_) {
-        NoRunner_ = std::make_unique<TNoPythonRunner>();
-        NoPython_ = std::make_unique<TdmModel>(*NoRunner_);
-        Python_ = NoPython_.get();
-    }
     const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
     int kind = fluidKind.value_or(-1);
     int method = analysisMethod.value_or(0);
@@ -157,6 +151,12 @@ QWidget* TWellInformationParamFrm::FieldRow(F field, QWidget* parent) {
     edit->SetQuantity(fraction                          ? TQuantity::Fraction
                       : quantity == TQuantity::Fraction ? TQuantity::Dimensionless
                                                         : quantity);
+    // A pseudo-critical temperature lies far below any reservoir's (methane's is
+    // -82.6 °C): its field takes every temperature above absolute zero, so that
+    // what it shows is the value the calculations use.
+    if (field == F::Tc) {
+        edit->SetInternalRange(-273.15, PhysicalRangeOf(TQuantity::Temperature)->Max);
+    }
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFixedWidth(EditWidth);
@@ -738,9 +738,10 @@ void TWellInformationParamFrm::Calculate() {
     const TFluidFormState form = State_;
     const TGasCompositionInput composition = Composition_;
     const TCaptionOf caption = CaptionsNow();
+    TdmModel* python = &Python_.Get();
     Start<TFluidCalcOutcome>(
-        [this, form, composition, caption](IFluidCalcHost& host) {
-            return RunFluidCalculation(form, composition, *Python_, host, caption);
+        [python, form, composition, caption](IFluidCalcHost& host) {
+            return RunFluidCalculation(form, composition, *python, host, caption);
         },
         [this](TFluidCalcOutcome& out) {
             ApplyComposition(out.Composition);
@@ -752,12 +753,16 @@ void TWellInformationParamFrm::Calculate() {
 
 void TWellInformationParamFrm::CalculateTotalCompressibility() {
     const TFluidFormState form = State_;
+    const TGasCompositionInput composition = Composition_;
     const TCaptionOf caption = CaptionsNow();
+    TdmModel* python = &Python_.Get();
     Start<TFluidCalcOutcome>(
-        [this, form, caption](IFluidCalcHost& host) {
-            return RunTotalCompressibility(form, *Python_, host, caption);
+        [python, form, composition, caption](IFluidCalcHost& host) {
+            return RunTotalCompressibility(form, *python, host, caption, composition);
         },
         [this](TFluidCalcOutcome& out) {
+            // The gas properties Ct needed may have asked for the composition.
+            ApplyComposition(out.Composition);
             State_ = out.Form;
             Refresh();
             ShowAll(out.Messages);
@@ -785,10 +790,12 @@ void TWellInformationParamFrm::Confirm() {
     // The worker reads copies: the document is not touched until the commit.
     auto base = std::make_shared<TParamItems>(document->BaseData.BaseParams);
     const TaryInteger flags = document->BaseData.PVTCalcFlags;
+    const TGasCompositionInput composition = Composition_;
+    TdmModel* python = &Python_.Get();
     Start<TFluidConfirmation>(
-        [this, form, caption, testWellType, base, flags](IFluidCalcHost& host) {
-            return PrepareFluidConfirmation(form, testWellType, *base, flags, *Python_, host,
-                                            caption);
+        [python, form, caption, testWellType, base, flags, composition](IFluidCalcHost& host) {
+            return PrepareFluidConfirmation(form, testWellType, *base, flags, *python, host,
+                                            caption, composition);
         },
         [this](TFluidConfirmation& c) { FinishConfirmation(c); });
 }

@@ -1,7 +1,6 @@
 #include "tavix/ui/welldata/SettingsDialog.h"
 
 #include "tavix/core/PythonRequests.h"
-#include "tavix/ui/welldata/NoPythonRunner.h"
 #include "tavix/welldata/SettingsText.h"
 
 #include <QCloseEvent>
@@ -21,12 +20,10 @@ constexpr int CurveDelayMs = 300;
 
 TSettingsDialog::TSettingsDialog(TdmModel* python, TdmMain* dm, QWidget* parent)
     : TWellDataDialog(parent), Python_(python),
-      Worker_(std::make_unique<TCurveWorker>(dm, CurveDelayMs)) {
-    if (!Python_) {
-        NoRunner_ = std::make_unique<TNoPythonRunner>();
-        NoPython_ = std::make_unique<TdmModel>(*NoRunner_);
-        Python_ = NoPython_.get();
-    }
+      Worker_(std::make_unique<TCurveWorker>(dm, CurveDelayMs)) {}
+
+TdmModel& TSettingsDialog::Python() {
+    return Python_.Get();
 }
 
 TSettingsDialog::~TSettingsDialog() {

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace tavix {
 namespace {
@@ -391,6 +393,100 @@ TEST(FluidCalculation, TotalCompressibilityRefusesSaturationsAboveOne) {
             EXPECT_EQ(Keys(out.Messages), std::vector<std::string>{"message340"});
         } else {
             EXPECT_EQ(out.Form[F::Ct], 0.00123456789);
+        }
+    }
+}
+
+// Ct is never computed from a zero: a phase compressibility (or the gas Bg)
+// still 0 whose box asks for it is calculated first, and Ct's request carries
+// the calculated value; one still 0 and typed is named in a message, with Ct
+// as the reason, and Ct is left as it was.
+TEST(FluidCalculation, TotalCompressibilityCalculatesOrNamesWhatItNeeds) {
+    struct TCase {
+        const char* Name;
+        int Kind;
+        std::function<void(TFluidFormState&)> Change;
+        std::vector<std::string> Keys; // empty: Ct computed
+        const char* Calculated = "";   // the request made before Ct's
+        const char* SentAs = "";       // the Ct input that carries its answer
+    };
+    const auto zero = [](F field, std::optional<B> box = {}) {
+        return [field, box](TFluidFormState& s) {
+            s[field] = 0;
+            if (box) {
+                s.SetChecked(*box, true);
+            }
+        };
+    };
+    const std::vector<TCase> cases = {
+        {"gas: cg 0, calculated", 2, zero(F::Cg, B::Cg), {}, "Gas_PVT.Cg", "Cg"},
+        {"gas: Bg 0, calculated", 2, zero(F::Bg, B::Bg), {}, "Gas_PVT.Bg", "Bg"},
+        {"oil and gas: co 0, calculated", 3, zero(F::Co, B::Co), {}, "Oil_PVT.Co", "Coinitial"},
+        {"oil, gas and water: cw 0, calculated",
+         5,
+         zero(F::Cw, B::Cw),
+         {},
+         "Water_PVT.Cw",
+         "Cwinitial"},
+        {"gas: cg 0, typed", 2, zero(F::Cg), {"message355"}},
+        {"gas: Bg 0, typed", 2, zero(F::Bg), {"message353"}},
+        {"oil and gas: co 0, typed", 3, zero(F::Co), {"message3418"}},
+        {"oil, gas and water: cw 0, typed", 5, zero(F::Cw), {"message3419"}},
+        {"porosity 0", 2, zero(F::Phi), {"message342"}},
+        {"cg to calculate without the temperature",
+         2,
+         [zero](TFluidFormState& s) {
+             zero(F::Cg, B::Cg)(s);
+             s[F::Tf] = 0;
+         },
+         {"message345"}},
+        {"cg to calculate, but no z for it",
+         2,
+         [zero](TFluidFormState& s) {
+             zero(F::Cg, B::Cg)(s);
+             s[F::Zg] = 0;
+         },
+         {"message352", "message355"}},
+        // A phase that fills no pores, and the gas Bg of an oil, are not asked for.
+        {"oil: no gas in the pores, cg 0",
+         0,
+         [](TFluidFormState& s) {
+             s[F::So] = 1;
+             s[F::Sw] = 0;
+             s[F::Sg] = 0;
+             s[F::Cg] = 0;
+             s[F::Cw] = 0;
+         },
+         {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakePvt pvt;
+        TTestHost host;
+        TFluidFormState form = TypicalForm(c.Kind, false);
+        c.Change(form);
+        const TFluidCalcOutcome out = RunTotalCompressibility(form, pvt.Dm, host);
+        EXPECT_EQ(out.Status, TCalcStatus::Done);
+        EXPECT_EQ(Keys(out.Messages), c.Keys);
+        const std::vector<std::string> ids = pvt.Ids();
+        if (!c.Keys.empty()) {
+            EXPECT_FALSE(out.Form.CtCalcOk);
+            EXPECT_EQ(out.Form[F::Ct], form[F::Ct]);
+            EXPECT_TRUE(std::find(ids.begin(), ids.end(), "Ct") == ids.end());
+            const TFormMessage& last = out.Messages.back();
+            EXPECT_NE(last.Text("english").find("综合压缩系数(Ct)"), std::string::npos)
+                << last.Text("english");
+            continue;
+        }
+        EXPECT_TRUE(out.Form.CtCalcOk);
+        EXPECT_EQ(out.Form[F::Ct], 0.00123456789);
+        ASSERT_FALSE(ids.empty());
+        EXPECT_EQ(ids.back(), "Ct");
+        if (*c.Calculated != '\0') {
+            const auto at = std::find(ids.begin(), ids.end(), c.Calculated);
+            ASSERT_TRUE(at != ids.end());
+            EXPECT_EQ(pvt.Sent().back()["BasicPar"][c.SentAs].get<double>(),
+                      FakeAnswers().at(c.Calculated));
         }
     }
 }

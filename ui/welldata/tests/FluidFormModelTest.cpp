@@ -430,6 +430,12 @@ TEST(FluidFormModel, ReservoirConditionsAskedOnlyWhenAComputationNeedsThem) {
          "",
          {},
          ""},
+        // The gas Bg is a placeholder the oil, water and oil-water kinds never
+        // use: its box asks for no reservoir pressure there; a gas's does.
+        {"oil, the gas Bg ticked", 0, 1, {B::Bg}, 0, 80, "", {}, ""},
+        {"water, the gas Bg ticked", 1, 1, {B::Bg}, 0, 80, "", {}, ""},
+        {"oil and water, the gas Bg ticked", 4, 1, {B::Bg}, 0, 80, "", {}, ""},
+        {"gas, Bg computed", 2, 1, {B::Bg}, 0, 80, "message344", F::pF, "天然气体积系数(Bg)"},
         {"gas on pseudo-pressure", 2, 0, {}, 30, 0, "message345", F::Tf, "message5916"},
         {"gas on pressure, nothing computed", 2, 1, {}, 0, 0, "", {}, ""},
         {"gas, only the gravity and pseudo-criticals computed",

@@ -247,6 +247,41 @@ TEST(FluidPropertyFrm, ConfirmationWritesTheDocumentInOneStep) {
     EXPECT_EQ(miut["BasicPar"]["miuo"].get<double>(), 2.0);
 }
 
+// The pseudo-critical temperature of a gas lies below the reservoir's range:
+// the field shows the stored value (the calculations' value) and takes a
+// typical lean gas's.
+TEST(FluidPropertyFrm, ThePseudoCriticalTemperatureShowsWhatIsComputedWith) {
+    TFormFixture f(TDemoFluid::Gas);
+    f.Base("6.3").Value = -70;
+    TWellInformationParamFrm form(&f.Session, &f.Pvt.Dm);
+    EXPECT_EQ(form.Edit(F::Tc)->value(), -70);
+    EXPECT_EQ(form.State()[F::Tc], -70);
+    form.Edit(F::Tc)->setValue(-82.6); // methane's
+    EXPECT_EQ(form.State()[F::Tc], -82.6);
+    EXPECT_EQ(form.Edit(F::Tc)->value(), -82.6);
+}
+
+// An oil well's form takes OK without a reservoir pressure when nothing it
+// computes needs one: the gas Bg box, ticked, is no reason to ask for it.
+TEST(FluidPropertyFrm, AnOilWellIsAcceptedWithoutAGasPressure) {
+    TFormFixture f(TDemoFluid::Oil);
+    for (const B b : {B::Bo, B::Co, B::MuO, B::Cw}) {
+        if (f.Form->Box(b)->isChecked()) {
+            f.Form->Box(b)->click();
+        }
+    }
+    if (!f.Form->Box(B::Bg)->isChecked()) {
+        f.Form->Box(B::Bg)->click();
+    }
+    f.Type(F::pF, 0);
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0].Text("english");
+    EXPECT_EQ(f.Form->result(), QDialog::Accepted);
+    EXPECT_EQ(f.Base("2.8").Value, 0);     // not given
+    EXPECT_EQ(f.Base("6.4").Value, 0.003); // the placeholder
+}
+
 TEST(FluidPropertyFrm, ARefusalOrAFailedRequestLeavesTheDocumentAsItWas) {
     struct TCase {
         const char* Name;
@@ -492,18 +527,39 @@ TEST(FluidPropertyFrm, GasProfilesOpenThroughTheProgramsWindows) {
     EXPECT_FALSE(dry.toBool()) << "湿气 was chosen";
 }
 
-TEST(FluidPropertyFrm, WithoutTheBridgeARequestFailsWithItsMessage) {
-    TFormFixture f(TDemoFluid::Gas);
-    TWellInformationParamFrm form(&f.Session, nullptr);
-    std::vector<TFormMessage> messages;
-    form.ShowMessage = [&](const TFormMessage& m) { messages.push_back(m); };
-    form.Box(B::Zg)->click();
-    const TFluidFormState before = form.State();
-    form.Calculate();
-    form.WaitIdle();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Key, "message3413");
-    EXPECT_EQ(form.State().Values, before.Values);
+// Given no bridge, the form's requests go through the program's; only where
+// the program has none does a request fail with its message, the form as it was.
+TEST(FluidPropertyFrm, WithoutABridgeTheProgramsIsUsedAndWithoutOneARequestFails) {
+    {
+        TFormFixture f(TDemoFluid::Gas);
+        TWellInformationParamFrm form(&f.Session, nullptr);
+        form.Box(B::Zg)->click();
+        form.Calculate();
+        form.WaitIdle();
+        EXPECT_EQ(form.State()[F::Zg], 0.912345678);
+        EXPECT_GT(f.Pvt.Runner.RequestCount(), 0u);
+    }
+    ASSERT_EQ(TdmModel::Instance(), nullptr);
+    TApplicationUser app;
+    TTempDir folder;
+    TDocumentSession session;
+    session.CurrentState.CurrentLanguageName = "chinese";
+    session.CurrentState.CurrentUnitName = "StandUnit";
+    WriteDemoDocument(session, folder / "demo.tavix", {.Fluid = TDemoFluid::Gas});
+    {
+        TWellInformationParamFrm form(&session, nullptr);
+        std::vector<TFormMessage> messages;
+        form.ShowMessage = [&](const TFormMessage& m) { messages.push_back(m); };
+        form.Box(B::Zg)->click();
+        const TFluidFormState before = form.State();
+        form.Calculate();
+        form.WaitIdle();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Key, "message3413");
+        EXPECT_EQ(form.State().Values, before.Values);
+        EXPECT_EQ(TdmModel::Instance(), nullptr); // its stand-in was never the program's
+    }
+    session.Close();
 }
 
 } // namespace

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tavix {
 namespace {
 
@@ -324,6 +326,60 @@ TEST(RockFrms, SettingsTextsAndCurves) {
     EXPECT_EQ(ad["VL"], 6.0);
     EXPECT_EQ(ad["V"].size(), 150u);
     EXPECT_EQ(adsorption.Chart()->CurveCount(), 1);
+}
+
+// The program's bridge is the one road to Python while it lives: a dialog
+// built without a bridge of its own sends its requests through it, and opening
+// and closing any of them leaves it the instance, its requests still answered.
+TEST(WellDataFrms, AWindowWithoutABridgeBorrowsTheProgramsAndLeavesItWorking) {
+    TDoc doc(TDemoFluid::Gas);
+    TFakePvt program;
+    ASSERT_EQ(TdmModel::Instance(), &program.Dm);
+    struct TCase {
+        const char* Name;
+        std::function<void()> OpenAndClose;
+        bool Requests; // whether the window itself asks Python
+    };
+    const TCase cases[] = {
+        {"stress sensitivity",
+         [] {
+             TfmYLMGSetup stress(30);
+             stress.show();
+             stress.Confirm();
+         },
+         false},
+        {"adsorption",
+         [] {
+             TfmXFXXSetup adsorption(nullptr, nullptr);
+             adsorption.SetSettingsJson("");
+             adsorption.Confirm();
+             adsorption.WaitIdle();
+             EXPECT_EQ(adsorption.result(), QDialog::Accepted);
+         },
+         true},
+        {"relative permeability", [] { TfmXSQXSetup relPerm(nullptr, nullptr); }, false},
+        {"fluid properties",
+         [&doc] {
+             TWellInformationParamFrm form(&doc.Session, nullptr);
+             form.ShowMessage = [](const TFormMessage& m) { ADD_FAILURE() << m.Key; };
+             form.Box(B::Zg)->click();
+             form.Calculate();
+             form.WaitIdle();
+             EXPECT_EQ(form.State()[F::Zg], 0.912345678);
+         },
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t before = program.Runner.RequestCount();
+        c.OpenAndClose();
+        EXPECT_EQ(program.Runner.RequestCount() > before, c.Requests);
+        ASSERT_EQ(TdmModel::Instance(), &program.Dm);
+        std::string answer;
+        EXPECT_TRUE(TdmModel::Instance()->Send(
+            PVTRequest("Gas_PVT.Z", {{"GasType", "DryGas"}, {"Z_method", "DAK"}}), answer));
+        EXPECT_NE(answer.find("0.912345678"), std::string::npos) << answer;
+    }
 }
 
 TEST(ShapePickerFrm, ClicksOnThePictures) {

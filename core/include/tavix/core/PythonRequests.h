@@ -88,12 +88,18 @@ std::string SerializePythonRequest(const TJson& request);
 // answer came. On failure the Answer is empty, the reason goes to *error (when given) and to the
 // log. The methods may be called from several threads at once; each call waits for its own answer,
 // so a long request belongs on a worker thread.
+//
+// The process has one bridge, the program's: the first program bridge created is
+// Instance() until it is destroyed, and no later one replaces it. A window given
+// no bridge borrows Instance(); a stand-in it makes for itself (TScope::Local)
+// serves that window only and is never Instance().
 class TdmModel {
 public:
     enum class TStart { Now, Background };
+    enum class TScope { Program, Local };
     // logFileName: where failures are logged; empty means PythonLogFileName().
     explicit TdmModel(IPythonRunner& runner, std::filesystem::path logFileName = {},
-                      TStart start = TStart::Now);
+                      TStart start = TStart::Now, TScope scope = TScope::Program);
     ~TdmModel();
     TdmModel(const TdmModel&) = delete;
     TdmModel& operator=(const TdmModel&) = delete;
@@ -142,7 +148,7 @@ public:
     bool CallProductivityEvaluation(const TJson& Par, std::string& Answer,
                                     std::string* error = nullptr);
 
-    // The one instance while it lives (nullptr otherwise).
+    // The program's bridge while it lives (nullptr otherwise).
     static TdmModel* Instance() { return Instance_.load(); }
 
 private:

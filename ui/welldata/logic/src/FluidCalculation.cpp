@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavix {
 
@@ -543,14 +544,120 @@ void WaterCalculation(TRun& R) {
     }
 }
 
+// ---- The reservoir conditions every property request is made at
+
+// False (with the message) when the temperature, the pressure or the standard
+// conditions are missing or unusable; else T and P are set.
+bool SetConditions(TRun& run) {
+    try {
+        if (run.Get(F::Tf) == 0) {
+            run.Stop("message345");
+        }
+        run.T = run.Get(F::Tf) + CelsiusToKelvin;
+        if (run.Get(F::pF) == 0) {
+            run.Stop("message344");
+        }
+        run.P = run.Get(F::pF);
+    } catch (const TCalcStopped&) {
+        return false;
+    }
+    // Bg needs the standard conditions its volumes are stated at.
+    if (std::optional<TFormMessage> m = StandardConditionsRefusal(run.Form.Standard)) {
+        run.Messages.push_back(std::move(*m));
+        return false;
+    }
+    return true;
+}
+
+// Runs one calculation to its end or to its message.
+void RunToItsMessage(const std::function<void()>& calculation) {
+    try {
+        calculation();
+    } catch (const TCalcStopped&) {
+    }
+}
+
 // ---- Total compressibility
 
-// False (with the message) when the saturations add up to more than 1.
+// What Ct is computed from: the porosity and the reservoir pressure, typed;
+// the compressibility of each phase that fills part of the pores and, for a
+// fluid with gas, the gas volume factor. A value that is still 0 and whose
+// box asks for it to be calculated is calculated first, by its phase's
+// calculation (gas, then oil, then water, which may need the gas Bg); a value
+// still missing then is named in a message (why it is asked: Ct) and Ct is
+// left as it was.
+bool TotalCompressibilityInputs(TRun& R) {
+    const TFluidFormState& f = R.Form;
+    struct TInput {
+        F Field;
+        bool Needed;
+        const char* Key;
+    };
+    const auto missing = [&](const TInput& in) { return in.Needed && R.Get(in.Field) == 0; };
+    const auto say = [&](const std::vector<TInput>& inputs) {
+        bool complete = true;
+        for (const TInput& in : inputs) {
+            if (missing(in)) {
+                TFormMessage m{in.Key, "", TFormBox::Plain};
+                m.ReasonKey = "message5915";
+                m.ReasonWhat = R.Name(F::Ct);
+                R.Messages.push_back(std::move(m));
+                complete = false;
+            }
+        }
+        return complete;
+    };
+    if (!say({{F::Phi, true, "message342"}, {F::pF, true, "message344"}})) {
+        return false;
+    }
+    const std::vector<TInput> calculated = {
+        {F::Cg, f[F::Sg] > 0, "message355"},
+        {F::Bg, GasVolumeFactorUsed(R.Kind()), "message353"},
+        {F::Co, f[F::So] > 0, "message3418"},
+        {F::Cw, f[F::Sw] > 0, "message3419"},
+    };
+    const auto toCalculate = [&](F field) {
+        const B box = static_cast<B>(FieldInfo(field).Box);
+        for (const TInput& in : calculated) {
+            if (in.Field == field && missing(in) && BoxShown(f, box) && R.Box(box)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool gas = toCalculate(F::Cg) || toCalculate(F::Bg);
+    const bool oil = toCalculate(F::Co);
+    const bool water = toCalculate(F::Cw);
+    if (gas || oil || water) {
+        if (!SetConditions(R)) {
+            R.Messages.back().ReasonKey = "message5915";
+            R.Messages.back().ReasonWhat = R.Name(F::Ct);
+            return false;
+        }
+        if (gas) {
+            RunToItsMessage([&] { TGasCalculation(R).Run(); });
+        }
+        if (oil) {
+            RunToItsMessage([&] { OilCalculation(R); });
+        }
+        if (water) {
+            RunToItsMessage([&] { WaterCalculation(R); });
+        }
+    }
+    return say(calculated);
+}
+
+// False (with the message) when the saturations add up to more than 1 or a
+// value Ct is computed from is missing.
 bool TotalCompressibility(TRun& R) {
     TFluidFormState& f = R.Form;
     if (SaturationsExceedOne(f)) {
         R.Messages.push_back({"message340", "", TFormBox::Question});
         f.CtCalcOk = false;
+        return false;
+    }
+    if (!TotalCompressibilityInputs(R)) {
+        R.Form.CtCalcOk = false;
         return false;
     }
     const double pF = R.Get(F::pF);
@@ -609,42 +716,21 @@ TFluidCalcOutcome RunFluidCalculation(const TFluidFormState& form,
                                       IFluidCalcHost& host, const TCaptionOf& caption) {
     TRun run(form, composition, dm, host, caption);
     return Outcome(run, form, [&] {
-        try {
-            if (run.Get(F::Tf) == 0) {
-                run.Stop("message345");
-            }
-            run.T = run.Get(F::Tf) + CelsiusToKelvin;
-            if (run.Get(F::pF) == 0) {
-                run.Stop("message344");
-            }
-            run.P = run.Get(F::pF);
-        } catch (const TCalcStopped&) {
-            return;
-        }
-        // Bg needs the standard conditions its volumes are stated at.
-        if (std::optional<TFormMessage> m = StandardConditionsRefusal(run.Form.Standard)) {
-            run.Messages.push_back(std::move(*m));
+        if (!SetConditions(run)) {
             return;
         }
         // Each calculation runs to its end or its message; the next one runs
         // either way.
-        const std::function<void()> calculations[] = {
-            [&] { TGasCalculation(run).Run(); },
-            [&] { OilCalculation(run); },
-            [&] { WaterCalculation(run); },
-        };
-        for (const auto& calculation : calculations) {
-            try {
-                calculation();
-            } catch (const TCalcStopped&) {
-            }
-        }
+        RunToItsMessage([&] { TGasCalculation(run).Run(); });
+        RunToItsMessage([&] { OilCalculation(run); });
+        RunToItsMessage([&] { WaterCalculation(run); });
     });
 }
 
 TFluidCalcOutcome RunTotalCompressibility(const TFluidFormState& form, TdmModel& dm,
-                                          IFluidCalcHost& host, const TCaptionOf& caption) {
-    TRun run(form, {}, dm, host, caption);
+                                          IFluidCalcHost& host, const TCaptionOf& caption,
+                                          const TGasCompositionInput& composition) {
+    TRun run(form, composition, dm, host, caption);
     TFluidCalcOutcome out = Outcome(run, form, [&] { TotalCompressibility(run); });
     if (out.Status != TCalcStatus::Done) {
         out.Form.CtCalcOk = false;
@@ -655,7 +741,8 @@ TFluidCalcOutcome RunTotalCompressibility(const TFluidFormState& form, TdmModel&
 TFluidConfirmation PrepareFluidConfirmation(const TFluidFormState& form, int testWellType,
                                             const TParamItems& base, const TaryInteger& storedFlags,
                                             TdmModel& dm, IFluidCalcHost& host,
-                                            const TCaptionOf& caption) {
+                                            const TCaptionOf& caption,
+                                            const TGasCompositionInput& composition) {
     TFluidConfirmation c;
     c.Form = form;
     const auto refuse = [&](TFormMessage m, std::optional<F> focus) {
@@ -672,7 +759,7 @@ TFluidConfirmation PrepareFluidConfirmation(const TFluidFormState& form, int tes
     }
     if (testWellType != 2 && testWellType != 3) {
         if (c.Form.CtRelated) {
-            TFluidCalcOutcome ct = RunTotalCompressibility(c.Form, dm, host, caption);
+            TFluidCalcOutcome ct = RunTotalCompressibility(c.Form, dm, host, caption, composition);
             c.Form = ct.Form;
             if (ct.Status != TCalcStatus::Done || !c.Form.CtCalcOk) {
                 c.Stopped = ct.Status == TCalcStatus::Stopped;

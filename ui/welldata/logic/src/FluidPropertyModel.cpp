@@ -211,6 +211,10 @@ bool CgRequired(int kind) {
     return InKinds(kind, {2, 3, 5, 6, 7, 8, 9});
 }
 
+bool GasVolumeFactorUsed(int kind) {
+    return PanelsShown(kind) && !InKinds(kind, {0, 1, 4});
+}
+
 bool IsCtInput(TFluidField field) {
     switch (field) {
     case F::Phi:
@@ -517,7 +521,8 @@ public:
 // Whether a calculated property is needed: a phase's compressibility serves
 // only the total compressibility, so it is needed only when Ct is computed
 // from the phases and that phase fills part of the pores (a typed Ct, or no
-// water or gas, needs none of them); every other property is.
+// water or gas, needs none of them); the gas volume factor of a fluid that
+// does not use it is never needed; every other property is.
 bool CalculationNeeded(const TFluidFormState& s, TFluidField field) {
     const auto phase = [&](TFluidField saturation) { return s.CtRelated && s[saturation] > 0; };
     switch (field) {
@@ -527,6 +532,8 @@ bool CalculationNeeded(const TFluidFormState& s, TFluidField field) {
         return phase(F::Sw);
     case F::Cg:
         return phase(F::Sg);
+    case F::Bg:
+        return GasVolumeFactorUsed(s.FluidKind);
     default:
         return true;
     }
@@ -641,7 +648,7 @@ bool RuleSetA(TRuleRunner& r) {
         if (shown(F::Zg) && !gas(F::Zg, "message352", true)) {
             return false;
         }
-        if (InKinds(kind, {0, 1, 4})) {
+        if (!GasVolumeFactorUsed(kind)) {
             r.Write(F::Bg); // the placeholder, unchecked
         } else if (!gas(F::Bg, "message353", true)) {
             return false;

@@ -9,6 +9,7 @@
 // it works stops the work and closes once it has ended.
 
 #include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/welldata/WindowBridge.h"
 #include "tavix/welldata/FluidCalculation.h"
 #include "tavix/welldata/FluidPropertyModel.h"
 
@@ -33,7 +34,6 @@ class QToolButton;
 
 namespace tavix {
 
-class IPythonRunner;
 class TdmMain;
 class TdmModel;
 class TDocumentSession;
@@ -57,7 +57,7 @@ class TWellInformationParamFrm : public TLanguageFrm {
 public:
     // The form for the open document of session, laid out for a fluid kind and
     // analysis method (those of the document when not given). python: the road
-    // to the property requests (without it every request fails with a message).
+    // to the property requests (null: the program's, see WindowBridge.h).
     TWellInformationParamFrm(TDocumentSession* session, TdmModel* python, TdmMain* dm = nullptr,
                              QWidget* parent = nullptr, std::optional<int> fluidKind = {},
                              std::optional<int> analysisMethod = {});
@@ -123,10 +123,8 @@ private:
     TCaptionOf CaptionsNow() const;
 
     TDocumentSession* Session_;
-    TdmModel* Python_;
+    TWindowBridge Python_;
     TdmMain* Dm_;
-    std::unique_ptr<IPythonRunner> NoRunner_;
-    std::unique_ptr<TdmModel> NoPython_;
     TFluidFormState State_;
     std::string PbCaption_ = FieldInfo(TFluidField::Pb).Caption;
     TGasCompositionInput Composition_;

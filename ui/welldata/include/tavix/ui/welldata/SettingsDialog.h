@@ -7,6 +7,7 @@
 
 #include "tavix/ui/welldata/CurveWorker.h"
 #include "tavix/ui/welldata/WellDataDialog.h"
+#include "tavix/ui/welldata/WindowBridge.h"
 
 #include <functional>
 #include <memory>
@@ -18,15 +19,14 @@ class QProgressBar;
 
 namespace tavix {
 
-class IPythonRunner;
 class TdmMain;
 class TdmModel;
 
 class TSettingsDialog : public TWellDataDialog {
     Q_OBJECT
 public:
-    // python: the road of the property requests (null: every request fails with
-    // a message); dm: whose busy count the calculations raise.
+    // python: the road of the property requests (null: the program's, see
+    // WindowBridge.h); dm: whose busy count the calculations raise.
     TSettingsDialog(TdmModel* python, TdmMain* dm, QWidget* parent = nullptr);
     ~TSettingsDialog() override;
 
@@ -53,14 +53,12 @@ protected:
     void SetConfirming(bool confirming);
     bool Confirming() const { return Confirming_; }
 
-    TdmModel& Python() { return *Python_; }
+    TdmModel& Python();
     std::string SettingsJson_;
     bool Refused_ = false;
 
 private:
-    std::unique_ptr<IPythonRunner> NoRunner_;
-    std::unique_ptr<TdmModel> NoPython_;
-    TdmModel* Python_;
+    TWindowBridge Python_;
     std::unique_ptr<TCurveWorker> Worker_;
     QProgressBar* BusyBar_ = nullptr;
     QPushButton* StopButton_ = nullptr;

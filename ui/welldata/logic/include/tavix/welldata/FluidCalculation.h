@@ -72,9 +72,14 @@ TFluidCalcOutcome RunFluidCalculation(const TFluidFormState& form,
                                       IFluidCalcHost& host, const TCaptionOf& caption = {});
 
 // The "计算" beside Ct: V and dV/dP of the Langmuir term at the reservoir
-// pressure, then Ct at half the reservoir pressure.
+// pressure, then Ct at the reservoir pressure. A value Ct is computed from (a
+// phase's compressibility, the gas Bg) that is still 0 while its box asks for
+// it is calculated first, as the general "计算" would (the gas properties from
+// composition when it names one); a value still missing is named in a message
+// and Ct is not computed from a zero.
 TFluidCalcOutcome RunTotalCompressibility(const TFluidFormState& form, TdmModel& dm,
-                                          IFluidCalcHost& host, const TCaptionOf& caption = {});
+                                          IFluidCalcHost& host, const TCaptionOf& caption = {},
+                                          const TGasCompositionInput& composition = {});
 
 // "确定": the saturations, the rule set of the test-well type (with the Ct
 // calculation first when the related box is checked), the oil gravity, the
@@ -84,6 +89,7 @@ TFluidCalcOutcome RunTotalCompressibility(const TFluidFormState& form, TdmModel&
 TFluidConfirmation PrepareFluidConfirmation(const TFluidFormState& form, int testWellType,
                                             const TParamItems& base, const TaryInteger& storedFlags,
                                             TdmModel& dm, IFluidCalcHost& host,
-                                            const TCaptionOf& caption = {});
+                                            const TCaptionOf& caption = {},
+                                            const TGasCompositionInput& composition = {});
 
 } // namespace tavix

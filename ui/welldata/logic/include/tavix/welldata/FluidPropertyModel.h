@@ -182,6 +182,9 @@ bool CompositionButtonEnabled(const TFluidFormState& s); // while γg is calcula
 bool GasTypeShown(int kind);                             // the dry/wet radios
 bool GasListShown(int kind);                             // kind 2 only
 bool CgRequired(int kind);                               // drawn in red
+// Whether the fluid has a gas phase whose volume factor the form uses; the oil,
+// water and oil-water kinds (0, 1, 4) keep a placeholder and never ask for it.
+bool GasVolumeFactorUsed(int kind);
 // The inputs of the Ct calculation, marked while the related box is checked.
 bool IsCtInput(TFluidField field);
 // Kinds 8 and 9 hold the dew point in the Pb field and caption it so.
