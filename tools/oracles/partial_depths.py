@@ -20,10 +20,13 @@ the opposite), each segment's potential integrated in closed form over the
 interval.
 
 `python3 -m oracles.partial_depths` (run from tools/) writes
-model/families/model37/tests/data/partial_depths.csv.
+model/families/model37/tests/data/partial_depths.csv; `... partial_depths
+gauge` the scenario suite's drawdown of such a well (write_gauge).
 """
 import csv
 import os
+import random
+import sys
 
 import mpmath as mp
 
@@ -33,14 +36,27 @@ OUT = os.path.join(HERE, "..", "..", "model", "families", "model37", "tests", "d
 
 
 def modes(h, z1, z2, gas_cap, finite=True):
+    """The steady pD of the modes' sum: the cylinder's (finite) summed directly
+    over four million modes in double precision (its terms fall only as
+    n^-3 and oscillate, which extrapolation misjudges; the rest is below
+    2 h/(pi n^2)), the line source's (K0, falling as e^(-lam)) by mpmath's
+    nsum."""
     b = (z2 - z1) / h
+    if finite:
+        import numpy as np
+        from scipy.special import kve
+
+        nu = np.arange(1, 4_000_001) - 0.5
+        lam = nu * np.pi / float(h)
+        f = np.cos if gas_cap else np.sin
+        weights = (f(lam * float(z2)) - f(lam * float(z1))) ** 2 / nu ** 2
+        return 2 / (float(b) * np.pi) ** 2 * np.sum(weights * kve(0, lam) / (lam * kve(1, lam)))
     f = mp.cos if gas_cap else mp.sin
 
     def term(n):
         nu = n - mp.mpf(1) / 2
         lam = nu * mp.pi / h
-        radial = mp.besselk(0, lam) / (lam * mp.besselk(1, lam)) if finite else mp.besselk(0, lam)
-        return (f(lam * z2) - f(lam * z1)) ** 2 / nu ** 2 * radial
+        return (f(lam * z2) - f(lam * z1)) ** 2 / nu ** 2 * mp.besselk(0, lam)
     return 2 / (b * mp.pi) ** 2 * mp.nsum(term, [1, mp.inf])
 
 
@@ -82,8 +98,67 @@ def write():
             z1, z2 = mp.mpf(d), mp.mpf(d) + b * h
             line = modes(h, z1, z2, cap, finite=False)
             assert abs(line - images(h, z1, z2, cap)) < 1e-9 * line
-            w.writerow([member, h, d, b, mp.nstr(modes(h, z1, z2, cap), 12)])
+            w.writerow([member, h, d, b, repr(modes(h, z1, z2, cap))])
+
+
+def laplace_well(h, z1, z2, cd, terms=40000):
+    """The wellbore pressure in Laplace space of the uniform-flux cylinder
+    beside bottom water (tD on rw), in complex double precision: each mode's
+    radial flow at eps = sqrt(lam^2 + s), K0(eps)/(eps K1(eps)) (SciPy's
+    scaled functions), the modes as above summed to `terms` (the rest below
+    2 h/(pi terms^2) of pD), the storage on the whole, p/(1 + CD s^2 p)."""
+    import numpy as np
+    from scipy.special import kve
+
+    b = (z2 - z1) / h
+    nu = np.arange(1, terms + 1) - 0.5
+    lam = nu * np.pi / h
+    weights = (np.sin(lam * z2) - np.sin(lam * z1)) ** 2 / nu ** 2
+
+    def p(s):
+        eps = np.sqrt(lam * lam + s)
+        pr = 2 / (b * np.pi) ** 2 * np.sum(weights * kve(0, eps) / (eps * kve(1, eps))) / s
+        return pr / (1 + cd * s * s * pr)
+    return p
+
+
+# A drawdown of 50 h at 20 m3/d of a well open from 1 to 4 m below the top of a
+# layer of 10 m with bottom water (rw 0.1 m: 10 to 40 of 100 radii), kh = kv =
+# 0.05 um2, no skin, C 0.001 m3/MPa; the metric constants and the noise of the
+# suite's gauges (scenario_gauges.py).
+GAUGE = dict(k=0.05, c=0.001, h=10.0, phi=0.2, mu=1.0, b=1.2, ct=1e-3, rw=0.1, depth=1.0,
+             open=0.3)
+GAUGE_PI, GAUGE_RATE, GAUGE_END = 30.0, 20.0, 50.0
+
+
+def write_gauge(name="bottom-water-partial.txt"):
+    from . import scenario_gauges as sg
+    from .fractures import talbot
+
+    w = GAUGE
+    h, z1 = w["h"] / w["rw"], w["depth"] / w["rw"]
+    z2 = z1 + w["open"] * h
+    cd = 0.1592 * w["c"] / (w["phi"] * w["ct"] * w["h"] * w["rw"] ** 2)
+    time_factor = 3.6 * w["k"] / (w["phi"] * w["mu"] * w["ct"] * w["rw"] ** 2)
+    pressure_factor = 1.842e-3 * w["mu"] * w["b"] / (w["k"] * w["h"])
+    times = sg.sample_times([0.0], GAUGE_END, 80, first=0.001)
+    p = laplace_well(h, z1, z2, cd)
+    # Abate and Valko's fixed Talbot contour (fractures.talbot), 32 nodes.
+    pd = [talbot(p, time_factor * t)[0] for t in times]
+    rng = random.Random(11)
+    lines = ["Time(h) Pressure(MPa)", "%.6f %.6f" % (0.0, GAUGE_PI)]
+    for t, value in zip(times, pd):
+        drop = GAUGE_RATE * pressure_factor * value
+        lines.append("%.6f %.6f" % (t, GAUGE_PI - drop + rng.gauss(0.0, 1e-3 * drop)))
+    path = os.path.join(sg.OUT, name)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+    sg.write_rates("bottom-water-partial-rates.txt", [(0.0, GAUGE_RATE)], GAUGE_END)
+    print("%s: %d points, CD %.2f, late pD %.4f" % (path, len(times) + 1, cd, pd[-1]))
 
 
 if __name__ == "__main__":
-    write()
+    if sys.argv[1:] == ["gauge"]:
+        write_gauge()
+    else:
+        write()
