@@ -5,8 +5,12 @@ composites (model29), transcribed independently of the C++:
   gradient lambdaD has the root m(x) = (sqrt(lambdaD^2 + 4x) - lambdaD)/2; the
   finite-conductivity fracture psi^2 = 2 m2/(FcD (1 + (2/pi) Sfs m2)) with
   m2 = m(s + m(s)) (trilinear) or m2 = m(s) (bilinear, plus s/etafD beside a
-  boundary); the reservoir pi/(s FcD psi tanh psi), one straight boundary
-  (1 +- exp(-LD m(s)/(1 + (2/pi) Sfs m(s)))), wellbore storage p/(1 + CD s^2 p);
+  boundary); the reservoir pi/(s FcD psi tanh psi); one straight boundary LD
+  away bounds the face that looks at it: psi^2 takes y/(1 + (2/pi) Sfs y) for
+  that face in place of half the term, with eps = exp(-sqrt(lambdaD^2 + 4s) LD)
+  y = m (1 - eps)/(1 + m eps/(m + lambdaD)) (closed) or
+  (m + (m + lambdaD) eps)/(1 - eps) (constant pressure) (bilinear_boundary.py
+  solves that strip from its flows); wellbore storage p/(1 + CD s^2 p);
 - the two-zone composites on the effective well radius: the closed form of
   the Bessel and Struve functions (K0, K1, I0, I1, L0, L-1, L1 of mpmath at the
   precision their differences need), evaluated whole at every s (no switch
@@ -46,14 +50,16 @@ def fracture(v, flow, side=None, storage=None):
     def p(s):
         mf = root(s, lam)
         m2 = root(s + mf, lam) if flow == "tri" else mf
-        psi2 = 2 * m2 / (fcd * (1 + 2 / mp.pi * sf * m2))
+        y = m2
+        if side:
+            eps = mp.exp(-mp.sqrt(lam * lam + 4 * s) * mp.mpf(v["9.3"]))
+            y = (m2 * (1 - eps) / (1 + m2 * eps / (m2 + lam)) if side == "N" else
+                 (m2 + (m2 + lam) * eps) / (1 - eps))
+        psi2 = (m2 / (1 + 2 / mp.pi * sf * m2) + y / (1 + 2 / mp.pi * sf * y)) / fcd
         if eta is not None:
             psi2 += s / eta
         psi = mp.sqrt(psi2)
         pr = mp.pi / (s * fcd * psi * mp.tanh(psi))
-        if side:
-            e = mp.exp(-mp.mpf(v["9.3"]) * mf / (1 + 2 / mp.pi * sf * mf))
-            pr *= 1 + e if side == "N" else 1 - e
         value = pr / (1 + cd * s * s * pr)
         if storage:
             kind, law = storage

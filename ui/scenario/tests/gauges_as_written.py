@@ -33,6 +33,9 @@ SLOW = {
     # The closed rectangle of fractured rock: its lattice by its modes at every
     # Talbot node ("scenario_gauges.py rectangle").
     "closed-rectangle-drawdown": "tools/oracles/scenario_gauges.py",
+    # The partially penetrating well beside bottom water: its vertical modes at
+    # every Talbot node ("partial_depths.py gauge").
+    "bottom-water-partial": "tools/oracles/partial_depths.py",
 }
 # Not a gauge: four wellhead readings the conversion scenario turns into
 # bottom-hole pressures, typed as a user's file.

@@ -12,6 +12,7 @@
 #include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -860,6 +861,29 @@ TEST(Model21Members, GravityOverrideConversions) {
     fit.FindByCode("46.6")->Value = 0.0;
     model->FromDimensionless(well);
     EXPECT_NEAR(fit.FindByCode("46.6")->Value, 30.0, 1e-12);
+}
+
+// A name that gives the outer zone's fluid says what the member computes: "外区非牛顿"
+// (non-Newtonian outer zone) where the fit list holds the power-law index
+// "34.1", "外区达西" (Darcy outer zone) where it does not.
+TEST(Model21Members, NamesSayTheOuterZonesFluid) {
+    int named = 0;
+    for (const TModelTableEntry& entry : ModelTable()) {
+        if (entry.Family != "model21" || entry.ClassName.empty()) {
+            continue;
+        }
+        const bool powerLaw = entry.Name.find("外区非牛顿") != std::string_view::npos;
+        const bool darcy = entry.Name.find("外区达西") != std::string_view::npos;
+        if (!powerLaw && !darcy) {
+            continue;
+        }
+        ++named;
+        auto model = Make(std::string(entry.ClassName));
+        ASSERT_TRUE(model) << entry.ClassName;
+        EXPECT_EQ(model->Params.FindByCode("34.1") != nullptr, powerLaw)
+            << entry.ClassName << " " << entry.Name;
+    }
+    EXPECT_GT(named, 0);
 }
 
 } // namespace

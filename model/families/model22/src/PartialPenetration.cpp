@@ -133,7 +133,7 @@ void Start(TModel& model, std::string_view code, double value, bool widenAlways)
 
 } // namespace
 
-void ConvertDepths(TModel& model, const TWellDataRecord& well) {
+void ConvertDepths(TModel& model, const TWellDataRecord& well, TIntervalFrom list) {
     TParam* bottom = model.DimensionlessParams.FindByCode("51.2");
     if (bottom == nullptr) {
         return;
@@ -149,13 +149,19 @@ void ConvertDepths(TModel& model, const TWellDataRecord& well) {
         bottom->Value = hD; // the layer's thickness
         return;
     }
-    const TParam* fitTop = model.Params.FindByCode("60.13");
-    if (fitTop == nullptr) {
-        fitTop = model.Params.FindByCode("51.1");
-    }
     const TParam* b = model.DimensionlessParams.FindByCode("51.3");
-    top->Value = fitTop != nullptr ? scale * fitTop->Value : NaN;
-    bottom->Value = b != nullptr ? b->Value * hD + top->Value : NaN;
+    const double open = b != nullptr ? b->Value * hD : NaN;
+    if (const TParam* depth = model.Params.FindByCode("60.13")) {
+        // Down from the top; a list of heights takes the interval's upper end
+        // at hD minus that depth, its lower end the open length below.
+        const double d = scale * depth->Value;
+        top->Value = list == TIntervalFrom::Top ? d : hD - d - open;
+        bottom->Value = top->Value + open;
+        return;
+    }
+    const TParam* own = model.Params.FindByCode("51.1");
+    top->Value = own != nullptr ? scale * own->Value : NaN;
+    bottom->Value = top->Value + open;
 }
 
 void EstimateShared(TModel& model, const families::TMemberSpec&, const TWellDataRecord& well) {

@@ -39,9 +39,25 @@ TKernelResult CheckFracture(double s, const TThresholdFracture& f) {
     return KernelValue(0.0);
 }
 
-// 2 m/(FcD (1 + (2/pi) Sfs m)): the formation's admittance seen by the fracture.
-double FractureAdmittance(double m, const TThresholdFracture& f) {
-    return 2.0 * m / (f.Conductivity * (1.0 + TwoOverPi * f.FaceSkin * m));
+// y/(1 + (2/pi) Sfs y): one face of the fracture, y its formation's flux per
+// unit of fracture pressure, behind the face skin.
+double FaceAdmittance(double y, const TThresholdFracture& f) {
+    return y / (1.0 + TwoOverPi * f.FaceSkin * y);
+}
+
+// The flux per unit of fracture pressure into the face that looks at the
+// straight boundary LD away: linear flow p'' - lambdaD p' = s p across the
+// strip has the roots -m and m + lambdaD; with eps = exp(-(2m + lambdaD) LD)
+// the closed strip gives m (1 - eps)/(1 + m eps/(m + lambdaD)) (m tanh(m LD)
+// without threshold), the strip at constant pressure (m + (m + lambdaD) eps)/
+// (1 - eps) (m coth(m LD)). eps underflows to 0 where the boundary is far:
+// the open face's m.
+double BoundedFaceFlux(double m, TFractureSide side, const TThresholdFracture& f) {
+    const double b = m + f.Lambda;
+    const double x = -(m + b) * f.Distance;
+    const double eps = std::exp(x);
+    const double gap = -std::expm1(x); // 1 - eps, its digits kept where LD is short
+    return side == TFractureSide::NoFlow ? m * gap / (1.0 + m * eps / b) : (m + b * eps) / gap;
 }
 
 } // namespace
@@ -53,17 +69,20 @@ double ThresholdLinearRoot(double x, double lambda) {
     return 2.0 * x / (std::sqrt(lambda * lambda + 4.0 * x) + lambda);
 }
 
-TKernelResult ThresholdFracturePsi(double s, TFractureFlow flow, const TThresholdFracture& f) {
+TKernelResult ThresholdFracturePsi(double s, TFractureFlow flow, TFractureSide side,
+                                   const TThresholdFracture& f) {
     if (const TKernelResult check = CheckFracture(s, f); !check) {
         return check;
     }
-    double psi2 = 0.0;
-    if (flow == TFractureFlow::Trilinear) {
-        const double outer = ThresholdLinearRoot(s, f.Lambda);
-        psi2 = FractureAdmittance(ThresholdLinearRoot(s + outer, f.Lambda), f);
-    } else {
-        psi2 = FractureAdmittance(ThresholdLinearRoot(s, f.Lambda), f);
+    if (side != TFractureSide::None && !IsPositive(f.Distance)) {
+        return OutOfRange("the distance is not above 0");
     }
+    const double mf = ThresholdLinearRoot(s, f.Lambda);
+    const double m = flow == TFractureFlow::Trilinear ? ThresholdLinearRoot(s + mf, f.Lambda) : mf;
+    // The two faces; a straight boundary beside the fracture changes the flow
+    // into the face that looks at it.
+    const double facing = side == TFractureSide::None ? m : BoundedFaceFlux(m, side, f);
+    double psi2 = (FaceAdmittance(m, f) + FaceAdmittance(facing, f)) / f.Conductivity;
     if (f.Diffusivity > 0.0) {
         psi2 += s / f.Diffusivity;
     }
@@ -72,21 +91,13 @@ TKernelResult ThresholdFracturePsi(double s, TFractureFlow flow, const TThreshol
 
 TKernelResult ThresholdFractureWell(double s, TFractureFlow flow, TFractureSide side,
                                     const TThresholdFracture& f) {
-    const TKernelResult psi = ThresholdFracturePsi(s, flow, f);
+    const TKernelResult psi = ThresholdFracturePsi(s, flow, side, f);
     if (!psi) {
         return psi;
     }
     // tanh psi is 1 to double precision from psi = 19.
     const double t = psi.Value * (psi.Value < 19.0 ? std::tanh(psi.Value) : 1.0);
-    double p = Pi / (s * f.Conductivity * t);
-    if (side != TFractureSide::None) {
-        if (!IsPositive(f.Distance)) {
-            return OutOfRange("the distance is not above 0");
-        }
-        const double m = ThresholdLinearRoot(s, f.Lambda);
-        const double e = std::exp(-f.Distance * m / (1.0 + TwoOverPi * f.FaceSkin * m));
-        p *= side == TFractureSide::NoFlow ? 1.0 + e : 1.0 - e;
-    }
+    const double p = Pi / (s * f.Conductivity * t);
     return FiniteOrNoValue(p / (1.0 + f.Storage * s * s * p));
 }
 

@@ -27,7 +27,8 @@ double Dim(TModel& model, std::string_view code) {
 }
 
 // The fracture steps at s = 1 without storage or skin, FcD = 1 (the line's
-// members with a fracture diffusivity too large to count and LD = 1).
+// members with a fracture diffusivity too large to count and LD = 1, the
+// formation's strip solved from its flows by tools/oracles/bilinear_boundary.py).
 TEST(Model29Kernels, FractureStepsAtOne) {
     struct TCase {
         const char* Member;
@@ -36,7 +37,7 @@ TEST(Model29Kernels, FractureStepsAtOne) {
     };
     const TCase cases[] = {{"TModel291", 0.0, 2.50054},  {"TModel291", 1.0, 3.51155},
                            {"TModel29", 0.0, 2.00194},   {"TModel29", 1.0, 2.75547},
-                           {"TModel2922", 0.0, 3.42043}, {"TModel2933", 0.0, 1.58064}};
+                           {"TModel2922", 0.0, 2.72514}, {"TModel2933", 0.0, 2.27283}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Member) + " lambdaD " + std::to_string(c.Lambda));
         auto model = Make(c.Member);
@@ -96,6 +97,18 @@ TEST(Model29Members, BilinearQuarterSlope) {
 // law) against the 30-digit inversion of the transcriptions.
 TEST(Model29Members, CurvesAgainstTheMpmathInversion) {
     test::ExpectCurvesOfTable("member_curves.csv", 84u, 2e-3);
+}
+
+// The bilinear fracture beside a closed or a constant-pressure line at LD 2, 5
+// and 20 (FcD 2 and 10, etafD 100, no threshold; and with storage, face skin
+// and a threshold; the amplitude twins at CphiD 0) against Talbot's inversion
+// of the well whose formation strips are solved from their flows
+// (tools/oracles/bilinear_boundary.py): the boundary at its own distance, not
+// at half of it (where the closed member gave 29.56 at LD 5, tD 100, against
+// 24.49). Eight Stehfest terms (twelve beside the constant-pressure line)
+// within 0.5 %.
+TEST(Model29Members, BilinearFlowBesideALine) {
+    test::ExpectRisingCurvesOfTable("bilinear_boundary.csv", 84u, 5e-3);
 }
 
 // lambdaD = 0, M = eta = 1: the composites are the homogeneous well with

@@ -190,12 +190,12 @@ constexpr TConversionRule CircleEarlyLate[] = {
     {Storage, "60.8", "60.8", true}, {StorageTime, "60.9", "60.9", true},
     {Copy, "60.14", "51.3", true},   {Length, "10.1", "9.8", true}};
 
-// The interval's lower end is a height above the base here; the fitted second
-// storage and its time where the circle rows hold them under "60.8", "60.9".
+// The fault rows' fitted lower end is a height above the base here; the circle
+// rows' "60.13" keeps its one meaning (the depth of the interval's top below the
+// layer's top), and their fitted second storage and its time are held under
+// "60.8", "60.9".
 constexpr TKeyOverride FaultKeys[] = {{"51.1", "51.1@hb"}};
-constexpr TKeyOverride CircleKeys[] = {{"60.13", "60.13@hb"}};
-constexpr TKeyOverride CircleEarlyLateKeys[] = {
-    {"60.13", "60.13@hb"}, {"60.8", "60.8@Ca"}, {"60.9", "60.9@tau"}};
+constexpr TKeyOverride CircleEarlyLateKeys[] = {{"60.8", "60.8@Ca"}, {"60.9", "60.9@tau"}};
 
 constexpr std::string_view FaultCodes[] = {"9.4", "9.5"};
 constexpr std::string_view CircleCodes[] = {"9.8"};
@@ -294,8 +294,9 @@ constexpr TMemberSpec Circled(std::string_view cls, std::string_view faces, std:
                      .Placement = TPlacement::InKernel};
     spec.Conversion = law == TLaw::Constant ? std::span<const TConversionRule>(CircleC)
                                             : std::span<const TConversionRule>(CircleEarlyLate);
-    spec.FitKeys = law == TLaw::Constant ? std::span<const TKeyOverride>(CircleKeys)
-                                         : std::span<const TKeyOverride>(CircleEarlyLateKeys);
+    if (law != TLaw::Constant) {
+        spec.FitKeys = CircleEarlyLateKeys;
+    }
     const bool levels = faces != "NN" || side == "P";
     spec.Invariants.Late = levels ? TLate::LevelsOff : TLate::UnitSlope;
     return spec;

@@ -7,6 +7,7 @@
 // their own, and bad input that stops before any sum.
 
 #include "BoundsRequests.h"
+#include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
 #include "tavix/families/common/StorageLaws.h"
@@ -249,6 +250,53 @@ TEST(Model37, BadInputStopsBeforeAnySum) {
     Set(*model, "9.4", 0.5);
     EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
     EXPECT_NE(model->Status.find("fault"), std::string::npos) << model->Status;
+}
+
+} // namespace
+
+namespace {
+
+// The depths as a user types them: the open interval's top 10 or 35 radii below
+// the layer's top ("60.13"), b 0.3 of a thickness of 100 radii, kh = kv, no
+// storage or skin; through each family's own conversion to its list (depths
+// below the top here, heights above the base for the wells with bottom water or
+// a gas cap in a circle), the late pressure against the steady state of the
+// uniform-flux well beside bottom water or under a gas cap
+// (tools/oracles/partial_depths.py, the source functions' sum, its line-source
+// form checked against the images in the two faces). The interval 10 to 40 is
+// close to a gas cap and far from bottom water: 9.50 against 10.88, which a
+// depth taken as a height above the base swaps.
+TEST(Model37Members, TypedDepthsMeanOneThingInEveryFamily) {
+    const auto rows = test::ReadCsvRows("partial_depths.csv");
+    ASSERT_EQ(rows.size(), 12u);
+    TWellDataRecord well = test::ContractWellData();
+    well.rw() = 0.1;
+    well.h() = 10.0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0] + " depth " + row[2]);
+        auto model = Make(row[0]);
+        ASSERT_TRUE(model);
+        auto& fit = model->Params;
+        fit[0].Value = 50.0; // kh
+        const struct {
+            const char* Code;
+            double Value;
+        } values[] = {{"60.16", 50.0},
+                      {"17.1", 0.0},
+                      {"17.2", 0.0},
+                      {"60.13", std::stod(row[2]) * well.rw()},
+                      {"60.14", std::stod(row[3])},
+                      {"10.1", 1e4}};
+        for (const auto& v : values) {
+            if (TParam* p = fit.FindByCode(v.Code)) {
+                p->Value = v.Value;
+            }
+        }
+        ASSERT_NE(fit.FindByCode("60.13"), nullptr);
+        model->ToDimensionless(well);
+        const double expected = std::stod(row[4]);
+        EXPECT_NEAR(model->DimensionlessPressure(1e7), expected, 5e-3 * expected) << model->Status;
+    }
 }
 
 } // namespace

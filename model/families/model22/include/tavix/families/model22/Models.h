@@ -34,13 +34,21 @@ namespace model22 {
 // Every row of the family, the root first.
 std::span<const families::TMemberSpec> MemberTable();
 
+// Where a dimensionless list measures the open interval's ends from: depths
+// below the layer's top (this family, the partially penetrating descriptors) or
+// heights above its base (the wells with bottom water or a gas cap).
+enum class TIntervalFrom : unsigned char { Top, Base };
+
 // The open interval's ends in the dimensionless list ("51.1" z1D and "51.2"
 // z2D = b hD + z1D, or "51.2" = hD where the list has no "51.1"), from the fit
-// list's first two values (kh, kv), its top of the interval ("60.13", or "51.1"
-// where the fit list holds that length) and the thickness and well radius of
-// the record. A permeability, thickness or radius that is not positive writes
-// no value (NaN), which the member then reports.
-void ConvertDepths(TModel& model, const TWellDataRecord& well);
+// list's first two values (kh, kv), its depth of the interval's top ("60.13":
+// always the distance from the layer's top down to the top of the open
+// interval, whichever way the list measures), or its "51.1" where the fit list
+// holds that length in the list's own sense, and the thickness and well radius
+// of the record. A permeability, thickness or radius that is not positive
+// writes no value (NaN), which the member then reports.
+void ConvertDepths(TModel& model, const TWellDataRecord& well,
+                   TIntervalFrom list = TIntervalFrom::Top);
 
 } // namespace model22
 

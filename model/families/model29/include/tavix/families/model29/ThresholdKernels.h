@@ -12,9 +12,12 @@
 //   bilinear   psi^2 = s/etafD + 2 mf/(FcD (1 + (2/pi) Sfs mf)),  mf = m(s)
 // (s/etafD only where the fracture's own diffusivity is given), and the
 // reservoir's pressure at the well pi/(s FcD psi tanh psi). One straight
-// boundary at LD half-lengths multiplies that pressure by 1 + E (no-flow) or
-// 1 - E (constant pressure), E = exp(-LD mf/(1 + (2/pi) Sfs mf)). Wellbore
-// storage CD acts on the whole reservoir pressure p: p/(1 + CD s^2 p).
+// boundary parallel to the fracture, LD half-lengths from it, bounds the
+// linear flow into the face that looks at it: that face's flux y in place of
+// mf, y/(1 + (2/pi) Sfs y) in psi^2 beside the open face's term; without
+// threshold y = mf tanh(mf LD) (no-flow) or mf coth(mf LD) (constant
+// pressure), the threshold's form in ThresholdKernels.cpp. Wellbore storage CD
+// acts on the whole reservoir pressure p: p/(1 + CD s^2 p).
 //
 // Two-zone composites. Lengths in effective well radii rw e^-S, tD on rw, s its
 // Laplace variable: u = sqrt(s) e^-S, the inner zone to r1D (taken at 2 at
@@ -50,8 +53,9 @@ struct TThresholdFracture {
     double Distance = 0;     // LD > 0 where a side is given
 };
 
-// psi of the fracture step at s.
-families::TKernelResult ThresholdFracturePsi(double s, TFractureFlow flow,
+// psi of the fracture step at s, with the straight boundary on one side where
+// a side is given.
+families::TKernelResult ThresholdFracturePsi(double s, TFractureFlow flow, TFractureSide side,
                                              const TThresholdFracture& fracture);
 
 // The wellbore pressure of the fractured well, storage included.

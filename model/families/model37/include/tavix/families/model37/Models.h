@@ -12,9 +12,12 @@
 // skin closure, for every top and bottom kind; storage acts once on the whole
 // response, in tD.
 //
-// Heights: the open interval's lower end ("51.1", fit "51.1" or "60.13") is a
-// height above the base of the layer; the upper end "51.2" = "51.1" + b hD. The
-// depths are scaled by sqrt(kh/kv) in model22::ConvertDepths.
+// Heights: in the dimensionless list the open interval's lower end "51.1" is a
+// height above the base of the layer, the upper end "51.2" = "51.1" + b hD. The
+// fit lists give the fault members' lower end as that height ("51.1"), the
+// circle members' interval by the depth of its top below the layer's top
+// ("60.13", as in every family), which model22::ConvertDepths turns into the
+// heights (the upper end hD minus the depth), all scaled by sqrt(kh/kv).
 
 #include "tavix/families/model22/Models.h"
 
@@ -36,7 +39,7 @@ class TBoundedPartialMember : public MemberBase {
 public:
     void ToDimensionless(const TWellDataRecord& well) override {
         MemberBase::ToDimensionless(well);
-        model22::ConvertDepths(*this, well);
+        model22::ConvertDepths(*this, well, model22::TIntervalFrom::Base);
     }
 
 protected:
