@@ -126,7 +126,8 @@ void ApplyFloors(const IFitModel& model, TPlan& plan) {
                                 ", which it must stay below");
             }
             if (scale.Upper > ceiling) {
-                scale = TParameterScale::ForBounds(scale.Lower, ceiling);
+                scale = scale.Logarithmic ? TParameterScale::ForPositive(scale.Lower, ceiling)
+                                          : TParameterScale::ForBounds(scale.Lower, ceiling);
                 if (plan.Start[k] > ceiling) {
                     plan.Start[k] = ceiling;
                     plan.Note += "; the start of " + o.Code + " moved below " + p.Code + " = " +
@@ -145,7 +146,8 @@ void ApplyFloors(const IFitModel& model, TPlan& plan) {
                             " is not beyond " + o.Code + " = " + Number(floor) +
                             ", which it must exceed");
         }
-        plan.Scales[k] = TParameterScale::ForBounds(lower, upper);
+        plan.Scales[k] = lower > 0 ? TParameterScale::ForPositive(lower, upper)
+                                   : TParameterScale::ForBounds(lower, upper);
         double excess = plan.Start[k] - floor;
         if (!(excess >= lower)) {
             excess = lower;
@@ -183,9 +185,13 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
         }
         plan.Fitted.push_back(i);
         plan.Domains.push_back(DomainOf(p));
-        plan.Scales.push_back(TParameterScale::ForBounds(p.MinValue, p.MaxValue));
-        plan.Start.push_back(p.Value);
-        plan.StartU.push_back(plan.Scales.back().ToUnit(p.Value));
+        plan.Scales.push_back(SearchScaleOf(p));
+        // A positive value's search starts at its floor when its start lies
+        // below it (a start of 0 on a lower bound of 0).
+        const TParameterScale& scale = plan.Scales.back();
+        const double start = std::clamp(p.Value, scale.Lower, scale.Upper);
+        plan.Start.push_back(start);
+        plan.StartU.push_back(scale.ToUnit(start));
     }
     if (plan.Fitted.empty()) {
         throw EFitInput("no parameter is selected for fitting");

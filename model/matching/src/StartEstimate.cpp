@@ -490,7 +490,7 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
         r = {1e-4, 1.0};
         break;
     case TStartKind::Interporosity:
-        r = {1e-10, 1e-3};
+        r = {1e-10, 1e-2};
         break;
     case TStartKind::Distance:
         if (record.WellRadius > 0 && record.InvestigationRadius > 0 &&
@@ -512,6 +512,33 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
     }
     r = {std::max(r.Lower, own.Lower), std::min(r.Upper, own.Upper)};
     return r.Lower < r.Upper ? r : own;
+}
+
+TParameterScale SearchScaleOf(const TFitParam& p) {
+    const double lower = p.MinValue, upper = p.MaxValue;
+    const TStartKind kind = StartKindOf(p);
+    const bool positive = kind != TStartKind::Skin && kind != TStartKind::FaceSkin &&
+                          kind != TStartKind::InitialPressure &&
+                          !(kind == TStartKind::Other && lower < 0);
+    if (!positive || !(upper > 0) || lower < 0) {
+        return TParameterScale::ForBounds(lower, upper);
+    }
+    double low = lower > 0 ? lower : 1e-12 * upper;
+    double high = upper;
+    if (kind == TStartKind::Interporosity) {
+        low = std::max(low, 1e-10);
+        high = std::min(high, 1e-2);
+    } else if (kind == TStartKind::StorativityRatio) {
+        low = std::max(low, 1e-6);
+    }
+    if (p.Value > 0 && std::isfinite(p.Value)) {
+        low = std::min(low, p.Value);
+        high = std::max(high, std::min(p.Value, upper));
+    }
+    if (!(low < high)) {
+        return TParameterScale::ForBounds(lower, upper);
+    }
+    return TParameterScale::ForPositive(low, high);
 }
 
 TFitInputs ThinnedForSweeps(const TFitInputs& in, int perDecade) {

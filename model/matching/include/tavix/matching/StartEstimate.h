@@ -24,7 +24,7 @@
 //   (RecordFormulas).
 // Each value's bounds are the range it takes on a physical reservoir
 // (PhysicalRange: the storativity ratio 1e-4 to 1, the interporosity
-// coefficient 1e-10 to 1e-3, a distance or half-length from the well radius to
+// coefficient 1e-10 to 1e-2, a distance or half-length from the well radius to
 // ten radii of investigation, a fracture-face skin not below 0), narrowed only
 // by what the record shows (a factor of 1000 either side of the formulas' k
 // and C), inside the parameter's own bounds.
@@ -66,6 +66,7 @@
 #include "tavix/matching/FitInputs.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
+#include "tavix/matching/Scaling.h"
 #include "tavix/model/Param.h"
 
 #include <cstddef>
@@ -219,6 +220,16 @@ struct TValueRange {
 // is the value the record gives it (k, C), else NaN. Its own bounds where the
 // two do not overlap.
 TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, double estimate);
+
+// The scale a fit searches a parameter on (Scaling.h). A value a reservoir
+// holds positive (every kind but the skins and the initial pressure, and an
+// unknown kind whose bounds are not negative) is searched on its logarithm,
+// within its bounds and its physical range: the interporosity coefficient
+// from 1e-10 to 1e-2, the storativity ratio from 1e-6 to 1, any other from
+// its lower bound, or where that is 0 from 1e-12 of its upper one; a range
+// widened to hold a positive start value outside it. The others linearly on
+// their bounds. The caller has checked MinValue < MaxValue.
+TParameterScale SearchScaleOf(const TFitParam& p);
 
 // The record the sweeps rank their points on: the selected points and the
 // pressure-history points thinned to at most `perDecade` a decade of the time
