@@ -647,6 +647,22 @@ std::vector<std::vector<double>> SearchStarts(TSetup& setup, const TFitOptions& 
     return starts;
 }
 
+// Whether a start lies in the basin of an end already refined: every value
+// within a factor of 2 of the end's on a logarithmic scale, within 2 % of its
+// interval on a linear one (a skin's 2 in [-10, 100]). Its descent would end
+// on the end again.
+bool InBasinOf(const TPlan& plan, std::span<const double> start, std::span<const double> end) {
+    for (std::size_t j = 0; j < start.size() && j < end.size(); ++j) {
+        const TParameterScale& scale = plan.Scales[j];
+        const double reach =
+            scale.Logarithmic ? std::log(2.0) / std::log(scale.Upper / scale.Lower) : 0.02;
+        if (!(std::abs(start[j] - end[j]) <= reach)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether a run's end beats the best so far: a lower misfit, a converged run
 // before one its limit cut at an equal misfit.
 bool LowerEnd(const TLeastSquaresOutcome& candidate, const TLeastSquaresOutcome* best) {
@@ -690,17 +706,33 @@ void SearchLevenbergMarquardt(TSearch& search) {
                     order.begin() + static_cast<std::ptrdiff_t>(estimate) + 1);
     }
     std::optional<TLeastSquaresOutcome> best;
+    std::vector<TLeastSquaresOutcome> ends; // of the starts refined so far
     int iterations = 0;
     bool ended = false; // a stop or the evaluation limit
     for (const std::size_t k : order) {
         if (ended) {
             break;
         }
+        const bool full = k == estimate || starts.size() == 1;
+        // A further start in the basin of an end already refined, and no
+        // lower than it, is only evaluated.
+        const TLeastSquaresOutcome* const known =
+            full ? nullptr : [&]() -> const TLeastSquaresOutcome* {
+            for (const TLeastSquaresOutcome& e : ends) {
+                if (InBasinOf(setup.Plan, starts[k], e.U)) {
+                    return &e;
+                }
+            }
+            return nullptr;
+        }();
         TResidualVector at = k == 0 ? setup.Start : setup.Residuals(starts[k]);
         if (!at.Usable()) {
             continue;
         }
-        const bool full = k == estimate || starts.size() == 1;
+        if (known != nullptr && !(at.Sum < known->Residuals.Sum)) {
+            ++result.StartsEvaluated;
+            continue;
+        }
         TLeastSquaresOutcome run =
             LevenbergMarquardt(setup.Residuals, starts[k], std::move(at), setup.Plan.Scales,
                                full ? search.Settings : capped, search.Counter);
@@ -719,6 +751,9 @@ void SearchLevenbergMarquardt(TSearch& search) {
         ended = run.End == TFitEnd::Stopped || run.End == TFitEnd::EvaluationLimit ||
                 search.Control.StopRequested();
         const TFitEnd end = run.End;
+        if (run.Residuals.Usable()) {
+            ends.push_back(run);
+        }
         if (LowerEnd(run, best ? &*best : nullptr)) {
             best = std::move(run);
         }
