@@ -453,10 +453,17 @@ TStartKind StartKindOf(const TFitParam& p) {
     if (SymbolIs(p, {"S"})) {
         return TStartKind::Skin;
     }
-    if (CodeIs(p, {"19.2"})) {
+    // The storativity ratios and the interporosity (cross-flow, interlayer,
+    // transfer) coefficients of the double-porosity, double-permeability,
+    // triple-medium and coal-bed members; a code that also means another
+    // quantity (19.2 the outer zone's thickness ratio) by its symbol.
+    if (CodeIs(p, {"19.2", "20.4", "38.1", "38.2", "38.3", "49.5", "49.10", "60.18", "72.1"}) &&
+        SymbolIs(p, {"ω", "ω1", "ω2", "ω3"})) {
         return TStartKind::StorativityRatio;
     }
-    if (CodeIs(p, {"19.3"})) {
+    if (CodeIs(p, {"19.3", "20.5", "38.4", "38.5", "43.0", "47.2", "47.3", "49.6", "49.11", "56.3",
+                   "56.4", "60.17", "72.2"}) &&
+        SymbolIs(p, {"λ", "λ1", "λ2"})) {
         return TStartKind::Interporosity;
     }
     // An observation well's distance over the active well's radius.
