@@ -3,7 +3,8 @@ independent gauge generator (make_table.py, tools/oracles/gauges.py) read with
 gauge noise, fitted through tools/match by least squares on the pressures
 (its default) from the record's own estimate and from a start well away from
 the truth (k x 2.5, S + 2, C x 0.4, lambda x 0.5, every other value x 1.5):
-each fit converged, on the truth within 2 % for k and S and 5 % for the rest;
+each fit converged, on the truth within 2 % for k and S and 5 % for the rest,
+and a fresh descent from its answer finds nothing lower;
 and the noiseless record fitted from its generating values says converged and
 stays on them to within the inversion's rounding."""
 import json
@@ -102,6 +103,11 @@ def test_each_member_is_recovered_converged(tmp_path, member, start):
     errors = deviations(record, answer)
     for code, error in errors.items():
         assert abs(error) <= limit(member, code), (code, errors)
+    # A fresh descent from the answer, alone, finds nothing lower: "converged"
+    # means the optimum.
+    again = match(tmp_path, dict(record['request'], start=answer['values'], starts=1,
+                                 candidates=[]))
+    assert again['misfit'] >= answer['misfit'] * (1 - 1e-6), (again['misfit'], answer['misfit'])
 
 
 @pytest.mark.parametrize('member', MEMBERS)
