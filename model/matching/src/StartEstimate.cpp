@@ -530,22 +530,19 @@ TParameterScale SearchScaleOf(const TFitParam& p) {
     if (!positive || !(upper > 0) || lower < 0) {
         return TParameterScale::ForBounds(lower, upper);
     }
-    double low = lower > 0 ? lower : 1e-12 * upper;
-    double high = upper;
-    if (kind == TStartKind::Interporosity) {
-        low = std::max(low, 1e-10);
-        high = std::min(high, 1e-2);
-    } else if (kind == TStartKind::StorativityRatio) {
-        low = std::max(low, 1e-6);
+    double low = lower;
+    if (!(low > 0)) {
+        low = kind == TStartKind::Interporosity      ? 1e-10
+              : kind == TStartKind::StorativityRatio ? 1e-6
+                                                     : 1e-12 * upper;
+        if (p.Value > 0 && std::isfinite(p.Value)) {
+            low = std::min(low, p.Value);
+        }
     }
-    if (p.Value > 0 && std::isfinite(p.Value)) {
-        low = std::min(low, p.Value);
-        high = std::max(high, std::min(p.Value, upper));
-    }
-    if (!(low < high)) {
+    if (!(low < upper)) {
         return TParameterScale::ForBounds(lower, upper);
     }
-    return TParameterScale::ForPositive(low, high);
+    return TParameterScale::ForPositive(low, upper);
 }
 
 TFitInputs ThinnedForSweeps(const TFitInputs& in, int perDecade) {

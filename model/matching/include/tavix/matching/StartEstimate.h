@@ -224,11 +224,11 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
 // The scale a fit searches a parameter on (Scaling.h). A value a reservoir
 // holds positive (every kind but the skins and the initial pressure, and an
 // unknown kind whose bounds are not negative) is searched on its logarithm,
-// within its bounds and its physical range: the interporosity coefficient
-// from 1e-10 to 1e-2, the storativity ratio from 1e-6 to 1, any other from
-// its lower bound, or where that is 0 from 1e-12 of its upper one; a range
-// widened to hold a positive start value outside it. The others linearly on
-// their bounds. The caller has checked MinValue < MaxValue.
+// within its bounds, from its lower bound or where that is 0 from a physical
+// floor: 1e-10 for an interporosity coefficient, 1e-6 for a storativity
+// ratio, 1e-12 of the upper bound for any other; a floor lowered to a
+// positive start value below it. The others linearly on their bounds. The
+// caller has checked MinValue < MaxValue.
 TParameterScale SearchScaleOf(const TFitParam& p);
 
 // The record the sweeps rank their points on: the selected points and the
