@@ -110,6 +110,15 @@ MEMBERS = [
                     "conductivity": "uniform-flux", "face_skin": 0.5, "face_skin_form": "well"},
         "pi": 30.0, "rates": [[96.0, 40.0]], "analysed_period": 0, "seed": 2009,
     },
+    {
+        # FcD = kf w / (k xf) = 10: bilinear flow, then pseudo-radial.
+        "name": "finite_conductivity_fracture_buildup",
+        "model": "AAAAABAAAA",
+        "truth": {"17.3": 0.02, "25.1": 0.5, "17.1": 0.02, "25.2": 40.0, "25.7": 8.0},
+        "physics": {"model": "fracture", "k": 0.02, "C": 0.02, "xf": 40.0, "conductivity": 10.0,
+                    "face_skin": 0.5, "face_skin_form": "well"},
+        "pi": 31.0, "rates": [[72.0, 40.0], [192.0, 0.0]], "analysed_period": 1, "seed": 2010,
+    },
 ]
 
 

@@ -20,20 +20,27 @@ RECORDS = pathlib.Path(__file__).parent / 'records'
 MEMBERS = sorted(p.stem for p in RECORDS.glob('*.json'))
 
 PERMEABILITY = {'17.3', '17.25'}
-SKIN = {'17.2', '26.1', '27.1'}
+SKIN = {'17.2', '25.1', '26.1', '27.1'}
 STORAGE = {'17.1'}
 INTERPOROSITY = {'19.3', '60.17'}
 
-# Where the program's member and the generator's physics differ, the limit
-# the difference takes on the noiseless record, and why.
+# Where the program's member and the generator's physics differ: the
+# difference each value takes on the noiseless record (limits a little wider),
+# and why. The noisy record's limits widen to them.
 PHYSICS = {
-    'infinite_conductivity_fracture_buildup': (0.05, (
+    'infinite_conductivity_fracture_buildup': ({'17.3': 0.015, '26.1': 0.03, '17.1': 0.01,
+                                                '26.3': 0.04}, (
         "the program's infinite-conductivity member is the uniform-flux fracture read at "
         "0.732 xf, the generator's the fracture of one pressure along it: on the noiseless "
-        "record k +1.3 %, the face skin -2.3 %, xf -3.2 %")),
-    'uniform_flux_fracture_drawdown': (0.03, (
-        "on the noiseless record the program's uniform-flux member gives C -2.1 % and the "
-        "face skin +1.1 % of the generator's")),
+        "record k +1.3 %, the face skin -2.3 %, C -0.9 %, xf -3.2 %")),
+    'uniform_flux_fracture_drawdown': ({'27.1': 0.015, '17.1': 0.025, '27.3': 0.001}, (
+        "on the noiseless record the program's uniform-flux member gives the face skin "
+        "+1.1 %, C -2.1 % and xf -0.06 % of the generator's")),
+    'finite_conductivity_fracture_buildup': ({'25.1': 0.012, '17.1': 0.004, '25.2': 0.005,
+                                              '25.7': 0.07}, (
+        "the generator's finite-conductivity fracture (Cinco-Ley's fracture flow on graded "
+        "segments) and the program's member differ: on the noiseless record kfw +5.9 %, the "
+        "face skin +1.0 %, xf -0.3 %, C +0.3 %")),
 }
 
 # The noiseless record's answer from its generating values: the inverted
@@ -43,9 +50,8 @@ ROUNDING = 3e-4
 
 
 def limit(member, code):
-    if member in PHYSICS:
-        return max(PHYSICS[member][0], 0.02 if code in PERMEABILITY | SKIN else 0.05)
-    return 0.02 if code in PERMEABILITY | SKIN else 0.05
+    own = 0.02 if code in PERMEABILITY | SKIN else 0.05
+    return max(own, PHYSICS.get(member, ({}, ''))[0].get(code, 0.0))
 
 
 def away(truth):
@@ -80,7 +86,7 @@ def deviations(record, answer):
 def test_the_table_spans_the_families():
     models = {load(m)['request']['model'] for m in MEMBERS}
     assert {'AAAAAAAAAA', 'AAAAAAAKAA', 'AAAAAAABAA', 'AAAAAABAAA', 'AAAAAACAAA',
-            'AAAAACAAAA', 'AAAAADAAAA'} <= models
+            'AAAAABAAAA', 'AAAAACAAAA', 'AAAAADAAAA'} <= models
     # The dual-porosity buildup after three rates, stimulated, its trough
     # inside the buildup.
     record = load('dual_porosity_three_rate_buildup')
@@ -89,6 +95,9 @@ def test_the_table_spans_the_families():
     assert 1e-8 < record['truth']['19.3'] < 1e-7
     for member in MEMBERS:
         assert load(member)['noise']['sigma'] > 0, member
+    for member, (bounds, why) in PHYSICS.items():
+        assert member in MEMBERS and why, member
+        assert set(bounds) <= set(load(member)['truth']), member
 
 
 @pytest.mark.parametrize('start', ['estimate', 'away'])
@@ -116,6 +125,7 @@ def test_the_noiseless_record_is_converged_at_its_generating_values(tmp_path, me
     start = {code: value for code, value in record['truth'].items() if code != 'pi'}
     answer = match(tmp_path, dict(record['request'], p=record['clean_p'], start=start))
     assert answer['converged'], answer['reason']
-    bound = PHYSICS[member][0] if member in PHYSICS else ROUNDING
+    bounds = PHYSICS.get(member, ({}, ''))[0]
     errors = deviations(record, answer)
-    assert max(abs(e) for e in errors.values()) <= bound, errors
+    for code, error in errors.items():
+        assert abs(error) <= bounds.get(code, ROUNDING), (code, errors)
