@@ -93,6 +93,17 @@ MEMBERS = [
         "physics": {"model": "dual", "k": 0.1, "skin": 2.0, "C": 0.02, "omega": 0.05,
                     "lambda": 1e-6, "interporosity": "sphere", **EFFECTIVE},
         "pi": 27.0, "rates": [[48.0, 80.0], [168.0, 0.0]], "analysed_period": 1, "seed": 2007,
+        "context": {"BlockShapeSetting": "1"},
+    },
+    {
+        # The matrix blocks slabs, their transfer transient.
+        "name": "dual_porosity_slab_drawdown",
+        "model": "AAAAAACAAA",
+        "truth": {"17.3": 0.05, "17.2": 1.5, "17.1": 0.01, "60.17": 3e-6, "60.18": 0.03},
+        "physics": {"model": "dual", "k": 0.05, "skin": 1.5, "C": 0.01, "omega": 0.03,
+                    "lambda": 3e-6, "interporosity": "slab", **EFFECTIVE},
+        "pi": 24.0, "rates": [[120.0, 50.0]], "analysed_period": 0, "seed": 2011,
+        "context": {"BlockShapeSetting": "2"},
     },
     {
         "name": "infinite_conductivity_fracture_buildup",
@@ -156,6 +167,7 @@ def make(member):
             "analysed_period": member["analysed_period"],
             "t": [float(t) for t in times],
             "p": [round(float(p), 6) for p in noisy],
+            **({"context": member["context"]} if "context" in member else {}),
         },
         "clean_p": [float(p) for p in clean],
     }

@@ -45,8 +45,9 @@ PHYSICS = {
 
 # The noiseless record's answer from its generating values: the inverted
 # curves' rounding (some 5e-8 of pD, magnified by the differences) and the
-# search's own tolerance leave it within 1.5e-4 of them.
-ROUNDING = 3e-4
+# search's own tolerance leave it within 1.5e-4 of them, and the least
+# determined value, the slab blocks' omega, within 4.2e-4.
+ROUNDING = 6e-4
 
 
 def limit(member, code):
