@@ -49,7 +49,16 @@
 // hump's top; and half the first level when the derivative fell from the
 // storage hump to a valley below it before reaching it, a sealing fault's
 // second plateau), k then refined around that level's value;
-// the local sweeps refine the lowest (ChooseAmongRestarts). A value that the
+// the local sweeps refine the lowest (ChooseAmongRestarts). For a
+// double-porosity member (a storativity ratio and an interporosity
+// coefficient among the values) a grid of omega (0.01 to 0.3, a half decade
+// apart) by lambda (the lambda that puts the pseudo-steady derivative's
+// minimum, tD = omega ln(1/omega) / lambda, on the record's trough, and a
+// factor of 3 either side; without a trough a decade either side of the
+// sweeps' end) at the formulas' k, C and S is ranked too, its lowest point
+// refined by the local sweeps and kept when it lies lower: a record whose
+// storage hides the transition's start sends the sweeps into the basin of a
+// vanishing omega. A value that the
 // sweep cannot evaluate keeps its estimate; every value ends inside its
 // bounds (moved there, with a note, when outside).
 // The dimensionless distance of an observation well (rD) starts from the
