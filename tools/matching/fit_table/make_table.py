@@ -78,6 +78,18 @@ MEMBERS = [
         "analysed_period": 3, "seed": 2005,
     },
     {
+        # The same reservoir behind a storage ten times larger, whose hump
+        # hides the transition's start: the record's sweeps alone end in the
+        # basin of a vanishing omega.
+        "name": "dual_porosity_storage_hidden_buildup",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.354, "17.2": -5.0, "17.1": 0.5, "19.3": 2.8e-8, "19.2": 0.09},
+        "physics": {"model": "dual", "k": 0.354, "skin": -5.0, "C": 0.5, "omega": 0.09,
+                    "lambda": 2.8e-8, **EFFECTIVE},
+        "pi": 30.0, "rates": [[20.0, 150.0], [44.0, 220.0], [70.0, 180.0], [310.0, 0.0]],
+        "analysed_period": 3, "seed": 1305,
+    },
+    {
         "name": "dual_porosity_drawdown",
         "model": "AAAAAABAAA",
         "truth": {"17.3": 0.03, "17.2": 2.0, "17.1": 0.004, "19.3": 1.5e-6, "19.2": 0.025},
