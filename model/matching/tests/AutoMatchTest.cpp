@@ -119,8 +119,8 @@ TEST(AutoMatch, TheRecordsEstimateIsMadeOnceAndHandedOn) {
 
 // Further starts inside the basin of an end already refined (the answer with
 // k and C 30 % off and S 0.3 off, within a factor of 2 on the logarithmic
-// scales and 2 % of the skin's interval) would descend to that end again: they are only evaluated,
-// and the answer is the same.
+// scales and 2 % of the skin's interval) would descend to that end again:
+// they are only evaluated, and the answer is the same.
 TEST(AutoMatch, StartsInABasinAlreadyRefinedAreOnlyEvaluated) {
     auto model = BuildupModel("AAAAAAAAAA");
     const TFitInputs in = BuildupInputs("dp_clean");
