@@ -126,7 +126,8 @@ void ApplyFloors(const IFitModel& model, TPlan& plan) {
                                 ", which it must stay below");
             }
             if (scale.Upper > ceiling) {
-                scale = TParameterScale::ForBounds(scale.Lower, ceiling);
+                scale = scale.Logarithmic ? TParameterScale::ForPositive(scale.Lower, ceiling)
+                                          : TParameterScale::ForBounds(scale.Lower, ceiling);
                 if (plan.Start[k] > ceiling) {
                     plan.Start[k] = ceiling;
                     plan.Note += "; the start of " + o.Code + " moved below " + p.Code + " = " +
@@ -145,7 +146,8 @@ void ApplyFloors(const IFitModel& model, TPlan& plan) {
                             " is not beyond " + o.Code + " = " + Number(floor) +
                             ", which it must exceed");
         }
-        plan.Scales[k] = TParameterScale::ForBounds(lower, upper);
+        plan.Scales[k] = lower > 0 ? TParameterScale::ForPositive(lower, upper)
+                                   : TParameterScale::ForBounds(lower, upper);
         double excess = plan.Start[k] - floor;
         if (!(excess >= lower)) {
             excess = lower;
@@ -183,9 +185,13 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
         }
         plan.Fitted.push_back(i);
         plan.Domains.push_back(DomainOf(p));
-        plan.Scales.push_back(TParameterScale::ForBounds(p.MinValue, p.MaxValue));
-        plan.Start.push_back(p.Value);
-        plan.StartU.push_back(plan.Scales.back().ToUnit(p.Value));
+        plan.Scales.push_back(SearchScaleOf(p));
+        // A positive value's search starts at its floor when its start lies
+        // below it (a start of 0 on a lower bound of 0).
+        const TParameterScale& scale = plan.Scales.back();
+        const double start = std::clamp(p.Value, scale.Lower, scale.Upper);
+        plan.Start.push_back(start);
+        plan.StartU.push_back(scale.ToUnit(start));
     }
     if (plan.Fitted.empty()) {
         throw EFitInput("no parameter is selected for fitting");
@@ -641,6 +647,22 @@ std::vector<std::vector<double>> SearchStarts(TSetup& setup, const TFitOptions& 
     return starts;
 }
 
+// Whether a start lies in the basin of an end already refined: every value
+// within a factor of 2 of the end's on a logarithmic scale, within 2 % of its
+// interval on a linear one (a skin's 2 in [-10, 100]). Its descent would end
+// on the end again.
+bool InBasinOf(const TPlan& plan, std::span<const double> start, std::span<const double> end) {
+    for (std::size_t j = 0; j < start.size() && j < end.size(); ++j) {
+        const TParameterScale& scale = plan.Scales[j];
+        const double reach =
+            scale.Logarithmic ? std::log(2.0) / std::log(scale.Upper / scale.Lower) : 0.02;
+        if (!(std::abs(start[j] - end[j]) <= reach)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether a run's end beats the best so far: a lower misfit, a converged run
 // before one its limit cut at an equal misfit.
 bool LowerEnd(const TLeastSquaresOutcome& candidate, const TLeastSquaresOutcome* best) {
@@ -684,17 +706,33 @@ void SearchLevenbergMarquardt(TSearch& search) {
                     order.begin() + static_cast<std::ptrdiff_t>(estimate) + 1);
     }
     std::optional<TLeastSquaresOutcome> best;
+    std::vector<TLeastSquaresOutcome> ends; // of the starts refined so far
     int iterations = 0;
     bool ended = false; // a stop or the evaluation limit
     for (const std::size_t k : order) {
         if (ended) {
             break;
         }
+        const bool full = k == estimate || starts.size() == 1;
+        // A further start in the basin of an end already refined, and no
+        // lower than it, is only evaluated.
+        const TLeastSquaresOutcome* const known =
+            full ? nullptr : [&]() -> const TLeastSquaresOutcome* {
+            for (const TLeastSquaresOutcome& e : ends) {
+                if (InBasinOf(setup.Plan, starts[k], e.U)) {
+                    return &e;
+                }
+            }
+            return nullptr;
+        }();
         TResidualVector at = k == 0 ? setup.Start : setup.Residuals(starts[k]);
         if (!at.Usable()) {
             continue;
         }
-        const bool full = k == estimate || starts.size() == 1;
+        if (known != nullptr && !(at.Sum < known->Residuals.Sum)) {
+            ++result.StartsEvaluated;
+            continue;
+        }
         TLeastSquaresOutcome run =
             LevenbergMarquardt(setup.Residuals, starts[k], std::move(at), setup.Plan.Scales,
                                full ? search.Settings : capped, search.Counter);
@@ -713,6 +751,9 @@ void SearchLevenbergMarquardt(TSearch& search) {
         ended = run.End == TFitEnd::Stopped || run.End == TFitEnd::EvaluationLimit ||
                 search.Control.StopRequested();
         const TFitEnd end = run.End;
+        if (run.Residuals.Usable()) {
+            ends.push_back(run);
+        }
         if (LowerEnd(run, best ? &*best : nullptr)) {
             best = std::move(run);
         }

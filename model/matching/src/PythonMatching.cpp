@@ -1,5 +1,7 @@
 #include "tavix/matching/PythonMatching.h"
 
+#include "tavix/matching/StartEstimate.h"
+
 #include "tavix/core/DmMain.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
@@ -47,9 +49,21 @@ void ParamBounds(const TParamItems& params, TJson& fit, bool forward) {
         const TParam& p = params[i];
         const double f = PythonModelUnitFactor(p);
         if (p.Selected) {
-            x0.push_back(f * (forward ? p.Value : p.MatchValue));
-            lb.push_back(f * p.MinValue);
-            ub.push_back(f * p.MaxValue);
+            const double start = forward ? p.Value : p.MatchValue;
+            // The bounds the native fit searches in: a positive value's from
+            // its positive floor, which the engine then scales by logarithms.
+            // (Bounds out of order go as they are, for the engine to refuse.)
+            double lower = p.MinValue, upper = p.MaxValue, x = start;
+            if (p.MinValue < p.MaxValue) {
+                const TParameterScale scale = SearchScaleOf(
+                    {p.Code, p.Symbol, start, p.MatchValue, p.MinValue, p.MaxValue, true});
+                lower = scale.Lower;
+                upper = scale.Upper;
+                x = std::clamp(start, lower, upper);
+            }
+            x0.push_back(f * x);
+            lb.push_back(f * lower);
+            ub.push_back(f * upper);
         } else {
             // Pinned in this request only: the model keeps its bounds.
             x0.push_back(f * p.Value);

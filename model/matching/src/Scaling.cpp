@@ -13,6 +13,14 @@ TParameterScale TParameterScale::ForBounds(double lower, double upper) {
     return scale;
 }
 
+TParameterScale TParameterScale::ForPositive(double lower, double upper) {
+    TParameterScale scale;
+    scale.Lower = lower;
+    scale.Upper = upper;
+    scale.Logarithmic = true;
+    return scale;
+}
+
 double TParameterScale::ToUnit(double x) const {
     if (Logarithmic) {
         return std::log(x / Lower) / std::log(Upper / Lower);

@@ -453,10 +453,17 @@ TStartKind StartKindOf(const TFitParam& p) {
     if (SymbolIs(p, {"S"})) {
         return TStartKind::Skin;
     }
-    if (CodeIs(p, {"19.2"})) {
+    // The storativity ratios and the interporosity (cross-flow, interlayer,
+    // transfer) coefficients of the double-porosity, double-permeability,
+    // triple-medium and coal-bed members; a code that also means another
+    // quantity (19.2 the outer zone's thickness ratio) by its symbol.
+    if (CodeIs(p, {"19.2", "20.4", "38.1", "38.2", "38.3", "49.5", "49.10", "60.18", "72.1"}) &&
+        SymbolIs(p, {"ω", "ω1", "ω2", "ω3"})) {
         return TStartKind::StorativityRatio;
     }
-    if (CodeIs(p, {"19.3"})) {
+    if (CodeIs(p, {"19.3", "20.5", "38.4", "38.5", "43.0", "47.2", "47.3", "49.6", "49.11", "56.3",
+                   "56.4", "60.17", "72.2"}) &&
+        SymbolIs(p, {"λ", "λ1", "λ2"})) {
         return TStartKind::Interporosity;
     }
     // An observation well's distance over the active well's radius.
@@ -490,7 +497,7 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
         r = {1e-4, 1.0};
         break;
     case TStartKind::Interporosity:
-        r = {1e-10, 1e-3};
+        r = {1e-10, 1e-2};
         break;
     case TStartKind::Distance:
         if (record.WellRadius > 0 && record.InvestigationRadius > 0 &&
@@ -512,6 +519,30 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
     }
     r = {std::max(r.Lower, own.Lower), std::min(r.Upper, own.Upper)};
     return r.Lower < r.Upper ? r : own;
+}
+
+TParameterScale SearchScaleOf(const TFitParam& p) {
+    const double lower = p.MinValue, upper = p.MaxValue;
+    const TStartKind kind = StartKindOf(p);
+    const bool positive = kind != TStartKind::Skin && kind != TStartKind::FaceSkin &&
+                          kind != TStartKind::InitialPressure &&
+                          !(kind == TStartKind::Other && lower < 0);
+    if (!positive || !(upper > 0) || lower < 0) {
+        return TParameterScale::ForBounds(lower, upper);
+    }
+    double low = lower;
+    if (!(low > 0)) {
+        low = kind == TStartKind::Interporosity      ? 1e-10
+              : kind == TStartKind::StorativityRatio ? 1e-6
+                                                     : 1e-12 * upper;
+        if (p.Value > 0 && std::isfinite(p.Value)) {
+            low = std::min(low, p.Value);
+        }
+    }
+    if (!(low < upper)) {
+        return TParameterScale::ForBounds(lower, upper);
+    }
+    return TParameterScale::ForPositive(low, upper);
 }
 
 TFitInputs ThinnedForSweeps(const TFitInputs& in, int perDecade) {
@@ -837,12 +868,102 @@ void CollectCandidates(const TSweepPlan& plan, const std::vector<double>& end, d
     }
 }
 
+// The elapsed time (h) of the derivative's trough: the point lowest below
+// both the highest derivative before it and the highest after it, by more than
+// a quarter of the lower of the two (the dip of a double-porosity transition
+// between the storage hump, or the fissures' level, and the total system's);
+// NaN when the derivative shows none.
+double TroughTime(const TRecordPoints& points, const TDerivativeLevels& levels) {
+    const std::vector<double>& d = levels.Derivative;
+    const std::size_t m = std::min(d.size(), points.X.size());
+    if (m < 5) {
+        return NaN;
+    }
+    std::vector<double> before(m), after(m);
+    double high = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        high = std::isfinite(d[i]) ? std::max(high, d[i]) : high;
+        before[i] = high;
+    }
+    high = 0;
+    for (std::size_t i = m; i-- > 0;) {
+        high = std::isfinite(d[i]) ? std::max(high, d[i]) : high;
+        after[i] = high;
+    }
+    double deepest = 0.75;
+    double at = NaN;
+    for (std::size_t i = 1; i + 1 < m; ++i) {
+        const double rim = std::min(before[i], after[i]);
+        if (d[i] > 0 && rim > 0 && d[i] / rim < deepest) {
+            deepest = d[i] / rim;
+            at = points.X[i];
+        }
+    }
+    return at;
+}
+
+// The further starts of a double-porosity member (a storativity ratio and an
+// interporosity coefficient among the swept values): a grid of omega over
+// 0.01 to 0.3 a half decade apart, each with the lambda that puts the
+// Warren-Root derivative's minimum, tD = omega ln(1/omega) / lambda, on the
+// record's trough, and a factor of 3 either side (without a trough: lambda a
+// decade either side of the sweeps' end), at the formulas' k, C and S. The
+// lowest grid point is refined by the local sweeps; its end is returned in v
+// when it lies below `best`, whose misfit `best` then takes. Every point is
+// ranked through `misfit`, and so met by the candidates.
+void SweepDoublePorosityGrid(const TSweepPlan& plan, const TRecordPoints& points,
+                             const TDerivativeLevels& levels, const TRecordEstimates& record,
+                             const TWellDataRecord& well, const TStartMisfit& misfit,
+                             std::vector<double>& v, double& best) {
+    std::size_t omegaAt = plan.Values.size(), lambdaAt = plan.Values.size();
+    for (std::size_t j = 0; j < plan.Values.size(); ++j) {
+        if (plan.Values[j].Kind == TStartKind::StorativityRatio) {
+            omegaAt = j;
+        } else if (plan.Values[j].Kind == TStartKind::Interporosity) {
+            lambdaAt = j;
+        }
+    }
+    if (omegaAt == plan.Values.size() || lambdaAt == plan.Values.size()) {
+        return;
+    }
+    const double trough = TroughTime(points, levels);
+    const double tf = 3.6 * record.K / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw());
+    const bool shown = trough > 0 && tf > 0 && std::isfinite(tf);
+    std::vector<double> at;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const double omega : {0.01, 0.03, 0.1, 0.3}) {
+        const double centre = shown ? omega * std::log(1 / omega) / (tf * trough) : v[lambdaAt];
+        const double step = shown ? 3.0 : 10.0;
+        for (const double factor : {1 / step, 1.0, step}) {
+            std::vector<double> trial = plan.Start;
+            trial[omegaAt] = std::clamp(omega, plan.Values[omegaAt].Range.Lower,
+                                        plan.Values[omegaAt].Range.Upper);
+            trial[lambdaAt] = std::clamp(centre * factor, plan.Values[lambdaAt].Range.Lower,
+                                         plan.Values[lambdaAt].Range.Upper);
+            const double f = misfit(trial);
+            if (f < lowest) {
+                lowest = f;
+                at = std::move(trial);
+            }
+        }
+    }
+    if (at.empty()) {
+        return;
+    }
+    SweepValues(plan.Values, misfit, at, lowest, 1, 3);
+    if (lowest < best) {
+        best = lowest;
+        v = std::move(at);
+    }
+}
+
 // The sweeps of the plan's values, ranked by the fit's objective on the
 // thinned record with the model's quick responses, from the permeability of
 // each level the derivative shows; their end into the proposal, the model's
 // own values back.
 void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector<TFitParam>& params,
-                       const TDerivativeLevels& levels, TSweepPlan& plan, TObjectiveForm form,
+                       const TRecordPoints& points, const TDerivativeLevels& levels,
+                       const TRecordEstimates& record, TSweepPlan& plan, TObjectiveForm form,
                        double derivativeWeight, TStartProposal& out) {
     const TFitInputs thinned = ThinnedForSweeps(in);
     // The sweeps only rank their candidates: the model may be quick about it.
@@ -876,7 +997,8 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
         factors.push_back(levels.Level / other);
     }
     std::vector<double> v = plan.Start;
-    const double best = ChooseAmongRestarts(plan.Values, misfit, v, factors);
+    double best = ChooseAmongRestarts(plan.Values, misfit, v, factors);
+    SweepDoublePorosityGrid(plan, points, levels, record, in.Well, misfit, v, best);
     out.Evaluations = static_cast<long>(met.size());
     for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
         out.Values[static_cast<std::size_t>(plan.Indexes[j])] = v[j];
@@ -991,7 +1113,8 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     }
     TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
     if (!plan.Indexes.empty()) {
-        SweepIntoProposal(model, in, params, levels, plan, form, derivativeWeight, out);
+        SweepIntoProposal(model, in, params, points, levels, record, plan, form, derivativeWeight,
+                          out);
     }
     if (form == TObjectiveForm::Pressure && !points.InitialPressureAtRest) {
         StartAtTheHistorysLevel(model, in, params, indexes, out);

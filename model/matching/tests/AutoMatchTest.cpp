@@ -117,6 +117,46 @@ TEST(AutoMatch, TheRecordsEstimateIsMadeOnceAndHandedOn) {
     EXPECT_EQ(one.StartsEvaluated, made.StartsRefined - 1);
 }
 
+// Further starts inside the basin of an end already refined (the answer with
+// k and C 30 % off and S 0.3 off, within a factor of 2 on the logarithmic
+// scales and 2 % of the skin's interval) would descend to that end again:
+// they are only evaluated, and the answer is the same.
+TEST(AutoMatch, StartsInABasinAlreadyRefinedAreOnlyEvaluated) {
+    auto model = BuildupModel("AAAAAAAAAA");
+    const TFitInputs in = BuildupInputs("dp_clean");
+    TModelFitModel view(*model);
+    TFitOptions options;
+    options.Objective = TObjectiveKind::Pressure;
+    TFitControl control;
+    const TFitResult made = TAutoMatch_LM().Fit(view, in, options, control);
+    ASSERT_TRUE(made.Converged()) << made.Message;
+
+    model = BuildupModel("AAAAAAAAAA");
+    TModelFitModel again(*model);
+    std::vector<double> answer(static_cast<std::size_t>(again.ParamCount()), NAN);
+    for (std::size_t j = 0; j < made.Fitted.size(); ++j) {
+        answer[static_cast<std::size_t>(made.Fitted[j])] = made.Values[j];
+    }
+    std::vector<std::vector<double>> candidates{answer};
+    for (const double factor : {1.3, 1 / 1.3}) {
+        std::vector<double> near = answer;
+        near[0] *= factor;                  // k
+        near[1] += factor > 1 ? 0.3 : -0.3; // S
+        near[2] *= factor;                  // C
+        candidates.push_back(near);
+    }
+    options.Candidates = candidates;
+    const TFitResult r = TAutoMatch_LM().Fit(again, in, options, control);
+    ASSERT_TRUE(r.Converged()) << r.Message;
+    // The answer's own start and the model's far one refined, the two near
+    // the answer only evaluated.
+    EXPECT_EQ(r.StartsRefined, 2);
+    EXPECT_EQ(r.StartsEvaluated, 2);
+    for (std::size_t j = 0; j < made.Values.size(); ++j) {
+        EXPECT_NEAR(r.Values[j], made.Values[j], 1e-4 * std::abs(made.Values[j]));
+    }
+}
+
 TEST(AutoMatch, IntervalsOfANoisyBuildupContainTheGeneratingValues) {
     const TFitInputs in = BuildupInputs("dp_noisy");
     const auto optimum = test::ReadTable("buildup_optimum.csv").at(0);

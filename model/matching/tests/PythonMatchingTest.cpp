@@ -94,6 +94,46 @@ TEST(PythonMatchingRequest, GoldenObjects) {
     EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_form"));
 }
 
+// A positive value whose lower bound is 0 goes out with the floor the native
+// fit searches from, so that the engine scales it by its logarithm too: a
+// linear [0, 1] moves an interporosity coefficient of 2.8e-8 by steps of a
+// hundredth of the interval. The skin keeps its own bounds.
+TEST(PythonMatchingRequest, PositiveValuesGoOutWithTheirPositiveFloor) {
+    auto model = TModelFactory().CreateModel("AAAAAABAAA");
+    TParamItems& p = model->Params;
+    const struct {
+        const char* Code;
+        double Value, Lower, Upper;
+    } values[] = {{"17.3", 0.354, 0, 100},
+                  {"17.2", -5, -10, 100},
+                  {"19.3", 2.8e-8, 0, 1},
+                  {"19.2", 0.09, 0, 1}};
+    for (const auto& v : values) {
+        TParam* q = p.FindByCode(v.Code);
+        ASSERT_NE(q, nullptr) << v.Code;
+        q->Value = q->MatchValue = v.Value;
+        q->MinValue = v.Lower;
+        q->MaxValue = v.Upper;
+        q->Selected = true;
+    }
+    const TJson fit = BuildMatchingFitPar(p, Data());
+    for (const auto& v : values) {
+        const int i = p.IndexOfCode(v.Code);
+        const double f = PythonModelUnitFactor(p[i]);
+        const double lower = fit["Fit_Lb"][static_cast<std::size_t>(i)].get<double>() / f;
+        const double upper = fit["Fit_Ub"][static_cast<std::size_t>(i)].get<double>() / f;
+        if (std::string(v.Code) == "17.2") {
+            EXPECT_EQ(lower, -10);
+        } else {
+            EXPECT_GT(lower, 0) << v.Code;
+            EXPECT_LT(lower, v.Value * 1e-2) << v.Code;
+        }
+        EXPECT_DOUBLE_EQ(upper, v.Upper) << v.Code;
+    }
+    EXPECT_DOUBLE_EQ(fit["Fit_Lb"][static_cast<std::size_t>(p.IndexOfCode("19.3"))].get<double>(),
+                     1e-10);
+}
+
 TEST(PythonMatchingRequest, PiOnlyModelAndHorizontalWellKeys) {
     TParamItems piOnly;
     TParam& pi = piOnly.Add("17.20");

@@ -65,3 +65,43 @@ TEST(StartEstimate, WithoutAFlatHalfDecadeTheLateFlatRunIsOfferedBesideTheFlatte
         EXPECT_LT(other, 0.2);
     }
 }
+
+// Every value a reservoir holds positive is searched on its logarithm, from
+// its lower bound or, where that is 0, from a physical floor, so that a
+// difference step is a fraction of the value: on the linear scale of [0, 1]
+// an interporosity coefficient of 2.8e-8 was moved by 2e-6, seventy times
+// itself, and its Jacobian column was noise. The skins and pi stay linear.
+TEST(SearchScale, PositiveValuesAreSearchedOnTheirLogarithmFromAPhysicalFloor) {
+    const struct {
+        const char *Code, *Symbol;
+        double Min, Max, Value;
+        bool Logarithmic;
+        double Lower;
+    } rows[] = {
+        {"17.3", "K", 0, 100, 0.354, true, 1e-10},   // permeability
+        {"17.1", "C", 0, 100, 0.05, true, 1e-10},    // storage
+        {"19.3", "λ", 0, 1, 2.8e-8, true, 1e-10},    // interporosity coefficient
+        {"19.3", "λ", 0, 1, 1e-12, true, 1e-12},     // a start below the floor lowers it
+        {"19.3", "λ", 1e-9, 1e-5, 3e-8, true, 1e-9}, // typed bounds kept
+        {"60.17", "λ", 0, 1, 1e-6, true, 1e-10},     // the transient medium's
+        {"19.2", "ω", 0, 1, 0.09, true, 1e-6},       // storativity ratio
+        {"19.2", "ω", 0.05, 0.2, 0.09, true, 0.05},  // within a narrow interval too
+        {"11.1", "L", 0, 100000, 60, true, 1e-7},    // a boundary distance
+        {"17.2", "S", -10, 100, -5, false, -10},     // the skin
+        {"26.1", "S", 0, 100, 0.5, false, 0},        // a fracture-face skin
+        {"17.20", "pi", 0, 200, 30, false, 0},       // the initial pressure
+    };
+    for (const auto& row : rows) {
+        const TFitParam p{row.Code, row.Symbol, row.Value, row.Value, row.Min, row.Max, true};
+        const TParameterScale scale = SearchScaleOf(p);
+        EXPECT_EQ(scale.Logarithmic, row.Logarithmic) << row.Code << " " << row.Value;
+        EXPECT_DOUBLE_EQ(scale.Lower, row.Lower) << row.Code << " " << row.Value;
+        EXPECT_DOUBLE_EQ(scale.Upper, row.Max) << row.Code;
+        if (row.Logarithmic) {
+            // A relative step of 2e-4 moves the value by 2e-4 of itself.
+            const double u = scale.ToUnit(row.Value);
+            const double moved = scale.FromUnit(u + scale.Step(u, 2e-4));
+            EXPECT_NEAR(moved / row.Value - 1, 2e-4, 1e-9) << row.Code << " " << row.Value;
+        }
+    }
+}

@@ -477,7 +477,7 @@ def test_a_multi_stage_well_reads_its_fractures_from_the_context(tmp_path):
 def test_a_small_storativity_ratio_is_proposed_in_its_physical_bounds_and_recovered(tmp_path):
     """The suite's double-porosity drawdown of omega 0.02 on the independent
     gauge, nothing but the record given: the proposed bounds are the values'
-    physical ranges (omega 1e-4 to 1, lambda 1e-10 to 1e-3), which hold the
+    physical ranges (omega 1e-4 to 1, lambda 1e-10 to 1e-2), which hold the
     truth, and least squares from the estimate recovers every value (k 2 %,
     the rest 5 %, S the case's own bound) and pi."""
     case = json.loads((DATA.parent / 'suite' / 'dual_porosity_drawdown.json').read_text())
@@ -485,7 +485,7 @@ def test_a_small_storativity_ratio_is_proposed_in_its_physical_bounds_and_recove
     assert result.returncode == 0, result.stderr
     answer = answer_of(result)
     assert answer['bounds']['19.2'] == [1e-4, 1.0]
-    assert answer['bounds']['19.3'] == [1e-10, 1e-3]
+    assert answer['bounds']['19.3'] == [1e-10, 1e-2]
     for code, value in case['truth'].items():
         if code == 'pi':
             assert abs(answer['pi'] - value) < 0.003
@@ -587,10 +587,14 @@ def test_intervals_stay_in_their_domains_and_none_is_given_at_a_bound(tmp_path):
     name, start = SECOND_BASIN[1]
     case = suite_case(name)
     own = answer_of(run(tmp_path, '-', request=case['request']))
+    # Lambda's upper bound typed at 1e-3, below the wrong basin's floor (some
+    # 5e-3, where the transition has left the record and the model is the
+    # homogeneous one).
+    bounds = dict(own['bounds'], **{'19.3': [1e-10, 1e-3]})
     alone = answer_of(run(tmp_path, '-', request=dict(case['request'], start=start,
-                                                      bounds=own['bounds'], starts=1)))
+                                                      bounds=bounds, starts=1)))
     assert alone['convergence']['at_bound'] == ['19.3']
-    assert alone['values']['19.3'] == pytest.approx(own['bounds']['19.3'][1], rel=1e-3)
+    assert alone['values']['19.3'] == pytest.approx(1e-3, rel=1e-3)
     assert alone['intervals']['19.3'] is None
 
 

@@ -27,7 +27,10 @@
 // values and the candidates the record's estimate hands on (TFitOptions::
 // Candidates): the estimate's to its end, each other one for at most
 // StallIterations iterations and on when it is still descending below the
-// lowest end so far; the lowest end kept. A run is converged (TFitResult::Converged) only when
+// lowest end so far; the lowest end kept. A further start that lies in the
+// basin of an end already refined (every value within a factor of 2 of it on
+// a logarithmic scale, 2 % of its interval on a linear one) and no lower is
+// only evaluated. A run is converged (TFitResult::Converged) only when
 // its engine ended normally, the gradient and step tests hold at its answer
 // (TConvergenceTests) and no start ended lower.
 //

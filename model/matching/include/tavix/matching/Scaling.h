@@ -1,8 +1,10 @@
 #pragma once
-// The scaled variables every optimiser searches in. A parameter whose bounds
-// are positive and span more than a decade (permeability, storage, distances)
-// is searched on the logarithm of its value, every other one linearly; either
-// way its interval [lower, upper] becomes the unit interval:
+// The scaled variables every optimiser searches in. A parameter that a
+// reservoir holds positive (permeability, storage, the storativity ratio and
+// interporosity coefficient, distances, half-lengths, conductivities, radii) is
+// searched on the logarithm of its value (from a positive floor where its
+// lower bound is 0: SearchScaleOf in StartEstimate.h), every other one
+// linearly; either way its interval [lower, upper] becomes the unit interval:
 //   logarithmic  u = ln(x / lower) / ln(upper / lower)
 //   linear       u = (x - lower) / (upper - lower)
 // A search in these variables treats a permeability of 1e-3 and one of 10 alike,
@@ -15,8 +17,11 @@ struct TParameterScale {
     double Upper = 1;
     bool Logarithmic = false;
 
-    // The scale for finite bounds with lower < upper (the caller checks them).
+    // The scale for finite bounds with lower < upper (the caller checks them):
+    // logarithmic for positive bounds that span more than a decade.
     static TParameterScale ForBounds(double lower, double upper);
+    // The logarithmic scale of a positive value, 0 < lower < upper.
+    static TParameterScale ForPositive(double lower, double upper);
 
     double ToUnit(double x) const;
     double FromUnit(double u) const;

@@ -24,7 +24,7 @@
 //   (RecordFormulas).
 // Each value's bounds are the range it takes on a physical reservoir
 // (PhysicalRange: the storativity ratio 1e-4 to 1, the interporosity
-// coefficient 1e-10 to 1e-3, a distance or half-length from the well radius to
+// coefficient 1e-10 to 1e-2, a distance or half-length from the well radius to
 // ten radii of investigation, a fracture-face skin not below 0), narrowed only
 // by what the record shows (a factor of 1000 either side of the formulas' k
 // and C), inside the parameter's own bounds.
@@ -49,7 +49,16 @@
 // hump's top; and half the first level when the derivative fell from the
 // storage hump to a valley below it before reaching it, a sealing fault's
 // second plateau), k then refined around that level's value;
-// the local sweeps refine the lowest (ChooseAmongRestarts). A value that the
+// the local sweeps refine the lowest (ChooseAmongRestarts). For a
+// double-porosity member (a storativity ratio and an interporosity
+// coefficient among the values) a grid of omega (0.01 to 0.3, a half decade
+// apart) by lambda (the lambda that puts the pseudo-steady derivative's
+// minimum, tD = omega ln(1/omega) / lambda, on the record's trough, and a
+// factor of 3 either side; without a trough a decade either side of the
+// sweeps' end) at the formulas' k, C and S is ranked too, its lowest point
+// refined by the local sweeps and kept when it lies lower: a record whose
+// storage hides the transition's start sends the sweeps into the basin of a
+// vanishing omega. A value that the
 // sweep cannot evaluate keeps its estimate; every value ends inside its
 // bounds (moved there, with a note, when outside).
 // The dimensionless distance of an observation well (rD) starts from the
@@ -66,6 +75,7 @@
 #include "tavix/matching/FitInputs.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
+#include "tavix/matching/Scaling.h"
 #include "tavix/model/Param.h"
 
 #include <cstddef>
@@ -219,6 +229,16 @@ struct TValueRange {
 // is the value the record gives it (k, C), else NaN. Its own bounds where the
 // two do not overlap.
 TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, double estimate);
+
+// The scale a fit searches a parameter on (Scaling.h). A value a reservoir
+// holds positive (every kind but the skins and the initial pressure, and an
+// unknown kind whose bounds are not negative) is searched on its logarithm,
+// within its bounds, from its lower bound or where that is 0 from a physical
+// floor: 1e-10 for an interporosity coefficient, 1e-6 for a storativity
+// ratio, 1e-12 of the upper bound for any other; a floor lowered to a
+// positive start value below it. The others linearly on their bounds. The
+// caller has checked MinValue < MaxValue.
+TParameterScale SearchScaleOf(const TFitParam& p);
 
 // The record the sweeps rank their points on: the selected points and the
 // pressure-history points thinned to at most `perDecade` a decade of the time

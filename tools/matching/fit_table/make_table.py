@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""Writes the fit table's records: one JSON file per member, a match request for
+tools/match without start values and the values it was generated with. Run
+from anywhere with Debian's /usr/bin/python3 (all members, or those named):
+
+    tools/matching/fit_table/make_table.py [NAME ...]
+
+Each record comes from the independent gauge generator tools/oracles/gauges.py,
+never from the program's models, on the physics of the member it is fitted
+with (the skin in the effective-radius form the program's members take),
+and is read by a sound gauge: a fixed part of the noise (0.5 kPa) and a part
+proportional to the pressure change since the period's start (0.05 %),
+seeded, the readings rounded to 0.1 kPa. Each period is sampled log-spaced,
+24 points a decade, from 0.002 h after its rate change to just before the
+next, the last one to its end.
+"""
+import json
+import math
+import multiprocessing
+import os
+import sys
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+
+from oracles import gauges  # noqa: E402
+
+WELL = {"phi": 0.1, "miu": 1.0, "Ct": 1e-3, "B": 1.2, "rw": 0.1, "h": 10.0}
+RESOLUTION = 1e-4  # MPa
+NOISE = {"sigma": 5e-4, "relative": 5e-4}
+EFFECTIVE = {"skin_form": "effective"}
+
+# Each member: the program's model code, its fit codes' values and the
+# generator's description of the same reservoir.
+MEMBERS = [
+    {
+        "name": "homogeneous_buildup",
+        "model": "AAAAAAAAAA",
+        "truth": {"17.3": 0.05, "17.2": 3.0, "17.1": 0.1},
+        "physics": {"model": "homogeneous", "k": 0.05, "skin": 3.0, "C": 0.1, **EFFECTIVE},
+        "pi": 30.0, "rates": [[24.0, 50.0], [120.0, 0.0]], "analysed_period": 1, "seed": 2001,
+    },
+    {
+        "name": "homogeneous_stimulated_drawdown",
+        "model": "AAAAAAAAAA",
+        "truth": {"17.3": 0.02, "17.2": -3.0, "17.1": 0.02},
+        "physics": {"model": "homogeneous", "k": 0.02, "skin": -3.0, "C": 0.02, **EFFECTIVE},
+        "pi": 22.0, "rates": [[72.0, 40.0]], "analysed_period": 0, "seed": 2002,
+    },
+    {
+        "name": "closed_circle_drawdown",
+        "model": "AAAAAAAKAA",
+        "truth": {"17.3": 0.05, "17.2": 2.0, "17.1": 0.05, "10.1": 150.0},
+        "physics": {"model": "circle", "k": 0.05, "skin": 2.0, "C": 0.05, "re": 150.0,
+                    **EFFECTIVE},
+        "pi": 25.0, "rates": [[48.0, 40.0]], "analysed_period": 0, "seed": 2003,
+    },
+    {
+        "name": "fault_buildup",
+        "model": "AAAAAAABAA",
+        "truth": {"17.3": 0.08, "17.2": 4.0, "17.1": 0.08, "11.1": 60.0},
+        "physics": {"model": "fault", "k": 0.08, "skin": 4.0, "C": 0.08, "fault_distance": 60.0,
+                    **EFFECTIVE},
+        "pi": 28.0, "rates": [[24.0, 100.0], [144.0, 0.0]], "analysed_period": 1, "seed": 2004,
+    },
+    {
+        # A naturally fractured reservoir whose matrix feeds the fissures late:
+        # a buildup after three rates, the transition's trough inside it (some
+        # 2 to 40 h of shut-in), a stimulated well.
+        "name": "dual_porosity_three_rate_buildup",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.354, "17.2": -5.0, "17.1": 0.05, "19.3": 2.8e-8, "19.2": 0.09},
+        "physics": {"model": "dual", "k": 0.354, "skin": -5.0, "C": 0.05, "omega": 0.09,
+                    "lambda": 2.8e-8, **EFFECTIVE},
+        "pi": 30.0, "rates": [[20.0, 150.0], [44.0, 220.0], [70.0, 180.0], [310.0, 0.0]],
+        "analysed_period": 3, "seed": 2005,
+    },
+    {
+        # The same reservoir behind a storage ten times larger, whose hump
+        # hides the transition's start: the record's sweeps alone end in the
+        # basin of a vanishing omega.
+        "name": "dual_porosity_storage_hidden_buildup",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.354, "17.2": -5.0, "17.1": 0.5, "19.3": 2.8e-8, "19.2": 0.09},
+        "physics": {"model": "dual", "k": 0.354, "skin": -5.0, "C": 0.5, "omega": 0.09,
+                    "lambda": 2.8e-8, **EFFECTIVE},
+        "pi": 30.0, "rates": [[20.0, 150.0], [44.0, 220.0], [70.0, 180.0], [310.0, 0.0]],
+        "analysed_period": 3, "seed": 1305,
+    },
+    {
+        "name": "dual_porosity_drawdown",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.03, "17.2": 2.0, "17.1": 0.004, "19.3": 1.5e-6, "19.2": 0.025},
+        "physics": {"model": "dual", "k": 0.03, "skin": 2.0, "C": 0.004, "omega": 0.025,
+                    "lambda": 1.5e-6, **EFFECTIVE},
+        "pi": 26.0, "rates": [[96.0, 60.0]], "analysed_period": 0, "seed": 2006,
+    },
+    {
+        # The matrix blocks spheres, their transfer transient.
+        "name": "dual_porosity_transient_buildup",
+        "model": "AAAAAACAAA",
+        "truth": {"17.25": 0.1, "17.2": 2.0, "17.1": 0.02, "60.17": 1e-6, "60.18": 0.05},
+        "physics": {"model": "dual", "k": 0.1, "skin": 2.0, "C": 0.02, "omega": 0.05,
+                    "lambda": 1e-6, "interporosity": "sphere", **EFFECTIVE},
+        "pi": 27.0, "rates": [[48.0, 80.0], [168.0, 0.0]], "analysed_period": 1, "seed": 2007,
+        "context": {"BlockShapeSetting": "1"},
+    },
+    {
+        # The matrix blocks slabs, their transfer transient.
+        "name": "dual_porosity_slab_drawdown",
+        "model": "AAAAAACAAA",
+        "truth": {"17.3": 0.05, "17.2": 1.5, "17.1": 0.01, "60.17": 3e-6, "60.18": 0.03},
+        "physics": {"model": "dual", "k": 0.05, "skin": 1.5, "C": 0.01, "omega": 0.03,
+                    "lambda": 3e-6, "interporosity": "slab", **EFFECTIVE},
+        "pi": 24.0, "rates": [[120.0, 50.0]], "analysed_period": 0, "seed": 2011,
+        "context": {"BlockShapeSetting": "2"},
+    },
+    {
+        "name": "infinite_conductivity_fracture_buildup",
+        "model": "AAAAACAAAA",
+        "truth": {"17.3": 0.02, "26.1": 0.5, "17.1": 0.02, "26.3": 30.0},
+        "physics": {"model": "fracture", "k": 0.02, "C": 0.02, "xf": 30.0,
+                    "conductivity": "infinite", "face_skin": 0.5, "face_skin_form": "well"},
+        "pi": 32.0, "rates": [[48.0, 40.0], [168.0, 0.0]], "analysed_period": 1, "seed": 2008,
+    },
+    {
+        "name": "uniform_flux_fracture_drawdown",
+        "model": "AAAAADAAAA",
+        "truth": {"17.3": 0.02, "27.1": 0.5, "17.1": 0.02, "27.3": 40.0},
+        "physics": {"model": "fracture", "k": 0.02, "C": 0.02, "xf": 40.0,
+                    "conductivity": "uniform-flux", "face_skin": 0.5, "face_skin_form": "well"},
+        "pi": 30.0, "rates": [[96.0, 40.0]], "analysed_period": 0, "seed": 2009,
+    },
+    {
+        # FcD = kf w / (k xf) = 10: bilinear flow, then pseudo-radial.
+        "name": "finite_conductivity_fracture_buildup",
+        "model": "AAAAABAAAA",
+        "truth": {"17.3": 0.02, "25.1": 0.5, "17.1": 0.02, "25.2": 40.0, "25.7": 8.0},
+        "physics": {"model": "fracture", "k": 0.02, "C": 0.02, "xf": 40.0, "conductivity": 10.0,
+                    "face_skin": 0.5, "face_skin_form": "well"},
+        "pi": 31.0, "rates": [[72.0, 40.0], [192.0, 0.0]], "analysed_period": 1, "seed": 2010,
+    },
+]
+
+
+def sample_times(rates):
+    """(time, period index) of the record: log-spaced in each period, none at a
+    rate change."""
+    out = []
+    start = 0.0
+    for j, (end, _) in enumerate(rates):
+        span = end - start
+        n = max(2, int(round(24 * math.log10(span / 0.002))))
+        last = n + 1 if j == len(rates) - 1 else n
+        for dt in 0.002 * (span / 0.002)**(np.arange(last) / n):
+            out.append((start + float(dt), j))
+        start = end
+    return out
+
+
+def make(member):
+    rates = member["rates"]
+    times = np.array([t for t, _ in sample_times(rates)])
+    physics = dict(member["physics"], well=WELL, pi=member["pi"], rates=rates)
+    clean = gauges.pressure_history(physics, times)
+    noise = dict(NOISE, seed=member["seed"], resolution=RESOLUTION)
+    noisy = gauges.add_noise(times, clean, rates, noise, member["pi"])
+    out = {
+        "member": member["name"],
+        "truth": dict(member["truth"], pi=member["pi"]),
+        "physics": member["physics"],
+        "noise": noise,
+        "request": {
+            "model": member["model"],
+            "well": dict(WELL),
+            "rate_periods": rates,
+            "analysed_period": member["analysed_period"],
+            "t": [float(t) for t in times],
+            "p": [round(float(p), 6) for p in noisy],
+            **({"context": member["context"]} if "context" in member else {}),
+        },
+        "clean_p": [float(p) for p in clean],
+    }
+    with open(os.path.join(HERE, "records", member["name"] + ".json"), "w") as f:
+        json.dump(out, f, indent=1)
+        f.write("\n")
+    return member["name"]
+
+
+def main():
+    names = sys.argv[1:]
+    chosen = [m for m in MEMBERS if not names or m["name"] in names]
+    with multiprocessing.get_context("fork").Pool(4) as pool:
+        for name in pool.imap_unordered(make, chosen):
+            print("wrote", name)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,132 @@
+"""The fit table: members across the families, each record from the
+independent gauge generator (make_table.py, tools/oracles/gauges.py) read with
+gauge noise, fitted through tools/match by least squares on the pressures
+(its default) from the record's own estimate and from a start well away from
+the truth (k x 2.5, S + 2, C x 0.4, lambda x 0.5, every other value x 1.5):
+each fit converged, on the truth within 2 % for k and S and 5 % for the rest,
+and a fresh descent from its answer finds nothing lower;
+and the noiseless record fitted from its generating values says converged and
+stays on them to within the inversion's rounding."""
+import json
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
+TIME_FACTOR = max(1, int(os.environ.get('TAVIX_TEST_TIME_FACTOR', '1') or '1'))
+RECORDS = pathlib.Path(__file__).parent / 'records'
+MEMBERS = sorted(p.stem for p in RECORDS.glob('*.json'))
+
+PERMEABILITY = {'17.3', '17.25'}
+SKIN = {'17.2', '25.1', '26.1', '27.1'}
+STORAGE = {'17.1'}
+INTERPOROSITY = {'19.3', '60.17'}
+
+# Where the program's member and the generator's physics differ: the
+# difference each value takes on the noiseless record (limits a little wider),
+# and why. The noisy record's limits widen to them.
+PHYSICS = {
+    'infinite_conductivity_fracture_buildup': ({'17.3': 0.015, '26.1': 0.03, '17.1': 0.01,
+                                                '26.3': 0.04}, (
+        "the program's infinite-conductivity member is the uniform-flux fracture read at "
+        "0.732 xf, the generator's the fracture of one pressure along it: on the noiseless "
+        "record k +1.3 %, the face skin -2.3 %, C -0.9 %, xf -3.2 %")),
+    'uniform_flux_fracture_drawdown': ({'27.1': 0.015, '17.1': 0.025, '27.3': 0.001}, (
+        "on the noiseless record the program's uniform-flux member gives the face skin "
+        "+1.1 %, C -2.1 % and xf -0.06 % of the generator's")),
+    'finite_conductivity_fracture_buildup': ({'25.1': 0.012, '17.1': 0.004, '25.2': 0.005,
+                                              '25.7': 0.07}, (
+        "the generator's finite-conductivity fracture (Cinco-Ley's fracture flow on graded "
+        "segments) and the program's member differ: on the noiseless record kfw +5.9 %, the "
+        "face skin +1.0 %, xf -0.3 %, C +0.3 %")),
+}
+
+# The noiseless record's answer from its generating values: the inverted
+# curves' rounding (some 5e-8 of pD, magnified by the differences) and the
+# search's own tolerance leave it within 1.5e-4 of them, and the least
+# determined value, the slab blocks' omega, within 4.2e-4.
+ROUNDING = 6e-4
+
+
+def limit(member, code):
+    own = 0.02 if code in PERMEABILITY | SKIN else 0.05
+    return max(own, PHYSICS.get(member, ({}, ''))[0].get(code, 0.0))
+
+
+def away(truth):
+    start = {}
+    for code, value in truth.items():
+        if code == 'pi':
+            continue
+        start[code] = (value * 2.5 if code in PERMEABILITY else
+                       value + 2 if code in SKIN else
+                       value * 0.4 if code in STORAGE else
+                       value * 0.5 if code in INTERPOROSITY else value * 1.5)
+    return start
+
+
+def load(member):
+    return json.loads((RECORDS / f'{member}.json').read_text())
+
+
+def match(tmp_path, request):
+    result = subprocess.run([str(BINARY), '-'], input=json.dumps(request), capture_output=True,
+                            text=True, env=dict(os.environ, TAVIX_HOME=str(tmp_path)),
+                            timeout=300 * TIME_FACTOR)
+    assert result.returncode in (0, 1) and result.stdout, result.stderr
+    return json.loads(result.stdout)
+
+
+def deviations(record, answer):
+    return {code: answer['values'][code] / value - 1
+            for code, value in record['truth'].items() if code != 'pi'}
+
+
+def test_the_table_spans_the_families():
+    models = {load(m)['request']['model'] for m in MEMBERS}
+    assert {'AAAAAAAAAA', 'AAAAAAAKAA', 'AAAAAAABAA', 'AAAAAABAAA', 'AAAAAACAAA',
+            'AAAAABAAAA', 'AAAAACAAAA', 'AAAAADAAAA'} <= models
+    # The dual-porosity buildup after three rates, stimulated, its trough
+    # inside the buildup.
+    record = load('dual_porosity_three_rate_buildup')
+    assert len(record['request']['rate_periods']) == 4
+    assert record['truth']['17.2'] == -5.0 and record['truth']['19.2'] == 0.09
+    assert 1e-8 < record['truth']['19.3'] < 1e-7
+    for member in MEMBERS:
+        assert load(member)['noise']['sigma'] > 0, member
+    for member, (bounds, why) in PHYSICS.items():
+        assert member in MEMBERS and why, member
+        assert set(bounds) <= set(load(member)['truth']), member
+
+
+@pytest.mark.parametrize('start', ['estimate', 'away'])
+@pytest.mark.parametrize('member', MEMBERS)
+def test_each_member_is_recovered_converged(tmp_path, member, start):
+    record = load(member)
+    request = dict(record['request'])
+    if start == 'away':
+        request['start'] = away(record['truth'])
+    answer = match(tmp_path, request)
+    assert answer['converged'], answer['reason']
+    errors = deviations(record, answer)
+    for code, error in errors.items():
+        assert abs(error) <= limit(member, code), (code, errors)
+    # A fresh descent from the answer, alone, finds nothing lower: "converged"
+    # means the optimum.
+    again = match(tmp_path, dict(record['request'], start=answer['values'], starts=1,
+                                 candidates=[]))
+    assert again['misfit'] >= answer['misfit'] * (1 - 1e-6), (again['misfit'], answer['misfit'])
+
+
+@pytest.mark.parametrize('member', MEMBERS)
+def test_the_noiseless_record_is_converged_at_its_generating_values(tmp_path, member):
+    record = load(member)
+    start = {code: value for code, value in record['truth'].items() if code != 'pi'}
+    answer = match(tmp_path, dict(record['request'], p=record['clean_p'], start=start))
+    assert answer['converged'], answer['reason']
+    bounds = PHYSICS.get(member, ({}, ''))[0]
+    errors = deviations(record, answer)
+    for code, error in errors.items():
+        assert abs(error) <= bounds.get(code, ROUNDING), (code, errors)
