@@ -66,13 +66,15 @@ endfunction()
 # Registers one ctest entry per suite of a GoogleTest executable. The suites are
 # listed after every build of the executable, the way gtest_discover_tests lists
 # single tests. Each entry carries TAVIX_TEST_FOLDER=<folder> in its
-# environment: the folder of the sources, for the registration check.
+# environment: the folder of the sources, for the registration check; each runs
+# in a private TAVIX_HOME of its own (tools/support/with-private-home).
 function(tavix_register_gtest_suites exe prefix folder)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D PREFIX=${prefix}
             -D OUT=${ctest_file} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D FOLDER=${folder}
+            -D HOME_WRAPPER=${CMAKE_SOURCE_DIR}/tools/support/with-private-home
             -P ${CMAKE_SOURCE_DIR}/cmake/ListGTestSuites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)

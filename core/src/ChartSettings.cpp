@@ -77,7 +77,7 @@ TSettingsFileChoice ChooseSettingsFile(const fs::path& user, const fs::path& ins
         return {installed, false};
     }
     try {
-        if (IsSettingsText(DecodeText(ReadFileBytes(user)))) {
+        if (IsSettingsText(DecodeText(ReadFileBytesSteady(user)))) {
             return {user, false};
         }
     } catch (const std::exception&) {

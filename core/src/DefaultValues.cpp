@@ -69,7 +69,7 @@ TDefaultValues::TDefaultValues(fs::path userFile, fs::path installedFile, std::s
     if (fs::exists(UserFile_, ec)) {
         std::string reason;
         try {
-            const std::string text = DecodeText(ReadFileBytes(UserFile_));
+            const std::string text = DecodeText(ReadFileBytesSteady(UserFile_));
             if (IsSettingsText(text)) {
                 User_ = std::make_unique<TIniFile>(TIniFile::FromText(text));
             } else {

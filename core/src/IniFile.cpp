@@ -65,7 +65,7 @@ TIniFile::TIniFile(fs::path fileName) : FileName_(std::move(fileName)) {
     if (!fs::exists(FileName_, ec)) {
         return;
     }
-    std::string bytes = ReadFileBytes(FileName_);
+    std::string bytes = ReadFileBytesSteady(FileName_);
     SourceEncoding_ = DetectTextEncoding(bytes);
     Parse(DecodeText(bytes, SourceEncoding_));
 }

@@ -186,7 +186,18 @@ TdmModel::~TdmModel() {
 
 void TdmModel::WaitLoaded() const {
     std::unique_lock lock(LoadMutex_);
+    if (Ready_) {
+        return;
+    }
+    ++Waiting_;
+    LoadChanged_.notify_all(); // for WaitForWaiter
     LoadChanged_.wait(lock, [this] { return Ready_; });
+    --Waiting_;
+}
+
+bool TdmModel::WaitForWaiter(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(LoadMutex_);
+    return LoadChanged_.wait_for(lock, limit, [this] { return Ready_ || Waiting_ > 0; }) && !Ready_;
 }
 
 bool TdmModel::PythonLoaded() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,8 +76,58 @@ std::string ReadFileBytes(const fs::path& fileName) {
     return bytes;
 }
 
+namespace {
+
+// What tells one state of a file from another: a rewrite in place moves the size
+// or the change times, a rename over it the inode.
+struct TFileState {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    bool Regular = false;
+    timespec Modified{};
+    timespec Changed{};
+    bool operator==(const TFileState& o) const {
+        return Device == o.Device && Inode == o.Inode && Size == o.Size &&
+               Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec &&
+               Changed.tv_sec == o.Changed.tv_sec && Changed.tv_nsec == o.Changed.tv_nsec;
+    }
+};
+
+bool StateOf(const fs::path& fileName, TFileState& state) {
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0) {
+        return false;
+    }
+    state = {st.st_dev, st.st_ino, st.st_size, S_ISREG(st.st_mode), st.st_mtim, st.st_ctim};
+    return true;
+}
+
+} // namespace
+
+std::string ReadFileBytesSteady(const fs::path& fileName) {
+    constexpr int MaxReads = 6;
+    std::string bytes;
+    for (int read = 1;; ++read) {
+        TFileState before, after;
+        const bool known = StateOf(fileName, before);
+        bytes = ReadFileBytes(fileName);
+        if (known && !before.Regular) {
+            return bytes; // a device or a pipe: nothing to compare
+        }
+        // A file of the kernel's (/proc) gives its size as 0 whatever it holds.
+        if ((known && StateOf(fileName, after) && before == after &&
+             (static_cast<off_t>(bytes.size()) == after.Size || after.Size == 0)) ||
+            read == MaxReads) {
+            return bytes;
+        }
+        // Give the writer a moment to finish: 1, 2, 4, 8, 16 ms.
+        ::usleep(1000u << (read - 1));
+    }
+}
+
 void ReadTextFileAutoEncoding(const fs::path& fileName, std::string& text) {
-    text = DecodeText(ReadFileBytes(fileName));
+    text = DecodeText(ReadFileBytesSteady(fileName));
 }
 
 std::string ReadTextFileAutoEncoding(const fs::path& fileName) {
@@ -85,7 +136,13 @@ std::string ReadTextFileAutoEncoding(const fs::path& fileName) {
     return text;
 }
 
-void WriteFileAtomic(const fs::path& fileName, std::string_view bytes) {
+namespace {
+
+// Writes the bytes to a new file beside fileName, flushed to disk, and puts it
+// in the file's place: renamed over it (replace), or else given the name only
+// while the name is free, in one step. False when the name was taken (nothing
+// is then changed); throws EFileError naming the file on any other failure.
+bool PutFileBeside(const fs::path& fileName, std::string_view bytes, bool replace) {
     fs::path dir = fileName.parent_path().empty() ? fs::path(".") : fileName.parent_path();
     std::string pattern = (dir / ("." + fileName.filename().string() + ".XXXXXX")).string();
     TFd f;
@@ -128,8 +185,29 @@ void WriteFileAtomic(const fs::path& fileName, std::string_view bytes) {
         failAndRemove(errno);
     }
     f.fd = -1;
-    if (::rename(temp.c_str(), fileName.c_str()) != 0) {
-        failAndRemove(errno);
+    if (replace) {
+        if (::rename(temp.c_str(), fileName.c_str()) != 0) {
+            failAndRemove(errno);
+        }
+    } else {
+        int err = 0;
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, fileName.c_str(), RENAME_NOREPLACE) !=
+            0) {
+            err = errno;
+            if (err == EINVAL || err == ENOSYS) {
+                // A file system without the no-replace rename: a second name
+                // for the new file, which link gives only while it is free.
+                err = ::link(temp.c_str(), fileName.c_str()) == 0 ? 0 : errno;
+                ::unlink(temp.c_str());
+            }
+        }
+        if (err == EEXIST) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        if (err != 0) {
+            failAndRemove(err);
+        }
     }
     // Make the rename itself durable.
     TFd d;
@@ -137,6 +215,17 @@ void WriteFileAtomic(const fs::path& fileName, std::string_view bytes) {
     if (d.fd >= 0) {
         ::fsync(d.fd);
     }
+    return true;
+}
+
+} // namespace
+
+void WriteFileAtomic(const fs::path& fileName, std::string_view bytes) {
+    PutFileBeside(fileName, bytes, true);
+}
+
+bool CreateFileAtomic(const fs::path& fileName, std::string_view bytes) {
+    return PutFileBeside(fileName, bytes, false);
 }
 
 } // namespace tavix

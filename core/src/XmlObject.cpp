@@ -71,7 +71,7 @@ pugi::xml_node TXmlObject::FindChildByAttribute(std::string_view attrName,
 void TXmlObject::LoadFromFile(const std::filesystem::path& fileName) {
     std::string bytes;
     try {
-        bytes = ReadFileBytes(fileName);
+        bytes = ReadFileBytesSteady(fileName);
     } catch (const ETavixError&) {
         throw EXmlError(std::string(kXmlLoadError));
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace tavix {
 namespace {
 
@@ -123,6 +126,62 @@ TEST(WriteFileAtomic, ReplacesWholeOrLeavesTheOldFile) {
     }
     EXPECT_EQ(files, 2u);
     EXPECT_THROW(WriteFileAtomic(dir / "no" / "such" / "folder.txt", "z"), EFileError);
+}
+
+TEST(CreateFileAtomic, WritesANewFileAndLeavesAnExistingOne) {
+    TTempDir dir;
+    EXPECT_TRUE(CreateFileAtomic(dir / "new.ini", "[a]\nb=1\n"));
+    EXPECT_EQ(ReadFileBytes(dir / "new.ini"), "[a]\nb=1\n");
+    EXPECT_FALSE(CreateFileAtomic(dir / "new.ini", "other"));
+    EXPECT_EQ(ReadFileBytes(dir / "new.ini"), "[a]\nb=1\n");
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_EQ(e.path().filename(), "new.ini") << "no temporary file is left";
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_THROW(CreateFileAtomic(dir / "no" / "such" / "folder.ini", "z"), EFileError);
+}
+
+// The program's own settings files rewritten by its writer, over and over and in
+// two sizes, while another thread reads them: every read finds one whole version.
+TEST(WriteFileAtomic, AReaderBesideTheWriterFindsAWholeFileEveryTime) {
+    TTempDir dir;
+    auto version = [](int n) {
+        std::string text = "[Setting]\nFirst=" + std::to_string(n) + "\n";
+        for (int i = 0; i < 2000 + 100 * n; ++i) {
+            text += "Key" + std::to_string(i) + "=value\n";
+        }
+        return text + "Last=" + std::to_string(n) + "\n";
+    };
+    const std::string versions[] = {version(0), version(1)};
+    const auto file = dir / "config.ini";
+    WriteFileAtomic(file, versions[0]);
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 1; i <= 100; ++i) {
+            WriteFileAtomic(file, versions[i % 2]);
+        }
+        writing = false;
+    });
+    int reads = 0, torn = 0;
+    while (writing) {
+        const std::string text = ReadFileBytesSteady(file);
+        torn += text != versions[0] && text != versions[1];
+        ++reads;
+    }
+    writer.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+}
+
+TEST(ReadFileBytesSteady, ReadsFilesWhoseSizeIsNotTheirLength) {
+    TTempDir dir;
+    EXPECT_EQ(ReadFileBytesSteady(dir.Write("plain.ini", "a=1\n")), "a=1\n");
+    EXPECT_EQ(ReadFileBytesSteady(dir.Write("empty.ini", "")), "");
+    // The kernel's files give size 0; the read is whole at once.
+    EXPECT_NE(ReadFileBytesSteady("/proc/self/status").find("Name:"), std::string::npos);
+    EXPECT_THROW(ReadFileBytesSteady(dir / "missing.ini"), EFileError);
 }
 
 } // namespace

@@ -269,7 +269,9 @@ TEST_F(PythonRequests, TdmModelLoadsInTheBackground) {
             EXPECT_EQ(xmax, 10.0);
             answered = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Checked once the request has reached the load's wait, however slow
+        // the machine.
+        EXPECT_TRUE(dm.WaitForWaiter(std::chrono::seconds(60)));
         EXPECT_FALSE(answered) << "the request waits for the load";
         EXPECT_EQ(slow.LoadCount(), 0);
         slow.Release();
@@ -277,6 +279,7 @@ TEST_F(PythonRequests, TdmModelLoadsInTheBackground) {
         EXPECT_TRUE(answered);
         EXPECT_TRUE(dm.PythonLoaded());
         EXPECT_EQ(slow.LoadCount(), 1);
+        EXPECT_FALSE(dm.WaitForWaiter(std::chrono::milliseconds(0))) << "the load has ended";
     }
     EXPECT_EQ(slow.UnloadCount(), 1);
     EXPECT_EQ(slow.LoadedOn, slow.UnloadedOn);

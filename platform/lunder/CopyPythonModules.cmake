@@ -6,6 +6,7 @@
 # build writes into TARGET/outside (tavix_models*.so) is the build's and stays.
 # Does nothing while SOURCE does not exist.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ReplaceFile.cmake)
 if(NOT EXISTS "${SOURCE}")
   return()
 endif()
@@ -38,5 +39,7 @@ list(FILTER wanted EXCLUDE REGEX "${left_out}")
 foreach(rel IN LISTS wanted)
   get_filename_component(folder "${TARGET}/${rel}" DIRECTORY)
   file(MAKE_DIRECTORY "${folder}")
-  file(COPY_FILE "${SOURCE}/${rel}" "${TARGET}/${rel}" ONLY_IF_DIFFERENT)
+  # Written beside and renamed over the old copy: a running program never
+  # imports a module half written.
+  tavix_replace_file_if_different("${SOURCE}/${rel}" "${TARGET}/${rel}")
 endforeach()

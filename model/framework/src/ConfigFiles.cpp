@@ -7,12 +7,14 @@
 #include "tavix/model/DocumentView.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -78,9 +80,9 @@ struct TCachedFile {
 std::mutex CacheMutex;
 std::map<fs::path, TCachedFile> Cache;
 
-// The parsed file, or nullptr when it does not exist. A file that exists but
-// cannot be read throws (EFileError).
-std::shared_ptr<const TIniFile> LoadIni(const fs::path& file) {
+// The parsed file, or nullptr when it does not exist, with the stamp it was read
+// under. A file that exists but cannot be read throws (EFileError).
+TCachedFile LoadStampedIni(const fs::path& file) {
     TFileStamp stamp = StampOf(file);
     if (!stamp.Exists) {
         std::error_code ec;
@@ -88,19 +90,62 @@ std::shared_ptr<const TIniFile> LoadIni(const fs::path& file) {
             // Something that is not a file stands in its place.
             throw EFileError("Not a file: " + file.string());
         }
-        return nullptr;
+        return {stamp, nullptr};
     }
     {
         std::lock_guard<std::mutex> lock(CacheMutex);
         auto it = Cache.find(file);
         if (it != Cache.end() && it->second.Stamp == stamp) {
-            return it->second.Ini;
+            return it->second;
         }
     }
+    // The file is read while it stands still (ReadFileBytesSteady); the stamp
+    // taken before the read is kept, so that a file that moved on since is read
+    // again next time.
     auto ini = std::make_shared<const TIniFile>(file);
     std::lock_guard<std::mutex> lock(CacheMutex);
     Cache[file] = TCachedFile{stamp, ini};
-    return ini;
+    return Cache[file];
+}
+
+std::shared_ptr<const TIniFile> LoadIni(const fs::path& file) {
+    return LoadStampedIni(file).Ini;
+}
+
+// Whether a file has moved on from the stamp it was read under. A file written
+// in the last tenth of a second is given a few milliseconds to move first: a
+// writer that rewrites a file in place leaves it empty or cut short for a
+// moment. (So a look-up that fails on a file just written waits at most about a
+// tenth of a second in all, however many look-ups fail.)
+bool FileMovedOn(const fs::path& file, const TFileStamp& stamp) {
+    if (!(StampOf(file) == stamp)) {
+        return true;
+    }
+    const auto age = fs::file_time_type::clock::now() - stamp.Time;
+    if (!stamp.Exists || age > std::chrono::milliseconds(100) ||
+        age < -std::chrono::milliseconds(100)) {
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !(StampOf(file) == stamp);
+}
+
+// Look(ini) on the parsed file (nullptr when it does not exist). A look-up that
+// fails on a file that changed under its reader is tried again on the file read
+// anew, a few times at most, before the failure counts. Throws what the reader
+// throws when the file cannot be read.
+template <class F>
+bool LookUp(const fs::path& file, F&& look) {
+    constexpr int MaxRereads = 4;
+    for (int reread = 0;; ++reread) {
+        TCachedFile loaded = LoadStampedIni(file);
+        if (look(loaded.Ini.get())) {
+            return true;
+        }
+        if (reread == MaxRereads || !FileMovedOn(file, loaded.Stamp)) {
+            return false;
+        }
+    }
 }
 
 // ---- Reports --------------------------------------------------------------------
@@ -203,11 +248,12 @@ std::string ReadNamedFileText(std::string_view fileBase, std::string_view sectio
     }
     fs::path file = FindEntryIgnoringCase(folder, std::string(fileBase) + ".ini");
     try {
-        std::shared_ptr<const TIniFile> ini = LoadIni(file);
-        if (!ini) {
-            return {};
-        }
-        return std::string(TrimBlanks(ini->ReadString(section, key, "")));
+        std::string text;
+        LookUp(file, [&](const TIniFile* ini) {
+            text = ini ? std::string(TrimBlanks(ini->ReadString(section, key, ""))) : "";
+            return ini && !text.empty();
+        });
+        return text;
     } catch (const std::exception&) {
         ReportProblem(file, key, failureText);
         return {};
@@ -364,9 +410,10 @@ template <class R>
 bool ReadCodeEntry(const fs::path& file, std::string_view section, std::string_view code,
                    bool (*parse)(std::string_view, R&), R& record) {
     try {
-        std::shared_ptr<const TIniFile> ini = LoadIni(file);
-        return ini && ini->ValueExists(section, code) &&
-               parse(ini->ReadString(section, code, ""), record);
+        return LookUp(file, [&](const TIniFile* ini) {
+            return ini && ini->ValueExists(section, code) &&
+                   parse(ini->ReadString(section, code, ""), record);
+        });
     } catch (const std::exception&) {
         return false;
     }

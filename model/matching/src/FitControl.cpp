@@ -57,7 +57,9 @@ void TFitControl::Resume() {
 
 bool TFitControl::Proceed() {
     std::unique_lock lock(Mutex_);
+    Held_ = Pause_ && !Stop_;
     Wake_.wait(lock, [this] { return !Pause_ || Stop_; });
+    Held_ = false;
     return !Stop_;
 }
 

@@ -630,8 +630,7 @@ TEST(AutoMatch, PauseHoldsTheEvaluationsUntilResumed) {
             }
             return condition();
         };
-        ASSERT_TRUE(waitFor([&] { return evaluations.load() >= 10; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(waitFor([&] { return control.Held(); }));
         EXPECT_EQ(evaluations.load(), 10);
         EXPECT_TRUE(control.PauseRequested());
         control.Resume();

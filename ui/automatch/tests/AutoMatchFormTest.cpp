@@ -90,15 +90,10 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     EXPECT_EQ(f.Form->Presenter().State(), TAutoMatchState::Paused);
     EXPECT_EQ(f.Caption(), idle);
     // The pause takes hold at the next evaluation's start, however long the one
-    // under way takes on a loaded machine: wait until none has started for a
-    // while, then no further one starts.
-    int held = f.Model.Calls;
-    ASSERT_TRUE(f.WaitFor([&] {
-        const int before = f.Model.Calls;
-        QTest::qWait(50);
-        held = f.Model.Calls;
-        return held == before;
-    }));
+    // under way takes on a loaded machine: once the worker waits at the pause,
+    // no further evaluation starts.
+    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().WorkerHeld(); }));
+    const int held = f.Model.Calls;
     QTest::qWait(60);
     EXPECT_EQ(f.Model.Calls, held);
 

@@ -3,6 +3,7 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/TextFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,9 +117,14 @@ bool CopyDefaultConfig(const std::filesystem::path& programFolder,
     } catch (const std::exception&) {
         return false;
     }
-    // copy_options::none refuses an existing target, so a file that appeared in
-    // the meantime is kept as well.
-    return fs::copy_file(source, target, fs::copy_options::none, ec) && !ec;
+    // Written beside and given the name only while it is free: a reader never
+    // finds the copy half written, and a file that appeared in the meantime is
+    // kept.
+    try {
+        return CreateFileAtomic(target, ReadFileBytesSteady(source));
+    } catch (const EFileError&) {
+        return false;
+    }
 }
 
 } // namespace tavix

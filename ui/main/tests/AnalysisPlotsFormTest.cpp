@@ -507,11 +507,13 @@ TEST(AnalysisPlotsForm, PointValuesReadTheNearestDataPoint) {
     TActualCurveSeries& points = *plots.Charts().LogLogActual;
     ASSERT_GT(points.Count(), 20);
     chart.replot();
-    const auto tipAt = [&chart](QPointF at) {
+    // The tip after the mouse moved to At, once it shows (shown) or has gone
+    // (not shown; a tip hides after a moment), however slow the machine.
+    const auto tipAt = [&chart](QPointF at, bool shown) {
         QMouseEvent move(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(&chart, &move);
-        QTest::qWait(500); // a tip hides after a moment
+        QTest::qWaitFor([shown] { return QToolTip::isVisible() == shown; }, 10000);
         return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
     };
     // The mouse 5 pixels under a point: the read-out is the point's, not the
@@ -520,7 +522,7 @@ TEST(AnalysisPlotsForm, PointValuesReadTheNearestDataPoint) {
         const double x = points.XValues()[static_cast<size_t>(i)];
         const double y = points.YValues()[static_cast<size_t>(i)];
         const QPointF at(chart.xAxis->coordToPixel(x) + 1, chart.yAxis->coordToPixel(y) + 5);
-        const std::string tip = tipAt(at);
+        const std::string tip = tipAt(at, true);
         const std::string mouse = FormatFloatCompact("%.2f", chart.yAxis->pixelToCoord(at.y()));
         ASSERT_NE(FormatFloatCompact("%.2f", y), mouse);
         EXPECT_NE(tip.find("X Axis = " + FormatFloatCompact("%.2f", x) +
@@ -529,7 +531,7 @@ TEST(AnalysisPlotsForm, PointValuesReadTheNearestDataPoint) {
             << tip;
     }
     // Far from every point: no read-out.
-    EXPECT_EQ(tipAt(QPointF(chart.axisRect()->left() + 2, chart.axisRect()->top() + 2)), "");
+    EXPECT_EQ(tipAt(QPointF(chart.axisRect()->left() + 2, chart.axisRect()->top() + 2), false), "");
 }
 
 } // namespace

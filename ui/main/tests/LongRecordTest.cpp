@@ -241,24 +241,30 @@ TEST(LongRecordAtStartUp, AThinningAskedBeforeTheInterpreterIsReadyWaitsAndIsThi
     {
         TdmModel python(gated, folder.Path() / "python-log.txt", TdmModel::TStart::Background);
         ASSERT_EQ(TdmModel::Instance(), &python);
-        // Opened only once the user's double click has been made (and some time
-        // after it): the thinning it asks for is made before the load.
-        // (After 20 s in any case: a program that asked before the selection
-        // fails below rather than hangs.)
-        std::thread opener([&gated] {
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!gated.Selecting && std::chrono::steady_clock::now() < limit) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Opened once the selection waits for the load, whatever the speed of
+        // the machine: the thinning it asks for is made before the load has
+        // ended. A program that asked before the selection opens it then, and
+        // fails below; one that never asks opens it when the selection is over.
+        std::atomic<bool> selected{false};
+        std::thread opener([&] {
+            while (!selected && !python.WaitForWaiter(std::chrono::milliseconds(20))) {
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             gated.Open();
         });
+        struct TJoin {
+            std::atomic<bool>& Selected;
+            std::thread& Opener;
+            ~TJoin() {
+                Selected = true;
+                Opener.join();
+            }
+        } join{selected, opener};
         TProgram p;
         ASSERT_NO_FATAL_FAILURE(OpenLongRecord(p, Samples));
         gated.Selecting = true;
         SelectShutIn(p);
         gated.Selecting = false;
-        opener.join();
+        selected = true;
         EXPECT_TRUE(gated.SelectingWhenLoaded) << "the load ended during the selection";
         EXPECT_EQ(gated.ReachedBeforeLoad, 0) << "a request went on before the load";
         EXPECT_NE(gated.LoadThread, std::this_thread::get_id());

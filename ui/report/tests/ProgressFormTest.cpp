@@ -62,7 +62,8 @@ TEST_F(TProgressFormTest, PauseHoldsTheStepsUntilResume) {
     QTest::mouseClick(form->PauseBtn(), Qt::LeftButton);
     ASSERT_EQ(form->Presenter().State(), S::Paused);
     EXPECT_EQ(form->PauseBtn()->text(), QStringLiteral("继续"));
-    QTest::qWait(100); // a step begun before the pause ends
+    // A step begun before the pause ends first, however long it takes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Presenter().WorkerHeld(); }, 60000));
     const int held = form->Presenter().Steps();
     QTest::qWait(300);
     EXPECT_EQ(form->Presenter().Steps(), held);

@@ -12,6 +12,7 @@
 #include "tavix/core/PythonBridge.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -108,6 +109,12 @@ public:
     bool PythonLoaded() const;
     const std::string& LoadError() const;
 
+    // Waits until a caller waits for the background load (a request, PythonLoaded
+    // or LoadError made before the load has ended), at most for limit: true when
+    // one does, false when the load has ended first or the time ran out. Lets a
+    // test hold the load until the program has asked for it.
+    bool WaitForWaiter(std::chrono::milliseconds limit) const;
+
     IPythonRunner& Runner() const { return Runner_; }
     const std::filesystem::path& LogFileName() const { return LogFileName_; }
 
@@ -167,6 +174,7 @@ private:
     mutable std::condition_variable LoadChanged_;
     bool Ready_ = false;
     bool Quit_ = false;
+    mutable int Waiting_ = 0; // callers in WaitLoaded
     std::thread Owner_;
     static std::atomic<TdmModel*> Instance_;
 };

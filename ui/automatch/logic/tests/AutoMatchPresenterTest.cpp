@@ -393,7 +393,8 @@ TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
 
     f.Presenter->Fit({}); // the fit button while running pauses
     EXPECT_EQ(f.State(), TAutoMatchState::Paused);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // an evaluation may finish
+    // An evaluation begun before the pause ends first, however long it takes.
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.Presenter->WorkerHeld(); }));
     const int held = f.Model.Calls;
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(f.Model.Calls, held);

@@ -29,9 +29,16 @@ bool TExportControl::Paused() const {
     return Paused_;
 }
 
+bool TExportControl::Held() const {
+    std::lock_guard lock(Mutex_);
+    return Held_;
+}
+
 bool TExportControl::Checkpoint() {
     std::unique_lock lock(Mutex_);
+    Held_ = Paused_ && !Cancelled_.load();
     Wake_.wait(lock, [this] { return !Paused_ || Cancelled_.load(); });
+    Held_ = false;
     if (Cancelled_.load()) {
         return false;
     }

@@ -52,6 +52,8 @@ public:
     void Resume();
     bool StopRequested() const { return Stop_.load(); }
     bool PauseRequested() const { return Pause_.load(); }
+    // Whether the worker waits in Proceed for the resume now.
+    bool Held() const { return Held_.load(); }
 
     // Worker side: waits while paused; false once Stop was requested.
     bool Proceed();
@@ -61,6 +63,7 @@ private:
     TProgressFunc Progress_;
     std::atomic<bool> Stop_{false};
     std::atomic<bool> Pause_{false};
+    std::atomic<bool> Held_{false};
     std::mutex Mutex_;
     std::condition_variable Wake_;
 };

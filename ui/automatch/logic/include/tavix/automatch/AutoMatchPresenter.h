@@ -210,6 +210,9 @@ public:
     // The residual of the last fit ("38.7"); empty before one or after a bound changed.
     std::optional<double> Residual() const { return Residual_; }
     const TFitProgress& Progress() const { return Progress_; }
+    // Whether the paused fit's worker has reached its pause (no evaluation is
+    // under way).
+    bool WorkerHeld() const { return Control_ && Control_->Held(); }
     const std::vector<std::string>& FittedDecimalTexts() const { return FittedDecimals_; }
     // The ends of the engines of the last native fit, in the order they ran,
     // and the one whose answer was kept (its index there; -1: none).

@@ -38,6 +38,8 @@ public:
     void SetFilePath(std::filesystem::path file) { File_ = std::move(file); }
     const TExportResult& Result() const { return Result_; }
     int Steps() const { return Control_.Steps(); }
+    // Whether the paused worker has reached its pause (no step is under way).
+    bool WorkerHeld() const { return Control_.Held(); }
     // "暂停" while running, "继续" while paused (message289, message290).
     QString PauseCaption() const;
 

@@ -23,6 +23,8 @@ public:
     bool Cancelled() const { return Cancelled_.load(); }
     // The steps the worker has passed so far.
     int Steps() const { return Steps_.load(); }
+    // Whether the worker waits at a checkpoint for the resume now.
+    bool Held() const;
 
     // Called by the worker between two steps: waits while paused, then counts the
     // step; false once cancelled (the worker then stops).
@@ -32,6 +34,7 @@ private:
     mutable std::mutex Mutex_;
     std::condition_variable Wake_;
     bool Paused_ = false;
+    bool Held_ = false;
     std::atomic<bool> Cancelled_{false};
     std::atomic<int> Steps_{0};
 };
