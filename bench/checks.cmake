@@ -1,0 +1,43 @@
+# The benches' agreement checks as suite entries: each bench checks that its two
+# sides (ours and the reference it is timed against) give the same result
+# before it times them, and the same check on a small case runs here, so that a
+# bench that can no longer compare fails the suite instead of printing nothing.
+#
+# tavix_add_bench_check(<name> [PROGRAM <bench>] [TIMEOUT <seconds>] COMMAND <command...>)
+#   registers the entry tavix_bench_check.<name>, which runs COMMAND in the
+#   build folder; PROGRAM builds bench/<bench>.cpp as bench_<bench> (beside the
+#   tests; with TAVIX_BUILD_BENCH the benches' own), its path in COMMAND as
+#   $<TARGET_FILE:bench_<bench>>. The entry fails when COMMAND exits non-zero:
+#   the sides disagree, or one of them cannot be run. Each entry runs with a
+#   fresh home folder of its own (bench/run-check), BLAS on one thread.
+function(tavix_add_bench_check name)
+  cmake_parse_arguments(ARG "" "PROGRAM;TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT ARG_COMMAND)
+    message(FATAL_ERROR "tavix_add_bench_check(${name}): no COMMAND")
+  endif()
+  if(ARG_PROGRAM)
+    tavix_bench_program(${ARG_PROGRAM})
+  endif()
+  set(test tavix_bench_check.${name})
+  add_test(NAME ${test} COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-check ${ARG_COMMAND}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 60)
+  endif()
+  tavix_test_timeout(${test} ${ARG_TIMEOUT} COMPUTE)
+endfunction()
+
+# The type curves of the root and the closed rectangle against the vectorised
+# NumPy/SciPy references, at the program's own Stehfest terms.
+tavix_add_bench_check(typecurve PROGRAM typecurve
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/typecurve_reference.py --check
+          $<TARGET_FILE:bench_typecurve>)
+
+# The smoothing's weight sum against de Casteljau's scheme; the conversion's
+# pool against one worker on 64 points; each two-phase traverse between the
+# well's static gas and water columns.
+foreach(bench IN ITEMS smoothing conversion traverse)
+  tavix_add_bench_check(${bench} PROGRAM ${bench} COMMAND $<TARGET_FILE:bench_${bench}> --check)
+endforeach()
