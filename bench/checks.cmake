@@ -41,3 +41,7 @@ tavix_add_bench_check(typecurve PROGRAM typecurve
 foreach(bench IN ITEMS smoothing conversion traverse)
   tavix_add_bench_check(${bench} PROGRAM ${bench} COMMAND $<TARGET_FILE:bench_${bench}> --check)
 endforeach()
+
+# The property module's saturation paths, each a saturation at every pressure.
+tavix_add_bench_check(ilvarn-saturation
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/run-ilvarn-saturation --check)
