@@ -45,3 +45,7 @@ endforeach()
 # The property module's saturation paths, each a saturation at every pressure.
 tavix_add_bench_check(ilvarn-saturation
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/run-ilvarn-saturation --check)
+
+# The text import against pandas on 2,000 lines of a gauge file.
+tavix_add_bench_check(import PROGRAM import
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-import --check $<TARGET_FILE:bench_import>)
