@@ -9,7 +9,8 @@
 #   tests; with TAVIX_BUILD_BENCH the benches' own), its path in COMMAND as
 #   $<TARGET_FILE:bench_<bench>>. The entry fails when COMMAND exits non-zero:
 #   the sides disagree, or one of them cannot be run. Each entry runs with a
-#   fresh home folder of its own (bench/run-check), BLAS on one thread.
+#   fresh home and temporary folder of its own (bench/run-check), BLAS on one
+#   thread.
 function(tavix_add_bench_check name)
   cmake_parse_arguments(ARG "" "PROGRAM;TIMEOUT" "COMMAND" ${ARGN})
   if(NOT ARG_COMMAND)
@@ -49,3 +50,9 @@ tavix_add_bench_check(ilvarn-saturation
 # The text import against pandas on 2,000 lines of a gauge file.
 tavix_add_bench_check(import PROGRAM import
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-import --check $<TARGET_FILE:bench_import>)
+
+# The database engine and the document session against SQLite: the rows each
+# reads back the same, on 2,000 rows in one round.
+foreach(bench IN ITEMS tinydb document)
+  tavix_add_bench_check(${bench} PROGRAM ${bench} COMMAND $<TARGET_FILE:bench_${bench}> 2000 1)
+endforeach()
