@@ -3,21 +3,27 @@
 # before it times them, and the same check on a small case runs here, so that a
 # bench that can no longer compare fails the suite instead of printing nothing.
 #
-# tavix_add_bench_check(<name> [PROGRAM <bench>] [TIMEOUT <seconds>] COMMAND <command...>)
+# tavix_add_bench_check(<name> [PROGRAM <bench>] [WINDOW_PROGRAM <bench>]
+#                       [TIMEOUT <seconds>] COMMAND <command...>)
 #   registers the entry tavix_bench_check.<name>, which runs COMMAND in the
 #   build folder; PROGRAM builds bench/<bench>.cpp as bench_<bench> (beside the
 #   tests; with TAVIX_BUILD_BENCH the benches' own), its path in COMMAND as
-#   $<TARGET_FILE:bench_<bench>>. The entry fails when COMMAND exits non-zero:
+#   $<TARGET_FILE:bench_<bench>>; WINDOW_PROGRAM likewise bench/windows/<bench>.cpp
+#   as bench_window_<bench>. TIMEOUT: the entry's limit (default 60 s, times the
+#   build's compute factor). The entry fails when COMMAND exits non-zero:
 #   the sides disagree, or one of them cannot be run. Each entry runs with a
 #   fresh home and temporary folder of its own (bench/run-check), BLAS on one
 #   thread.
 function(tavix_add_bench_check name)
-  cmake_parse_arguments(ARG "" "PROGRAM;TIMEOUT" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM;WINDOW_PROGRAM;TIMEOUT" "COMMAND" ${ARGN})
   if(NOT ARG_COMMAND)
     message(FATAL_ERROR "tavix_add_bench_check(${name}): no COMMAND")
   endif()
   if(ARG_PROGRAM)
     tavix_bench_program(${ARG_PROGRAM})
+  endif()
+  if(ARG_WINDOW_PROGRAM)
+    tavix_bench_window_program(${ARG_WINDOW_PROGRAM})
   endif()
   set(test tavix_bench_check.${name})
   add_test(NAME ${test} COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-check ${ARG_COMMAND}
