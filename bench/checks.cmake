@@ -62,3 +62,10 @@ tavix_add_bench_check(import PROGRAM import
 foreach(bench IN ITEMS tinydb document)
   tavix_add_bench_check(${bench} PROGRAM ${bench} COMMAND $<TARGET_FILE:bench_${bench}> 2000 1)
 endforeach()
+
+# The core's special functions and their single-precision peers against SciPy,
+# each to the accuracy it claims.
+find_package(Boost 1.74 REQUIRED) # the peers of bench/specfun.cpp
+tavix_add_bench_check(specfun PROGRAM specfun
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/specfun_reference.py --check
+          $<TARGET_FILE:bench_specfun>)
