@@ -69,3 +69,8 @@ find_package(Boost 1.74 REQUIRED) # the peers of bench/specfun.cpp
 tavix_add_bench_check(specfun PROGRAM specfun
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/specfun_reference.py --check
           $<TARGET_FILE:bench_specfun>)
+
+# The deconvolution of a 2,000-point history of a well near a sealing fault
+# against the model's derivative.
+tavix_add_bench_check(deconvolution
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-deconvolution --check $<TARGET_FILE:model-curve>)
