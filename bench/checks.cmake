@@ -74,3 +74,7 @@ tavix_add_bench_check(specfun PROGRAM specfun
 # against the model's derivative.
 tavix_add_bench_check(deconvolution
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-deconvolution --check $<TARGET_FILE:model-curve>)
+
+# The standard report's package holding every picture and every point, on 200
+# points in one round.
+tavix_add_bench_check(report PROGRAM report COMMAND $<TARGET_FILE:bench_report> 200 1)
