@@ -23,7 +23,8 @@ about an hour and a half on six processors.
 
 The two-zone radial composite's no-flow members at the same times, in a table
 of their own (data/inversion_budget_composite.csv, written by
-`python3 -m oracles.inversion_budget composite`, a few minutes), across the
+`python3 -m oracles.inversion_budget composite`, some twenty minutes on six
+processors, its de Hoog check as long again), across the
 skins of COMPOSITE_SKINS and storages of COMPOSITE_STORAGES:
 
 - the root (TModel2) at the two media of COMPOSITE_MEDIA (M, eta, the
