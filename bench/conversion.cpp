@@ -7,6 +7,8 @@
 //   convert-100000: T
 //
 //   bench_conversion [POINTS]      default 100000
+//   bench_conversion --check       the check alone (the suite's entry): status 1
+//                                  when the pool and one worker disagree
 
 #include "tavix/wellbore/WellheadConversion.h"
 
@@ -14,12 +16,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 using namespace tavix;
 
 int main(int argc, char** argv) {
-    const int points = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const bool checkOnly = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+    const int points = checkOnly ? 64 : argc > 1 ? std::max(64, std::atoi(argv[1])) : 100000;
     TWellboreRecord r = DefaultWellboreRecord();
     r.Casing = {0, 3300, 124.4, 0.01524};
     r.Tubing = {3300, 62, 73, 0.01524};
@@ -53,6 +57,10 @@ int main(int argc, char** argv) {
     if (!pooled || !single || *pooled != *single || !(*pooled)[0]) {
         std::fprintf(stderr, "the pool and one worker disagree\n");
         return 1;
+    }
+    if (checkOnly) {
+        std::fprintf(stderr, "the pool and one worker agree on %zu points\n", sample.size());
+        return 0;
     }
     done = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -7,6 +7,8 @@
 //   smooth-20000: T
 //
 //   bench_smoothing [ROUNDS]      default 5 rounds
+//   bench_smoothing --check       the check alone (the suite's entry): status 1
+//                                 when the sums differ
 
 #include "tavix/preprocess/DataSmoothing.h"
 
@@ -15,11 +17,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace tavix;
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bool checkOnly = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+    const int rounds = argc > 1 && !checkOnly ? std::max(1, std::atoi(argv[1])) : 5;
     const int n = 20000;
     TTestDataRecord history;
     history.Count = n;
@@ -39,6 +43,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the weight sum differs from de Casteljau at u = %g\n", u);
             return 1;
         }
+    }
+    if (checkOnly) {
+        std::fprintf(stderr, "the weight sum agrees with de Casteljau\n");
+        return 0;
     }
     double best = 1e300;
     std::size_t changed = 0;

@@ -10,6 +10,8 @@
 // with T for Beggs & Brill, the conversion run's default model; the other models
 // go to stderr.
 //   bench_traverse [ROUNDS]      default 7 rounds of 200 traverses
+//   bench_traverse --check       the check alone (the suite's entry): status 1
+//                                when a model's column lies outside them
 
 #include "tavix/wellbore/WellboreTraverse.h"
 
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 using namespace tavix;
@@ -70,7 +73,8 @@ double BestMilliseconds(const TWellboreTraverseInput& in, int rounds, int perRou
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const bool checkOnly = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+    const int rounds = argc > 1 && !checkOnly ? std::max(1, std::atoi(argv[1])) : 7;
     const TWellboreTraverseInput well = GasWaterWell();
 
     // The flowing two-phase column lies between the static gas and water columns.
@@ -95,6 +99,11 @@ int main(int argc, char** argv) {
                          names[model - 1], p, low, high);
             return 1;
         }
+        if (checkOnly) {
+            std::fprintf(stderr, "%s: %.4f MPa, between the gas and water columns\n",
+                         names[model - 1], p);
+            continue;
+        }
         const double ms = BestMilliseconds(in, rounds, 200);
         std::fprintf(stderr, "%s: %.4f ms per traverse, bottom-hole %.4f MPa\n", names[model - 1],
                      ms, p);
@@ -102,6 +111,8 @@ int main(int argc, char** argv) {
             beggsBrill = ms;
         }
     }
-    std::printf("traverse-50: %.4f\n", beggsBrill);
+    if (!checkOnly) {
+        std::printf("traverse-50: %.4f\n", beggsBrill);
+    }
     return 0;
 }

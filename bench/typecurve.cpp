@@ -2,8 +2,9 @@
 // rectangle, each through the model's own DimensionlessPressure at the points of
 // its type-curve time grid (0.001 to 1e7). bench/run-typecurve measures a NumPy
 // and SciPy reference of the same curves beside it. With --print-curves the
-// program prints the two curves (tD, pD) instead, so that the runner can check
-// that both sides compute the same numbers.
+// program prints the two curves (tD, pD) and the Stehfest terms each inverts
+// with instead, so that the runner can check that both sides compute the same
+// numbers with the same terms.
 //
 // The family members' budgets: --member MEMBER[,CODE=VALUE...] (repeated) adds
 // the benchmark "Member/<MEMBER...>" of that member's 100-point curve on its own
@@ -256,7 +257,10 @@ void MemberCurve(benchmark::State& state, const std::string& spec) {
     Curve(state, *model);
 }
 
+// "terms,<name>,N" (the Stehfest terms the model inverts with), then the
+// curve's "<name>,tD,pD" rows.
 void Print(const char* name, TModel& model) {
+    std::printf("terms,%s,%d\n", name, model.StehfestTermCount());
     for (int i = 1; i <= model.TimeGridCount; ++i) {
         const double t = model.TimeGrid[static_cast<std::size_t>(i)];
         std::printf("%s,%.17g,%.17g\n", name, t, model.DimensionlessPressure(t));

@@ -9,7 +9,9 @@
 // count of terms give the measured errors the count is chosen from
 // (LaplaceInversion.h): eight, ten and twelve terms miss the budget on this
 // table, which shows both that the check can fail and that fewer terms would
-// not do.
+// not do. The two-zone radial composite's no-flow members (the root, its
+// sealing fault and its closed circle) hold the same budget on a table of
+// their own (data/inversion_budget_composite.csv, the same script).
 
 #include "CsvRows.h"
 #include "tavix/families/common/MemberModel.h"
@@ -42,11 +44,11 @@ struct TCurve {
     std::vector<std::pair<double, double>> Points;
 };
 
-std::vector<TCurve> ReadCurves() {
+std::vector<TCurve> ReadCurves(const std::string& file = "inversion_budget.csv") {
     std::vector<TCurve> curves;
-    for (const auto& row : test::ReadCsvRows("inversion_budget.csv")) {
+    for (const auto& row : test::ReadCsvRows(file)) {
         if (row.size() != 4) {
-            ADD_FAILURE() << "a row of inversion_budget.csv without its four cells";
+            ADD_FAILURE() << "a row of " << file << " without its four cells";
             continue;
         }
         if (curves.empty() || curves.back().Class != row[0] || curves.back().Values != row[1]) {
@@ -179,7 +181,7 @@ TEST(InversionBudget, TermsAreChosenFromTheMeasuredErrors) {
         }
     }
     EXPECT_EQ(chosen, 14);
-    for (const std::string& cls : {"TModel1", "TModel161", "TModel111", "TModel3"}) {
+    for (const char* cls : {"TModel1", "TModel161", "TModel111", "TModel3"}) {
         auto model = TModelFactory().CreateModel(std::string(FindModelTableClass(cls)->Code));
         ASSERT_NE(model, nullptr) << cls;
         EXPECT_EQ(model->StehfestTermCount(), chosen) << cls;
@@ -190,4 +192,44 @@ TEST(InversionBudget, TermsAreChosenFromTheMeasuredErrors) {
     EXPECT_EQ(StehfestTermsFor(3e-5), 16);
     EXPECT_EQ(StehfestTermsFor(1e-3), 10);
     EXPECT_EQ(StehfestTermsFor(1e-2), 8);
+}
+
+// The composite's no-flow members through the storage hump, over skins -2 to
+// 20, storages 1 to 1e4, two media (M 2 and eta 0.5 inside 20 well radii, M
+// 0.2 and eta 2 inside 100), the fault 500 and the circle 1000 well radii
+// away, tD 1e-2 to 1e9: every point within the budget at the terms the members
+// invert with, which are the budget's; the eight terms they once took miss it
+// by more than five times (so that the table shows the fault it guards
+// against).
+TEST(InversionBudget, CompositeNoFlowMembersKeepEveryPointWithinTheBudget) {
+    const std::vector<TCurve> curves = ReadCurves("inversion_budget_composite.csv");
+    ASSERT_FALSE(curves.empty());
+    std::map<std::string, TWorst> worst;
+    for (const TCurve& curve : curves) {
+        const auto model = MakeCurveModel(curve);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->StehfestTermCount(), StehfestTermsFor(PressureInversionBudget))
+            << curve.Class;
+        ASSERT_EQ(curve.Points.size(), 45u) << curve.Class << " " << curve.Values;
+        for (const auto& [t, p] : curve.Points) {
+            const double ours = model->DimensionlessPressure(t);
+            const double error = std::abs(ours / p - 1.0);
+            EXPECT_LE(error, Budget) << curve.Class << " " << curve.Values << " tD " << t << ": "
+                                     << ours << " against " << p;
+            worst[curve.Class].Take(error, ValueOf(curve.Values, "17.1"), t);
+        }
+    }
+    for (const char* cls : {"TModel2", "TModel211", "TModel261"}) {
+        EXPECT_TRUE(worst.count(cls) == 1) << cls << " has no curve in the table";
+    }
+    std::printf("composite inversion error against its transcription (relative in pD):\n");
+    std::printf("%-10s %10s %8s %10s\n", "member", "error", "CD", "tD");
+    for (const auto& [cls, w] : worst) {
+        std::printf("%-10s %10.2e %8g %10.3g\n", cls.c_str(), w.Error, w.Storage, w.Time);
+    }
+    const double eight = WorstOver(curves, [](TModel& model, double t) {
+        return StehfestSum([&model](double s) { return model.LaplaceSolution(s); }, t, 8);
+    });
+    std::printf("eight terms: %.2e\n", eight);
+    EXPECT_GT(eight, 5.0 * Budget);
 }

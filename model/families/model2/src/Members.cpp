@@ -236,9 +236,10 @@ constexpr int RootDots[] = {1};
 // ---- Row builders ---------------------------------------------------------------------
 
 // What every row shares: the head of the lists, the composite kernel, the
-// root's results and points.
+// root's results and points, and the inversion that holds the pressure budget
+// through the storage hump (eight terms leave up to 1.4e-3 of pD there).
 constexpr TMemberSpec Base(std::string_view cls) {
-    TMemberSpec spec{.ClassName = cls, .Kind = "two zones"};
+    TMemberSpec spec{.ClassName = cls, .Kind = "two zones", .StehfestTerms = BudgetStehfestTerms};
     spec.Dimensionless.Parts[0] = Head;
     spec.Second.Parts[0] = SecondHead;
     spec.Results = RootResults;
@@ -265,8 +266,7 @@ constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
     return sides.find('P') != std::string_view::npos ? TLate::LevelsOff : allClosed;
 }
 
-// A boundary of straight lines whose images couple into the composite well; the
-// members with a constant-pressure side invert with twelve terms (Images.h).
+// A boundary of straight lines whose images couple into the composite well.
 template <std::size_t N, std::size_t K>
 constexpr TMemberSpec Bounded(std::string_view cls, G geometry, std::string_view sides,
                               const TListEntry (&dim)[N], const std::string_view (&codes)[N],
@@ -281,7 +281,6 @@ constexpr TMemberSpec Bounded(std::string_view cls, G geometry, std::string_view
                      .Field = &RowLatticeField,
                      .Beyond = "18.4"};
     spec.Invariants.Late = LateOf(sides, allClosed);
-    spec.StehfestTerms = sides.find('P') != std::string_view::npos ? 12 : 8;
     spec.Segments = segment == 3    ? MemberSegments<3>
                     : segment == 5  ? MemberSegments<5>
                     : segment == 6  ? MemberSegments<6>

@@ -72,11 +72,11 @@ void ExpectMembersWithinTheLimits(const char* file) {
     }
 }
 
-// pD within 0.3 % and its log derivative within 3 % (+ 0.005: eight Stehfest
-// terms round off the steep fall after the storage hump to a level 0.05 at M =
-// 10), several (CD, S, M,
-// eta, RD) with a negative skin and M on both sides of 1; the late derivative
-// is 0.5/M (0.25 at M = 2).
+// pD within 0.3 % and its log derivative within 3 % (+ 0.005, the steep fall
+// after the storage hump to a level 0.05 at M = 10), the families' limits
+// (the inversion's own budget, 1e-4 of pD, is InversionBudgetTest's), several
+// (CD, S, M, eta, RD) with a negative skin and M on both sides of 1; the late
+// derivative is 0.5/M (0.25 at M = 2).
 TEST(TwoZoneOracle, RootAgainstMpmathInversion) {
     const auto rows = ReadCsvRows("root_inversion.csv");
     ASSERT_GT(rows.size(), 40u);
@@ -120,9 +120,8 @@ TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
 // beyond twenty composite radii by their uniform parts): sides from 1.2 to 20
 // composite radii away, sealing, at constant pressure and mixed, M on both
 // sides of 1, storage from 0 to 1000 and skins -1 to 2. pD within 0.3 % and the log derivative
-// within 4 % + 0.004 (the families' limits: the member inverts by eight Stehfest terms, whose error
-// after the storage hump is a few tenths of a percent; the oracle's derivative
-// is the same central difference over +-0.05 in ln tD).
+// within 4 % + 0.004 (the families' limits; the oracle's derivative is the
+// same central difference over +-0.05 in ln tD).
 TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
     ExpectMembersWithinTheLimits("interface_modes.csv");
 }
@@ -140,11 +139,10 @@ TEST(TwoZoneOracle, OpenWedgesAgainstTheBoundaryIntegral) {
 // The open wedges' inversion reads a table of their Laplace values over ln s
 // (LaplaceTable.h): at every case of the table above and the defaults, on the
 // type-curve grid (every fourth time), it gives the curve of the kernel's own
-// values, inverted with the same terms, within 5e-7: the twelve terms of the
-// members with a constant-pressure side weigh the kernel's values by up to
-// 8e6, and the table's values differ from the kernel's by some 1e-14 (the
-// largest difference of the curves 1.2e-8 of the value; the open wedges'
-// limits against their independent solution, above, are 3e-3).
+// values, inverted with the same terms, within 5e-7: the fourteen terms of
+// the members weigh the kernel's values by up to 1.7e8, and the table's values differ from the
+// kernel's by some 1e-14 (the largest difference of the curves 1.2e-8 of the value; the open
+// wedges' limits against their independent solution, above, are 3e-3).
 TEST(TwoZoneOracle, OpenWedgesTableGivesTheKernelsCurve) {
     std::vector<std::vector<std::string>> cases;
     for (const char* code : {"AAAAAAEGCA", "AAAAAAEEAA", "AAAAAAEEBA", "AAAAAAEECA"}) {
