@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -381,6 +383,72 @@ TEST(Model42Numerical, FailuresGiveNoValueAndTheReason) {
     auto alone = Make("TModel4203");
     EXPECT_TRUE(std::isnan(alone->DimensionlessPressure(10.0)));
     EXPECT_NE(alone->Status.find("Python side"), std::string::npos) << alone->Status;
+}
+
+// The node times of a history whose periods are not all of some length: a
+// period of no length (a record's rate before the test, at time 0) has no node
+// and its rate never acts; one shorter than the grid's first offset holds its
+// end node only; the times always rise.
+TEST(Model42Numerical, RateScheduleOfPeriodsWithoutLength) {
+    const struct {
+        std::vector<double> Starts, Rates;
+        double FirstTime, FirstRate;
+        std::size_t Periods;
+    } cases[] = {
+        {{0.0, 0.0}, {0.0, 1.0}, Model42::GridNode(Model42::LowestNode), 1.0, 1},
+        {{0.0, 0.0, 5.0}, {0.0, 1.0, 2.0}, Model42::GridNode(Model42::LowestNode), 1.0, 2},
+        {{0.0, 1e-4, 5.0}, {3.0, 1.0, 2.0}, 1e-4, 3.0, 3},
+        {{0.0, 5.0, 5.0}, {1.0, 0.0, 2.0}, Model42::GridNode(Model42::LowestNode), 1.0, 2},
+    };
+    for (const auto& c : cases) {
+        const Model42::TRateSchedule s = Model42::RateSchedule(c.Starts, c.Rates, 100.0);
+        ASSERT_FALSE(s.Times.empty());
+        EXPECT_DOUBLE_EQ(s.Times.front(), c.FirstTime);
+        EXPECT_EQ(s.Rates.front(), c.FirstRate);
+        EXPECT_EQ(s.PeriodStart.size(), c.Periods);
+        EXPECT_TRUE(std::is_sorted(s.PeriodStart.begin(), s.PeriodStart.end()));
+        EXPECT_LT(s.PeriodStart.back(), s.Times.size());
+        EXPECT_TRUE(std::adjacent_find(s.Times.begin(), s.Times.end(), std::greater_equal<>()) ==
+                    s.Times.end());
+        EXPECT_EQ(s.Rates.back(), c.Rates.back());
+    }
+}
+
+// A history whose first period has no length (the drawdown of a record whose
+// rate before the test is given at time 0) is the single rate that follows:
+// the unit table, at the record's rate; a history out of order gives no value
+// and says so. The solver is a fake one whose answer is known at every node.
+TEST(Model42Numerical, PeriodOfNoLengthNeverActs) {
+    TFakePythonRunner fake;
+    TdmModel bridge(fake, Gastrel().Config().LogFileName);
+    fake.SetHandler([](const TJson& request) -> std::optional<TPythonReply> {
+        TJson reply = {{"message", "完成!"}, {"messagecode", {0}}};
+        reply["pwD"] = TJson::array();
+        const TJson& par = request["par"];
+        for (std::size_t i = 0; i < par["tD"].size(); ++i) {
+            reply["pwD"].push_back(par["qD"][i].get<double>() *
+                                   std::log1p(par["tD"][i].get<double>()));
+        }
+        return TPythonReply{true, reply.dump(), {}};
+    });
+    const TWellDataRecord well = ContractWellData();
+    auto model = MakeWith("TModel4203", &bridge);
+    model->Params[0].Value = 0.05;
+    TTestDataRecord history;
+    history.Count = 2;
+    history.Time = {0.0, 0.0, 1e30};
+    history.Value = {0.0, 0.0, well.q()};
+    for (const double tD : {1e-3, 0.5, 10.0, 3e4}) {
+        const double p = model->PressureResponse(1, 1, tD, 1, history, history, well);
+        EXPECT_NEAR(p, std::log1p(tD), 1e-3 * std::log1p(tD)) << tD << ": " << model->Status;
+        EXPECT_EQ(p, model->DimensionlessPressure(tD)) << tD;
+    }
+    history.Count = 3;
+    history.Time = {0.0, 2.0, 1.0, 1e30};
+    history.Value = {0.0, well.q(), 0.0, well.q()};
+    const double late = 1e3 * history.Time[1] * model->TimeFactor(well);
+    EXPECT_TRUE(std::isnan(model->PressureResponse(1, 1, late, 1, history, history, well)));
+    EXPECT_NE(model->Status.find("out of order"), std::string::npos) << model->Status;
 }
 
 TEST(Model42Numerical, IdentityAndLists) {
