@@ -336,6 +336,47 @@ TEST(Model42Numerical, BetweenTheNodesWithinTheSolversAccuracy) {
     EXPECT_EQ(rows, 48);
 }
 
+// The stress-sensitive circles at modulus 0 are the homogeneous circle: against
+// mpmath's inversion of the closed and constant-pressure circle with storage
+// (tools/oracles/numerical.py, zero_stress_circles.csv) at radii 300 and 1000,
+// at the grid's nodes, the log derivative from the neighbouring nodes. The solver
+// takes one implicit step a node (20 a decade, each step 12 % of its time): its
+// first-order lag puts pD 0.3-0.5 % low through radial flow and up to 1.4 %
+// low in the storage hump, the derivative within 1.5 %; where the
+// constant-pressure circle's derivative falls to its steady state it decays
+// too slowly (twice the circle's at R 300, tD 1e5). See the family notes.
+TEST(Model42Numerical, CirclesWithoutStressSensitivityAreTheHomogeneousCircle) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Gastrel());
+    TBridge bridge(*runner);
+    const double step = std::pow(10.0, 1.0 / Model42::NodesPerDecade);
+    int rows = 0;
+    for (const auto& row : ReadCsvRows("zero_stress_circles.csv")) {
+        auto model = MakeWith(row[0], &bridge.Model);
+        SetAll(*model, ParseValues(row[1]));
+        const double tD = std::stod(row[2]);
+        const double pD = std::stod(row[3]);
+        const double dpD = std::stod(row[4]);
+        const bool storage = ParseValues(row[1]).at("17.1") > 0.0;
+        const double p = model->DimensionlessPressure(tD);
+        const double d =
+            (model->DimensionlessPressure(tD * step) - model->DimensionlessPressure(tD / step)) /
+            (2.0 * std::log(step));
+        const std::string where = row[0] + " " + row[1] + " at " + row[2];
+        // pD: radial flow and the storage hump, then the boundary's regime.
+        const double pTolerance = tD > 2e4 ? 3e-3 : storage ? 1.5e-2 : 5e-3;
+        EXPECT_NEAR(p, pD, pTolerance * pD) << where << ": " << model->Status;
+        if (dpD > 0.05) {
+            EXPECT_NEAR(d, dpD, (tD > 2e4 ? 5e-3 : 1.5e-2) * dpD) << where;
+        } else {
+            // toward the steady state: above the circle's, within twice it
+            EXPECT_GT(d, dpD) << where;
+            EXPECT_LT(d, 2.0 * dpD) << where;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 40);
+}
+
 // A failed request, a reply with the model's refusal, a null, or no bridge at
 // all: no value and the reason, never 0; values outside the domain ask nothing.
 TEST(Model42Numerical, FailuresGiveNoValueAndTheReason) {
