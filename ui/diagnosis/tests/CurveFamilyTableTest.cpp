@@ -59,8 +59,10 @@ protected:
 
     // The member at its dimensionless defaults, its fit values from them
     // through the document's well record, the record's permeability and initial
-    // pressure, and a value on its bound moved inside (the window draws nothing
-    // from a value on its bound).
+    // pressure. A fit value on its bound (where the window draws nothing) is
+    // moved inside: to 1 (internal units) where its range holds 1, else a
+    // hundredth of its range in; the conversion is taken again after that, so
+    // that a length the others are measured in (a half-length) is set first.
     std::unique_ptr<TModel> Member(const TModelTableEntry& entry) {
         const TCurrentState& s = Session.CurrentState;
         auto model = Factory.CreateModel(
@@ -72,24 +74,31 @@ protected:
         if (!model)
             return model;
         const auto fresh = Factory.CreateModel(std::string(entry.Code), {});
+        const auto inside = [&] {
+            for (auto& param : model->Params)
+                if (!(param->Value > param->MinValue && param->Value < param->MaxValue))
+                    param->Value =
+                        param->MinValue < 1.0 && param->MaxValue > 1.0
+                            ? 1.0
+                            : param->MinValue + 0.01 * (param->MaxValue - param->MinValue);
+        };
+        const auto record = [&] {
+            for (const auto& [code, value] : {std::pair{"17.3", Reservoir_.Permeability},
+                                              std::pair{"17.20", Reservoir_.InitialPressure}})
+                if (TParam* param = model->Params.FindByCode(code))
+                    param->Value = value;
+        };
+        record();
+        inside();
         for (int i = 0; fresh && i < model->DimensionlessParams.Count() &&
                         i < fresh->DimensionlessParams.Count();
              ++i)
             model->DimensionlessParams[i].Value = fresh->DimensionlessParams[i].Value;
         model->FromDimensionless(Well_);
-        for (const auto& [code, value] : {std::pair{"17.3", Reservoir_.Permeability},
-                                          std::pair{"17.20", Reservoir_.InitialPressure}})
-            if (TParam* param = model->Params.FindByCode(code))
-                param->Value = value;
-        for (auto& param : model->Params) {
-            if (!(param->Value > param->MinValue && param->Value < param->MaxValue)) {
-                const double k = Reservoir_.Permeability;
-                param->Value = k > param->MinValue && k < param->MaxValue
-                                   ? k
-                                   : param->MinValue + 0.01 * (param->MaxValue - param->MinValue);
-            }
+        record();
+        inside();
+        for (auto& param : model->Params)
             param->MatchValue = param->Value;
-        }
         return model;
     }
 
@@ -196,7 +205,8 @@ protected:
         EXPECT_GT(classes, 200);
         // Most members draw at their defaults; a shard where few do has lost
         // its document or its window's path, not its members.
-        EXPECT_GT(curves, classes / 2) << curves << " of " << classes;
+        EXPECT_GT(curves, classes * 4 / 5) << curves << " of " << classes;
+        std::printf("%d of %d classes drew, picked and dragged a curve\n", curves, classes);
         for (const std::string& name : stopped)
             std::printf("%s: the family was stopped after the time budget\n", name.c_str());
         // The window said what it saw where the model said nothing of its own.
