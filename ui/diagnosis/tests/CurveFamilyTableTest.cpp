@@ -4,9 +4,11 @@
 // one rate), a family of two curves over the member's skin (or its first listed
 // parameter) with the best-curve search over the measured points, then one step
 // of the fine tune (the window's redraw of the picked curve). Each class either
-// gives a curve and a best curve, or the window's message with the model's
-// reason; none ends the program. A few time points a curve keep the whole table
-// within a few minutes; the table is cut into shards, one ctest entry each.
+// gives a curve and a best curve, or the window's message saying why (the
+// model's reason, or where it gives none what the window saw); none ends the
+// program. The classes whose model says nothing of its own are listed in the
+// output. A few time points a curve keep the whole table within a few minutes;
+// the table is cut into shards, one ctest entry each.
 
 #include "SeriesManagerTestSupport.h"
 
