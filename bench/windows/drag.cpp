@@ -21,7 +21,9 @@
 // dimensionless geometry. Run through bench/run-drag.
 
 #include "tavix/core/Folders.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
@@ -71,9 +73,10 @@ struct TDragResult {
     std::string Problem;
 };
 
-// One member's drag on a fresh document in its own folder.
+// One member's drag on a fresh document in its own folder; a numerical member's
+// curves come from the Python side through python (as in the program).
 TDragResult Drag(const std::string& spec_, TDemoTest test, const std::string& symbol,
-                 const std::filesystem::path& folder) {
+                 const std::filesystem::path& folder, TdmModel* python) {
     TDragResult result;
     // MEMBER[,FITCODE=VALUE...]
     const std::string member = spec_.substr(0, spec_.find(','));
@@ -100,8 +103,12 @@ TDragResult Drag(const std::string& spec_, TDemoTest test, const std::string& sy
     TDocumentSession session;
     session.CurrentState.CurrentUnitName = "StandUnit";
     session.CurrentState.CurrentLanguageName = "chinese";
-    session.ModelFactory = [&factory](const std::string& code, const TModelCreation& m) {
-        return factory.CreateModel(code, m);
+    session.ModelFactory = [&factory, python](const std::string& code, const TModelCreation& m) {
+        TModelCreation creation = m;
+        if (creation.Python == nullptr) {
+            creation.Python = python;
+        }
+        return factory.CreateModel(code, creation);
     };
     TChartContext context;
     TDemoDocumentSpec spec;
@@ -286,6 +293,22 @@ int main(int argc, char** argv) {
         members = {"TModel1", "TModel2107", "TModel253", "TModelPO5,25.2=5,60.13=2.5,60.4=25",
                    "TModel41"};
     }
+    // The numerical members' curves are the Python side's solves: the embedded
+    // interpreter started once when a member needs it.
+    std::unique_ptr<TEmbeddedPythonRunner> runner;
+    std::unique_ptr<TdmModel> python;
+    for (const std::string& member : members) {
+        const TModelTableEntry* entry = FindModelTableClass(member.substr(0, member.find(',')));
+        if (entry != nullptr && entry->Numerical && !python) {
+            runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig());
+            python = std::make_unique<TdmModel>(*runner);
+            if (!python->PythonLoaded()) {
+                std::fprintf(stderr, "bench_window_drag: the Python side does not start: %s\n",
+                             python->LoadError().c_str());
+                python.reset();
+            }
+        }
+    }
     // "buildup", or "buildup k" for a drag of another parameter than the skin.
     const std::string label = std::string(test == TDemoTest::Drawdown ? "drawdown" : "buildup") +
                               (symbol == "S" ? "" : " " + symbol);
@@ -296,7 +319,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = home / ("member" + std::to_string(++n));
         std::filesystem::create_directories(folder);
         ResetChartConfigCache();
-        const TDragResult r = Drag(member, test, symbol, folder);
+        const TDragResult r = Drag(member, test, symbol, folder, python.get());
         if (!r.Problem.empty()) {
             std::fprintf(stderr, "%s %s: no drag (%s)\n", member.c_str(), kind, r.Problem.c_str());
             status = 1;

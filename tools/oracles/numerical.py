@@ -23,7 +23,9 @@ of the C++, and the references of its numerical models.
   circle in real units) for the fit through the numerical-model process.
 
 `python3 -m oracles.numerical` (run from tools/) writes the Model42 tests' tables;
-`... negative-skin` the composite with a skin below 0 into negative_skin.csv.
+`... negative-skin` the composite with a skin below 0 into negative_skin.csv;
+`... circles` the homogeneous circles at radii 300 and 1000, pD and its log
+derivative, into zero_stress_circles.csv.
 """
 import csv
 import math
@@ -285,6 +287,29 @@ def write_zero_stress():
                          for cls, code, v in ZERO_STRESS_CASES], BETWEEN)
 
 
+# The stress-sensitive circles without stress sensitivity against the homogeneous
+# circle at radii 300 and 1000 (effective radii), with and without storage, at
+# grid nodes through radial flow and beyond: pD and its log derivative
+# dpD/dln tD = tD L^-1{s pD(s)}.
+CIRCLE_CASES = [(cls, code, {"17.1": cd, "17.2": 0.0, "60.35": 0.0, "60.36": red})
+                for cls, code in (("TModel4204", "AAAEAAAKAA"), ("TModel4205", "AAAEAAAKBA"))
+                for red in (300.0, 1000.0) for cd in (0.0, 100.0)]
+CIRCLE_TIMES = [10.0, 100.0, 1e3, 1e4, 1e5]
+
+
+def write_zero_stress_circles():
+    with open(os.path.join(TESTS, "zero_stress_circles.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "tD", "pD", "dpD"])
+        for cls, code, v in CIRCLE_CASES:
+            kernel = circle_kernel(v["17.1"], v["17.2"], v["60.36"], code == "AAAEAAAKAA")
+            text = " ".join(f"{k}={x!r}" for k, x in v.items())
+            for t in CIRCLE_TIMES:
+                p = float(invert(kernel, t, dps=20))
+                d = float(t * invert(lambda s: s * kernel(s), t, dps=20))
+                w.writerow([cls, text, repr(t), repr(p), repr(d)])
+
+
 # ---- The composite's tables ------------------------------------------------------------------
 
 TIMES = [1.0, 100.0, 1e4, 1e6]
@@ -342,6 +367,9 @@ def main():
     os.makedirs(TESTS, exist_ok=True)
     if sys.argv[1:] == ["negative-skin"]:
         write_negative_skin()
+        return
+    if sys.argv[1:] == ["circles"]:
+        write_zero_stress_circles()
         return
     write_gastrel_tables()
     write_conversions()

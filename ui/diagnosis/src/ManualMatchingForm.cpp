@@ -72,6 +72,15 @@ TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesMan
             dp.push_back(r.COORDDP[i]);
         }
     }
+    // The first value the model did not give: its time and the model's reason.
+    const auto note = [&](const TaryDouble& times, const TaryDouble& values) {
+        for (std::size_t i = 1; i < values.size() && i < times.size(); ++i)
+            if (!std::isfinite(values[i]) && std::isnan(family.NoValueAt)) {
+                family.NoValueAt = times[i];
+                family.Problem = c.Model->Status;
+            }
+    };
+    family.NoPoints = best && t.size() < 2;
     std::vector<TaryDouble> atData(static_cast<std::size_t>(n) + 1);
     for (int k = 1; k <= n; ++k) {
         if (stop) {
@@ -81,11 +90,16 @@ TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesMan
         matching.UseCurve(k);
         TaryDouble p, d;
         ComputeModelResponse(c, grid, p, d, false);
+        note(grid, p);
+        if (std::any_of(p.begin() + (p.empty() ? 0 : 1), p.end(),
+                        [](double v) { return std::isfinite(v) && v > 0; }))
+            ++family.Drawn;
         family.Pressure.push_back(std::move(p));
         family.Derivative.push_back(std::move(d));
         if (best && t.size() > 1) {
             TaryDouble unused;
             ComputeModelResponse(c, t, atData[k], unused, false);
+            note(t, atData[k]);
         }
     }
     if (best && t.size() > 1)
@@ -95,6 +109,27 @@ TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesMan
             return i < atData[k].size() ? atData[k][i] : NaN;
         });
     return family;
+}
+
+std::string CurveFamilyRefusal(const TCurveFamily& family, bool best, std::string_view language) {
+    if (family.Drawn > 0 && (!best || family.Best.Best > 0))
+        return {};
+    const auto fill = [](std::string text, const std::string& value) {
+        if (const std::size_t at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, value);
+        else
+            text += " " + value;
+        return text;
+    };
+    std::string reason = family.Problem;
+    if (reason.empty() && std::isfinite(family.NoValueAt))
+        reason = fill(GetMessageText("message6962", language),
+                      QString::number(family.NoValueAt, 'g', 4).toStdString());
+    else if (reason.empty())
+        reason = GetMessageText(
+            family.Drawn == 0 || !family.NoPoints ? "message6963" : "message6964", language);
+    return fill(GetMessageText(family.Drawn == 0 ? "message6960" : "message6961", language),
+                reason);
 }
 
 // The window's widgets and their connections in the order the window shows
@@ -492,6 +527,8 @@ bool TSimulateAnalyseFrm::DrawFamily(bool best) {
             family = ComputeCurveFamily(*Matching_, Borrowed_.Charts(), Grid_, best, Stop_);
         } catch (...) {
             LogCaughtError("The manual matching's curve family");
+            family = {};
+            family.Problem = CaughtErrorText();
         }
         done = true;
     });
@@ -528,6 +565,15 @@ bool TSimulateAnalyseFrm::DrawFamily(bool best) {
     }
     if (family.Stopped)
         return !family.Pressure.empty();
+    // Nothing to draw, or no curve to pick: the window says why.
+    if (const std::string refused = CurveFamilyRefusal(family, best, ActiveLanguage());
+        !refused.empty()) {
+        ShowMessage(refused);
+        btnBest->setChecked(false);
+        btnDraw->setChecked(family.Drawn > 0);
+        SpinBtn->setEnabled(false);
+        return family.Drawn > 0;
+    }
     if (best && family.Best.Best > 0) {
         const int k = family.Best.Best;
         Matching_->TakeBest(k);

@@ -5,6 +5,7 @@
 #include "SeriesManagerTestSupport.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/model/ModelTable.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/diagnosis/CharacterAnalyseForm.h"
@@ -18,6 +19,9 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -118,6 +122,84 @@ TEST_F(DiagnosisWindows, ClosingWithNoPutsTheModelBackYesKeepsThePickAndCancelSt
             EXPECT_EQ(skin->MinValue, min);
             EXPECT_EQ(skin->MaxValue, max);
         }
+    }
+}
+
+// A numerical member whose curves the Python side solves, in a session without
+// it: on a drawdown (a rate history that starts with a period of no length) and
+// on a buildup the family ends with the window's message and the model's
+// reason, no curve picked, and the program goes on.
+TEST_F(DiagnosisWindows, NumericalMemberWithoutThePythonSideSaysWhyAndGoesOn) {
+    for (const TDemoTest test : {TDemoTest::Drawdown, TDemoTest::Buildup}) {
+        TDemoDocumentSpec spec;
+        spec.State = TDemoState::ModelChosen;
+        spec.Test = test;
+        spec.ModelCode = std::string(FindModelTableClass("TModel4203")->Code);
+        Open(spec);
+        UseCoordinate(1);
+        Manager->LogLogChart()->xAxis->setRange(0.01, 100);
+        // A value on its bound (the threshold's 0) moved inside, as the window asks.
+        for (auto& p : Model().Params)
+            if (!(p->Value > p->MinValue && p->Value < p->MaxValue))
+                p->Value = p->MinValue + 0.01 * (p->MaxValue - p->MinValue);
+        TSimulateAnalyseFrm w(*Manager);
+        std::vector<std::string> messages;
+        w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+        w.AskKeep = [](const std::string&) { return false; };
+        SkinFamily(w);
+        w.btnBest->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("当前模型不能计算这组理论曲线：", 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find("Python side"), std::string::npos) << messages[0];
+        EXPECT_LT(w.Matching()->Selected, 1);
+        EXPECT_FALSE(w.btnBest->isChecked());
+        EXPECT_FALSE(w.SpinBtn->isEnabled());
+        w.close();
+    }
+}
+
+// The window's words for a family it cannot draw or pick from, in both
+// languages: the model's reason where it gives one, else what the window saw.
+TEST_F(DiagnosisWindows, FamilyRefusalSaysWhatIsMissingAndWhy) {
+    OpenBuildup(); // the program data's message files
+    const auto family = [](int drawn, int best, std::string problem, double noValueAt,
+                           bool noPoints) {
+        TCurveFamily f;
+        f.Drawn = drawn;
+        f.Best.Best = best;
+        f.Problem = std::move(problem);
+        f.NoValueAt = noValueAt;
+        f.NoPoints = noPoints;
+        return f;
+    };
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        TCurveFamily Family;
+        bool Best;
+        const char* Chinese;
+        const char* English;
+    } cases[] = {
+        {family(2, 1, "", none, false), true, "", ""},
+        {family(2, -1, "", none, true), false, "", ""},
+        {family(0, -1, "reD must be above 1", 10, false), true,
+         "当前模型不能计算这组理论曲线：reD must be above 1",
+         "The current model cannot compute this family of type curves: reD must be above 1"},
+        {family(2, -1, "", 0.5, false), true,
+         "这组理论曲线中选不出最佳曲线：模型在 0.5 h 处没有给出数值，也没有说明原因。",
+         "No best curve can be chosen from this family: the model gives no value at 0.5 h and "
+         "does not say why."},
+        {family(0, 2, "", none, false), true,
+         "当前模型不能计算这组理论曲线：模型的压差在图上各时刻都不大于 0，双对数图上画不出来。",
+         "The current model cannot compute this family of type curves: the model's pressure "
+         "change is nowhere above 0 on the plot's times, so the log-log plot cannot show it."},
+        {family(2, -1, "", none, true), true,
+         "这组理论曲线中选不出最佳曲线：本段没有可比较的测点。",
+         "No best curve can be chosen from this family: the period has no measured points to "
+         "compare."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CurveFamilyRefusal(c.Family, c.Best, "chinese"), c.Chinese);
+        EXPECT_EQ(CurveFamilyRefusal(c.Family, c.Best, "english"), c.English);
     }
 }
 

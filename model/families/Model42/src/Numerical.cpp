@@ -25,6 +25,9 @@ TRateSchedule RateSchedule(std::span<const double> starts, std::span<const doubl
         const double start = starts[i];
         const bool final = i + 1 == n;
         const double end = final ? std::numeric_limits<double>::infinity() : starts[i + 1];
+        if (!(end > start)) {
+            continue; // a period of no length has no node and its rate never acts
+        }
         out.PeriodStart.push_back(out.Times.size());
         for (int k = lowest;; ++k) {
             const double offset = GridNode(k);
@@ -41,7 +44,8 @@ TRateSchedule RateSchedule(std::span<const double> starts, std::span<const doubl
                 break; // the last period reaches `last`
             }
         }
-        if (!final && end > out.Times.back()) {
+        // a period shorter than the grid's first offset holds its end node only
+        if (!final && (out.Times.empty() || end > out.Times.back())) {
             out.Times.push_back(end);
             out.Rates.push_back(rates[i]);
         }
@@ -310,15 +314,30 @@ double TNumericalMember::PressureResponse(int, int, double x, int, const TTestDa
     }
     // The periods begun before x: period i (from 1) starts at Time[i - 1] (0 for
     // the first) with the rate Value[i], relative to the record's rate.
+    // A period of no length (a record's rate before the test, given at time 0)
+    // never acts: the next period's rate replaces its own.
     std::vector<double> starts = {0.0};
     std::vector<double> rates = {history.Value[1] / qr};
+    if (!std::isfinite(rates[0])) {
+        Status = "the rate history's periods are out of order or have no rate";
+        return NaN;
+    }
     for (int i = 2; i <= n; ++i) {
         const double start = history.Time[static_cast<std::size_t>(i) - 1] * tf;
         if (!(x > start)) {
             break;
         }
-        starts.push_back(start);
-        rates.push_back(history.Value[static_cast<std::size_t>(i)] / qr);
+        const double rate = history.Value[static_cast<std::size_t>(i)] / qr;
+        if (!(start >= starts.back()) || !std::isfinite(rate)) {
+            Status = "the rate history's periods are out of order or have no rate";
+            return NaN;
+        }
+        if (start == starts.back()) {
+            rates.back() = rate;
+        } else {
+            starts.push_back(start);
+            rates.push_back(rate);
+        }
     }
     if (starts.size() == 1 && rates[0] == 1.0) {
         return DimensionlessPressure(x); // the unit table itself

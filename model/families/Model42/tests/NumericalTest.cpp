@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -334,6 +336,47 @@ TEST(Model42Numerical, BetweenTheNodesWithinTheSolversAccuracy) {
     EXPECT_EQ(rows, 48);
 }
 
+// The stress-sensitive circles at modulus 0 are the homogeneous circle: against
+// mpmath's inversion of the closed and constant-pressure circle with storage
+// (tools/oracles/numerical.py, zero_stress_circles.csv) at radii 300 and 1000,
+// at the grid's nodes, the log derivative from the neighbouring nodes. The solver
+// takes one implicit step a node (20 a decade, each step 12 % of its time): its
+// first-order lag puts pD 0.3-0.5 % low through radial flow and up to 1.4 %
+// low in the storage hump, the derivative within 1.5 %; where the
+// constant-pressure circle's derivative falls to its steady state it decays
+// too slowly (twice the circle's at R 300, tD 1e5). See the family notes.
+TEST(Model42Numerical, CirclesWithoutStressSensitivityAreTheHomogeneousCircle) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Gastrel());
+    TBridge bridge(*runner);
+    const double step = std::pow(10.0, 1.0 / Model42::NodesPerDecade);
+    int rows = 0;
+    for (const auto& row : ReadCsvRows("zero_stress_circles.csv")) {
+        auto model = MakeWith(row[0], &bridge.Model);
+        SetAll(*model, ParseValues(row[1]));
+        const double tD = std::stod(row[2]);
+        const double pD = std::stod(row[3]);
+        const double dpD = std::stod(row[4]);
+        const bool storage = ParseValues(row[1]).at("17.1") > 0.0;
+        const double p = model->DimensionlessPressure(tD);
+        const double d =
+            (model->DimensionlessPressure(tD * step) - model->DimensionlessPressure(tD / step)) /
+            (2.0 * std::log(step));
+        const std::string where = row[0] + " " + row[1] + " at " + row[2];
+        // pD: radial flow and the storage hump, then the boundary's regime.
+        const double pTolerance = tD > 2e4 ? 3e-3 : storage ? 1.5e-2 : 5e-3;
+        EXPECT_NEAR(p, pD, pTolerance * pD) << where << ": " << model->Status;
+        if (dpD > 0.05) {
+            EXPECT_NEAR(d, dpD, (tD > 2e4 ? 5e-3 : 1.5e-2) * dpD) << where;
+        } else {
+            // toward the steady state: above the circle's, within twice it
+            EXPECT_GT(d, dpD) << where;
+            EXPECT_LT(d, 2.0 * dpD) << where;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 40);
+}
+
 // A failed request, a reply with the model's refusal, a null, or no bridge at
 // all: no value and the reason, never 0; values outside the domain ask nothing.
 TEST(Model42Numerical, FailuresGiveNoValueAndTheReason) {
@@ -381,6 +424,72 @@ TEST(Model42Numerical, FailuresGiveNoValueAndTheReason) {
     auto alone = Make("TModel4203");
     EXPECT_TRUE(std::isnan(alone->DimensionlessPressure(10.0)));
     EXPECT_NE(alone->Status.find("Python side"), std::string::npos) << alone->Status;
+}
+
+// The node times of a history whose periods are not all of some length: a
+// period of no length (a record's rate before the test, at time 0) has no node
+// and its rate never acts; one shorter than the grid's first offset holds its
+// end node only; the times always rise.
+TEST(Model42Numerical, RateScheduleOfPeriodsWithoutLength) {
+    const struct {
+        std::vector<double> Starts, Rates;
+        double FirstTime, FirstRate;
+        std::size_t Periods;
+    } cases[] = {
+        {{0.0, 0.0}, {0.0, 1.0}, Model42::GridNode(Model42::LowestNode), 1.0, 1},
+        {{0.0, 0.0, 5.0}, {0.0, 1.0, 2.0}, Model42::GridNode(Model42::LowestNode), 1.0, 2},
+        {{0.0, 1e-4, 5.0}, {3.0, 1.0, 2.0}, 1e-4, 3.0, 3},
+        {{0.0, 5.0, 5.0}, {1.0, 0.0, 2.0}, Model42::GridNode(Model42::LowestNode), 1.0, 2},
+    };
+    for (const auto& c : cases) {
+        const Model42::TRateSchedule s = Model42::RateSchedule(c.Starts, c.Rates, 100.0);
+        ASSERT_FALSE(s.Times.empty());
+        EXPECT_DOUBLE_EQ(s.Times.front(), c.FirstTime);
+        EXPECT_EQ(s.Rates.front(), c.FirstRate);
+        EXPECT_EQ(s.PeriodStart.size(), c.Periods);
+        EXPECT_TRUE(std::is_sorted(s.PeriodStart.begin(), s.PeriodStart.end()));
+        EXPECT_LT(s.PeriodStart.back(), s.Times.size());
+        EXPECT_TRUE(std::adjacent_find(s.Times.begin(), s.Times.end(), std::greater_equal<>()) ==
+                    s.Times.end());
+        EXPECT_EQ(s.Rates.back(), c.Rates.back());
+    }
+}
+
+// A history whose first period has no length (the drawdown of a record whose
+// rate before the test is given at time 0) is the single rate that follows:
+// the unit table, at the record's rate; a history out of order gives no value
+// and says so. The solver is a fake one whose answer is known at every node.
+TEST(Model42Numerical, PeriodOfNoLengthNeverActs) {
+    TFakePythonRunner fake;
+    TdmModel bridge(fake, Gastrel().Config().LogFileName);
+    fake.SetHandler([](const TJson& request) -> std::optional<TPythonReply> {
+        TJson reply = {{"message", "完成!"}, {"messagecode", {0}}};
+        reply["pwD"] = TJson::array();
+        const TJson& par = request["par"];
+        for (std::size_t i = 0; i < par["tD"].size(); ++i) {
+            reply["pwD"].push_back(par["qD"][i].get<double>() *
+                                   std::log1p(par["tD"][i].get<double>()));
+        }
+        return TPythonReply{true, reply.dump(), {}};
+    });
+    const TWellDataRecord well = ContractWellData();
+    auto model = MakeWith("TModel4203", &bridge);
+    model->Params[0].Value = 0.05;
+    TTestDataRecord history;
+    history.Count = 2;
+    history.Time = {0.0, 0.0, 1e30};
+    history.Value = {0.0, 0.0, well.q()};
+    for (const double tD : {1e-3, 0.5, 10.0, 3e4}) {
+        const double p = model->PressureResponse(1, 1, tD, 1, history, history, well);
+        EXPECT_NEAR(p, std::log1p(tD), 1e-3 * std::log1p(tD)) << tD << ": " << model->Status;
+        EXPECT_EQ(p, model->DimensionlessPressure(tD)) << tD;
+    }
+    history.Count = 3;
+    history.Time = {0.0, 2.0, 1.0, 1e30};
+    history.Value = {0.0, well.q(), 0.0, well.q()};
+    const double late = 1e3 * history.Time[1] * model->TimeFactor(well);
+    EXPECT_TRUE(std::isnan(model->PressureResponse(1, 1, late, 1, history, history, well)));
+    EXPECT_NE(model->Status.find("out of order"), std::string::npos) << model->Status;
 }
 
 TEST(Model42Numerical, IdentityAndLists) {

@@ -13,9 +13,11 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QButtonGroup;
@@ -37,13 +39,29 @@ struct TAnalysisContext;
 // The pressure change and derivative of every curve of a family on a time
 // grid, and the best curve over the measured points when asked. Runs on any
 // thread; stop ends it between curves (Stopped then true, the curves so far kept).
+// Drawn counts the curves with a value to draw (a finite, positive pressure
+// change somewhere on the grid). At the first value the model did not give:
+// Problem its reason (empty when it said nothing) and NoValueAt the time (h),
+// NaN when it gave every one; NoPoints when the best curve was asked for and
+// the period has no measured points to compare.
 struct TCurveFamily {
     std::vector<TaryDouble> Pressure, Derivative;
     TBestCurve Best;
     bool Stopped = false;
+    int Drawn = 0;
+    std::string Problem;
+    double NoValueAt = std::numeric_limits<double>::quiet_NaN();
+    bool NoPoints = false;
 };
 TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesManager& charts,
                                 const TaryDouble& grid, bool best, const std::atomic<bool>& stop);
+// What the window says after a family that was not stopped: empty when it has a
+// curve to draw and, asked for the best, a best curve; else that it has none
+// (message6960 nothing to draw, message6961 no best curve) and why: the model's
+// reason, or where it said none, the time it gave no value at (message6962), a
+// change that is nowhere above 0 (message6963), no measured points (message6964);
+// in the language's words.
+std::string CurveFamilyRefusal(const TCurveFamily& family, bool best, std::string_view language);
 
 class TSimulateAnalyseFrm : public TSingleDocumentFrm {
     Q_OBJECT

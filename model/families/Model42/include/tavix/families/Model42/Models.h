@@ -58,6 +58,8 @@ double GridNode(int k);
 // it, then its end (the next start); the last period's nodes reach `last`
 // (from its start). rate[i] is the rate of every node of period i (the end
 // node of a period included). The first period's nodes are those of the grid.
+// A period of no length (its start not before the next) is left out, and a
+// period shorter than the first offset holds its end node only.
 struct TRateSchedule {
     std::vector<double> Times;
     std::vector<double> Rates;
