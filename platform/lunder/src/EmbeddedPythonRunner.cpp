@@ -19,6 +19,7 @@ namespace {
 // method table, so every module name it imports comes from that table.
 constexpr const char* kDispatcherSource = R"PY(
 import importlib
+import io
 import json
 import math
 import os
@@ -39,12 +40,23 @@ def setup(roots, stop_file, log_file):
     sys.stdout = _LogLines(log_file)
 
 
-class _LogLines:
+class _LogLines(io.TextIOBase):
     """A text stream whose whole lines are appended to the program's log."""
 
     def __init__(self, path):
+        super().__init__()
         self._path = path
         self._pending = ""
+
+    @property
+    def encoding(self):
+        return "utf-8"
+
+    def writable(self):
+        return True
+
+    def isatty(self):
+        return False
 
     def write(self, text):
         self._pending += str(text)
