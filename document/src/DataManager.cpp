@@ -741,6 +741,9 @@ void TDocumentSession::OpenFile(const fs::path& fileName, const fs::path* conten
     file.FileInformation.FileName = fileName.string();
     try {
         file.UpgradeOldDocument();
+    } catch (const ENewerDocument&) {
+        // Not read at all: nothing of the newer layout may be lost by a save.
+        throw;
     } catch (const std::exception& e) {
         // An old layout that cannot be upgraded is read as it is; the file was not
         // changed (the upgraded copy is discarded), and the user is told.
@@ -1045,6 +1048,11 @@ std::string TextTooLongMessage(const ETextTooLong& error, std::string_view langu
     return WithValues(GetMessageText("message5900", language),
                       {DocumentFieldName(error.Table(), error.Column(), language),
                        std::to_string(error.Limit()), std::to_string(error.Characters())});
+}
+
+std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language) {
+    return WithValues(GetMessageText("message7163", language),
+                      {std::to_string(error.Stored()), std::to_string(error.Current())});
 }
 
 std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,

@@ -128,7 +128,9 @@ void TTinydbTavixFile::UpgradeOldDocument() {
     namespace fs = std::filesystem;
     RequireOpen();
     const int stored = StoredLayoutVersion();
-    if (stored >= kDocumentLayoutVersion)
+    if (stored > kDocumentLayoutVersion)
+        throw ENewerDocument(Database_->FileName(), stored, kDocumentLayoutVersion);
+    if (stored == kDocumentLayoutVersion)
         return;
     CloseCursor();
     Database_->Flush();

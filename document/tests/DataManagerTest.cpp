@@ -386,6 +386,49 @@ TEST(DocumentOpen, AFileThatIsNotADocumentKeepsTheOpenOne) {
     EXPECT_EQ(s->FileName(), env.Data() / "Default.tavix");
 }
 
+// A document whose layout mark is above this version's is not read: the open
+// is refused naming both formats, the open document stays, and the file keeps
+// its bytes (no upgrade, no save writes it under the newer mark).
+TEST(DocumentOpen, ADocumentOfANewerFormatIsRefusedNamingBothFormats) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    const fs::path newer = env.Temp / "newer.tavix";
+    s->SaveAs(newer);
+    s->New(env.Data() / "Default.tavix");
+    {
+        tinydb::TTinySession session("newer-mark");
+        tinydb::TTinyDatabase db(&session);
+        db.SetDatabaseName(newer.string());
+        db.SetFileName(newer.string());
+        db.Open();
+        const uint32_t v = kDocumentLayoutVersion + 1;
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', uint8_t(v), 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    const std::vector<char> before = ReadBytes(newer);
+    try {
+        s->Open(newer);
+        ADD_FAILURE() << "a newer document was opened";
+    } catch (const ENewerDocument& e) {
+        EXPECT_EQ(e.Stored(), kDocumentLayoutVersion + 1);
+        EXPECT_EQ(e.Current(), kDocumentLayoutVersion);
+        for (const char* language : {"chinese", "english"}) {
+            const std::string text = NewerDocumentMessage(e, language);
+            EXPECT_NE(text.find(std::to_string(kDocumentLayoutVersion + 1)), std::string::npos)
+                << language << ": " << text;
+            EXPECT_NE(text.find(std::to_string(kDocumentLayoutVersion)), std::string::npos)
+                << language << ": " << text;
+            EXPECT_EQ(text.find('%'), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(s->FileName(), env.Data() / "Default.tavix");
+    EXPECT_EQ(ReadBytes(newer), before);
+    for (const auto& entry : fs::directory_iterator(env.Temp.Path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "no copy left" << entry.path();
+}
+
 TEST(DocumentOpen, AnUnknownModelCodeIsNamedAndLeavesNoModel) {
     TDocumentEnv env;
     auto s = NewSession(env);

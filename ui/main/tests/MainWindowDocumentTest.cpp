@@ -12,7 +12,9 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/tinydb/Database.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -437,6 +439,53 @@ TEST(MainWindowDocument, DamagedDocumentGivesOneMessageInTheUsersLanguage) {
         EXPECT_EQ(lines[1].toStdString(), damaged.string());
         EXPECT_TRUE(boxes[0].second.contains("damaged")) << "the reason is shown";
         EXPECT_EQ(p.Session().FileName().filename(), "Default.tavix");
+    }
+}
+
+// A document of a newer format is refused with one box in the user's language
+// naming both formats; the document open before stays and the file is as it was.
+TEST(MainWindowDocument, ADocumentOfANewerFormatIsRefusedInTheUsersLanguage) {
+    TProgram p;
+    p.Window->show();
+    ASSERT_TRUE(p.Window->Commands().New());
+    const fs::path newer = p.Folder.Path() / "newer.tavix";
+    p.Session().SaveAs(newer);
+    ASSERT_TRUE(p.Window->Commands().New());
+    {
+        tinydb::TTinySession session("newer-mark");
+        tinydb::TTinyDatabase db(&session);
+        db.SetDatabaseName(newer.string());
+        db.SetFileName(newer.string());
+        db.Open();
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 42, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    const std::string before = ReadFileBytes(newer);
+    for (const std::string language : {"english", "chinese"}) {
+        SCOPED_TRACE(language);
+        p.Window->LanguageMenu_Click(language);
+        std::vector<QString> boxes;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->Label()->text());
+                box->reject();
+            }
+        });
+        poll.start(5);
+        p.Window->OpenDocumentByName(QString::fromStdString(newer.string()));
+        poll.stop();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string text = boxes[0].toStdString();
+        const std::string formats =
+            language == "english" ? "(document format 42); this version reads formats up to " +
+                                        std::to_string(kDocumentLayoutVersion) + "."
+                                  : "（文档格式 42），本版本只能读取格式 " +
+                                        std::to_string(kDocumentLayoutVersion) + " 及以下";
+        EXPECT_NE(text.find(formats), std::string::npos) << text;
+        EXPECT_EQ(p.Session().FileName().filename(), "Default.tavix");
+        EXPECT_EQ(ReadFileBytes(newer), before);
     }
 }
 

@@ -301,6 +301,9 @@ std::string DocumentFieldName(std::string_view table, std::string_view column,
 // The user's text of a save refused for a text too long for its field: the
 // field's name, its limit and the text's length in characters (message5900).
 std::string TextTooLongMessage(const ETextTooLong& error, std::string_view language);
+// The user's text of a document refused for its newer layout: the document's
+// format number and the newest this version reads (message7163).
+std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language);
 // The same text for a limit met at the field as the user types (message5901).
 std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,
                               std::string_view language);

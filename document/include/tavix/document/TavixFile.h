@@ -41,6 +41,20 @@ public:
     using ETavixError::ETavixError;
 };
 
+// A document written by a newer version of the program: its layout mark is above
+// the one this version writes. Its tables may hold columns this version does not
+// know, so it is not read (a save would write this version's layout under the
+// newer mark and drop them).
+class ENewerDocument : public EDocumentFileError {
+public:
+    ENewerDocument(std::string file, int stored, int current);
+    int Stored() const { return Stored_; }
+    int Current() const { return Current_; }
+
+private:
+    int Stored_, Current_;
+};
+
 // A text longer than its column holds. The forms limit their fields to the
 // columns (DocumentTextLimit), so a text the program accepted never raises it;
 // the window that reports it names the field by Table and Column.
