@@ -32,6 +32,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace tavix {
@@ -408,24 +409,69 @@ fs::path TempBeside(const fs::path& target) {
     return fs::path(pattern);
 }
 
-// Removes what saves onto target that were cut short left beside it: working
-// copies and the files made on their way (".<name>.saving-..." with any further
-// leading dots and endings), unless an open holds one. Called only while this
-// program holds target, so no other save onto it can be under way.
+// Removes what saves or upgrades of target that were cut short left beside it:
+// working copies and the files made on their way (".<name>.saving-..." or
+// ".<name>.upgrade...", with any further leading dots and endings), unless an
+// open holds one. Called only while this program holds target (the open's lock
+// or the save's), so no other save onto it can be under way; a symbolic link of
+// such a name is not ours and stays.
 void RemoveLeftovers(const fs::path& target, const std::function<bool(const fs::path&)>& inUse) {
     fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const std::string stem = target.filename().string() + ".saving-";
+    const std::string saving = target.filename().string() + ".saving-";
+    const std::string upgrade = target.filename().string() + ".upgrade.";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(parent, ec)) {
         const std::string name = entry.path().filename().string();
         const size_t dots = name.find_first_not_of('.');
-        if (dots == 0 || dots == std::string::npos || name.compare(dots, stem.size(), stem) != 0)
+        if (dots == 0 || dots == std::string::npos ||
+            (name.compare(dots, saving.size(), saving) != 0 &&
+             name.compare(dots, upgrade.size(), upgrade) != 0))
             continue;
         std::error_code e;
-        if (!entry.is_regular_file(e) || (inUse && inUse(entry.path())))
+        if (entry.is_symlink(e) || !entry.is_regular_file(e) || (inUse && inUse(entry.path())))
             continue;
         fs::remove(entry.path(), e);
     }
+}
+
+// A save writes a working copy beside the target and compacts it into a second
+// copy before the rename; while the tables are rewritten the working copy grows
+// to about twice the document, and the compacted one is about 1.4 times it, so at
+// its peak a save has up to some 3.4 times the document beside it (4.4 times
+// with the document itself, as measured on a 126 MB document; a save that
+// rewrites little has twice the document beside it, which
+// DocumentSave.TheSpaceCheckCoversTheSavesPeak samples).
+// The test data waiting in memory count with their samples' bytes.
+constexpr double kSavePeakFactor = 3.6;
+constexpr uint64_t kSaveSlack = 4u << 20;
+
+uint64_t SaveSpaceNeeded(const TAbstractTavixFile& file) {
+    uint64_t pending = 0;
+    for (const TOriginalData& o : file.OriginalData())
+        if (o.Changed)
+            pending += (o.Data.Time.size() + o.Data.Value.size()) * 12;
+    const auto image = static_cast<uint64_t>(std::max<int64_t>(file.ImageSize(), 0));
+    return static_cast<uint64_t>(static_cast<double>(image + pending) * kSavePeakFactor) +
+           kSaveSlack;
+}
+
+// Refuses a save, before anything is written, that the disk of target's folder
+// cannot hold at its peak; a folder whose room cannot be read is let through
+// (the save then reports what fails).
+void RequireRoomToSave(const fs::path& target, const TAbstractTavixFile& file) {
+    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    uint64_t available = 0;
+    if (const auto& test = TDocumentSession::AvailableSpaceForTests()) {
+        available = test(parent);
+    } else {
+        struct statvfs st {};
+        if (::statvfs(parent.c_str(), &st) != 0)
+            return;
+        available = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+    }
+    const uint64_t needed = SaveSpaceNeeded(file);
+    if (available < needed)
+        throw ENoRoomToSave(parent.string(), needed, available);
 }
 
 TFileInformationRecord InfoFor(const fs::path& fileName) {
@@ -524,6 +570,11 @@ bool& TDocumentSession::RenameBeforeWritingForTests() {
     return broken;
 }
 
+std::function<uint64_t(const fs::path&)>& TDocumentSession::AvailableSpaceForTests() {
+    static std::function<uint64_t(const fs::path&)> space;
+    return space;
+}
+
 void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target, bool copyOnly) {
     if (target.empty())
         throw EDocumentFileError("the document has no file name");
@@ -541,6 +592,7 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target, 
         throw EDocumentFileError(InUseText(target));
     if (ours)
         RemoveLeftovers(target, Kind_.IsInUse);
+    RequireRoomToSave(target, file);
 
     // The document stays open, and its file locked, until the new file is in
     // place under the target's name, locked too.
@@ -735,6 +787,9 @@ void TDocumentSession::OpenFile(const fs::path& fileName, const fs::path* conten
     file.Close();
     // Nothing the program or the user changes reaches the file before a save.
     file.OpenDocument(InfoFor(fileName));
+    // The document is ours now (its lock): what saves of it that were cut short
+    // left beside it goes.
+    RemoveLeftovers(fileName, Kind_.IsInUse);
     // The changes a recovery copy kept, in memory like any change.
     if (content)
         file.TakeContentOf(content->string());
@@ -1053,6 +1108,14 @@ std::string TextTooLongMessage(const ETextTooLong& error, std::string_view langu
 std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language) {
     return WithValues(GetMessageText("message7163", language),
                       {std::to_string(error.Stored()), std::to_string(error.Current())});
+}
+
+std::string NoRoomToSaveMessage(const ENoRoomToSave& error, std::string_view language) {
+    const auto megabytes = [](uint64_t bytes) {
+        return std::to_string((bytes + (1u << 20) - 1) >> 20);
+    };
+    return WithValues(GetMessageText("message7164", language),
+                      {megabytes(error.Needed()), error.Folder(), megabytes(error.Available())});
 }
 
 std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,

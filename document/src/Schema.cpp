@@ -373,6 +373,11 @@ ENewerDocument::ENewerDocument(std::string file, int stored, int current)
                          std::to_string(current)),
       Stored_(stored), Current_(current) {}
 
+ENoRoomToSave::ENoRoomToSave(std::string folder, uint64_t needed, uint64_t available)
+    : EDocumentFileError("the save needs " + std::to_string(needed) + " bytes free in " + folder +
+                         "; " + std::to_string(available) + " are free"),
+      Folder_(std::move(folder)), Needed_(needed), Available_(available) {}
+
 ETextTooLong::ETextTooLong(std::string table, std::string column, int limit, size_t characters)
     : EDocumentFileError("the text for column " + column + " of table " + table + " has " +
                          std::to_string(characters) + " characters; the column holds " +

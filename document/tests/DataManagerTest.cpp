@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TinydbTavixFile.h"
@@ -11,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavix::test {
@@ -642,6 +647,127 @@ TEST(PseudoPressureText, RoundTripAndBadText) {
     EXPECT_THROW(MPDataFromJson("[1,2]"), EDocumentFileError);
     EXPECT_THROW(MPDataFromJson("{\"DATA\":[\"x\"]}"), EDocumentFileError);
     EXPECT_THROW(MPDataFromJson("{bad"), EDocumentFileError);
+}
+
+// Opening a document removes what saves of it that were cut short left beside
+// it, as the next save does; a working copy that an open holds (another save
+// under way), another document's copies and a symbolic link of such a name stay.
+TEST(DocumentOpen, LeftoversOfSavesCutShortGoWhenTheDocumentIsOpened) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    const fs::path well = env.Temp / "well.tavix";
+    s->SaveAs(well);
+    s->New(env.Data() / "Default.tavix");
+    const auto leftover = [&](const char* name) {
+        fs::copy_file(well, env.Temp / name);
+        return env.Temp / name;
+    };
+    const fs::path copy = leftover(".well.tavix.saving-AAAAAA");
+    const fs::path compacted = leftover("..well.tavix.saving-AAAAAA.compact.BBBBBB");
+    const fs::path upgrade = leftover(".well.tavix.upgrade.EEEEEE");
+    const fs::path busy = leftover(".well.tavix.saving-CCCCCC");
+    const fs::path foreign = leftover(".other.tavix.saving-DDDDDD");
+    const fs::path victim = env.Temp.Write("victim.txt", "keep");
+    const fs::path link = env.Temp / ".well.tavix.saving-FFFFFF";
+    fs::create_symlink(victim, link);
+    tinydb::TTinyDBFileIO holder;
+    holder.Open(busy.string());
+
+    s->Open(well);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(compacted));
+    EXPECT_FALSE(fs::exists(upgrade));
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(victim), "keep");
+}
+
+// The sum of the bytes the files of a folder take on the disk.
+uint64_t FolderBytes(const fs::path& folder) {
+    uint64_t sum = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            sum += static_cast<uint64_t>(st.st_size);
+    }
+    return sum;
+}
+
+// A save is refused, before it writes anything, when the disk cannot hold it at
+// its peak; the document keeps its changes and its file its bytes. The figure
+// the check asks for covers what a save of a document with a long record has
+// beside its target at its peak, sampled while it runs.
+TEST(DocumentSave, TheSpaceCheckCoversTheSavesPeak) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    const fs::path folder = env.Temp / "saves";
+    fs::create_directories(folder);
+    const fs::path well = folder / "well.tavix";
+    std::vector<std::string> tables;
+    TDataManager& d = *s->DataManager();
+    TAbstractTavixFile& f = *d.DocumentFile;
+    d.TestData.AddDataSets(f, "/field/gauge.txt", {"", "32.2"}, {0, 1}, tables);
+    std::vector<double> t, v;
+    for (int i = 0; i < 200000; ++i) {
+        t.push_back(i * 0.01);
+        v.push_back(30 - 1e-5 * i);
+    }
+    f.AddOriginalData(Points(t, v), tables[1]);
+    s->SaveAs(well);
+    const uint64_t document = fs::file_size(well);
+    ASSERT_GT(document, 2u << 20);
+
+    // Sampled while a save onto the same name runs: the document and what the
+    // save has beside it.
+    d.BaseData.BaseParams[18].Value = 7;
+    s->SetModified(true);
+    std::atomic<bool> done = false;
+    uint64_t peak = 0;
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak, FolderBytes(folder));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    uint64_t needed = 0;
+    TDocumentSession::AvailableSpaceForTests() = [&](const fs::path&) { return uint64_t(0); };
+    try {
+        s->Save();
+        ADD_FAILURE() << "a save onto a full disk went on";
+    } catch (const ENoRoomToSave& e) {
+        needed = e.Needed();
+        EXPECT_EQ(e.Available(), 0u);
+        EXPECT_EQ(e.Folder(), folder.string());
+        for (const char* language : {"chinese", "english"}) {
+            const std::string text = NoRoomToSaveMessage(e, language);
+            const std::string mb = std::to_string((needed + (1u << 20) - 1) >> 20);
+            EXPECT_NE(text.find(mb + " MB"), std::string::npos) << text;
+            EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(" 0 MB"), std::string::npos) << text;
+        }
+    }
+    TDocumentSession::AvailableSpaceForTests() = nullptr;
+    EXPECT_TRUE(s->IsModified());
+    EXPECT_EQ(FolderBytes(folder), document) << "nothing written beside the document";
+    s->Save();
+    done = true;
+    sampler.join();
+    EXPECT_FALSE(s->IsModified());
+    const uint64_t beside = peak - document;
+    EXPECT_GT(beside, document) << "the sampler saw the working copy";
+    EXPECT_GE(needed, beside) << "peak " << peak << " for a document of " << document;
+    std::cout << "save peak beside the document: " << double(beside) / double(document)
+              << " times its size; asked for " << double(needed) / double(document) << "\n";
+
+    // The check lets a save through with the room it asks for.
+    TDocumentSession::AvailableSpaceForTests() = [&](const fs::path&) { return needed; };
+    s->SetModified(true);
+    EXPECT_NO_THROW(s->Save());
+    TDocumentSession::AvailableSpaceForTests() = nullptr;
 }
 
 } // namespace

@@ -21,6 +21,9 @@ bool Guarded(std::string& error, F&& f) {
         // Said in the user's language, naming the field rather than the table.
         error = TextTooLongMessage(e, ActiveLanguage());
         return false;
+    } catch (const ENoRoomToSave& e) {
+        error = NoRoomToSaveMessage(e, ActiveLanguage());
+        return false;
     } catch (const ENewerDocument& e) {
         error = NewerDocumentMessage(e, ActiveLanguage());
         return false;

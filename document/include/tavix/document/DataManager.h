@@ -264,6 +264,9 @@ public:
     // For the crash tests only: a deliberately broken save that renames the
     // working copy into place before writing into it.
     static bool& RenameBeforeWritingForTests();
+    // For the tests only: the free bytes a save finds in a folder, in place of
+    // the file system's figure.
+    static std::function<uint64_t(const std::filesystem::path&)>& AvailableSpaceForTests();
     // Frees the open document without saving.
     void Close();
 
@@ -304,6 +307,9 @@ std::string TextTooLongMessage(const ETextTooLong& error, std::string_view langu
 // The user's text of a document refused for its newer layout: the document's
 // format number and the newest this version reads (message7163).
 std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language);
+// The user's text of a save refused for want of room on the disk: the room the
+// save needs, the folder and the room it has, in MB (message7164).
+std::string NoRoomToSaveMessage(const ENoRoomToSave& error, std::string_view language);
 // The same text for a limit met at the field as the user types (message5901).
 std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,
                               std::string_view language);
