@@ -393,6 +393,20 @@ TTestDataRecord TDataManager::OnGasClock(const TTestDataRecord& record) const {
     return out;
 }
 
+namespace {
+
+std::string WithValues(std::string text, const std::vector<std::string>& values) {
+    for (size_t i = values.size(); i-- > 0;) {
+        const std::string hole = "%" + std::to_string(i + 1);
+        for (size_t at = text.find(hole); at != std::string::npos;
+             at = text.find(hole, at + values[i].size()))
+            text.replace(at, hole.size(), values[i]);
+    }
+    return text;
+}
+
+} // namespace
+
 // ---- Files -------------------------------------------------------------------------------------
 
 namespace {
@@ -556,13 +570,12 @@ bool TDocumentSession::HoldsFile(const fs::path& fileName) const {
     return !own.empty() && fs::equivalent(own, fileName, ec);
 }
 
-std::string TDocumentSession::InUseText(const fs::path& fileName) const {
-    if (CurrentState.CurrentLanguageName == "english")
-        return "The document " + fileName.string() +
-               " is open in another window of the program. Close it there or choose another "
-               "name; nothing was written.";
-    return "文档" + fileName.string() +
-           "已在本程序的另一个窗口中打开。请先在那里关闭它，或另选文件名；未写入任何内容。";
+std::string TDocumentSession::InUseText(const fs::path& fileName, bool opening) const {
+    // The lock says only that some open holds the file: another instance of
+    // this program, or another program.
+    return WithValues(
+        GetMessageText(opening ? "message7172" : "message7171", CurrentState.CurrentLanguageName),
+        {fileName.string()});
 }
 
 bool& TDocumentSession::RenameBeforeWritingForTests() {
@@ -589,7 +602,7 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target, 
     const bool ours =
         !copyOnly && (HoldsFile(target) || (hasOwn && fs::equivalent(own, target, ec)));
     if (!ours && fs::exists(target, ec) && Kind_.IsInUse && Kind_.IsInUse(target))
-        throw EDocumentFileError(InUseText(target));
+        throw EDocumentInUse(InUseText(target, false));
     if (ours)
         RemoveLeftovers(target, Kind_.IsInUse);
     RequireRoomToSave(target, file);
@@ -785,6 +798,8 @@ void TDocumentSession::OpenFile(const fs::path& fileName, const fs::path* conten
                                                    CurrentState.CurrentUnitName);
     TAbstractTavixFile& file = *document->DocumentFile;
     file.Close();
+    if (Kind_.IsInUse && Kind_.IsInUse(fileName))
+        throw EDocumentInUse(InUseText(fileName, true));
     // Nothing the program or the user changes reaches the file before a save.
     file.OpenDocument(InfoFor(fileName));
     // The document is ours now (its lock): what saves of it that were cut short
@@ -1078,20 +1093,6 @@ void ResetAnalysisState(TDocumentSession& session) {
     session.CurrentState.CurrentPeriodId = -1;
 }
 
-namespace {
-
-std::string WithValues(std::string text, const std::vector<std::string>& values) {
-    for (size_t i = values.size(); i-- > 0;) {
-        const std::string hole = "%" + std::to_string(i + 1);
-        for (size_t at = text.find(hole); at != std::string::npos;
-             at = text.find(hole, at + values[i].size()))
-            text.replace(at, hole.size(), values[i]);
-    }
-    return text;
-}
-
-} // namespace
-
 std::string DocumentFieldName(std::string_view table, std::string_view column,
                               std::string_view language) {
     const std::string key = std::string(table) + "." + std::string(column);
@@ -1108,6 +1109,35 @@ std::string TextTooLongMessage(const ETextTooLong& error, std::string_view langu
 std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language) {
     return WithValues(GetMessageText("message7163", language),
                       {std::to_string(error.Stored()), std::to_string(error.Current())});
+}
+
+namespace {
+
+// The program's reason for a failure the system gave by its error number, as
+// the engine's text carries it (the system's own words for the number).
+struct TSaveFailure {
+    std::vector<int> Errors;
+    const char* Key;
+};
+
+const std::vector<TSaveFailure>& SaveFailures() {
+    static const std::vector<TSaveFailure> failures = {
+        {{EROFS}, "message7165"},           {{ENOSPC, EDQUOT, EFBIG}, "message7166"},
+        {{EACCES, EPERM}, "message7167"},   {{ENAMETOOLONG}, "message7168"},
+        {{ENOENT, ENOTDIR}, "message7169"}, {{ELOOP, EEXIST}, "message7173"},
+    };
+    return failures;
+}
+
+} // namespace
+
+std::string SaveFailureMessage(std::string_view engineText, const fs::path& target,
+                               std::string_view language) {
+    for (const TSaveFailure& failure : SaveFailures())
+        for (const int error : failure.Errors)
+            if (engineText.find(std::strerror(error)) != std::string_view::npos)
+                return WithValues(GetMessageText(failure.Key, language), {target.string()});
+    return WithValues(GetMessageText("message7170", language), {target.string()});
 }
 
 std::string NoRoomToSaveMessage(const ENoRoomToSave& error, std::string_view language) {

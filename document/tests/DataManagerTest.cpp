@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -770,6 +772,35 @@ TEST(DocumentSave, TheSpaceCheckCoversTheSavesPeak) {
     TDocumentSession::AvailableSpaceForTests() = nullptr;
 }
 
+// A save's failure on the file system is said in the program's words in the
+// user's language, naming the document, never in the engine's text.
+TEST(DocumentSave, FailuresOfTheFileSystemAreSaidInTheProgramsWords) {
+    TDocumentEnv env;
+    const fs::path target = "/data/well.tavix";
+    struct TCase {
+        int Error; // 0: a failure without a system error
+        const char* Key;
+    };
+    for (const TCase& c :
+         {TCase{EROFS, "message7165"}, TCase{ENOSPC, "message7166"}, TCase{EDQUOT, "message7166"},
+          TCase{EACCES, "message7167"}, TCase{ENAMETOOLONG, "message7168"},
+          TCase{ENOENT, "message7169"}, TCase{ELOOP, "message7173"}, TCase{0, "message7170"}}) {
+        const std::string engine =
+            "the document could not be saved to " + target.string() +
+            ": cannot create a file beside " + target.string() + ": " +
+            (c.Error ? std::strerror(c.Error) : "Checksum of page 3 does not match");
+        for (const char* language : {"chinese", "english"}) {
+            SCOPED_TRACE(std::string(language) + " " + c.Key);
+            const std::string text = SaveFailureMessage(engine, target, language);
+            std::string expected = GetMessageText(c.Key, language);
+            ASSERT_FALSE(expected.empty());
+            expected.replace(expected.find("%1"), 2, target.string());
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(text.find("cannot create"), std::string::npos);
+        }
+    }
+}
+
 } // namespace
 } // namespace tavix::test
 
@@ -877,10 +908,24 @@ TEST(DocumentSave, SaveAsOntoADocumentOpenInAnotherProcessIsRefused) {
     } catch (const EDocumentFileError& e) {
         error = e.what();
     }
-    EXPECT_NE(error.find("is open in another window of the program"), std::string::npos) << error;
+    EXPECT_NE(error.find("is open in another program or in another instance of this program"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(ReadBytes(other), before);
     EXPECT_EQ(s->FileName(), mine);
     EXPECT_TRUE(s->IsModified());
+    // Opening it here is refused in the same words.
+    error.clear();
+    try {
+        s->Open(other);
+    } catch (const EDocumentInUse& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("is open in another program or in another instance of this program. "
+                         "Close it there first"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(s->FileName(), mine);
     for (const auto& entry : fs::directory_iterator(env.Temp.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
             << entry.path();

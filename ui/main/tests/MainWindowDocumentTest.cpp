@@ -11,11 +11,13 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PythonBridge.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/tinydb/Database.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -486,6 +488,37 @@ TEST(MainWindowDocument, ADocumentOfANewerFormatIsRefusedInTheUsersLanguage) {
         EXPECT_NE(text.find(formats), std::string::npos) << text;
         EXPECT_EQ(p.Session().FileName().filename(), "Default.tavix");
         EXPECT_EQ(ReadFileBytes(newer), before);
+    }
+}
+
+// A save that the file system refuses is said in the program's words in the
+// user's language; the engine's own text goes to the program's log.
+TEST(MainWindowDocument, ASaveTheFileSystemRefusesIsSaidInTheUsersLanguage) {
+    for (const std::string language : {"english", "chinese"}) {
+        SCOPED_TRACE(language);
+        TProgram p;
+        p.Window->LanguageMenu_Click(language);
+        p.Window->show();
+        ASSERT_TRUE(p.Window->Commands().New());
+        const fs::path target = p.Folder.Path() / "no such folder" / "well.tavix";
+        QueueFileDialogAnswer(target);
+        std::vector<QString> boxes;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->Label()->text());
+                box->reject();
+            }
+        });
+        poll.start(5);
+        EXPECT_FALSE(p.Window->Commands().SaveAs());
+        poll.stop();
+        ASSERT_EQ(boxes.size(), 1u);
+        std::string expected = GetMessageText("message7169", language);
+        expected.replace(expected.find("%1"), 2, target.string());
+        EXPECT_EQ(boxes[0].toStdString(), expected);
+        EXPECT_NE(ReadFileBytes(p.Main->DataFolder / "log.txt").find("No such file or directory"),
+                  std::string::npos);
     }
 }
 

@@ -20,7 +20,7 @@
 // document came from as it was. The document's
 // file stays open and locked throughout, and the new file is locked before it
 // takes the target's name. A target that another open holds (the document open
-// in another window of the program) is refused before anything is written.
+// in another instance of the program or another program) is refused before anything is written.
 
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/StraightLineWellData.h"
@@ -41,6 +41,13 @@
 #include <vector>
 
 namespace tavix {
+
+// A document refused because another open holds it (another instance of the
+// program or another program); the text is the user's, in the session's language.
+class EDocumentInUse : public EDocumentFileError {
+public:
+    using EDocumentFileError::EDocumentFileError;
+};
 
 class TModel;
 struct TModelCreation;
@@ -279,7 +286,7 @@ private:
     void OpenFile(const std::filesystem::path& fileName, const std::filesystem::path* content);
     void WriteDocument(TDataManager& document, TAbstractTavixFile& file);
     bool HoldsFile(const std::filesystem::path& fileName) const;
-    std::string InUseText(const std::filesystem::path& fileName) const;
+    std::string InUseText(const std::filesystem::path& fileName, bool opening) const;
     std::unique_ptr<TDataManager> Load(const std::filesystem::path& fileName);
     void Install(std::unique_ptr<TDataManager> document);
     // The current model of a document being opened, with its flow segments,
@@ -307,6 +314,13 @@ std::string TextTooLongMessage(const ETextTooLong& error, std::string_view langu
 // The user's text of a document refused for its newer layout: the document's
 // format number and the newest this version reads (message7163).
 std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language);
+// The user's text of a save that failed on the file system: the program's own
+// reason for the failure the engine's text names (a read-only disk, a full one,
+// no permission, a name too long, a missing folder, a file planted in a working
+// file's place), and a general one otherwise, naming the target (message7165 to
+// message7173). The engine's text goes to the log, not to the user.
+std::string SaveFailureMessage(std::string_view engineText, const std::filesystem::path& target,
+                               std::string_view language);
 // The user's text of a save refused for want of room on the disk: the room the
 // save needs, the folder and the room it has, in MB (message7164).
 std::string NoRoomToSaveMessage(const ENoRoomToSave& error, std::string_view language);
