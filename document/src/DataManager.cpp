@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -976,6 +977,7 @@ struct TRecoveryStamp {
     std::uintmax_t Size = 0;
     long long Time = 0;
     std::string Written;
+    long long Owner = 0; // the process of the session that keeps the copy; 0: unknown
 };
 
 std::optional<TRecoveryStamp> FileStamp(const fs::path& fileName) {
@@ -994,7 +996,7 @@ std::optional<TRecoveryStamp> FileStamp(const fs::path& fileName) {
 
 std::string StampText(const TRecoveryStamp& s) {
     return s.Path + "\n" + std::to_string(s.Size) + "\n" + std::to_string(s.Time) + "\n" +
-           s.Written + "\n";
+           s.Written + "\n" + std::to_string(s.Owner) + "\n";
 }
 
 std::optional<TRecoveryStamp> ReadStamp(const fs::path& origin) {
@@ -1010,6 +1012,10 @@ std::optional<TRecoveryStamp> ReadStamp(const fs::path& origin) {
         std::from_chars(time.data(), time.data() + time.size(), s.Time);
     if (sizeError != std::errc() || timeError != std::errc())
         return std::nullopt;
+    // Copies of older versions name no owner: theirs is gone.
+    std::string owner;
+    if (std::getline(in, owner))
+        std::from_chars(owner.data(), owner.data() + owner.size(), s.Owner);
     return s;
 }
 
@@ -1063,11 +1069,39 @@ void TDocumentSession::SaveRecoveryCopy() {
     if (!stamp)
         return;
     stamp->Written = LocalTimeText();
+    stamp->Owner = static_cast<long long>(::getpid());
     const fs::path folder = RecoveryFolder();
     EnsureFolder(folder);
     const std::string key = RecoveryKey(own);
     WriteFileAtomic(folder / (key + ".origin"), StampText(*stamp));
     SaveInto(*Document_, folder / (key + ".tavix"), true);
+}
+
+std::vector<TDocumentSession::TOrphanedCopy> TDocumentSession::OrphanedRecoveryCopies() {
+    std::vector<TOrphanedCopy> orphans;
+    try {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(RecoveryFolder(), ec)) {
+            if (entry.path().extension() != ".origin")
+                continue;
+            const std::optional<TRecoveryStamp> stamp = ReadStamp(entry.path());
+            if (!stamp)
+                continue;
+            // A session still running keeps its copy up to date: not an orphan.
+            const auto owner = static_cast<pid_t>(stamp->Owner);
+            if (owner > 0 && (owner == ::getpid() || ::kill(owner, 0) == 0 || errno == EPERM))
+                continue;
+            // Offered only while its document is the file the copy was made from.
+            if (const std::optional<TRecoveryCopy> copy = RecoveryCopyOf(stamp->Path))
+                orphans.push_back({stamp->Path, copy->Written});
+        }
+    } catch (const std::exception&) {
+        // No data folder: nothing was kept there.
+    }
+    // The latest first.
+    std::sort(orphans.begin(), orphans.end(),
+              [](const TOrphanedCopy& a, const TOrphanedCopy& b) { return a.Written > b.Written; });
+    return orphans;
 }
 
 void TDocumentSession::DiscardRecoveryCopy(const fs::path& fileName) noexcept {

@@ -801,6 +801,41 @@ TEST(DocumentSave, FailuresOfTheFileSystemAreSaidInTheProgramsWords) {
     }
 }
 
+// A copy is an orphan, offered at the next start, only once the session that
+// keeps it is gone: never while its process lives (this one, here), and a copy
+// of an older version that names no owner is one too.
+TEST(DocumentRecovery, OnlyCopiesOfSessionsThatEndedAreOrphans) {
+    TDocumentEnv env;
+    const fs::path well = env.Temp / "well.tavix";
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    s->SaveAs(well);
+    s->DataManager()->BaseData.BaseParams[18].Value = 7;
+    s->SetModified(true);
+    s->SaveRecoveryCopy();
+    EXPECT_TRUE(TDocumentSession::OrphanedRecoveryCopies().empty()) << "its session lives";
+
+    fs::path origin;
+    for (const auto& entry : fs::directory_iterator(TDocumentSession::RecoveryFolder()))
+        if (entry.path().extension() == ".origin")
+            origin = entry.path();
+    ASSERT_FALSE(origin.empty());
+    std::string stamp = ReadFileBytes(origin);
+    const size_t owner = stamp.rfind('\n', stamp.size() - 2) + 1;
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    for (const std::string& by : {std::to_string(gone) + "\n", std::string()}) {
+        SCOPED_TRACE(by.empty() ? "no owner named" : "a process that ended");
+        WriteFileAtomic(origin, stamp.substr(0, owner) + by);
+        const auto orphans = TDocumentSession::OrphanedRecoveryCopies();
+        ASSERT_EQ(orphans.size(), 1u);
+        EXPECT_EQ(orphans[0].Document, fs::weakly_canonical(well));
+        EXPECT_EQ(orphans[0].Written.size(), 19u);
+    }
+}
+
 } // namespace
 } // namespace tavix::test
 

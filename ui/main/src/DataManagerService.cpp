@@ -114,6 +114,14 @@ bool TDataManagerService::OpenWithKeptChanges(const std::filesystem::path& fileN
     return done;
 }
 
+std::vector<std::pair<std::filesystem::path, std::string>>
+TDataManagerService::OrphanedKeptChanges() const {
+    std::vector<std::pair<std::filesystem::path, std::string>> kept;
+    for (const TDocumentSession::TOrphanedCopy& copy : TDocumentSession::OrphanedRecoveryCopies())
+        kept.emplace_back(copy.Document, copy.Written);
+    return kept;
+}
+
 void TDataManagerService::DropKeptChanges(const std::filesystem::path& fileName) {
     TDocumentSession::DiscardRecoveryCopy(fileName);
 }

@@ -265,6 +265,15 @@ public:
     // Opens fileName as Open does, with the document its recovery copy holds:
     // the file stays as it is until a save, and the document counts as changed.
     void OpenRecovered(const std::filesystem::path& fileName);
+    // The copies whose session ended without closing its document (the program
+    // died: a crash, a kill, the system's end) and whose document is still the
+    // file the copy was made from, the latest first; a copy of a session still
+    // running (its process is alive) is none of them.
+    struct TOrphanedCopy {
+        std::filesystem::path Document;
+        std::string Written;
+    };
+    static std::vector<TOrphanedCopy> OrphanedRecoveryCopies();
     // Drops the recovery copy of fileName's document, if there is one.
     static void DiscardRecoveryCopy(const std::filesystem::path& fileName) noexcept;
 
