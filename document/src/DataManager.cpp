@@ -26,12 +26,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace tavix {
@@ -392,6 +394,20 @@ TTestDataRecord TDataManager::OnGasClock(const TTestDataRecord& record) const {
     return out;
 }
 
+namespace {
+
+std::string WithValues(std::string text, const std::vector<std::string>& values) {
+    for (size_t i = values.size(); i-- > 0;) {
+        const std::string hole = "%" + std::to_string(i + 1);
+        for (size_t at = text.find(hole); at != std::string::npos;
+             at = text.find(hole, at + values[i].size()))
+            text.replace(at, hole.size(), values[i]);
+    }
+    return text;
+}
+
+} // namespace
+
 // ---- Files -------------------------------------------------------------------------------------
 
 namespace {
@@ -408,24 +424,69 @@ fs::path TempBeside(const fs::path& target) {
     return fs::path(pattern);
 }
 
-// Removes what saves onto target that were cut short left beside it: working
-// copies and the files made on their way (".<name>.saving-..." with any further
-// leading dots and endings), unless an open holds one. Called only while this
-// program holds target, so no other save onto it can be under way.
+// Removes what saves or upgrades of target that were cut short left beside it:
+// working copies and the files made on their way (".<name>.saving-..." or
+// ".<name>.upgrade...", with any further leading dots and endings), unless an
+// open holds one. Called only while this program holds target (the open's lock
+// or the save's), so no other save onto it can be under way; a symbolic link of
+// such a name is not ours and stays.
 void RemoveLeftovers(const fs::path& target, const std::function<bool(const fs::path&)>& inUse) {
     fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const std::string stem = target.filename().string() + ".saving-";
+    const std::string saving = target.filename().string() + ".saving-";
+    const std::string upgrade = target.filename().string() + ".upgrade.";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(parent, ec)) {
         const std::string name = entry.path().filename().string();
         const size_t dots = name.find_first_not_of('.');
-        if (dots == 0 || dots == std::string::npos || name.compare(dots, stem.size(), stem) != 0)
+        if (dots == 0 || dots == std::string::npos ||
+            (name.compare(dots, saving.size(), saving) != 0 &&
+             name.compare(dots, upgrade.size(), upgrade) != 0))
             continue;
         std::error_code e;
-        if (!entry.is_regular_file(e) || (inUse && inUse(entry.path())))
+        if (entry.is_symlink(e) || !entry.is_regular_file(e) || (inUse && inUse(entry.path())))
             continue;
         fs::remove(entry.path(), e);
     }
+}
+
+// A save writes a working copy beside the target and compacts it into a second
+// copy before the rename; while the tables are rewritten the working copy grows
+// to about twice the document, and the compacted one is about 1.4 times it, so at
+// its peak a save has up to some 3.4 times the document beside it (4.4 times
+// with the document itself, as measured on a 126 MB document; a save that
+// rewrites little has twice the document beside it, which
+// DocumentSave.TheSpaceCheckCoversTheSavesPeak samples).
+// The test data waiting in memory count with their samples' bytes.
+constexpr double kSavePeakFactor = 3.6;
+constexpr uint64_t kSaveSlack = 4u << 20;
+
+uint64_t SaveSpaceNeeded(const TAbstractTavixFile& file) {
+    uint64_t pending = 0;
+    for (const TOriginalData& o : file.OriginalData())
+        if (o.Changed)
+            pending += (o.Data.Time.size() + o.Data.Value.size()) * 12;
+    const auto image = static_cast<uint64_t>(std::max<int64_t>(file.ImageSize(), 0));
+    return static_cast<uint64_t>(static_cast<double>(image + pending) * kSavePeakFactor) +
+           kSaveSlack;
+}
+
+// Refuses a save, before anything is written, that the disk of target's folder
+// cannot hold at its peak; a folder whose room cannot be read is let through
+// (the save then reports what fails).
+void RequireRoomToSave(const fs::path& target, const TAbstractTavixFile& file) {
+    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    uint64_t available = 0;
+    if (const auto& test = TDocumentSession::AvailableSpaceForTests()) {
+        available = test(parent);
+    } else {
+        struct statvfs st {};
+        if (::statvfs(parent.c_str(), &st) != 0)
+            return;
+        available = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+    }
+    const uint64_t needed = SaveSpaceNeeded(file);
+    if (available < needed)
+        throw ENoRoomToSave(parent.string(), needed, available);
 }
 
 TFileInformationRecord InfoFor(const fs::path& fileName) {
@@ -510,18 +571,22 @@ bool TDocumentSession::HoldsFile(const fs::path& fileName) const {
     return !own.empty() && fs::equivalent(own, fileName, ec);
 }
 
-std::string TDocumentSession::InUseText(const fs::path& fileName) const {
-    if (CurrentState.CurrentLanguageName == "english")
-        return "The document " + fileName.string() +
-               " is open in another window of the program. Close it there or choose another "
-               "name; nothing was written.";
-    return "文档" + fileName.string() +
-           "已在本程序的另一个窗口中打开。请先在那里关闭它，或另选文件名；未写入任何内容。";
+std::string TDocumentSession::InUseText(const fs::path& fileName, bool opening) const {
+    // The lock says only that some open holds the file: another instance of
+    // this program, or another program.
+    return WithValues(
+        GetMessageText(opening ? "message7172" : "message7171", CurrentState.CurrentLanguageName),
+        {fileName.string()});
 }
 
 bool& TDocumentSession::RenameBeforeWritingForTests() {
     static bool broken = false;
     return broken;
+}
+
+std::function<uint64_t(const fs::path&)>& TDocumentSession::AvailableSpaceForTests() {
+    static std::function<uint64_t(const fs::path&)> space;
+    return space;
 }
 
 void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target, bool copyOnly) {
@@ -538,9 +603,10 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target, 
     const bool ours =
         !copyOnly && (HoldsFile(target) || (hasOwn && fs::equivalent(own, target, ec)));
     if (!ours && fs::exists(target, ec) && Kind_.IsInUse && Kind_.IsInUse(target))
-        throw EDocumentFileError(InUseText(target));
+        throw EDocumentInUse(InUseText(target, false));
     if (ours)
         RemoveLeftovers(target, Kind_.IsInUse);
+    RequireRoomToSave(target, file);
 
     // The document stays open, and its file locked, until the new file is in
     // place under the target's name, locked too.
@@ -725,14 +791,22 @@ void TDocumentSession::OpenFile(const fs::path& fileName, const fs::path* conten
                                                    CurrentState.CurrentUnitName);
     TAbstractTavixFile& file = *document->DocumentFile;
     file.Close();
+    if (Kind_.IsInUse && Kind_.IsInUse(fileName))
+        throw EDocumentInUse(InUseText(fileName, true));
     // Nothing the program or the user changes reaches the file before a save.
     file.OpenDocument(InfoFor(fileName));
+    // The document is ours now (its lock): what saves of it that were cut short
+    // left beside it goes.
+    RemoveLeftovers(fileName, Kind_.IsInUse);
     // The changes a recovery copy kept, in memory like any change.
     if (content)
         file.TakeContentOf(content->string());
     file.FileInformation.FileName = fileName.string();
     try {
         file.UpgradeOldDocument();
+    } catch (const ENewerDocument&) {
+        // Not read at all: nothing of the newer layout may be lost by a save.
+        throw;
     } catch (const std::exception& e) {
         // An old layout that cannot be upgraded is read as it is; the file was not
         // changed (the upgraded copy is discarded), and the user is told.
@@ -895,6 +969,7 @@ struct TRecoveryStamp {
     std::uintmax_t Size = 0;
     long long Time = 0;
     std::string Written;
+    long long Owner = 0; // the process of the session that keeps the copy; 0: unknown
 };
 
 std::optional<TRecoveryStamp> FileStamp(const fs::path& fileName) {
@@ -913,7 +988,7 @@ std::optional<TRecoveryStamp> FileStamp(const fs::path& fileName) {
 
 std::string StampText(const TRecoveryStamp& s) {
     return s.Path + "\n" + std::to_string(s.Size) + "\n" + std::to_string(s.Time) + "\n" +
-           s.Written + "\n";
+           s.Written + "\n" + std::to_string(s.Owner) + "\n";
 }
 
 std::optional<TRecoveryStamp> ReadStamp(const fs::path& origin) {
@@ -929,6 +1004,10 @@ std::optional<TRecoveryStamp> ReadStamp(const fs::path& origin) {
         std::from_chars(time.data(), time.data() + time.size(), s.Time);
     if (sizeError != std::errc() || timeError != std::errc())
         return std::nullopt;
+    // Copies of older versions name no owner: theirs is gone.
+    std::string owner;
+    if (std::getline(in, owner))
+        std::from_chars(owner.data(), owner.data() + owner.size(), s.Owner);
     return s;
 }
 
@@ -982,11 +1061,39 @@ void TDocumentSession::SaveRecoveryCopy() {
     if (!stamp)
         return;
     stamp->Written = LocalTimeText();
+    stamp->Owner = static_cast<long long>(::getpid());
     const fs::path folder = RecoveryFolder();
     EnsureFolder(folder);
     const std::string key = RecoveryKey(own);
     WriteFileAtomic(folder / (key + ".origin"), StampText(*stamp));
     SaveInto(*Document_, folder / (key + ".tavix"), true);
+}
+
+std::vector<TDocumentSession::TOrphanedCopy> TDocumentSession::OrphanedRecoveryCopies() {
+    std::vector<TOrphanedCopy> orphans;
+    try {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(RecoveryFolder(), ec)) {
+            if (entry.path().extension() != ".origin")
+                continue;
+            const std::optional<TRecoveryStamp> stamp = ReadStamp(entry.path());
+            if (!stamp)
+                continue;
+            // A session still running keeps its copy up to date: not an orphan.
+            const auto owner = static_cast<pid_t>(stamp->Owner);
+            if (owner > 0 && (owner == ::getpid() || ::kill(owner, 0) == 0 || errno == EPERM))
+                continue;
+            // Offered only while its document is the file the copy was made from.
+            if (const std::optional<TRecoveryCopy> copy = RecoveryCopyOf(stamp->Path))
+                orphans.push_back({stamp->Path, copy->Written});
+        }
+    } catch (const std::exception&) {
+        // No data folder: nothing was kept there.
+    }
+    // The latest first.
+    std::sort(orphans.begin(), orphans.end(),
+              [](const TOrphanedCopy& a, const TOrphanedCopy& b) { return a.Written > b.Written; });
+    return orphans;
 }
 
 void TDocumentSession::DiscardRecoveryCopy(const fs::path& fileName) noexcept {
@@ -1012,20 +1119,6 @@ void ResetAnalysisState(TDocumentSession& session) {
     session.CurrentState.CurrentPeriodId = -1;
 }
 
-namespace {
-
-std::string WithValues(std::string text, const std::vector<std::string>& values) {
-    for (size_t i = values.size(); i-- > 0;) {
-        const std::string hole = "%" + std::to_string(i + 1);
-        for (size_t at = text.find(hole); at != std::string::npos;
-             at = text.find(hole, at + values[i].size()))
-            text.replace(at, hole.size(), values[i]);
-    }
-    return text;
-}
-
-} // namespace
-
 std::string DocumentFieldName(std::string_view table, std::string_view column,
                               std::string_view language) {
     const std::string key = std::string(table) + "." + std::string(column);
@@ -1037,6 +1130,48 @@ std::string TextTooLongMessage(const ETextTooLong& error, std::string_view langu
     return WithValues(GetMessageText("message5900", language),
                       {DocumentFieldName(error.Table(), error.Column(), language),
                        std::to_string(error.Limit()), std::to_string(error.Characters())});
+}
+
+std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language) {
+    return WithValues(GetMessageText("message7163", language),
+                      {std::to_string(error.Stored()), std::to_string(error.Current())});
+}
+
+namespace {
+
+// The program's reason for a failure the system gave by its error number, as
+// the engine's text carries it (the system's own words for the number).
+struct TSaveFailure {
+    std::vector<int> Errors;
+    const char* Key;
+};
+
+const std::vector<TSaveFailure>& SaveFailures() {
+    static const std::vector<TSaveFailure> failures = {
+        {{EROFS}, "message7165"},           {{ENOSPC, EDQUOT, EFBIG}, "message7166"},
+        {{EACCES, EPERM}, "message7167"},   {{ENAMETOOLONG}, "message7168"},
+        {{ENOENT, ENOTDIR}, "message7169"}, {{ELOOP, EEXIST}, "message7173"},
+    };
+    return failures;
+}
+
+} // namespace
+
+std::string SaveFailureMessage(std::string_view engineText, const fs::path& target,
+                               std::string_view language) {
+    for (const TSaveFailure& failure : SaveFailures())
+        for (const int error : failure.Errors)
+            if (engineText.find(std::strerror(error)) != std::string_view::npos)
+                return WithValues(GetMessageText(failure.Key, language), {target.string()});
+    return WithValues(GetMessageText("message7170", language), {target.string()});
+}
+
+std::string NoRoomToSaveMessage(const ENoRoomToSave& error, std::string_view language) {
+    const auto megabytes = [](uint64_t bytes) {
+        return std::to_string((bytes + (1u << 20) - 1) >> 20);
+    };
+    return WithValues(GetMessageText("message7164", language),
+                      {megabytes(error.Needed()), error.Folder(), megabytes(error.Available())});
 }
 
 std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,

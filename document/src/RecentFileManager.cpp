@@ -28,6 +28,12 @@ TRecentFileManager::~TRecentFileManager() {
 }
 
 void TRecentFileManager::Changed() {
+    // Written at once, so that a run that dies keeps the list as it stands.
+    try {
+        SaveToIni();
+    } catch (const std::exception&) {
+        // The list in memory is right; the next change or the exit writes it.
+    }
     if (OnChange)
         OnChange(*this);
 }
@@ -83,7 +89,8 @@ void TRecentFileManager::LoadFromIni() {
             // The list in memory is right; the file is rewritten on exit.
         }
     }
-    Changed();
+    if (OnChange)
+        OnChange(*this);
 }
 
 void TRecentFileManager::SaveToIni() const {

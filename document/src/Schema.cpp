@@ -367,6 +367,17 @@ int StoredTextBytes(int characters) {
     return std::min(characters * kGb18030MaxCharBytes, tinydb::kMaxFieldSize);
 }
 
+ENewerDocument::ENewerDocument(std::string file, int stored, int current)
+    : EDocumentFileError("the document " + file + " has the layout of format " +
+                         std::to_string(stored) + "; this version reads formats up to " +
+                         std::to_string(current)),
+      Stored_(stored), Current_(current) {}
+
+ENoRoomToSave::ENoRoomToSave(std::string folder, uint64_t needed, uint64_t available)
+    : EDocumentFileError("the save needs " + std::to_string(needed) + " bytes free in " + folder +
+                         "; " + std::to_string(available) + " are free"),
+      Folder_(std::move(folder)), Needed_(needed), Available_(available) {}
+
 ETextTooLong::ETextTooLong(std::string table, std::string column, int limit, size_t characters)
     : EDocumentFileError("the text for column " + column + " of table " + table + " has " +
                          std::to_string(characters) + " characters; the column holds " +

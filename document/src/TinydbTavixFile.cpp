@@ -405,6 +405,10 @@ uint64_t TTinydbTavixFile::HeldChanges() const {
     return IsOpen ? Database_->HeldSteps() : 0;
 }
 
+int64_t TTinydbTavixFile::ImageSize() const {
+    return IsOpen ? Database_->ImageSize() : 0;
+}
+
 void TTinydbTavixFile::Flush() {
     if (Database_->Connected())
         Database_->Flush();

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -117,6 +118,44 @@ void RebuildSettingNewColumns(TTinydbTavixFile& f, const TSchema& s,
     }
 }
 
+// The bytes of source into the open file fd, flushed to the disk.
+void CopyInto(const std::filesystem::path& source, int fd) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw EDocumentFileError("cannot upgrade the document " + source.string() + ": " +
+                                 std::strerror(errno));
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(in);
+            throw EDocumentFileError("cannot upgrade the document " + source.string() + ": " +
+                                     std::strerror(error));
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                const int error = errno;
+                ::close(in);
+                throw EDocumentFileError("cannot upgrade the document " + source.string() + ": " +
+                                         std::strerror(error));
+            }
+            done += w;
+        }
+    }
+    ::close(in);
+    if (::fsync(fd) != 0)
+        throw EDocumentFileError("cannot upgrade the document " + source.string() + ": " +
+                                 std::strerror(errno));
+}
+
 } // namespace
 
 // The steps change several tables one after the other, so they run on a copy
@@ -128,7 +167,9 @@ void TTinydbTavixFile::UpgradeOldDocument() {
     namespace fs = std::filesystem;
     RequireOpen();
     const int stored = StoredLayoutVersion();
-    if (stored >= kDocumentLayoutVersion)
+    if (stored > kDocumentLayoutVersion)
+        throw ENewerDocument(Database_->FileName(), stored, kDocumentLayoutVersion);
+    if (stored == kDocumentLayoutVersion)
         return;
     CloseCursor();
     Database_->Flush();
@@ -139,7 +180,25 @@ void TTinydbTavixFile::UpgradeOldDocument() {
     if (fd < 0)
         throw EDocumentFileError("cannot upgrade the document " + target.string() + ": " +
                                  std::strerror(errno));
-    ::close(fd);
+    // The copy is written through the descriptor mkstemp made the file with,
+    // never through its name: whatever is put in its place meanwhile is not
+    // followed.
+    bool copied = false;
+    try {
+        CopyInto(target, fd);
+        copied = true;
+    } catch (const std::exception&) {
+        ::close(fd);
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw;
+    }
+    if (::close(fd) != 0 && copied) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw EDocumentFileError("cannot upgrade the document " + target.string() + ": " +
+                                 std::strerror(errno));
+    }
     auto removeTemp = [&] {
         std::error_code ec;
         fs::remove(temp, ec);
@@ -157,7 +216,6 @@ void TTinydbTavixFile::UpgradeOldDocument() {
         Table_ = std::make_unique<TTinyTable>(*Database_);
     };
     try {
-        fs::copy_file(target, temp, fs::copy_options::overwrite_existing);
         other = std::make_unique<tinydb::TTinyDatabase>(Session_.get());
         other->SetDatabaseName(temp);
         other->SetFileName(temp);

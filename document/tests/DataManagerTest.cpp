@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TinydbTavixFile.h"
@@ -11,12 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavix::test {
@@ -386,6 +393,49 @@ TEST(DocumentOpen, AFileThatIsNotADocumentKeepsTheOpenOne) {
     EXPECT_EQ(s->FileName(), env.Data() / "Default.tavix");
 }
 
+// A document whose layout mark is above this version's is not read: the open
+// is refused naming both formats, the open document stays, and the file keeps
+// its bytes (no upgrade, no save writes it under the newer mark).
+TEST(DocumentOpen, ADocumentOfANewerFormatIsRefusedNamingBothFormats) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    const fs::path newer = env.Temp / "newer.tavix";
+    s->SaveAs(newer);
+    s->New(env.Data() / "Default.tavix");
+    {
+        tinydb::TTinySession session("newer-mark");
+        tinydb::TTinyDatabase db(&session);
+        db.SetDatabaseName(newer.string());
+        db.SetFileName(newer.string());
+        db.Open();
+        const uint32_t v = kDocumentLayoutVersion + 1;
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', uint8_t(v), 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    const std::vector<char> before = ReadBytes(newer);
+    try {
+        s->Open(newer);
+        ADD_FAILURE() << "a newer document was opened";
+    } catch (const ENewerDocument& e) {
+        EXPECT_EQ(e.Stored(), kDocumentLayoutVersion + 1);
+        EXPECT_EQ(e.Current(), kDocumentLayoutVersion);
+        for (const char* language : {"chinese", "english"}) {
+            const std::string text = NewerDocumentMessage(e, language);
+            EXPECT_NE(text.find(std::to_string(kDocumentLayoutVersion + 1)), std::string::npos)
+                << language << ": " << text;
+            EXPECT_NE(text.find(std::to_string(kDocumentLayoutVersion)), std::string::npos)
+                << language << ": " << text;
+            EXPECT_EQ(text.find('%'), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(s->FileName(), env.Data() / "Default.tavix");
+    EXPECT_EQ(ReadBytes(newer), before);
+    for (const auto& entry : fs::directory_iterator(env.Temp.Path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "no copy left" << entry.path();
+}
+
 TEST(DocumentOpen, AnUnknownModelCodeIsNamedAndLeavesNoModel) {
     TDocumentEnv env;
     auto s = NewSession(env);
@@ -601,6 +651,191 @@ TEST(PseudoPressureText, RoundTripAndBadText) {
     EXPECT_THROW(MPDataFromJson("{bad"), EDocumentFileError);
 }
 
+// Opening a document removes what saves of it that were cut short left beside
+// it, as the next save does; a working copy that an open holds (another save
+// under way), another document's copies and a symbolic link of such a name stay.
+TEST(DocumentOpen, LeftoversOfSavesCutShortGoWhenTheDocumentIsOpened) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    const fs::path well = env.Temp / "well.tavix";
+    s->SaveAs(well);
+    s->New(env.Data() / "Default.tavix");
+    const auto leftover = [&](const char* name) {
+        fs::copy_file(well, env.Temp / name);
+        return env.Temp / name;
+    };
+    const fs::path copy = leftover(".well.tavix.saving-AAAAAA");
+    const fs::path compacted = leftover("..well.tavix.saving-AAAAAA.compact.BBBBBB");
+    const fs::path upgrade = leftover(".well.tavix.upgrade.EEEEEE");
+    const fs::path busy = leftover(".well.tavix.saving-CCCCCC");
+    const fs::path foreign = leftover(".other.tavix.saving-DDDDDD");
+    const fs::path victim = env.Temp.Write("victim.txt", "keep");
+    const fs::path link = env.Temp / ".well.tavix.saving-FFFFFF";
+    fs::create_symlink(victim, link);
+    tinydb::TTinyDBFileIO holder;
+    holder.Open(busy.string());
+
+    s->Open(well);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(compacted));
+    EXPECT_FALSE(fs::exists(upgrade));
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(victim), "keep");
+}
+
+// The sum of the bytes the files of a folder take on the disk.
+uint64_t FolderBytes(const fs::path& folder) {
+    uint64_t sum = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            sum += static_cast<uint64_t>(st.st_size);
+    }
+    return sum;
+}
+
+// A save is refused, before it writes anything, when the disk cannot hold it at
+// its peak; the document keeps its changes and its file its bytes. The figure
+// the check asks for covers what a save of a document with a long record has
+// beside its target at its peak, sampled while it runs.
+TEST(DocumentSave, TheSpaceCheckCoversTheSavesPeak) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    const fs::path folder = env.Temp / "saves";
+    fs::create_directories(folder);
+    const fs::path well = folder / "well.tavix";
+    std::vector<std::string> tables;
+    TDataManager& d = *s->DataManager();
+    TAbstractTavixFile& f = *d.DocumentFile;
+    d.TestData.AddDataSets(f, "/field/gauge.txt", {"", "32.2"}, {0, 1}, tables);
+    std::vector<double> t, v;
+    for (int i = 0; i < 200000; ++i) {
+        t.push_back(i * 0.01);
+        v.push_back(30 - 1e-5 * i);
+    }
+    f.AddOriginalData(Points(t, v), tables[1]);
+    s->SaveAs(well);
+    const uint64_t document = fs::file_size(well);
+    ASSERT_GT(document, 2u << 20);
+
+    // Sampled while a save onto the same name runs: the document and what the
+    // save has beside it.
+    d.BaseData.BaseParams[18].Value = 7;
+    s->SetModified(true);
+    std::atomic<bool> done = false;
+    uint64_t peak = 0;
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak, FolderBytes(folder));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    uint64_t needed = 0;
+    TDocumentSession::AvailableSpaceForTests() = [&](const fs::path&) { return uint64_t(0); };
+    try {
+        s->Save();
+        ADD_FAILURE() << "a save onto a full disk went on";
+    } catch (const ENoRoomToSave& e) {
+        needed = e.Needed();
+        EXPECT_EQ(e.Available(), 0u);
+        EXPECT_EQ(e.Folder(), folder.string());
+        for (const char* language : {"chinese", "english"}) {
+            const std::string text = NoRoomToSaveMessage(e, language);
+            const std::string mb = std::to_string((needed + (1u << 20) - 1) >> 20);
+            EXPECT_NE(text.find(mb + " MB"), std::string::npos) << text;
+            EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(" 0 MB"), std::string::npos) << text;
+        }
+    }
+    TDocumentSession::AvailableSpaceForTests() = nullptr;
+    EXPECT_TRUE(s->IsModified());
+    EXPECT_EQ(FolderBytes(folder), document) << "nothing written beside the document";
+    s->Save();
+    done = true;
+    sampler.join();
+    EXPECT_FALSE(s->IsModified());
+    const uint64_t beside = peak - document;
+    EXPECT_GT(beside, document) << "the sampler saw the working copy";
+    EXPECT_GE(needed, beside) << "peak " << peak << " for a document of " << document;
+    std::cout << "save peak beside the document: " << double(beside) / double(document)
+              << " times its size; asked for " << double(needed) / double(document) << "\n";
+
+    // The check lets a save through with the room it asks for.
+    TDocumentSession::AvailableSpaceForTests() = [&](const fs::path&) { return needed; };
+    s->SetModified(true);
+    EXPECT_NO_THROW(s->Save());
+    TDocumentSession::AvailableSpaceForTests() = nullptr;
+}
+
+// A save's failure on the file system is said in the program's words in the
+// user's language, naming the document, never in the engine's text.
+TEST(DocumentSave, FailuresOfTheFileSystemAreSaidInTheProgramsWords) {
+    TDocumentEnv env;
+    const fs::path target = "/data/well.tavix";
+    struct TCase {
+        int Error; // 0: a failure without a system error
+        const char* Key;
+    };
+    for (const TCase& c :
+         {TCase{EROFS, "message7165"}, TCase{ENOSPC, "message7166"}, TCase{EDQUOT, "message7166"},
+          TCase{EACCES, "message7167"}, TCase{ENAMETOOLONG, "message7168"},
+          TCase{ENOENT, "message7169"}, TCase{ELOOP, "message7173"}, TCase{0, "message7170"}}) {
+        const std::string engine =
+            "the document could not be saved to " + target.string() +
+            ": cannot create a file beside " + target.string() + ": " +
+            (c.Error ? std::strerror(c.Error) : "Checksum of page 3 does not match");
+        for (const char* language : {"chinese", "english"}) {
+            SCOPED_TRACE(std::string(language) + " " + c.Key);
+            const std::string text = SaveFailureMessage(engine, target, language);
+            std::string expected = GetMessageText(c.Key, language);
+            ASSERT_FALSE(expected.empty());
+            expected.replace(expected.find("%1"), 2, target.string());
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(text.find("cannot create"), std::string::npos);
+        }
+    }
+}
+
+// A copy is an orphan, offered at the next start, only once the session that
+// keeps it is gone: never while its process lives (this one, here), and a copy
+// of an older version that names no owner is one too.
+TEST(DocumentRecovery, OnlyCopiesOfSessionsThatEndedAreOrphans) {
+    TDocumentEnv env;
+    const fs::path well = env.Temp / "well.tavix";
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    s->SaveAs(well);
+    s->DataManager()->BaseData.BaseParams[18].Value = 7;
+    s->SetModified(true);
+    s->SaveRecoveryCopy();
+    EXPECT_TRUE(TDocumentSession::OrphanedRecoveryCopies().empty()) << "its session lives";
+
+    fs::path origin;
+    for (const auto& entry : fs::directory_iterator(TDocumentSession::RecoveryFolder()))
+        if (entry.path().extension() == ".origin")
+            origin = entry.path();
+    ASSERT_FALSE(origin.empty());
+    std::string stamp = ReadFileBytes(origin);
+    const size_t owner = stamp.rfind('\n', stamp.size() - 2) + 1;
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    for (const std::string& by : {std::to_string(gone) + "\n", std::string()}) {
+        SCOPED_TRACE(by.empty() ? "no owner named" : "a process that ended");
+        WriteFileAtomic(origin, stamp.substr(0, owner) + by);
+        const auto orphans = TDocumentSession::OrphanedRecoveryCopies();
+        ASSERT_EQ(orphans.size(), 1u);
+        EXPECT_EQ(orphans[0].Document, fs::weakly_canonical(well));
+        EXPECT_EQ(orphans[0].Written.size(), 19u);
+    }
+}
+
 } // namespace
 } // namespace tavix::test
 
@@ -708,10 +943,24 @@ TEST(DocumentSave, SaveAsOntoADocumentOpenInAnotherProcessIsRefused) {
     } catch (const EDocumentFileError& e) {
         error = e.what();
     }
-    EXPECT_NE(error.find("is open in another window of the program"), std::string::npos) << error;
+    EXPECT_NE(error.find("is open in another program or in another instance of this program"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(ReadBytes(other), before);
     EXPECT_EQ(s->FileName(), mine);
     EXPECT_TRUE(s->IsModified());
+    // Opening it here is refused in the same words.
+    error.clear();
+    try {
+        s->Open(other);
+    } catch (const EDocumentInUse& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("is open in another program or in another instance of this program. "
+                         "Close it there first"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(s->FileName(), mine);
     for (const auto& entry : fs::directory_iterator(env.Temp.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
             << entry.path();

@@ -332,7 +332,10 @@ void TTinyDBFileIO::WriteImage(const std::string& targetName) {
         DatabaseError(msg::ClosedDatabase);
     if (BatchDepth_ > 0)
         DatabaseError(msg::GeneralError);
-    const int fd = ::open(targetName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The target is a working copy beside a document: a symbolic link put in
+    // its place is refused, never followed.
+    const int fd =
+        ::open(targetName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         throw EDatabaseError(FormatMessage(msg::CannotWriteFile, targetName) + ": " +
                              std::strerror(errno));

@@ -114,7 +114,11 @@ void TRollbackJournal::Begin(int64_t fileSize) {
 }
 
 void TRollbackJournal::Create() {
-    JournalFd_ = ::open(JournalName_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A new file of our own, never one found in its place: the open removed the
+    // file's own journal, so anything there now (a symbolic link above all) was
+    // put there by someone else and is neither followed nor overwritten.
+    JournalFd_ =
+        ::open(JournalName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (JournalFd_ < 0)
         Fail("creating the journal", JournalName_);
     uint8_t head[kHeaderSize] = {};
@@ -198,9 +202,16 @@ void TRollbackJournal::Rollback() {
 
 bool TRollbackJournal::Recover(const std::string& fileName, int fd) {
     const std::string name = JournalName(fileName);
-    int jfd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a journal this engine wrote is a plain file; a symbolic link in its
+    // place is not followed and is left where it is (the next step refuses it).
+    int jfd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (jfd < 0)
         return false;
+    struct stat kind {};
+    if (::fstat(jfd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+        ::close(jfd);
+        return false;
+    }
     struct TCloser {
         int Fd;
         ~TCloser() { ::close(Fd); }

@@ -242,3 +242,47 @@ TEST(Journal, RenameAndCompactionKeepTheFileLocked) {
     EXPECT_EQ(RowCount(j.Db), 501);
     EXPECT_TRUE(j.Db.Check().Ok());
 }
+
+// Files the engine makes beside a database are never reached through a symbolic
+// link put in their place: a journal name that is a link makes the step fail
+// with nothing written anywhere (the link's target keeps its bytes, the file
+// stays as it was), and a copy written onto a link is refused the same way.
+TEST(Journal, ASymbolicLinkInTheJournalsOrACopysPlaceIsNotFollowed) {
+    tavix::test::TTempDir dir;
+    const std::string path = (dir / "db.tavix").string();
+    MakeTable(path, 200);
+    const std::string victim = (dir / "victim.txt").string();
+    const std::vector<uint8_t> kept = {'k', 'e', 'e', 'p'};
+    WriteAll(victim, kept);
+    const std::vector<uint8_t> before = ReadAll(path);
+
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to no file" : "a link to a file");
+        const std::string target = dangling ? (dir / "nothing").string() : victim;
+        fs::create_symlink(target, JournalName(path));
+        {
+            TJournaled j(path);
+            std::string error;
+            try {
+                TBatchScope batch(j.Db);
+                BigStep(j.Db, 100000, 50);
+                batch.Commit();
+            } catch (const EDatabaseError& e) {
+                error = e.what();
+            }
+            EXPECT_NE(error.find("journal"), std::string::npos) << error;
+            EXPECT_EQ(RowCount(j.Db), 200);
+        }
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(ReadAll(victim), kept);
+        EXPECT_FALSE(fs::exists(dir / "nothing"));
+        EXPECT_TRUE(fs::is_symlink(JournalName(path))) << "left for the user to see";
+        fs::remove(JournalName(path));
+    }
+
+    const std::string copy = (dir / ".db.tavix.saving-AAAAAA").string();
+    fs::create_symlink(victim, copy);
+    TJournaled j(path);
+    EXPECT_THROW(j.Db.WriteImage(copy), EDatabaseError);
+    EXPECT_EQ(ReadAll(victim), kept);
+}

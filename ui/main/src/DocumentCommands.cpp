@@ -222,6 +222,43 @@ bool TDocumentCommands::OpenByName(const fs::path& fileName) {
     return LoadChecked(fileName);
 }
 
+bool TDocumentCommands::OfferKeptChanges() {
+    const auto kept = Document_.OrphanedKeptChanges();
+    if (kept.empty()) {
+        return false;
+    }
+    const auto& [file, written] = kept.front();
+    std::string text = Text("message7174");
+    for (const auto& [hole, value] :
+         {std::pair<std::string, std::string>{"%1", file.string()}, {"%2", written}}) {
+        if (const size_t at = text.find(hole); at != std::string::npos) {
+            text.replace(at, hole.size(), value);
+        }
+    }
+    switch (Prompt_.AskYesNoCancel(Text("message1"), text)) {
+    case TPromptAnswer::Cancel:
+        return false;
+    case TPromptAnswer::No:
+        Document_.DropKeptChanges(file);
+        return false;
+    case TPromptAnswer::Yes:
+        break;
+    }
+    if (OfferToSave() == TGoOn::Stop || !ReleaseDocument()) {
+        return false;
+    }
+    std::string error;
+    const bool ok = Document_.OpenWithKeptChanges(file, error);
+    Changed();
+    if (ok && OnDocumentOpened) {
+        OnDocumentOpened();
+    }
+    if (!ok) {
+        ReportFailure(Text("message6") + "\n" + file.string() + "\n\n" + error);
+    }
+    return ok;
+}
+
 bool TDocumentCommands::Close() {
     if (!Document_.IsOpen()) {
         return true;

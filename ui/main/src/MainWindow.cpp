@@ -929,6 +929,9 @@ fs::path TMainFrm::ProgramFolder() const {
 std::unique_ptr<QWidget> TMainFrm::MakeWindow(std::string_view className) {
     try {
         return Windows_->Create(className, {this, Session_, Dm_, this});
+    } catch (const EWindowDeclined&) {
+        // The user said No on the way: the windows stay as they were.
+        return nullptr;
     } catch (const std::exception& e) {
         // A window that cannot be made (its document data refused, say) is
         // reported here: nothing may leave a command's handler.

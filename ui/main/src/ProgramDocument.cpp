@@ -9,6 +9,14 @@
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/ModelCodeConversion.h"
 
+#include "tavix/core/DmMain.h"
+#include "tavix/core/PythonBridge.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <chrono>
+
 namespace tavix {
 
 TProgramDocument::TProgramDocument(const TdmMain& dm, TdmModel* python)
@@ -38,6 +46,7 @@ TProgramDocument::TProgramDocument(const TdmMain& dm, TdmModel* python)
 }
 
 TProgramDocument::~TProgramDocument() {
+    RecoveryTimer_.reset();
     if (Window_) {
         Window_->ShowAnalysisPlots(nullptr);
         Window_->SetAnalysisCharts(nullptr);
@@ -69,8 +78,40 @@ void TProgramDocument::ReplaceCharts() {
     Window_->ShowAnalysisPlots(Charts_.get());
 }
 
+void TProgramDocument::KeepRecoveryCopy() {
+    if (!Session_.IsOpen() || !Session_.IsModified()) {
+        CopiedAt_ = -1;
+        return;
+    }
+    // A modal window may hold the document half changed (or a worker of it
+    // read it): the copy waits until it is closed.
+    if (QApplication::activeModalWidget())
+        return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (CopiedAt_ >= 0 && now - CopiedAt_ < RecoveryCopySeconds)
+        return;
+    CopiedAt_ = now;
+    try {
+        Session_.SaveRecoveryCopy();
+    } catch (const std::exception& e) {
+        // Said in the log only: the user's work goes on, and the next attempt
+        // comes with the next period.
+        const TdmMain* main = TdmMain::Instance();
+        AppendPythonLog(main && !main->DataFolder.empty() ? main->DataFolder / "log.txt"
+                                                          : PythonLogFileName(),
+                        std::string("keeping the recovery copy: ") + e.what());
+    }
+}
+
 void TProgramDocument::Attach(TMainFrm& window) {
     Window_ = &window;
+    // Checked every two seconds: the first copy of new changes follows them
+    // soon, the next ones every RecoveryCopySeconds.
+    RecoveryTimer_ = std::make_unique<QTimer>();
+    RecoveryTimer_->setInterval(2000);
+    QObject::connect(RecoveryTimer_.get(), &QTimer::timeout, [this] { KeepRecoveryCopy(); });
+    RecoveryTimer_->start();
     ReplaceCharts();
     window.SetDocumentSession(&Session_);
     window.SetRecentFiles(RecentFiles_.get());

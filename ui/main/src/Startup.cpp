@@ -330,6 +330,11 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
                 window->OpenDocumentByName(path);
             }
         }
+        // Changes that a run which died kept are offered when no document was
+        // asked for (one that was is offered its own as it opens).
+        if (paths.empty() && window) {
+            window->Commands().OfferKeptChanges();
+        }
         if (raisePending && window) {
             window->RaiseWindow();
         }

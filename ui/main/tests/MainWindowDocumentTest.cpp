@@ -10,9 +10,14 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/PythonBridge.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/tinydb/Database.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -25,10 +30,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -437,6 +444,84 @@ TEST(MainWindowDocument, DamagedDocumentGivesOneMessageInTheUsersLanguage) {
     }
 }
 
+// A document of a newer format is refused with one box in the user's language
+// naming both formats; the document open before stays and the file is as it was.
+TEST(MainWindowDocument, ADocumentOfANewerFormatIsRefusedInTheUsersLanguage) {
+    TProgram p;
+    p.Window->show();
+    ASSERT_TRUE(p.Window->Commands().New());
+    const fs::path newer = p.Folder.Path() / "newer.tavix";
+    p.Session().SaveAs(newer);
+    ASSERT_TRUE(p.Window->Commands().New());
+    {
+        tinydb::TTinySession session("newer-mark");
+        tinydb::TTinyDatabase db(&session);
+        db.SetDatabaseName(newer.string());
+        db.SetFileName(newer.string());
+        db.Open();
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 42, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    const std::string before = ReadFileBytes(newer);
+    for (const std::string language : {"english", "chinese"}) {
+        SCOPED_TRACE(language);
+        p.Window->LanguageMenu_Click(language);
+        std::vector<QString> boxes;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->Label()->text());
+                box->reject();
+            }
+        });
+        poll.start(5);
+        p.Window->OpenDocumentByName(QString::fromStdString(newer.string()));
+        poll.stop();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string text = boxes[0].toStdString();
+        const std::string formats =
+            language == "english" ? "(document format 42); this version reads formats up to " +
+                                        std::to_string(kDocumentLayoutVersion) + "."
+                                  : "（文档格式 42），本版本只能读取格式 " +
+                                        std::to_string(kDocumentLayoutVersion) + " 及以下";
+        EXPECT_NE(text.find(formats), std::string::npos) << text;
+        EXPECT_EQ(p.Session().FileName().filename(), "Default.tavix");
+        EXPECT_EQ(ReadFileBytes(newer), before);
+    }
+}
+
+// A save that the file system refuses is said in the program's words in the
+// user's language; the engine's own text goes to the program's log.
+TEST(MainWindowDocument, ASaveTheFileSystemRefusesIsSaidInTheUsersLanguage) {
+    for (const std::string language : {"english", "chinese"}) {
+        SCOPED_TRACE(language);
+        TProgram p;
+        p.Window->LanguageMenu_Click(language);
+        p.Window->show();
+        ASSERT_TRUE(p.Window->Commands().New());
+        const fs::path target = p.Folder.Path() / "no such folder" / "well.tavix";
+        QueueFileDialogAnswer(target);
+        std::vector<QString> boxes;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->Label()->text());
+                box->reject();
+            }
+        });
+        poll.start(5);
+        EXPECT_FALSE(p.Window->Commands().SaveAs());
+        poll.stop();
+        ASSERT_EQ(boxes.size(), 1u);
+        std::string expected = GetMessageText("message7169", language);
+        expected.replace(expected.find("%1"), 2, target.string());
+        EXPECT_EQ(boxes[0].toStdString(), expected);
+        EXPECT_NE(ReadFileBytes(p.Main->DataFolder / "log.txt").find("No such file or directory"),
+                  std::string::npos);
+    }
+}
+
 // A fresh home starts in Chinese on a Chinese system, in English on any other
 // (another language, the C locale, none set).
 TEST(MainWindowDocument, FreshHomeStartsInTheSystemsLanguage) {
@@ -578,4 +663,80 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
         menu.push_back(item->data().toString().toStdString());
     }
     EXPECT_EQ(menu, (std::vector<std::string>{"chinese", "english"}));
+}
+
+// Save As through the real file dialog takes a typed name whole: double and
+// single quotes, spaces and Chinese name the file that is written, in the
+// folder the dialog shows; a quoted name in a folder that does not exist is
+// refused with the reason, in the user's language, and nothing is written.
+TEST(MainWindowDocument, SaveAsTakesATypedNameWhole) {
+    struct TCase {
+        std::string Typed;
+        std::string Saved; // empty: refused
+    };
+    const std::vector<TCase> cases = {
+        {"井 A \"q\" 'x' 测试.tavix", "井 A \"q\" 'x' 测试.tavix"},
+        {"\"quoted\"", "\"quoted\".tavix"},
+        {"井 A 测试", "井 A 测试.tavix"},
+        {"no such folder/\"q\".tavix", ""},
+    };
+    for (const std::string language : {"english", "chinese"}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(language + ": " + c.Typed);
+            TProgram p;
+            p.Window->LanguageMenu_Click(language);
+            p.Window->show();
+            ASSERT_TRUE(p.Window->Commands().New());
+            const fs::path folder = p.Folder.Path() / language;
+            fs::create_directories(folder);
+            std::vector<QString> boxes;
+            bool typed = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* box = qobject_cast<Tzzmessagebox*>(modal)) {
+                    boxes.push_back(box->Label()->text());
+                    box->reject();
+                    // The dialog stays open after a refusal: cancel it.
+                    QTimer::singleShot(0, [] {
+                        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                            d->reject();
+                    });
+                } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !typed) {
+                    typed = true;
+                    // Typed outside the poll, whose timer waits while a box it
+                    // raises is open.
+                    QTimer::singleShot(0, dialog, [&, dialog] {
+                        dialog->setDirectory(QString::fromStdString(folder.string()));
+                        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        ASSERT_NE(edit, nullptr);
+                        edit->setText(QString::fromStdString(c.Typed));
+                        QTest::keyClick(edit, Qt::Key_Return);
+                    });
+                }
+            });
+            poll.start(5);
+            const bool saved = p.Window->Commands().SaveAs();
+            poll.stop();
+
+            std::vector<std::string> written;
+            for (const auto& entry : fs::recursive_directory_iterator(p.Folder.Path()))
+                if (entry.path().extension() == ".tavix" && entry.path().parent_path() == folder)
+                    written.push_back(entry.path().filename().string());
+            if (c.Saved.empty()) {
+                EXPECT_FALSE(saved);
+                EXPECT_TRUE(written.empty());
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_TRUE(boxes[0].startsWith(
+                    QString::fromStdString(GetMessageText("message7161", language))))
+                    << boxes[0].toStdString();
+                EXPECT_EQ(p.Session().FileName().filename(), "Default.tavix");
+                continue;
+            }
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(written, std::vector<std::string>{c.Saved});
+            EXPECT_EQ(p.Session().FileName(), folder / c.Saved);
+        }
+    }
 }

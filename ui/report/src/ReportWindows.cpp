@@ -178,6 +178,10 @@ void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connecti
                 presenter->InitReportWindow(
                     ReportSetupOf(c.Main ? c.Main->Analysis().ReportKind : 1, ActiveLanguage()));
                 presenter->ExportReport(preview);
+                // No export window: the user declined the question about the
+                // unwritten sections (or the presenter said why it cannot go on).
+                if (!form)
+                    throw EWindowDeclined();
                 return form;
             });
     }

@@ -237,6 +237,32 @@ TEST_F(TDocumentReportTest, TheRegisteredWindowsWriteTheDocumentsReports) {
     }
 }
 
+// Declining the question about unwritten sections makes no export window and
+// is no error: the registry's caller is told the window was declined, in each
+// language the question is asked in.
+TEST_F(TDocumentReportTest, DecliningTheUnwrittenSectionsQuestionMakesNoWindowAndNoError) {
+    test::TScopedTavixHome home(Folder.Path() / "home");
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        Main->Language = language;
+        std::vector<std::string> asked;
+        TWindowRegistry registry;
+        RegisterReportWindows(registry, {}, [&](const std::string& text) {
+            asked.push_back(text);
+            return false;
+        });
+        for (const char* name : {"TS_ProgressFrm", "TS_PreviewProgressFrm"}) {
+            asked.clear();
+            EXPECT_THROW(registry.Create(name, {nullptr, &Session, Main.get(), nullptr}),
+                         EWindowDeclined)
+                << name;
+            ASSERT_EQ(asked.size(), 1u) << name;
+            EXPECT_EQ(asked[0].rfind(GetMessageText("message4325", language), 0), 0u) << asked[0];
+        }
+    }
+    Main->Language = "chinese";
+}
+
 // The test data in the appendix is a choice of the export window: ticked unless a
 // record holds more than 500 points, kept in the user's Additional_Info.ini with
 // the report's other export choices, and each appendix table's caption says how

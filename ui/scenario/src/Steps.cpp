@@ -1109,6 +1109,21 @@ void Kill(TScreenshotRun&, const TScenarioStep& step) {
     ::raise(SIGKILL);
 }
 
+std::string ReadWait(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 1 || !object["wait"].is_number() || object["wait"].get<double>() <= 0 ||
+        object["wait"].get<double>() > 60) {
+        return "a wait is {\"wait\": SECONDS}, more than 0 and at most 60";
+    }
+    step.Fields = object;
+    return {};
+}
+
+// {"wait": SECONDS}: the program left to itself for that long, as a user who
+// pauses leaves it (what it does on its own clock happens meanwhile).
+void Wait(TScreenshotRun& run, const TScenarioStep& step) {
+    run.Next(static_cast<int>(step.Fields["wait"].get<double>() * 1000));
+}
+
 std::string ReadPicture(const json& object, const TStepReading&, TScenarioStep& step) {
     if (object.size() != 1 || !object["picture"].is_string()) {
         return "a picture needs a name: {\"picture\": NAME}";
@@ -1321,6 +1336,7 @@ const std::vector<TStepKind>& StepKinds() {
         // Written as objects, in the order a step's key is looked for.
         {"answer-file", ReadAnswer, QueueAnswer},
         {"kill", ReadKill, Kill},
+        {"wait", ReadWait, Wait},
         {"picture", ReadPicture, KeepPicture},
         {"shortcut", ReadShortcut, PressShortcut},
         {"close-window", ReadCloseWindow, CloseActiveWindow},

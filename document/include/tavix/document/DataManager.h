@@ -20,7 +20,7 @@
 // document came from as it was. The document's
 // file stays open and locked throughout, and the new file is locked before it
 // takes the target's name. A target that another open holds (the document open
-// in another window of the program) is refused before anything is written.
+// in another instance of the program or another program) is refused before anything is written.
 
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/StraightLineWellData.h"
@@ -41,6 +41,13 @@
 #include <vector>
 
 namespace tavix {
+
+// A document refused because another open holds it (another instance of the
+// program or another program); the text is the user's, in the session's language.
+class EDocumentInUse : public EDocumentFileError {
+public:
+    using EDocumentFileError::EDocumentFileError;
+};
 
 class TModel;
 struct TModelCreation;
@@ -258,12 +265,24 @@ public:
     // Opens fileName as Open does, with the document its recovery copy holds:
     // the file stays as it is until a save, and the document counts as changed.
     void OpenRecovered(const std::filesystem::path& fileName);
+    // The copies whose session ended without closing its document (the program
+    // died: a crash, a kill, the system's end) and whose document is still the
+    // file the copy was made from, the latest first; a copy of a session still
+    // running (its process is alive) is none of them.
+    struct TOrphanedCopy {
+        std::filesystem::path Document;
+        std::string Written;
+    };
+    static std::vector<TOrphanedCopy> OrphanedRecoveryCopies();
     // Drops the recovery copy of fileName's document, if there is one.
     static void DiscardRecoveryCopy(const std::filesystem::path& fileName) noexcept;
 
     // For the crash tests only: a deliberately broken save that renames the
     // working copy into place before writing into it.
     static bool& RenameBeforeWritingForTests();
+    // For the tests only: the free bytes a save finds in a folder, in place of
+    // the file system's figure.
+    static std::function<uint64_t(const std::filesystem::path&)>& AvailableSpaceForTests();
     // Frees the open document without saving.
     void Close();
 
@@ -276,7 +295,7 @@ private:
     void OpenFile(const std::filesystem::path& fileName, const std::filesystem::path* content);
     void WriteDocument(TDataManager& document, TAbstractTavixFile& file);
     bool HoldsFile(const std::filesystem::path& fileName) const;
-    std::string InUseText(const std::filesystem::path& fileName) const;
+    std::string InUseText(const std::filesystem::path& fileName, bool opening) const;
     std::unique_ptr<TDataManager> Load(const std::filesystem::path& fileName);
     void Install(std::unique_ptr<TDataManager> document);
     // The current model of a document being opened, with its flow segments,
@@ -301,6 +320,19 @@ std::string DocumentFieldName(std::string_view table, std::string_view column,
 // The user's text of a save refused for a text too long for its field: the
 // field's name, its limit and the text's length in characters (message5900).
 std::string TextTooLongMessage(const ETextTooLong& error, std::string_view language);
+// The user's text of a document refused for its newer layout: the document's
+// format number and the newest this version reads (message7163).
+std::string NewerDocumentMessage(const ENewerDocument& error, std::string_view language);
+// The user's text of a save that failed on the file system: the program's own
+// reason for the failure the engine's text names (a read-only disk, a full one,
+// no permission, a name too long, a missing folder, a file planted in a working
+// file's place), and a general one otherwise, naming the target (message7165 to
+// message7173). The engine's text goes to the log, not to the user.
+std::string SaveFailureMessage(std::string_view engineText, const std::filesystem::path& target,
+                               std::string_view language);
+// The user's text of a save refused for want of room on the disk: the room the
+// save needs, the folder and the room it has, in MB (message7164).
+std::string NoRoomToSaveMessage(const ENoRoomToSave& error, std::string_view language);
 // The same text for a limit met at the field as the user types (message5901).
 std::string FieldLimitMessage(std::string_view table, std::string_view column, int limit,
                               std::string_view language);

@@ -1,8 +1,9 @@
 #pragma once
 // The documents last saved or opened, most recent first, kept across runs in the
 // per-user config.ini, section [RecentFile], keys Recent0, Recent1 ... in list
-// order. The main window creates one list per run, sets OnChange to rebuild its
-// menu, and frees it on exit (which writes the section).
+// order. The main window creates one list per run and sets OnChange to rebuild
+// its menu; every change writes the section at once (a run that dies keeps the
+// list), and so does the exit.
 //
 // Paths are compared exactly: the file system is case-sensitive, so two names
 // that differ only in the case of a letter are two documents.
@@ -25,7 +26,7 @@ public:
     TRecentFileManager& operator=(const TRecentFileManager&) = delete;
 
     int MaxCount = 10; // names AddFile keeps
-    // Fired after every change; may be unset.
+    // Fired after every change (the section written first); may be unset.
     std::function<void(TRecentFileManager&)> OnChange;
 
     // Moves or inserts the path to the top; the oldest beyond MaxCount drop out.

@@ -41,6 +41,34 @@ public:
     using ETavixError::ETavixError;
 };
 
+// A document written by a newer version of the program: its layout mark is above
+// the one this version writes. Its tables may hold columns this version does not
+// know, so it is not read (a save would write this version's layout under the
+// newer mark and drop them).
+class ENewerDocument : public EDocumentFileError {
+public:
+    ENewerDocument(std::string file, int stored, int current);
+    int Stored() const { return Stored_; }
+    int Current() const { return Current_; }
+
+private:
+    int Stored_, Current_;
+};
+
+// A save refused before it wrote anything: the disk holding the target has less
+// room than the save needs at its peak (bytes).
+class ENoRoomToSave : public EDocumentFileError {
+public:
+    ENoRoomToSave(std::string folder, uint64_t needed, uint64_t available);
+    const std::string& Folder() const { return Folder_; }
+    uint64_t Needed() const { return Needed_; }
+    uint64_t Available() const { return Available_; }
+
+private:
+    std::string Folder_;
+    uint64_t Needed_, Available_;
+};
+
 // A text longer than its column holds. The forms limit their fields to the
 // columns (DocumentTextLimit), so a text the program accepted never raises it;
 // the window that reports it names the field by Table and Column.
@@ -528,6 +556,13 @@ public:
     // The writes waiting in memory since the open, counted by operation; 0 for
     // a file that writes at once.
     virtual uint64_t HeldChanges() const { return 0; }
+    // The size in bytes of the document as it reads now, what waits in memory
+    // included; the file's size for a file that writes at once.
+    virtual int64_t ImageSize() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(FileInformation.FileName, ec);
+        return ec ? 0 : static_cast<int64_t>(size);
+    }
     // HeldChanges when the document last counted as unchanged (the open, a
     // save, or the user's changes given up).
     uint64_t UnchangedAt = 0;
@@ -632,6 +667,7 @@ public:
     virtual void ReadOriginalData(const std::string& name, TTestDataRecord& r) = 0;
     // The cache itself (the analysis data's pending test tables).
     TAryOriginalData& OriginalData() { return OriginalData_; }
+    const TAryOriginalData& OriginalData() const { return OriginalData_; }
 
     // Linked auxiliary tables.
 #define TAVIX_AUX_OPS(Name, Arg)                                                                   \

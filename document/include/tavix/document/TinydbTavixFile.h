@@ -53,6 +53,7 @@ public:
     void WriteCopy(const std::string& target) override;
     void TakeContentOf(const std::string& fileName) override;
     uint64_t HeldChanges() const override;
+    int64_t ImageSize() const override;
     // Another document to read from: a shared lock (refused while a program holds
     // the file for writing), no journal and no upgrade; every write raises. An
     // older layout is read as it is.

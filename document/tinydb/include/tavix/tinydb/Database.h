@@ -96,6 +96,8 @@ public:
     bool Hold() const { return Hold_; }
     // The write operations and batches with writes held since the connect.
     uint64_t HeldSteps() const { return Connected() ? FileIO_->HeldSteps() : 0; }
+    // The size in bytes of the database as it reads now, held writes included.
+    int64_t ImageSize() const { return Connected() ? FileIO_->FileSize() : 0; }
     void WriteImage(const std::string& targetName);
     // Hold mode: the connected database reads as the database in the file
     // imageName from now on (held in memory; the connected file is not

@@ -8,6 +8,7 @@
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MainWindowServices.h"
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,13 @@ struct TWindowContext {
 // Makes one window; the caller owns it. A dialog (a QDialog) is shown modally by
 // the opener; any other window becomes a sub-window of the main window.
 using TWindowFactory = std::function<std::unique_ptr<QWidget>(const TWindowContext& context)>;
+// Raised by a factory whose window the user declined on its way (a question
+// answered No): nothing is shown and nothing is wrong; the caller leaves its
+// windows as they were.
+class EWindowDeclined : public std::exception {
+public:
+    const char* what() const noexcept override { return "the window was declined"; }
+};
 // An operation of a window library that the main window runs by name without
 // linking it (the curve exports of the analysis tool bars): it asks, computes
 // and reports on its own.

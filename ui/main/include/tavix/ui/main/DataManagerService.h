@@ -33,6 +33,7 @@ public:
     std::optional<std::string> KeptChangesOf(const std::filesystem::path& fileName) const override;
     bool OpenWithKeptChanges(const std::filesystem::path& fileName, std::string& error) override;
     void DropKeptChanges(const std::filesystem::path& fileName) override;
+    std::vector<std::pair<std::filesystem::path, std::string>> OrphanedKeptChanges() const override;
 
     TDocumentSession& Session() { return Session_; }
     // Called after New or Open put another document in place, and after Close.

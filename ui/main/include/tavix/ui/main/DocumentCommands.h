@@ -27,6 +27,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tavix {
 
@@ -66,6 +68,11 @@ public:
         return Open(fileName, error);
     }
     virtual void DropKeptChanges(const std::filesystem::path&) {}
+    // The documents whose changes a run of the program that died kept (the
+    // latest first): the document and when its changes were kept.
+    virtual std::vector<std::pair<std::filesystem::path, std::string>> OrphanedKeptChanges() const {
+        return {};
+    }
 };
 
 enum class TPromptAnswer { Yes, No, Cancel };
@@ -110,6 +117,11 @@ public:
     bool New();
     bool Open();
     bool OpenByName(const std::filesystem::path& fileName);
+    // At the start: the latest document whose unsaved changes a run that died
+    // kept is offered (message7174). Yes opens it with them (unsaved), No drops
+    // them, Cancel keeps them for when that document is opened next. True when
+    // the document was opened.
+    bool OfferKeptChanges();
     bool Save();
     bool SaveAs();
     bool Close();

@@ -13,6 +13,7 @@
 #include "tavix/ui/main/DataManagerService.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -46,6 +47,13 @@ public:
     // changes reach the document, the windows it opens get the session.
     void Attach(TMainFrm& window);
 
+    // Keeps the open document's unsaved changes against the death of the
+    // program: while it has changes, a recovery copy is written soon after the
+    // first and then every RecoveryCopySeconds; a save or a close drops it. Written here, on the
+    // window's thread, never while a modal window works on the document.
+    void KeepRecoveryCopy();
+    static constexpr int RecoveryCopySeconds = 60;
+
 private:
     // A new chart series manager for the document now open, handed to the window.
     void ReplaceCharts();
@@ -54,6 +62,10 @@ private:
     // after a unit change the flow segments are fitted again.
     void RedrawInSettings(bool unitsChanged);
 
+    std::unique_ptr<QTimer> RecoveryTimer_;
+    // When the last copy was written (steady clock, s) and of which changes;
+    // -1: none since the document was last unchanged.
+    double CopiedAt_ = -1;
     TModelFactory Factory_;
     TDocumentSession Session_;
     std::unique_ptr<TRecentFileManager> RecentFiles_;
