@@ -300,7 +300,11 @@ bool TLanguageFrm::StopForRefusedField() {
             continue;
         }
         const std::string language = ActiveLanguage();
-        ShowMessageDialog(this, GetMessageText("message5921", language),
+        // The field's own refusal when it said one (the field, the value and
+        // its range), else the general one.
+        const QString said = field->property("tavixRefusal").toString();
+        ShowMessageDialog(this,
+                          said.isEmpty() ? GetMessageText("message5921", language) : ToUtf8(said),
                           GetMessageText("message1", language), language, "MB_OK");
         if (field->focusPolicy() != Qt::NoFocus) {
             field->setFocus();

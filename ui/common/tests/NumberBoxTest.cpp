@@ -5,8 +5,10 @@
 #include "GuiTestSupport.h"
 
 #include "tavix/ui/common/BaseDialog.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
+#include "tavix/ui/common/QtText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -257,22 +259,15 @@ TEST(NumberBox, AFieldOfAQuantityRefusesAValueBeyondItsRangeNamingTheRange) {
         layout->addRow(QStringLiteral("Average reservoir pressure:"), box);
         box->setValue(30);
         form.show();
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            // The refusal's box, shown once the edit has ended.
-            QTimer::singleShot(0, [&] {
-                if (auto* message =
-                        qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
-                    shown = message->Label()->text();
-                    message->reject();
-                }
-            });
-        });
         box->setFocus();
         box->Edit()->selectAll();
         QTest::keyClicks(box->Edit(), QString::fromLatin1(text));
         QTest::keyClick(box, Qt::Key_Return);
         QApplication::processEvents();
+        // The refusal is said at the field, in no message box.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const QString shown = box->property("tavixRefusal").toString();
+        EXPECT_EQ(box->toolTip(), shown);
         if (taken) {
             EXPECT_EQ(box->value(), TNumberBox::ReadNumber(QString::fromLatin1(text)).value());
             EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
@@ -335,6 +330,60 @@ TEST(NumberBox, AFieldWithAUnitTakesFieldValuesAndRefusesInTheUnitShown) {
     EXPECT_NEAR(box->value(), 3626 / 145.0377, 1e-12);
     EXPECT_DOUBLE_EQ(box->maximum(), 200);
     TNumberBox::ShowRefusals = true;
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// A porosity of 1.5, then Tab and the thickness typed at once: the porosity is
+// refused at its field (red, its tool tip naming the field, the value, the
+// range and the unit, in the chosen language) without a message box, so every
+// key typed next reaches the thickness; nothing else of the form changes.
+TEST(NumberBox, ARefusalSaysItselfAtTheFieldAndTheKeysTypedNextAreKept) {
+    test::TestApplication();
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* porosity = new TNumberBox(&form);
+    auto* thickness = new TNumberBox(&form);
+    porosity->SetQuantity(TQuantity::Fraction);
+    thickness->SetQuantity(TQuantity::Length);
+    porosity->setToolTip(QStringLiteral("the form's own hint"));
+    layout->addRow(QStringLiteral("Porosity:"), porosity);
+    layout->addRow(QStringLiteral("Thickness:"), thickness);
+    porosity->setValue(0.2);
+    thickness->setValue(10);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    porosity->setFocus();
+    porosity->Edit()->selectAll();
+    QTest::keyClicks(porosity->Edit(), QStringLiteral("1.5"));
+    QTest::keyClick(porosity->Edit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box takes the keys";
+    ASSERT_TRUE(thickness->hasFocus());
+    thickness->Edit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(thickness->value(), 12) << "the keys after the refusal reached the next field";
+    EXPECT_EQ(porosity->value(), 0.2);
+    EXPECT_TRUE(porosity->IsRefused());
+    EXPECT_EQ(porosity->toolTip(), ToQString(porosity->RefusalText("1.5", ActiveLanguage())));
+    // The refusal in both languages: the field, the value, the range.
+    const std::pair<const char*, const char*> said[] = {
+        {"english", "Porosity: 1.5 lies outside the field's range, 0 to 1"},
+        {"chinese", "Porosity：1.5 超出该项的取值范围（0 至 1）"}};
+    for (const auto& [language, text] : said) {
+        EXPECT_NE(porosity->RefusalText("1.5", language).find(text), std::string::npos)
+            << porosity->RefusalText("1.5", language);
+    }
+    // A value taken clears the mark and gives the form's hint back.
+    porosity->SetInternalValue(0.25);
+    EXPECT_FALSE(porosity->IsRefused());
+    EXPECT_EQ(porosity->toolTip(), QStringLiteral("the form's own hint"));
 }
 
 } // namespace
