@@ -251,7 +251,9 @@ std::optional<std::string> TRateHistoryEditor::CellRefusal(int column,
     if (!range) {
         return std::nullopt;
     }
-    const double a = shown(range->Min);
+    // Times count from the test's start: a flow before it (a shut-in after T
+    // hours of flow) is negative.
+    const double a = column == rcTime ? -range->Max : shown(range->Min);
     const double b = shown(range->Max);
     const double least = std::min(a, b);
     const double most = std::max(a, b);

@@ -74,7 +74,8 @@ public:
     // ---- Editing (rows from 0)
     // The refusal of a typed time, rate or pressure: a text that is no finite
     // number, or a number outside its quantity's physical range
-    // (PhysicalRanges.h) in the unit the column shows. The text names the
+    // (PhysicalRanges.h) in the unit the column shows (a time may be as far
+    // before the test's start as after it). The text names the
     // column, the value, the range and the unit; nothing for a text the cell
     // takes, and for the other columns.
     std::optional<std::string> CellRefusal(int column, const std::string& text) const;
