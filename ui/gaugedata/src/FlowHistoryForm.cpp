@@ -250,7 +250,12 @@ TFlowHistoryForm::TFlowHistoryForm(TDocumentSession* session, IMainWindow* main,
     resize(620, 460);
 }
 
-TFlowHistoryForm::~TFlowHistoryForm() = default;
+TFlowHistoryForm::~TFlowHistoryForm() {
+    // The grid and its model read the editor until they go (a cell still in
+    // edit asks for the captions while the window hides): they go first.
+    delete Tree_;
+    delete Model_;
+}
 
 QPushButton* TFlowHistoryForm::Button(const char* objectName) const {
     return findChild<QPushButton*>(QString::fromLatin1(objectName));
