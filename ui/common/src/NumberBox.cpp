@@ -280,14 +280,15 @@ std::string TNumberBox::RefusalText(const QString& text, const std::string& lang
     const QString field = FieldName();
     const QString old = NumberText(value()) + unit;
     // <field>: <text> lies outside <least> to <most> <unit> ...; or
-    // <field>: "<text>" cannot be read ...; the value stays <old> <unit>.
+    // <field>: "<text>" is not a number; ... <least> to <most> <unit>; the
+    // value stays <old> <unit>.
     if (ReadNumber(text, locale())) {
         return ToUtf8(
             ToQString(GetMessageText("message5134", language))
                 .arg(field, text, NumberText(minimum()), NumberText(maximum()) + unit, old));
     }
-    return ToUtf8(field + QStringLiteral(": \"") + text + QStringLiteral("\"") +
-                  ToQString(GetMessageText("message4701", language)) + old);
+    return ToUtf8(ToQString(GetMessageText("message6933", language))
+                      .arg(field, text, NumberText(minimum()), NumberText(maximum()) + unit, old));
 }
 
 bool TNumberBox::EndEdit() {

@@ -338,52 +338,73 @@ TEST(NumberBox, AFieldWithAUnitTakesFieldValuesAndRefusesInTheUnitShown) {
 namespace tavix {
 namespace {
 
-// A porosity of 1.5, then Tab and the thickness typed at once: the porosity is
-// refused at its field (red, its tool tip naming the field, the value, the
-// range and the unit, in the chosen language) without a message box, so every
-// key typed next reaches the thickness; nothing else of the form changes.
+// Absurd values typed into the number fields of a form, each followed at once
+// by Tab and more typing: each is refused at its field (red, its tool tip
+// naming the field, the value, the range and the unit) without a message box,
+// so every key typed next reaches the next field; the field keeps its value,
+// and nothing else of the form changes.
 TEST(NumberBox, ARefusalSaysItselfAtTheFieldAndTheKeysTypedNextAreKept) {
     test::TestApplication();
-    QWidget form;
-    auto* layout = new QFormLayout(&form);
-    auto* porosity = new TNumberBox(&form);
-    auto* thickness = new TNumberBox(&form);
-    porosity->SetQuantity(TQuantity::Fraction);
-    thickness->SetQuantity(TQuantity::Length);
-    porosity->setToolTip(QStringLiteral("the form's own hint"));
-    layout->addRow(QStringLiteral("Porosity:"), porosity);
-    layout->addRow(QStringLiteral("Thickness:"), thickness);
-    porosity->setValue(0.2);
-    thickness->setValue(10);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    porosity->setFocus();
-    porosity->Edit()->selectAll();
-    QTest::keyClicks(porosity->Edit(), QStringLiteral("1.5"));
-    QTest::keyClick(porosity->Edit(), Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box takes the keys";
-    ASSERT_TRUE(thickness->hasFocus());
-    thickness->Edit()->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(thickness->value(), 12) << "the keys after the refusal reached the next field";
-    EXPECT_EQ(porosity->value(), 0.2);
-    EXPECT_TRUE(porosity->IsRefused());
-    EXPECT_EQ(porosity->toolTip(), ToQString(porosity->RefusalText("1.5", ActiveLanguage())));
-    // The refusal in both languages: the field, the value, the range.
-    const std::pair<const char*, const char*> said[] = {
-        {"english", "Porosity: 1.5 lies outside the field's range, 0 to 1"},
-        {"chinese", "Porosity：1.5 超出该项的取值范围（0 至 1）"}};
-    for (const auto& [language, text] : said) {
-        EXPECT_NE(porosity->RefusalText("1.5", language).find(text), std::string::npos)
-            << porosity->RefusalText("1.5", language);
+    struct TCase {
+        const char* Caption;
+        TQuantity Quantity;
+        double Old;
+        const char* Typed;
+        const char* Range; // as the English refusal says it
+    };
+    const TCase cases[] = {
+        {"Porosity", TQuantity::Fraction, 0.2, "1.5", "0 to 1"},
+        {"Thickness", TQuantity::Length, 10, "-5", "0 to 100000 m"},
+        {"Rate", TQuantity::Rate, 50, "1e15", "-100000000 to 100000000 m3/d"},
+        {"Time", TQuantity::Time, 24, "1e30", "0 to 1000000 h"},
+        {"Pressure", TQuantity::Pressure, 25, "NaN", "MPa"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        QWidget form;
+        auto* layout = new QFormLayout(&form);
+        auto* field = new TNumberBox(&form);
+        auto* next = new TNumberBox(&form);
+        field->SetQuantity(c.Quantity);
+        next->SetQuantity(TQuantity::Length);
+        field->setToolTip(QStringLiteral("the form's own hint"));
+        layout->addRow(QString::fromLatin1(c.Caption) + QStringLiteral(":"), field);
+        layout->addRow(QStringLiteral("Next:"), next);
+        field->setValue(c.Old);
+        next->setValue(10);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        field->setFocus();
+        field->Edit()->selectAll();
+        QTest::keyClicks(field->Edit(), QString::fromLatin1(c.Typed));
+        QTest::keyClick(field->Edit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box takes the keys";
+        ASSERT_TRUE(next->hasFocus());
+        next->Edit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(next->value(), 12) << "the keys after the refusal reached the next field";
+        EXPECT_EQ(field->value(), c.Old);
+        EXPECT_TRUE(field->IsRefused());
+        const QString said = field->toolTip();
+        EXPECT_EQ(said,
+                  ToQString(field->RefusalText(QString::fromLatin1(c.Typed), ActiveLanguage())));
+        // The refusal in both languages: the field, the value, the range, the unit.
+        for (const char* language : {"english", "chinese"}) {
+            const std::string text = field->RefusalText(QString::fromLatin1(c.Typed), language);
+            EXPECT_EQ(text.rfind(c.Caption, 0), 0u) << text;
+            EXPECT_NE(text.find(c.Typed), std::string::npos) << text;
+            if (std::string(language) == "english") {
+                EXPECT_NE(text.find(c.Range), std::string::npos) << text;
+            }
+        }
+        // A value taken clears the mark and gives the form's hint back.
+        field->SetInternalValue(c.Old);
+        EXPECT_FALSE(field->IsRefused());
+        EXPECT_EQ(field->toolTip(), QStringLiteral("the form's own hint"));
     }
-    // A value taken clears the mark and gives the form's hint back.
-    porosity->SetInternalValue(0.25);
-    EXPECT_FALSE(porosity->IsRefused());
-    EXPECT_EQ(porosity->toolTip(), QStringLiteral("the form's own hint"));
 }
 
 } // namespace
