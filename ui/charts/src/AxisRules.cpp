@@ -34,6 +34,23 @@ TAxisBounds RangeHoldingLineEnd(double lower, double upper, double end) {
     return b;
 }
 
+std::optional<TAxisBounds> HoldableAxisBounds(double minimum, double maximum) {
+    if (!std::isfinite(minimum) || !std::isfinite(maximum)) {
+        return std::nullopt;
+    }
+    constexpr double kLimit = 1e249;
+    TAxisBounds b;
+    b.Minimum = std::clamp(std::min(minimum, maximum), -kLimit, kLimit);
+    b.Maximum = std::clamp(std::max(minimum, maximum), -kLimit, kLimit);
+    const double least = 1e-9 * std::max(std::fabs(b.Minimum), std::fabs(b.Maximum));
+    if (b.Maximum - b.Minimum < least) {
+        const double middle = b.Minimum / 2 + b.Maximum / 2;
+        b.Minimum = middle - least / 2;
+        b.Maximum = middle + least / 2;
+    }
+    return b;
+}
+
 TAxisBounds AxisRangeRule(int labelCount, double minimum, double maximum) {
     TAxisBounds b;
     if (!SameAxisValue(minimum, maximum)) {

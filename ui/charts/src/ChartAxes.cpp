@@ -113,23 +113,35 @@ double TLinearAxisTicker::getTickStep(const QCPRange& range) {
 }
 
 QVector<double> TLinearAxisTicker::createTickVector(double tickStep, const QCPRange& range) {
-    if (!(tickStep > 0) || !std::isfinite(range.size()) || range.size() / tickStep > 1000) {
+    if (!(tickStep > 0) || !std::isfinite(tickStep) || !std::isfinite(range.lower) ||
+        !std::isfinite(range.upper) || range.size() / tickStep > 1000) {
         Step_ = 0;
         return {};
     }
     Step_ = tickStep;
     // Multiples of the step within the range; a multiple a rounding error
-    // beyond an end is that end, so the end labels are never lost.
+    // beyond an end is that end, so the end labels are never lost. The ticks
+    // are counted, not stepped through: far from zero (a range of 1e17 to
+    // 1e17 + 100) k + 1 is k again in doubles, and a loop on k would never end.
     const double eps = 1e-9 * tickStep;
     const double first = std::ceil((range.lower - eps) / tickStep);
     const double last = std::floor((range.upper + eps) / tickStep);
+    const double count = last - first + 1;
+    if (!(count > 0) || count > 1001) {
+        return {};
+    }
     QVector<double> ticks;
-    for (double k = first; k <= last; ++k) {
-        double tick = k * tickStep;
+    ticks.reserve(static_cast<int>(count));
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+        double tick = (first + i) * tickStep;
         if (std::fabs(tick - range.lower) <= eps) {
             tick = range.lower;
         } else if (std::fabs(tick - range.upper) <= eps) {
             tick = range.upper;
+        }
+        // A multiple the doubles cannot tell from the one before is no tick.
+        if (!ticks.isEmpty() && !(tick > ticks.back())) {
+            continue;
         }
         ticks.append(tick);
     }
@@ -383,10 +395,16 @@ int AxisPixelLength(const QCPAxis* axis) {
 // ---- Ranges -----------------------------------------------------------------
 
 void SetChartAxisRange(QCPAxis* axis, int labelCount, double minimum, double maximum) {
-    const TAxisBounds b = AxisRangeRule(labelCount, minimum, maximum);
-    axis->setRange(QCPRange(b.Minimum, b.Maximum));
-    if (b.Increment > 0) {
-        SetAxisIncrement(axis, b.Increment);
+    // Bounds the axis cannot hold are refused (not finite) or brought within
+    // what it can draw.
+    const TAxisBounds rule = AxisRangeRule(labelCount, minimum, maximum);
+    const std::optional<TAxisBounds> held = HoldableAxisBounds(rule.Minimum, rule.Maximum);
+    if (!held) {
+        return;
+    }
+    axis->setRange(QCPRange(held->Minimum, held->Maximum));
+    if (rule.Increment > 0) {
+        SetAxisIncrement(axis, rule.Increment);
     }
 }
 

@@ -225,3 +225,64 @@ TEST(AxisRules, DenseLogAxesHideOddExponentsByTickValue) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// An axis never tries a range it cannot hold: bounds that are not finite are
+// refused, bounds past the drawing's limit clamped, and a range too narrow for
+// the doubles at its magnitude widened about its middle.
+TEST(AxisRules, AnAxisHoldsOnlyARangeItCanDraw) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [lo, hi] : {std::pair{nan, 1.0}, {0.0, inf}, {-inf, inf}, {nan, nan}}) {
+        EXPECT_FALSE(HoldableAxisBounds(lo, hi)) << lo << ".." << hi;
+    }
+    struct TCase {
+        double Lo, Hi, WantLo, WantHi;
+    };
+    const TCase cases[] = {
+        {0, 1e15, 0, 1e15},                         // a large rate: drawn as it is
+        {-3, 7, -3, 7},                             // an ordinary range
+        {-1e300, 1e300, -1e249, 1e249},             // past the drawing's limit
+        {1e17, 1e17 + 100, 1e17 - 5e7, 1e17 + 5e7}, // 1e-9 of 1e17 at least
+    };
+    for (const TCase& c : cases) {
+        const auto b = HoldableAxisBounds(c.Lo, c.Hi);
+        ASSERT_TRUE(b) << c.Lo;
+        EXPECT_DOUBLE_EQ(b->Minimum, c.WantLo) << c.Lo << ".." << c.Hi;
+        EXPECT_DOUBLE_EQ(b->Maximum, c.WantHi) << c.Lo << ".." << c.Hi;
+    }
+}
+
+// The linear ticks of a range far from zero, where k + 1 == k in doubles (a loop
+// stepping k by one never ended and grew its tick list until the program was
+// killed): a bounded list of increasing ticks, each a multiple of the step.
+TEST(AxisRules, TicksFarFromZeroAreFewAndIncreasing) {
+    struct TCase {
+        double Lo, Hi, Increment;
+    };
+    const TCase cases[] = {
+        {1e17, 1e17 + 100, 10}, {1e16, 1e16 + 64, 1}, {-1e18 - 1e3, -1e18, 100}, {0, 1e15, 2e14}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Lo << ".." << c.Hi);
+        TLinearAxisTicker ticker;
+        ticker.SetIncrement(c.Increment);
+        QVector<double> ticks;
+        QVector<QString> labels;
+        ticker.generate(QCPRange(c.Lo, c.Hi), QLocale::c(), 'g', 6, ticks, nullptr, &labels);
+        EXPECT_LE(ticks.size(), 1001);
+        for (int i = 1; i < ticks.size(); ++i) {
+            EXPECT_GT(ticks[i], ticks[i - 1]);
+        }
+    }
+    // 0 to 1e15 by 2e14: 0, 2e14, ... 1e15.
+    TLinearAxisTicker ticker;
+    ticker.SetIncrement(2e14);
+    QVector<double> ticks;
+    ticker.generate(QCPRange(0, 1e15), QLocale::c(), 'g', 6, ticks, nullptr, nullptr);
+    EXPECT_EQ(ticks, (QVector<double>{0, 2e14, 4e14, 6e14, 8e14, 1e15}));
+}
+
+} // namespace
+} // namespace tavix

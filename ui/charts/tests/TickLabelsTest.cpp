@@ -9,6 +9,7 @@
 #include "tavix/ui/charts/ChartAxes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavix {
 namespace {
@@ -65,6 +66,26 @@ TEST_F(TickLabels, FailedRequestsGiveEveryAxisSaneBounds) {
     EXPECT_EQ(chart.yAxis->range().upper, 27);
     EXPECT_EQ(LabelsOf(chart.yAxis),
               (std::vector<std::string>{"25.00", "25.50", "26.00", "26.50", "27.00"}));
+}
+
+// A range the axis cannot hold, set through the analysis windows' routine: not
+// finite keeps the range the axis had, a range past the drawing's limit is
+// clamped, and the ticks drawn stay few.
+TEST_F(TickLabels, AnAxisKeepsOrClampsARangeItCannotHold) {
+    Context.TickLabels = nullptr;
+    TXXTChart chart(nullptr, &Context);
+    SetChartLeftAxisRange(chart, 5, 20, 30);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [lo, hi] : {std::pair{nan, 1e15}, {0.0, HUGE_VAL}}) {
+        SetChartLeftAxisRange(chart, 5, lo, hi);
+        EXPECT_EQ(chart.yAxis->range().lower, 20);
+        EXPECT_EQ(chart.yAxis->range().upper, 30);
+    }
+    SetChartLeftAxisRange(chart, 5, 0, 1e300);
+    EXPECT_EQ(chart.yAxis->range().upper, 1e249);
+    SetChartLeftAxisRange(chart, 5, 1e17, 1e17 + 100);
+    EXPECT_GE(chart.yAxis->range().size(), 1e8);
+    EXPECT_LE(LabelsOf(chart.yAxis).size(), 1001u);
 }
 
 // A small range under the default two-decimal pattern: each label takes the

@@ -300,7 +300,12 @@ bool TLanguageFrm::StopForRefusedField() {
             continue;
         }
         const std::string language = ActiveLanguage();
-        ShowMessageDialog(this, GetMessageText("message5921", language),
+        // The general words, then the field's own refusal when it said one
+        // (the field, the value and its range).
+        const QString said = field->property("tavixRefusal").toString();
+        ShowMessageDialog(this,
+                          GetMessageText("message5921", language) +
+                              (said.isEmpty() ? std::string() : "\n" + ToUtf8(said)),
                           GetMessageText("message1", language), language, "MB_OK");
         if (field->focusPolicy() != Qt::NoFocus) {
             field->setFocus();

@@ -3,7 +3,6 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/model/Units.h"
 #include "tavix/ui/common/LanguageForm.h"
-#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QFormLayout>
@@ -13,8 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPointer>
-#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cfloat>
@@ -48,6 +46,15 @@ void TNumberBox::MarkRefused(bool refused) {
         return;
     }
     setProperty("invalid", refused);
+    if (refused) {
+        OwnToolTip_ = toolTip();
+    } else {
+        setProperty("tavixRefusal", QVariant());
+        setToolTip(OwnToolTip_);
+    }
+    // A red frame as well as red text, as a refused grid cell shows.
+    setStyleSheet(refused ? QStringLiteral("QDoubleSpinBox { border: 2px solid red; }")
+                          : QString());
     // The text red while the field is refused, as the edits that check their
     // input show an invalid entry.
     QPalette palette = lineEdit()->palette();
@@ -245,21 +252,18 @@ bool TNumberBox::RefuseTyped() {
     const QString field = FieldName();
     const QString text = Bare(typed);
     const double old = value();
-    const std::string message = RefusalText(text, ActiveLanguage());
-    // The old value back in the field, then the message.
+    const QString message = ToQString(RefusalText(text, ActiveLanguage()));
+    // The old value back in the field, and the refusal said at the field: no
+    // message box takes the focus, so the keys typed next reach the field the
+    // user went on to. A dialog's confirmation shows it again
+    // (TLanguageFrm::StopForRefusedField).
     lineEdit()->setText(prefix() + textFromValue(old) + suffix());
     MarkRefused(true);
+    setProperty("tavixRefusal", message);
+    setToolTip(message);
     Q_EMIT Refused(field, text);
     if (ShowRefusals) {
-        QPointer<TNumberBox> self(this);
-        QTimer::singleShot(0, this, [self, message] {
-            if (!self) {
-                return;
-            }
-            const std::string language = ActiveLanguage();
-            ShowMessageDialog(self->window(), message, GetMessageText("message1", language),
-                              language, "MB_OK");
-        });
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
     }
     return true;
 }
@@ -276,14 +280,15 @@ std::string TNumberBox::RefusalText(const QString& text, const std::string& lang
     const QString field = FieldName();
     const QString old = NumberText(value()) + unit;
     // <field>: <text> lies outside <least> to <most> <unit> ...; or
-    // <field>: "<text>" cannot be read ...; the value stays <old> <unit>.
+    // <field>: "<text>" is not a number; ... <least> to <most> <unit>; the
+    // value stays <old> <unit>.
     if (ReadNumber(text, locale())) {
         return ToUtf8(
             ToQString(GetMessageText("message5134", language))
                 .arg(field, text, NumberText(minimum()), NumberText(maximum()) + unit, old));
     }
-    return ToUtf8(field + QStringLiteral(": \"") + text + QStringLiteral("\"") +
-                  ToQString(GetMessageText("message4701", language)) + old);
+    return ToUtf8(ToQString(GetMessageText("message6933", language))
+                      .arg(field, text, NumberText(minimum()), NumberText(maximum()) + unit, old));
 }
 
 bool TNumberBox::EndEdit() {

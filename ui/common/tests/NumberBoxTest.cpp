@@ -5,8 +5,10 @@
 #include "GuiTestSupport.h"
 
 #include "tavix/ui/common/BaseDialog.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
+#include "tavix/ui/common/QtText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -257,22 +259,15 @@ TEST(NumberBox, AFieldOfAQuantityRefusesAValueBeyondItsRangeNamingTheRange) {
         layout->addRow(QStringLiteral("Average reservoir pressure:"), box);
         box->setValue(30);
         form.show();
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            // The refusal's box, shown once the edit has ended.
-            QTimer::singleShot(0, [&] {
-                if (auto* message =
-                        qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
-                    shown = message->Label()->text();
-                    message->reject();
-                }
-            });
-        });
         box->setFocus();
         box->Edit()->selectAll();
         QTest::keyClicks(box->Edit(), QString::fromLatin1(text));
         QTest::keyClick(box, Qt::Key_Return);
         QApplication::processEvents();
+        // The refusal is said at the field, in no message box.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const QString shown = box->property("tavixRefusal").toString();
+        EXPECT_EQ(box->toolTip(), shown);
         if (taken) {
             EXPECT_EQ(box->value(), TNumberBox::ReadNumber(QString::fromLatin1(text)).value());
             EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
@@ -335,6 +330,81 @@ TEST(NumberBox, AFieldWithAUnitTakesFieldValuesAndRefusesInTheUnitShown) {
     EXPECT_NEAR(box->value(), 3626 / 145.0377, 1e-12);
     EXPECT_DOUBLE_EQ(box->maximum(), 200);
     TNumberBox::ShowRefusals = true;
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// Absurd values typed into the number fields of a form, each followed at once
+// by Tab and more typing: each is refused at its field (red, its tool tip
+// naming the field, the value, the range and the unit) without a message box,
+// so every key typed next reaches the next field; the field keeps its value,
+// and nothing else of the form changes.
+TEST(NumberBox, ARefusalSaysItselfAtTheFieldAndTheKeysTypedNextAreKept) {
+    test::TestApplication();
+    struct TCase {
+        const char* Caption;
+        TQuantity Quantity;
+        double Old;
+        const char* Typed;
+        const char* Range; // as the English refusal says it
+    };
+    const TCase cases[] = {
+        {"Porosity", TQuantity::Fraction, 0.2, "1.5", "0 to 1"},
+        {"Thickness", TQuantity::Length, 10, "-5", "0 to 100000 m"},
+        {"Rate", TQuantity::Rate, 50, "1e15", "-100000000 to 100000000 m3/d"},
+        {"Time", TQuantity::Time, 24, "1e30", "0 to 1000000 h"},
+        {"Pressure", TQuantity::Pressure, 25, "NaN", "MPa"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        QWidget form;
+        auto* layout = new QFormLayout(&form);
+        auto* field = new TNumberBox(&form);
+        auto* next = new TNumberBox(&form);
+        field->SetQuantity(c.Quantity);
+        next->SetQuantity(TQuantity::Length);
+        field->setToolTip(QStringLiteral("the form's own hint"));
+        layout->addRow(QString::fromLatin1(c.Caption) + QStringLiteral(":"), field);
+        layout->addRow(QStringLiteral("Next:"), next);
+        field->setValue(c.Old);
+        next->setValue(10);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        field->setFocus();
+        field->Edit()->selectAll();
+        QTest::keyClicks(field->Edit(), QString::fromLatin1(c.Typed));
+        QTest::keyClick(field->Edit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box takes the keys";
+        ASSERT_TRUE(next->hasFocus());
+        next->Edit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(next->value(), 12) << "the keys after the refusal reached the next field";
+        EXPECT_EQ(field->value(), c.Old);
+        EXPECT_TRUE(field->IsRefused());
+        const QString said = field->toolTip();
+        EXPECT_EQ(said,
+                  ToQString(field->RefusalText(QString::fromLatin1(c.Typed), ActiveLanguage())));
+        // The refusal in both languages: the field, the value, the range, the unit.
+        for (const char* language : {"english", "chinese"}) {
+            const std::string text = field->RefusalText(QString::fromLatin1(c.Typed), language);
+            EXPECT_EQ(text.rfind(c.Caption, 0), 0u) << text;
+            EXPECT_NE(text.find(c.Typed), std::string::npos) << text;
+            if (std::string(language) == "english") {
+                EXPECT_NE(text.find(c.Range), std::string::npos) << text;
+            }
+        }
+        // A value taken clears the mark and gives the form's hint back.
+        field->SetInternalValue(c.Old);
+        EXPECT_FALSE(field->IsRefused());
+        EXPECT_EQ(field->toolTip(), QStringLiteral("the form's own hint"));
+    }
 }
 
 } // namespace

@@ -111,7 +111,9 @@ bool TRateHistoryTableModel::setData(const QModelIndex& index, const QVariant& v
     if (index.column() == rcUsed && role == Qt::CheckStateRole) {
         Editor_.SetUsed(index.row(), value.toInt() == Qt::Checked);
     } else if (role == Qt::EditRole && index.column() != rcUsed && index.column() != rcMarked) {
-        Editor_.SetCell(index.row(), index.column(), ToUtf8(value.toString()));
+        if (!Editor_.SetCell(index.row(), index.column(), ToUtf8(value.toString()))) {
+            return false;
+        }
     } else {
         return false;
     }
@@ -143,20 +145,27 @@ void TRateHistoryTableModel::Reset() {
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, kRateColumnCount - 1);
 }
 
+TRateCellDelegate::TRateCellDelegate(const TRateHistoryEditor& editor, QObject* parent)
+    : TCheckedCellDelegate(
+          [&editor](const QModelIndex& index, const QString& text) -> std::optional<QString> {
+              // An empty cell is 0, as SetCell takes it.
+              const std::string typed = text.trimmed().isEmpty() ? "0" : ToUtf8(text);
+              if (const auto refusal = editor.CellRefusal(index.column(), typed)) {
+                  return ToQString(*refusal);
+              }
+              return std::nullopt;
+          },
+          parent) {}
+
 QWidget* TRateCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {
-    auto* edit = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-    if (!edit) {
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-    if (index.column() == rcFlowType) {
+    QWidget* editor = TCheckedCellDelegate::createEditor(parent, option, index);
+    // Any text may be typed into a value cell (a validator would drop the keys
+    // of "NaN" or "1e" without a word); the check refuses it with the reason.
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && index.column() == rcFlowType) {
         edit->setValidator(new QIntValidator(edit));
-    } else {
-        auto* validator = new QDoubleValidator(edit);
-        validator->setLocale(QLocale::c());
-        edit->setValidator(validator);
     }
-    return edit;
+    return editor;
 }
 
 // ---- The editor
@@ -187,7 +196,7 @@ TFlowHistoryForm::TFlowHistoryForm(TDocumentSession* session, IMainWindow* main,
     Tree_ = new QTableView(this);
     Tree_->setObjectName(QStringLiteral("Tree"));
     Tree_->setModel(Model_);
-    Tree_->setItemDelegate(new TRateCellDelegate(Tree_));
+    Tree_->setItemDelegate(new TRateCellDelegate(*Editor_, Tree_));
     Tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     Tree_->verticalHeader()->hide();
@@ -241,7 +250,12 @@ TFlowHistoryForm::TFlowHistoryForm(TDocumentSession* session, IMainWindow* main,
     resize(620, 460);
 }
 
-TFlowHistoryForm::~TFlowHistoryForm() = default;
+TFlowHistoryForm::~TFlowHistoryForm() {
+    // The grid and its model read the editor until they go (a cell still in
+    // edit asks for the captions while the window hides): they go first.
+    delete Tree_;
+    delete Model_;
+}
 
 QPushButton* TFlowHistoryForm::Button(const char* objectName) const {
     return findChild<QPushButton*>(QString::fromLatin1(objectName));

@@ -5,6 +5,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/gaugedata/ColumnProperties.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/common/CheckedCellDelegate.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -205,6 +206,16 @@ TTestDataInputFrm::TTestDataInputFrm(TDocumentSession* session, QWidget* parent,
     DataTree_ = new QTableView(preview);
     DataTree_->setObjectName(QStringLiteral("DataTree"));
     DataTree_->setModel(Model_);
+    // A typed value that is no number, or one outside its parameter's range, is
+    // refused at its cell with the text kept (the record's CellRefusal).
+    DataTree_->setItemDelegate(new TCheckedCellDelegate(
+        [this](const QModelIndex& index, const QString& text) -> std::optional<QString> {
+            if (const auto refusal = Input_->CellRefusal(index.column(), ToUtf8(text))) {
+                return ToQString(*refusal);
+            }
+            return std::nullopt;
+        },
+        DataTree_));
     DataTree_->verticalHeader()->hide();
     DataTree_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DataTree_->verticalHeader()->setDefaultSectionSize(DataTree_->fontMetrics().height() + 8);

@@ -8,6 +8,7 @@
 #include "ReceptionTestSupport.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/ui/common/CheckedCellDelegate.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -375,6 +376,86 @@ TEST(TestDataForms, EveryFormTextIsInBothLanguageFiles) {
             EXPECT_TRUE(english.ValueExists(section, key))
                 << "english.ini [" << section << "] " << key;
         }
+    }
+}
+
+} // namespace
+} // namespace tavix::test
+
+namespace tavix::test {
+namespace {
+
+// Absurd values typed into the reception grid through its real cell editor: a
+// pressure of 1e15, NaN or -3 MPa and a pressure of 80000 in a psi column
+// (factor 145.0377: 500 MPa is 72518.85 psi) are refused at the cell with the
+// text kept and nothing written; a value in range is taken. The refusal names
+// the column, the value, the range and the unit in both languages.
+TEST(TestDataInputFrm, AbsurdValuesTypedIntoTheGridAreRefusedAtTheirCells) {
+    TApplicationUser app;
+    TReceptionEnv env;
+    TTestDataInputFrm window(&env.Session, nullptr, &env.Prompt);
+    window.show();
+    SetRecord(window.Input(), {{"时间", "32.1", {"0", "1", "2"}},
+                               {"压力", "32.2", {"20", "21", "22"}, 1, "MPa"},
+                               {"井口压力", "32.2", {"2900", "3000", "3100"}, 145.0377, "psi"}});
+    window.Refresh();
+    TReceptionTableModel& model = *window.Model();
+    QTableView* tree = window.DataTree();
+    struct TCase {
+        int Column;
+        const char* Typed;
+        const char* Range; // "" for a text that is no number
+    };
+    const TCase cases[] = {{2, "1e15", "0 至 500 MPa"},
+                           {2, "NaN", ""},
+                           {2, "-3", "0 至 500 MPa"},
+                           {3, "80000", "0 至 72518.85 psi"},
+                           {2, "2x", ""}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const QModelIndex at = model.index(TReceptionTableModel::HeaderRows + 1, c.Column);
+        const std::string before(window.Input().Columns().GetColumn(c.Column).Cell(1));
+        tree->setCurrentIndex(at);
+        tree->edit(at);
+        auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_EQ(tree->indexWidget(at), editor) << "the cell stays in edit";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.Typed));
+        const QString said = TCheckedCellDelegate::RefusalOf(editor);
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.Range))) << said.toStdString();
+        EXPECT_EQ(window.Input().Columns().GetColumn(c.Column).Cell(1), before);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    const QModelIndex at = model.index(TReceptionTableModel::HeaderRows + 1, 3);
+    tree->setCurrentIndex(at);
+    tree->edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(at));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("72500"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(window.Input().Columns().GetColumn(3).Cell(1), "72500");
+
+    // The refusal's words in both languages.
+    const std::pair<const char*, const char*> words[] = {
+        {"english", "压力: 1e15 is not within the range 0 to 500 MPa"},
+        {"chinese", "压力：1e15 不在取值范围 0 至 500 MPa"}};
+    for (const auto& [language, text] : words) {
+        TRecordingPrompt prompt;
+        TTestDataInput in(&env.Session, prompt, language, "StandUnit");
+        SetRecord(in, {{"时间", "32.1", {"0", "1"}}, {"压力", "32.2", {"20", "21"}, 1, "MPa"}});
+        const std::string said = in.CellRefusal(2, "1e15").value_or("");
+        EXPECT_EQ(said.rfind(text, 0), 0u) << said;
+        EXPECT_FALSE(in.EditCell(1, 2, "1e15"));
+        EXPECT_EQ(prompt.Last(), said);
+        EXPECT_EQ(in.Columns().GetColumn(2).Cell(0), "20");
     }
 }
 

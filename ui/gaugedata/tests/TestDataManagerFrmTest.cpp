@@ -6,6 +6,8 @@
 #include "GuiTestSupport.h"
 #include "ReceptionTestSupport.h"
 
+#include "tavix/ui/common/CheckedCellDelegate.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/gaugedata/ColumnDialogs.h"
 #include "tavix/ui/gaugedata/FlowHistoryForm.h"
@@ -375,6 +377,103 @@ TEST(FlowHistoryForm, ShowsConvertsAndStoresTheRateHistory) {
     EXPECT_NEAR(h.Q[2], 10, 1e-9);
     EXPECT_NEAR(h.P[2], 20, 1e-6);
     EXPECT_EQ(env.Document().AnalysisData.RateHistory.Count, 2);
+}
+
+// Absurd values typed into the grid, driven through its real cell editors: each
+// is refused at its cell (its refusal there names the column, the value, the
+// range and the unit shown; no message box), the cell stays in edit with the
+// text typed, and nothing is stored; choosing another cell opens it again with
+// the text, Escape keeps the old value, and OK stores nothing while a cell is
+// refused.
+TEST(FlowHistoryForm, AbsurdValuesTypedIntoTheGridAreRefusedAtTheirCells) {
+    TApplicationUser app;
+    TEditorWindowEnv env;
+    QTableView* tree = env.W().Tree();
+    ASSERT_TRUE(env.ChooseUnit(rcRate, "Mscf/d"));
+    struct TCase {
+        int Row, Column;
+        const char* Typed;
+        const char* Range; // the range and the unit as the refusal says them
+    };
+    const TCase cases[] = {
+        {1, rcRate, "1e15", "3531467 Mscf/d"},
+        {1, rcTime, "1e30", "1000000 h"},
+        {0, rcPressure, "NaN", "500 MPa"},
+        {1, rcPressure, "-3", "500 MPa"},
+    };
+    const auto editorAt = [tree](const QModelIndex& at) {
+        return qobject_cast<QLineEdit*>(tree->indexWidget(at));
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const QModelIndex at = env.W().Model()->index(c.Row, c.Column);
+        const QString before = at.data(Qt::EditRole).toString();
+        tree->setCurrentIndex(at);
+        tree->edit(at);
+        QLineEdit* editor = editorAt(at);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box takes the keys";
+        ASSERT_EQ(editorAt(at), editor) << "the cell stays in edit";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.Typed));
+        const QString said = TCheckedCellDelegate::RefusalOf(editor);
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.Typed))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.Range))) << said.toStdString();
+        EXPECT_TRUE(said.startsWith(
+            ToQString(env.W().Editor().CellRefusal(c.Column, c.Typed).value_or("(none)"))))
+            << said.toStdString();
+        EXPECT_EQ(at.data(Qt::EditRole).toString(), before) << "nothing stored";
+        // More typing goes on in the refused cell.
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.Typed) + QStringLiteral("0"));
+        // Another cell chosen: the edit ends as the view ends it, refused again,
+        // and the cell opens again with the text typed.
+        tree->setCurrentIndex(env.W().Model()->index(c.Row == 0 ? 1 : 0, rcTime));
+        QApplication::processEvents();
+        QLineEdit* again = editorAt(at);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->text(), QString::fromLatin1(c.Typed) + QStringLiteral("0"));
+        EXPECT_EQ(at.data(Qt::EditRole).toString(), before);
+        // Escape gives the old value back.
+        QTest::keyClick(again, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(editorAt(at), nullptr);
+        EXPECT_EQ(at.data(Qt::EditRole).toString(), before);
+    }
+    // A value in range is taken as before.
+    const QModelIndex rate = env.W().Model()->index(1, rcRate);
+    tree->setCurrentIndex(rate);
+    tree->edit(rate);
+    ASSERT_NE(editorAt(rate), nullptr);
+    editorAt(rate)->selectAll();
+    QTest::keyClicks(editorAt(rate), QStringLiteral("3.5e6"));
+    QTest::keyClick(editorAt(rate), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(editorAt(rate), nullptr);
+    EXPECT_EQ(rate.data(Qt::EditRole).toString(), QStringLiteral("3.5e6"));
+
+    // OK while a refused cell is open: its refusal is said, nothing is stored.
+    const QModelIndex time = env.W().Model()->index(1, rcTime);
+    tree->setCurrentIndex(time);
+    tree->edit(time);
+    ASSERT_NE(editorAt(time), nullptr);
+    editorAt(time)->selectAll();
+    QTest::keyClicks(editorAt(time), QStringLiteral("1e30"));
+    QTest::keyClick(editorAt(time), Qt::Key_Return);
+    QString box;
+    OnNextDialog<Tzzmessagebox>([&box](Tzzmessagebox& dialog) {
+        box = dialog.Label()->text();
+        dialog.reject();
+    });
+    env.W().OkBtnClick();
+    EXPECT_NE(env.W().result(), QDialog::Accepted);
+    EXPECT_TRUE(box.contains(QStringLiteral("1e30"))) << box.toStdString();
+    EXPECT_EQ(env.Document().AnalysisData.ExRateHistory.Time[2], 24) << "nothing stored";
+    EXPECT_EQ(env.Document().AnalysisData.ExRateHistory.Q[2], 50);
 }
 
 // ---- The point-rate dialog

@@ -38,6 +38,7 @@
 #include <QMetaObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -1460,6 +1461,16 @@ QString ShownValue(const TCheckContext& c) {
                     const QTreeWidgetItem* item = tree->topLevelItem(i);
                     if (item->text(0).contains(row)) {
                         text = item->text(column);
+                        found = true;
+                    }
+                }
+            }
+            // A grid over a model (the rate editor's) reads as it shows.
+            for (QTableView* table : window->findChildren<QTableView*>()) {
+                const QAbstractItemModel* model = table->model();
+                for (int i = 0; model && i < model->rowCount() && !found; ++i) {
+                    if (model->index(i, 0).data().toString().contains(row)) {
+                        text = model->index(i, column).data().toString();
                         found = true;
                     }
                 }

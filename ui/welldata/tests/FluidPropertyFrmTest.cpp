@@ -564,3 +564,54 @@ TEST(FluidPropertyFrm, WithoutABridgeTheProgramsIsUsedAndWithoutOneARequestFails
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+using namespace test;
+
+// The form's fields refuse an absurd value where it is typed and no message box
+// takes the keys typed next: a porosity of 1.5 and a negative thickness, each
+// followed at once by Tab and more typing; the refused field keeps its value
+// and says its refusal at the field (the field, the value, the range), the
+// next field gets the keys, and the form's state takes nothing refused.
+TEST(FluidPropertyFrm, ARefusedFieldKeepsTheKeysTypedNext) {
+    TFormFixture f(TDemoFluid::Oil);
+    TWellInformationParamFrm& form = *f.Form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct TCase {
+        F Field;
+        const char* Typed;
+        const char* Range;
+    };
+    for (const TCase& c : {TCase{F::Phi, "1.5", "1"}, TCase{F::h, "-5", "100000"}}) {
+        SCOPED_TRACE(c.Typed);
+        auto* field = static_cast<TNumberBox*>(form.Edit(c.Field));
+        const double before = form.State()[c.Field];
+        field->setFocus();
+        field->Edit()->selectAll();
+        QTest::keyClicks(field->Edit(), QString::fromLatin1(c.Typed));
+        QTest::keyClick(field->Edit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box takes the keys";
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, nullptr);
+        auto* nextBox = qobject_cast<TNumberBox*>(next);
+        ASSERT_NE(nextBox, nullptr) << "Tab moves on to the next number field";
+        EXPECT_NE(nextBox, field);
+        nextBox->Edit()->selectAll();
+        QTest::keyClicks(next, QStringLiteral("0.25"));
+        EXPECT_EQ(nextBox->Edit()->text(), QStringLiteral("0.25")) << "every key reached it";
+        EXPECT_TRUE(field->IsRefused());
+        EXPECT_EQ(form.State()[c.Field], before);
+        const QString said = field->toolTip();
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.Typed))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.Range))) << said.toStdString();
+    }
+    form.hide();
+}
+
+} // namespace
+} // namespace tavix

@@ -5,6 +5,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/PhysicalRanges.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/TextFile.h"
@@ -14,8 +15,10 @@
 #include "tavix/gaugedata/ReceptionPrompt.h"
 #include "tavix/model/WellData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -214,9 +217,75 @@ std::string TRateHistoryEditor::Caption(int column) const {
     }
 }
 
-void TRateHistoryEditor::SetCell(int row, int column, const std::string& text) {
+std::optional<std::string> TRateHistoryEditor::CellRefusal(int column,
+                                                           const std::string& text) const {
+    TQuantity quantity = TQuantity::None;
+    std::string field;
+    std::string unit;
+    // The range in the internal unit, converted to the unit shown.
+    std::function<double(double)> shown = [](double x) { return x; };
+    switch (column) {
+    case rcTime:
+        quantity = TQuantity::Time;
+        field = Msg("message378");
+        unit = "h";
+        break;
+    case rcRate:
+        quantity = TQuantity::Rate;
+        field = Msg(FluidKind() == 5 ? "message453" : "message188");
+        unit = RateUnitText(RateUnit_);
+        shown = [this](double x) {
+            return ConvertRate(x, TRateUnit::CubicMetres, RateUnit_, Density_);
+        };
+        break;
+    case rcPressure:
+        quantity = TQuantity::Pressure;
+        field = Msg("message379");
+        unit = PressureUnitText(PressureUnit_);
+        shown = [this](double x) { return ConvertPressure(x, TPressureUnit::MPa, PressureUnit_); };
+        break;
+    default:
+        return std::nullopt;
+    }
+    const auto range = PhysicalRangeOf(quantity);
+    if (!range) {
+        return std::nullopt;
+    }
+    // Times count from the test's start: a flow before it (a shut-in after T
+    // hours of flow) is negative.
+    const double a = column == rcTime ? -range->Max : shown(range->Min);
+    const double b = shown(range->Max);
+    const double least = std::min(a, b);
+    const double most = std::max(a, b);
+    const auto x = ReadNumber(text);
+    // A range the unit cannot give (t/d without a density) checks nothing more
+    // than that the text is a number.
+    const bool known = std::isfinite(least) && std::isfinite(most);
+    if (x && (!known || (*x >= least && *x <= most))) {
+        return std::nullopt;
+    }
+    std::string said = Msg("message6931");
+    const std::pair<std::string_view, std::string> parts[] = {{"%1", field},
+                                                              {"%2", std::string(TrimBlanks(text))},
+                                                              {"%3", NumberText(least)},
+                                                              {"%4", NumberText(most)},
+                                                              {"%5", unit}};
+    for (const auto& [mark, part] : parts) {
+        if (const size_t at = said.find(mark); at != std::string::npos) {
+            said.replace(at, mark.size(), part);
+        }
+    }
+    return said;
+}
+
+bool TRateHistoryEditor::SetCell(int row, int column, const std::string& text) {
     TRateGridRow& r = Rows_.at(static_cast<size_t>(row));
     std::string value = TrimBlanks(text).empty() ? std::string("0") : text;
+    // A number outside its range is never written; a text that is no number is
+    // kept and refused at storing, with its row and column.
+    if (ReadNumber(value) && CellRefusal(column, value)) {
+        return false;
+    }
     if (column == rcWaterCut) {
         if (const auto fw = ReadNumber(value); fw && (*fw < 0 || *fw > 1)) {
             Prompt_.Inform(Msg("message184"));
@@ -227,7 +296,10 @@ void TRateHistoryEditor::SetCell(int row, int column, const std::string& text) {
         const TTestDataRecord& samples = Session_->DataManager()->AnalysisData.CurrentData;
         const auto t = ReadNumber(value);
         if (t && samples.Count > 0 && samples.Time.size() > 1 &&
-            samples.Value.size() == samples.Time.size() && *t >= samples.Time[1]) {
+            samples.Value.size() == samples.Time.size() && *t >= samples.Time[1] &&
+            *t <=
+                samples
+                    .Time[std::min(static_cast<size_t>(samples.Count), samples.Time.size() - 1)]) {
             const auto k = static_cast<size_t>(FindNearestIndex(samples.Time, *t));
             value = NumberText(samples.Time[k]);
             r.Cells[rcPressure] =
@@ -236,6 +308,7 @@ void TRateHistoryEditor::SetCell(int row, int column, const std::string& text) {
     }
     r.Cells.at(static_cast<size_t>(column)) = value;
     Modified_ = true;
+    return true;
 }
 
 void TRateHistoryEditor::SetUsed(int row, bool used) {
@@ -394,6 +467,13 @@ bool TRateHistoryEditor::Store() {
             const auto x = ReadNumber(row.Cells[static_cast<size_t>(c)]);
             if (!x) {
                 SayBadCell(static_cast<int>(r), c, row.Cells[static_cast<size_t>(c)]);
+                return false;
+            }
+            // An imported or older value outside its range is refused as a
+            // typed one is.
+            if (const auto refusal = CellRefusal(c, row.Cells[static_cast<size_t>(c)])) {
+                Prompt_.Inform(Msg("message3101") + std::to_string(r + 1) + Msg("message6932") +
+                               *refusal);
                 return false;
             }
             values[r].X[static_cast<size_t>(c)] = *x;

@@ -5,6 +5,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/PhysicalRanges.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/gaugedata/ColumnProperties.h"
@@ -12,9 +13,11 @@
 #include "tavix/gaugedata/TextImport.h"
 #include "tavix/gaugedata/WorkbookImport.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 
 namespace fs = std::filesystem;
@@ -314,12 +317,45 @@ bool TTestDataInput::SetEndRow(int row) {
     return true;
 }
 
+std::optional<std::string> TTestDataInput::CellRefusal(int column, const std::string& text) const {
+    if (column < 1 || column >= ColumnCount()) {
+        return std::nullopt;
+    }
+    if (!IsNumericText(text)) {
+        return Msg("message368");
+    }
+    const TDataColumn& c = Columns_.GetColumn(column);
+    const auto range = PhysicalRangeOf(QuantityOfUnit(InternalUnitLabel(c.ParamCode)));
+    double x = 0;
+    if (c.IsTime || !range || !(c.Proportion > 0) || !ParseCellNumber(text, x)) {
+        return std::nullopt;
+    }
+    // A stored value is the cell's number / Proportion.
+    const double least = range->Min * c.Proportion;
+    const double most = range->Max * c.Proportion;
+    if (std::isfinite(x) && x >= least && x <= most) {
+        return std::nullopt;
+    }
+    std::string said = Msg("message6931");
+    const std::pair<std::string_view, std::string> parts[] = {{"%1", c.ParamName},
+                                                              {"%2", std::string(TrimBlanks(text))},
+                                                              {"%3", FormatGeneral(least)},
+                                                              {"%4", FormatGeneral(most)},
+                                                              {"%5", c.UnitName}};
+    for (const auto& [mark, part] : parts) {
+        if (const size_t at = said.find(mark); at != std::string::npos) {
+            said.replace(at, mark.size(), part);
+        }
+    }
+    return said;
+}
+
 bool TTestDataInput::EditCell(int row, int column, const std::string& text) {
     if (!CanEditCell(row, column)) {
         return false;
     }
-    if (!IsNumericText(text)) {
-        Prompt_.Inform(Msg("message368"));
+    if (const auto refusal = CellRefusal(column, text)) {
+        Prompt_.Inform(*refusal);
         return false;
     }
     Column(column).SetCell(row - 1, text);

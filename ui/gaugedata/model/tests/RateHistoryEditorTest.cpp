@@ -432,3 +432,117 @@ TEST(RateHistoryEditor, ExportWritesTheShownColumns) {
 
 } // namespace
 } // namespace tavix::test
+
+namespace tavix::test {
+namespace {
+
+// Typed times, rates and pressures against their physical ranges in the unit
+// shown: 1e8 m3/d is 3.5315e6 Mscf/d (1 m3 = 35.3147 ft3; 3531467 to seven digits) and 628.98e6
+// STB/d (1 STB = 0.158987 m3), 500 MPa is 72519 psi. An absurd value is refused with nothing
+// written; the refusal names the column, the value, the range and the unit in the editor's
+// language.
+TEST(RateHistoryEditor, AbsurdTypedValuesAreRefusedWithTheirRangeInTheUnitShown) {
+    struct TCase {
+        int Column;
+        TRateUnit Rate;
+        TPressureUnit Pressure;
+        const char* Typed;
+        bool Taken;
+    };
+    const TCase cases[] = {
+        {rcRate, TRateUnit::ThousandCubicFeet, TPressureUnit::MPa, "1e15", false},
+        {rcRate, TRateUnit::ThousandCubicFeet, TPressureUnit::MPa, "3.53e6", true},
+        {rcRate, TRateUnit::ThousandCubicFeet, TPressureUnit::MPa, "3.54e6", false},
+        {rcRate, TRateUnit::ThousandCubicFeet, TPressureUnit::MPa, "-3.53e6", true},
+        {rcRate, TRateUnit::Barrels, TPressureUnit::MPa, "6.28e8", true},
+        {rcRate, TRateUnit::Barrels, TPressureUnit::MPa, "6.30e8", false},
+        {rcRate, TRateUnit::CubicMetres, TPressureUnit::MPa, "1e8", true},
+        {rcTime, TRateUnit::CubicMetres, TPressureUnit::MPa, "1e30", false},
+        {rcTime, TRateUnit::CubicMetres, TPressureUnit::MPa, "-24", true},
+        {rcTime, TRateUnit::CubicMetres, TPressureUnit::MPa, "1e6", true},
+        {rcPressure, TRateUnit::CubicMetres, TPressureUnit::Psi, "72500", true},
+        {rcPressure, TRateUnit::CubicMetres, TPressureUnit::Psi, "72600", false},
+        {rcPressure, TRateUnit::CubicMetres, TPressureUnit::MPa, "-0.5", false},
+        {rcPressure, TRateUnit::CubicMetres, TPressureUnit::MPa, "NaN", false},
+        {rcPressure, TRateUnit::CubicMetres, TPressureUnit::MPa, "inf", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + " in column " + std::to_string(c.Column));
+        TEditorEnv env;
+        env.Stored() = History({0, 24}, {0, 100}, {25, 20});
+        env.E().Load();
+        ASSERT_TRUE(env.E().ChangeRateUnit(c.Rate, 0.85));
+        env.E().ChangePressureUnit(c.Pressure);
+        const TRateGridRow before = env.E().Row(1);
+        const auto refusal = env.E().CellRefusal(c.Column, c.Typed);
+        EXPECT_EQ(!refusal, c.Taken) << refusal.value_or("");
+        const bool written = env.E().SetCell(1, c.Column, c.Typed);
+        if (c.Taken) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(env.E().Row(1).Cells[static_cast<size_t>(c.Column)], c.Typed);
+            continue;
+        }
+        // A number out of range is not written; a text that is no finite
+        // number is kept for the storing's refusal of its row and column (the
+        // grid refuses both at the cell).
+        if (written) {
+            EXPECT_FALSE(env.E().Store());
+            EXPECT_EQ(env.Stored().P[2], 20);
+        } else {
+            EXPECT_EQ(env.E().Row(1).Cells, before.Cells) << "nothing of the row changed";
+        }
+    }
+    // The words in both languages, with the unit shown.
+    TReceptionEnv doc;
+    const std::pair<const char*, const char*> words[] = {
+        {"english", "Rate: 1e15 is not within the range -3531467 to 3531467 Mscf/d"},
+        {"chinese", "流量：1e15 不在取值范围 -3531467 至 3531467 Mscf/d"}};
+    for (const auto& [language, text] : words) {
+        TRateHistoryEditor editor(&doc.Session, doc.Prompt, language);
+        editor.Load();
+        ASSERT_TRUE(editor.ChangeRateUnit(TRateUnit::ThousandCubicFeet, 0.85));
+        const std::string said = editor.CellRefusal(rcRate, "1e15").value_or("");
+        EXPECT_EQ(said.rfind(text, 0), 0u) << said;
+        const std::string nan = editor.CellRefusal(rcPressure, "NaN").value_or("");
+        EXPECT_NE(nan.find("NaN"), std::string::npos) << nan;
+        EXPECT_NE(nan.find("500 MPa"), std::string::npos) << nan;
+    }
+}
+
+// A value of an imported file out of its range is refused at storing with its
+// row, before anything is stored.
+TEST(RateHistoryEditor, AnImportedAbsurdValueIsRefusedAtStoring) {
+    TEditorEnv env;
+    const TFlowHistoryRecord before = History({0, 24}, {0, 100}, {25, 20});
+    env.Stored() = before;
+    env.E().Load();
+    const auto file = env.Temp.Path() / "rates.txt";
+    WriteFileAtomic(file, "0 0 25\n24 1e15 20\n");
+    ASSERT_TRUE(env.E().Import(file));
+    EXPECT_FALSE(env.E().Store());
+    EXPECT_EQ(env.Prompt.Last().rfind(Msg("message3101") + "2" + Msg("message6932"), 0), 0u)
+        << env.Prompt.Last();
+    EXPECT_EQ(env.Stored(), before);
+}
+
+// A time typed after the last pressure sample is kept as typed (the table may
+// end after the gauge stopped), and the first row's pressure survives a save
+// and a reopening with the rest of the table.
+TEST(RateHistoryEditor, AnEndTimeIsKeptAsTypedAndTheFirstPressureIsStored) {
+    TEditorEnv env;
+    env.Document().AnalysisData.CurrentData = {3, {0, 1.0, 2.0, 3.0}, {0, 25.0, 24.0, 23.0}};
+    env.SetRows({{"0", "0", "26.5"}, {"2.1", "100", "0"}, {"48", "0", "0"}});
+    EXPECT_EQ(env.E().Row(1).Cells[rcTime], "2") << "within the samples: the nearest one";
+    EXPECT_EQ(env.E().Row(2).Cells[rcTime], "48") << "after the last sample: as typed";
+    EXPECT_EQ(env.E().Row(2).Cells[rcPressure], "0");
+    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "26.5");
+    ASSERT_TRUE(env.E().Store());
+    env.SaveAndReopen();
+    env.E().Load();
+    ASSERT_EQ(env.E().RowCount(), 3);
+    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "26.5");
+    EXPECT_EQ(env.E().Row(2).Cells[rcTime], "48");
+}
+
+} // namespace
+} // namespace tavix::test

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ struct TAxisBounds {
 // zero width. Increment = (maximum - minimum) / labelCount; a label count below
 // 1 leaves the increment as it was (Increment 0).
 TAxisBounds AxisRangeRule(int labelCount, double minimum, double maximum);
+
+// The bounds an axis can hold, or nothing for bounds that are not finite (the
+// axis then keeps the range it has): each within +-1e249 (inside the drawing's
+// limit), and a width of at least 1e-9 of the larger bound, widened around the
+// middle (ticks a step apart at 1e17 would be the same double).
+std::optional<TAxisBounds> HoldableAxisBounds(double minimum, double maximum);
 
 // The minimum of a linear analysis axis around data starting at v: v - 0.001
 // when v < 0, v when 0 <= v < 0.01, v - 0.01 from 0.01 on.

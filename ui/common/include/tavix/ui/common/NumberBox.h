@@ -12,9 +12,11 @@
 // SetInternalValue), the box converts it once through Units.h, and a refusal
 // names the unit and, for a number out of range, the range in that unit.
 //
-// A refused field stays marked (the widget property "invalid", its text red)
-// until a value is taken: a number typed and accepted, or a value set by the
-// form. A dialog does not confirm while one of its fields is marked.
+// The refusal is said at the field (its tool tip, shown beside it; the
+// property "tavixRefusal"), never in a message box that would take the keys
+// typed next. A refused field stays marked (the widget property "invalid", its
+// text red and its frame red) until a value is taken: a number typed and accepted, or a value set
+// by the form. A dialog does not confirm while one of its fields is marked.
 
 #include "tavix/model/ConfigFiles.h"
 
@@ -68,7 +70,8 @@ public:
 
     // The edit inside, for the forms and tests that type into it.
     QLineEdit* Edit() const { return lineEdit(); }
-    // Whether a refusal shows its message box (tests that watch Refused turn it off).
+    // Whether a refusal shows its tool tip beside the field (tests that watch
+    // Refused turn it off).
     static inline bool ShowRefusals = true;
 
     // The unit the box shows (the internal one until set). A new unit keeps the
@@ -108,6 +111,8 @@ private:
     void MarkRefused(bool refused);
     // A key typed into the edit since the field was refused.
     bool TypedSinceRefusal_ = false;
+    // The form's own tool tip, back when the mark is cleared.
+    QString OwnToolTip_;
 };
 
 } // namespace tavix

@@ -6,6 +6,7 @@
 
 #include "tavix/gaugedata/RateHistoryEditor.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/common/CheckedCellDelegate.h"
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <QAbstractTableModel>
@@ -46,12 +47,14 @@ private:
     TRateHistoryEditor& Editor_;
 };
 
-// Number editors for the grid: real numbers in the value columns, whole numbers
-// in the flow-period type.
-class TRateCellDelegate : public QStyledItemDelegate {
+// The grid's cell editors: a time, rate or pressure outside its physical range
+// (or no number) is refused at the cell with the range in the unit shown
+// (TRateHistoryEditor::CellRefusal), the cell staying in edit with the text
+// typed; the flow-period type takes whole numbers.
+class TRateCellDelegate : public TCheckedCellDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TRateCellDelegate(const TRateHistoryEditor& editor, QObject* parent);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 };

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,12 +72,22 @@ public:
     std::string Caption(int column) const;
 
     // ---- Editing (rows from 0)
-    // Writes a typed cell after the cell checks: an empty entry becomes 0; a water
-    // cut outside 0..1 is said (message184) and becomes 0; a time at or after the
-    // first sample of the current pressure data becomes the nearest sample's time
-    // and the row's pressure that sample's pressure (in the unit shown). Other
-    // texts are kept and refused at storing. Sets Modified.
-    void SetCell(int row, int column, const std::string& text);
+    // The refusal of a typed time, rate or pressure: a text that is no finite
+    // number, or a number outside its quantity's physical range
+    // (PhysicalRanges.h) in the unit the column shows (a time may be as far
+    // before the test's start as after it). The text names the
+    // column, the value, the range and the unit; nothing for a text the cell
+    // takes, and for the other columns.
+    std::optional<std::string> CellRefusal(int column, const std::string& text) const;
+    // Writes a typed cell after the cell checks: a time, rate or pressure outside
+    // its range is not written (false; the caller says CellRefusal's text);
+    // an empty entry becomes 0; a water cut outside 0..1 is said (message184)
+    // and becomes 0; a time within the span of the current pressure data's
+    // samples becomes the nearest sample's time and the row's pressure that
+    // sample's pressure (in the unit shown); a time after the last sample is
+    // kept as typed. Other texts are kept and refused at storing. Sets
+    // Modified when it writes.
+    bool SetCell(int row, int column, const std::string& text);
     void SetUsed(int row, bool used);
     // An empty row (0 in the number columns, flags clear) at the end, or before
     // Row; sets Modified.

@@ -135,8 +135,16 @@ public:
     // From the grid's pop-up menu: refused with message309 / message310.
     bool SetStartRow(int row);
     bool SetEndRow(int row);
-    // Writes a typed cell (row 1-based); a text that is not a number or a date or
-    // time is refused with message368 and the cell keeps its text.
+    // The refusal of a text typed into a value column: message368 for a text that
+    // is not a number or a date or time; for a number of a column whose
+    // parameter has a physical range (PhysicalRanges.h, its internal unit), one
+    // outside that range as the column shows it (the range times the column's
+    // Proportion, in its unit), naming the column, the value, the range and the
+    // unit. Nothing for a text the cell takes; the time column is not checked
+    // against a range (its cells may be dates).
+    std::optional<std::string> CellRefusal(int column, const std::string& text) const;
+    // Writes a typed cell (row 1-based); a text that CellRefusal refuses is said
+    // and not written, and the cell keeps its text.
     bool EditCell(int row, int column, const std::string& text);
     // Writes a chosen property row into a column (the column-property dialog).
     bool SetColumnProperty(int column, const struct TColumnPropertyRow& row);
