@@ -136,7 +136,11 @@ void AlignFlowPeriodsToPressure(TAnalysisDataManager& data, int periodId, int pe
     x.Q = rates.Value;
     x.Time.resize(n + 1);
     x.Q.resize(n + 1);
+    // The first row's pressure is the start pressure the user typed in the
+    // rate editor: a table of the same rows keeps it.
+    const double startPressure = sameRows && x.P.size() > 1 ? x.P[1] : 0.0;
     x.P.assign(n + 1, 0.0);
+    x.P[1] = startPressure;
     x.FlowType.assign(n + 1, 0);
     x.Used.assign(n + 1, false);
     x.Count = static_cast<int>(n);
@@ -146,7 +150,9 @@ void AlignFlowPeriodsToPressure(TAnalysisDataManager& data, int periodId, int pe
         return;
     const auto onSample = [&](size_t r, size_t f) {
         x.Time[r] = p.Time[f];
-        x.P[r] = p.Value[f];
+        if (r > 1 || x.P[1] == 0) {
+            x.P[r] = p.Value[f];
+        }
         x.FlowType[r] = -1;
         x.Used[r] = false;
         if (periodId >= 0 && periodType > 0 && r == static_cast<size_t>(periodId) + 1) {
