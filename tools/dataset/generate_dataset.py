@@ -94,6 +94,10 @@ UNIT_KINDS = {
     "kgm3": ("kg/m3", 1.0, "kg/m3", 0.0, 3000.0, 2),
     "gor": ("sm3/sm3", SCF_PER_STB_PER_M3_PER_M3, "scf/STB", 0.0, 1e6, 2),
     "fvf": ("rm3/sm3", 1.0, "rb/STB", 0.0, 1000.0, 4),
+    # A gas's volume factor: reservoir volume per volume at standard conditions,
+    # a small ratio (0.004 at 30 MPa), shown as reservoir barrels per thousand
+    # standard cubic feet in field units.
+    "bg": ("m³/m³", BBL_PER_M3 / MSCF_PER_M3, "rb/Mscf", 0.0, 10.0, 6),
     "ppm": ("ppm", 1.0, "ppm", 0.0, 1e6, 0),
     # Temperatures in degrees Fahrenheit: the factor 1.8 and the offset 32 of
     # FIELD_OFFSETS.
@@ -139,6 +143,7 @@ PHYSICAL_RANGES = {
     "kgm3": "(0,25000]",
     "gor": "[0,1e8]",
     "fvf": "(0,10000]",
+    "bg": "(0,100]",
     "ppm": "[0,1e6]",
     "T": "(-273.15,2000]",
     "Tgrad": "[-1000,1000]",

@@ -65,6 +65,8 @@ const std::map<std::string, double (*)(double)>& FieldDefinitions() {
         {"°F", [](double v) { return v * 1.8 + 32; }},
         {"°F/100ft", [](double v) { return v * 1.8 / Feet(1); }},
         {"in", [](double mm) { return mm / 25.4; }},
+        // A gas's volume factor: reservoir barrels per thousand standard cubic feet.
+        {"rb/Mscf", [](double v) { return Barrels(v) / (Feet(Feet(Feet(1))) / 1000); }},
     };
     return table;
 }

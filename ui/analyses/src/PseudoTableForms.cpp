@@ -5,6 +5,8 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavix {
 
@@ -32,6 +35,27 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
 
 void Tell(QWidget* parent, const std::string& text, const std::string& language) {
     ShowMessageDialog(parent, text, GetMessageText("message1", language), language, "MB_OK");
+}
+
+// The code whose unit and decimals a column of the tables takes: a pressure or
+// pseudo-pressure (normalised, so a pressure too), or a time or pseudo-time.
+const char* ColumnCode(const std::string& headerKey) {
+    static const std::string pressures[] = {"message110", "message111", "message117", "message118"};
+    return std::find(std::begin(pressures), std::end(pressures), headerKey) != std::end(pressures)
+               ? "32.2"
+               : "32.1";
+}
+
+// A header with its unit in the active unit system: "压力 (psi)".
+QString HeaderWithUnit(const std::string& text, const char* code) {
+    const TParamUnitRecord unit = UnitOf(code, ActiveUnitSystem());
+    return unit.UnitLabel.empty() ? ToQString(text) : ToQString(text + " (" + unit.UnitLabel + ")");
+}
+
+// A pressure or time in the active unit system with its code's decimals.
+QString ShownCell(const char* code, double internal) {
+    return ToQString(
+        ShownText(UnitOf(code, ActiveUnitSystem()), internal, TParam(code).Decimals, false));
 }
 
 } // namespace
@@ -49,10 +73,11 @@ TPPTCon_Params_Frm::TPPTCon_Params_Frm(QWidget* parent) : TLanguageFrm(parent) {
         grid->addWidget(e, row, 1);
         return e;
     };
-    Edit1 = edit("Edit1", QStringLiteral("最小压力 (MPa)"), 0);
+    const QString unit = ToQString(UnitOf("32.2", ActiveUnitSystem()).UnitLabel);
+    Edit1 = edit("Edit1", QStringLiteral("最小压力 (%1)").arg(unit), 0);
     Edit1->setText("0");
     Edit1->setEnabled(false);
-    Edit2 = edit("Edit2", QStringLiteral("最大压力 (MPa)"), 1);
+    Edit2 = edit("Edit2", QStringLiteral("最大压力 (%1)").arg(unit), 1);
     Edit3 = edit("Edit3", QStringLiteral("点数"), 2);
     auto* buttons = new QHBoxLayout;
     SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("确定"));
@@ -70,11 +95,15 @@ void TPPTCon_Params_Frm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
     const bool english = language == "english";
     setWindowTitle(english ? QStringLiteral("Conditions") : QStringLiteral("输入计算条件参数"));
+    // The pressures in the unit system's unit.
+    const QString unit = ToQString(UnitOf("32.2", ActiveUnitSystem()).UnitLabel);
     const std::pair<const char*, QString> labels[] = {
         {"Edit1Label",
-         english ? QStringLiteral("Minimum pressure (MPa)") : QStringLiteral("最小压力 (MPa)")},
+         (english ? QStringLiteral("Minimum pressure (%1)") : QStringLiteral("最小压力 (%1)"))
+             .arg(unit)},
         {"Edit2Label",
-         english ? QStringLiteral("Maximum pressure (MPa)") : QStringLiteral("最大压力 (MPa)")},
+         (english ? QStringLiteral("Maximum pressure (%1)") : QStringLiteral("最大压力 (%1)"))
+             .arg(unit)},
         {"Edit3Label", english ? QStringLiteral("Points") : QStringLiteral("点数")}};
     for (const auto& [name, text] : labels)
         if (auto* l = findChild<QLabel*>(name))
@@ -93,6 +122,8 @@ void TPPTCon_Params_Frm::SpeedButton1Click() {
         ShowMessage(GetMessageText(key, ActiveLanguage()));
         return;
     }
+    // Typed in the unit system's unit, computed in the internal one.
+    pressure = Internal(UnitOf("32.2", ActiveUnitSystem()), TShownValue(pressure));
     if (!OnAccept || OnAccept(pressure, points))
         accept();
 }
@@ -108,17 +139,26 @@ TTablePTShowFrm::TTablePTShowFrm(TPseudoTable table, const std::string& language
     const int columns = static_cast<int>(Table_.Columns.size()) + 1;
     StringGrid1->setColumnCount(columns);
     StringGrid1->setRowCount(Table_.Rows());
+    // Each value column in the unit system's unit, labelled in its header, with
+    // its quantity's decimals; the export keeps the internal numbers.
     QStringList headers;
-    for (const std::string& key : Table_.HeaderKeys)
-        headers << ToQString(GetMessageText(key, language));
+    for (size_t c = 0; c < Table_.HeaderKeys.size(); ++c) {
+        const std::string text = GetMessageText(Table_.HeaderKeys[c], language);
+        headers << (c == 0 ? ToQString(text)
+                           : HeaderWithUnit(text, ColumnCode(Table_.HeaderKeys[c])));
+    }
     StringGrid1->setHorizontalHeaderLabels(headers);
     for (int r = 0; r < Table_.Rows(); ++r) {
         StringGrid1->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
-        for (int c = 1; c < columns; ++c)
-            StringGrid1->setItem(
-                r, c,
-                new QTableWidgetItem(QString::fromStdString(PseudoTableCell(
-                    Table_.Columns[static_cast<size_t>(c - 1)][static_cast<size_t>(r)]))));
+        for (int c = 1; c < columns; ++c) {
+            const auto column = static_cast<size_t>(c);
+            const char* code =
+                ColumnCode(column < Table_.HeaderKeys.size() ? Table_.HeaderKeys[column] : "");
+            auto* item = new QTableWidgetItem(
+                ShownCell(code, Table_.Columns[column - 1][static_cast<size_t>(r)]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            StringGrid1->setItem(r, c, item);
+        }
     }
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->resizeColumnsToContents();
@@ -231,8 +271,8 @@ void TCacPPTFrm::BtnCalcS_PPTClick() {
     TPPTCon_Params_Frm conditions(this);
     const TPseudoTableInput input = PseudoTableInput(*document);
     if (input.Times.size() > 1)
-        conditions.Edit2->setText(QString::fromStdString(PseudoTableCell(
-            *std::max_element(input.Pressures.begin() + 1, input.Pressures.end()))));
+        conditions.Edit2->setText(ShownCell(
+            "32.2", *std::max_element(input.Pressures.begin() + 1, input.Pressures.end())));
     conditions.Edit3->setText(QString::number(input.HistoryCount));
     conditions.OnAccept = [this](double maxPressure, int points) {
         return ShowTable(TPseudoTableKind::StandardPressure, points, maxPressure);

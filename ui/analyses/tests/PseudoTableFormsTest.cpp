@@ -16,11 +16,14 @@
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavix {
 namespace {
@@ -95,6 +98,75 @@ TEST(PseudoTableWindows, ConditionsTableAndExport) {
     EXPECT_EQ(w->BtnCalcS_PTT->text(), QStringLiteral("计算标准化拟时间对应表"));
     made.reset();
     session.Close();
+}
+
+// In each language and unit system the conditions ask the pressures in the
+// system's unit and the table shows its pressures in it, with the unit in the
+// headers and the pressure's four decimals: a maximum typed as 5801.51 psi
+// (40 MPa by 1 psi = 6894.757293168 Pa) gives a table that ends at 40 MPa.
+TEST(PseudoTableWindows, ConditionsAndTableInTheChosenUnits) {
+    struct Case {
+        const char* Language;
+        const char* Units;
+        const char* Typed;
+        QString MaxLabel, PressureHeader;
+        double Factor; // shown per MPa
+    };
+    const double psiPerMpa = 1e6 / 6894.757293168;
+    const Case cases[] = {
+        {"chinese", "StandUnit", "40", QStringLiteral("最大压力 (MPa)"),
+         QStringLiteral("压力 (MPa)"), 1.0},
+        {"chinese", "FieldUnit", "5801.51", QStringLiteral("最大压力 (psi)"),
+         QStringLiteral("压力 (psi)"), psiPerMpa},
+        {"english", "StandUnit", "40", "Maximum pressure (MPa)", "Pressure (MPa)", 1.0},
+        {"english", "FieldUnit", "5801.51", "Maximum pressure (psi)", "Pressure (psi)", psiPerMpa},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + c.Units);
+        test::TApplicationUser app;
+        test::TTempDir folder;
+        TdmMain dm(test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", folder.Path()));
+        dm.UnitSystem = c.Units;
+        TDocumentSession session;
+        session.CurrentState.CurrentLanguageName = c.Language;
+        session.CurrentState.CurrentUnitName = c.Units;
+        WriteDemoDocument(session, folder.Path() / "gas.tavix",
+                          {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Gas});
+        TCacPPTFrm w(&session);
+        w.ApplyLanguage(c.Language);
+        std::vector<std::string> messages;
+        w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+        const TPseudoTableInput in = PseudoTableInput(*session.DataManager());
+        const double largest = *std::max_element(in.Pressures.begin() + 1, in.Pressures.end());
+        bool shown = false;
+        w.ShowModal = [&](QDialog& d) {
+            if (auto* p = dynamic_cast<TPPTCon_Params_Frm*>(&d)) {
+                p->ApplyLanguage(c.Language);
+                EXPECT_EQ(p->findChild<QLabel*>("Edit2Label")->text(), c.MaxLabel);
+                // The unit file's factor holds seven significant digits.
+                EXPECT_NEAR(p->Edit2->text().toDouble(), largest * c.Factor,
+                            6e-5 + 5e-7 * largest * c.Factor);
+                p->Edit2->setText(c.Typed);
+                p->Edit3->setText("5");
+                p->SpeedButton1Click();
+            } else if (auto* t = dynamic_cast<TTablePTShowFrm*>(&d)) {
+                shown = true;
+                QTableWidget* grid = t->StringGrid1;
+                EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), c.PressureHeader);
+                const int last = grid->rowCount() - 1;
+                ASSERT_GE(last, 0);
+                // The last row is the maximum: 40 MPa within the typed digits.
+                EXPECT_NEAR(t->Table().Columns[0][static_cast<size_t>(last)], 40.0, 5e-5);
+                const QString cell = grid->item(last, 1)->text();
+                EXPECT_EQ(cell.size() - cell.indexOf('.') - 1, 4) << cell.toStdString();
+                EXPECT_NEAR(cell.toDouble(), 40.0 * c.Factor, 1e-3);
+            }
+        };
+        w.BtnCalcS_PPT->click();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(messages.empty());
+        session.Close();
+    }
 }
 
 } // namespace

@@ -123,6 +123,27 @@ TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::
                clock;
     };
     labels.PseudoPressure = GetMessageText("message6307", language);
+    // A line's slope as its plot's note gives it (pressure per log cycle on the
+    // semi-log plot ...; the log-log line's a pure number), its intercept in the
+    // unit of the plot's pressure axis.
+    const TCoordinate* coordinate = document.Coordinates.Current();
+    if (coordinate) {
+        labels.LineUnit = [coordinate](const std::string& code, const TFlowSegment& segment,
+                                       bool logLog) -> std::optional<TParamUnitRecord> {
+            if (code == "17.14") {
+                return coordinate->LineInterceptUnit();
+            }
+            if (code != LineSlopeCode) {
+                return std::nullopt;
+            }
+            if (logLog) {
+                return TParamUnitRecord{};
+            }
+            TParamUnitRecord unit = coordinate->LineSlopeUnit();
+            unit.UnitLabel = coordinate->LineSlopeLabel(segment.ChartName);
+            return unit;
+        };
+    }
     return labels;
 }
 

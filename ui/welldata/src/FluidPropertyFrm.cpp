@@ -32,7 +32,9 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cmath>
 #include <future>
+#include <iterator>
 
 #include <tuple>
 
@@ -47,6 +49,25 @@ constexpr int EditWidth = 110;
 constexpr int UnitWidth = 66;
 
 const char* const HelpPage = "4.储层、流体类型.html";
+
+// The kinds of a dry gas the list offers, in its order: hydrocarbon, pure CO2,
+// pure N2.
+constexpr const char* GasListKeys[] = {"message5651", "message5652", "message5653"};
+
+// The offered pair of standard conditions as the unit system shows it: the
+// temperature to two decimals at most, the pressure to six significant digits
+// and marked as absolute ("psia").
+QString StandardConditionsText(const TStandardConditions& s, const std::string& unitSystem) {
+    const TParamUnitRecord temperature = UnitOf("2.9", unitSystem);
+    const TParamUnitRecord pressure = UnitOf("2.8", unitSystem);
+    const std::string pressureLabel =
+        pressure.UnitLabel == "psi" ? std::string("psia") : pressure.UnitLabel;
+    return QStringLiteral("%1 %2, %3 %4")
+        .arg(std::round(Show(temperature, s.Temperature).Value() * 100.0) / 100.0, 0, 'g', 6)
+        .arg(QString::fromStdString(temperature.UnitLabel))
+        .arg(Show(pressure, s.Pressure).Value(), 0, 'g', 6)
+        .arg(QString::fromStdString(pressureLabel));
+}
 
 } // namespace
 
@@ -225,16 +246,12 @@ QWidget* TWellInformationParamFrm::StandardConditionsRow(QWidget* parent) {
     StandardPressure_ = edit("StdPressEdt", "StdPressUnit", QStringLiteral("MPa"));
     StandardPreset_ = new QComboBox(row);
     StandardPreset_->setObjectName(QStringLiteral("StdCondCbx"));
-    // The pairs offered, written from their definitions: degrees C and MPa,
-    // degrees F and psia.
-    const TStandardConditions& metric = MetricStandardConditions;
-    const TStandardConditions& field = FieldStandardConditions;
-    StandardPreset_->addItems(
-        {QStringLiteral("%1 °C, %2 MPa").arg(metric.Temperature).arg(metric.Pressure, 0, 'g', 7),
-         QStringLiteral("%1 °F, %2 psia")
-             .arg(field.Temperature * 1.8 + 32.0, 0, 'g', 4)
-             .arg(field.Pressure / 0.006894757293168361, 0, 'g', 5),
-         QStringLiteral("其他")});
+    // The pairs offered, the metric one and the field one, each written in the
+    // unit system's units (ApplyUnitSystem), and "other".
+    const std::string units(InternalUnitSystem);
+    StandardPreset_->addItems({StandardConditionsText(MetricStandardConditions, units),
+                               StandardConditionsText(FieldStandardConditions, units),
+                               QStringLiteral("其他")});
     layout->addWidget(StandardPreset_);
     layout->addStretch(1);
     // Both in the unit system's units (ApplyUnitSystem); the state in C and MPa.
@@ -381,8 +398,9 @@ void TWellInformationParamFrm::BuildGasPanel(QGroupBox* fluidBanner) {
     Wet_->setObjectName(QStringLiteral("rbklwpm"));
     GasList_ = new QComboBox(gasType);
     GasList_->setObjectName(QStringLiteral("GasCbx"));
-    GasList_->addItems(
-        {QStringLiteral("Hydrocarbon"), QStringLiteral("Pure CO2"), QStringLiteral("Pure N2")});
+    for (const char* key : GasListKeys) {
+        GasList_->addItem(QString::fromStdString(GetMessageText(key, "chinese")));
+    }
     gasTypeLayout->addWidget(Dry_);
     gasTypeLayout->addWidget(Wet_);
     gasTypeLayout->addWidget(GasList_);
@@ -600,6 +618,9 @@ void TWellInformationParamFrm::ApplyLanguage(const std::string& language) {
     PbCaption_ = ToUtf8(Captions_.at(F::Pb)->text());
     StandardPreset_->setItemText(2,
                                  QString::fromStdString(GetMessageText("message5606", language)));
+    for (int i = 0; i < GasList_->count() && i < static_cast<int>(std::size(GasListKeys)); ++i) {
+        GasList_->setItemText(i, QString::fromStdString(GetMessageText(GasListKeys[i], language)));
+    }
     // The unit labels of the language file are those of the internal units.
     ApplyUnitSystem(ActiveUnitSystem());
     AlignCaptions();
@@ -623,6 +644,8 @@ void TWellInformationParamFrm::ApplyUnitSystem(const std::string& unitSystem) {
             shown && !unit.UnitLabel.empty())
             shown->setText(QString::fromStdString(unit.UnitLabel));
     }
+    StandardPreset_->setItemText(0, StandardConditionsText(MetricStandardConditions, unitSystem));
+    StandardPreset_->setItemText(1, StandardConditionsText(FieldStandardConditions, unitSystem));
     Refreshing_ = false;
     Refresh();
 }

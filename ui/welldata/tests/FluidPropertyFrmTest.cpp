@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <future>
 
 namespace tavix {
@@ -416,6 +417,78 @@ TEST(FluidPropertyFrm, StandardConditionsRowInFieldUnits) {
     f.Form->WaitIdle();
     EXPECT_EQ(f.Form->result(), QDialog::Accepted) << (f.Messages.empty() ? "" : f.Messages[0].Key);
     EXPECT_NEAR(f.Document().BaseData.TestInfos.Standard().Temperature, 15.0, 1e-9);
+}
+
+// The gas box in each language and unit system: the list of gases in the
+// language, Bg (a ratio of volumes) as m³/m³ or as reservoir barrels per
+// thousand standard cubic feet, and the offered standard conditions in the
+// system's units. The factor of Bg follows from 1 bbl = 0.158987294928 m³ and
+// 1 ft = 0.3048 m.
+TEST(FluidPropertyFrm, TheGasBoxSpeaksTheLanguageAndTheUnitSystem) {
+    const double bg = 0.0043; // m³/m³, typed in metric units
+    const double rbPerMscf = bg * 1000.0 * std::pow(0.3048, 3) / 0.158987294928;
+    struct Case {
+        const char* Language;
+        const char* Units;
+        QStringList Gases;
+        const char* BgUnit;
+        double BgShown;
+        QString Metric, Field;
+    };
+    const QString hydrocarbon = QStringLiteral("烃类气体");
+    const Case cases[] = {
+        {"chinese",
+         "StandUnit",
+         {hydrocarbon, "纯CO2", "纯N2"},
+         "m³/m³",
+         bg,
+         QStringLiteral("20 ℃, 0.101325 MPa"),
+         QStringLiteral("15.56 ℃, 0.101325 MPa")},
+        {"chinese",
+         "FieldUnit",
+         {hydrocarbon, "纯CO2", "纯N2"},
+         "rb/Mscf",
+         rbPerMscf,
+         QStringLiteral("68 °F, 14.6959 psia"),
+         QStringLiteral("60 °F, 14.696 psia")},
+        {"english",
+         "StandUnit",
+         {"Hydrocarbon", "Pure CO2", "Pure N2"},
+         "m³/m³",
+         bg,
+         QStringLiteral("20 ℃, 0.101325 MPa"),
+         QStringLiteral("15.56 ℃, 0.101325 MPa")},
+        {"english",
+         "FieldUnit",
+         {"Hydrocarbon", "Pure CO2", "Pure N2"},
+         "rb/Mscf",
+         rbPerMscf,
+         QStringLiteral("68 °F, 14.6959 psia"),
+         QStringLiteral("60 °F, 14.696 psia")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + c.Units);
+        TFormFixture f(TDemoFluid::Gas);
+        f.Type(F::Bg, bg);
+        f.Form->ApplyLanguage(c.Language);
+        f.Form->ApplyUnitSystem(c.Units);
+        auto* gases = f.Form->findChild<QComboBox*>("GasCbx");
+        auto* preset = f.Form->findChild<QComboBox*>("StdCondCbx");
+        auto* bgUnit = f.Form->findChild<QLabel*>("Gas_FVFEdtUnit");
+        ASSERT_TRUE(gases && preset && bgUnit);
+        QStringList shown;
+        for (int i = 0; i < gases->count(); ++i) {
+            shown << gases->itemText(i);
+        }
+        EXPECT_EQ(shown, c.Gases);
+        EXPECT_EQ(bgUnit->text().toStdString(), c.BgUnit);
+        EXPECT_NEAR(f.Form->Edit(F::Bg)->value(), c.BgShown, 1e-6 * c.BgShown);
+        EXPECT_EQ(preset->itemText(0), c.Metric);
+        EXPECT_EQ(preset->itemText(1), c.Field);
+        // Nothing is converted twice: the state keeps the typed internal value.
+        f.Form->ApplyUnitSystem("StandUnit");
+        EXPECT_NEAR(f.Form->Edit(F::Bg)->value(), bg, 1e-12);
+    }
 }
 
 TEST(FluidPropertyFrm, DefaultValuesGoToTheUsersFileOnly) {

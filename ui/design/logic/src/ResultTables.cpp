@@ -221,7 +221,8 @@ BuildAnalysisTree(const TModel& model,
             continue;
         }
         rows.push_back({seg.SegmentName + ":", "", "", true});
-        const auto add = [&](const TParamItems* list, int from, const std::string& where) {
+        const auto add = [&](const TParamItems* list, int from, const std::string& where,
+                             bool logLog) {
             if (!list) {
                 return;
             }
@@ -238,17 +239,21 @@ BuildAnalysisTree(const TModel& model,
                     continue;
                 }
                 const double value = toPseudo ? toPseudo(p.Code, p.Value) : p.Value;
+                // A line's slope and intercept in its plot's unit; the rest in
+                // the parameter's.
+                const std::optional<TParamUnitRecord> line =
+                    labels.LineUnit ? labels.LineUnit(p.Code, seg, logLog) : std::nullopt;
+                const TParamUnitRecord unit = line ? *line : p.Unit();
+                const auto shown = [&](double v) { return ShownText(unit, v, p.Decimals, false); };
                 const std::string beside = value == p.Value || labels.PseudoPressure.empty()
                                                ? std::string()
-                                               : "  (" + labels.PseudoPressure +
-                                                     p.ShownNumber(p.Value) + " " + p.UnitLabel +
-                                                     ")";
-                rows.push_back(
-                    {ResultNameCell(model, p), p.ShownNumber(value), p.UnitLabel + beside});
+                                               : "  (" + labels.PseudoPressure + shown(p.Value) +
+                                                     " " + unit.UnitLabel + ")";
+                rows.push_back({ResultNameCell(model, p), shown(value), unit.UnitLabel + beside});
             }
         };
-        add(seg.LineParams.get(), 2, labels.LogLog);
-        add(seg.ResultParams.get(), 0, labels.PlotOf ? labels.PlotOf(seg) : std::string());
+        add(seg.LineParams.get(), 2, labels.LogLog, true);
+        add(seg.ResultParams.get(), 0, labels.PlotOf ? labels.PlotOf(seg) : std::string(), false);
         if (i != count - 1) {
             rows.push_back({});
         }

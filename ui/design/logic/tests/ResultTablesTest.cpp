@@ -220,5 +220,72 @@ TEST(ResultTables, AnalysisTreeListsCalculatedSegmentsWithSeparators) {
     EXPECT_EQ(labelled[7].Name, "  Straight line: Log-log plot (Δte):");
 }
 
+// The straight lines' results table shows a line's slope and intercept in the
+// unit its plot shows (the semi-log plot's 0.4692 MPa/cycle is 68.05 psi/cycle
+// by 1 psi = 6894.757293168 Pa), the log-log line's slope as a pure number and
+// the other results in their own units, whatever unit the stored slope carries.
+TEST(ResultTables, AnalysisTreeShowsTheLinesInTheirPlotsUnits) {
+    const double psiPerMpa = 1e6 / 6894.757293168;
+    struct Case {
+        const char* Units;
+        double Factor;
+        const char* Pressure;
+        const char* Slope;
+    };
+    const Case cases[] = {{"metric", 1.0, "MPa", "MPa/cycle"},
+                          {"field", psiPerMpa, "psi", "psi/cycle"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Units);
+        auto m = Model("AAAAAAAAAA");
+        std::unique_ptr<TFlowSegment> seg = NewFlowSegment<TTableSegment>(0);
+        seg->SegmentName = "BU";
+        seg->ChartName = "BDST";
+        seg->Calced = true;
+        seg->LineParams = std::make_unique<TParamItems>();
+        seg->ResultParams = std::make_unique<TParamItems>();
+        const auto add = [](TParamItems& list, const char* code, double value) {
+            TParam& p = list.Add(code);
+            p.Selected = p.Shown = true;
+            p.Value = value;
+            p.UnitFactor = 1;
+            p.UnitLabel = "MPa/cycle"; // as stored, whatever the unit system
+            p.Decimals = 4;
+        };
+        for (const char* code : {"17.1", "17.1", "17.15"}) // the log-log line's slope third
+            add(*seg->LineParams, code, 0.5);
+        add(*seg->ResultParams, "17.15", 0.4692);
+        add(*seg->ResultParams, "17.14", 30.0);
+        add(*seg->ResultParams, "17.2", 2.5);
+        seg->ResultParams->FindByCode("17.2")->UnitLabel = "";
+        m->FlowSegments.Add(std::move(seg));
+        TAnalysisTreeLabels labels;
+        labels.LineUnit = [&c](const std::string& code, const TFlowSegment& s,
+                               bool logLog) -> std::optional<TParamUnitRecord> {
+            EXPECT_EQ(s.ChartName, "BDST");
+            TParamUnitRecord unit;
+            unit.UnitFactor = c.Factor;
+            if (code == "17.14")
+                unit.UnitLabel = c.Pressure;
+            else if (code == "17.15" && !logLog)
+                unit.UnitLabel = c.Slope;
+            else if (code == "17.15")
+                unit.UnitFactor = 1;
+            else
+                return std::nullopt;
+            return unit;
+        };
+        const std::vector<TResultRow> rows = BuildAnalysisTree(*m, nullptr, labels);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[1].Value, "0.5000"); // the log-log slope
+        EXPECT_EQ(rows[1].Unit, "");
+        EXPECT_NEAR(std::stod(rows[2].Value), 0.4692 * c.Factor, 5e-5);
+        EXPECT_EQ(rows[2].Value.size() - rows[2].Value.find('.') - 1, 4u) << rows[2].Value;
+        EXPECT_EQ(rows[2].Unit, c.Slope);
+        EXPECT_NEAR(std::stod(rows[3].Value), 30.0 * c.Factor, 5e-5);
+        EXPECT_EQ(rows[3].Unit, c.Pressure);
+        EXPECT_EQ(rows[4].Value, "2.5000"); // the skin keeps its own unit
+    }
+}
+
 } // namespace
 } // namespace tavix

@@ -105,6 +105,12 @@ struct TAnalysisTreeLabels {
     std::function<std::string(const TFlowSegment&)> PlotOf;
     // Beside a value toPseudo converted: its pseudo-pressure with this label.
     std::string PseudoPressure;
+    // The unit a line's slope ("17.15") or intercept ("17.14") is shown in on
+    // the segment's plot (logLog: the log-log line's), with its label: the
+    // plot's, as its note writes it; nothing: the parameter's own unit.
+    std::function<std::optional<TParamUnitRecord>(const std::string& code,
+                                                  const TFlowSegment& segment, bool logLog)>
+        LineUnit;
 };
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,
