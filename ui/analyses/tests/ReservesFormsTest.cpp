@@ -398,6 +398,53 @@ TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
 
 // ---- The ten methods ---------------------------------------------------------
 
+// The line the straight-line analysis leaves on the semi-log segment: here the
+// least squares of the record's pressures against lg dt from lo to hi (h),
+// fitted in the test, with the permeability of its slope.
+struct TSemilogLine {
+    double Slope = 0, Intercept = 0, Permeability = 0;
+    int Points = 0, Last = -1;
+    TFlowSegment* Segment = nullptr;
+};
+
+TSemilogLine SetSemilogLine(TReservesFixture& f, double lo, double hi) {
+    const TClosedCircle& c = f.C;
+    const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    TSemilogLine l;
+    int& n = l.Points;
+    for (int i = 1; i <= r.Count; ++i) {
+        if (r.DT[size_t(i)] < lo || r.DT[size_t(i)] > hi)
+            continue;
+        const double x = std::log10(r.DT[size_t(i)]), y = r.P[size_t(i)];
+        sx += x, sy += y, sxx += x * x, sxy += x * y, ++n, l.Last = i;
+    }
+    if (n < 2)
+        return l;
+    l.Slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    l.Intercept = (sy - l.Slope * sx) / n;
+    l.Permeability = 2.121e-3 * c.q * c.B * c.mu / (std::fabs(l.Slope) * c.h);
+    TModel& model = *f.Session.CurrentModel;
+    for (int i = 0; i < model.FlowSegments.Count() && !l.Segment; ++i)
+        if (model.FlowSegments[i].ChartName == "BDST")
+            l.Segment = &model.FlowSegments[i];
+    if (!l.Segment)
+        return l;
+    TFlowSegment& line = *l.Segment;
+    line.Calced = true;
+    line.EndDotNum = l.Last - 1;
+    (*line.ResultParams)[0].Value = l.Slope;
+    (*line.ResultParams)[1].Value = l.Intercept;
+    (*line.ResultParams)[TFlowSegment::IndexOfParam(*line.ResultParams, "17.3")].Value =
+        l.Permeability;
+    return l;
+}
+
+// The value of a memo line "caption: value unit".
+double MemoValue(const QString& line) {
+    return line.section(QLatin1Char(':'), -1).trimmed().section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
 TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     const TClosedCircle c;
     const double pbar = c.AveragePressure(ProducingTime);
@@ -412,33 +459,13 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
         EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message4891", "chinese")});
     }
 
-    // The line the straight-line analysis leaves on the semi-log segment: here
-    // the least squares of the record's buildup pressures against lg dt from
-    // 0.01 h to 0.2 h, fitted in the test.
+    const TSemilogLine fitted = SetSemilogLine(f, 0.01, 0.2);
+    ASSERT_GT(fitted.Points, 10);
+    const double m = fitted.Slope, b = fitted.Intercept, k = fitted.Permeability;
+    const int last = fitted.Last;
     const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    int n = 0, last = -1;
-    for (int i = 1; i <= r.Count; ++i) {
-        if (r.DT[size_t(i)] < 0.01 || r.DT[size_t(i)] > 0.2)
-            continue;
-        const double x = std::log10(r.DT[size_t(i)]), y = r.P[size_t(i)];
-        sx += x, sy += y, sxx += x * x, sxy += x * y, ++n, last = i;
-    }
-    ASSERT_GT(n, 10);
-    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    const double b = (sy - m * sx) / n;
-    const double k = 2.121e-3 * c.q * c.B * c.mu / (m * c.h);
-    TModel& model = *f.Session.CurrentModel;
-    TFlowSegment* line = nullptr;
-    for (int i = 0; i < model.FlowSegments.Count() && !line; ++i)
-        if (model.FlowSegments[i].ChartName == "BDST")
-            line = &model.FlowSegments[i];
+    TFlowSegment* line = fitted.Segment;
     ASSERT_NE(line, nullptr);
-    line->Calced = true;
-    line->EndDotNum = last - 1;
-    (*line->ResultParams)[0].Value = m;
-    (*line->ResultParams)[1].Value = b;
-    (*line->ResultParams)[TFlowSegment::IndexOfParam(*line->ResultParams, "17.3")].Value = k;
 
     auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
     ASSERT_NE(w, nullptr);
@@ -457,7 +484,9 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     const double expected[10] = {
         m * lg(0.0145 * G / k) + b,
         m * lg(G / (CA * 3.6 * k)) + b,
-        m * lg(std::fabs(m * 24 / std::log(10.0) / 0.01)) + b,
+        // The build-up rate is asked in MPa/h: 0.01 MPa/h is 0.24 MPa/d, the
+        // rate at which the line's dp/dt = m / (ln 10 dt) meets it.
+        m * lg(std::fabs(m / std::log(10.0) / 0.01)) + b,
         m * lg(G / (dte * 3.6 * CA * k)) + (m * lg(dte) + b),
         m * lg(1.1245 * G / (k * CA)) + b,
         m * lg(0.28112 * G / (k * CA)) + b,
@@ -476,7 +505,9 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
         ASSERT_TRUE(text.startsWith(w->Methods[size_t(i)]->text() +
                                     QString::fromUtf8(methods[size_t(i)].Separator)))
             << text.toStdString();
-        const double shown = text.section(QLatin1Char(':'), -1).toDouble();
+        // Each value with its unit.
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" MPa"))) << text.toStdString();
+        const double shown = MemoValue(text);
         // The memo shows four decimals.
         EXPECT_NEAR(shown, expected[i], 5.1e-5);
         std::printf("%-24s %.4f MPa, true average %.4f MPa (%+.4f)\n", methods[size_t(i)].Caption,
@@ -488,7 +519,7 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     // elastic drive) give the material balance within 0.01 MPa of a 4.4 MPa
     // depletion; the semi-log line's own k is 0.3 % high.
     for (int i : {1, 3, 5})
-        EXPECT_NEAR(lines[i].section(QLatin1Char(':'), -1).toDouble(), pbar, 0.01) << i;
+        EXPECT_NEAR(MemoValue(lines[i]), pbar, 0.01) << i;
 
     // Cancelling the Rmdp prompt drops that method only; unticked methods ask
     // nothing and show nothing.
@@ -510,7 +541,37 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     ASSERT_EQ(two.size(), 2);
     EXPECT_TRUE(two[0].contains(QString::fromStdString(GetMessageText("message4893", "chinese"))))
         << two[0].toStdString();
-    EXPECT_NEAR(two[1].section(QLatin1Char(':'), -1).toDouble(), expected[7], 5.1e-5);
+    EXPECT_NEAR(MemoValue(two[1]), expected[7], 5.1e-5);
+}
+
+TEST(PressureSelectWindow, TheTenBuildupMethodsRefuseADrawdown) {
+    // A drawdown of the closed circle with its falling semi-log line (the
+    // infinite-acting flow from 0.5 h to 20 h): the ten methods read a
+    // build-up's line and would give 2 to 6 MPa below the true average
+    // pressure, shown as a success.
+    TReservesFixture f(false, 31, TDemoState::ModelChosen);
+    const TSemilogLine fitted = SetSemilogLine(f, 0.5, 20);
+    ASSERT_NE(fitted.Segment, nullptr);
+    ASSERT_LT(fitted.Slope, 0) << "a drawdown's line falls";
+    auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    ASSERT_NE(w, nullptr);
+    int asked = 0;
+    w->AskRmdp = [&asked]() -> std::optional<double> { return ++asked, 0.01; };
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        w->ApplyLanguage(language);
+        f.Messages.clear();
+        w->Button1Click();
+        // The reason in the chosen language; no method computed, none asked for
+        // its input.
+        EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message4650", language)});
+        EXPECT_TRUE(w->Memo1->toPlainText().isEmpty()) << w->Memo1->toPlainText().toStdString();
+        EXPECT_EQ(asked, 0);
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_TRUE(std::isnan(w->property(("Pavg" + std::to_string(i)).c_str()).toDouble()))
+                << i;
+    }
+    EXPECT_NE(GetMessageText("message4650", "chinese"), GetMessageText("message4650", "english"));
 }
 
 TEST(ReservesWindows, FormTextsInBothLanguages) {

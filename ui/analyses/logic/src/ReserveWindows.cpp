@@ -6,6 +6,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
@@ -55,6 +56,14 @@ double ResultByCode(const TFlowSegment& s, const char* code) {
 
 // ---- "压力选择" --------------------------------------------------------------
 
+bool PeriodIsBuildup(const TData& period) {
+    // The test the reserves windows' commands make: the period's first pressure
+    // below its last.
+    if (period.Count < 2 || period.P.size() <= static_cast<size_t>(period.Count))
+        return false;
+    return period.P[1] < period.P[static_cast<size_t>(period.Count)];
+}
+
 const std::array<TTenMethod, 10>& TenMethods() {
     using M = TAveragePressureMethod;
     static const std::array<TTenMethod, 10> methods = {{
@@ -82,6 +91,13 @@ bool TPressureSelectPresenter::Load() {
     In_.EndTime = NoValue;
     const TModel* model = Session_.CurrentModel.get();
     const TDataManager* d = Session_.DataManager();
+    // The ten methods read a build-up's semi-log line: on a drawdown (or a
+    // period that does not rise) they give no average pressure at all.
+    if (d && d->AnalysisData.PeriodData.Count >= 2 &&
+        !PeriodIsBuildup(d->AnalysisData.PeriodData)) {
+        Problem = "message4650";
+        return false;
+    }
     const TFlowSegment* line = nullptr;
     if (model) {
         // The last calculated segment of the semi-log plot supplies the line.
@@ -152,7 +168,8 @@ std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
                 lines.push_back(line);
                 continue;
             }
-            in.RecoveryRate = *rmdp;
+            // Asked in MPa/h; the formula reads MPa/d.
+            in.RecoveryRate = *rmdp * 24;
         }
         // What each formula reads besides m and b.
         std::vector<std::pair<double, const char*>> needs;
@@ -186,7 +203,10 @@ std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
             line.Text = head + GetMessageText("message4892", language) + lack;
         } else {
             line.Value = SemilogAveragePressure(m.Method, in);
-            line.Text = head + Number(line.Value);
+            // Shown in the unit system's pressure, with its unit.
+            const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
+            line.Text = head + Number(Show(unit, line.Value).Value()) + " " +
+                        (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel);
         }
         lines.push_back(line);
     }

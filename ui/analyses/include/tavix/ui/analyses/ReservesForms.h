@@ -48,7 +48,8 @@ class TPPDChart;
 class TYYCSDSTChart;
 
 // "输入Pavg值": one number (MPa). As the recovery-rate prompt the opener sets
-// its caption "输入数据", the prompt "请输入Rmdp:" and the value 0.01.
+// its caption "输入数据", the prompt naming the build-up rate Rmdp in MPa/h and
+// the value 0.01 MPa/d in it.
 class TInputPavgFrm : public TLanguageFrm {
     Q_OBJECT
 public:

@@ -46,12 +46,17 @@ struct TTenMethod {
 };
 const std::array<TTenMethod, 10>& TenMethods();
 
+// Whether the period is a build-up: its first pressure below its last (at least
+// two points).
+bool PeriodIsBuildup(const TData& period);
+
 class TPressureSelectPresenter {
 public:
     explicit TPressureSelectPresenter(TDocumentSession& session);
 
     // Reads the line and the well data again; false (Problem names what is
-    // missing) when the model has no calculated semi-log segment.
+    // missing) when the model has no calculated semi-log segment, or
+    // ("message4650") when the document's period is no build-up.
     bool Load();
     bool HasLine() const { return HasLine_; }
     std::string Problem; // message key; empty when the line and k are there
@@ -70,7 +75,8 @@ public:
     };
     // The lines of the ticked methods. captions: the boxes' current captions
     // (the language's). askRmdp is called for the recovery-velocity method and
-    // returns the rate (MPa/d), or nothing when the user cancelled. Without the
+    // returns the build-up rate (MPa/h, as its prompt and help page name it), or
+    // nothing when the user cancelled. Without the
     // line nothing is computed and Problem is set. A method whose input is missing
     // gets its caption with the missing input named, no value.
     std::vector<TLine> Evaluate(const std::array<bool, 10>& ticked,
