@@ -166,6 +166,10 @@ TPressureSelectFrm::TPressureSelectFrm(TDocumentSession* session, QWidget* paren
     auto* results = new QVBoxLayout;
     results->addWidget(Label2);
     results->addWidget(Memo1, 1);
+    BalanceLabel = new QLabel(this);
+    BalanceLabel->setObjectName("BalanceLabel");
+    BalanceLabel->setWordWrap(true);
+    results->addWidget(BalanceLabel);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(boxes);
     layout->addLayout(results, 1);
@@ -203,8 +207,14 @@ void TPressureSelectFrm::Button1Click() {
     Memo1->clear();
     for (int i = 1; i <= 10; ++i)
         setProperty(("Pavg" + std::to_string(i)).c_str(), NAN);
+    setProperty("PavgBalance", NAN);
+    BalanceLabel->clear();
     if (!Presenter_)
         return;
+    // The material balance needs no line and holds on any period.
+    const TBalancePressure balance = Presenter_->EvaluateBalance();
+    BalanceLabel->setText(ToQString(Presenter_->BalanceText(balance, Language_)));
+    setProperty("PavgBalance", balance.Value);
     // The line may have been fitted since the window opened.
     if (!Presenter_->Load()) {
         ShowMessage(GetMessageText(Presenter_->Problem, Language_));

@@ -14,6 +14,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
@@ -24,6 +25,7 @@
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/NumberBox.h"
+#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QApplication>
@@ -151,8 +153,9 @@ constexpr double ProducingTime = 500; // h: the drawdown reaches pseudo-steady f
 struct TReservesFixture {
     // buildup: the closed-circle buildup after ProducingTime; else a drawdown.
     // staticPressure: the document's "2.8" (0: none yet).
+    // modelCode: the model of TDemoState::ModelChosen (empty: the demo's own).
     TReservesFixture(bool buildup, double staticPressure,
-                     TDemoState state = TDemoState::PeriodSelected) {
+                     TDemoState state = TDemoState::PeriodSelected, std::string modelCode = {}) {
         Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
         Session.CurrentState.CurrentLanguageName = "chinese";
         Session.CurrentState.CurrentUnitName = "StandUnit";
@@ -161,6 +164,8 @@ struct TReservesFixture {
         };
         TDemoDocumentSpec spec{.State = state,
                                .Test = buildup ? TDemoTest::Buildup : TDemoTest::Drawdown};
+        if (!modelCode.empty())
+            spec.ModelCode = modelCode;
         TDemoReservoir& r = spec.Reservoir;
         r.Permeability = C.k, r.Thickness = C.h, r.Porosity = C.phi, r.Compressibility = C.ct;
         r.Viscosity = C.mu, r.VolumeFactor = C.B, r.WellRadius = C.rw, r.Skin = C.skin;
@@ -574,6 +579,65 @@ TEST(PressureSelectWindow, TheTenBuildupMethodsRefuseADrawdown) {
     EXPECT_NE(GetMessageText("message4650", "chinese"), GetMessageText("message4650", "english"));
 }
 
+TEST(PressureSelectWindow, TheMatchedClosedCircleGivesTheMaterialBalancePressure) {
+    // The drawdown of the closed circle with its model matched (the reservoir
+    // the record comes from): the average pressure at the period's end, 300 h
+    // at q, is the material balance pi - q B t / (24 ct Vp), Vp = pi re^2 h phi,
+    // computed here; the ten methods still refuse the drawdown.
+    TReservesFixture f(false, 30, TDemoState::ModelChosen, "AAAAAAAKAA");
+    const TClosedCircle& c = f.C;
+    TModel& model = *f.Session.CurrentModel;
+    ASSERT_NE(model.Params.FindByCode("10.1"), nullptr);
+    model.Params.FindByCode("10.1")->Value = c.re;
+    ASSERT_DOUBLE_EQ(model.Params.FindByCode("17.20")->Value, c.pi);
+    SetSemilogLine(f, 0.5, 20);
+    auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    ASSERT_NE(w, nullptr);
+    const double expected = c.pi - c.q * c.B * 300 / (24 * c.ct * c.PoreVolume());
+    ASSERT_GT(c.pi - expected, 0.1) << "a depletion the check can see";
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        w->ApplyLanguage(language);
+        f.Messages.clear();
+        w->Button1Click();
+        EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message4650", language)});
+        const double shown = w->property("PavgBalance").toDouble();
+        EXPECT_NEAR(shown / expected, 1, 1e-3) << shown << " MPa, expected " << expected;
+        const QString text = w->BalanceLabel->text();
+        EXPECT_TRUE(text.startsWith(ToQString(GetMessageText("message4653", language))))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" MPa"))) << text.toStdString();
+        EXPECT_NEAR(MemoValue(text), expected, 1e-4) << text.toStdString();
+    }
+    // A field unit system shows psi.
+    f.Session.CurrentState.CurrentUnitName = "FieldUnit";
+    w->Button1Click();
+    EXPECT_TRUE(w->BalanceLabel->text().endsWith(QStringLiteral(" psi")))
+        << w->BalanceLabel->text().toStdString();
+    EXPECT_NEAR(MemoValue(w->BalanceLabel->text()), expected * 145.0377, 0.01);
+    f.Session.CurrentState.CurrentUnitName = "StandUnit";
+    // Filed in the document's results, and read back from the saved file.
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.Folder.Path() / "closed.tavix");
+    TParam stored("2.8");
+    ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, "2.8", 0, 0,
+                                BalancePressureMethodId, stored, "StandUnit"));
+    EXPECT_NEAR(stored.Value / expected, 1, 1e-3);
+
+    // A model without a closed boundary gives the reason and files nothing.
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    f.Session.CurrentModel->ModelCode = "AAAAAAAAAA";
+    w->Button1Click();
+    EXPECT_TRUE(std::isnan(w->property("PavgBalance").toDouble()));
+    EXPECT_TRUE(
+        w->BalanceLabel->text().endsWith(ToQString(GetMessageText("message4651", "english"))))
+        << w->BalanceLabel->text().toStdString();
+    TParam none("2.8");
+    EXPECT_FALSE(LoadResultParam(*f.Session.DataManager()->DocumentFile, "2.8", 0, 0,
+                                 BalancePressureMethodId, none, "StandUnit"));
+}
+
 TEST(ReservesWindows, FormTextsInBothLanguages) {
     TReservesFixture f(true, 26);
     const std::set<std::string> runtime = {"PopupMenu", "DeleteBand"};
@@ -582,7 +646,7 @@ TEST(ReservesWindows, FormTextsInBothLanguages) {
         test::ExpectFormTextsInBothLanguages(w.get(), runtime, ProgramData);
     }
     auto select = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
-    test::ExpectFormTextsInBothLanguages(select.get(), {}, ProgramData);
+    test::ExpectFormTextsInBothLanguages(select.get(), {"BalanceLabel"}, ProgramData);
     auto balance = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
     test::ExpectFormTextsInBothLanguages(balance.get(), {}, ProgramData);
     TInputPavgFrm pavg;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 
 namespace tavix {
@@ -82,6 +83,89 @@ const std::array<TTenMethod, 10>& TenMethods() {
 }
 
 TPressureSelectPresenter::TPressureSelectPresenter(TDocumentSession& session) : Session_(session) {}
+
+double ClosedBoundaryPoreVolume(const TModel& model, double h, double phi) {
+    // Letter 8 of the code: the outer boundary ('K' a circle, 'J' a rectangle);
+    // letter 9 'A': every side closed.
+    const std::string& code = model.ModelCode;
+    if (code.size() < 9 || code[8] != 'A' || !Positive(h) || !Positive(phi))
+        return NoValue;
+    const auto value = [&model](const char* c) {
+        const TParam* p = model.Params.FindByCode(c);
+        return p ? p->Value : NoValue;
+    };
+    double area = NoValue;
+    if (code[7] == 'K') {
+        const double re = value("10.1");
+        if (Positive(re))
+            area = std::numbers::pi * re * re;
+    } else if (code[7] == 'J') {
+        const double d1 = value("15.1"), d2 = value("15.2"), d3 = value("15.3"), d4 = value("15.4");
+        if (Positive(d1) && Positive(d2) && Positive(d3) && Positive(d4))
+            area = (d1 + d3) * (d2 + d4);
+    }
+    return Positive(area) ? area * h * phi : NoValue;
+}
+
+double CumulativeVolume(const TTestDataRecord& rates, double time) {
+    double volume = 0;
+    const int n = std::min(rates.Count,
+                           static_cast<int>(std::min(rates.Time.size(), rates.Value.size())) - 1);
+    for (int j = 2; j <= n; ++j) {
+        const double start = rates.Time[static_cast<size_t>(j) - 1];
+        const double end = std::min(rates.Time[static_cast<size_t>(j)], time);
+        if (end > start)
+            volume += rates.Value[static_cast<size_t>(j)] * (end - start) / 24;
+    }
+    return volume;
+}
+
+TBalancePressure MaterialBalancePressure(const TDocumentSession& session) {
+    TBalancePressure b;
+    const TModel* model = session.CurrentModel.get();
+    const TWellDataRecord& w = session.AnalysisParams;
+    b.PoreVolume = model ? ClosedBoundaryPoreVolume(*model, w[wdH], w[wdPhi]) : NoValue;
+    if (!Positive(b.PoreVolume)) {
+        b.Problem = "message4651";
+        return b;
+    }
+    const TParam* pi = model->Params.FindByCode("17.20");
+    const TDataManager* d = session.DataManager();
+    const TData* r = d ? &d->AnalysisData.PeriodData : nullptr;
+    b.Time = r && r->Count >= 1 ? At(r->T, r->Count) : NoValue;
+    if (!pi || !Positive(pi->Value) || !Positive(w[wdCt]) || !Positive(w[wdB]) ||
+        !std::isfinite(b.Time) || d->AnalysisData.FlowPeriods.Count < 2) {
+        b.Problem = "message4652";
+        return b;
+    }
+    // The withdrawal at reservoir conditions over the compressibility of the
+    // enclosed pore volume.
+    b.Withdrawn = w[wdB] * CumulativeVolume(d->AnalysisData.FlowPeriods, b.Time);
+    b.Value = pi->Value - b.Withdrawn / (w[wdCt] * b.PoreVolume);
+    return b;
+}
+
+TBalancePressure TPressureSelectPresenter::EvaluateBalance() {
+    const TBalancePressure b = MaterialBalancePressure(Session_);
+    if (TDataManager* d = Session_.DataManager()) {
+        SaveMethodResults(*d->DocumentFile, BalancePressureMethodId, {{"2.8", b.Value}},
+                          Session_.CurrentState.CurrentLanguageName);
+        Session_.SetModified(true);
+    }
+    return b;
+}
+
+std::string TPressureSelectPresenter::BalanceText(const TBalancePressure& b,
+                                                  const std::string& language) const {
+    if (!std::isfinite(b.Value))
+        return GetMessageText("message4653", language) + ": " + GetMessageText(b.Problem, language);
+    const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.4g", b.Time);
+    return GetMessageText("message4653", language) + " (t = " + time +
+           " h)  Pavg: " + Number(Show(unit, b.Value).Value()) + " " +
+           (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel);
+}
 
 bool TPressureSelectPresenter::Load() {
     Problem.clear();

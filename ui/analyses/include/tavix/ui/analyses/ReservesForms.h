@@ -91,10 +91,14 @@ public:
     QLabel* Label1 = nullptr; // 方法选择
     QLabel* Label2 = nullptr; // 计算结果
     QPlainTextEdit* Memo1 = nullptr;
+    // The material-balance average pressure of a matched bounded model, or why
+    // there is none; shown on every "计算", also where the ten methods refuse
+    // the period (its value in the property "PavgBalance", NaN when none).
+    QLabel* BalanceLabel = nullptr;
     std::array<QCheckBox*, 10> Methods{};
     QPushButton* Button1 = nullptr;
 
-    // Asks for Rmdp (MPa/d); nothing when cancelled. A modal TInputPavgFrm
+    // Asks for the build-up rate Rmdp (MPa/h); nothing when cancelled. A modal TInputPavgFrm
     // unless replaced; a value that is not positive is refused and asked again.
     std::function<std::optional<double>()> AskRmdp;
     // Shows a message text; a message box unless replaced.
