@@ -114,21 +114,24 @@ TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& se
     Panel1->setObjectName("Panel1");
     auto* values = new QHBoxLayout(Panel1);
     const char* symbol = tag == PressureMethodHassanKabir ? " b :"
-                         : tag == PressureMethodMuskat    ? "Pavg :"
-                                                          : "Rmdp :";
-    Label1 = new QLabel(ToQString(GetMessageText("message64", language) + symbol), Panel1);
+                         : tag == PressureMethodMuskat    ? " Pavg :"
+                                                          : " Rmdp :";
+    // The build-up rate named in words, its symbol after them.
+    const bool rmdp = tag != PressureMethodHassanKabir && tag != PressureMethodMuskat;
+    Label1 = new QLabel(
+        ToQString(GetMessageText(rmdp ? "message233" : "message64", language) + symbol), Panel1);
     Label1->setObjectName("Label1");
     ValueEdit = new QLineEdit(Panel1);
     ValueEdit->setObjectName("ValueEdit");
-    // Pavg and Rmdp (a pressure and a pressure per day) in the unit system's
-    // pressure unit; b in hours.
+    // Pavg and Rmdp (a pressure and a pressure per hour, as the help page gives
+    // the build-up rate) in the unit system's pressure unit; b in hours.
     ValueUnit_ =
         tag == PressureMethodHassanKabir ? TParamUnitRecord{} : UnitOf("2.8", ActiveUnitSystem());
     const QString pressureLabel =
         ToQString(ValueUnit_.UnitLabel.empty() ? std::string("MPa") : ValueUnit_.UnitLabel);
     Label2 = new QLabel(tag == PressureMethodHassanKabir ? QStringLiteral("h")
                         : tag == PressureMethodMuskat    ? pressureLabel
-                                                         : pressureLabel + QStringLiteral("/d"),
+                                                         : pressureLabel + QStringLiteral("/h"),
                         Panel1);
     Label2->setObjectName("Label2");
     RmdpCbx = new QCheckBox(english ? QStringLiteral("Save and use as default")
@@ -202,8 +205,14 @@ TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& se
     const double stored = tag == PressureMethodHassanKabir ? settings.bValue
                           : tag == PressureMethodMuskat    ? settings.PavgValue
                                                            : settings.RmdpValue;
-    ValueEdit->setText(ToQString(
-        FormatNumber(4, Show(ValueUnit_, settings.AutoStartDefaults ? stored : shipped).Value())));
+    const double start = settings.AutoStartDefaults ? stored : shipped;
+    // Rmdp is kept per day and shown per hour, to six significant digits (the
+    // shipped 0.01 MPa/d is 0.000416667 MPa/h).
+    ValueEdit->setText(rmdp ? QString::number(Show(ValueUnit_, start / 24).Value(), 'g', 6)
+                            : ToQString(FormatNumber(4, Show(ValueUnit_, start).Value())));
+    ShowMessage = [this](const std::string& text) {
+        ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
+    };
     CheckBox1->setChecked(RmdpCbx->isChecked());
     // Both boxes say one thing: saving the value as the default, which also uses it.
     connect(RmdpCbx, &QCheckBox::toggled, AutoCbx, &QCheckBox::setChecked);
@@ -254,14 +263,30 @@ TPressureCalcSettings TPressCalcParamsSettingFrm::Edited() const {
     else if (Tag_ == PressureMethodMuskat)
         s.PavgValue = ok ? v : 35.5;
     else
-        s.RmdpValue = ok ? v : 0.01;
+        s.RmdpValue = ok ? v * 24 : 0.01;
     std::vector<bool>& checks = s.Checks(FluidKind_);
     for (int i = 0; i < ParamsTree->topLevelItemCount() && i < static_cast<int>(checks.size()); ++i)
         checks[static_cast<size_t>(i)] = ParamsTree->topLevelItem(i)->checkState(1) == Qt::Checked;
     return s;
 }
 
+std::string TPressCalcParamsSettingFrm::ValueRefusal() const {
+    const QString text = ValueEdit->text().trimmed();
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (ok && std::isfinite(v) && v > 0)
+        return {};
+    const std::string field = Label1->text().remove(QLatin1Char(':')).trimmed().toStdString();
+    return field + ": \"" + text.toStdString() + "\" " + GetMessageText("message4654", Language_) +
+           " (" + Label2->text().toStdString() + ")";
+}
+
 void TPressCalcParamsSettingFrm::Accept(bool withChecks) {
+    // The value panel's value (the semi-log dialog's Rmdp also while hidden).
+    if (const std::string refusal = ValueRefusal(); !refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
     TPressureCalcSettings s = Edited();
     if (!withChecks)
         s.Checks(FluidKind_) = Settings_.Checks(FluidKind_);

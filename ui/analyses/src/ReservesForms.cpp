@@ -166,6 +166,10 @@ TPressureSelectFrm::TPressureSelectFrm(TDocumentSession* session, QWidget* paren
     auto* results = new QVBoxLayout;
     results->addWidget(Label2);
     results->addWidget(Memo1, 1);
+    BalanceLabel = new QLabel(this);
+    BalanceLabel->setObjectName("BalanceLabel");
+    BalanceLabel->setWordWrap(true);
+    results->addWidget(BalanceLabel);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(boxes);
     layout->addLayout(results, 1);
@@ -179,10 +183,11 @@ TPressureSelectFrm::TPressureSelectFrm(TDocumentSession* session, QWidget* paren
             TInputPavgFrm dialog(this);
             dialog.SetPrompt(ToQString(GetMessageText("message4918", Language_)),
                              ToQString(GetMessageText("message4917", Language_)),
-                             QStringLiteral("MPa/d"));
-            // A rate of pressure change: shown in the unit system's pressure per day.
+                             QStringLiteral("MPa/h"));
+            // The build-up rate, per hour as the help page gives it: in the unit
+            // system's pressure per hour.
             dialog.SetUnit(UnitOf("2.8", ActiveUnitSystem()));
-            dialog.SetValue(0.01);
+            dialog.SetValue(0.01 / 24);
             if (dialog.exec() != QDialog::Accepted)
                 return std::nullopt;
             if (dialog.GetValue() > 0)
@@ -200,8 +205,16 @@ void TPressureSelectFrm::ApplyLanguage(const std::string& language) {
 
 void TPressureSelectFrm::Button1Click() {
     Memo1->clear();
+    for (int i = 1; i <= 10; ++i)
+        setProperty(("Pavg" + std::to_string(i)).c_str(), NAN);
+    setProperty("PavgBalance", NAN);
+    BalanceLabel->clear();
     if (!Presenter_)
         return;
+    // The material balance needs no line and holds on any period.
+    const TBalancePressure balance = Presenter_->EvaluateBalance();
+    BalanceLabel->setText(ToQString(Presenter_->BalanceText(balance, Language_)));
+    setProperty("PavgBalance", balance.Value);
     // The line may have been fitted since the window opened.
     if (!Presenter_->Load()) {
         ShowMessage(GetMessageText(Presenter_->Problem, Language_));
@@ -214,8 +227,6 @@ void TPressureSelectFrm::Button1Click() {
         captions[i] = Methods[i]->text().toStdString();
     }
     try {
-        for (int i = 1; i <= 10; ++i)
-            setProperty(("Pavg" + std::to_string(i)).c_str(), NAN);
         for (const auto& line : Presenter_->Evaluate(ticked, captions, AskRmdp, Language_)) {
             Memo1->appendPlainText(ToQString(line.Text));
             // Each value for the scenario checks (NaN: not computed).

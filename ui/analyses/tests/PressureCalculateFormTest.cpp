@@ -211,10 +211,50 @@ TEST(PressureCalculateWindow, SettingsDialogByMethod) {
     settings.AutoStartDefaults = true;
     TPressCalcParamsSettingFrm stored(settings, PressureMethodHassanKabir, 1, "chinese");
     EXPECT_EQ(stored.ValueEdit->text(), QStringLiteral("0.2500"));
-    // A water well's tree has nine nodes; a text that is no number gives 0.1.
+    // A water well's tree has nine nodes.
     EXPECT_EQ(stored.ParamsTree->topLevelItemCount(), 9);
-    stored.ValueEdit->setText("abc");
-    EXPECT_DOUBLE_EQ(stored.Edited().bValue, 0.1);
+}
+
+TEST(PressureCalculateWindow, TheSettingsDialogRefusesAValueThatIsNoPositiveNumber) {
+    // A text that is no number, a 0 or a negative value is refused with the
+    // field, the value and the range; the settings keep what they held.
+    struct TCase {
+        int Tag;
+        const char* Text;
+        const char* Field; // the field's words in Chinese and English
+        const char* EnglishField;
+    };
+    const TCase cases[] = {
+        {PressureMethodSemilog, "abc", "压力恢复速度 Rmdp", "Build-up rate Rmdp"},
+        {PressureMethodSemilog, "-0.02", "压力恢复速度 Rmdp", "Build-up rate Rmdp"},
+        {PressureMethodHassanKabir, "0", "请输入参数 b", "Enter the parameter b"},
+        {PressureMethodMuskat, "-3", "请输入参数 Pavg", "Enter the parameter Pavg"},
+    };
+    for (const std::string language : {"chinese", "english"}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(language + " " + c.Text);
+            TPressureCalcSettings settings;
+            settings.RmdpValue = 0.03, settings.bValue = 0.7, settings.PavgValue = 33;
+            const TPressureCalcSettings before = settings;
+            TPressCalcParamsSettingFrm d(settings, c.Tag, 0, language);
+            std::vector<std::string> shown;
+            d.ShowMessage = [&shown](const std::string& text) { shown.push_back(text); };
+            d.ValueEdit->setText(QString::fromUtf8(c.Text));
+            (c.Tag == PressureMethodSemilog ? d.OkBtn_1 : d.Okbtn)->click();
+            ASSERT_EQ(shown.size(), 1u);
+            const std::string& text = shown[0];
+            EXPECT_NE(text.find(language == "english" ? c.EnglishField : c.Field),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find(std::string("\"") + c.Text + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find(GetMessageText("message4654", language)), std::string::npos)
+                << text;
+            EXPECT_EQ(d.result(), 0) << "the dialog stays open";
+            EXPECT_DOUBLE_EQ(settings.RmdpValue, before.RmdpValue);
+            EXPECT_DOUBLE_EQ(settings.bValue, before.bValue);
+            EXPECT_DOUBLE_EQ(settings.PavgValue, before.PavgValue);
+        }
+    }
 }
 
 TEST(PressureCalculateWindow, TheSemilogDialogTakesRmdpThroughItsRowButton) {
@@ -244,8 +284,10 @@ TEST(PressureCalculateWindow, TheSemilogDialogTakesRmdpThroughItsRowButton) {
         d.EditorRmpdBtn->click();
         EXPECT_EQ(caption, ToQString(GetMessageText("message233", "chinese")));
         EXPECT_EQ(prompt, ToQString(GetMessageText("message234", "chinese")));
-        EXPECT_EQ(unit, QStringLiteral("MPa/d"));
-        EXPECT_EQ(start, QStringLiteral("0.0100")) << "the opener's value: no default in use";
+        // The build-up rate per hour, as its help page gives it: the shipped
+        // 0.01 MPa/d is 0.000416667 MPa/h.
+        EXPECT_EQ(unit, QStringLiteral("MPa/h"));
+        EXPECT_EQ(start, QStringLiteral("0.000416667")) << "the opener's value: no default in use";
         EXPECT_EQ(d.ValueEdit->text(), QStringLiteral("0.045"));
         // A cancelled prompt keeps the value.
         d.RunValuePrompt = [](TInputKFrm& k) {
@@ -271,7 +313,8 @@ TEST(PressureCalculateWindow, TheSemilogDialogTakesRmdpThroughItsRowButton) {
         EXPECT_TRUE(d.AutoCbx->isChecked());
 
         d.OkBtn_1->click();
-        EXPECT_DOUBLE_EQ(settings.RmdpValue, 0.045);
+        // 0.045 MPa/h kept per day.
+        EXPECT_DOUBLE_EQ(settings.RmdpValue, 0.045 * 24);
         EXPECT_TRUE(settings.AutoSaveDefaults);
         EXPECT_TRUE(settings.AutoStartDefaults);
     }

@@ -14,6 +14,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
@@ -24,6 +25,7 @@
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/NumberBox.h"
+#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QApplication>
@@ -151,8 +153,9 @@ constexpr double ProducingTime = 500; // h: the drawdown reaches pseudo-steady f
 struct TReservesFixture {
     // buildup: the closed-circle buildup after ProducingTime; else a drawdown.
     // staticPressure: the document's "2.8" (0: none yet).
+    // modelCode: the model of TDemoState::ModelChosen (empty: the demo's own).
     TReservesFixture(bool buildup, double staticPressure,
-                     TDemoState state = TDemoState::PeriodSelected) {
+                     TDemoState state = TDemoState::PeriodSelected, std::string modelCode = {}) {
         Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
         Session.CurrentState.CurrentLanguageName = "chinese";
         Session.CurrentState.CurrentUnitName = "StandUnit";
@@ -161,6 +164,8 @@ struct TReservesFixture {
         };
         TDemoDocumentSpec spec{.State = state,
                                .Test = buildup ? TDemoTest::Buildup : TDemoTest::Drawdown};
+        if (!modelCode.empty())
+            spec.ModelCode = modelCode;
         TDemoReservoir& r = spec.Reservoir;
         r.Permeability = C.k, r.Thickness = C.h, r.Porosity = C.phi, r.Compressibility = C.ct;
         r.Viscosity = C.mu, r.VolumeFactor = C.B, r.WellRadius = C.rw, r.Skin = C.skin;
@@ -398,6 +403,53 @@ TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
 
 // ---- The ten methods ---------------------------------------------------------
 
+// The line the straight-line analysis leaves on the semi-log segment: here the
+// least squares of the record's pressures against lg dt from lo to hi (h),
+// fitted in the test, with the permeability of its slope.
+struct TSemilogLine {
+    double Slope = 0, Intercept = 0, Permeability = 0;
+    int Points = 0, Last = -1;
+    TFlowSegment* Segment = nullptr;
+};
+
+TSemilogLine SetSemilogLine(TReservesFixture& f, double lo, double hi) {
+    const TClosedCircle& c = f.C;
+    const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    TSemilogLine l;
+    int& n = l.Points;
+    for (int i = 1; i <= r.Count; ++i) {
+        if (r.DT[size_t(i)] < lo || r.DT[size_t(i)] > hi)
+            continue;
+        const double x = std::log10(r.DT[size_t(i)]), y = r.P[size_t(i)];
+        sx += x, sy += y, sxx += x * x, sxy += x * y, ++n, l.Last = i;
+    }
+    if (n < 2)
+        return l;
+    l.Slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    l.Intercept = (sy - l.Slope * sx) / n;
+    l.Permeability = 2.121e-3 * c.q * c.B * c.mu / (std::fabs(l.Slope) * c.h);
+    TModel& model = *f.Session.CurrentModel;
+    for (int i = 0; i < model.FlowSegments.Count() && !l.Segment; ++i)
+        if (model.FlowSegments[i].ChartName == "BDST")
+            l.Segment = &model.FlowSegments[i];
+    if (!l.Segment)
+        return l;
+    TFlowSegment& line = *l.Segment;
+    line.Calced = true;
+    line.EndDotNum = l.Last - 1;
+    (*line.ResultParams)[0].Value = l.Slope;
+    (*line.ResultParams)[1].Value = l.Intercept;
+    (*line.ResultParams)[TFlowSegment::IndexOfParam(*line.ResultParams, "17.3")].Value =
+        l.Permeability;
+    return l;
+}
+
+// The value of a memo line "caption: value unit".
+double MemoValue(const QString& line) {
+    return line.section(QLatin1Char(':'), -1).trimmed().section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
 TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     const TClosedCircle c;
     const double pbar = c.AveragePressure(ProducingTime);
@@ -412,33 +464,13 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
         EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message4891", "chinese")});
     }
 
-    // The line the straight-line analysis leaves on the semi-log segment: here
-    // the least squares of the record's buildup pressures against lg dt from
-    // 0.01 h to 0.2 h, fitted in the test.
+    const TSemilogLine fitted = SetSemilogLine(f, 0.01, 0.2);
+    ASSERT_GT(fitted.Points, 10);
+    const double m = fitted.Slope, b = fitted.Intercept, k = fitted.Permeability;
+    const int last = fitted.Last;
     const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    int n = 0, last = -1;
-    for (int i = 1; i <= r.Count; ++i) {
-        if (r.DT[size_t(i)] < 0.01 || r.DT[size_t(i)] > 0.2)
-            continue;
-        const double x = std::log10(r.DT[size_t(i)]), y = r.P[size_t(i)];
-        sx += x, sy += y, sxx += x * x, sxy += x * y, ++n, last = i;
-    }
-    ASSERT_GT(n, 10);
-    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    const double b = (sy - m * sx) / n;
-    const double k = 2.121e-3 * c.q * c.B * c.mu / (m * c.h);
-    TModel& model = *f.Session.CurrentModel;
-    TFlowSegment* line = nullptr;
-    for (int i = 0; i < model.FlowSegments.Count() && !line; ++i)
-        if (model.FlowSegments[i].ChartName == "BDST")
-            line = &model.FlowSegments[i];
+    TFlowSegment* line = fitted.Segment;
     ASSERT_NE(line, nullptr);
-    line->Calced = true;
-    line->EndDotNum = last - 1;
-    (*line->ResultParams)[0].Value = m;
-    (*line->ResultParams)[1].Value = b;
-    (*line->ResultParams)[TFlowSegment::IndexOfParam(*line->ResultParams, "17.3")].Value = k;
 
     auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
     ASSERT_NE(w, nullptr);
@@ -457,7 +489,9 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     const double expected[10] = {
         m * lg(0.0145 * G / k) + b,
         m * lg(G / (CA * 3.6 * k)) + b,
-        m * lg(std::fabs(m * 24 / std::log(10.0) / 0.01)) + b,
+        // The build-up rate is asked in MPa/h: 0.01 MPa/h is 0.24 MPa/d, the
+        // rate at which the line's dp/dt = m / (ln 10 dt) meets it.
+        m * lg(std::fabs(m / std::log(10.0) / 0.01)) + b,
         m * lg(G / (dte * 3.6 * CA * k)) + (m * lg(dte) + b),
         m * lg(1.1245 * G / (k * CA)) + b,
         m * lg(0.28112 * G / (k * CA)) + b,
@@ -476,7 +510,9 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
         ASSERT_TRUE(text.startsWith(w->Methods[size_t(i)]->text() +
                                     QString::fromUtf8(methods[size_t(i)].Separator)))
             << text.toStdString();
-        const double shown = text.section(QLatin1Char(':'), -1).toDouble();
+        // Each value with its unit.
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" MPa"))) << text.toStdString();
+        const double shown = MemoValue(text);
         // The memo shows four decimals.
         EXPECT_NEAR(shown, expected[i], 5.1e-5);
         std::printf("%-24s %.4f MPa, true average %.4f MPa (%+.4f)\n", methods[size_t(i)].Caption,
@@ -488,7 +524,7 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     // elastic drive) give the material balance within 0.01 MPa of a 4.4 MPa
     // depletion; the semi-log line's own k is 0.3 % high.
     for (int i : {1, 3, 5})
-        EXPECT_NEAR(lines[i].section(QLatin1Char(':'), -1).toDouble(), pbar, 0.01) << i;
+        EXPECT_NEAR(MemoValue(lines[i]), pbar, 0.01) << i;
 
     // Cancelling the Rmdp prompt drops that method only; unticked methods ask
     // nothing and show nothing.
@@ -510,7 +546,96 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     ASSERT_EQ(two.size(), 2);
     EXPECT_TRUE(two[0].contains(QString::fromStdString(GetMessageText("message4893", "chinese"))))
         << two[0].toStdString();
-    EXPECT_NEAR(two[1].section(QLatin1Char(':'), -1).toDouble(), expected[7], 5.1e-5);
+    EXPECT_NEAR(MemoValue(two[1]), expected[7], 5.1e-5);
+}
+
+TEST(PressureSelectWindow, TheTenBuildupMethodsRefuseADrawdown) {
+    // A drawdown of the closed circle with its falling semi-log line (the
+    // infinite-acting flow from 0.5 h to 20 h): the ten methods read a
+    // build-up's line and would give 2 to 6 MPa below the true average
+    // pressure, shown as a success.
+    TReservesFixture f(false, 31, TDemoState::ModelChosen);
+    const TSemilogLine fitted = SetSemilogLine(f, 0.5, 20);
+    ASSERT_NE(fitted.Segment, nullptr);
+    ASSERT_LT(fitted.Slope, 0) << "a drawdown's line falls";
+    auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    ASSERT_NE(w, nullptr);
+    int asked = 0;
+    w->AskRmdp = [&asked]() -> std::optional<double> { return ++asked, 0.01; };
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        w->ApplyLanguage(language);
+        f.Messages.clear();
+        w->Button1Click();
+        // The reason in the chosen language; no method computed, none asked for
+        // its input.
+        EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message4650", language)});
+        EXPECT_TRUE(w->Memo1->toPlainText().isEmpty()) << w->Memo1->toPlainText().toStdString();
+        EXPECT_EQ(asked, 0);
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_TRUE(std::isnan(w->property(("Pavg" + std::to_string(i)).c_str()).toDouble()))
+                << i;
+    }
+    EXPECT_NE(GetMessageText("message4650", "chinese"), GetMessageText("message4650", "english"));
+}
+
+TEST(PressureSelectWindow, TheMatchedClosedCircleGivesTheMaterialBalancePressure) {
+    // The drawdown of the closed circle with its model matched (the reservoir
+    // the record comes from): the average pressure at the period's end, 300 h
+    // at q, is the material balance pi - q B t / (24 ct Vp), Vp = pi re^2 h phi,
+    // computed here; the ten methods still refuse the drawdown.
+    TReservesFixture f(false, 30, TDemoState::ModelChosen, "AAAAAAAKAA");
+    const TClosedCircle& c = f.C;
+    TModel& model = *f.Session.CurrentModel;
+    ASSERT_NE(model.Params.FindByCode("10.1"), nullptr);
+    model.Params.FindByCode("10.1")->Value = c.re;
+    ASSERT_DOUBLE_EQ(model.Params.FindByCode("17.20")->Value, c.pi);
+    SetSemilogLine(f, 0.5, 20);
+    auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    ASSERT_NE(w, nullptr);
+    const double expected = c.pi - c.q * c.B * 300 / (24 * c.ct * c.PoreVolume());
+    ASSERT_GT(c.pi - expected, 0.1) << "a depletion the check can see";
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        w->ApplyLanguage(language);
+        f.Messages.clear();
+        w->Button1Click();
+        EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message4650", language)});
+        const double shown = w->property("PavgBalance").toDouble();
+        EXPECT_NEAR(shown / expected, 1, 1e-3) << shown << " MPa, expected " << expected;
+        const QString text = w->BalanceLabel->text();
+        EXPECT_TRUE(text.startsWith(ToQString(GetMessageText("message4653", language))))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" MPa"))) << text.toStdString();
+        EXPECT_NEAR(MemoValue(text), expected, 1e-4) << text.toStdString();
+    }
+    // A field unit system shows psi.
+    f.Session.CurrentState.CurrentUnitName = "FieldUnit";
+    w->Button1Click();
+    EXPECT_TRUE(w->BalanceLabel->text().endsWith(QStringLiteral(" psi")))
+        << w->BalanceLabel->text().toStdString();
+    EXPECT_NEAR(MemoValue(w->BalanceLabel->text()), expected * 145.0377, 0.01);
+    f.Session.CurrentState.CurrentUnitName = "StandUnit";
+    // Filed in the document's results, and read back from the saved file.
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.Folder.Path() / "closed.tavix");
+    TParam stored("2.8");
+    ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, "2.8", 0, 0,
+                                BalancePressureMethodId, stored, "StandUnit"));
+    EXPECT_NEAR(stored.Value / expected, 1, 1e-3);
+
+    // A model without a closed boundary gives the reason and files nothing.
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    f.Session.CurrentModel->ModelCode = "AAAAAAAAAA";
+    w->Button1Click();
+    EXPECT_TRUE(std::isnan(w->property("PavgBalance").toDouble()));
+    EXPECT_TRUE(
+        w->BalanceLabel->text().endsWith(ToQString(GetMessageText("message4651", "english"))))
+        << w->BalanceLabel->text().toStdString();
+    TParam none("2.8");
+    EXPECT_FALSE(LoadResultParam(*f.Session.DataManager()->DocumentFile, "2.8", 0, 0,
+                                 BalancePressureMethodId, none, "StandUnit"));
 }
 
 TEST(ReservesWindows, FormTextsInBothLanguages) {
@@ -521,7 +646,7 @@ TEST(ReservesWindows, FormTextsInBothLanguages) {
         test::ExpectFormTextsInBothLanguages(w.get(), runtime, ProgramData);
     }
     auto select = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
-    test::ExpectFormTextsInBothLanguages(select.get(), {}, ProgramData);
+    test::ExpectFormTextsInBothLanguages(select.get(), {"BalanceLabel"}, ProgramData);
     auto balance = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
     test::ExpectFormTextsInBothLanguages(balance.get(), {}, ProgramData);
     TInputPavgFrm pavg;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -37,6 +38,13 @@ double At(const TaryDouble& a, int i) {
 
 std::string Number(double x) {
     return std::isfinite(x) ? FormatNumber(4, x) : std::string("—");
+}
+
+// The build-up rate per hour, to six significant digits.
+std::string QuotedRate(double perHour) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", perHour);
+    return text;
 }
 
 void Save(TAbstractTavixFile& file, const char* code, double value, int chart, int method) {
@@ -420,9 +428,9 @@ std::string TPressureCalculatePresenter::SemilogNote() const {
             const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
             text += "\n" + GetMessageText("message2492", Language_) + "(" +
                     GetMessageText("message2491", Language_) +
-                    FormatNumber(4, Show(unit, rmdp).Value()) +
+                    QuotedRate(Show(unit, rmdp / 24).Value()) +
                     (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel) +
-                    "/d) : Pr = " + PressureText(s.Value, "");
+                    "/h) : Pr = " + PressureText(s.Value, "");
             continue;
         }
         text += "\n" + GetMessageText(s.LineKey, Language_) + " = " +

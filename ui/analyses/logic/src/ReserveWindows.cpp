@@ -6,6 +6,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 
 namespace tavix {
@@ -55,6 +57,14 @@ double ResultByCode(const TFlowSegment& s, const char* code) {
 
 // ---- "压力选择" --------------------------------------------------------------
 
+bool PeriodIsBuildup(const TData& period) {
+    // The test the reserves windows' commands make: the period's first pressure
+    // below its last.
+    if (period.Count < 2 || period.P.size() <= static_cast<size_t>(period.Count))
+        return false;
+    return period.P[1] < period.P[static_cast<size_t>(period.Count)];
+}
+
 const std::array<TTenMethod, 10>& TenMethods() {
     using M = TAveragePressureMethod;
     static const std::array<TTenMethod, 10> methods = {{
@@ -74,6 +84,89 @@ const std::array<TTenMethod, 10>& TenMethods() {
 
 TPressureSelectPresenter::TPressureSelectPresenter(TDocumentSession& session) : Session_(session) {}
 
+double ClosedBoundaryPoreVolume(const TModel& model, double h, double phi) {
+    // Letter 8 of the code: the outer boundary ('K' a circle, 'J' a rectangle);
+    // letter 9 'A': every side closed.
+    const std::string& code = model.ModelCode;
+    if (code.size() < 9 || code[8] != 'A' || !Positive(h) || !Positive(phi))
+        return NoValue;
+    const auto value = [&model](const char* c) {
+        const TParam* p = model.Params.FindByCode(c);
+        return p ? p->Value : NoValue;
+    };
+    double area = NoValue;
+    if (code[7] == 'K') {
+        const double re = value("10.1");
+        if (Positive(re))
+            area = std::numbers::pi * re * re;
+    } else if (code[7] == 'J') {
+        const double d1 = value("15.1"), d2 = value("15.2"), d3 = value("15.3"), d4 = value("15.4");
+        if (Positive(d1) && Positive(d2) && Positive(d3) && Positive(d4))
+            area = (d1 + d3) * (d2 + d4);
+    }
+    return Positive(area) ? area * h * phi : NoValue;
+}
+
+double CumulativeVolume(const TTestDataRecord& rates, double time) {
+    double volume = 0;
+    const int n = std::min(rates.Count,
+                           static_cast<int>(std::min(rates.Time.size(), rates.Value.size())) - 1);
+    for (int j = 2; j <= n; ++j) {
+        const double start = rates.Time[static_cast<size_t>(j) - 1];
+        const double end = std::min(rates.Time[static_cast<size_t>(j)], time);
+        if (end > start)
+            volume += rates.Value[static_cast<size_t>(j)] * (end - start) / 24;
+    }
+    return volume;
+}
+
+TBalancePressure MaterialBalancePressure(const TDocumentSession& session) {
+    TBalancePressure b;
+    const TModel* model = session.CurrentModel.get();
+    const TWellDataRecord& w = session.AnalysisParams;
+    b.PoreVolume = model ? ClosedBoundaryPoreVolume(*model, w[wdH], w[wdPhi]) : NoValue;
+    if (!Positive(b.PoreVolume)) {
+        b.Problem = "message4651";
+        return b;
+    }
+    const TParam* pi = model->Params.FindByCode("17.20");
+    const TDataManager* d = session.DataManager();
+    const TData* r = d ? &d->AnalysisData.PeriodData : nullptr;
+    b.Time = r && r->Count >= 1 ? At(r->T, r->Count) : NoValue;
+    if (!pi || !Positive(pi->Value) || !Positive(w[wdCt]) || !Positive(w[wdB]) ||
+        !std::isfinite(b.Time) || d->AnalysisData.FlowPeriods.Count < 2) {
+        b.Problem = "message4652";
+        return b;
+    }
+    // The withdrawal at reservoir conditions over the compressibility of the
+    // enclosed pore volume.
+    b.Withdrawn = w[wdB] * CumulativeVolume(d->AnalysisData.FlowPeriods, b.Time);
+    b.Value = pi->Value - b.Withdrawn / (w[wdCt] * b.PoreVolume);
+    return b;
+}
+
+TBalancePressure TPressureSelectPresenter::EvaluateBalance() {
+    const TBalancePressure b = MaterialBalancePressure(Session_);
+    if (TDataManager* d = Session_.DataManager()) {
+        SaveMethodResults(*d->DocumentFile, BalancePressureMethodId, {{"2.8", b.Value}},
+                          Session_.CurrentState.CurrentLanguageName);
+        Session_.SetModified(true);
+    }
+    return b;
+}
+
+std::string TPressureSelectPresenter::BalanceText(const TBalancePressure& b,
+                                                  const std::string& language) const {
+    if (!std::isfinite(b.Value))
+        return GetMessageText("message4653", language) + ": " + GetMessageText(b.Problem, language);
+    const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.4g", b.Time);
+    return GetMessageText("message4653", language) + " (t = " + time +
+           " h)  Pavg: " + Number(Show(unit, b.Value).Value()) + " " +
+           (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel);
+}
+
 bool TPressureSelectPresenter::Load() {
     Problem.clear();
     HasLine_ = false;
@@ -82,6 +175,13 @@ bool TPressureSelectPresenter::Load() {
     In_.EndTime = NoValue;
     const TModel* model = Session_.CurrentModel.get();
     const TDataManager* d = Session_.DataManager();
+    // The ten methods read a build-up's semi-log line: on a drawdown (or a
+    // period that does not rise) they give no average pressure at all.
+    if (d && d->AnalysisData.PeriodData.Count >= 2 &&
+        !PeriodIsBuildup(d->AnalysisData.PeriodData)) {
+        Problem = "message4650";
+        return false;
+    }
     const TFlowSegment* line = nullptr;
     if (model) {
         // The last calculated segment of the semi-log plot supplies the line.
@@ -152,7 +252,8 @@ std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
                 lines.push_back(line);
                 continue;
             }
-            in.RecoveryRate = *rmdp;
+            // Asked in MPa/h; the formula reads MPa/d.
+            in.RecoveryRate = *rmdp * 24;
         }
         // What each formula reads besides m and b.
         std::vector<std::pair<double, const char*>> needs;
@@ -186,7 +287,10 @@ std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
             line.Text = head + GetMessageText("message4892", language) + lack;
         } else {
             line.Value = SemilogAveragePressure(m.Method, in);
-            line.Text = head + Number(line.Value);
+            // Shown in the unit system's pressure, with its unit.
+            const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
+            line.Text = head + Number(Show(unit, line.Value).Value()) + " " +
+                        (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel);
         }
         lines.push_back(line);
     }

@@ -141,11 +141,14 @@ TEST(PressureCalculatePresenter, SemilogResultsByFluidAndChecks) {
         EXPECT_FALSE(demo.Filed("17.11", 8, 81));      // unchecked: not filed
         EXPECT_TRUE(demo.Filed("37.13", 8, 81));
         const std::string note = p.SemilogNote();
-        EXPECT_NE(note.find("0.0100MPa/d"), std::string::npos) << note;
-        // In field units the same note in psi (0.01 MPa/d is 1.4504 psi/d).
+        // The build-up rate per hour, as its help page gives it: the shipped
+        // 0.01 MPa/d is 0.000416667 MPa/h.
+        EXPECT_NE(note.find("0.000416667MPa/h"), std::string::npos) << note;
+        // In field units the same note in psi (0.01 MPa/d is 1.450377 psi/d,
+        // 0.0604324 psi/h).
         demo.Session.CurrentState.CurrentUnitName = "FieldUnit";
         const std::string field = p.SemilogNote();
-        EXPECT_NE(field.find("1.4504psi/d"), std::string::npos) << field;
+        EXPECT_NE(field.find("0.0604324psi/h"), std::string::npos) << field;
         EXPECT_EQ(field.find("MPa"), std::string::npos) << field;
         demo.Session.CurrentState.CurrentUnitName = "StandUnit";
         // The average pressures of the Dietz family lie between the last

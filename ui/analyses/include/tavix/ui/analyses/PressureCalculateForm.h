@@ -80,8 +80,16 @@ public:
     // Runs the Rmdp prompt; true on OK (a modal run unless replaced).
     std::function<bool(TInputKFrm&)> RunValuePrompt;
 
+    // Shows a refusal; a message box unless replaced.
+    std::function<void(const std::string&)> ShowMessage;
+
     // The settings as the dialog holds them (OK writes them into the window's).
+    // The build-up rate Rmdp is typed per hour and kept per day.
     TPressureCalcSettings Edited() const;
+    // The refusal of the typed value, naming the field, the value and its
+    // range: a text that is no number, or a value not above 0; empty when the
+    // value may be taken.
+    std::string ValueRefusal() const;
     void Button1Click();
     void EditorRmpdBtnClick();
 

@@ -48,7 +48,8 @@ class TPPDChart;
 class TYYCSDSTChart;
 
 // "输入Pavg值": one number (MPa). As the recovery-rate prompt the opener sets
-// its caption "输入数据", the prompt "请输入Rmdp:" and the value 0.01.
+// its caption "输入数据", the prompt naming the build-up rate Rmdp in MPa/h and
+// the value 0.01 MPa/d in it.
 class TInputPavgFrm : public TLanguageFrm {
     Q_OBJECT
 public:
@@ -90,10 +91,14 @@ public:
     QLabel* Label1 = nullptr; // 方法选择
     QLabel* Label2 = nullptr; // 计算结果
     QPlainTextEdit* Memo1 = nullptr;
+    // The material-balance average pressure of a matched bounded model, or why
+    // there is none; shown on every "计算", also where the ten methods refuse
+    // the period (its value in the property "PavgBalance", NaN when none).
+    QLabel* BalanceLabel = nullptr;
     std::array<QCheckBox*, 10> Methods{};
     QPushButton* Button1 = nullptr;
 
-    // Asks for Rmdp (MPa/d); nothing when cancelled. A modal TInputPavgFrm
+    // Asks for the build-up rate Rmdp (MPa/h); nothing when cancelled. A modal TInputPavgFrm
     // unless replaced; a value that is not positive is refused and asked again.
     std::function<std::optional<double>()> AskRmdp;
     // Shows a message text; a message box unless replaced.

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 namespace tavix {
 
 class TDocumentSession;
+class TModel;
 struct TData;
 
 // ---- "压力选择" --------------------------------------------------------------
@@ -46,12 +48,45 @@ struct TTenMethod {
 };
 const std::array<TTenMethod, 10>& TenMethods();
 
+// Whether the period is a build-up: its first pressure below its last (at least
+// two points).
+bool PeriodIsBuildup(const TData& period);
+
+// The average pressure of a matched model with a closed outer boundary at the
+// end of the period, from its material balance:
+//   p_avg = pi - (B sum q dt) / (ct Vp),
+// pi the model's initial pressure ("17.20", MPa), the cumulative withdrawal from
+// the document's rate history (m3/d over h, times B: m3 at reservoir conditions)
+// up to the period's last point, Vp the volume the boundary encloses: a closed
+// circle pi re^2 h phi ("10.1" re), a closed rectangle (d1 + d3)(d2 + d4) h phi
+// ("15.1" to "15.4", the first side facing the third).
+struct TBalancePressure {
+    double Value = std::numeric_limits<double>::quiet_NaN();      // MPa
+    double Time = std::numeric_limits<double>::quiet_NaN();       // h on the test's clock
+    double PoreVolume = std::numeric_limits<double>::quiet_NaN(); // m3
+    double Withdrawn = std::numeric_limits<double>::quiet_NaN();  // m3 at reservoir conditions
+    // Empty when computed; else the message key of what is missing ("message4651"
+    // no closed circle or rectangle, "message4652" no pi, h, phi, ct, B or rate
+    // history).
+    std::string Problem;
+};
+// The pore volume of a model with a closed circle or an all-closed rectangle
+// (m3); NaN for any other model or a boundary without its size.
+double ClosedBoundaryPoreVolume(const TModel& model, double h, double phi);
+// sum q dt / 24 of a rate table (from 1: end time h, rate m3/d of each step) up
+// to time (h).
+double CumulativeVolume(const TTestDataRecord& rates, double time);
+TBalancePressure MaterialBalancePressure(const TDocumentSession& session);
+// The method the material-balance average pressure ("2.8") is filed under.
+inline constexpr int BalancePressureMethodId = 87;
+
 class TPressureSelectPresenter {
 public:
     explicit TPressureSelectPresenter(TDocumentSession& session);
 
     // Reads the line and the well data again; false (Problem names what is
-    // missing) when the model has no calculated semi-log segment.
+    // missing) when the model has no calculated semi-log segment, or
+    // ("message4650") when the document's period is no build-up.
     bool Load();
     bool HasLine() const { return HasLine_; }
     std::string Problem; // message key; empty when the line and k are there
@@ -62,6 +97,14 @@ public:
     double EndTime() const { return In_.EndTime; }
     const TSemilogInputs& Inputs() const { return In_; }
 
+    // The material-balance average pressure of the current model (see
+    // TBalancePressure); a computed one is filed in the document's results under
+    // BalancePressureMethodId (document modified), an earlier one removed.
+    TBalancePressure EvaluateBalance();
+    // Its line for the window, the value in the unit system's pressure with its
+    // unit and the time it holds at.
+    std::string BalanceText(const TBalancePressure& b, const std::string& language) const;
+
     // One line of the memo.
     struct TLine {
         int Method = 0; // 0..9 in the window's order
@@ -70,7 +113,8 @@ public:
     };
     // The lines of the ticked methods. captions: the boxes' current captions
     // (the language's). askRmdp is called for the recovery-velocity method and
-    // returns the rate (MPa/d), or nothing when the user cancelled. Without the
+    // returns the build-up rate (MPa/h, as its prompt and help page name it), or
+    // nothing when the user cancelled. Without the
     // line nothing is computed and Problem is set. A method whose input is missing
     // gets its caption with the missing input named, no value.
     std::vector<TLine> Evaluate(const std::array<bool, 10>& ticked,
