@@ -236,6 +236,53 @@ void WireMatchResults(TAutoMatchFrm* frm, TDocumentSession* session, IMainWindow
         }
     };
     frm->Presenter().RedrawCurves = redraw;
+    // What a close without OK puts back: the model's parameters, the stored
+    // residual, the main window's match flags and the modified flag, as the
+    // window found them or as its last OK left them.
+    struct TKept {
+        TParamItems Params;
+        std::optional<double> Residual;
+        TAnalysisContext Analysis;
+        bool Modified = false;
+    };
+    const auto keep = [session, main] {
+        auto kept = std::make_shared<TKept>();
+        kept->Params = session->CurrentModel->Params;
+        kept->Residual = LoadMatchResidual(*session->DataManager()->DocumentFile);
+        if (main) {
+            kept->Analysis = main->Analysis();
+        }
+        kept->Modified = session->IsModified();
+        return kept;
+    };
+    auto kept = std::make_shared<std::shared_ptr<TKept>>(keep());
+    frm->Discarded = [session, main, redraw, kept] {
+        const TKept& was = **kept;
+        if (!session->CurrentModel || !session->DataManager()) {
+            return;
+        }
+        TParamItems& params = session->CurrentModel->Params;
+        for (int i = 0; i < params.Count() && i < was.Params.Count(); ++i) {
+            params[i].Value = was.Params[i].Value;
+            params[i].MatchValue = was.Params[i].MatchValue;
+            params[i].MinValue = was.Params[i].MinValue;
+            params[i].MaxValue = was.Params[i].MaxValue;
+            params[i].Selected = was.Params[i].Selected;
+        }
+        if (was.Residual) {
+            SaveMatchResidual(*session->DataManager()->DocumentFile, *was.Residual);
+        }
+        if (main) {
+            main->Analysis().AutoMatchDoneFlag = was.Analysis.AutoMatchDoneFlag;
+            main->Analysis().MatchingResults = was.Analysis.MatchingResults;
+            main->Analysis().ModelJustSelected = was.Analysis.ModelJustSelected;
+        }
+        redraw();
+        session->SetModified(was.Modified);
+        if (main) {
+            main->UpdateActions();
+        }
+    };
     frm->FitFinished = [session, main, redraw, frm](const TFitResult& result) {
         if (!result.EndedNormally()) {
             return; // nothing of a stopped or failed fit is in the model
@@ -251,7 +298,7 @@ void WireMatchResults(TAutoMatchFrm* frm, TDocumentSession* session, IMainWindow
         }
         redraw();
     };
-    frm->Accepted = [session, main, redraw, frm] {
+    frm->Accepted = [session, main, redraw, frm, kept, keep] {
         if (session->CurrentState.CurrenModelId.empty() && session->CurrentModel) {
             session->CurrentState.CurrenModelId = session->CurrentModel->ModelCode;
         }
@@ -283,6 +330,7 @@ void WireMatchResults(TAutoMatchFrm* frm, TDocumentSession* session, IMainWindow
         if (main) {
             main->UpdateActions();
         }
+        *kept = keep(); // a later close without OK comes back to this match
     };
 }
 

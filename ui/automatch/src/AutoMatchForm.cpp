@@ -667,14 +667,19 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
 void TAutoMatchFrm::closeEvent(QCloseEvent* event) {
     // A live worker is stopped and waited for first; a change not accepted asks.
     // The question says what would be lost: a fit that was running, or one not accepted.
-    if (Presenter_->Close() &&
-        ShowMessageDialog(this, Text(Presenter_->CloseQuestionKey()), Text("message1"), Language_,
-                          "MB_YESNO") != IdYes) {
+    const bool unaccepted = Presenter_->Close();
+    if (unaccepted && ShowMessageDialog(this, Text(Presenter_->CloseQuestionKey()),
+                                        Text("message1"), Language_, "MB_YESNO") != IdYes) {
         event->ignore();
         return;
     }
-    // Start values typed into the table are not lost with the window.
-    Presenter_->KeepStartValues();
+    if (unaccepted && Discarded) {
+        // The values the user did not accept leave with the window.
+        Discarded();
+    } else {
+        // Start values typed into the table are not lost with the window.
+        Presenter_->KeepStartValues();
+    }
     event->accept();
 }
 

@@ -228,6 +228,33 @@ void TParamsEditorFrm::ProposeStartValues() {
     }
 }
 
+void TParamsEditorFrm::ProposeDocumentValues() {
+    const std::unique_ptr<TParamsEditorModel> model = MakeModel();
+    TParamItems* params = ModelParams(Session_);
+    if (!model || !params) {
+        return;
+    }
+    const TParam* wellPressure = Session_->DataManager()->BaseData.BaseParams.FindByCode("2.8");
+    const std::vector<TEditorRow> rows = model->ModelRows();
+    for (std::size_t i = 0; i < rows.size() && i < ValueEdits.size(); ++i) {
+        const std::optional<double> shown = ParseEditorNumber(ToUtf8(ValueEdits[i]->text()));
+        if (!shown || *shown != 0 || rows[i].Index < 0 || rows[i].Index >= params->Count()) {
+            continue;
+        }
+        const TParam& p = (*params)[rows[i].Index];
+        std::string text;
+        if (std::isfinite(p.MatchValue) && p.MatchValue != 0) {
+            text = model->ValueText(p, p.MatchValue);
+        } else if (p.Symbol == "pi" && wellPressure && wellPressure->Value > 0) {
+            // The well data's pressure is a pressure whatever scale pi is kept on.
+            text = p.ShownNumber(wellPressure->Value);
+        }
+        if (!text.empty()) {
+            ValueEdits[i]->setText(ToQString(text));
+        }
+    }
+}
+
 void TParamsEditorFrm::FillBaseParams() {
     const std::unique_ptr<TParamsEditorModel> model = MakeModel();
     if (!model) {

@@ -7,6 +7,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/ParamRange.h"
 #include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartAxes.h"
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace tavix {
 
@@ -265,7 +267,31 @@ void TWellDesignFrm::EmbedEditor() {
             ShowMessageDialog(this, text, caption, Language_, "MB_OK");
         }
     };
+    // Rows still at 0 show the document's values: the match's, the well data's
+    // initial pressure, then the analysis's start values (the lines drawn).
+    ParamsEditor->ProposeDocumentValues();
+    ParamsEditor->ProposeStartValues();
     ParamsEditor->show();
+}
+
+std::vector<std::string> TWellDesignFrm::MissingInputs() const {
+    std::vector<std::string> missing;
+    if (!Session_ || !Session_->CurrentModel) {
+        return missing;
+    }
+    for (const auto& p : Session_->CurrentModel->Params) {
+        if (!p->Shown) {
+            continue;
+        }
+        // A value its physics excludes (a permeability of 0), or no initial
+        // pressure: a design from it would be a design from nothing.
+        const std::optional<TParamRange> range = ParamPhysicalRange(*p);
+        if (!std::isfinite(p->Value) || (range && !range->Contains(p->Value)) ||
+            (p->Symbol == "pi" && p->Value <= 0)) {
+            missing.push_back(ParamLabel(*p));
+        }
+    }
+    return missing;
 }
 
 TWellDesignFrm::~TWellDesignFrm() {
@@ -532,6 +558,7 @@ bool TWellDesignFrm::DesignBtnClick() {
     }
     TModel* model = Session_->CurrentModel.get();
     if (!model || model->Params.Empty()) {
+        Tell("message1", Text("message4600"));
         return false;
     }
     // The sorted schedule is the document's design rate history at once; the
@@ -554,6 +581,14 @@ bool TWellDesignFrm::DesignBtnClick() {
     }
     // A refused editor entry stops the run; nothing of it was written.
     if (ParamsEditor && !ParamsEditor->OkBtnClick()) {
+        return false;
+    }
+    if (const std::vector<std::string> missing = MissingInputs(); !missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        Tell("message1", Text("message4601") + names);
         return false;
     }
     for (auto& p : model->Params) {
@@ -713,6 +748,7 @@ void TWellDesignFrm::TakeOutcome(TDesignOutcome outcome) {
     FillPeriodList();
     ClickTime = Schedule.Time[1];
     Plots = outcome.Plots.value_or(TPeriodPlots{});
+    FirstPeriodPlots_ = Plots;
     if (Design->Python && !outcome.Plots) {
         Tell("message4072", Text("message4073"));
     }
@@ -771,12 +807,19 @@ void TWellDesignFrm::ShowPeriodAt(double time) {
     if (Design->Python) {
         const int q = PythonPeriodIndex(PeriodEndTimes, Schedule.Time[1], time);
         TdmModel* python = TdmModel::Instance();
-        if (q != 0 || Plots.Dt.empty()) {
+        // The first period's plots came with the design; any other period's
+        // are asked for, and each replaces the one shown.
+        if (q == 0 && !FirstPeriodPlots_.Dt.empty()) {
+            Plots = FirstPeriodPlots_;
+        } else {
             std::string error;
             std::optional<TPeriodPlots> p =
                 python ? PythonPeriodPlots(*python, *Design, PeriodEndTimes, PeriodRates, q, &error)
                        : std::nullopt;
             if (!p) {
+                // No other period's curves stay under this period's band.
+                Plots = {};
+                DrawPlots();
                 Tell("message4072", Text("message4073"));
                 return;
             }
@@ -818,6 +861,9 @@ void TWellDesignFrm::DrawPlots() {
     }
     LogLogChart->replot();
     HistoryChart->replot();
+    // The elapsed time the period plots reach (h): the shown period's length.
+    setProperty("PeriodPlotsEnd",
+                Plots.Dt.empty() ? std::numeric_limits<double>::quiet_NaN() : Plots.Dt.back());
 }
 
 void TWellDesignFrm::ToggleZoom(TBaseChart* chart) {
@@ -889,7 +935,17 @@ void TWellDesignFrm::FirstShow() {
     });
     LoadSchedule();
     CheckSchedule();
+    if (Session_ && Session_->DataManager() && !Session_->CurrentModel) {
+        // Said once the window is on the screen; nothing is designed.
+        QTimer::singleShot(0, this, [this] { Tell("message1", Text("message4600")); });
+        return;
+    }
     if (!Session_ || !Session_->CurrentModel || !Session_->DataManager()) {
+        return;
+    }
+    // A model whose values are not all there yet is designed when the user has
+    // seen (or typed) them, never at once from zeros.
+    if (!MissingInputs().empty()) {
         return;
     }
     const TAnalysisDataManager& analysis = Session_->DataManager()->AnalysisData;

@@ -6,6 +6,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -34,6 +35,10 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
     outer->setContentsMargins(0, 0, 0, 0);
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, Text("message1"), ActiveLanguage(), "MB_OK");
+    };
+    Ask = [this](const std::string& text) {
+        return ShowMessageDialog(this, text, Text("message1"), ActiveLanguage(), "MB_YESNO") ==
+               IdYes;
     };
     // The point a click picks, and what the picked points give.
     auto* bar = new QWidget(this);
@@ -116,14 +121,28 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
         c->setVisible(true);
         c->replot();
     });
-    // A click on a measured derivative point marks it.
-    Routes_.push_back(connect(chart, &QCustomPlot::plottableClick, this,
-                              [this](QCPAbstractPlottable* p, int index, QMouseEvent*) {
-                                  const TBaseSeries* d = Borrowed_.Charts().LogLogActualDerivative;
-                                  if (d && p == d->Plottable() && MarkPoint(index) &&
-                                      !PickPoint(PickKind_, index))
-                                      UnmarkLast();
-                              }));
+    // A click on a measured derivative point marks it, also where a line drawn
+    // over the points (a match's radial level) or another curve is what the
+    // click lands on: the derivative's point under the mouse is the one picked.
+    const auto pickAt = [this, chart](QCPAbstractPlottable* p, int index, QMouseEvent* event) {
+        const TBaseSeries* d = Borrowed_.Charts().LogLogActualDerivative;
+        if (!d || !d->Plottable())
+            return;
+        if (p != d->Plottable()) {
+            QVariant details;
+            const double distance = d->Plottable()->selectTest(event->position(), false, &details);
+            const QCPDataSelection nearest = details.value<QCPDataSelection>();
+            if (distance < 0 || distance > chart->selectionTolerance() || nearest.isEmpty())
+                return;
+            index = nearest.dataRange().begin();
+        }
+        if (MarkPoint(index) && !PickPoint(PickKind_, index))
+            UnmarkLast();
+    };
+    Routes_.push_back(connect(chart, &QCustomPlot::plottableClick, this, pickAt));
+    Routes_.push_back(
+        connect(chart, &QCustomPlot::itemClick, this,
+                [pickAt](QCPAbstractItem*, QMouseEvent* event) { pickAt(nullptr, -1, event); }));
     chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -231,6 +250,34 @@ bool TCharacterAnalyseFrm::PickPoint(int kind, int index) {
     dot->PointDerivative = derivative;
     dot->Calculate(0, model->TestKind, well);
     model->EstimateMode = 2;
+    // What the estimate may write (the start values and their bounds), put back
+    // when it would replace an accepted match the user keeps.
+    const bool matched = MatchAccepted();
+    struct TKept {
+        double Value, MinValue, MaxValue;
+    };
+    std::vector<TKept> kept;
+    for (const auto& param : model->Params)
+        kept.push_back({param->Value, param->MinValue, param->MaxValue});
+    const auto changed = [&] {
+        for (int i = 0; i < model->Params.Count(); ++i) {
+            const TParam& now = model->Params[i];
+            const TKept& was = kept[static_cast<std::size_t>(i)];
+            if (now.Value != was.Value || now.MinValue != was.MinValue ||
+                now.MaxValue != was.MaxValue)
+                return true;
+        }
+        return false;
+    };
+    const auto restore = [&] {
+        for (int i = 0; i < model->Params.Count(); ++i) {
+            TParam& now = model->Params[i];
+            const TKept& was = kept[static_cast<std::size_t>(i)];
+            now.Value = was.Value;
+            now.MinValue = was.MinValue;
+            now.MaxValue = was.MaxValue;
+        }
+    };
     // Only the points' own estimates: C, k and S and their start values. The
     // member's whole analysis would also write the start values it derives
     // from its straight lines (a fault's distance, a wedge's angle) and its
@@ -239,13 +286,29 @@ bool TCharacterAnalyseFrm::PickPoint(int kind, int index) {
         families::CharacterPointEstimate(*model, well);
     } catch (const std::exception& e) {
         // The points' values stay as picked; the estimate says why it failed.
+        if (matched)
+            restore();
         if (ShowMessage)
             ShowMessage(e.what());
         return false;
     }
     ShowResults();
+    if (matched && changed()) {
+        if (Ask && Ask(Text("message4602"))) {
+            // The user took the estimates: the match they replace is no more.
+            if (Main)
+                Main->Analysis().MatchingResults = false;
+        } else {
+            restore();
+        }
+    }
     session.SetModified(true);
     return true;
+}
+
+bool TCharacterAnalyseFrm::MatchAccepted() {
+    TChartSeriesManager& charts = Borrowed_.Charts();
+    return (Main && Main->Analysis().MatchingResults) || charts.ModelHoldsStoredMatch();
 }
 
 std::string TCharacterAnalyseFrm::ResultText() const {
@@ -270,7 +333,14 @@ void TCharacterAnalyseFrm::ShowResults() {
         if (!r->UnitLabel.empty())
             text += " " + r->UnitLabel;
     }
-    Results_->setText(ToQString(text.empty() ? std::string() : Text("message4825") + text));
+    if (text.empty()) {
+        Results_->clear();
+        return;
+    }
+    QString shown = ToQString(Text("message4825") + text);
+    if (model->Params.FindByCode("19.2") || model->Params.FindByCode("19.3"))
+        shown += QLatin1Char('\n') + ToQString(Text("message4603"));
+    Results_->setText(shown);
 }
 
 void TCharacterAnalyseFrm::ClearCharacterMarks() {

@@ -22,8 +22,10 @@ void RegisterDiagnosisWindows(TWindowRegistry& windows) {
                            return std::make_unique<TSimulateAnalyseFrm>(m, c.Dm);
                        });
     RegisterPlotWindow(windows, "TCharacterAnalyseFrm",
-                       [](TChartSeriesManager& m, const TWindowContext&) {
-                           return std::make_unique<TCharacterAnalyseFrm>(m);
+                       [](TChartSeriesManager& m, const TWindowContext& c) {
+                           auto w = std::make_unique<TCharacterAnalyseFrm>(m);
+                           w->Main = c.Main;
+                           return w;
                        });
     RegisterPlotWindow(windows, "TSimulateAnalyseFrm5",
                        [](TChartSeriesManager& m, const TWindowContext&) {

@@ -259,6 +259,9 @@ TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoO
         return std::abs(axis->coordToPixel(10 * lo) - axis->coordToPixel(lo));
     };
     TCharacterAnalyseFrm w(*Manager);
+    // The demonstration keeps its values as a stored match: the estimates
+    // replace it only on a yes.
+    w.Ask = [](const std::string&) { return true; };
     w.resize(1000, 600);
     EXPECT_FALSE(Manager->LogLogModel->Plottable()->visible());
     EXPECT_FALSE(w.DecadesEqualised());
@@ -305,6 +308,9 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
     TModel& model = Model();
     TCharacterAnalyseFrm w(*Manager);
+    // The demonstration keeps its values as a stored match: the estimates
+    // replace it only on a yes.
+    w.Ask = [](const std::string&) { return true; };
     std::vector<std::string> messages;
     w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
     EXPECT_EQ(model.EstimateMode, 2);
@@ -384,6 +390,9 @@ TEST_F(DiagnosisWindows, TheDualPorosityWellTakesTheWellsPoints) {
     OpenBuildupWith("AAAAAABAAA");
     TModel& model = Model();
     TCharacterAnalyseFrm w(*Manager);
+    // The demonstration keeps its values as a stored match: the estimates
+    // replace it only on a yes.
+    w.Ask = [](const std::string&) { return true; };
     std::vector<std::string> messages;
     w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
     ASSERT_EQ(model.ZhtzDots.Count(), 3);
@@ -435,6 +444,9 @@ TEST_F(DiagnosisWindows, CharacterPointsChangeOnlyTheStartValuesTheyGive) {
         const TParamItems resultsBefore = model.ResultParams;
 
         TCharacterAnalyseFrm w(*Manager);
+        // The demonstration keeps its values as a stored match: the estimates
+        // replace it only on a yes.
+        w.Ask = [](const std::string&) { return true; };
         std::vector<std::string> messages;
         w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
         const TBaseSeries& d = *Manager->LogLogActualDerivative;

@@ -320,6 +320,10 @@ void TParamsEditorModel::SetPressureScale(std::function<double(double)> shown,
     PressureStored_ = std::move(stored);
 }
 
+std::string TParamsEditorModel::ValueText(const TParam& p, double stored) const {
+    return p.ShownNumber(OnPressureScale(p) ? PressureShown_(stored) : stored);
+}
+
 bool TParamsEditorModel::OnPressureScale(const TParam& p) const {
     return p.Symbol == "pi" && PressureShown_ && PressureStored_;
 }

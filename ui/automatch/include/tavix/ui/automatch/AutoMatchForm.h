@@ -40,6 +40,10 @@ public:
     // accepted the table; the document's dialog draws the matched curves there.
     std::function<void(const TFitResult&)> FitFinished;
     std::function<void()> Accepted;
+    // Closed without OK over values not accepted (the user said to close
+    // anyway): the owner puts the document back as it was before the window
+    // opened, or at its last OK.
+    std::function<void()> Discarded;
     // The residual of an earlier fit, shown in the residual box.
     void ShowStoredResidual(std::optional<double> residual);
     // Start values estimated from the record, shown in the table and their

@@ -59,6 +59,10 @@ public:
     // pressure from the period (a buildup's last pressure); each value proposed
     // is kept as the property "Start" + its symbol (internal units) too.
     void ProposeStartValues();
+    // The model rows that hold 0 take the document's values first: the value
+    // last accepted for the parameter (a match's), and for pi the well data's
+    // initial pressure. Only the rows' texts change; OK writes them.
+    void ProposeDocumentValues();
 
     QGroupBox* BaseParamsGbx = nullptr;
     QGroupBox* LayerParamsGbx = nullptr;

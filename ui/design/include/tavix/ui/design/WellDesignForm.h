@@ -156,6 +156,9 @@ private:
     void StopAndWait();
     void FirstShow();
     void EmbedEditor();
+    // The model parameters a design cannot go without that hold no value (their
+    // labels); empty when there is no model.
+    std::vector<std::string> MissingInputs() const;
 
     TDocumentSession* Session_;
     TdmMain* Dm_;
@@ -169,6 +172,7 @@ private:
     bool Closed_ = false;
     bool Filling_ = false;             // the table is being filled by the window, not edited
     int ShownPeriod_ = 0;              // the period on the plots (from 1), 0 none
+    TPeriodPlots FirstPeriodPlots_;    // the first period's, as the design gave them
     std::optional<bool> KeepModified_; // the flag an automatic run restores
     // What the run going on was started with; the window's state on a result.
     struct TPendingRun {

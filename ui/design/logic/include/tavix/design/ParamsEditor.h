@@ -136,6 +136,8 @@ public:
     // pressures either way.
     void SetPressureScale(std::function<double(double)> shown,
                           std::function<double(double)> stored);
+    // The text a model row shows for a stored value of its parameter.
+    std::string ValueText(const TParam& p, double stored) const;
 
 private:
     bool OnPressureScale(const TParam& p) const;

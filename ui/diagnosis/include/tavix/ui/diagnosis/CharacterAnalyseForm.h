@@ -11,7 +11,12 @@
 // picks it: its time, pressure change and derivative go to the model's point,
 // the point computes its estimates, and with the model's estimate from the
 // points (estimate mode 2) the quick values of C, k and S are shown and become
-// the model's start values.
+// the model's start values. Over an accepted match (the matching results the
+// main window keeps, or a model that holds the document's stored match) the
+// user is asked first: without a yes the match stays as it was and the
+// estimates are only shown. On a dual-porosity model the estimates come with a
+// warning: they read homogeneous radial flow, which such a record may never
+// reach.
 
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
@@ -29,6 +34,8 @@ class QLabel;
 class QTimer;
 
 namespace tavix {
+
+class IMainWindow;
 
 class TCharacterAnalyseFrm : public TSingleDocumentFrm {
     Q_OBJECT
@@ -59,6 +66,11 @@ public:
     std::string ResultText() const;
     // Shows a refusal; the program's message box unless a test replaces it.
     std::function<void(const std::string& text)> ShowMessage;
+    // Asks a yes-or-no question; the program's message box unless a test
+    // replaces it.
+    std::function<bool(const std::string& text)> Ask;
+    // The main window's analysis state (whether a match is accepted); may be null.
+    IMainWindow* Main = nullptr;
 
     // Whether the axes were made equal-decade after the first drawing.
     bool DecadesEqualised() const { return Equalised_; }
@@ -78,6 +90,8 @@ private:
     // The last marked point unmarked (a pick that gave no estimate).
     void UnmarkLast();
     void ShowResults();
+    // Whether the model's values are an accepted match.
+    bool MatchAccepted();
     std::string Text(const char* key) const;
 
     TBorrowedCharts Borrowed_;
