@@ -10,6 +10,7 @@
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/CurveShift.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/CheckedCellDelegate.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -957,10 +959,10 @@ QAbstractItemView* ShownCell(TScreenshotRun& run, const TScenarioStep& step, QMo
 
 // {"cell": TABLE, "row": R, "column": C, "value": TEXT}: the value typed into
 // the cell's editor (the view's delegate makes it, with its validator) and
-// the edit ended with Return; a value the editor does not take fails the step
-// and leaves the cell as it was. With "item": TEXT in place of "value" the
-// cell's editor must be a drop-down (the import's unit column), and the item
-// of that text is chosen in it.
+// the edit ended with Return; a value the editor does not take, or a checked
+// cell refuses, fails the step and leaves the cell as it was. With "item": TEXT in place of "value"
+// the cell's editor must be a drop-down (the import's unit column), and the item of that text is
+// chosen in it.
 void TypeIntoCell(TScreenshotRun& run, const TScenarioStep& step) {
     QModelIndex index;
     QAbstractItemView* view = ShownCell(run, step, index);
@@ -1035,7 +1037,16 @@ void TypeIntoCell(TScreenshotRun& run, const TScenarioStep& step) {
         return;
     }
     run.Next();
+    QPointer<QWidget> open(editor);
     SendKey(editor, Qt::Key_Return);
+    // A checked cell refuses a value out of its range by staying in edit with
+    // the text, its refusal at the cell: the step fails with that refusal.
+    if (open && open->property("invalid").toBool()) {
+        const QString why = TCheckedCellDelegate::RefusalOf(open);
+        SendKey(open, Qt::Key_Escape);
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("types \"%1\", which the cell refuses: %2").arg(value, why));
+    }
 }
 
 // {"select": TABLE, "row": R, "column": C}: a click on the cell, as a user
@@ -1173,8 +1184,9 @@ void Check(TScreenshotRun& run, const TScenarioStep& step) {
 // ---- A text a number box refuses
 
 // {"refused": BOX, "text": TEXT}: the text typed into the number box, then the
-// edit ended as leaving the field ends it; the box must refuse it (its message
-// shows, its old value stays). A box that takes the text fails the step.
+// edit ended as leaving the field ends it; the box must refuse it (its refusal
+// shows at the field, its old value stays). A box that takes the text fails
+// the step.
 std::string ReadRefused(const json& object, const TStepReading&, TScenarioStep& step) {
     if (object.size() != 2 || !object["refused"].is_string() || !object.contains("text") ||
         !object["text"].is_string()) {

@@ -49,14 +49,14 @@ expect "$bad/hidden-command.json" 2 'step 2 actDataManage cannot be reached: it 
 # One case per place a user could not act, each failing with its own reason:
 # a button hidden in a dialog, a page covered by a window over it, a button off
 # the screen, the main window behind an open modal window, a drag that ends off
-# the plot's axes, a cell value the editor's validator refuses, an answer to a
+# the plot's axes, a cell value the cell refuses, an answer to a
 # file dialog that never came.
 expect "$bad/hidden-in-dialog.json" 2 'step 4 LWellBaseInfoBtn cannot be reached: it is not shown'
 expect "$bad/covered.json" 2 'step 4 bsRibbon1=tabData cannot be reached: it is covered by QWidget "qt_scrollarea_viewport"'
 expect "$bad/off-screen.json" 2 'step 4 Button3 cannot be reached: it lies outside the screen'
 expect "$bad/outside-modal.json" 2 'step 4 actWellInfo cannot be reached: it has its button btn_actWellInfo, which lies outside the active window'
 expect "$bad/drag-off-plot.json" 2 "step 4 TCSQTChart@10,28:1e6,28 cannot be reached: the drag's end (1e+06, 28) lies outside the plot's axes"
-expect "$bad/cell-refused.json" 2 "types \"fast\", which the cell's editor does not take"
+expect "$bad/cell-refused.json" 2 "types \"fast\", which the cell refuses"
 expect "$bad/unconsumed-answer.json" 3 'failed at its end: no file dialog took the answer'
 # A fitted-value check of a value the scenario typed (the permeability typed as
 # the start and held): the value is the truth to the last digits, handed in.
