@@ -15,7 +15,6 @@ seeded, the readings rounded to 0.1 kPa. Each period is sampled log-spaced,
 next, the last one to its end.
 """
 import json
-import math
 import multiprocessing
 import os
 import sys
@@ -24,11 +23,13 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "suite"))
 
 from oracles import gauges  # noqa: E402
+# The well, the gauge's resolution and the sampling of the matching suite's
+# records: the table's records are made the same way.
+from make_suite import RESOLUTION, WELL, sample_times  # noqa: E402
 
-WELL = {"phi": 0.1, "miu": 1.0, "Ct": 1e-3, "B": 1.2, "rw": 0.1, "h": 10.0}
-RESOLUTION = 1e-4  # MPa
 NOISE = {"sigma": 5e-4, "relative": 5e-4}
 EFFECTIVE = {"skin_form": "effective"}
 
@@ -143,21 +144,6 @@ MEMBERS = [
         "pi": 31.0, "rates": [[72.0, 40.0], [192.0, 0.0]], "analysed_period": 1, "seed": 2010,
     },
 ]
-
-
-def sample_times(rates):
-    """(time, period index) of the record: log-spaced in each period, none at a
-    rate change."""
-    out = []
-    start = 0.0
-    for j, (end, _) in enumerate(rates):
-        span = end - start
-        n = max(2, int(round(24 * math.log10(span / 0.002))))
-        last = n + 1 if j == len(rates) - 1 else n
-        for dt in 0.002 * (span / 0.002)**(np.arange(last) / n):
-            out.append((start + float(dt), j))
-        start = end
-    return out
 
 
 def make(member):
