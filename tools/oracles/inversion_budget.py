@@ -148,8 +148,16 @@ def curve_of(kernel):
 def check(table_cases):
     """Every tenth case at every fifth time again by de Hoog's method at 30
     digits: the two inversions agree to far below the budget (1e-4)."""
+    worst = talbot_against_de_hoog([(cls, values, kernel)
+                                    for cls, values, kernel in table_cases[::10]])
+    print(f"Talbot against de Hoog: {worst:.1e} at worst")
+
+
+def talbot_against_de_hoog(picked):
+    """The largest relative difference of the two inversions over the cases
+    (class, values, kernel) at every fifth time; fails above 1e-9."""
     worst = 0.0
-    for cls, values, kernel in table_cases[::10]:
+    for cls, values, kernel in picked:
         times = TIMES[::5]
         a = over_times(lambda t: float(invert(kernel, t, dps=DPS)), times, PROCESSES)
         b = over_times(lambda t: float(invert(kernel, t, "dehoog", dps=CHECK_DPS)), times,
@@ -158,7 +166,7 @@ def check(table_cases):
             worst = max(worst, abs(x - y) / abs(y))
             if abs(x - y) > 1e-9 * abs(y):
                 raise AssertionError(f"{cls} {values} tD {t}: Talbot {x!r}, de Hoog {y!r}")
-    print(f"Talbot against de Hoog: {worst:.1e} at worst")
+    return worst
 
 
 def write():
@@ -171,20 +179,12 @@ def write():
 def check_composite(table_cases):
     """Every fifth composite case of the root and the circle at every fifth
     time again by de Hoog's method at 30 digits."""
-    worst = 0.0
-    picked = [c for c in table_cases if c[0] != "TModel211"][::5]
-    for cls, values, _ in picked:
-        v = values
+    picked = []
+    for cls, v, _ in [c for c in table_cases if c[0] != "TModel211"][::5]:
         kernel = composite_root_kernel(v["17.1"], v["17.2"], v["50.9"], v["25.6"], v["18.4"],
                                        *(("closed", v["10.1"]) if "10.1" in v else ()))
-        times = TIMES[::5]
-        a = over_times(lambda t: float(invert(kernel, t, dps=DPS)), times, PROCESSES)
-        b = over_times(lambda t: float(invert(kernel, t, "dehoog", dps=CHECK_DPS)), times,
-                       PROCESSES)
-        for t, x, y in zip(times, a, b):
-            worst = max(worst, abs(x - y) / abs(y))
-            if abs(x - y) > 1e-9 * abs(y):
-                raise AssertionError(f"{cls} {values} tD {t}: Talbot {x!r}, de Hoog {y!r}")
+        picked.append((cls, v, kernel))
+    worst = talbot_against_de_hoog(picked)
     print(f"composite: Talbot against de Hoog: {worst:.1e} at worst")
 
 
