@@ -405,9 +405,9 @@ double ConvertByTestKind(int periodType, double x, const TWellDataRecord& analys
     return h * mu / divisor;
 }
 
-double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view code, double x) {
+bool IsPseudoPressureResult(const TBaseDataManager* base, std::string_view code) {
     if (!base || base->TestInfos.LiquidAMethod != 0 || base->PseudoPressureTable.Count <= 0)
-        return x;
+        return false;
     // The same file the parameters' symbols come from.
     TIniFile ini(ConfigFolderPath() / "paramSymbol.ini");
     const std::string codes = ini.ReadString("PPN_ChangeParam", "Params", "");
@@ -425,9 +425,23 @@ double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view co
             break;
         start = comma + 1;
     }
-    if (!listed)
+    return listed;
+}
+
+double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view code, double x) {
+    if (!IsPseudoPressureResult(base, code))
         return x;
     return PressureAtPseudoPressure(base->PseudoPressureTable, x);
+}
+
+std::string_view PseudoPressureCodeOf(std::string_view code) {
+    static constexpr std::pair<std::string_view, std::string_view> Codes[] = {
+        {"17.7", "17.27"},  {"17.8", "17.28"},  {"17.9", "17.29"}, {"17.10", "17.30"},
+        {"17.11", "17.31"}, {"17.19", "17.32"}, {"17.20", "17.33"}};
+    for (const auto& [pressure, pseudo] : Codes)
+        if (pressure == code)
+            return pseudo;
+    return {};
 }
 
 TTestDataRecord OnPressureScale(const TBaseDataManager* base, const TTestDataRecord& record) {

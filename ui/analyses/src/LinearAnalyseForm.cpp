@@ -114,19 +114,26 @@ void TLinearAnalyseFrm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TLinearAnalyseFrm::StoreResults() {
+    if (TakenApart_)
+        return;
+    TChartSeriesManager& charts = Borrowed_.Charts();
+    // Filing changes the document only when a line or a result changed since
+    // it was last filed (a line fitted, a segment moved).
+    const bool modified = charts.Session().IsModified();
+    const std::string now = SegmentsFingerprint(charts.Session().CurrentModel.get());
+    charts.SaveSegmentResults();
+    if (now == SegmentsAtOpen_)
+        charts.Session().SetModified(modified);
+    SegmentsAtOpen_ = now;
+}
+
 void TLinearAnalyseFrm::TakeApart() {
     if (TakenApart_)
         return;
+    StoreResults();
     TakenApart_ = true;
     TChartSeriesManager& charts = Borrowed_.Charts();
-    // Closing changes the document only when a line or a result changed since
-    // the window opened (a line fitted, a segment moved).
-    const bool modified = charts.Session().IsModified();
-    const bool changed =
-        SegmentsFingerprint(charts.Session().CurrentModel.get()) != SegmentsAtOpen_;
-    charts.SaveSegmentResults();
-    if (!changed)
-        charts.Session().SetModified(modified);
     charts.ClearAnnotations();
     charts.ClearFittedLines();
     charts.DeactivateTools();

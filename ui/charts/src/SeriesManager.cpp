@@ -1217,7 +1217,7 @@ void TChartSeriesManager::SaveSegmentResults() {
             const int id = own ? own->ChartTypeId() : 0;
             for (const auto& p : *seg.ResultParams)
                 if (p->Selected)
-                    SaveResultParam(file, *p, id, 0, 1);
+                    SaveLineResult(file, *p, id);
             if (IsRadialFlowKind(seg)) {
                 departures[id] = RadialFlowDepartureOf(i);
                 SaveHornerPicture(seg);
@@ -1241,12 +1241,58 @@ void TChartSeriesManager::SaveSegmentResults() {
     if (CountSelectedParams(model->ResultParams) >= 1) {
         for (const auto& p : model->ResultParams)
             if (p->Selected)
-                SaveResultParam(file, *p, 8, 0, 1);
+                SaveLineResult(file, *p, 8);
         if (Semilog_)
             SaveChartPicture(*Semilog_, 8, 1, 0, PictureTitle("message243"));
     }
     if (LogLog_)
         SaveChartPicture(*LogLog_, 92, 1, 0, PictureTitle("message240"));
+}
+
+void TChartSeriesManager::SaveLineResult(TAbstractTavixFile& file, const TParam& result,
+                                         int chartTypeId) {
+    const TDataManager* doc = Session_.DataManager();
+    const TBaseDataManager* base = doc ? &doc->BaseData : nullptr;
+    if (!IsPseudoPressureResult(base, result.Code) || !std::isfinite(result.Value)) {
+        SaveResultParam(file, result, chartTypeId, 0, 1);
+        return;
+    }
+    // The line is drawn on normalised pseudo-pressure: its pressures are read
+    // back through the table, as the plot's note shows them.
+    const TMPDataRecord& table = base->PseudoPressureTable;
+    const std::string pseudoCode(PseudoPressureCodeOf(result.Code));
+    const double low = table.PseudoPressure.front(), high = table.PseudoPressure.back();
+    std::optional<double> pressure;
+    if (result.Value >= low && result.Value <= high) {
+        try {
+            pressure = PressureAtPseudoPressure(table, result.Value);
+        } catch (const ETavixError&) {
+            pressure.reset(); // a broken table converts nothing
+        }
+    }
+    if (!pressure || !std::isfinite(*pressure)) {
+        file.DeleteResultParam(result.Code, chartTypeId, 0, 1);
+        if (!pseudoCode.empty())
+            file.DeleteResultParam(pseudoCode, chartTypeId, 0, 1);
+        const std::string value = FormatNumber(4, result.Value);
+        if (RefusedPseudoPressures_.insert(result.Code + "=" + value).second)
+            Say(ToUtf8(ToQString(GetMessageText("message6947", Language()))
+                           .arg(ToQString(result.Name + " (" + result.Symbol + ")"),
+                                ToQString(value), ToQString(FormatNumber(4, low)),
+                                ToQString(FormatNumber(4, high)))));
+        return;
+    }
+    TParam onPressureScale = result;
+    onPressureScale.Value = *pressure;
+    SaveResultParam(file, onPressureScale, chartTypeId, 0, 1);
+    if (pseudoCode.empty())
+        return;
+    TParam pseudo(pseudoCode);
+    pseudo.SetLanguage(Language());
+    pseudo.SetUnitSystem(InternalUnitSystem);
+    pseudo.Value = result.Value;
+    pseudo.Selected = true;
+    SaveResultParam(file, pseudo, chartTypeId, 0, 1);
 }
 
 void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -426,6 +427,78 @@ TEST_F(TSeriesManagerTest, SegmentResultsAndPicturesAreStored) {
     Manager->SaveChartPicture(*Manager->CartesianChart(), 2, 1, 0);
     Session.DataManager()->DocumentFile->ReadChartPictures(back);
     EXPECT_EQ(back.size(), 2u);
+}
+
+// A line of a document read on normalised pseudo-pressure stores its pressures
+// on the pressure scale and their pseudo-pressures under their own codes; a
+// value outside the table is refused with the table's range and not stored.
+TEST_F(TSeriesManagerTest, GasLinePressuresAreStoredOnThePressureScale) {
+    OpenBuildupWithModel();
+    UseCoordinate(2);
+    TModel& model = Model();
+    Manager->CreateSegmentBands(model);
+    const int radial = SegmentIndex(model, "2");
+    const auto [rs, re] = PointsBetween(1, 48);
+    Manager->SetSegmentRange(*Manager->PlotBands()[radial], radial, rs, re);
+    Manager->DrawFlowSegments();
+    // A table whose pseudo-pressure is twice the pressure, 0 to 40 MPa: the
+    // pressure of a pseudo-pressure m is m / 2.
+    TBaseDataManager& base = Document().BaseData;
+    base.TestInfos.LiquidAMethod = 0;
+    TMPDataRecord& table = base.PseudoPressureTable;
+    table.Pressure.clear();
+    table.PseudoPressure.clear();
+    for (int i = 0; i <= 40; ++i) {
+        table.Pressure.push_back(i);
+        table.PseudoPressure.push_back(2.0 * i);
+    }
+    table.Count = 40;
+    std::vector<std::string> said;
+    Manager->ShowRefusal = [&said](const std::string& text) { said.push_back(text); };
+    const TFlowSegment& seg = model.FlowSegments.GetItem(radial);
+    struct TCase {
+        const char* Code;
+        const char* PseudoCode;
+        double Pseudo;
+        std::optional<double> Pressure; // none: refused
+    };
+    const TCase cases[] = {{"17.7", "17.27", 50.0, 25.0},
+                           {"17.11", "17.31", 47.5, 23.75},
+                           {"17.8", "17.28", 81.0, std::nullopt},
+                           {"17.19", "17.32", -1.0, std::nullopt}};
+    for (const TCase& c : cases) {
+        TParam* result = seg.ResultParams->FindByCode(c.Code);
+        ASSERT_NE(result, nullptr) << c.Code;
+        result->Value = c.Pseudo;
+        result->Selected = true;
+    }
+    Manager->SaveSegmentResults();
+    TAbstractTavixFile& file = *Document().DocumentFile;
+    for (const TCase& c : cases) {
+        TParam pressure(c.Code), pseudo(c.PseudoCode);
+        const bool stored = LoadResultParam(file, c.Code, 8, 0, 1, pressure, "StandUnit");
+        const bool pseudoStored = LoadResultParam(file, c.PseudoCode, 8, 0, 1, pseudo, "StandUnit");
+        ASSERT_EQ(stored, c.Pressure.has_value()) << c.Code;
+        ASSERT_EQ(pseudoStored, c.Pressure.has_value()) << c.PseudoCode;
+        if (c.Pressure) {
+            EXPECT_NEAR(pressure.Value, *c.Pressure, 1e-9) << c.Code;
+            EXPECT_NEAR(pseudo.Value, c.Pseudo, 1e-12) << c.PseudoCode;
+        }
+    }
+    // Each refused value said once, with the table's range; not again on the
+    // next filing.
+    ASSERT_EQ(said.size(), 2u);
+    for (const std::string& text : said)
+        EXPECT_NE(text.find("80"), std::string::npos) << text;
+    for (const char* symbol : {"(p1h)", "(pA)"})
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [symbol](const std::string& text) {
+                                    return text.find(symbol) != std::string::npos;
+                                }),
+                  1)
+            << symbol;
+    Manager->SaveSegmentResults();
+    EXPECT_EQ(said.size(), 2u);
 }
 
 TEST_F(TSeriesManagerTest, EqualDecadeAxesOnASquarePlot) {

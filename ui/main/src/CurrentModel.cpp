@@ -3,6 +3,7 @@
 #include "tavix/core/Notifier.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/ModelFactory.h"
@@ -11,9 +12,45 @@
 #include "tavix/ui/main/DocumentCommands.h"
 #include "tavix/ui/main/Workflow.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tavix {
+
+namespace {
+
+// The analysis method the straight lines' results are stored with.
+constexpr int StraightLineMethodId = 1;
+
+// Whether discarding the model's analysis loses straight lines: a line's
+// results not yet filed, or filed in the document.
+bool HoldsAnalysisResults(const TModel& model, const TDataManager* document) {
+    const auto anySelected = [](const TParamItems* items) {
+        if (!items)
+            return false;
+        for (const auto& p : *items)
+            if (p->Selected)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < model.FlowSegments.Count(); ++i) {
+        const TFlowSegment& segment = model.FlowSegments.GetItem(i);
+        if (segment.Calced &&
+            (anySelected(segment.LineParams.get()) || anySelected(segment.ResultParams.get())))
+            return true;
+    }
+    if (anySelected(&model.ResultParams))
+        return true;
+    if (!document || !document->DocumentFile)
+        return false;
+    TaryResultParams stored;
+    document->DocumentFile->ReadResultParams(stored);
+    return std::any_of(stored.begin(), stored.end(), [](const TResultParamRecord& r) {
+        return r.AnalMethTypeId == StraightLineMethodId;
+    });
+}
+
+} // namespace
 
 bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) {
     TDocumentSession& session = change.Session;
@@ -64,7 +101,12 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
         return sameModel;
     }
 
-    // The analysis of the old model goes with it.
+    // The analysis of the old model goes with it, once the user agrees.
+    if (current && HoldsAnalysisResults(*current, document) &&
+        change.Prompt.AskYesNoCancel(change.Message("message1"),
+                                     change.Message("message6948") + "\n" +
+                                         change.Message("message5903")) != TPromptAnswer::Yes)
+        return false;
     if (current)
         DiscardModelAnalysis(session, change.Charts);
     current = std::move(model);

@@ -90,6 +90,9 @@ bool TDocumentCommands::Save() {
     if (!Document_.IsOpen()) {
         return false;
     }
+    if (BeforeSave) {
+        BeforeSave();
+    }
     fs::path current = Document_.FileName();
     if (current.empty() || IsScratchDocumentName(current)) {
         return SaveToChosenFile();
@@ -107,6 +110,9 @@ bool TDocumentCommands::Save() {
 bool TDocumentCommands::SaveAs() {
     if (!Document_.IsOpen()) {
         return false;
+    }
+    if (BeforeSave) {
+        BeforeSave();
     }
     return SaveToChosenFile();
 }

@@ -16,6 +16,7 @@
 #include "tavix/ui/common/MatchPointWindow.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ResultsWindow.h"
 #include "tavix/ui/common/ToolBarOverflow.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/AboutForm.h"
@@ -154,6 +155,13 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     // A save says so where the user looks, with the file it went to.
     Commands_.OnSaved = [this](const fs::path& file) {
         statusBar()->showMessage(ToQString(Message("message5914") + file.string()), 8000);
+    };
+    // A save holds every open analysis window's results, not only those of the
+    // windows closed before it.
+    Commands_.BeforeSave = [this] {
+        for (QMdiSubWindow* sub : MdiArea_->subWindowList())
+            if (auto* window = dynamic_cast<IResultsWindow*>(sub->widget()))
+                window->StoreResults();
     };
     // No window keeps working on a document that is replaced or closed.
     Commands_.BeforeDocumentReplaced = [this] {

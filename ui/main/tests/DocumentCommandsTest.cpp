@@ -350,3 +350,45 @@ TEST(DocumentCommands, FailedSaveIsReportedAndKeepsTheChanges) {
     EXPECT_TRUE(f.Document.IsOpen());
     EXPECT_EQ(f.Prompt.Messages.size(), 2u);
 }
+
+// Every save asks the open windows for their results first, once, before the
+// document is written: Save, Save As, a scratch document's Save that turns into
+// Save As and the save question's Yes on closing.
+TEST(DocumentCommands, WindowsFileTheirResultsBeforeEverySave) {
+    struct TCase {
+        const char* Name;
+        const char* File;
+        std::function<bool(TDocumentCommands&)> Run;
+        std::vector<std::string> Log;
+    };
+    const TCase cases[] = {
+        {"save",
+         "well.tavix",
+         [](TDocumentCommands& c) { return c.Save(); },
+         {"results", "save:well.tavix"}},
+        {"save as",
+         "well.tavix",
+         [](TDocumentCommands& c) { return c.SaveAs(); },
+         {"results", "saveas:copy.tavix"}},
+        {"scratch save",
+         "Default.tavix",
+         [](TDocumentCommands& c) { return c.Save(); },
+         {"results", "saveas:copy.tavix"}},
+        {"close, yes",
+         "well.tavix",
+         [](TDocumentCommands& c) { return c.QueryClose(); },
+         {"results", "save:well.tavix"}},
+    };
+    for (const TCase& c : cases) {
+        TFixture f;
+        WriteDocument(f.Path("well.tavix"));
+        f.Document.Opened = true;
+        f.Document.Modified = true;
+        f.Document.File = f.Path(c.File);
+        f.Prompt.SaveName = f.Path("copy.tavix");
+        f.Prompt.Answers = {TPromptAnswer::Yes};
+        f.Commands.BeforeSave = [&f] { f.Document.Log.push_back("results"); };
+        EXPECT_TRUE(c.Run(f.Commands)) << c.Name;
+        EXPECT_EQ(f.Document.Log, c.Log) << c.Name;
+    }
+}

@@ -138,6 +138,16 @@ double ConvertByTestKind(int periodType, double x, const TWellDataRecord& analys
 // pseudo-pressure; otherwise x unchanged.
 double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view code, double x);
 
+// Whether a result of that code is a pressure the document reads on normalised
+// pseudo-pressure: the code is listed in [PPN_ChangeParam] Params and the
+// document analyses on pseudo-pressure with a table.
+bool IsPseudoPressureResult(const TBaseDataManager* base, std::string_view code);
+
+// The code that keeps a straight line's pressure result as its normalised
+// pseudo-pressure, beside the pressure stored under its own code ("17.7" p*:
+// "17.27"); empty for a code that has none.
+std::string_view PseudoPressureCodeOf(std::string_view code);
+
 // A record of the document's analysis pressures on the pressure scale the user
 // reads: a document analysed on pseudo-pressure holds its pressure history as
 // pseudo-pressures, given back as the pressures they stand for (MPa) through

@@ -84,15 +84,14 @@ void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput&
         const TParamUnitRecord unit = line         ? *line
                                       : input.Unit ? input.Unit(r.Id)
                                                    : TParamUnitRecord{};
-        // A result stored without a value shows an empty cell, not a number.
-        const TScaled value = OnPressureScale(
-            input, r.Id, r.ParamResult, [&unit](double v) { return ShownText(unit, v, 6, false); },
-            unit.UnitLabel);
+        // A result stored without a value shows an empty cell, not a number. A
+        // line's pressures are stored on the pressure scale, their normalised
+        // pseudo-pressures in rows of their own.
         rows.push_back({r.Name + "(" + r.Symbol + ")",
-                        std::isfinite(value.Value)
-                            ? std::string(Blanks) + ShownText(unit, value.Value, 6, false)
+                        std::isfinite(r.ParamResult)
+                            ? std::string(Blanks) + ShownText(unit, r.ParamResult, 6, false)
                             : std::string(),
-                        unit.UnitLabel + value.Beside});
+                        unit.UnitLabel});
     }
 }
 

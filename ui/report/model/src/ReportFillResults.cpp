@@ -252,8 +252,10 @@ void FillResultTable(TFillRun& run) {
         }
         const TCodeSettings& s = found->second;
         // Table 6157 maps the pseudo-pressure of methods 81 and 86 only; the other
-        // tables map every result.
-        const bool map = run.Id != 6157 || r.AnalMethTypeId == 81 || r.AnalMethTypeId == 86;
+        // tables map every result but the straight lines' (method 1), which are
+        // stored on the pressure scale.
+        const bool map = run.Id != 6157 ? r.AnalMethTypeId != 1
+                                        : r.AnalMethTypeId == 81 || r.AnalMethTypeId == 86;
         auto value = [&] {
             // A model parameter fitted to exactly 0 is a model that was never
             // matched (a model's values start at 0 until a match or the user gives

@@ -34,13 +34,16 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace tavix {
 
+class TAbstractTavixFile;
 class TCoordinate;
 class TDocumentSession;
+class TParam;
 class TFlowSegment;
 class TModel;
 class TParamItems;
@@ -481,6 +484,13 @@ private:
     // the semi-log picture is that plot) with a producing time, and only while
     // pictures are stored and the document has changes.
     void SaveHornerPicture(const TFlowSegment& segment);
+    // One result of a straight line stored for the plot (chart type id) with
+    // the straight-line analysis: a pressure of a document read on normalised
+    // pseudo-pressure goes on the pressure scale through the document's table,
+    // its pseudo-pressure beside it under its own code; one outside the table
+    // is refused with the table's range (said once per value) and not stored.
+    void SaveLineResult(TAbstractTavixFile& file, const TParam& result, int chartTypeId);
+    std::set<std::string> RefusedPseudoPressures_;
     // The perforated thickness last accepted (m; 0 none yet), and whether the
     // fitted segments are being checked again (no question asked then).
     double LastPerforatedThickness_ = 0;

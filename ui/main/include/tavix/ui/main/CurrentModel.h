@@ -33,7 +33,10 @@ struct TModelSwitch {
 // through the session's factory first; only when there is one is the analysis of
 // the old model discarded and the new model put in its place, so a code without
 // a model (unknown, or of a family not built yet) is reported and the current
-// model stays. True when the current model is the one asked for.
+// model stays. When the old model's analysis holds straight lines (their
+// results shown or stored in the document) the user is asked first, and anything
+// but Yes keeps the current model and its results (false). True when the
+// current model is the one asked for.
 bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code);
 
 } // namespace tavix

@@ -131,6 +131,9 @@ public:
     // Called after every command that changed the document (caption, actions,
     // recent list); the main window installs it.
     std::function<void()> OnDocumentChanged;
+    // Before Save and Save As write the document: the open windows file the
+    // results they hold only until they close.
+    std::function<void()> BeforeSave;
     // After a save, with the file the document went to.
     std::function<void(const std::filesystem::path&)> OnSaved;
     // Called after a document was opened (after OnDocumentChanged).
