@@ -4,9 +4,11 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/StraightLine.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Units.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -86,12 +88,25 @@ void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput&
                                                    : TParamUnitRecord{};
         // A result stored without a value shows an empty cell, not a number. A
         // line's pressures are stored on the pressure scale, their normalised
-        // pseudo-pressures in rows of their own.
+        // pseudo-pressures in rows of their own; a document saved before that
+        // holds a gas line's pressure as its pseudo-pressure and no such row,
+        // and its value is read on the pressure scale as it was then.
+        const std::string_view pseudo = PseudoPressureCodeOf(r.Id);
+        const bool beside =
+            std::any_of(input.Stored.begin(), input.Stored.end(), [&](const TResultParamRecord& s) {
+                return s.Id == pseudo && s.ChartTypeId == chartTypeId && s.AnalMethTypeId == 1;
+            });
+        const TScaled value =
+            pseudo.empty() || beside
+                ? TScaled{r.ParamResult, ""}
+                : OnPressureScale(
+                      input, r.Id, r.ParamResult,
+                      [&unit](double v) { return ShownText(unit, v, 6, false); }, unit.UnitLabel);
         rows.push_back({r.Name + "(" + r.Symbol + ")",
-                        std::isfinite(r.ParamResult)
-                            ? std::string(Blanks) + ShownText(unit, r.ParamResult, 6, false)
+                        std::isfinite(value.Value)
+                            ? std::string(Blanks) + ShownText(unit, value.Value, 6, false)
                             : std::string(),
-                        unit.UnitLabel});
+                        unit.UnitLabel + value.Beside});
     }
 }
 

@@ -174,6 +174,26 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     EXPECT_NE(Row(bare, "常用参数解释结果:"), nullptr);
 }
 
+// A gas line's p* is stored on the pressure scale with its pseudo-pressure in a
+// row of its own; a document saved before that holds the pseudo-pressure under
+// the pressure's code and no such row: its value is read on the pressure scale.
+TEST(ResultTables, GasLinePressuresOfOldAndNewDocuments) {
+    auto m = Model("AAAAAAAAAA");
+    TInterpretationInput in = Input();
+    in.PressureScale = [](const std::string& code, double v) { return code == "17.7" ? v / 2 : v; };
+    in.PseudoPressureLabel = "psi: ";
+    const auto pStar = [&] {
+        const std::vector<TResultRow> rows = BuildInterpretationTable(*m, in);
+        const TResultRow* row = Row(rows, "外推压力(p*)");
+        return row ? Number(row) : std::nan("");
+    };
+    in.Stored = {{true, "17.7", "外推压力", "p*", "MPa", 8, 1, 1, 30.0}};
+    EXPECT_DOUBLE_EQ(pStar(), 15.0);
+    in.Stored.push_back({true, "17.27", "外推拟压力", "psi*", "MPa", 8, 1, 1, 30.0});
+    in.Stored[0].ParamResult = 15.0;
+    EXPECT_DOUBLE_EQ(pStar(), 15.0);
+}
+
 TEST(ResultTables, AnalysisTreeListsCalculatedSegmentsWithSeparators) {
     auto m = Model("AAAAAAAAAA");
     for (int i = 0; i < 3; ++i) {

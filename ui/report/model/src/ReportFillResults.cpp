@@ -253,8 +253,16 @@ void FillResultTable(TFillRun& run) {
         const TCodeSettings& s = found->second;
         // Table 6157 maps the pseudo-pressure of methods 81 and 86 only; the other
         // tables map every result but the straight lines' (method 1), which are
-        // stored on the pressure scale.
-        const bool map = run.Id != 6157 ? r.AnalMethTypeId != 1
+        // stored on the pressure scale beside their pseudo-pressure rows. A line's
+        // pressure without such a row is of a document saved before that: its
+        // stored pseudo-pressure is mapped as it was then.
+        const std::string_view pseudo = PseudoPressureCodeOf(r.Id);
+        const bool oldLine =
+            r.AnalMethTypeId == 1 && !pseudo.empty() &&
+            std::none_of(results.begin(), results.end(), [&](const TResultParamRecord& o) {
+                return o.Id == pseudo && o.ChartTypeId == r.ChartTypeId && o.AnalMethTypeId == 1;
+            });
+        const bool map = run.Id != 6157 ? r.AnalMethTypeId != 1 || oldLine
                                         : r.AnalMethTypeId == 81 || r.AnalMethTypeId == 86;
         auto value = [&] {
             // A model parameter fitted to exactly 0 is a model that was never
