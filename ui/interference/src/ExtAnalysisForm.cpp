@@ -108,6 +108,11 @@ void TfmExtAnalysis::showEvent(QShowEvent* event) {
     Chart1->SetHistories(rates.Time, values, rates.Count, Presenter_->Pressures());
     if (!Presenter_->Load()) {
         ShowMessage(GetMessageText(Presenter_->Notice(), Language_));
+    } else if (!Presenter_->Notice().empty()) {
+        // The spacing's fallback is said at the field itself, without stopping
+        // the user with a message box.
+        WellSpacingEdt->setToolTip(
+            QString::fromStdString(GetMessageText(Presenter_->Notice(), Language_)));
     }
     WellSpacingEdt->setText(QString::number(Presenter_->State.WellSpacing, 'f', 6));
     ApplyLanguage(Language_);

@@ -244,6 +244,11 @@ void TfmPulseTest::showEvent(QShowEvent* event) {
                          Presenter_->Pressures());
     if (!Presenter_->Load()) {
         ShowMessage(GetMessageText(Presenter_->Notice(), Language_));
+    } else if (!Presenter_->Notice().empty()) {
+        // The spacing's fallback is said at the field itself, without stopping
+        // the user with a message box.
+        WellSpacingEdt->setToolTip(
+            QString::fromStdString(GetMessageText(Presenter_->Notice(), Language_)));
     }
     const TPulseState& s = Presenter_->State;
     WellSpacingEdt->setText(Fixed(Show(SpacingUnit(), s.WellSpacing).Value(), 6));

@@ -43,6 +43,17 @@ TEST(ExtAnalysisWindow, TwoClicksListTheResults) {
     EXPECT_FALSE(f.Saved().TITEAJson.empty());
 }
 
+// Without an observation distance in the document the spacing starts at 200 m,
+// and the spacing field says so.
+TEST(ExtAnalysisWindow, WithoutAnObservationDistanceTheSpacingStartsAt200m) {
+    test::TWindowFixture f(TDemoTest::Interference);
+    f.Session.DataManager()->BaseData.BaseParams.FindByCode("1.22")->Value = 0;
+    auto w = f.Open<TfmExtAnalysis>("TfmExtAnalysis");
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_EQ(w->WellSpacingEdt->toolTip().toStdString(), GetMessageText("message4704", "chinese"));
+    EXPECT_EQ(w->WellSpacingEdt->text(), QStringLiteral("200.000000"));
+}
+
 TEST(ExtAnalysisWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     test::TWindowFixture f(TDemoTest::Interference);
     f.Saved().TITEAJson = R"({"WellSpacing":200,"StartPE":1,"EndPE":2,"InterferenceParams":[1,2]})";

@@ -71,6 +71,32 @@ TEST(JamPlateWindow, AClickOnTheDataIsNoMatch) {
     EXPECT_TRUE(w->PlateGrid->item(0, 2) == nullptr || w->PlateGrid->item(0, 2)->text().isEmpty());
 }
 
+// With no rate change typed in the window, a drag gives no results: the window
+// says why and lists and stores nothing.
+TEST(JamPlateWindow, ADragWithoutARateChangeIsRefusedWithItsCause) {
+    TJamFixture f;
+    auto w = f.Open();
+    SelectTheFirstDay(*w);
+    TTypeCurvePresenter& p = *w->Presenter();
+    ASSERT_TRUE(p.Reference());
+    w->ExcitabilityEdt->setText("0");
+    QCustomPlot& c = *w->PlateCht;
+    c.replot();
+    const TCurvePoint ref = *p.Reference();
+    const QPointF from(c.xAxis->coordToPixel(ref.X), c.yAxis->coordToPixel(ref.Y));
+    const QPointF to = from + QPointF(20, -20);
+    test::SendMouse(&c, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseMove, to, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], GetMessageText("message4703", "chinese"));
+    EXPECT_EQ(p.State.Params, (std::array<double, 3>{}));
+    EXPECT_TRUE(w->PlateGrid->item(0, 2) == nullptr || w->PlateGrid->item(0, 2)->text().isEmpty());
+    TParam kh("17.5");
+    EXPECT_FALSE(LoadResultParam(*f.Session.DataManager()->DocumentFile, "17.5", 0, 0,
+                                 InterferenceAnalMethTypeId, kh, "StandUnit"));
+}
+
 TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     TJamFixture f;
     auto w = f.Open();

@@ -31,6 +31,10 @@ struct TWindowFixture {
         Session.CurrentState.CurrentUnitName = "StandUnit";
         WriteDemoDocument(Session, Folder.Path() / "demo.tavix",
                           {.State = TDemoState::PeriodSelected, .Test = test});
+        // The demonstration tests' observation well stands 200 m away.
+        if (TParam* r = Session.DataManager()->BaseData.BaseParams.FindByCode("1.22")) {
+            r->Value = 200;
+        }
         LoadBaseParamsIntoWellData(Session.DataManager(), 0, Session.AnalysisParams);
     }
     ~TWindowFixture() { Session.Close(); }

@@ -12,6 +12,25 @@ namespace tavix {
 
 namespace {
 
+// A fresh window starts the well spacing at the observation well's distance the
+// document keeps; without one at 200 m, with a notice (when none is pending)
+// that says so.
+void StartSpacing(const TDataManager* doc, double& spacing, std::string& notice) {
+    const TParam* r = doc ? doc->BaseData.BaseParams.FindByCode("1.22") : nullptr;
+    if (r && r->Value > 0 && std::isfinite(r->Value)) {
+        spacing = r->Value;
+        return;
+    }
+    spacing = 200;
+    if (notice.empty()) {
+        notice = "message4704";
+    }
+}
+
+} // namespace
+
+namespace {
+
 double Base(const TDataManager& doc, const char* code) {
     const TParam* p = doc.BaseData.BaseParams.FindByCode(code);
     return p ? p->Value : 0.0;
@@ -58,11 +77,13 @@ bool TExtremumPresenter::Load() {
     const TDataManager* doc = Session_.DataManager();
     const std::string text = doc ? doc->BaseData.MultiphaseSettings.TITEAJson : std::string();
     if (text.empty()) {
+        StartSpacing(doc, State.WellSpacing, Notice_);
         return true;
     }
     const std::optional<TExtremumState> restored = ExtremumStateFromJson(text);
     if (!restored) {
         Notice_ = "message4504";
+        StartSpacing(doc, State.WellSpacing, Notice_);
         return false;
     }
     State = *restored;

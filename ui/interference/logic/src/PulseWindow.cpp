@@ -12,6 +12,25 @@ namespace tavix {
 
 namespace {
 
+// A fresh window starts the well spacing at the observation well's distance the
+// document keeps; without one at 200 m, with a notice (when none is pending)
+// that says so.
+void StartSpacing(const TDataManager* doc, double& spacing, std::string& notice) {
+    const TParam* r = doc ? doc->BaseData.BaseParams.FindByCode("1.22") : nullptr;
+    if (r && r->Value > 0 && std::isfinite(r->Value)) {
+        spacing = r->Value;
+        return;
+    }
+    spacing = 200;
+    if (notice.empty()) {
+        notice = "message4704";
+    }
+}
+
+} // namespace
+
+namespace {
+
 namespace P = PulseField;
 
 bool IsInt(const TJson& j) {
@@ -155,6 +174,10 @@ bool TPulseTestPresenter::Load() {
                                       Rates_.Value[i + 1], false, 0});
         }
     }
+    const bool readable = Notice_.empty();
+    if (!restored) {
+        StartSpacing(doc, State.WellSpacing, Notice_);
+    }
     for (const TPulseSegment& s : State.Segments) {
         if (s.Selected && s.Band == 1) {
             DrawBand(s);
@@ -171,7 +194,7 @@ bool TPulseTestPresenter::Load() {
     w[P::PulseAmplitude] = Amplitude();
     LagStart_ = FirstSampleAtOrAfter(State.IStartHoldup);
     LagEnd_ = FirstSampleAtOrAfter(State.IEndHoldup);
-    return Notice_.empty();
+    return readable;
 }
 
 void TPulseTestPresenter::DrawBand(const TPulseSegment& s) {

@@ -665,6 +665,13 @@ bool TTypeCurvePresenter::Release() {
     // The rate change the results use is the window's (the rate history's at the
     // segment's start unless the user typed another).
     const double dq = State.Excitability;
+    // Without a rate change in the analysed segment (a segment after the rate
+    // table's last row, or a rate that fell) the match gives no flow capacity:
+    // refused, and the results stored before are kept.
+    if (!(dq > 0)) {
+        MessageKey = "message4703";
+        return false;
+    }
     const int kind = State.FitPlateType;
     const std::optional<TTypeCurveResults> r =
         kind == 3 ? VerticalMatchResults(*Ref_, now, dq, w.B(), w.mu(), w.h(), w.phi(), w.Ct())

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tavix {
 namespace {
 
@@ -61,6 +63,26 @@ TEST(ExtremumWindow, TheExtremumGivesTheDiffusivityBackInEitherOrder) {
         // A third click does nothing.
         EXPECT_FALSE(p.Click(start));
         EXPECT_EQ(p.ClickState(), 2);
+    }
+}
+
+// A fresh window starts the spacing at the document's observation distance, and
+// at 200 m with a notice only when the document has none.
+TEST(ExtremumWindow, AFreshWindowStartsAtTheDocumentsObservationDistance) {
+    const struct {
+        double Distance; // the document's observation distance, m
+        double Spacing;
+        const char* Notice;
+    } cases[] = {{350, 350, ""}, {0, 200, "message4704"}, {std::nan(""), 200, "message4704"}};
+    for (const auto& c : cases) {
+        TDemo demo;
+        TParam* r = demo.Session.DataManager()->BaseData.BaseParams.FindByCode("1.22");
+        ASSERT_NE(r, nullptr);
+        r->Value = c.Distance;
+        TExtremumPresenter p(demo.Session);
+        EXPECT_TRUE(p.Load());
+        EXPECT_EQ(p.State.WellSpacing, c.Spacing) << c.Distance;
+        EXPECT_EQ(p.Notice(), c.Notice) << c.Distance;
     }
 }
 

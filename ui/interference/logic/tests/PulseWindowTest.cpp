@@ -116,6 +116,37 @@ TEST(PulseWindow, PulseFiveOfTheDemonstrationGivesTheReservoirBack) {
     EXPECT_NEAR(again.Well()[P::PulseAmplitude], p.Well()[P::PulseAmplitude], 1e-12);
 }
 
+// A fresh window starts the spacing at the document's observation distance, and
+// at 200 m with a notice only when the document has none; a restored window
+// keeps its own.
+TEST(PulseWindow, AFreshWindowStartsAtTheDocumentsObservationDistance) {
+    const struct {
+        double Distance; // the document's observation distance, m
+        double Spacing;
+        const char* Notice;
+    } cases[] = {{350, 350, ""}, {0, 200, "message4704"}, {std::nan(""), 200, "message4704"}};
+    for (const auto& c : cases) {
+        TPulseDemo demo;
+        demo.Saved().TPTJson.clear();
+        TParam* r = demo.Session.DataManager()->BaseData.BaseParams.FindByCode("1.22");
+        ASSERT_NE(r, nullptr);
+        r->Value = c.Distance;
+        TPulseTestPresenter p(demo.Session);
+        EXPECT_TRUE(p.Load());
+        EXPECT_EQ(p.State.WellSpacing, c.Spacing) << c.Distance;
+        EXPECT_EQ(p.Notice(), c.Notice) << c.Distance;
+    }
+    TPulseDemo demo;
+    TPulseState saved;
+    saved.WellSpacing = 125;
+    demo.Saved().TPTJson = PulseStateToJson(saved);
+    demo.Session.DataManager()->BaseData.BaseParams.FindByCode("1.22")->Value = 350;
+    TPulseTestPresenter p(demo.Session);
+    EXPECT_TRUE(p.Load());
+    EXPECT_EQ(p.State.WellSpacing, 125);
+    EXPECT_TRUE(p.Notice().empty());
+}
+
 TEST(PulseWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     TPulseState good;
     good.Segments = {{1, 0, 0, 5, 50, true, 1}};

@@ -208,6 +208,39 @@ TEST(TypeCurve, AClickIsNoMatchAndANewSegmentClearsTheResults) {
     EXPECT_EQ(TypeCurveStateFromJson(m.Saved().TITJPJson)->Params, (std::array<double, 3>{}));
 }
 
+// A rate change of zero or below (a segment after the rate table's last row)
+// gives no results: the match is refused with its message and the results found
+// before stay, in the window's state and among the stored results.
+TEST(TypeCurve, NoRateChangeIsRefusedAndKeepsTheEarlierResults) {
+    for (const double dq : {0.0, -50.0}) {
+        TInterferenceMatch m;
+        TTypeCurvePresenter& p = m.Presenter;
+        p.Grab(1, 1);
+        p.Move(2, 3);
+        ASSERT_TRUE(p.Release());
+        const auto before = p.State.Params;
+        const std::string json = m.Saved().TITJPJson;
+        const auto stored = [&m](const char* code) {
+            TParam param(code);
+            return LoadResultParam(*m.Session.DataManager()->DocumentFile, code, 0, 0,
+                                   InterferenceAnalMethTypeId, param, "StandUnit")
+                       ? param.Value
+                       : std::nan("");
+        };
+        const double kh = stored("17.5");
+        ASSERT_GT(kh, 0);
+        p.State.Excitability = dq;
+        p.Grab(2, 3);
+        p.Move(4, 5);
+        EXPECT_FALSE(p.Release()) << dq;
+        EXPECT_EQ(p.MessageKey, "message4703") << dq;
+        EXPECT_EQ(p.State.Params, before) << dq;
+        EXPECT_EQ(stored("17.5"), kh) << dq;
+        EXPECT_EQ(stored(RateChangeCode), 50) << dq;
+        EXPECT_EQ(m.Saved().TITJPJson, json) << dq;
+    }
+}
+
 // The vertical family is a single well in two layers with storage, plotted on
 // tD/CD: its match gives kh/mu, k and the wellbore storage, not phi Ct h from a
 // well spacing, and leaves the observation distance alone.
