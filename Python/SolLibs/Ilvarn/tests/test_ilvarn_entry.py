@@ -8,7 +8,7 @@ import pytest
 from scipy.integrate import cumulative_trapezoid
 
 import Ilvarn
-from Ilvarn import _dispatch, _gas, _multiphase, _oil, _relperm, _rock, _water
+from Ilvarn import _dispatch, _gas, _multiphase, _oil, _relperm, _rock, _single, _water
 from SolCommon import dumps
 
 KEYS = """
@@ -67,6 +67,29 @@ def test_binding_and_identity():
     # Errors of the called function pass through unchanged.
     with pytest.raises(KeyError, match="Sw"):
         Ilvarn.Ilvarn("Rock_PVT.RP_OilWater", {})
+
+
+def _documented_parameters():
+    """Symbol -> (unit, type, length, name) of the parameter table in the module's help text."""
+    table = Ilvarn.__doc__.split("输入输出参数符号及单位:")[1].splitlines()[2:]
+    rows = (line.split(None, 4) for line in table if line.strip())
+    return {row[0]: tuple(row[1:]) for row in rows}
+
+
+def test_every_input_a_property_reads_is_in_the_published_parameter_table():
+    documented = _documented_parameters()
+    missing = set()
+    for table in (_single._OIL, _single._GAS, _single._WATER):
+        for key, rows in table.items():
+            for row in rows.values():
+                for names in row:
+                    if isinstance(names, tuple):
+                        missing |= {(key, n) for n in names if n not in documented}
+    assert not missing
+    # The standard conditions of Bg: the document's pair, in K and MPa, with the
+    # system's default pair of 20 degrees C and 0.101325 MPa named.
+    assert documented["Tsc"][0] == "K" and "293.15" in documented["Tsc"][3]
+    assert documented["Psc"][0] == "MPa" and "0.101325" in documented["Psc"][3]
 
 
 def test_non_finite_results_are_refused():

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace tavix;
@@ -142,6 +143,31 @@ TEST(ModelMPY4, TheFTypeConstantPressureCircleHasItsOwnCode) {
     ASSERT_NE(owner, nullptr);
     EXPECT_NE(dynamic_cast<TModelMPY43*>(owner.get()), nullptr);
     test::ExpectNeutralEarlyLateTwin("TModelMPY43", "TModelMPY43F");
+}
+
+// Its storage law changes the curve: the early unit slope follows the early
+// storage "60.8", pD = tD/C early (the wellbore alone), not tD/CD, whether the
+// early storage is above or below CD; the late steady pressure of the
+// constant-pressure circle is the constant-storage member's.
+TEST(ModelMPY4, TheFTypeConstantPressureCircleFollowsItsEarlyStorage) {
+    for (const double early : {1e3, 10.0}) {
+        SCOPED_TRACE(early);
+        auto plain = Make("TModelMPY43");
+        auto changing = Make("TModelMPY43F");
+        ASSERT_TRUE(plain && changing);
+        for (TModel* m : {plain.get(), changing.get()}) {
+            Set(*m, "9.1", 100.0);
+            Set(*m, "17.2", 0.0);
+        }
+        Set(*changing, "60.8", early);
+        ASSERT_FALSE(changing->UsesStorageScaledTime());
+        const double t = 1e-4 * std::min(early, 100.0);
+        const double expected = t / early;
+        EXPECT_NEAR(changing->DimensionlessPressure(t), expected, 0.02 * expected)
+            << changing->Status;
+        const double late = plain->DimensionlessPressure(1e9);
+        EXPECT_NEAR(changing->DimensionlessPressure(1e9), late, 2e-3 * late);
+    }
 }
 
 } // namespace
