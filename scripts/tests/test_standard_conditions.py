@@ -36,6 +36,9 @@ NOT_A_VOLUME = {
     "Python/SolLibs/Ilvarn/_oil.py": {"14.696"},
     # An exponent of the bubble-point correlation.
     "Python/SolLibs/Ilvarn/_gas.py": {"1.205"},
+    # The module's help table names the document's default pair beside Tsc and
+    # Psc; the module itself takes the pair from the request.
+    "Python/SolLibs/Ilvarn/_doc.py": {"293.15", "0.101325"},
 }
 
 
