@@ -4,6 +4,8 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -132,8 +134,12 @@ void TfmExtAnalysis::ApplyLanguage(const std::string& language) {
     SetUpResultGrid(ExtGrid, ResultCodes, language, ActiveUnitSystem());
     Chart1->SetTitleText(english ? QStringLiteral("Interference extremum")
                                  : QStringLiteral("干扰试井极值"));
-    Chart1->yAxis->setLabel(english ? QStringLiteral("Pressure") : QStringLiteral("压力"));
-    Chart1->yAxis2->setLabel(english ? QStringLiteral("Rate") : QStringLiteral("流量"));
+    // The samples are in MPa and the rates in m3/d; the axes show the unit
+    // system's units.
+    SetAxisQuantity(Chart1->yAxis, english ? QStringLiteral("Pressure") : QStringLiteral("压力"),
+                    UnitOf("32.2", ActiveUnitSystem()));
+    SetAxisQuantity(Chart1->yAxis2, english ? QStringLiteral("Rate") : QStringLiteral("流量"),
+                    UnitOf(RateCodeOf(Session_), ActiveUnitSystem()));
     if (Presenter_) {
         ShowState();
     }

@@ -1,11 +1,13 @@
 // The type-curve and extremum windows in each unit system: the rate change and
-// the well spacing are shown in the chosen units beside their labels, and what
-// is typed there is read in those units, while the windows keep m3/d and m.
+// the well spacing are shown in the chosen units beside their labels (and the
+// extremum chart's axes in them), and what is typed there is read in those
+// units, while the windows keep m3/d and m.
 // The demonstration interference test has a rate change of 50 m3/d and its
 // observation well 200 m away.
 
 #include "WindowFixture.h"
 
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/interference/ExtAnalysisForm.h"
 #include "tavix/ui/interference/HistoryChart.h"
 #include "tavix/ui/interference/JamPlateForm.h"
@@ -22,10 +24,12 @@
 namespace tavix {
 namespace {
 
-// Exact factors: 1 ft = 0.3048 m, 1 bbl = 0.158987294928 m3, 1 Mscf = 1000 ft3.
+// Exact factors: 1 ft = 0.3048 m, 1 bbl = 0.158987294928 m3, 1 Mscf = 1000 ft3,
+// 1 psi = 1 lbf/in2 = 4.4482216152605 N / (0.0254 m)2.
 constexpr double Foot = 0.3048;
 constexpr double Barrel = 0.158987294928;
 constexpr double Mscf = 1000 * Foot * Foot * Foot;
+constexpr double Psi = 4.4482216152605 / (0.0254 * 0.0254) * 1e-6; // MPa
 
 struct TUnitCase {
     const char* UnitSystem;
@@ -34,13 +38,15 @@ struct TUnitCase {
     const char* RateLabel;
     double MetresPerShown;      // metres in one shown length unit
     double CubicMetresPerShown; // m3/d in one shown rate unit
+    const char* PressureLabel;
+    double MPaPerShown;
 };
 
 const TUnitCase UnitCases[] = {
-    {"StandUnit", false, "m", "m3/d", 1, 1},
-    {"StandUnit", true, "m", "m3/d", 1, 1},
-    {"FieldUnit", false, "ft", "STB/d", Foot, Barrel},
-    {"FieldUnit", true, "ft", "Mscf/d", Foot, Mscf},
+    {"StandUnit", false, "m", "m3/d", 1, 1, "MPa", 1},
+    {"StandUnit", true, "m", "m3/d", 1, 1, "MPa", 1},
+    {"FieldUnit", false, "ft", "STB/d", Foot, Barrel, "psi", Psi},
+    {"FieldUnit", true, "ft", "Mscf/d", Foot, Mscf, "psi", Psi},
 };
 
 // The unit tables hold six or seven significant digits of each factor.
@@ -123,6 +129,15 @@ TEST(InterferenceWindowUnits, TheExtremumWindowShowsAndReadsTheChosenUnits) {
         EXPECT_EQ(LabelText(*w, "StartPEdtUnit"), "h");
         ASSERT_EQ(w->Presenter()->State.WellSpacing, 200);
         ExpectShown(w->WellSpacingEdt, 200, c.MetresPerShown, "spacing");
+        // The chart's rate axis in the same unit: its title and its ticks.
+        EXPECT_TRUE(w->Chart1->yAxis2->label().endsWith(QStringLiteral(", ") + c.RateLabel))
+            << w->Chart1->yAxis2->label().toStdString();
+        EXPECT_NEAR(AxisShownValue(w->Chart1->yAxis2, 50), 50 / c.CubicMetresPerShown,
+                    TableDigits * 50 / c.CubicMetresPerShown);
+        EXPECT_TRUE(w->Chart1->yAxis->label().endsWith(QStringLiteral(", ") + c.PressureLabel))
+            << w->Chart1->yAxis->label().toStdString();
+        EXPECT_NEAR(AxisShownValue(w->Chart1->yAxis, 20), 20 / c.MPaPerShown,
+                    TableDigits * 20 / c.MPaPerShown);
 
         // A click on the chart takes the typed spacing in the shown unit.
         w->WellSpacingEdt->setText("100");
