@@ -4,7 +4,10 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/interference/HistoryChart.h"
@@ -37,7 +40,7 @@ TfmExtAnalysis::TfmExtAnalysis(TDocumentSession* session, QWidget* parent)
     QGroupBox* panel = frame.Panel;
     QVBoxLayout* left = frame.Left;
     const auto edit = [&](QGroupBox* box, QGridLayout* g, int row, const char* label,
-                          const char* name, const char* unit, bool readOnly) {
+                          const char* name, const char* unit, const char* code, bool readOnly) {
         auto* l = new QLabel(QString::fromUtf8(label), box);
         l->setObjectName(QString::fromLatin1(name) + "Label");
         auto* e = new QLineEdit(box);
@@ -45,20 +48,25 @@ TfmExtAnalysis::TfmExtAnalysis(TDocumentSession* session, QWidget* parent)
         e->setReadOnly(readOnly);
         g->addWidget(l, row, 0);
         g->addWidget(e, row, 1);
-        g->addWidget(new QLabel(QString::fromUtf8(unit), box), row, 2);
+        auto* u = new QLabel(QString::fromUtf8(unit), box);
+        u->setObjectName(QString::fromLatin1(name) + "Unit");
+        if (code) {
+            UnitLabelOf(u, code);
+        }
+        g->addWidget(u, row, 2);
         return e;
     };
     auto* basic = new QGroupBox(QStringLiteral("基本参数"), panel);
     basic->setObjectName("GroupBox1");
     auto* g1 = new QGridLayout(basic);
-    WellSpacingEdt = edit(basic, g1, 0, "井间距：", "WellSpacingEdt", "m", false);
+    WellSpacingEdt = edit(basic, g1, 0, "井间距：", "WellSpacingEdt", "m", SpacingCode, false);
     WellSpacingEdt->setText(QStringLiteral("200.000000"));
     left->addWidget(basic);
     auto* range = new QGroupBox(QStringLiteral("分析参数(压力数据时间起始点和结束点)"), panel);
     range->setObjectName("GroupBox2");
     auto* g2 = new QGridLayout(range);
-    StartPEdt = edit(range, g2, 0, "起始点：", "StartPEdt", "h", true);
-    EndPEdt = edit(range, g2, 1, "结束点：", "EndPEdt", "h", true);
+    StartPEdt = edit(range, g2, 0, "起始点：", "StartPEdt", "h", nullptr, true);
+    EndPEdt = edit(range, g2, 1, "结束点：", "EndPEdt", "h", nullptr, true);
     left->addWidget(range);
     auto* results = new QGroupBox(QStringLiteral("分析结果"), panel);
     results->setObjectName("RzGroupBox2");
@@ -114,7 +122,8 @@ void TfmExtAnalysis::showEvent(QShowEvent* event) {
         WellSpacingEdt->setToolTip(
             QString::fromStdString(GetMessageText(Presenter_->Notice(), Language_)));
     }
-    WellSpacingEdt->setText(QString::number(Presenter_->State.WellSpacing, 'f', 6));
+    // The spacing in the unit system's length (ft in field units).
+    ShowInField(WellSpacingEdt, SpacingCode, Presenter_->State.WellSpacing);
     ApplyLanguage(Language_);
 }
 
@@ -125,8 +134,12 @@ void TfmExtAnalysis::ApplyLanguage(const std::string& language) {
     SetUpResultGrid(ExtGrid, ResultCodes, language, ActiveUnitSystem());
     Chart1->SetTitleText(english ? QStringLiteral("Interference extremum")
                                  : QStringLiteral("干扰试井极值"));
-    Chart1->yAxis->setLabel(english ? QStringLiteral("Pressure") : QStringLiteral("压力"));
-    Chart1->yAxis2->setLabel(english ? QStringLiteral("Rate") : QStringLiteral("流量"));
+    // The samples are in MPa and the rates in m3/d; the axes show the unit
+    // system's units.
+    SetAxisQuantity(Chart1->yAxis, english ? QStringLiteral("Pressure") : QStringLiteral("压力"),
+                    UnitOf("32.2", ActiveUnitSystem()));
+    SetAxisQuantity(Chart1->yAxis2, english ? QStringLiteral("Rate") : QStringLiteral("流量"),
+                    UnitOf(RateCodeOf(Session_), ActiveUnitSystem()));
     if (Presenter_) {
         ShowState();
     }
@@ -153,9 +166,8 @@ void TfmExtAnalysis::ShowState() {
 }
 
 void TfmExtAnalysis::TakeSpacing() {
-    bool ok = false;
-    const double spacing = WellSpacingEdt->text().trimmed().toDouble(&ok);
-    Presenter_->State.WellSpacing = ok ? spacing : 0;
+    // Typed in the unit shown beside it.
+    Presenter_->State.WellSpacing = ReadField(WellSpacingEdt, SpacingCode).value_or(0);
 }
 
 void TfmExtAnalysis::ClickSample(int sample) {

@@ -10,6 +10,7 @@
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/interference/HistoryChart.h"
@@ -188,12 +189,20 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
     Button1->setObjectName("Button1");
     g->addWidget(label("Label1", "激动量："), 0, 0);
     g->addWidget(ExcitabilityEdt, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("m^3/d"), basic), 0, 2);
+    // The rate change and the spacing in the unit system's units (STB/d or
+    // Mscf/d and ft in field units); the values inside stay in m3/d and m.
+    auto* rateUnit = new QLabel(QStringLiteral("m^3/d"), basic);
+    rateUnit->setObjectName("ExcitabilityUnit");
+    UnitLabelOf(rateUnit, RateCodeOf(Session_));
+    g->addWidget(rateUnit, 0, 2);
     g->addWidget(label("Label2", "拟合数据："), 1, 0);
     g->addWidget(Button1, 1, 1);
     g->addWidget(label("Label3", "井间距："), 2, 0);
     g->addWidget(WellSpacingEdt, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("m"), basic), 2, 2);
+    auto* spacingUnit = new QLabel(QStringLiteral("m"), basic);
+    spacingUnit->setObjectName("SpacingUnit");
+    UnitLabelOf(spacingUnit, SpacingCode);
+    g->addWidget(spacingUnit, 2, 2);
     left->addWidget(basic);
 
     auto* kinds = new QGroupBox(QStringLiteral("图版拟合类型"), panel);
@@ -299,8 +308,8 @@ void TfmJamPlate::showEvent(QShowEvent* event) {
         }
     }
     const TTypeCurveState& s = Presenter_->State;
-    ExcitabilityEdt->setText(QString::number(s.Excitability, 'f', 6));
-    WellSpacingEdt->setText(QString::number(s.WellSpacing, 'f', 6));
+    ShowInField(ExcitabilityEdt, RateCodeOf(Session_), s.Excitability);
+    ShowInField(WellSpacingEdt, SpacingCode, s.WellSpacing);
     RadioButtons[s.FitPlateType]->setChecked(true);
     SourceTopEdt->setText(QString::number(s.Geometry.SourceTop));
     SourceBottomEdt->setText(QString::number(s.Geometry.SourceBottom));
@@ -502,7 +511,7 @@ void TfmJamPlate::Button1Click() {
     Presenter_->SetSegment(s.Start(), s.End(), *s.Record(), s.RateChange(), s.ChangeTime());
     // The rate change of the segment's start is the one the results use, unless
     // the user types another; the earlier segment's results are gone.
-    ExcitabilityEdt->setText(QString::number(Presenter_->State.Excitability, 'f', 6));
+    ShowInField(ExcitabilityEdt, RateCodeOf(Session_), Presenter_->State.Excitability);
     ShowResults();
     DrawPoints();
     FitAxes();
@@ -540,11 +549,9 @@ void TfmJamPlate::ChartRelease(QMouseEvent*) {
     if (!Presenter_ || !Presenter_->Dragging()) {
         return;
     }
-    bool ok = false;
-    const double spacing = WellSpacingEdt->text().trimmed().toDouble(&ok);
-    Presenter_->State.WellSpacing = ok ? spacing : 0;
-    const double excitability = ExcitabilityEdt->text().trimmed().toDouble(&ok);
-    Presenter_->State.Excitability = ok ? excitability : 0;
+    // Typed in the units shown beside them.
+    Presenter_->State.WellSpacing = ReadField(WellSpacingEdt, SpacingCode).value_or(0);
+    Presenter_->State.Excitability = ReadField(ExcitabilityEdt, RateCodeOf(Session_)).value_or(0);
     if (Presenter_->Release()) {
         ShowResults();
         // The match as it now stands is the document's picture of it, for the report.

@@ -31,10 +31,6 @@ namespace tavix {
 namespace {
 
 const std::vector<const char*> ResultCodes = {"17.5", "17.3", "2.13", "17.13"};
-// The code whose unit the well spacing is shown in: the distance to the
-// observation well.
-constexpr const char* SpacingCode = "1.22";
-
 TParamUnitRecord SpacingUnit() {
     return UnitOf(SpacingCode, ActiveUnitSystem());
 }

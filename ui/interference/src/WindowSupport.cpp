@@ -101,4 +101,23 @@ void ShowMaximizedInWorkArea(QWidget* window) {
     }
 }
 
+const char* RateCodeOf(const TDocumentSession* session) {
+    const bool gas = session && session->DataManager() && session->DataManager()->FluidKind() == 2;
+    return gas ? "32.6" : "32.3";
+}
+
+void ShowInField(QLineEdit* field, const char* code, double internal, int decimals) {
+    const TParamUnitRecord unit = UnitOf(code, ActiveUnitSystem());
+    field->setText(QString::number(Show(unit, internal).Value(), 'f', decimals));
+}
+
+std::optional<double> ReadField(const QLineEdit* field, const char* code) {
+    bool ok = false;
+    const double shown = field->text().trimmed().toDouble(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return Internal(UnitOf(code, ActiveUnitSystem()), TShownValue(shown));
+}
+
 } // namespace tavix

@@ -5,11 +5,13 @@
 // the charts' subtitle and the first showing in the main window's work area.
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QString>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,5 +38,17 @@ TSplitWindow MakeSplitWindow(QWidget* window, const char* panelName, int panelWi
 
 // The window, when it is a sub-window of the work area, takes the whole area.
 void ShowMaximizedInWorkArea(QWidget* window);
+
+// The code of a document's rate: the gas rate in a gas document, the liquid
+// rate otherwise (both kept in m3/d).
+const char* RateCodeOf(const TDocumentSession* session);
+// The code of the well spacing: the distance to the observation well.
+inline constexpr const char* SpacingCode = "1.22";
+// A field showing an internal value in the active unit system's unit of code,
+// with decimals places.
+void ShowInField(QLineEdit* field, const char* code, double internal, int decimals = 6);
+// The field's number, typed in the active unit system's unit of code, in the
+// internal unit; none when the text is no number.
+std::optional<double> ReadField(const QLineEdit* field, const char* code);
 
 } // namespace tavix
