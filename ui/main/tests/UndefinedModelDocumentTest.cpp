@@ -1,8 +1,9 @@
 // An older document whose model is one of the members that compute nothing
 // (TModelMPY22, TModelMPY25: nothing defines their parameters or their curve),
-// opened in the real main window in each language: the window opens it, draws
-// no model curve (no points made up from a curve that has no value), and a save
-// and reopen keeps the record and the stored model code.
+// opened in the real main window in each language: the window opens it, tells
+// in that language that the model computes no curve and why, draws no model
+// curve (no points made up from a curve that has no value), and a save and
+// reopen keeps the record and the stored model code.
 
 #include "ProgramFixture.h"
 
@@ -10,6 +11,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/main/DocumentCommands.h"
 #include "tavix/ui/main/MainWindow.h"
 
@@ -65,8 +67,16 @@ TEST(UndefinedModelDocument, OpensDrawsNoCurveAndKeepsItsDataInEachLanguage) {
         const char* Code;
         const char* Class;
     } models[] = {{"AAAAAAPJAA", "TModelMPY22"}, {"AAAAAAIAAA", "TModelMPY25"}};
+    // The words of the notice in each language: that no curve is computed, and
+    // the model's reason.
+    const struct {
+        std::string Language, NoCurve, Reason;
+    } languages[] = {
+        {"english", "computes no curve", "nothing defines its parameters or its curve"},
+        {"chinese", "不计算理论曲线", "该模型的参数和曲线均未定义"},
+    };
     for (const auto& model : models) {
-        for (const std::string language : {"english", "chinese"}) {
+        for (const auto& [language, noCurve, reason] : languages) {
             SCOPED_TRACE(std::string(model.Class) + " " + language);
             TProgram p;
             p.Window->LanguageMenu_Click(language);
@@ -77,6 +87,9 @@ TEST(UndefinedModelDocument, OpensDrawsNoCurveAndKeepsItsDataInEachLanguage) {
             spec.ModelCode = model.Code;
             spec.ModelDefaults = true; // its one parameter, pi, as the model gives it
             const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "old.tavix", spec);
+            // The program's own boxes, answered by the watcher.
+            TGuiNotifier notifier;
+            TScopedNotifier scoped(&notifier);
             test::TModalWatcher watcher;
             p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
             QApplication::processEvents();
@@ -88,6 +101,12 @@ TEST(UndefinedModelDocument, OpensDrawsNoCurveAndKeepsItsDataInEachLanguage) {
                 ExpectOpenedWithoutACurve(p, file, model.Code, points);
             }
             EXPECT_EQ(p.Session().CurrentState.CurrenModelId, model.Code);
+            // Told once, however often the plots are drawn again.
+            p.Window->AnalysisPlots()->DrawAnalysisCharts();
+            QApplication::processEvents();
+            ASSERT_EQ(watcher.Seen.size(), 1u);
+            EXPECT_NE(watcher.Seen[0].find(noCurve), std::string::npos) << watcher.Seen[0];
+            EXPECT_NE(watcher.Seen[0].find(reason), std::string::npos) << watcher.Seen[0];
 
             p.Session().SetModified(true);
             ASSERT_TRUE(p.Window->Commands().Save());
@@ -100,7 +119,9 @@ TEST(UndefinedModelDocument, OpensDrawsNoCurveAndKeepsItsDataInEachLanguage) {
                 ExpectOpenedWithoutACurve(p, file, model.Code, points);
             }
             EXPECT_EQ(p.Session().CurrentState.CurrenModelId, model.Code);
-            EXPECT_TRUE(watcher.Seen.empty()) << watcher.Seen.front();
+            // Told again for the document opened again.
+            ASSERT_EQ(watcher.Seen.size(), 2u);
+            EXPECT_EQ(watcher.Seen[1], watcher.Seen[0]);
         }
     }
 }
