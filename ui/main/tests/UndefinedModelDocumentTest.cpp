@@ -48,6 +48,8 @@ void ExpectOpenedWithoutACurve(TProgram& p, const fs::path& file, const std::str
     ASSERT_TRUE(SameFile(p.Session().FileName(), file));
     ASSERT_NE(p.Session().CurrentModel, nullptr);
     EXPECT_EQ(p.Session().CurrentModel->ModelCode, code);
+    // The member that computes nothing, with its own reason.
+    EXPECT_EQ(p.Session().CurrentModel->Status, "no parameters defined for this model");
     ASSERT_NE(p.Session().DataManager(), nullptr);
     EXPECT_EQ(p.Session().DataManager()->AnalysisData.PeriodData.Count, points);
     ASSERT_NE(p.Document->Charts(), nullptr);
