@@ -24,10 +24,21 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace tavix {
 
 namespace {
+
+// A model's reason for computing no curve at all, in the language given: the
+// reason the model layer gives for the members nothing defines. Empty for a
+// status that tells of the values only (out of range, for one), which the
+// windows that take the values tell.
+std::string NoCurveReason(const std::string& status, const std::string& language) {
+    if (status == "no parameters defined for this model")
+        return GetMessageText("message7181", language);
+    return {};
+}
 
 // The first rate of a stair line is drawn as the second (the rate before the
 // first change is not known).
@@ -191,6 +202,22 @@ void TAnalysisPlotsFrm::ShowMessage(const std::string& key, const std::string& e
                                  TMessageKind::Information);
 }
 
+void TAnalysisPlotsFrm::ReportModelWithoutCurve(const TModel& model) {
+    // A model of the Python side has its curves drawn on that road.
+    const std::string reason = NoCurveReason(model.Status, Language());
+    if (reason.empty() || !model.PythonModelId.empty() || NoCurveReported_ == &model)
+        return;
+    NoCurveReported_ = &model;
+    std::string text = GetMessageText("message7182", Language());
+    const std::string name = model.ModelName.empty() ? model.ModelCode : model.ModelName;
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"%1", name}, {"%2", reason}})
+        if (const std::size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), value);
+    GetNotifier().ShowMessageBox(GetMessageText("message1", Language()), text,
+                                 TMessageKind::Information);
+}
+
 void TAnalysisPlotsFrm::DrawAnalysisCharts() {
     try {
         // The period's series first: loading them fills the history plot's
@@ -316,6 +343,8 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     const bool integralView = PlotConvertedLogLog();
     if (s.CurrentModel) {
         m.DrawModelCurvesLogLog(integralView);
+        if (m.LogLogModel && m.LogLogModel->XValues().empty())
+            ReportModelWithoutCurve(*s.CurrentModel);
         if (!integralView)
             m.DrawSpecialisedModelCurves();
         m.SetModelCurvesShown(true);

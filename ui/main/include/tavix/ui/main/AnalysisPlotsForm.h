@@ -196,6 +196,9 @@ private:
     void ShowPointCount(TBaseChart& history, int shown, int recorded);
     void ShowMessage(const std::string& key, const std::string& extra = {});
     void AskOilSaturationFor(const TModel& model, int segment);
+    // Tells once for the model now drawn that it computes no curve, with its
+    // own reason, when its curve came out without a point.
+    void ReportModelWithoutCurve(const TModel& model);
     std::string Language() const;
     TExplainRecord NoteRecord(const TBaseChart& chart, const TChartNote& note) const;
 
@@ -205,6 +208,8 @@ private:
     QPointer<TBaseChart> Maximized_;
     std::optional<double> ArmedSlope_;
     int SegmentStart_ = -1;
+    // The model last told to compute no curve (ReportModelWithoutCurve).
+    const TModel* NoCurveReported_ = nullptr;
     // The ranges the picks replaced, the last on top: segment, start, end
     // (-1 for none).
     struct TPick {
