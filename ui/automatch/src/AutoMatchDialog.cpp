@@ -320,6 +320,15 @@ void WireMatchResults(TAutoMatchFrm* frm, TDocumentSession* session, IMainWindow
                         charts->SaveSeriesLine(*series, 92, 0, 3, 0);
                     }
                 }
+                // The log-log plot's box gives the accepted values, whether or
+                // not the simulation window (which writes it) is open: the
+                // picture filed is drawn from what the report's tables read.
+                if (auto* simulation = dynamic_cast<TAutosimulateFrm*>(main->MatchPointWindow())) {
+                    simulation->ShowFittedParameters();
+                } else {
+                    bool numbered = false;
+                    ShowFittedNote(*charts, numbered);
+                }
                 charts->SaveMatchPictures();
             } catch (const std::exception& error) {
                 const std::string language = session->CurrentState.CurrentLanguageName;

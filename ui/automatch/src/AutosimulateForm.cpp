@@ -286,28 +286,31 @@ int TAutosimulateFrm::MarkedDerivativeCount() const {
 }
 
 void TAutosimulateFrm::ShowFittedParameters() {
+    ShowFittedNote(Borrowed_.Charts(), SymbolsNumbered_);
+}
+
+void ShowFittedNote(TChartSeriesManager& charts, bool& symbolsNumbered) {
     try {
-        TYYCSDSTChart* chart = Borrowed_.Charts().LogLogChart();
-        TModel* model = Model();
+        TYYCSDSTChart* chart = charts.LogLogChart();
+        TModel* model = charts.Session().CurrentModel.get();
         if (!chart)
             return;
         chart->ResultAnnotation->setText(QString());
         if (!model)
             return;
-        const std::string language = Language();
-        const TDataManager* document = Borrowed_.Charts().Session().DataManager();
+        const std::string language = charts.Session().CurrentState.CurrentLanguageName;
+        const TDataManager* document = charts.Session().DataManager();
         const TFittedNote note = FittedParametersNote(
             model->Params, GetMessageText("message93", language), model->ModelName,
-            language == "chinese", !model->PythonModelId.empty(), SymbolsNumbered_,
+            language == "chinese", !model->PythonModelId.empty(), symbolsNumbered,
             [document](const std::string& code, double value) {
                 return FromPseudoPressureValue(document ? &document->BaseData : nullptr, code,
                                                value);
             });
         if (note.ParamsChanged)
-            Borrowed_.Charts().Session().SetModified(true);
+            charts.Session().SetModified(true);
         chart->ResultAnnotation->setText(QString::fromStdString(note.Text));
-        chart->ResultAnnotation->setVisible(Borrowed_.Charts().ModelCurvesShown() &&
-                                            !note.Text.empty());
+        chart->ResultAnnotation->setVisible(charts.ModelCurvesShown() && !note.Text.empty());
         chart->SelectorActive = true;
         chart->replot(QCustomPlot::rpQueuedReplot);
     } catch (...) {

@@ -101,4 +101,10 @@ class TWindowRegistry;
 // Registers TAutosimulateFrm, the window of the "自动拟合" command.
 void RegisterAutosimulateWindow(TWindowRegistry& windows);
 
+// The note of the current model's fitted values on the log-log plot of charts,
+// written anew (shown while the model's curves are): the simulation window's
+// note, and the box the plot's stored picture carries when a match is accepted
+// with that window closed. symbolsNumbered as FittedParametersNote takes it.
+void ShowFittedNote(TChartSeriesManager& charts, bool& symbolsNumbered);
+
 } // namespace tavix
