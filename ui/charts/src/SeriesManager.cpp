@@ -20,6 +20,7 @@
 #include "tavix/ui/common/QtText.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QPixmap>
 
 #include <algorithm>
@@ -1624,10 +1625,15 @@ void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTyp
         // where they are shown.
         chart.replot();
     }
+    // The box's text rides in the picture file (a PNG text chunk), so what a
+    // stored picture's box says can be read back without reading its pixels.
+    QImage image = picture.toImage();
+    if (chart.ResultAnnotation && chart.ResultAnnotation->visible())
+        image.setText(QString::fromLatin1(PictureNoteKey), chart.ResultAnnotation->text());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG"))
         throw std::runtime_error(std::string("the picture of ") + chart.ChartClassName() +
                                  " could not be made");
     doc->DocumentFile->WriteChartPicture(

@@ -1382,6 +1382,43 @@ QString NoteShowsParam(const TCheckContext& c) {
     return {};
 }
 
+// The box of a stored log-log picture (the picture titled by the message
+// "title", as the report finds it) shows the current model's value of a
+// parameter, read from the box text the picture file carries.
+QString StoredNoteShowsParam(const TCheckContext& c) {
+    TDataManager* document = c.Run.Session() ? c.Run.Session()->DataManager() : nullptr;
+    const TModel* model = c.Run.Session() ? c.Run.Session()->CurrentModel.get() : nullptr;
+    const std::string code = c.Check["param"].get<std::string>();
+    const TParam* param = model ? model->Params.FindByCode(code) : nullptr;
+    if (!document || !param) {
+        return c.Cannot(QStringLiteral("no document or no current model parameter %1")
+                            .arg(QString::fromStdString(code)));
+    }
+    const std::string title = GetMessageText(c.Check["title"].get<std::string>(), c.Language);
+    TChartPictureList pictures;
+    document->DocumentFile->ReadChartPictures(pictures);
+    const auto stored = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+        return p.ChartTitle == title && p.ChartName == "TYYCSDSTChart";
+    });
+    if (stored == pictures.end()) {
+        return QStringLiteral("the document keeps no log-log picture titled \"%1\"")
+            .arg(ToQString(title));
+    }
+    QImage image;
+    if (!image.loadFromData(stored->Picture.data(), static_cast<int>(stored->Picture.size()))) {
+        return QStringLiteral("the picture \"%1\" cannot be read").arg(ToQString(title));
+    }
+    const QString shown = image.text(QString::fromLatin1(PictureNoteKey));
+    const QString value = QString::fromStdString(FormatNumber(
+        PrintedDecimals(param->Unit(), param->Decimals), param->ToDisplay(param->Value)));
+    if (!shown.contains(value)) {
+        return QStringLiteral("the box of the picture \"%1\" shows \"%2\", not the %3 %4")
+            .arg(ToQString(title), QString(shown).replace(QLatin1Char('\n'), QLatin1String(" / ")),
+                 ToQString(param->Symbol), value);
+    }
+    return {};
+}
+
 // The first number of a text after its first ':' (its beginning when there is
 // none), as the program printed it; nothing when it holds none.
 std::optional<std::string> FirstNumberText(const QString& text) {
@@ -2177,6 +2214,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"analysis-shown", {"value"}, {}, false, AnalysisShown},
         {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
+        {"stored-note", {"title", "param"}, {}, true, StoredNoteShowsParam},
         {"shown-value",
          {"window|plot", "code", "value", "rel|abs"},
          {"row", "label", "column"},

@@ -79,6 +79,9 @@ std::string ResultLines(const TParamItems& params, int first,
                         const std::function<double(const std::string& code, double)>& convert,
                         const std::string& pseudoLabel = {});
 
+// The PNG text key under which a stored picture carries its result box's text.
+inline constexpr const char* PictureNoteKey = "ResultBox";
+
 // The plot as a PNG picture in the session's document under the three ids,
 // when storing pictures is switched on and the document has changes (the
 // analysis windows with plots of their own file theirs so too). The picture is
