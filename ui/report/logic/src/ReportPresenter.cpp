@@ -550,6 +550,14 @@ void TReportPresenter::ExportReport(bool preview) {
             Captured_ = TestDataGrid(Tables_.TestData().GetItem(at));
         }
     }
+    // The pictures as the document keeps them now, as the tables are read
+    // from it now: a plot filed again while this window was open (a refit
+    // accepted) reaches the report with the values its tables give.
+    if (const TDataManager* document = Session_.DataManager(); document && document->DocumentFile) {
+        TChartPictureList pictures;
+        document->DocumentFile->ReadChartPictures(pictures);
+        Tables_.Pictures().Refresh(pictures);
+    }
     CollectCheckedItems(Catalogue_, Tables_, *Kept_, Document_);
     // The tables were filled again: the view is made afresh from them.
     ShowNode(Current_);

@@ -749,6 +749,18 @@ void TPicDataList::Assign(const std::vector<TChartPictureRecord>& pictures) {
     }
 }
 
+void TPicDataList::Refresh(const std::vector<TChartPictureRecord>& pictures) {
+    for (int i = 0; i < Count(); ++i) {
+        TReportPicData& listed = GetItem(i);
+        const auto stored = std::find_if(pictures.begin(), pictures.end(), [&](const auto& r) {
+            return r.ChartTypeId == listed.ChartTypeId && r.CoorTypeId == listed.CoorTypeId &&
+                   r.AnalMethTypeId == listed.AnalMethTypeId && r.ChartTitle == listed.ChartTitle;
+        });
+        if (stored != pictures.end())
+            listed.Picture = stored->Picture;
+    }
+}
+
 // ---- The window's tables --------------------------------------------------------------------
 
 const std::array<TReportTables::TSlot, TReportTables::kCount>& TReportTables::Layout() {

@@ -255,5 +255,32 @@ TEST(ReportData, RecordsPrintToTheirGaugesStep) {
     EXPECT_EQ(RecordDecimals({0, 2.0, 1.9999, 1.99999}, 2), 4);
 }
 
+// A picture filed again after the list was made (a match accepted anew) reaches
+// the listed picture of the same chart, coordinate, method and title; pictures
+// of another key are left as listed, and the list keeps its order and ticks.
+TEST(ReportData, PicturesRefreshFromTheDocumentKeepingTheList) {
+    const auto stored = [](int chart, int coordinate, int method, std::string title,
+                           std::vector<uint8_t> bytes) {
+        TChartPictureRecord r;
+        r.ChartTypeId = chart;
+        r.CoorTypeId = coordinate;
+        r.AnalMethTypeId = method;
+        r.ChartTitle = std::move(title);
+        r.Picture = std::move(bytes);
+        return r;
+    };
+    TPicDataList list;
+    list.Assign({stored(92, 0, 3, "Log-log plot", {1}), stored(92, 0, 0, "Diagnosis", {2}),
+                 stored(8, 0, 3, "Semilog plot", {3})});
+    list.GetItem(1).IsOut = true;
+    list.Refresh({stored(8, 0, 3, "Semilog plot", {30}), stored(92, 0, 3, "Log-log plot", {10}),
+                  stored(92, 0, 0, "Other title", {20}), stored(92, 1, 0, "Diagnosis", {21})});
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.GetItem(0).Picture, std::vector<uint8_t>{10});
+    EXPECT_EQ(list.GetItem(1).Picture, std::vector<uint8_t>{2}); // no stored picture of its key
+    EXPECT_TRUE(list.GetItem(1).IsOut);
+    EXPECT_EQ(list.GetItem(2).Picture, std::vector<uint8_t>{30});
+}
+
 } // namespace
 } // namespace tavix

@@ -281,6 +281,10 @@ class TPicDataList : public TOwnedList<TReportPicData> {
 public:
     // Replaces the list by one item per stored picture, in the stored order.
     void Assign(const std::vector<TChartPictureRecord>& pictures);
+    // Each listed picture takes the bytes of the stored picture of its chart,
+    // coordinate, method and title (a match accepted again files it anew); the
+    // list, its order and its ticks stay as they are.
+    void Refresh(const std::vector<TChartPictureRecord>& pictures);
 };
 
 // One test-data table that the report can print.
