@@ -30,6 +30,14 @@ namespace tavix {
 
 namespace {
 
+// The matching window's bounds of every model parameter, kept beside its value
+// rows under a method of their own: the lower bound on coordinate 1, the upper
+// on coordinate 2 (internal units). A document without these rows keeps the
+// model's own bounds.
+constexpr int MatchBoundsAnalMethTypeId = 90;
+constexpr int MatchLowerBoundCoorTypeId = 1;
+constexpr int MatchUpperBoundCoorTypeId = 2;
+
 std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -219,6 +227,17 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
     for (const auto& p : model->Params)
         SaveResultParam(file, *p, ModelResultChartTypeId, ModelResultCoorTypeId,
                         ModelResultAnalMethTypeId);
+    file.DeleteResultParamsOfMethod(MatchBoundsAnalMethTypeId);
+    for (const auto& p : model->Params) {
+        for (const auto& [coor, bound] : {std::pair{MatchLowerBoundCoorTypeId, p->MinValue},
+                                          std::pair{MatchUpperBoundCoorTypeId, p->MaxValue}}) {
+            if (std::isfinite(bound))
+                file.WriteResultParam(p->Selected, p->Code, p->Name, p->Symbol,
+                                      FormatStoredFloat(bound),
+                                      InternalUnitLabel(p->Key.empty() ? p->Code : p->Key),
+                                      ModelResultChartTypeId, coor, MatchBoundsAnalMethTypeId);
+        }
+    }
     if (residual)
         SaveMatchResidual(file, *residual);
     for (const TResultParamRecord& r : derived)
@@ -325,6 +344,28 @@ void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_
     file.ReadResultParams(rows);
     if (NumbersRepeatedSymbols(model.ModelCode))
         NumberRepeatedSymbols(model.Params);
+    // The stored bounds are no values: taken aside first.
+    TaryResultParams bounds;
+    for (auto row = rows.begin(); row != rows.end();) {
+        if (row->AnalMethTypeId == MatchBoundsAnalMethTypeId) {
+            bounds.push_back(std::move(*row));
+            row = rows.erase(row);
+        } else {
+            ++row;
+        }
+    }
+    for (const TResultParamRecord& row : bounds) {
+        if (!std::isfinite(row.ParamResult))
+            continue;
+        for (auto& p : model.Params) {
+            if (!SameCode(p->Code, row.Id) || p->Symbol != row.Symbol)
+                continue;
+            if (row.CoorTypeId == MatchLowerBoundCoorTypeId)
+                p->MinValue = row.ParamResult;
+            else if (row.CoorTypeId == MatchUpperBoundCoorTypeId)
+                p->MaxValue = row.ParamResult;
+        }
+    }
     const auto pass = [&](bool manualMatchOnly) {
         bool matched = false;
         for (const TResultParamRecord& row : rows) {

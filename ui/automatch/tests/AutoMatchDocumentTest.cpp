@@ -35,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -145,6 +146,75 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
         EXPECT_NEAR(f.Charts->LogLogModel->XValues()[i], curveX[i], 1e-9 * curveX[i]);
         EXPECT_NEAR(f.Charts->LogLogModel->YValues()[i], curveY[i], 1e-4 * curveY[i]) << i;
     }
+}
+
+// The bounds and fit ticks the user sets in the window belong to the document:
+// typed, accepted with OK, they are the window's again when it opens anew, and
+// after the document is saved and opened again.
+TEST(AutoMatchDocument, TypedBoundsAndTicksComeBackOnReopenAndAfterSaving) {
+    TRoadFixture f;
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    const auto rowOf = [](TAutoMatchFrm& form, const char* code) {
+        const auto& rows = form.Presenter().Table().Rows;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].Code == code) {
+                return static_cast<int>(r);
+            }
+        }
+        ADD_FAILURE() << "no row of " << code;
+        return 0;
+    };
+    const double k = f.Param("17.3").Value;
+    ASSERT_GT(k, 0);
+    // Bounds no model or estimate proposes: a tenth and ten times the value.
+    const struct {
+        const char* Code;
+        int Column;
+        double Typed;
+    } bounds[] = {{"17.3", ColMin, 0.1 * k}, {"17.3", ColMax, 10 * k}};
+    const auto boundText = [&](const char* code, double bound) {
+        return QString::number(f.Param(code).ToDisplay(bound), 'g', 6);
+    };
+
+    auto form = f.Open();
+    ASSERT_NE(form, nullptr);
+    form->show();
+    auto* table = form->findChild<QTreeWidget*>("ParamListTree");
+    ASSERT_NE(table, nullptr);
+    for (const auto& b : bounds) {
+        table->topLevelItem(rowOf(*form, b.Code))->setText(b.Column, boundText(b.Code, b.Typed));
+    }
+    // The skin held (its fit tick off).
+    const int skinRow = rowOf(*form, "17.2");
+    ASSERT_EQ(table->topLevelItem(skinRow)->checkState(5), Qt::Checked);
+    table->topLevelItem(skinRow)->setCheckState(5, Qt::Unchecked);
+    QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+    form->close();
+    form.reset();
+
+    const auto expectKept = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto again = f.Open();
+        ASSERT_NE(again, nullptr);
+        again->show();
+        auto* shown = again->findChild<QTreeWidget*>("ParamListTree");
+        for (const auto& b : bounds) {
+            const double cell =
+                CellNumber(ToUtf8(shown->topLevelItem(rowOf(*again, b.Code))->text(b.Column)));
+            const double typed = f.Param(b.Code).ToDisplay(b.Typed);
+            EXPECT_NEAR(cell, typed, 1e-4 * typed) << b.Code << " column " << b.Column;
+        }
+        EXPECT_EQ(shown->topLevelItem(rowOf(*again, "17.2"))->checkState(5), Qt::Unchecked);
+        again->close();
+    };
+    expectKept("the window opened again");
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.File);
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    EXPECT_NEAR(f.Param("17.3").MinValue, 0.1 * k, 1e-9 * k);
+    EXPECT_NEAR(f.Param("17.3").MaxValue, 10 * k, 1e-9 * k);
+    expectKept("the document saved and opened again");
 }
 
 // The coordinate dialog's redraw after a fit: the registry's operation draws the
