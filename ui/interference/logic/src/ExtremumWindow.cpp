@@ -1,6 +1,7 @@
 #include "tavix/interference/ExtremumWindow.h"
 
 #include "JsonFields.h"
+#include "StartSpacing.h"
 
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
@@ -9,25 +10,6 @@
 #include <cmath>
 
 namespace tavix {
-
-namespace {
-
-// A fresh window starts the well spacing at the observation well's distance the
-// document keeps; without one at 200 m, with a notice (when none is pending)
-// that says so.
-void StartSpacing(const TDataManager* doc, double& spacing, std::string& notice) {
-    const TParam* r = doc ? doc->BaseData.BaseParams.FindByCode("1.22") : nullptr;
-    if (r && r->Value > 0 && std::isfinite(r->Value)) {
-        spacing = r->Value;
-        return;
-    }
-    spacing = 200;
-    if (notice.empty()) {
-        notice = "message4704";
-    }
-}
-
-} // namespace
 
 namespace {
 
