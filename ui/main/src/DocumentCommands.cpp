@@ -1,6 +1,7 @@
 #include "tavix/ui/main/DocumentCommands.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageArgs.h"
 
 #include <system_error>
 #include <utility>
@@ -234,13 +235,8 @@ bool TDocumentCommands::OfferKeptChanges() {
         return false;
     }
     const auto& [file, written] = kept.front();
-    std::string text = Text("message7174");
-    for (const auto& [hole, value] :
-         {std::pair<std::string, std::string>{"%1", file.string()}, {"%2", written}}) {
-        if (const size_t at = text.find(hole); at != std::string::npos) {
-            text.replace(at, hole.size(), value);
-        }
-    }
+    const std::string text =
+        FillMessage(Text("message7174"), {{"%1", file.string()}, {"%2", written}});
     switch (Prompt_.AskYesNoCancel(Text("message1"), text)) {
     case TPromptAnswer::Cancel:
         return false;

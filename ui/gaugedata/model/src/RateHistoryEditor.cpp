@@ -3,6 +3,7 @@
 #include "ReceptionInternal.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageArgs.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PhysicalRanges.h"
@@ -264,18 +265,11 @@ std::optional<std::string> TRateHistoryEditor::CellRefusal(int column,
     if (x && (!known || (*x >= least && *x <= most))) {
         return std::nullopt;
     }
-    std::string said = Msg("message6931");
-    const std::pair<std::string_view, std::string> parts[] = {{"%1", field},
-                                                              {"%2", std::string(TrimBlanks(text))},
-                                                              {"%3", NumberText(least)},
-                                                              {"%4", NumberText(most)},
-                                                              {"%5", unit}};
-    for (const auto& [mark, part] : parts) {
-        if (const size_t at = said.find(mark); at != std::string::npos) {
-            said.replace(at, mark.size(), part);
-        }
-    }
-    return said;
+    return FillMessage(Msg("message6931"), {{"%1", field},
+                                            {"%2", std::string(TrimBlanks(text))},
+                                            {"%3", NumberText(least)},
+                                            {"%4", NumberText(most)},
+                                            {"%5", unit}});
 }
 
 bool TRateHistoryEditor::SetCell(int row, int column, const std::string& text) {

@@ -3,6 +3,7 @@
 #include "ReceptionInternal.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageArgs.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PhysicalRanges.h"
@@ -336,18 +337,11 @@ std::optional<std::string> TTestDataInput::CellRefusal(int column, const std::st
     if (std::isfinite(x) && x >= least && x <= most) {
         return std::nullopt;
     }
-    std::string said = Msg("message6931");
-    const std::pair<std::string_view, std::string> parts[] = {{"%1", c.ParamName},
-                                                              {"%2", std::string(TrimBlanks(text))},
-                                                              {"%3", FormatGeneral(least)},
-                                                              {"%4", FormatGeneral(most)},
-                                                              {"%5", c.UnitName}};
-    for (const auto& [mark, part] : parts) {
-        if (const size_t at = said.find(mark); at != std::string::npos) {
-            said.replace(at, mark.size(), part);
-        }
-    }
-    return said;
+    return FillMessage(Msg("message6931"), {{"%1", c.ParamName},
+                                            {"%2", std::string(TrimBlanks(text))},
+                                            {"%3", FormatGeneral(least)},
+                                            {"%4", FormatGeneral(most)},
+                                            {"%5", c.UnitName}});
 }
 
 bool TTestDataInput::EditCell(int row, int column, const std::string& text) {
