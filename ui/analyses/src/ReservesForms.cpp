@@ -345,6 +345,82 @@ TReservesFrm::TReservesFrm(TDocumentSession* session, bool buildup, QWidget* par
     // Two plots side by side need the whole area.
     setProperty("OpenMaximized", true);
     MakePlots();
+    if (!Buildup_)
+        MakeSidePane();
+}
+
+namespace {
+
+QTableWidget* ValueGrid(QWidget* parent, const char* name) {
+    auto* grid = new QTableWidget(0, 3, parent);
+    grid->setObjectName(name);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+void FillGrid(QTableWidget& grid, const std::vector<std::array<std::string, 3>>& rows) {
+    grid.setRowCount(static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < 3; ++j)
+            grid.setItem(static_cast<int>(i), static_cast<int>(j),
+                         new QTableWidgetItem(ToQString(rows[i][j])));
+    grid.resizeColumnToContents(0);
+}
+
+} // namespace
+
+void TReservesFrm::MakeSidePane() {
+    Panel13 = Panel(DCSplitPanel1, "Panel13");
+    auto* layout = static_cast<QVBoxLayout*>(Panel13->layout());
+    layout->setContentsMargins(4, 4, 4, 4);
+    Button1 = new QPushButton(QStringLiteral("从记录计算"), Panel13);
+    Button1->setObjectName("Button1");
+    Label1 = new QLabel(QStringLiteral("输入参数"), Panel13);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(QStringLiteral("计算结果"), Panel13);
+    Label2->setObjectName("Label2");
+    InputGrid = ValueGrid(Panel13, "InputGrid");
+    ResultGrid = ValueGrid(Panel13, "ResultGrid");
+    layout->addWidget(Button1);
+    layout->addWidget(Label1);
+    layout->addWidget(InputGrid, 2);
+    layout->addWidget(Label2);
+    layout->addWidget(ResultGrid, 3);
+    DCSplitPanel1->setStretchFactor(0, 3);
+    DCSplitPanel1->setStretchFactor(1, 3);
+    DCSplitPanel1->setStretchFactor(2, 2);
+    connect(Button1, &QPushButton::clicked, this, &TReservesFrm::Button1Click);
+}
+
+void TReservesFrm::ShowGrids() {
+    if (!Presenter_ || !InputGrid)
+        return;
+    const std::string units = ActiveUnitSystem();
+    FillGrid(*InputGrid, Presenter_->InputRows(Language_, units));
+    FillGrid(*ResultGrid, Presenter_->ResultRows(Language_, units));
+}
+
+bool TReservesFrm::EnsureParameters() {
+    if (!Presenter_->NeedsParameters())
+        return true;
+    const TReserveParameters p = Presenter_->Parameters();
+    if (p.StaticPressure > 0 && !(p.StaticPressure > Presenter_->LargestPressure()))
+        ShowMessage(GetMessageText("message139", Language_));
+    if (!AskParameters || !AskParameters())
+        return false;
+    LoadPlots();
+    return true;
+}
+
+void TReservesFrm::Button1Click() {
+    if (!Presenter_ || !EnsureParameters())
+        return;
+    if (!Presenter_->UsePseudoSteadyRange())
+        ShowMessage(GetMessageText(Presenter_->Problem, Language_));
+    SyncBand();
 }
 
 TReservesFrm::~TReservesFrm() {
@@ -393,6 +469,7 @@ void TReservesFrm::ApplyLanguage(const std::string& language) {
     Context_.Language = language;
     if (QAction* remove = PopupMenu->findChild<QAction*>("DeleteBand"))
         remove->setText(language == "english" ? QStringLiteral("Delete") : QStringLiteral("删除"));
+    ShowGrids();
     if (Shown_)
         LoadPlots();
 }
@@ -490,14 +567,8 @@ void TReservesFrm::LogLogClick(double x) {
     if (!Presenter_)
         return;
     // The static pressure and the saturation come first.
-    if (Presenter_->NeedsParameters()) {
-        const TReserveParameters p = Presenter_->Parameters();
-        if (p.StaticPressure > 0 && !(p.StaticPressure > Presenter_->LargestPressure()))
-            ShowMessage(GetMessageText("message139", Language_));
-        if (!AskParameters || !AskParameters())
-            return;
-        LoadPlots();
-    }
+    if (!EnsureParameters())
+        return;
     const TBandSelection::TClick click = Presenter_->Band.Click(x);
     if (!click.MessageKey.empty())
         ShowMessage(GetMessageText(click.MessageKey, Language_));
@@ -558,6 +629,9 @@ void TReservesFrm::ShowFit() {
     setProperty("PoreVolume", fitted ? shown.PoreVolume : NAN);
     setProperty("Area", fitted ? shown.Area : NAN);
     setProperty("Reserve", fitted ? shown.Reserve : NAN);
+    setProperty("SurfaceReserve", fitted ? shown.SurfaceReserve : NAN);
+    setProperty("LinePoreVolume", fitted ? shown.LinePoreVolume : NAN);
+    ShowGrids();
     note->setVisible(fitted && !note->text().isEmpty());
     SecondChart->SelectorActive = fitted;
     SyncBand();

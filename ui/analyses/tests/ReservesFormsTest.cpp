@@ -328,6 +328,94 @@ TEST(ReservesWindows, DrawdownGivesThePoreVolumeFromThePseudoSteadyDecline) {
                 c.PoreVolume(), 100 * (r.PoreVolume / c.PoreVolume() - 1));
 }
 
+TEST(ReservesWindows, DrawdownComputesFromTheRecordWithItsInputsAndResultsShown) {
+    // No click on a plot: the button takes the record's pseudo-steady range and
+    // both the derivative's level (the Y function) and the pseudo-steady line
+    // give the pore volume; the reserves are shown at reservoir and at surface
+    // conditions, the inputs beside them, and the document keeps them.
+    const TClosedCircle c;
+    TReservesFixture f(false, c.pi + 1);
+    f.Session.DataManager()->BaseData.BaseParams.FindByCode("2.5")->Value = 0.8;
+    auto w = f.Open<TReservesFrm>("TCljs_yljlFrm");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->Button1, nullptr);
+    EXPECT_EQ(w->Button1->text(), QStringLiteral("从记录计算"));
+    // The inputs are shown before anything is computed: q, B, Ct, phi, h, So.
+    ASSERT_EQ(w->InputGrid->rowCount(), 7);
+    const auto cell = [](QTableWidget* g, int row, int column) {
+        return g->item(row, column) ? g->item(row, column)->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(cell(w->InputGrid, 1, 0), GetMessageText("message7301", "chinese"));
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 1, 1)), c.q, 1e-9);
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 2, 1)), c.B, 1e-9);
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 6, 1)), 0.8, 1e-9);
+    EXPECT_EQ(w->ResultGrid->rowCount(), 1) << "only the header before a computation";
+
+    w->Button1Click();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+    const TReserves r = w->Presenter()->Result();
+    ASSERT_TRUE(r.Fitted) << r.Problem;
+    // The band starts once pseudo-steady flow holds (tDA above 0.1, about 30 h).
+    const double start = w->Presenter()->Record().DT[size_t(w->Presenter()->FirstRecordPoint())];
+    EXPECT_GT(start, 30);
+    EXPECT_LT(start, 150);
+    EXPECT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::Complete);
+    const double vp = c.PoreVolume();
+    EXPECT_NEAR(r.PoreVolume / vp, 1, 0.02) << r.PoreVolume;
+    EXPECT_NEAR(r.LinePoreVolume / vp, 1, 0.02) << r.LinePoreVolume;
+    EXPECT_NEAR(r.Reserve / (0.8 * vp), 1, 0.02);
+    EXPECT_NEAR(r.SurfaceReserve / (0.8 * vp / c.B), 1, 0.02);
+    std::printf("drawdown from the record: %.4g..%.4g h, Vp %.6g (derivative) %.6g (line), "
+                "truth %.6g m3\n",
+                start, w->Presenter()->Record().DT[size_t(w->Presenter()->LastRecordPoint())],
+                r.PoreVolume, r.LinePoreVolume, vp);
+    // The result grid: the range, both rates and volumes, A, N and N / B in 10^4 m3.
+    ASSERT_EQ(w->ResultGrid->rowCount(), 10);
+    EXPECT_EQ(cell(w->ResultGrid, 8, 0), GetMessageText("message7314", "chinese"));
+    EXPECT_NEAR(std::stod(cell(w->ResultGrid, 8, 1)), r.Reserve / 1e4, 1e-3);
+    EXPECT_NEAR(std::stod(cell(w->ResultGrid, 9, 1)), r.SurfaceReserve / 1e4, 1e-3);
+    EXPECT_NEAR(std::stod(cell(w->ResultGrid, 6, 1)), r.LinePoreVolume / 1e4, 1e-3);
+    // In English and in field units the rows follow.
+    f.Main->UnitSystem = "FieldUnit";
+    w->ApplyLanguage("english");
+    EXPECT_EQ(w->Button1->text(), QStringLiteral("Compute from the record"));
+    EXPECT_EQ(cell(w->ResultGrid, 9, 0), GetMessageText("message7315", "english"));
+    EXPECT_EQ(cell(w->InputGrid, 5, 2), "ft") << "the thickness in feet";
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 5, 1)), c.h / 0.3048, 1e-3);
+    f.Main->UnitSystem = "StandUnit";
+
+    // Kept by the document: Vp and the surface N in 10^4 m3, the area in m2.
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.Folder.Path() / "closed.tavix");
+    for (const auto& [code, value] : std::vector<std::pair<const char*, double>>{
+             {"15.7", r.PoreVolume / 1e4}, {"15.6", r.SurfaceReserve / 1e4}, {"15.5", r.Area}}) {
+        TParam stored(code);
+        ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, code, 0, 0,
+                                    DrawdownReservesMethodId, stored, "StandUnit"))
+            << code;
+        EXPECT_NEAR(stored.Value / value, 1, 1e-6) << code << " " << stored.Value << " " << value;
+    }
+}
+
+TEST(ReservesWindows, DrawdownRefusesARecordWithoutPseudoSteadyFlow) {
+    // The first 20 h of the drawdown are still transient: dp/dt keeps falling,
+    // and the button says so, leaving no band.
+    const TClosedCircle c;
+    TReservesFixture f(false, c.pi + 1);
+    TData& record = f.Session.DataManager()->AnalysisData.PeriodData;
+    int n = 1;
+    while (n < record.Count && record.DT[size_t(n) + 1] <= 20)
+        ++n;
+    record.Count = n;
+    auto w = f.Open<TReservesFrm>("TCljs_yljlFrm");
+    ASSERT_NE(w, nullptr);
+    w->Button1Click();
+    EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message7300", "chinese")});
+    EXPECT_FALSE(w->Presenter()->Result().Fitted);
+    EXPECT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::None);
+}
+
 // ---- Material balance ---------------------------------------------------------
 
 TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
