@@ -671,10 +671,24 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
     row->addWidget(Edit1, 1);
     row->addWidget(Label3);
     row->addWidget(Button1);
+    // The radius of the matched closed circle, offered.
+    RadiusNote = new QLabel(this);
+    RadiusNote->setObjectName("RadiusNote");
+    RadiusNote->setWordWrap(true);
+    RadiusNote->hide();
+    if (Session_) {
+        const double re = MatchedClosedRadius(*Session_);
+        if (std::isfinite(re)) {
+            Edit1->SetInternalValue(re);
+            RadiusNote->setText(ToQString(GetMessageText("message7316", Language_)));
+            RadiusNote->show();
+        }
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addWidget(RadiusNote);
     layout->addWidget(StringGrid, 1);
-    resize(440, 230);
+    resize(440, 260);
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
     };
@@ -684,6 +698,19 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
 void TCljs_WzphFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
     Language_ = language;
+    if (RadiusNote && !RadiusNote->text().isEmpty())
+        RadiusNote->setText(ToQString(GetMessageText("message7316", language)));
+    if (Result_.Computed)
+        ShowRows();
+}
+
+void TCljs_WzphFrm::ShowRows() {
+    const auto rows = MaterialBalanceRows(Result_, Language_, ActiveUnitSystem());
+    StringGrid->setRowCount(static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < 3; ++j)
+            StringGrid->setItem(static_cast<int>(i), static_cast<int>(j),
+                                new QTableWidgetItem(ToQString(rows[i][j])));
 }
 
 bool TCljs_WzphFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -721,12 +748,10 @@ void TCljs_WzphFrm::Button1Click() {
         }
         Result_ = r;
         setProperty("PoreVolume", r.PoreVolume);
-        const auto rows = MaterialBalanceRows(r, Language_, ActiveUnitSystem());
-        StringGrid->setRowCount(static_cast<int>(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (size_t j = 0; j < 3; ++j)
-                StringGrid->setItem(static_cast<int>(i), static_cast<int>(j),
-                                    new QTableWidgetItem(ToQString(rows[i][j])));
+        setProperty("Reserve", r.Reserve);
+        setProperty("SurfaceReserve", r.SurfaceReserve);
+        ShowRows();
+        FileMaterialBalance(*Session_, r);
         if (!r.Problem.empty())
             ShowMessage(GetMessageText(r.Problem, Language_));
     } catch (const std::exception&) {

@@ -19,6 +19,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/WellData.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/ReservesForms.h"
@@ -443,10 +444,9 @@ TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
             continue;
         }
         EXPECT_TRUE(f.Messages.empty());
-        ASSERT_EQ(w->StringGrid->rowCount(), 5);
-        // 3.14 in place of pi: 5e-4 below the truth.
-        EXPECT_NEAR(w->Result().PoreVolume / c.PoreVolume(), 1, 0.03);
-        EXPECT_NEAR(w->StringGrid->item(3, 1)->text().toDouble() * 1e4 / c.PoreVolume(), 1, 0.03);
+        ASSERT_EQ(w->StringGrid->rowCount(), 6);
+        EXPECT_NEAR(w->Result().PoreVolume / c.PoreVolume(), 1, 1e-3);
+        EXPECT_NEAR(w->StringGrid->item(3, 1)->text().toDouble() * 1e4 / c.PoreVolume(), 1, 1e-3);
         EXPECT_EQ(w->StringGrid->item(0, 0)->text(), QStringLiteral("参数"));
         std::printf("material balance: Vp %.6g m3, truth %.6g m3 (%+.3f %%)\n",
                     w->Result().PoreVolume, c.PoreVolume(),
@@ -487,6 +487,50 @@ TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
             << "the field shows the value it holds";
     }
     TNumberBox::ShowRefusals = true;
+}
+
+TEST(ReservesWindows, MaterialBalanceOffersTheMatchedRadiusAndLabelsItsReserves) {
+    // A drawdown with the closed circle matched: the window offers the model's
+    // re, asks nothing about the fracture porosity a drawdown cannot give (it
+    // has no producing time), and shows N = So Vp at reservoir conditions with
+    // Vp So / B at the surface beside it; the document keeps them.
+    TReservesFixture f(false, 31, TDemoState::ModelChosen, "AAAAAAAKAA");
+    const TClosedCircle& c = f.C;
+    f.Session.CurrentModel->Params.FindByCode("10.1")->Value = c.re;
+    f.Session.DataManager()->BaseData.BaseParams.FindByCode("2.5")->Value = 0.8;
+    f.Session.AnalysisParams[wdTp] = 0;
+    auto w = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
+    ASSERT_NE(w, nullptr);
+    EXPECT_DOUBLE_EQ(w->Edit1->InternalValue(), c.re);
+    EXPECT_TRUE(w->RadiusNote->isVisible());
+    w->Button1Click();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+    const TMaterialBalance r = w->Result();
+    ASSERT_TRUE(r.Computed);
+    EXPECT_TRUE(std::isnan(r.FracturePorosity));
+    EXPECT_NEAR(r.PoreVolume / c.PoreVolume(), 1, 1e-3);
+    EXPECT_NEAR(r.Reserve / (0.8 * c.PoreVolume()), 1, 1e-3);
+    EXPECT_NEAR(r.SurfaceReserve / (0.8 * c.PoreVolume() / c.B), 1, 1e-3);
+    for (const std::string language : {"chinese", "english"}) {
+        w->ApplyLanguage(language);
+        ASSERT_EQ(w->StringGrid->rowCount(), 6);
+        EXPECT_EQ(w->StringGrid->item(4, 0)->text(),
+                  ToQString(GetMessageText("message7314", language)));
+        EXPECT_EQ(w->StringGrid->item(5, 0)->text(),
+                  ToQString(GetMessageText("message7315", language)));
+        EXPECT_NEAR(w->StringGrid->item(5, 1)->text().toDouble() * 1e4, r.SurfaceReserve, 1);
+    }
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.Folder.Path() / "closed.tavix");
+    for (const auto& [code, value] : std::vector<std::pair<const char*, double>>{
+             {"15.7", r.PoreVolume / 1e4}, {"15.6", r.SurfaceReserve / 1e4}, {"15.5", r.Area}}) {
+        TParam stored(code);
+        ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, code, 0, 0,
+                                    BalanceReservesMethodId, stored, "StandUnit"))
+            << code;
+        EXPECT_NEAR(stored.Value / value, 1, 1e-6) << code;
+    }
 }
 
 // ---- The ten methods ---------------------------------------------------------
@@ -736,7 +780,7 @@ TEST(ReservesWindows, FormTextsInBothLanguages) {
     auto select = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
     test::ExpectFormTextsInBothLanguages(select.get(), {"BalanceLabel"}, ProgramData);
     auto balance = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
-    test::ExpectFormTextsInBothLanguages(balance.get(), {}, ProgramData);
+    test::ExpectFormTextsInBothLanguages(balance.get(), {"RadiusNote"}, ProgramData);
     TInputPavgFrm pavg;
     test::ExpectFormTextsInBothLanguages(&pavg, {}, ProgramData);
     auto w = f.Open<TReservesFrm>("TCljs_Ylhf_YcFrm");

@@ -615,13 +615,38 @@ std::vector<std::array<std::string, 3>> MaterialBalanceRows(const TMaterialBalan
     const auto area = shown("1.2", r.Area, "m^2");
     const auto pores = shown("15.7", r.PoreVolume / 1e4, "10^4 m^3");
     const auto reserve = shown("15.6", r.Reserve / 1e4, "10^4 m^3");
+    const auto surface = shown("15.6", r.SurfaceReserve / 1e4, "10^4 m^3");
+    // The reserve at reservoir conditions, and the same oil at the surface.
     return {
         {t("message4905"), t("message4906"), t("message4907")},
         {t("message4908"), value(r.FracturePorosity), ""},
         {t("message4909"), area[0], area[1]},
         {t("message4910"), pores[0], pores[1]},
-        {t("message4911"), reserve[0], reserve[1]},
+        {t("message7314"), reserve[0], reserve[1]},
+        {t("message7315"), surface[0], surface[1]},
     };
+}
+
+double MatchedClosedRadius(const TDocumentSession& session) {
+    // Letter 8 'K' a circle, letter 9 'A' closed all round.
+    const TModel* model = session.CurrentModel.get();
+    if (!model || model->ModelCode.size() < 9 || model->ModelCode[7] != 'K' ||
+        model->ModelCode[8] != 'A')
+        return NoValue;
+    const TParam* re = model->Params.FindByCode("10.1");
+    return re && Positive(re->Value) ? re->Value : NoValue;
+}
+
+void FileMaterialBalance(TDocumentSession& session, const TMaterialBalance& r) {
+    TDataManager* d = session.DataManager();
+    if (!d || !d->DocumentFile)
+        return;
+    const auto e4 = [](double x) { return std::isfinite(x) ? x / 1e4 : x; };
+    SaveMethodResults(
+        *d->DocumentFile, BalanceReservesMethodId,
+        {{"15.7", e4(r.PoreVolume)}, {"15.5", r.Area}, {"15.6", e4(r.SurfaceReserve)}},
+        session.CurrentState.CurrentLanguageName);
+    session.SetModified(true);
 }
 
 } // namespace tavix

@@ -213,6 +213,8 @@ public:
     TNumberBox* Edit1 = nullptr;
     QTableWidget* StringGrid = nullptr;
     QPushButton* Button1 = nullptr;
+    // Shown when the radius of the matched closed circle was filled in.
+    QLabel* RadiusNote = nullptr;
 
     std::function<void(const std::string&)> ShowMessage;
 
@@ -222,6 +224,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowRows();
     TDocumentSession* Session_;
     TMaterialBalance Result_;
     std::string Language_ = "chinese";

@@ -224,10 +224,18 @@ private:
 // producing time, porosity, thickness and the fluid's saturation.
 TReservesInputs MaterialBalanceInputs(const TDocumentSession& session, double& rw, double& tp);
 
-// The grid after a calculation: five rows of three cells (header, phi_f, A, Vp
-// in 10^4 m3, N in 10^4 m3), values "%10.4f", "—" where a value is not defined.
+// The grid after a calculation: six rows of three cells (header, phi_f, A, Vp
+// in 10^4 m3, N = S Vp at reservoir conditions and N / B at the surface, both
+// in 10^4 m3), values "%10.4f", "—" where a value is not defined.
 // The values in the unit system's units of the area ("1.2"), the pore volume
 // ("15.7") and the reserve ("15.6").
+// The radius re ("10.1", m) of the current model when it is a closed circle;
+// NaN for any other model.
+double MatchedClosedRadius(const TDocumentSession& session);
+// Files a computed balance in the document's results (BalanceReservesMethodId;
+// document modified).
+void FileMaterialBalance(TDocumentSession& session, const TMaterialBalance& r);
+
 std::vector<std::array<std::string, 3>>
 MaterialBalanceRows(const TMaterialBalance& r, const std::string& language,
                     const std::string& unitSystem = "StandUnit");
