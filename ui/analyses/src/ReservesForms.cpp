@@ -357,7 +357,10 @@ QTableWidget* ValueGrid(QWidget* parent, const char* name) {
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    // The values and units always whole; the names take what is left.
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     return grid;
 }
 
@@ -367,7 +370,8 @@ void FillGrid(QTableWidget& grid, const std::vector<std::array<std::string, 3>>&
         for (size_t j = 0; j < 3; ++j)
             grid.setItem(static_cast<int>(i), static_cast<int>(j),
                          new QTableWidgetItem(ToQString(rows[i][j])));
-    grid.resizeColumnToContents(0);
+    if (grid.horizontalHeader()->sectionResizeMode(0) != QHeaderView::Stretch)
+        grid.resizeColumnToContents(0);
 }
 
 } // namespace
@@ -459,6 +463,11 @@ void TReservesFrm::showEvent(QShowEvent* event) {
         if (Buildup_)
             if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
                 frame->showMaximized();
+        // The two plots three eighths of the width each, the side pane the rest.
+        if (Panel13) {
+            const int w = std::max(DCSplitPanel1->width(), 600);
+            DCSplitPanel1->setSizes({w * 3 / 8, w * 3 / 8, w / 4});
+        }
         LoadPlots();
     }
 }
@@ -688,7 +697,7 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
     layout->addLayout(row);
     layout->addWidget(RadiusNote);
     layout->addWidget(StringGrid, 1);
-    resize(440, 260);
+    resize(540, 260);
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
     };
@@ -705,12 +714,7 @@ void TCljs_WzphFrm::ApplyLanguage(const std::string& language) {
 }
 
 void TCljs_WzphFrm::ShowRows() {
-    const auto rows = MaterialBalanceRows(Result_, Language_, ActiveUnitSystem());
-    StringGrid->setRowCount(static_cast<int>(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < 3; ++j)
-            StringGrid->setItem(static_cast<int>(i), static_cast<int>(j),
-                                new QTableWidgetItem(ToQString(rows[i][j])));
+    FillGrid(*StringGrid, MaterialBalanceRows(Result_, Language_, ActiveUnitSystem()));
 }
 
 bool TCljs_WzphFrm::eventFilter(QObject* watched, QEvent* event) {

@@ -29,6 +29,16 @@ std::string Number(double x) {
     return std::isfinite(x) ? FormatNumber(4, x) : std::string("—");
 }
 
+// A grid's value: six significant digits (a rate of 0.0089 MPa/h keeps its
+// digits as an area of 282364 m2 does).
+std::string Digits(double x) {
+    if (!std::isfinite(x))
+        return "—";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
 // The rate of the analysed period's change, else the well's rate (m3/d).
 double PeriodRate(const TWellDataRecord& w) {
     const double change = std::fabs(w[WellDataRateChange]);
@@ -497,7 +507,7 @@ TReservesPresenter::InputRows(const std::string& language, const std::string& un
     const auto t = [&language](const char* key) { return GetMessageText(key, language); };
     const auto row = [&](const std::string& name, const char* code, double v) {
         const TParamUnitRecord unit = UnitOf(code, unitSystem);
-        return std::array<std::string, 3>{name, Positive(v) ? Number(Show(unit, v).Value()) : "—",
+        return std::array<std::string, 3>{name, Positive(v) ? Digits(Show(unit, v).Value()) : "—",
                                           unit.UnitLabel};
     };
     const int kind = ReserveSaturationKind(in.FluidKind);
@@ -522,7 +532,7 @@ TReservesPresenter::ResultRows(const std::string& language, const std::string& u
     const auto row = [&](const std::string& name, const char* code, double v,
                          const std::string& per = {}) {
         const TParamUnitRecord unit = UnitOf(code, unitSystem);
-        return std::array<std::string, 3>{name, Number(Show(unit, v).Value()),
+        return std::array<std::string, 3>{name, Digits(Show(unit, v).Value()),
                                           unit.UnitLabel + per};
     };
     const auto e4 = [](double v) { return std::isfinite(v) ? v / 1e4 : v; };
@@ -554,7 +564,7 @@ std::string TReservesPresenter::Note(const std::string& language,
     const bool internal = unitSystem.empty() || unitSystem == InternalUnitSystem;
     const auto shown = [&](const char* code, double v, const char* internalLabel, const char* per) {
         const TParamUnitRecord unit = UnitOf(code, unitSystem);
-        return Number(Show(unit, v).Value()) + "  " +
+        return Digits(Show(unit, v).Value()) + "  " +
                (internal ? std::string(internalLabel) : unit.UnitLabel + per);
     };
     // The build-up window's results are a build-up's, the drawdown window's a
