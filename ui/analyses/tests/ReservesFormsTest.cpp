@@ -681,6 +681,36 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     EXPECT_NEAR(MemoValue(two[1]), expected[7], 5.1e-5);
 }
 
+TEST(PressureSelectWindow, ABuildupAfterTheDrawdownAgainstTheMatchedModelsBalance) {
+    // The closed circle's buildup after 500 h with its model matched: the
+    // window's material balance of the model is the true average pressure, and
+    // the methods made for a closed boundary (constant volume and extrapolated
+    // time with elastic drive, the single point: all read the line at
+    // tDA = 1/CA) meet it within 0.01 MPa of a 4.4 MPa depletion; the methods
+    // made for a water drive read a later time and lie above it, as a
+    // reservoir fed at its boundary would keep more pressure.
+    const TClosedCircle c;
+    const double pbar = c.AveragePressure(ProducingTime);
+    TReservesFixture f(true, pbar, TDemoState::ModelChosen, "AAAAAAAKAA");
+    TModel& model = *f.Session.CurrentModel;
+    model.Params.FindByCode("10.1")->Value = c.re;
+    model.Params.FindByCode("17.20")->Value = c.pi;
+    SetSemilogLine(f, 0.01, 0.2);
+    auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    ASSERT_NE(w, nullptr);
+    w->AskRmdp = []() -> std::optional<double> { return 0.01; };
+    w->Button1Click();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+    const double balance = w->property("PavgBalance").toDouble();
+    EXPECT_NEAR(balance / pbar, 1, 1e-3) << balance;
+    const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    for (int i : {1, 3, 5})
+        EXPECT_NEAR(MemoValue(lines[i]), balance, 0.01) << lines[i].toStdString();
+    for (int i : {0, 4, 8, 9})
+        EXPECT_GT(MemoValue(lines[i]), balance) << lines[i].toStdString();
+}
+
 TEST(PressureSelectWindow, TheTenBuildupMethodsRefuseADrawdown) {
     // A drawdown of the closed circle with its falling semi-log line (the
     // infinite-acting flow from 0.5 h to 20 h): the ten methods read a
