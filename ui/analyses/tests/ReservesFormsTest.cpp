@@ -249,6 +249,12 @@ TEST(ReservesWindows, BuildupGivesThePoreVolumeOfTheClosedCircle) {
     EXPECT_DOUBLE_EQ(r.Reserve, r.PoreVolume);
     EXPECT_TRUE(w->SecondChart->ResultAnnotation->visible());
     EXPECT_NE(w->SecondChart->ResultAnnotation->text().indexOf(QStringLiteral("Vp")), -1);
+    // Each reserve with its conditions.
+    for (const char* conditions : {"message7317", "message7318"})
+        EXPECT_NE(w->SecondChart->ResultAnnotation->text().indexOf(
+                      ToQString(GetMessageText(conditions, "chinese"))),
+                  -1)
+            << conditions;
     std::printf("buildup reserves: Vp %.6g m3, truth %.6g m3 (%+.3f %%)\n", r.PoreVolume,
                 c.PoreVolume(), 100 * (r.PoreVolume / c.PoreVolume() - 1));
 

@@ -576,9 +576,12 @@ std::string TReservesPresenter::Note(const std::string& language,
         text += "\r\n dp/dt: " + shown("2.8", r.Level, "MPa/h", "/h") + " ";
     text += "\r\n A: " + shown("1.2", r.Area, "m^2", "");
     text += "\r\nVp: " + shown("15.7", e4(r.PoreVolume), "10^4 * m^3", "");
-    text += "\r\n N: " + shown("15.6", e4(r.Reserve), "10^4 * m^3", "");
-    // The same oil at the surface: over the volume factor.
-    text += "\r\nN/B: " + shown("15.6", e4(r.SurfaceReserve), "10^4 * m^3", "");
+    // N at reservoir conditions, and the same oil at the surface (over the
+    // volume factor), each named with its conditions.
+    text += "\r\n N: " + shown("15.6", e4(r.Reserve), "10^4 * m^3", "") + " " +
+            GetMessageText("message7317", language);
+    text += "\r\nN/B: " + shown("15.6", e4(r.SurfaceReserve), "10^4 * m^3", "") + " " +
+            GetMessageText("message7318", language);
     if (!r.Problem.empty())
         text += "\r\n" + GetMessageText(r.Problem, language);
     return text;
