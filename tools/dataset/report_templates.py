@@ -100,6 +100,7 @@ def catalogue(fluid):
                     (6155, ("Kuchuk线性流法", "Kuchuk linear-flow method"), []),
                     (6156, ("修正Muskat法", "Modified Muskat method"), []),
                     (6157, ("压力计算结果", "Reservoir pressure results"), []),
+                    (6158, ("平均压力与储量结果", "Average pressure and reserves results"), []),
                 ]),
                 # The caption of 616 is the text of "message292", which a multi-well
                 # analysis with producing time renames.
@@ -405,6 +406,12 @@ def record_tables():
          t2(("参数", "Parameter"), ("半对数法", "Semilog"), ("Hu法", "Hu"), ("Hassan-Kabir法", "Hassan-Kabir"),
             ("Kuchuk径向流法", "Kuchuk radial flow"), ("Kuchuk线性流法", "Kuchuk linear flow"),
             ("修正Muskat法", "Modified Muskat"), ("单位", "Unit")), {}, None),
+        # Methods 87 to 89: the material-balance average pressure, the drawdown
+        # window's reserves, the material balance's reserves.
+        (6158, ("平均压力与储量结果", "Average pressure and reserves results"),
+         t2(("参数", "Parameter"), ("物质平衡平均压力", "Material-balance average pressure"),
+            ("压降储量（Y函数法）", "Drawdown reserves (Y function)"),
+            ("物质平衡储量", "Material-balance reserves"), ("单位", "Unit")), {}, None),
         (6161, ("多井分析结果", "Multi-well results"),
          t2(("参数", "Parameter"), ("直角坐标法", "Cartesian"), ("半对数法", "Semilog"), ("单位", "Unit")), {}, None),
         (6175, ("短期分析结果", "Short-term results"),

@@ -345,6 +345,86 @@ TReservesFrm::TReservesFrm(TDocumentSession* session, bool buildup, QWidget* par
     // Two plots side by side need the whole area.
     setProperty("OpenMaximized", true);
     MakePlots();
+    if (!Buildup_)
+        MakeSidePane();
+}
+
+namespace {
+
+QTableWidget* ValueGrid(QWidget* parent, const char* name) {
+    auto* grid = new QTableWidget(0, 3, parent);
+    grid->setObjectName(name);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The values and units always whole; the names take what is left.
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    return grid;
+}
+
+void FillGrid(QTableWidget& grid, const std::vector<std::array<std::string, 3>>& rows) {
+    grid.setRowCount(static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < 3; ++j)
+            grid.setItem(static_cast<int>(i), static_cast<int>(j),
+                         new QTableWidgetItem(ToQString(rows[i][j])));
+    if (grid.horizontalHeader()->sectionResizeMode(0) != QHeaderView::Stretch)
+        grid.resizeColumnToContents(0);
+}
+
+} // namespace
+
+void TReservesFrm::MakeSidePane() {
+    Panel13 = Panel(DCSplitPanel1, "Panel13");
+    auto* layout = static_cast<QVBoxLayout*>(Panel13->layout());
+    layout->setContentsMargins(4, 4, 4, 4);
+    Button1 = new QPushButton(QStringLiteral("从记录计算"), Panel13);
+    Button1->setObjectName("Button1");
+    Label1 = new QLabel(QStringLiteral("输入参数"), Panel13);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(QStringLiteral("计算结果"), Panel13);
+    Label2->setObjectName("Label2");
+    InputGrid = ValueGrid(Panel13, "InputGrid");
+    ResultGrid = ValueGrid(Panel13, "ResultGrid");
+    layout->addWidget(Button1);
+    layout->addWidget(Label1);
+    layout->addWidget(InputGrid, 2);
+    layout->addWidget(Label2);
+    layout->addWidget(ResultGrid, 3);
+    DCSplitPanel1->setStretchFactor(0, 3);
+    DCSplitPanel1->setStretchFactor(1, 3);
+    DCSplitPanel1->setStretchFactor(2, 2);
+    connect(Button1, &QPushButton::clicked, this, &TReservesFrm::Button1Click);
+}
+
+void TReservesFrm::ShowGrids() {
+    if (!Presenter_ || !InputGrid)
+        return;
+    const std::string units = ActiveUnitSystem();
+    FillGrid(*InputGrid, Presenter_->InputRows(Language_, units));
+    FillGrid(*ResultGrid, Presenter_->ResultRows(Language_, units));
+}
+
+bool TReservesFrm::EnsureParameters() {
+    if (!Presenter_->NeedsParameters())
+        return true;
+    const TReserveParameters p = Presenter_->Parameters();
+    if (p.StaticPressure > 0 && !(p.StaticPressure > Presenter_->LargestPressure()))
+        ShowMessage(GetMessageText("message139", Language_));
+    if (!AskParameters || !AskParameters())
+        return false;
+    LoadPlots();
+    return true;
+}
+
+void TReservesFrm::Button1Click() {
+    if (!Presenter_ || !EnsureParameters())
+        return;
+    if (!Presenter_->UsePseudoSteadyRange())
+        ShowMessage(GetMessageText(Presenter_->Problem, Language_));
+    SyncBand();
 }
 
 TReservesFrm::~TReservesFrm() {
@@ -383,6 +463,11 @@ void TReservesFrm::showEvent(QShowEvent* event) {
         if (Buildup_)
             if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
                 frame->showMaximized();
+        // The two plots three eighths of the width each, the side pane the rest.
+        if (Panel13) {
+            const int w = std::max(DCSplitPanel1->width(), 600);
+            DCSplitPanel1->setSizes({w * 3 / 8, w * 3 / 8, w / 4});
+        }
         LoadPlots();
     }
 }
@@ -393,6 +478,7 @@ void TReservesFrm::ApplyLanguage(const std::string& language) {
     Context_.Language = language;
     if (QAction* remove = PopupMenu->findChild<QAction*>("DeleteBand"))
         remove->setText(language == "english" ? QStringLiteral("Delete") : QStringLiteral("删除"));
+    ShowGrids();
     if (Shown_)
         LoadPlots();
 }
@@ -490,14 +576,8 @@ void TReservesFrm::LogLogClick(double x) {
     if (!Presenter_)
         return;
     // The static pressure and the saturation come first.
-    if (Presenter_->NeedsParameters()) {
-        const TReserveParameters p = Presenter_->Parameters();
-        if (p.StaticPressure > 0 && !(p.StaticPressure > Presenter_->LargestPressure()))
-            ShowMessage(GetMessageText("message139", Language_));
-        if (!AskParameters || !AskParameters())
-            return;
-        LoadPlots();
-    }
+    if (!EnsureParameters())
+        return;
     const TBandSelection::TClick click = Presenter_->Band.Click(x);
     if (!click.MessageKey.empty())
         ShowMessage(GetMessageText(click.MessageKey, Language_));
@@ -558,6 +638,9 @@ void TReservesFrm::ShowFit() {
     setProperty("PoreVolume", fitted ? shown.PoreVolume : NAN);
     setProperty("Area", fitted ? shown.Area : NAN);
     setProperty("Reserve", fitted ? shown.Reserve : NAN);
+    setProperty("SurfaceReserve", fitted ? shown.SurfaceReserve : NAN);
+    setProperty("LinePoreVolume", fitted ? shown.LinePoreVolume : NAN);
+    ShowGrids();
     note->setVisible(fitted && !note->text().isEmpty());
     SecondChart->SelectorActive = fitted;
     SyncBand();
@@ -597,10 +680,24 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
     row->addWidget(Edit1, 1);
     row->addWidget(Label3);
     row->addWidget(Button1);
+    // The radius of the matched closed circle, offered.
+    RadiusNote = new QLabel(this);
+    RadiusNote->setObjectName("RadiusNote");
+    RadiusNote->setWordWrap(true);
+    RadiusNote->hide();
+    if (Session_) {
+        const double re = MatchedClosedRadius(*Session_);
+        if (std::isfinite(re)) {
+            Edit1->SetInternalValue(re);
+            RadiusNote->setText(ToQString(GetMessageText("message7316", Language_)));
+            RadiusNote->show();
+        }
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addWidget(RadiusNote);
     layout->addWidget(StringGrid, 1);
-    resize(440, 230);
+    resize(540, 260);
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
     };
@@ -610,6 +707,14 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
 void TCljs_WzphFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
     Language_ = language;
+    if (RadiusNote && !RadiusNote->text().isEmpty())
+        RadiusNote->setText(ToQString(GetMessageText("message7316", language)));
+    if (Result_.Computed)
+        ShowRows();
+}
+
+void TCljs_WzphFrm::ShowRows() {
+    FillGrid(*StringGrid, MaterialBalanceRows(Result_, Language_, ActiveUnitSystem()));
 }
 
 bool TCljs_WzphFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -647,12 +752,10 @@ void TCljs_WzphFrm::Button1Click() {
         }
         Result_ = r;
         setProperty("PoreVolume", r.PoreVolume);
-        const auto rows = MaterialBalanceRows(r, Language_, ActiveUnitSystem());
-        StringGrid->setRowCount(static_cast<int>(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (size_t j = 0; j < 3; ++j)
-                StringGrid->setItem(static_cast<int>(i), static_cast<int>(j),
-                                    new QTableWidgetItem(ToQString(rows[i][j])));
+        setProperty("Reserve", r.Reserve);
+        setProperty("SurfaceReserve", r.SurfaceReserve);
+        ShowRows();
+        FileMaterialBalance(*Session_, r);
         if (!r.Problem.empty())
             ShowMessage(GetMessageText(r.Problem, Language_));
     } catch (const std::exception&) {

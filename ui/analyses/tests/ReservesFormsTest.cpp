@@ -19,6 +19,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/WellData.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/ReservesForms.h"
@@ -248,6 +249,12 @@ TEST(ReservesWindows, BuildupGivesThePoreVolumeOfTheClosedCircle) {
     EXPECT_DOUBLE_EQ(r.Reserve, r.PoreVolume);
     EXPECT_TRUE(w->SecondChart->ResultAnnotation->visible());
     EXPECT_NE(w->SecondChart->ResultAnnotation->text().indexOf(QStringLiteral("Vp")), -1);
+    // Each reserve with its conditions.
+    for (const char* conditions : {"message7317", "message7318"})
+        EXPECT_NE(w->SecondChart->ResultAnnotation->text().indexOf(
+                      ToQString(GetMessageText(conditions, "chinese"))),
+                  -1)
+            << conditions;
     std::printf("buildup reserves: Vp %.6g m3, truth %.6g m3 (%+.3f %%)\n", r.PoreVolume,
                 c.PoreVolume(), 100 * (r.PoreVolume / c.PoreVolume() - 1));
 
@@ -328,6 +335,94 @@ TEST(ReservesWindows, DrawdownGivesThePoreVolumeFromThePseudoSteadyDecline) {
                 c.PoreVolume(), 100 * (r.PoreVolume / c.PoreVolume() - 1));
 }
 
+TEST(ReservesWindows, DrawdownComputesFromTheRecordWithItsInputsAndResultsShown) {
+    // No click on a plot: the button takes the record's pseudo-steady range and
+    // both the derivative's level (the Y function) and the pseudo-steady line
+    // give the pore volume; the reserves are shown at reservoir and at surface
+    // conditions, the inputs beside them, and the document keeps them.
+    const TClosedCircle c;
+    TReservesFixture f(false, c.pi + 1);
+    f.Session.DataManager()->BaseData.BaseParams.FindByCode("2.5")->Value = 0.8;
+    auto w = f.Open<TReservesFrm>("TCljs_yljlFrm");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->Button1, nullptr);
+    EXPECT_EQ(w->Button1->text(), QStringLiteral("从记录计算"));
+    // The inputs are shown before anything is computed: q, B, Ct, phi, h, So.
+    ASSERT_EQ(w->InputGrid->rowCount(), 7);
+    const auto cell = [](QTableWidget* g, int row, int column) {
+        return g->item(row, column) ? g->item(row, column)->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(cell(w->InputGrid, 1, 0), GetMessageText("message7301", "chinese"));
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 1, 1)), c.q, 1e-9);
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 2, 1)), c.B, 1e-9);
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 6, 1)), 0.8, 1e-9);
+    EXPECT_EQ(w->ResultGrid->rowCount(), 1) << "only the header before a computation";
+
+    w->Button1Click();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+    const TReserves r = w->Presenter()->Result();
+    ASSERT_TRUE(r.Fitted) << r.Problem;
+    // The band starts once pseudo-steady flow holds (tDA above 0.1, about 30 h).
+    const double start = w->Presenter()->Record().DT[size_t(w->Presenter()->FirstRecordPoint())];
+    EXPECT_GT(start, 30);
+    EXPECT_LT(start, 150);
+    EXPECT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::Complete);
+    const double vp = c.PoreVolume();
+    EXPECT_NEAR(r.PoreVolume / vp, 1, 0.02) << r.PoreVolume;
+    EXPECT_NEAR(r.LinePoreVolume / vp, 1, 0.02) << r.LinePoreVolume;
+    EXPECT_NEAR(r.Reserve / (0.8 * vp), 1, 0.02);
+    EXPECT_NEAR(r.SurfaceReserve / (0.8 * vp / c.B), 1, 0.02);
+    std::printf("drawdown from the record: %.4g..%.4g h, Vp %.6g (derivative) %.6g (line), "
+                "truth %.6g m3\n",
+                start, w->Presenter()->Record().DT[size_t(w->Presenter()->LastRecordPoint())],
+                r.PoreVolume, r.LinePoreVolume, vp);
+    // The result grid: the range, both rates and volumes, A, N and N / B in 10^4 m3.
+    ASSERT_EQ(w->ResultGrid->rowCount(), 10);
+    EXPECT_EQ(cell(w->ResultGrid, 8, 0), GetMessageText("message7314", "chinese"));
+    EXPECT_NEAR(std::stod(cell(w->ResultGrid, 8, 1)), r.Reserve / 1e4, 1e-3);
+    EXPECT_NEAR(std::stod(cell(w->ResultGrid, 9, 1)), r.SurfaceReserve / 1e4, 1e-3);
+    EXPECT_NEAR(std::stod(cell(w->ResultGrid, 6, 1)), r.LinePoreVolume / 1e4, 1e-3);
+    // In English and in field units the rows follow.
+    f.Main->UnitSystem = "FieldUnit";
+    w->ApplyLanguage("english");
+    EXPECT_EQ(w->Button1->text(), QStringLiteral("Compute from the record"));
+    EXPECT_EQ(cell(w->ResultGrid, 9, 0), GetMessageText("message7315", "english"));
+    EXPECT_EQ(cell(w->InputGrid, 5, 2), "ft") << "the thickness in feet";
+    EXPECT_NEAR(std::stod(cell(w->InputGrid, 5, 1)), c.h / 0.3048, 1e-3);
+    f.Main->UnitSystem = "StandUnit";
+
+    // Kept by the document: Vp and the surface N in 10^4 m3, the area in m2.
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.Folder.Path() / "closed.tavix");
+    for (const auto& [code, value] : std::vector<std::pair<const char*, double>>{
+             {"15.7", r.PoreVolume / 1e4}, {"15.6", r.SurfaceReserve / 1e4}, {"15.5", r.Area}}) {
+        TParam stored(code);
+        ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, code, 0, 0,
+                                    DrawdownReservesMethodId, stored, "StandUnit"))
+            << code;
+        EXPECT_NEAR(stored.Value / value, 1, 1e-6) << code << " " << stored.Value << " " << value;
+    }
+}
+
+TEST(ReservesWindows, DrawdownRefusesARecordWithoutPseudoSteadyFlow) {
+    // The first 20 h of the drawdown are still transient: dp/dt keeps falling,
+    // and the button says so, leaving no band.
+    const TClosedCircle c;
+    TReservesFixture f(false, c.pi + 1);
+    TData& record = f.Session.DataManager()->AnalysisData.PeriodData;
+    int n = 1;
+    while (n < record.Count && record.DT[size_t(n) + 1] <= 20)
+        ++n;
+    record.Count = n;
+    auto w = f.Open<TReservesFrm>("TCljs_yljlFrm");
+    ASSERT_NE(w, nullptr);
+    w->Button1Click();
+    EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message7300", "chinese")});
+    EXPECT_FALSE(w->Presenter()->Result().Fitted);
+    EXPECT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::None);
+}
+
 // ---- Material balance ---------------------------------------------------------
 
 TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
@@ -355,10 +450,9 @@ TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
             continue;
         }
         EXPECT_TRUE(f.Messages.empty());
-        ASSERT_EQ(w->StringGrid->rowCount(), 5);
-        // 3.14 in place of pi: 5e-4 below the truth.
-        EXPECT_NEAR(w->Result().PoreVolume / c.PoreVolume(), 1, 0.03);
-        EXPECT_NEAR(w->StringGrid->item(3, 1)->text().toDouble() * 1e4 / c.PoreVolume(), 1, 0.03);
+        ASSERT_EQ(w->StringGrid->rowCount(), 6);
+        EXPECT_NEAR(w->Result().PoreVolume / c.PoreVolume(), 1, 1e-3);
+        EXPECT_NEAR(w->StringGrid->item(3, 1)->text().toDouble() * 1e4 / c.PoreVolume(), 1, 1e-3);
         EXPECT_EQ(w->StringGrid->item(0, 0)->text(), QStringLiteral("参数"));
         std::printf("material balance: Vp %.6g m3, truth %.6g m3 (%+.3f %%)\n",
                     w->Result().PoreVolume, c.PoreVolume(),
@@ -399,6 +493,50 @@ TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
             << "the field shows the value it holds";
     }
     TNumberBox::ShowRefusals = true;
+}
+
+TEST(ReservesWindows, MaterialBalanceOffersTheMatchedRadiusAndLabelsItsReserves) {
+    // A drawdown with the closed circle matched: the window offers the model's
+    // re, asks nothing about the fracture porosity a drawdown cannot give (it
+    // has no producing time), and shows N = So Vp at reservoir conditions with
+    // Vp So / B at the surface beside it; the document keeps them.
+    TReservesFixture f(false, 31, TDemoState::ModelChosen, "AAAAAAAKAA");
+    const TClosedCircle& c = f.C;
+    f.Session.CurrentModel->Params.FindByCode("10.1")->Value = c.re;
+    f.Session.DataManager()->BaseData.BaseParams.FindByCode("2.5")->Value = 0.8;
+    f.Session.AnalysisParams[wdTp] = 0;
+    auto w = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
+    ASSERT_NE(w, nullptr);
+    EXPECT_DOUBLE_EQ(w->Edit1->InternalValue(), c.re);
+    EXPECT_TRUE(w->RadiusNote->isVisible());
+    w->Button1Click();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+    const TMaterialBalance r = w->Result();
+    ASSERT_TRUE(r.Computed);
+    EXPECT_TRUE(std::isnan(r.FracturePorosity));
+    EXPECT_NEAR(r.PoreVolume / c.PoreVolume(), 1, 1e-3);
+    EXPECT_NEAR(r.Reserve / (0.8 * c.PoreVolume()), 1, 1e-3);
+    EXPECT_NEAR(r.SurfaceReserve / (0.8 * c.PoreVolume() / c.B), 1, 1e-3);
+    for (const std::string language : {"chinese", "english"}) {
+        w->ApplyLanguage(language);
+        ASSERT_EQ(w->StringGrid->rowCount(), 6);
+        EXPECT_EQ(w->StringGrid->item(4, 0)->text(),
+                  ToQString(GetMessageText("message7314", language)));
+        EXPECT_EQ(w->StringGrid->item(5, 0)->text(),
+                  ToQString(GetMessageText("message7315", language)));
+        EXPECT_NEAR(w->StringGrid->item(5, 1)->text().toDouble() * 1e4, r.SurfaceReserve, 1);
+    }
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.Folder.Path() / "closed.tavix");
+    for (const auto& [code, value] : std::vector<std::pair<const char*, double>>{
+             {"15.7", r.PoreVolume / 1e4}, {"15.6", r.SurfaceReserve / 1e4}, {"15.5", r.Area}}) {
+        TParam stored(code);
+        ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, code, 0, 0,
+                                    BalanceReservesMethodId, stored, "StandUnit"))
+            << code;
+        EXPECT_NEAR(stored.Value / value, 1, 1e-6) << code;
+    }
 }
 
 // ---- The ten methods ---------------------------------------------------------
@@ -549,6 +687,36 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     EXPECT_NEAR(MemoValue(two[1]), expected[7], 5.1e-5);
 }
 
+TEST(PressureSelectWindow, ABuildupAfterTheDrawdownAgainstTheMatchedModelsBalance) {
+    // The closed circle's buildup after 500 h with its model matched: the
+    // window's material balance of the model is the true average pressure, and
+    // the methods made for a closed boundary (constant volume and extrapolated
+    // time with elastic drive, the single point: all read the line at
+    // tDA = 1/CA) meet it within 0.01 MPa of a 4.4 MPa depletion; the methods
+    // made for a water drive read a later time and lie above it, as a
+    // reservoir fed at its boundary would keep more pressure.
+    const TClosedCircle c;
+    const double pbar = c.AveragePressure(ProducingTime);
+    TReservesFixture f(true, pbar, TDemoState::ModelChosen, "AAAAAAAKAA");
+    TModel& model = *f.Session.CurrentModel;
+    model.Params.FindByCode("10.1")->Value = c.re;
+    model.Params.FindByCode("17.20")->Value = c.pi;
+    SetSemilogLine(f, 0.01, 0.2);
+    auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    ASSERT_NE(w, nullptr);
+    w->AskRmdp = []() -> std::optional<double> { return 0.01; };
+    w->Button1Click();
+    EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+    const double balance = w->property("PavgBalance").toDouble();
+    EXPECT_NEAR(balance / pbar, 1, 1e-3) << balance;
+    const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    for (int i : {1, 3, 5})
+        EXPECT_NEAR(MemoValue(lines[i]), balance, 0.01) << lines[i].toStdString();
+    for (int i : {0, 4, 8, 9})
+        EXPECT_GT(MemoValue(lines[i]), balance) << lines[i].toStdString();
+}
+
 TEST(PressureSelectWindow, TheTenBuildupMethodsRefuseADrawdown) {
     // A drawdown of the closed circle with its falling semi-log line (the
     // infinite-acting flow from 0.5 h to 20 h): the ten methods read a
@@ -648,7 +816,7 @@ TEST(ReservesWindows, FormTextsInBothLanguages) {
     auto select = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
     test::ExpectFormTextsInBothLanguages(select.get(), {"BalanceLabel"}, ProgramData);
     auto balance = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
-    test::ExpectFormTextsInBothLanguages(balance.get(), {}, ProgramData);
+    test::ExpectFormTextsInBothLanguages(balance.get(), {"RadiusNote"}, ProgramData);
     TInputPavgFrm pavg;
     test::ExpectFormTextsInBothLanguages(&pavg, {}, ProgramData);
     auto w = f.Open<TReservesFrm>("TCljs_Ylhf_YcFrm");

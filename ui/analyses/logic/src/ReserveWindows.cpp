@@ -29,6 +29,16 @@ std::string Number(double x) {
     return std::isfinite(x) ? FormatNumber(4, x) : std::string("—");
 }
 
+// A grid's value: six significant digits (a rate of 0.0089 MPa/h keeps its
+// digits as an area of 282364 m2 does).
+std::string Digits(double x) {
+    if (!std::isfinite(x))
+        return "—";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
 // The rate of the analysed period's change, else the well's rate (m3/d).
 double PeriodRate(const TWellDataRecord& w) {
     const double change = std::fabs(w[WellDataRateChange]);
@@ -413,6 +423,10 @@ void TReservesPresenter::StoreParameters(const TReserveParameters& p) {
 void TReservesPresenter::SetBandPoints(std::vector<double> x, std::vector<int> recordPoints) {
     RecordPoints_ = std::move(recordPoints);
     Band.SetPoints(std::move(x));
+    // A band that still lies on the points keeps its results (the plots are
+    // drawn again for a language, the parameters); they are filed already.
+    if (Band.State() == TBandSelection::TState::Complete)
+        Refit(Band.First(), Band.Last(), false);
 }
 
 int TReservesPresenter::RecordPoint(int point) const {
@@ -434,7 +448,7 @@ TReservesInputs TReservesPresenter::Inputs() const {
     return in;
 }
 
-void TReservesPresenter::Refit(int first, int last) {
+void TReservesPresenter::Refit(int first, int last, bool file) {
     const int a = RecordPoint(first), b = RecordPoint(last);
     First_ = std::min(a, b);
     Last_ = std::max(a, b);
@@ -450,10 +464,93 @@ void TReservesPresenter::Refit(int first, int last) {
         Result_ = BuildupReserves(dt, p, Parameters().StaticPressure, 1,
                                   static_cast<int>(dt.size()) - 1, Inputs());
     } else {
-        Result_ = DrawdownReserves(r.DP_DT, First_, Last_, Inputs());
+        Result_ = DrawdownReserves(r.DT, r.P, r.DP_DT, First_, Last_, Inputs());
+        // What the window shows is what the document keeps.
+        if (TDataManager* d = Session_.DataManager(); file && d && d->DocumentFile) {
+            const TReserves& v = Result_;
+            const auto e4 = [](double x) { return std::isfinite(x) ? x / 1e4 : x; };
+            SaveMethodResults(
+                *d->DocumentFile, DrawdownReservesMethodId,
+                {{"15.7", e4(v.PoreVolume)}, {"15.5", v.Area}, {"15.6", e4(v.SurfaceReserve)}},
+                Session_.CurrentState.CurrentLanguageName);
+            Session_.SetModified(true);
+        }
     }
     if (OnChanged)
         OnChanged();
+}
+
+bool TReservesPresenter::UsePseudoSteadyRange() {
+    const TData& r = Record();
+    const auto [first, last] = PseudoSteadyRange(r.DT, r.DP_DT, r.Count);
+    // The band's points that lie in the range.
+    int a = -1, b = -1;
+    for (int j = 0; j < static_cast<int>(RecordPoints_.size()); ++j) {
+        const int i = RecordPoints_[static_cast<size_t>(j)];
+        if (first > 0 && i >= first && i <= last) {
+            if (a < 0)
+                a = j;
+            b = j;
+        }
+    }
+    if (a < 0 || b <= a || !Band.SetRange(a, b)) {
+        Problem = "message7300";
+        return false;
+    }
+    Problem.clear();
+    return true;
+}
+
+std::vector<std::array<std::string, 3>>
+TReservesPresenter::InputRows(const std::string& language, const std::string& unitSystem) const {
+    const TReservesInputs in = Inputs();
+    const auto t = [&language](const char* key) { return GetMessageText(key, language); };
+    const auto row = [&](const std::string& name, const char* code, double v) {
+        const TParamUnitRecord unit = UnitOf(code, unitSystem);
+        return std::array<std::string, 3>{name, Positive(v) ? Digits(Show(unit, v).Value()) : "—",
+                                          unit.UnitLabel};
+    };
+    const int kind = ReserveSaturationKind(in.FluidKind);
+    std::vector<std::array<std::string, 3>> rows{
+        {t("message4905"), t("message4906"), t("message4907")},
+        row(t("message7301"), "32.3", in.Rate),
+        row(t("message7302"), "3.2", in.VolumeFactor),
+        row(t("message7303"), "2.3", in.Compressibility),
+        row(t("message7304"), "2.2", in.Porosity),
+        row(t("message7305"), "2.1", in.Thickness),
+    };
+    if (kind >= 0)
+        rows.push_back(row(t(kind == 0 ? "message7306" : "message7307"), kind == 0 ? "2.5" : "2.7",
+                           in.Saturation));
+    return rows;
+}
+
+std::vector<std::array<std::string, 3>>
+TReservesPresenter::ResultRows(const std::string& language, const std::string& unitSystem) const {
+    const TReserves& r = Result_;
+    const auto t = [&language](const char* key) { return GetMessageText(key, language); };
+    const auto row = [&](const std::string& name, const char* code, double v,
+                         const std::string& per = {}) {
+        const TParamUnitRecord unit = UnitOf(code, unitSystem);
+        return std::array<std::string, 3>{name, Digits(Show(unit, v).Value()),
+                                          unit.UnitLabel + per};
+    };
+    const auto e4 = [](double v) { return std::isfinite(v) ? v / 1e4 : v; };
+    std::vector<std::array<std::string, 3>> rows{
+        {t("message4905"), t("message4906"), t("message4907")}};
+    if (!r.Fitted)
+        return rows;
+    const TData& rec = Record();
+    rows.push_back(row(t("message7308"), "32.1", At(rec.DT, First_)));
+    rows.push_back(row(t("message7309"), "32.1", At(rec.DT, Last_)));
+    rows.push_back(row(t("message7310"), "32.2", r.Level, "/h"));
+    rows.push_back(row(t("message7311"), "15.7", e4(r.PoreVolume)));
+    rows.push_back(row(t("message7312"), "32.2", r.LineRate, "/h"));
+    rows.push_back(row(t("message7313"), "15.7", e4(r.LinePoreVolume)));
+    rows.push_back(row(t("message4909"), "1.2", r.Area));
+    rows.push_back(row(t("message7314"), "15.6", e4(r.Reserve)));
+    rows.push_back(row(t("message7315"), "15.6", e4(r.SurfaceReserve)));
+    return rows;
 }
 
 std::string TReservesPresenter::Note(const std::string& language,
@@ -467,7 +564,7 @@ std::string TReservesPresenter::Note(const std::string& language,
     const bool internal = unitSystem.empty() || unitSystem == InternalUnitSystem;
     const auto shown = [&](const char* code, double v, const char* internalLabel, const char* per) {
         const TParamUnitRecord unit = UnitOf(code, unitSystem);
-        return Number(Show(unit, v).Value()) + "  " +
+        return Digits(Show(unit, v).Value()) + "  " +
                (internal ? std::string(internalLabel) : unit.UnitLabel + per);
     };
     // The build-up window's results are a build-up's, the drawdown window's a
@@ -479,7 +576,12 @@ std::string TReservesPresenter::Note(const std::string& language,
         text += "\r\n dp/dt: " + shown("2.8", r.Level, "MPa/h", "/h") + " ";
     text += "\r\n A: " + shown("1.2", r.Area, "m^2", "");
     text += "\r\nVp: " + shown("15.7", e4(r.PoreVolume), "10^4 * m^3", "");
-    text += "\r\n N: " + shown("15.6", e4(r.Reserve), "10^4 * m^3", "");
+    // N at reservoir conditions, and the same oil at the surface (over the
+    // volume factor), each named with its conditions.
+    text += "\r\n N: " + shown("15.6", e4(r.Reserve), "10^4 * m^3", "") + " " +
+            GetMessageText("message7317", language);
+    text += "\r\nN/B: " + shown("15.6", e4(r.SurfaceReserve), "10^4 * m^3", "") + " " +
+            GetMessageText("message7318", language);
     if (!r.Problem.empty())
         text += "\r\n" + GetMessageText(r.Problem, language);
     return text;
@@ -526,13 +628,38 @@ std::vector<std::array<std::string, 3>> MaterialBalanceRows(const TMaterialBalan
     const auto area = shown("1.2", r.Area, "m^2");
     const auto pores = shown("15.7", r.PoreVolume / 1e4, "10^4 m^3");
     const auto reserve = shown("15.6", r.Reserve / 1e4, "10^4 m^3");
+    const auto surface = shown("15.6", r.SurfaceReserve / 1e4, "10^4 m^3");
+    // The reserve at reservoir conditions, and the same oil at the surface.
     return {
         {t("message4905"), t("message4906"), t("message4907")},
         {t("message4908"), value(r.FracturePorosity), ""},
         {t("message4909"), area[0], area[1]},
         {t("message4910"), pores[0], pores[1]},
-        {t("message4911"), reserve[0], reserve[1]},
+        {t("message7314"), reserve[0], reserve[1]},
+        {t("message7315"), surface[0], surface[1]},
     };
+}
+
+double MatchedClosedRadius(const TDocumentSession& session) {
+    // Letter 8 'K' a circle, letter 9 'A' closed all round.
+    const TModel* model = session.CurrentModel.get();
+    if (!model || model->ModelCode.size() < 9 || model->ModelCode[7] != 'K' ||
+        model->ModelCode[8] != 'A')
+        return NoValue;
+    const TParam* re = model->Params.FindByCode("10.1");
+    return re && Positive(re->Value) ? re->Value : NoValue;
+}
+
+void FileMaterialBalance(TDocumentSession& session, const TMaterialBalance& r) {
+    TDataManager* d = session.DataManager();
+    if (!d || !d->DocumentFile)
+        return;
+    const auto e4 = [](double x) { return std::isfinite(x) ? x / 1e4 : x; };
+    SaveMethodResults(
+        *d->DocumentFile, BalanceReservesMethodId,
+        {{"15.7", e4(r.PoreVolume)}, {"15.5", r.Area}, {"15.6", e4(r.SurfaceReserve)}},
+        session.CurrentState.CurrentLanguageName);
+    session.SetModified(true);
 }
 
 } // namespace tavix

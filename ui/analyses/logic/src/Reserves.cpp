@@ -4,9 +4,11 @@
 
 #include "tavix/core/Regression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace tavix {
 
@@ -22,9 +24,16 @@ void FromPoreVolume(TReserves& r, const TReservesInputs& in) {
     r.Reserve = ReserveSaturationKind(in.FluidKind) >= 0 && Positive(in.Saturation)
                     ? in.Saturation * r.PoreVolume
                     : NoValue;
+    r.SurfaceReserve = SurfaceVolume(r.Reserve, in);
 }
 
 } // namespace
+
+double SurfaceVolume(double reservoirVolume, const TReservesInputs& in) {
+    return std::isfinite(reservoirVolume) && Positive(in.VolumeFactor)
+               ? reservoirVolume / in.VolumeFactor
+               : NoValue;
+}
 
 int ReserveSaturationKind(int fluidKind) {
     switch (fluidKind) {
@@ -119,6 +128,63 @@ TReserves DrawdownReserves(const TaryDouble& dpdt, int first, int last, const TR
     return r;
 }
 
+TReserves DrawdownReserves(const TaryDouble& dt, const TaryDouble& p, const TaryDouble& dpdt,
+                           int first, int last, const TReservesInputs& in) {
+    TReserves r = DrawdownReserves(dpdt, first, last, in);
+    if (!r.Fitted)
+        return r;
+    TaryDouble x{0.0}, y{0.0};
+    for (int i = first; i <= last; ++i) {
+        const double t = At(dt, i), pi = At(p, i);
+        if (std::isfinite(t) && std::isfinite(pi)) {
+            x.push_back(t);
+            y.push_back(pi);
+        }
+    }
+    double m = 0, a = 0;
+    // A drawdown's line falls: its rate of fall is -m.
+    if (x.size() >= 3 && FitStraightLine(x, y, 0, m, a) && m < 0) {
+        r.LineRate = -m;
+        const double qB = std::fabs(in.Rate) * in.VolumeFactor;
+        if (Positive(in.Compressibility) && Positive(qB))
+            r.LinePoreVolume = qB / (24 * in.Compressibility * r.LineRate);
+    }
+    return r;
+}
+
+std::pair<int, int> PseudoSteadyRange(const TaryDouble& dt, const TaryDouble& dpdt, int count,
+                                      double tolerance) {
+    const int n = std::min(count, static_cast<int>(std::min(dt.size(), dpdt.size())) - 1);
+    if (n < 4)
+        return {0, 0};
+    const double end = At(dt, n);
+    if (!Positive(end))
+        return {0, 0};
+    std::vector<double> late;
+    for (int i = 1; i <= n; ++i)
+        if (At(dt, i) >= end / 2 && Positive(std::fabs(At(dpdt, i))))
+            late.push_back(std::fabs(At(dpdt, i)));
+    if (late.size() < 4)
+        return {0, 0};
+    std::nth_element(late.begin(), late.begin() + late.size() / 2, late.end());
+    const double level = late[late.size() / 2];
+    const auto flat = [&](int i) {
+        const double d = std::fabs(At(dpdt, i));
+        return std::isfinite(d) && std::fabs(d / level - 1) <= tolerance;
+    };
+    // The derivative's last points may carry the end of its smoothing: the run
+    // ends at the last flat point.
+    int last = n;
+    while (last >= 1 && !flat(last))
+        --last;
+    int first = last;
+    while (first > 1 && flat(first - 1))
+        --first;
+    if (last - first + 1 < 4)
+        return {0, 0};
+    return {first, last};
+}
+
 TMaterialBalance MaterialBalanceReserves(double re, double rw, double tp,
                                          const TReservesInputs& in) {
     TMaterialBalance r;
@@ -145,7 +211,10 @@ TMaterialBalance MaterialBalanceReserves(double re, double rw, double tp,
     r.Reserve = ReserveSaturationKind(in.FluidKind) >= 0 && Positive(in.Saturation)
                     ? in.Saturation * r.PoreVolume
                     : NoValue;
-    if (!std::isfinite(r.FracturePorosity) || !std::isfinite(r.PoreVolume))
+    r.SurfaceReserve = SurfaceVolume(r.Reserve, in);
+    // The fracture porosity needs a producing time, which a drawdown has not:
+    // only a missing thickness or porosity is worth a word.
+    if (!std::isfinite(r.PoreVolume))
         r.Problem = "message4473";
     return r;
 }

@@ -112,6 +112,9 @@ bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& sourc
     case 619:
     case 6193:
         return out && (holds(ClosureAnalMethTypeId) || holds(AfterClosureAnalMethTypeId));
+    case 6158:
+        // The material-balance average pressure and the reserves (87 to 89).
+        return out && (holds(87) || holds(88) || holds(89));
     case 6191:
         return out && holds(ClosureAnalMethTypeId);
     case 6192:

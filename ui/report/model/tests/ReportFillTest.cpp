@@ -694,6 +694,10 @@ TEST(ReportFill, ResultTableRules) {
         {"17.3", "K", 0, 15, 0.05}, // named in the report's language, not as stored
         {"90.1", "a1", 0, 16, 2.0}, // the closure: the G-function column
         {"90.3", "a3", 0, 17, 7.0}, // the after-closure column, 100 later
+        // The average pressure and the reserves: in 6158 only, a column each.
+        {"90.3", "a3", 0, 87, 7.0}, // the material-balance pressure
+        {"90.2", "a2", 0, 88, 0.5}, // the drawdown's reserves, 100 later
+        {"90.1", "a1", 0, 89, 2.0}, // the material balance's, 200 later
     };
     // Filed unselected, but the model's parameters, whose flag says they were
     // fitted (an unselected one was held: ResultTableMarks).
@@ -711,7 +715,7 @@ TEST(ReportFill, ResultTableRules) {
     f.State->Content.SetEntry("PressureCalculate", "86_90.6", ResultEntry(true));
     f.State->Content.SetEntry("PressureCalculate", "82_90.6", ResultEntry(false));
 
-    for (int id : {44, 45, 6157, 6161, 6175, 6182, 6193}) {
+    for (int id : {44, 45, 6157, 6158, 6161, 6175, 6182, 6193}) {
         f.Fill(id);
     }
     // The dump line of a row of n titles: its flag, order, caption, the values by
@@ -753,6 +757,10 @@ TEST(ReportFill, ResultTableRules) {
               "1|0|渗透率(K)|0.050000|µm²|K\n" + row(3, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
     EXPECT_EQ(f.Dump(6193), row(4, 1, 5, "90.1", "a1", {{1, "2.000"}}, "u1") +
                                 row(4, 1, 100, "90.3", "a3", {{2, "7.00"}}, "u3"));
+    // 6158 (5 titles): the pressure, the drawdown's and the balance's reserves.
+    EXPECT_EQ(f.Dump(6158), row(5, 1, 0, "90.3", "a3", {{1, "7.00"}}, "u3") +
+                                row(5, 1, 102, "90.2", "a2", {{2, "500.0"}}, "u2") +
+                                row(5, 1, 205, "90.1", "a1", {{3, "2.000"}}, "u1"));
 
     // The unknown code was reported once for the whole fill.
     TReportFillReport report;

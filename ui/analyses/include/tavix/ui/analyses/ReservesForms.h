@@ -159,6 +159,17 @@ public:
     TYYCSDSTChart* LogLogChart = nullptr;
     TBaseChart* SecondChart = nullptr; // TBDSTChart_new or TPPDChart
     QMenu* PopupMenu = nullptr;
+    // The drawdown window's side pane: the computation from the record, its
+    // inputs and its results.
+    QWidget* Panel13 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTableWidget* InputGrid = nullptr;
+    QTableWidget* ResultGrid = nullptr;
+    // "从记录计算": the parameters asked for when missing, then the record's
+    // pseudo-steady range on the band, fitted.
+    void Button1Click();
 
     // Shows the parameter dialog; true when the parameters now pass. A modal
     // TPressParamInFrm unless replaced.
@@ -172,6 +183,10 @@ protected:
 
 private:
     void MakePlots();
+    void MakeSidePane();
+    void ShowGrids();
+    // Asks for the parameters when they are missing; false when they still are.
+    bool EnsureParameters();
     void ShowFit();
     void SyncBand();
 
@@ -198,6 +213,8 @@ public:
     TNumberBox* Edit1 = nullptr;
     QTableWidget* StringGrid = nullptr;
     QPushButton* Button1 = nullptr;
+    // Shown when the radius of the matched closed circle was filled in.
+    QLabel* RadiusNote = nullptr;
 
     std::function<void(const std::string&)> ShowMessage;
 
@@ -207,6 +224,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowRows();
     TDocumentSession* Session_;
     TMaterialBalance Result_;
     std::string Language_ = "chinese";

@@ -79,6 +79,11 @@ double CumulativeVolume(const TTestDataRecord& rates, double time);
 TBalancePressure MaterialBalancePressure(const TDocumentSession& session);
 // The method the material-balance average pressure ("2.8") is filed under.
 inline constexpr int BalancePressureMethodId = 87;
+// The methods the drawdown window's and the material balance's reserves are
+// filed under: "15.7" Vp, "15.6" No (N / B at the surface), both 10^4 m3, and
+// "15.5" the area (m2).
+inline constexpr int DrawdownReservesMethodId = 88;
+inline constexpr int BalanceReservesMethodId = 89;
 
 class TPressureSelectPresenter {
 public:
@@ -183,9 +188,25 @@ public:
     // After each fit or clearing (the window draws the line and the note).
     std::function<void()> OnChanged;
 
+    // Drawdown: puts the record's pseudo-steady range (PseudoSteadyRange) on the
+    // band, which fits it; false, with "message7300", when the record shows no
+    // such range (the band is left as it was).
+    bool UsePseudoSteadyRange();
+    std::string Problem; // message key of the last refusal
+    // The window's two grids, rows of name, value, unit (values in the unit
+    // system's units; "—" where there is none): the inputs the reserves read
+    // (q, B, Ct, phi, h, the saturation), and the results of the band (its
+    // elapsed times, dp/dt and Vp of the derivative, m* and Vp of the line, A,
+    // N at reservoir conditions and N / B at the surface).
+    std::vector<std::array<std::string, 3>> InputRows(const std::string& language,
+                                                      const std::string& unitSystem) const;
+    std::vector<std::array<std::string, 3>> ResultRows(const std::string& language,
+                                                       const std::string& unitSystem) const;
+
 private:
     int RecordPoint(int point) const;
-    void Refit(int first, int last);
+    // file: the drawdown's results written to the document too.
+    void Refit(int first, int last, bool file = true);
     TReservesInputs Inputs() const;
 
     TDocumentSession& Session_;
@@ -203,10 +224,18 @@ private:
 // producing time, porosity, thickness and the fluid's saturation.
 TReservesInputs MaterialBalanceInputs(const TDocumentSession& session, double& rw, double& tp);
 
-// The grid after a calculation: five rows of three cells (header, phi_f, A, Vp
-// in 10^4 m3, N in 10^4 m3), values "%10.4f", "—" where a value is not defined.
+// The grid after a calculation: six rows of three cells (header, phi_f, A, Vp
+// in 10^4 m3, N = S Vp at reservoir conditions and N / B at the surface, both
+// in 10^4 m3), values "%10.4f", "—" where a value is not defined.
 // The values in the unit system's units of the area ("1.2"), the pore volume
 // ("15.7") and the reserve ("15.6").
+// The radius re ("10.1", m) of the current model when it is a closed circle;
+// NaN for any other model.
+double MatchedClosedRadius(const TDocumentSession& session);
+// Files a computed balance in the document's results (BalanceReservesMethodId;
+// document modified).
+void FileMaterialBalance(TDocumentSession& session, const TMaterialBalance& r);
+
 std::vector<std::array<std::string, 3>>
 MaterialBalanceRows(const TMaterialBalance& r, const std::string& language,
                     const std::string& unitSystem = "StandUnit");

@@ -15,10 +15,16 @@
 // volume would not even have the unit of a volume.)
 // Drawdown: in pseudo-steady flow the pressure falls at the rate
 // dp/dt = q B / (24 Ct Vp), so Vp = q B / (24 Ct dp/dt), dp/dt in MPa/h the level
-// of the derivative over the chosen band.
+// of the derivative over the chosen band (the window's Y function). The same
+// flow is the straight line p = p_int - m* dt of the pressure against the
+// elapsed time: m* from the line fitted to the band's pressures gives
+// Vp = q B / (24 Ct m*) beside the derivative's. Without a band the window takes
+// the record's pseudo-steady range: the last points over which dp/dt keeps its
+// late value.
 // For both: A = Vp / (phi h), N = S Vp with S the oil saturation (oil, water,
 // oil-water, oil-gas-water wells) or the gas saturation (gas and oil-gas wells);
-// other fluids have no N.
+// other fluids have no N. N is at reservoir conditions; N / B (B the well's
+// volume factor) is the same fluid at surface (stock-tank) conditions.
 //
 // Material balance, from the supply radius re: the fracture porosity
 // phi_f = q B tp / (24 pi (re^2 - rw^2) h) (the volume produced in tp hours over
@@ -31,7 +37,9 @@
 
 #include "tavix/core/ArrayTypes.h"
 
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace tavix {
 
@@ -57,6 +65,10 @@ struct TReservesInputs {
     int FluidKind = 0;
 };
 
+// A volume at reservoir conditions brought to the surface: over the well's
+// volume factor B; NaN without B.
+double SurfaceVolume(double reservoirVolume, const TReservesInputs& in);
+
 struct TReserves {
     bool Fitted = false;
     std::string Problem;   // message key of what is missing
@@ -65,7 +77,13 @@ struct TReserves {
     double Level = 0;      // drawdown: dp/dt, MPa/h
     double PoreVolume = 0; // Vp, m3
     double Area = 0;       // A, m2
-    double Reserve = 0;    // N, m3
+    double Reserve = 0;    // N, m3 at reservoir conditions
+    // N / B, m3 at surface (stock-tank) conditions; NaN without B or N.
+    double SurfaceReserve = std::numeric_limits<double>::quiet_NaN();
+    // Drawdown: the pseudo-steady line of p against dt over the band: its rate
+    // of fall m* (MPa/h) and the pore volume from it (m3); NaN when not fitted.
+    double LineRate = std::numeric_limits<double>::quiet_NaN();
+    double LinePoreVolume = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Buildup: lg(pf - p) against dt over record points first..last (from 1) of the
@@ -79,6 +97,18 @@ TReserves BuildupReserves(const TaryDouble& dt, const TaryDouble& p, double pf, 
 // period's pressure derivative dp/dt (MPa/h, the falling pressure's rate, taken
 // positive).
 TReserves DrawdownReserves(const TaryDouble& dpdt, int first, int last, const TReservesInputs& in);
+// The same with the pseudo-steady line fitted to the pressures p against the
+// elapsed times dt of the band (LineRate, LinePoreVolume).
+TReserves DrawdownReserves(const TaryDouble& dt, const TaryDouble& p, const TaryDouble& dpdt,
+                           int first, int last, const TReservesInputs& in);
+
+// The record's pseudo-steady range of a drawdown (record points from 1, over
+// count points): the late level of dp/dt is the median of |dp/dt| over the
+// points of the last half of the elapsed time; the range is the last run of
+// points whose |dp/dt| lies within tolerance (relative) of that level, of at
+// least four points. {0, 0} when the record has none.
+std::pair<int, int> PseudoSteadyRange(const TaryDouble& dt, const TaryDouble& dpdt, int count,
+                                      double tolerance = 0.015);
 
 // Material balance from the supply radius re (m) and the well radius rw, the
 // producing time tp (h). Problems: "message4478" (re not given),
@@ -89,7 +119,8 @@ struct TMaterialBalance {
     double FracturePorosity = 0; // phi_f
     double Area = 0;             // A, m2
     double PoreVolume = 0;       // Vp, m3
-    double Reserve = 0;          // N, m3
+    double Reserve = 0;          // N = S Vp, m3 at reservoir conditions
+    double SurfaceReserve = std::numeric_limits<double>::quiet_NaN(); // N / B, m3 at the surface
 };
 TMaterialBalance MaterialBalanceReserves(double re, double rw, double tp,
                                          const TReservesInputs& in);
