@@ -173,9 +173,229 @@ def model34():
         v = dict(zones)
         if outer:
             v["18.12"] = reD
+        # The composites count their radii in well radii (the zones' interface
+        # and the circle where they lie), not in effective ones.
         rows.append((cls, v, "identical zones: one Warren-Root zone",
-                     well(cd, skin, warren_root(0.1, 1e-5), outer, reD)))
+                     well(cd, skin, warren_root(0.1, 1e-5), outer, reD * math.exp(skin))))
     return rows, TIMES
+
+
+def sorbing_blocks(shape, omega, sigma, lam):
+    """Cleats of storativity omega fed by matrix blocks that hold sigma (1 -
+    omega) of storage and release it by diffusion, lambda = D/R^2 the blocks'
+    own rate (R the radius of spheres and cylinders, the thickness of slabs),
+    g = sqrt(s/lambda): f = omega + (1 - omega) sigma B(g), B the block's mean
+    response to a step at its face (Crank): spheres 3 (g coth g - 1)/g^2, slabs
+    tanh(g/2)/(g/2), cylinders 2 I1(g)/(g I0(g)); a block of uniform content
+    emptying at the rate lambda ("pseudo-steady") lambda/(lambda + s), which is
+    Warren and Root's rock with their lambda = (1 - omega) lambda at sigma 1."""
+    omega, sigma, lam = mp.mpf(omega), mp.mpf(sigma), mp.mpf(lam)
+
+    def response(s):
+        g = mp.sqrt(s / lam)
+        if shape == "pseudo-steady":
+            return lam / (lam + s)
+        if shape == "sphere":
+            return 3 * (g * mp.coth(g) - 1) / g ** 2
+        if shape == "slab":
+            return mp.tanh(g / 2) / (g / 2)
+        return 2 * mp.besseli(1, g) / (g * mp.besseli(0, g))
+    return lambda s: omega + (1 - omega) * sigma * response(s)
+
+
+def model_cbm():
+    """Coal-bed and shale gas: cleats of storativity 0.05 (beyond the single
+    medium of omega 1) fed by blocks that release twice their pore storage
+    (sigma 2), pseudo-steady or by diffusion in spheres, slabs and cylinders;
+    the pseudo-steady blocks at sigma 1 are Warren and Root's rock, written
+    apart. lambda 1e-5, CD 10, S 1, circles of 3000 effective well radii."""
+    cd, skin, omega, lam, reD = 10.0, 1.0, 0.05, 1e-5, 3000.0
+    rows = []
+    for first, label, sigma, medium in (
+            (1, "Warren-Root rock", 1.0, warren_root(omega, (1 - omega) * lam)),
+            (1, "pseudo-steady sorbing blocks", 2.0,
+             sorbing_blocks("pseudo-steady", omega, 2.0, lam)),
+            (4, "sorbing spheres", 2.0, sorbing_blocks("sphere", omega, 2.0, lam)),
+            (7, "sorbing slabs", 2.0, sorbing_blocks("slab", omega, 2.0, lam)),
+            (10, "sorbing cylinders", 2.0, sorbing_blocks("cylinder", omega, 2.0, lam))):
+        for k, outer in ((0, None), (1, "closed"), (2, "cp")):
+            v = {"17.1": cd, "17.2": skin, "72.1": omega, "72.2": lam, "72.3": sigma}
+            if outer:
+                v["10.1"] = reD
+            rows.append((f"TModelCBM{first + k}", v, label, well(cd, skin, medium, outer, reD)))
+    return rows
+
+
+def model20():
+    """The neighbour-circle members with no neighbour term (no inflow, flux
+    ratio or pressure term 0): the well in its circle of RD effective well
+    radii, closed (TModel20, TModel201) or at constant pressure (TModel202);
+    the changing-storage twins at their neutral storage or without amplitude.
+    CD 100, S 1, RD 800."""
+    cd, skin, rd = 100.0, 1.0, 800.0
+    rows = []
+    for cls, term, outer in (("TModel20", "32.11", "closed"), ("TModel201", "42.7", "closed"),
+                             ("TModel202", "42.7", "cp")):
+        for suffix in ("", "F", "H"):
+            v = {"9.1": cd, "17.2": skin, term: 0.0, "9.12": rd}
+            if suffix and cls == "TModel20":
+                v.update({"60.8": cd, "60.9": 0.3})
+            elif suffix:
+                v.update({"9.14": 0.0, "9.16": 0.5})
+            rows.append((cls + suffix, v, f"the well alone in its {outer} circle",
+                         well(cd, skin, homogeneous(), outer, rd)))
+    return rows
+
+
+# ---- Model130: the fracture of finite conductivity in a strip of one rock ---------------
+
+def fracture_in_strip(fcd, top, ye, cd, face_skin):
+    """The fracture of finite conductivity FCD (half-length 1) whose rock flows
+    to it linearly, across a strip as long as the fracture, nothing passing its
+    tips; the strip's far side at ye infinite, closed or at constant pressure.
+    The rock beside the fracture: d2p/dy2 = s p, so its face takes the flux
+    a p, a = sqrt(s), sqrt(s) tanh(sqrt(s) ye) or sqrt(s) coth(sqrt(s) ye); a
+    skin on the faces (a drop 2 S/pi times that flux) makes it a/(1 + 2 S a/pi).
+    Along the fracture FCD d2pf/dx2 = 2 a pf, no flux at the tip, the well's
+    rate into one wing FCD dpf/dx = -pi/s at x = 0:
+        pw = pi/(FCD s psi tanh psi),  psi = sqrt(2 a/FCD),
+    early the bilinear flow, with a large FCD the rock's linear flow sqrt(pi tD);
+    the storage pw/(1 + CD s^2 pw)."""
+    fcd, cd, face_skin = mp.mpf(fcd), mp.mpf(cd), mp.mpf(face_skin)
+
+    def p(s):
+        q = mp.sqrt(s)
+        if top == "infinite":
+            a = q
+        elif top == "closed":
+            a = q * mp.tanh(q * ye)
+        else:
+            a = q / mp.tanh(q * ye)
+        a = a / (1 + 2 * face_skin * a / mp.pi)
+        psi = mp.sqrt(2 * a / fcd)
+        pw = mp.pi / (fcd * s * psi * mp.tanh(psi))
+        return pw / (1 + cd * s * s * pw)
+    return p
+
+
+# Each member's dimensionless list.
+CODES_130 = {
+    "TModelC1": "17.1 17.2 37.24 37.31 37.23",
+    "TModelC2": "17.1 17.2 37.24 37.31 37.21 37.22 37.23",
+    "TModelC3": "17.1 17.2 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC4": "17.1 17.2 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC5": "17.1 17.2 37.24 37.31 37.25 37.27 37.29 37.23",
+    "TModelC6": "17.1 17.2 37.24 37.31 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC7": "17.1 17.2 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC8": "17.1 17.2 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC9": "17.1 17.2 37.24 37.31 37.23",
+    "TModelC10": "17.1 17.2 37.24 37.31 37.27 37.29 37.23",
+    "TModelC11": "17.1 17.2 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC12": "17.1 17.2 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC13": "17.1 17.2 37.24 37.31 37.25 37.27 37.29 37.23",
+    "TModelC14": "17.1 17.2 37.24 37.31 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC15": "17.1 17.2 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC16": "17.1 17.2 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC17": "17.1 17.2 37.24 37.23",
+    "TModelC18": "17.1 17.2 37.24 37.27 37.29 37.23",
+    "TModelC19": "17.1 17.2 37.24 37.30 37.27 37.29 37.23",
+    "TModelC1F": "17.1 17.2 60.8 60.9 37.24 37.31 37.23",
+    "TModelC1H": "17.1 17.2 60.8 60.9 37.24 37.31 37.23",
+    "TModelC20": "17.1 17.2 37.24 37.30 37.27 37.29 37.23",
+    "TModelC21": "17.1 17.2 37.24 37.25 37.27 37.29 37.23",
+    "TModelC22": "17.1 17.2 37.24 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC23": "17.1 17.2 37.24 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC24": "17.1 17.2 37.24 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC2F": "17.1 17.2 60.8 60.9 37.24 37.31 37.27 37.29 37.23",
+    "TModelC2H": "17.1 17.2 60.8 60.9 37.24 37.31 37.27 37.29 37.23",
+    "TModelC3F": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC3H": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC4F": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.21 37.22 37.23",
+    "TModelC4H": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC6F": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC6H": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC7F": "17.1 16.7 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC7H": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC8F": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC8H": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC9F": "17.1 17.2 60.8 60.9 37.24 37.31 37.23",
+    "TModelC9H": "17.1 17.2 60.8 60.9 37.24 37.31 37.23",
+    "TModelC10F": "17.1 17.2 60.8 60.9 37.24 37.31 37.27 37.29 37.23",
+    "TModelC10H": "17.1 17.2 60.8 60.9 37.24 37.31 37.27 37.29 37.23",
+    "TModelC11F": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC11H": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC12F": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC12H": "17.1 17.2 60.8 60.9 37.24 37.31 37.30 37.27 37.29 37.23",
+    "TModelC14F": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC14H": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC15F": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC15H": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC16F": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC16H": "17.1 17.2 60.8 60.9 37.24 37.31 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC17F": "17.1 17.2 60.8 60.9 37.24 37.23",
+    "TModelC17H": "17.1 17.2 60.8 60.9 37.24 37.23",
+    "TModelC18F": "17.1 17.2 60.8 60.9 37.24 37.27 37.29 37.23",
+    "TModelC18H": "17.1 17.2 60.8 60.9 37.24 37.27 37.29 37.23",
+    "TModelC19F": "17.1 17.2 60.8 60.9 37.24 37.30 37.27 37.29 37.23",
+    "TModelC19H": "17.1 17.2 60.8 60.9 37.24 37.30 37.27 37.29 37.23",
+    "TModelC20F": "17.1 16.7 60.8 60.9 37.24 37.30 37.27 37.29 37.23",
+    "TModelC20H": "17.1 17.2 60.8 60.9 37.24 37.30 37.27 37.29 37.23",
+    "TModelC22F": "17.1 17.2 60.8 60.9 37.24 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC22H": "17.1 17.2 60.8 60.9 37.24 37.25 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC23F": "17.1 17.2 60.8 60.9 37.24 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC23H": "17.1 17.2 60.8 60.9 37.24 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC24F": "17.1 17.2 60.8 60.9 37.24 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+    "TModelC24H": "17.1 17.2 60.8 60.9 37.24 37.25 37.30 37.26 37.21 37.27 37.28 37.22 37.29 37.23",
+}
+
+
+def model130():
+    """The linear composites at their limits of one fractured strip: the two
+    regions as they stand; three regions with no flow past the tips (M = 0, or
+    the coupling of the region beyond them 0); tri-linear flow and five regions
+    with the strip beyond the first region of the same rock and nothing
+    crossing the tip lines (eta2 = M = 1, the couplings 0). Members 1 to 8 have
+    the strip's far side at constant pressure, 9 to 16 closed, 17 to 24
+    infinite; CD 0.05, face skin 0.2, FCD 10, the far side at Y/2 = 4, the
+    twins at their neutral storage."""
+    cd, skin, fcd, y = 0.05, 0.2, 10.0, 8.0
+    rows = []
+    for cls, codes in CODES_130.items():
+        number = int(cls[len("TModelC"):].rstrip("FH"))
+        top = "cp" if number <= 8 else "closed" if number <= 16 else "infinite"
+        codes = codes.split()
+        values = {"17.1": cd, "37.23": fcd}
+        values["17.2" if "17.2" in codes else "16.7"] = skin
+        if "37.31" in codes:
+            values["37.31"] = y
+        if "37.30" in codes:
+            values["37.30"] = 12.0
+        if "37.25" in codes:
+            values["37.25"] = 2.0
+        if "37.26" in codes:  # five regions
+            values.update({"37.21": 2.0, "37.22": 0.0, "37.26": 0.5, "37.28": 0.0, "37.27": 1.0,
+                           "37.29": 1.0})
+            label = "five regions: one strip and nothing past the tips"
+        elif "37.25" in codes:
+            values.update({"37.27": 1.0, "37.29": 1.0})
+            label = "tri-linear flow of one rock"
+        elif "37.29" in codes:
+            values.update({"37.27": 2.0, "37.29": 0.0})
+            label = "three regions with nothing past the tips"
+        elif "37.22" in codes:
+            values.update({"37.21": 2.0, "37.22": 0.0})
+            label = "three regions with nothing past the tips"
+        else:
+            label = "two regions: one strip"
+        if "60.8" in codes:
+            values.update({"60.8": cd, "60.9": 0.3})
+        assert set(values) <= set(codes), (cls, values, codes)
+        rows.append((cls, values, f"{label}; the far side {top}",
+                     fracture_in_strip(fcd, top, y / 2, cd, skin)))
+    return rows
+
+
+C130_TIMES = [1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3]
 
 
 def model34_lattices():
@@ -289,7 +509,13 @@ def write(family, rows, times, lattices=(), processes=4):
 
 
 def main():
-    wanted = sys.argv[1:] or ["Model34", "ModelFD"]
+    wanted = sys.argv[1:] or ["Model34", "ModelFD", "modelCBM", "Model130", "model20"]
+    if "model20" in wanted:
+        write("model20", model20(), [1e-2, 1.0, 100.0, 1e4, 1e6, 1e8])
+    if "Model130" in wanted:
+        write("Model130", model130(), C130_TIMES)
+    if "modelCBM" in wanted:
+        write("modelCBM", model_cbm(), TIMES)
     if "ModelFD" in wanted:
         cases = model_fd()
         for family in ("ModelFD", "ModelFDF", "ModelFDH"):
