@@ -16,9 +16,11 @@ alone (no transcription of a member's kernel):
 pD by mpmath's Talbot inversion at 30 digits, the log derivative t dpD/dt as
 t L^-1{s pw(s)} (the lattices: the fixed Talbot contour in double precision).
 
-`python3 -m oracles.familylimits` (run from tools/) writes each family's
-physics_limits.csv: class, the member's dimensionless values, tD, pD, t dpD/dt,
-and the limit's name for the failure message.
+`python3 -m oracles.familylimits [FAMILY ...]` (run from tools/; Model34,
+Model34-caves, ModelFD, modelCBM, Model130, model20) writes each family's
+physics_limits.csv (Model34's caves: cave_limits.csv): class, the member's
+dimensionless values, tD, pD, t dpD/dt, and the limit's name for the failure
+message.
 """
 import csv
 import math
@@ -398,6 +400,42 @@ def model130():
 C130_TIMES = [1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3]
 
 
+def cave_wall(cd, skin, rc, outer=None, re=None):
+    """The well drilled into a cave of uniform pressure and radius rc (well
+    radii): the cave's wall is the well's face, a cylinder of radius rc in the
+    rock, infinite or in a circle of radius re (well radii), closed or at
+    constant pressure; the skin a drop at the wall, the storage once."""
+    cd, skin, rc = mp.mpf(cd), mp.mpf(skin), mp.mpf(rc)
+
+    def p(s):
+        q = mp.sqrt(s)
+        g = q * rc
+        pressure, flux = mp.besselk(0, g), g * mp.besselk(1, g)
+        if outer is not None:
+            e = q * mp.mpf(re)
+            c = mp.besselk(1, e) / mp.besseli(1, e) if outer == "closed" else \
+                -mp.besselk(0, e) / mp.besseli(0, e)
+            pressure += c * mp.besseli(0, g)
+            flux -= c * g * mp.besseli(1, g)
+        pw = (pressure / flux + skin) / s
+        return pw / (1 + cd * s * s * pw)
+    return p
+
+
+def model34_caves():
+    """The wells drilled into a cave without its own drop (38.3 = 0): cave radius
+    20, CD 10, S 0.5, the circles at 2000 well radii."""
+    cd, skin, rc, re = 10.0, 0.5, 20.0, 2000.0
+    rows = []
+    for cls, outer in (("TModel3436", None), ("TModel3437", "closed"), ("TModel3438", "cp")):
+        v = {"9.1": cd, "17.2": skin, "41.9": rc, "38.3": 0.0}
+        if outer:
+            v["10.1"] = re
+        rows.append((cls, v, "the cave's wall as the well's face",
+                     cave_wall(cd, skin, rc, outer, re)))
+    return rows
+
+
 def model34_lattices():
     """The dual-porosity rock between no-flow lines, distances in well radii."""
     cd, skin, omega, lam = 10.0, 1.0, 0.1, 1e-5
@@ -486,7 +524,7 @@ def _task(i):
     return at(t)
 
 
-def write(family, rows, times, lattices=(), processes=4):
+def write(family, rows, times, lattices=(), processes=4, name="physics_limits.csv"):
     """The table of a family, its points computed by a pool of forked processes
     (the kernels are closures)."""
     global _TASKS
@@ -495,7 +533,7 @@ def write(family, rows, times, lattices=(), processes=4):
     _TASKS = [(at, t) for _, _, _, at in curves for t in times]
     with multiprocessing.Pool(processes) as pool:
         points = pool.map(_task, range(len(_TASKS)), chunksize=1)
-    path = os.path.join(FAMILIES, family, "tests", "data", "physics_limits.csv")
+    path = os.path.join(FAMILIES, family, "tests", "data", name)
     with open(path, "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["class", "values", "tD", "pD", "dpD", "limit"])
@@ -509,7 +547,8 @@ def write(family, rows, times, lattices=(), processes=4):
 
 
 def main():
-    wanted = sys.argv[1:] or ["Model34", "ModelFD", "modelCBM", "Model130", "model20"]
+    wanted = sys.argv[1:] or ["Model34", "Model34-caves", "ModelFD", "modelCBM", "Model130",
+                              "model20"]
     if "model20" in wanted:
         write("model20", model20(), [1e-2, 1.0, 100.0, 1e4, 1e6, 1e8])
     if "Model130" in wanted:
@@ -520,6 +559,8 @@ def main():
         cases = model_fd()
         for family in ("ModelFD", "ModelFDF", "ModelFDH"):
             write(family, [], FD_TIMES, [(c, v, l, at) for f, c, v, l, at in cases if f == family])
+    if "Model34-caves" in wanted:
+        write("Model34", model34_caves(), [1.0, 100.0, 1e4, 1e6, 1e7], name="cave_limits.csv")
     if "Model34" in wanted:
         rows, times = model34()
         write("Model34", rows, times, model34_lattices())
