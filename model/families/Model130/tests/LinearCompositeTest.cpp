@@ -4,6 +4,7 @@
 // regimes of the fracture and the rectangle, the reductions between the
 // members, the changing-storage twins' limits, the conversions and bad input.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
@@ -96,6 +97,18 @@ TEST(LinearComposite, WorkedLaplaceValues) {
 
 TEST(LinearComposite, CurvesAgainstTheTranscriptions) {
     test::ExpectCurvesOfTable("linear_composite_curves.csv", 105u, 2e-3);
+}
+
+// Every member at its limit of one fractured strip (no flow past the tips,
+// the regions beside the fracture of one rock) against the fracture of finite
+// conductivity fed by the rock's linear flow, written from its physics
+// (tools/oracles/familylimits.py: FCD d2pf/dx2 = 2 a pf, a the strip's face
+// admittance behind the face skin): the far side infinite, closed or at
+// constant pressure at 4 half-lengths; FCD 10, CD 0.05, face skin 0.2, tD 1e-3
+// to 1e3 (bilinear, linear, pseudo-steady and steady flow); the twins at their
+// neutral storage.
+TEST(LinearComposite, OneFracturedStripAgainstThePhysics) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 462);
 }
 
 // Low conductivity, no storage: bilinear flow, pwD = pi/(Gamma(5/4) sqrt(2 FCD))

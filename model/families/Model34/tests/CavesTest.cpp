@@ -5,6 +5,7 @@
 // too: the wall's effective radius), and the factors and conversions worked by
 // hand.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "EffectiveRadiusCurves.h"
 #include "MemberChecks.h"
@@ -207,6 +208,15 @@ TEST(Model34Caves, CaveOfTheWellsRadiusIsTheHomogeneousWell) {
         const double p = test::InvertedWithTerms(*homogeneous, t, cave->StehfestTermCount());
         EXPECT_NEAR(cave->DimensionlessPressure(t), p, 1e-6 * p) << "tD " << t;
     }
+}
+
+// The wells drilled into a cave without the cave's own drop, infinite and in
+// closed and constant-pressure circles of 2000 well radii, against the cave's
+// wall as the well's face written from its physics (a cylinder of the cave's
+// radius 20 in the rock, the skin 0.5 at the wall, CD 10;
+// tools/oracles/familylimits.py, cave_limits.csv).
+TEST(Model34Caves, CaveWallAsTheWellsFaceAgainstThePhysics) {
+    test::ExpectPhysicsLimitsOfTable("cave_limits.csv", 15);
 }
 
 // A skin below 0 at the cave's wall is the wall of the effective radius rcD e^-S

@@ -4,6 +4,7 @@
 // limits where the media reduce to it, the textbook transition valley, the
 // circles' late asymptotes, and the early storage line tD/CD.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "MemberChecks.h"
 #include "tavix/families/Model34/Models.h"
 #include "tavix/model/ModelTable.h"
@@ -24,6 +25,19 @@ using namespace tavix::test;
 // circles felt); the two-zone composite under its plain radial-flow codes too.
 TEST(Model34Oracle, MembersAgainstMpmathInversion) {
     ExpectCurvesOfTable("member_curves.csv", 120, 3e-3);
+}
+
+// At their limits, against the reservoirs written from their physics alone
+// (tools/oracles/familylimits.py): the fracture-vug rock in and without its
+// circles is Warren and Root's; double permeability with no exchange and kappa
+// = omega one rock; the fracture-vug-pore media without exchange the fractures
+// on their share of the storage, with the pores shut Warren and Root's rock of
+// the vugs; identical zones one zone; the dual-porosity rock between no-flow
+// lines Warren and Root's with its images. CD 10, S 1.5 (1 between the lines),
+// omega 0.1, lambda 1e-5, circles of 2000 effective well radii, tD 0.1 to 1e7;
+// the F and H twins at their neutral storage.
+TEST(Model34Oracle, LimitsAgainstThePhysics) {
+    ExpectPhysicsLimitsOfTable("physics_limits.csv", 255);
 }
 
 // The plain radial-flow codes of the dual-porosity two-zone composite make

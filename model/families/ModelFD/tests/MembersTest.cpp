@@ -6,6 +6,7 @@
 // term, the H wrapping against exp(x^2) erfc(x), the lists and conversions, and
 // the statuses of inputs outside a kernel's domain.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
@@ -41,6 +42,16 @@ TEST(ModelFDOracle, MembersAgainstMpmathInversion) {
         }
     }
     EXPECT_EQ(rows, 4);
+}
+
+// The well drilled into a cave without storage, infinite and in a closed
+// circle of 2000 well radii (cave radius 20, S 0.5), against the physics in real
+// time (tools/oracles/familylimits.py): the line source E1(r^2/4t)/2 averaged
+// over the cave's disc in closed form, and in the circle by its Neumann modes;
+// early the cave's storage 2 tD/rcD^2, late the line source, then the circle's
+// pseudo-steady rise.
+TEST(ModelFDOracle, CaveWellsAgainstTheDiscMeanOfTheLineSource) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 12);
 }
 
 // A skin below 0 is the well of the effective radius rw e^-S without skin: each

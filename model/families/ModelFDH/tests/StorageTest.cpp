@@ -1,6 +1,7 @@
 // The H-type amplitude law of the fracture-cave family in every member.
 
 #include "../../ModelFD/tests/CaveChecks.h"
+#include "../../common/tests/PhysicsLimits.h"
 
 using namespace tavix;
 
@@ -8,6 +9,13 @@ namespace {
 
 TEST(ModelFDH, WithNoAmplitudeEveryMemberIsItsConstantStorageTwin) {
     test::ExpectNoAmplitudeGivesTheTwins(families::TStorageKind::H);
+}
+
+// With no amplitude and no storage, the well drilled into a cave, infinite and
+// in a closed circle, against the mean of the line source over the cave's disc
+// in real time (tools/oracles/familylimits.py), as ModelFD's members.
+TEST(ModelFDH, CaveWellsAgainstTheDiscMeanOfTheLineSource) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 12);
 }
 
 } // namespace

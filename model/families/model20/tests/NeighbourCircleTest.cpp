@@ -4,6 +4,7 @@
 // inflow and outflow members, the steady state at lambda = 1, the
 // conversions and bad input.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
 #include "tavix/families/common/MemberModel.h"
@@ -97,6 +98,15 @@ TEST(Model20Circles, ZeroTermsAreTheHomogeneousCircles) {
                 << pair.Member << " against " << pair.Other << " at " << t;
         }
     }
+}
+
+// Without a neighbour term the well alone in its circle, against the well in a
+// closed or constant-pressure circle written from its physics
+// (tools/oracles/familylimits.py): CD 100, S 1, RD 800 effective well radii,
+// tD 1e-2 to 1e8 (storage, radial flow, the circle's pseudo-steady rise or
+// steady level), the changing-storage twins neutral or without amplitude.
+TEST(Model20Circles, WithoutNeighboursTheWellInItsCircle) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 54);
 }
 
 // Inflow equal to production: the pressure levels off (its level is in the

@@ -3,6 +3,7 @@
 // transient slabs' transition, the single medium without desorption, the
 // circles' late behaviour, the gas factors and bad input.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
@@ -25,6 +26,19 @@ namespace {
 
 TEST(CoalBedMethane, CurvesAgainstTheMpmathInversion) {
     test::ExpectCurvesOfTable("coalbed_curves.csv", 52u, 2e-3);
+}
+
+// Cleats of storativity 0.05 (beyond the single medium of omega 1) fed by
+// blocks holding twice their pore storage (sigma 2), every member against the
+// rock written from its physics alone (tools/oracles/familylimits.py): the
+// cleats' radial flow on f = omega + (1 - omega) sigma B, B the blocks' mean
+// response (Crank's spheres, slabs and cylinders on lambda = D/R^2, blocks of
+// uniform content emptying at the rate lambda), and at sigma 1 the
+// pseudo-steady members against Warren and Root's rock of lambda (1 - omega)
+// besides; infinite, in a closed and in a constant-pressure circle of 3000
+// effective well radii; CD 10, S 1, lambda 1e-5, tD 0.1 to 1e7.
+TEST(CoalBedMethane, SorbingBlocksAgainstThePhysics) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 75);
 }
 
 // Cleats of storativity 0.05 fed by pseudo-steady desorption: the pressure and
