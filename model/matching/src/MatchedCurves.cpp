@@ -1,5 +1,6 @@
 #include "tavix/matching/MatchedCurves.h"
 
+#include "tavix/core/Derivative.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/ReportFiles.h"
@@ -182,6 +183,53 @@ void FinishMatchedCurveSet(TMatchedCurveSet& set, const TFlowPeriods& periods,
     set.DimensionlessRadialLevel = 0.5;
 }
 
+std::string DrawdownViewKind(std::string_view modelCode) {
+    if (modelCode.size() < 9 || modelCode[8] != 'A') {
+        return {};
+    }
+    const char letter = modelCode[7];
+    return letter == 'K' || letter == 'J' ? std::string{letter, 'A'} : std::string{};
+}
+
+void AddDrawdownView(TMatchedCurveSet& set, TModel& model, const TWellDataRecord& well) {
+    set.DrawdownViewKind = DrawdownViewKind(model.ModelCode);
+    set.DrawdownX.clear();
+    set.DrawdownY.clear();
+    set.DrawdownDerivative.clear();
+    if (set.DrawdownViewKind.empty()) {
+        return;
+    }
+    const double tf = model.TimeFactor(well);
+    const double cd =
+        model.DimensionlessParams.Empty() ? 0.0 : model.DimensionlessParams.GetItem(0).Value;
+    const double toPlot = set.DimensionlessTimeFactor();
+    TaryDouble x(1, 0.0), y(1, 0.0);
+    // The first time is the period's start: left out, as its curve begins
+    // after it.
+    for (std::size_t i = 1; i < set.ModelPeriodT.size(); ++i) {
+        const double t = set.ModelPeriodT[i];
+        if (!(t > 0.0)) {
+            continue;
+        }
+        const double tD = tf * t;
+        const double p =
+            model.DimensionlessPressure(model.UsesStorageScaledTime() && cd > 0 ? tD / cd : tD);
+        if (std::isfinite(p) && std::isfinite(tD)) {
+            x.push_back(toPlot * t);
+            y.push_back(p);
+        }
+    }
+    const int n = static_cast<int>(x.size()) - 1;
+    if (n < 2) {
+        set.DrawdownViewKind.clear();
+        return;
+    }
+    const TaryDouble d = LogDerivative(n, x, y);
+    set.DrawdownX.assign(x.begin() + 1, x.end());
+    set.DrawdownY.assign(y.begin() + 1, y.end());
+    set.DrawdownDerivative.assign(d.begin() + 1, d.begin() + 1 + n);
+}
+
 TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord& well,
                                             const TNativeMatchedInputs& inputs) {
     const TFlowPeriods& periods = inputs.Periods;
@@ -276,6 +324,7 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
                    [&clock](double t) { return clock(t); });
     FinishMatchedCurveSet(set, modelPeriods, modelT, modelP, dataT, inputs.P, model.Params[0].Value,
                           well, !model.PythonModelId.empty());
+    AddDrawdownView(set, model, well);
     return set;
 }
 

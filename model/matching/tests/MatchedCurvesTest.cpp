@@ -405,3 +405,16 @@ TEST(MatchedCurves, ReportValueGoesUnderASanitisedKey) {
 
 } // namespace
 } // namespace tavix
+
+// The drawdown view belongs to the codes whose 8th and 9th letters are "KA" or
+// "JA", whatever the others are; a shorter code or another pair has none.
+TEST(MatchedCurves, TheDrawdownViewsKindIsTheCodesEighthAndNinthLetters) {
+    const struct {
+        const char* Code;
+        const char* Kind;
+    } cases[] = {{"AAAAAAAKAA", "KA"}, {"AAAAAAAJAA", "JA"}, {"AAAABABJAA", "JA"},
+                 {"A0AAAAVKAA", "KA"}, {"AAAAAAAKBA", ""},   {"AAAAAAAKB", ""},
+                 {"AAAAAAAAAA", ""},   {"AAAAAAAK", ""},     {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tavix::DrawdownViewKind(c.Code), c.Kind) << c.Code;
+}

@@ -2,6 +2,7 @@
 
 #include "tavix/automatch/CoordinateRequests.h"
 #include "tavix/automatch/DocumentMatch.h"
+#include "tavix/core/CaughtErrors.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PseudoPressureTable.h"
@@ -93,6 +94,17 @@ bool DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
         set = MatchedCurvesFromReply(reply, pythonData,
                                      DocumentMatchedInputs(session).CoordinateSystem,
                                      session.AnalysisParams, first);
+        // The drawdown view from the program's own kernel of the member; a
+        // member the program has no kernel for keeps the ordinary view.
+        if (!DrawdownViewKind(model.ModelCode).empty()) {
+            try {
+                model.ToDimensionless(session.AnalysisParams);
+                AddDrawdownView(set, model, session.AnalysisParams);
+            } catch (const std::exception&) {
+                set.DrawdownViewKind.clear();
+                LogCaughtError("Computing the drawdown view of " + model.ModelCode);
+            }
+        }
     } else {
         // The report's value of the matched model, its first dimensionless value,
         // written at every redraw of a native model's curves (the slug test

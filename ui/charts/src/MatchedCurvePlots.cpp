@@ -100,13 +100,23 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     // The dimensionless plot: the model and the period's data scaled alike.
     // (tD/CD, as the plot's own curves and its axis).
     const double toPlotTime = set.DimensionlessTimeFactor();
-    if (!slugView) {
+    // The drawdown view: the model's single-rate curve alone, the measured
+    // points (a buildup's, or scaled for another curve) hidden until the
+    // model curves go or the period is drawn again.
+    const bool drawdownView = !slugView && !set.DrawdownViewKind.empty();
+    charts.ShowDimensionlessMeasured(!drawdownView);
+    if (drawdownView) {
+        Replace(charts.DimensionlessModel, OneBased(set.DrawdownX, 1.0),
+                OneBased(set.DrawdownY, 1.0));
+        Replace(charts.DimensionlessModelDerivative, OneBased(set.DrawdownX, 1.0),
+                OneBased(set.DrawdownDerivative, 1.0, true));
+    } else if (!slugView) {
         const TaryDouble xD = OneBased(set.ModelX, toPlotTime);
         Replace(charts.DimensionlessModel, xD, OneBased(set.ModelDeltaP, set.C0p));
         Replace(charts.DimensionlessModelDerivative, OneBased(derivativeTimes, toPlotTime),
                 OneBased(set.ModelDerivative, set.C0p, true));
     }
-    if (!slugView && set.DataX.size() >= 2) {
+    if (!slugView && !drawdownView && set.DataX.size() >= 2) {
         const TaryDouble dataXD = OneBased(set.DataX, toPlotTime);
         Replace(charts.DimensionlessActual, dataXD, OneBased(set.DataDeltaP, set.C0p));
         Replace(charts.DimensionlessActualDerivative, dataXD,
@@ -122,7 +132,8 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     if (TWYCSDSTChart* dimensionless = charts.DimensionlessChart()) {
         // Titled as the match's plot until its model curves are cleared or the
         // plots are drawn again for a period (its coordinate system's title).
-        dimensionless->SetTitleText(QString::fromStdString(charts.Message("message6910")));
+        dimensionless->SetTitleText(
+            QString::fromStdString(charts.Message(drawdownView ? "message7360" : "message6910")));
         dimensionless->FittedLines.DeleteLines();
         // The dimensionless level has no place on the integral view's axes.
         if (!slugView)
@@ -140,6 +151,10 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
                 to->setRange(from->range());
                 SetAxisLogBase(to, AxisLogBase(from));
             }
+        } else if (drawdownView) {
+            const TaryDouble x = OneBased(set.DrawdownX, 1.0);
+            SetLogLogChartRangeFromData(*dimensionless, x, OneBased(set.DrawdownY, 1.0),
+                                        OneBased(set.DrawdownDerivative, 1.0, true));
         } else {
             charts.FitDimensionlessChartToSeries(*dimensionless, 1);
         }

@@ -607,6 +607,14 @@ void TChartSeriesManager::ClearModelCurves() {
         s->Clear();
     if (Dimensionless_)
         Dimensionless_->ShowCoordinateTitle();
+    ShowDimensionlessMeasured(true);
+}
+
+void TChartSeriesManager::ShowDimensionlessMeasured(bool shown) {
+    for (TBaseSeries* s :
+         std::initializer_list<TBaseSeries*>{DimensionlessActual, DimensionlessActualDerivative})
+        if (s)
+            s->SetVisible(shown);
 }
 
 void TChartSeriesManager::ClearAllCurves() {
@@ -1810,6 +1818,7 @@ void TChartSeriesManager::DrawActualDimensionless(bool integral) {
     try {
         const TCurveArrays a = ComputeActualDimensionless(CurveContext(), integral);
         const TaryDouble d = Abs(a.D);
+        ShowDimensionlessMeasured(true);
         DimensionlessActual->Clear();
         DimensionlessActual->AddPoints(a.X, a.Y);
         DimensionlessActualDerivative->Clear();
@@ -1831,6 +1840,7 @@ void TChartSeriesManager::DrawPressureDifferenceCurves(const TaryDouble& x, cons
         TaryDouble a(std::min(q.size(), r.size()), 0.0);
         for (size_t i = 1; i < a.size(); ++i)
             a[i] = std::fabs(q[i] - r[i]);
+        ShowDimensionlessMeasured(true);
         DimensionlessActual->Clear();
         DimensionlessActual->AddPoints(x, a);
         DimensionlessActualDerivative->Clear();

@@ -306,3 +306,97 @@ TEST(MatchedCurvesProgram, AMatchDrawsTheModelsAuxiliaryCurveWithTheMeasuredOne)
     EXPECT_NE(titled("实际压力导数曲线"), nullptr);
     EXPECT_EQ(titled("理论压力导数曲线"), nullptr);
 }
+
+namespace {
+
+void SetParam(TModel& model, const std::string& code, double value) {
+    for (int i = 0; i < model.Params.Count(); ++i)
+        if (model.Params[i].Code == code) {
+            model.Params[i].Value = value;
+            model.Params[i].MatchValue = value;
+            return;
+        }
+    ADD_FAILURE() << "no parameter " << code;
+}
+
+} // namespace
+
+// A closed circle's match shows its constant-rate drawdown on the dimensionless
+// plot, titled as a drawdown plot, with the buildup's measured points hidden:
+// its late points lie on the pseudo-steady state of a bounded circle,
+// pD = 2 tD / reD^2 + ln reD - 3/4 + S, and its log derivative on
+// 2 tD / reD^2 (the textbook asymptotes, within 0.5 % and 2 %, while tD / reD^2
+// is 0.3 to 3). The view ends
+// with the model curves (the measured points shown again, the coordinate
+// system's title back); a model without the kind keeps the ordinary view.
+TEST(MatchedCurvesProgram, AClosedCirclesMatchShowsItsDrawdownOnTheDimensionlessPlot) {
+    const struct {
+        const char* Language;
+        std::string Title, Ordinary;
+    } cases[] = {{"chinese", "压降图", "无因次分析双对数图"},
+                 {"english", "Drawdown plot", "Dimensionless analysis log-log plot"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        TProgram p;
+        p.Window->LanguageMenu_Click(c.Language);
+        p.Window->show();
+        TDemoDocumentSpec spec;
+        spec.State = TDemoState::ModelChosen;
+        spec.ModelCode = "AAAAAAAKAA";
+        const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "circle.tavix", spec);
+        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        ASSERT_NE(p.Session().CurrentModel, nullptr);
+        TModel& model = *p.Session().CurrentModel;
+        const double re = 200.0; // m: the buildup's times at tD / reD^2 0.5 to 1.6
+        SetParam(model, "10.1", re);
+        TChartSeriesManager& charts = *p.Document->Charts();
+        const TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
+        const TMatchedCurveSet set = ComputeNativeMatchedCurves(model, p.Session().AnalysisParams,
+                                                                DocumentMatchedInputs(p.Session()));
+        EXPECT_EQ(set.DrawdownViewKind, "KA");
+        DrawMatchedCurves(charts, set, rates.Time[1]);
+        TWYCSDSTChart& plot = *charts.DimensionlessChart();
+        EXPECT_EQ(plot.TitleText().toStdString(), c.Title);
+        EXPECT_FALSE(charts.DimensionlessActual->Visible());
+        EXPECT_FALSE(charts.DimensionlessActualDerivative->Visible());
+
+        const double cd = model.DimensionlessParams.GetItem(0).Value;
+        const double reD = re / p.Session().AnalysisParams.rw();
+        double skin = 0;
+        for (int i = 0; i < model.Params.Count(); ++i)
+            if (model.Params[i].Code == "17.2")
+                skin = model.Params[i].Value;
+        const std::vector<double> x = charts.DimensionlessModel->XValues();
+        const std::vector<double> y = charts.DimensionlessModel->YValues();
+        const std::vector<double> d = charts.DimensionlessModelDerivative->YValues();
+        ASSERT_EQ(x.size(), y.size());
+        ASSERT_EQ(x.size(), d.size());
+        int late = 0;
+        for (std::size_t i = 1; i + 1 < x.size(); ++i) {
+            const double tDA = x[i] * cd / (reD * reD);
+            // Late enough for the pseudo-steady state, early enough that its
+            // constant still counts beside 2 tDA.
+            if (tDA < 0.3 || tDA > 3)
+                continue;
+            ++late;
+            const double pss = 2 * tDA + std::log(reD) - 0.75 + skin;
+            EXPECT_NEAR(y[i], pss, 5e-3 * pss) << x[i];
+            EXPECT_NEAR(d[i], 2 * tDA, 2e-2 * 2 * tDA) << x[i];
+        }
+        EXPECT_GE(late, 4);
+        // The axes hold the drawdown curve.
+        EXPECT_LE(plot.xAxis->range().lower, x.front() * 1.0001);
+        EXPECT_GE(plot.xAxis->range().upper, x.back() * 0.9999);
+
+        charts.ClearModelCurves();
+        EXPECT_TRUE(charts.DimensionlessActual->Visible());
+        EXPECT_NE(plot.TitleText().toStdString(), c.Title);
+
+        // Another member keeps the ordinary view with the measured points.
+        TMatchedCurveSet plain = set;
+        plain.DrawdownViewKind.clear();
+        DrawMatchedCurves(charts, plain, rates.Time[1]);
+        EXPECT_EQ(plot.TitleText().toStdString(), c.Ordinary);
+        EXPECT_TRUE(charts.DimensionlessActual->Visible());
+    }
+}

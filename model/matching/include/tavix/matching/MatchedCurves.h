@@ -98,6 +98,11 @@ struct TMatchedCurveSet {
     // The radial-flow levels: dimensional (MPa) and dimensionless (0.5).
     double RadialLevel = 0.5;
     double DimensionlessRadialLevel = 0.5;
+    // The drawdown view of the dimensionless plot (AddDrawdownView): the kind
+    // ("KA" or "JA", empty for the ordinary view) and the model's single-rate
+    // curve over the period's times, tD/CD, pD and its log derivative.
+    std::string DrawdownViewKind;
+    std::vector<double> DrawdownX, DrawdownY, DrawdownDerivative;
 
     // The dimensionless coordinates of the model and the data: C0t X and C0p y.
     std::vector<double> Dimensionless(std::span<const double> values, double factor) const;
@@ -158,6 +163,18 @@ void FinishMatchedCurveSet(TMatchedCurveSet& set, const TFlowPeriods& periods,
                            std::span<const double> modelT, std::span<const double> modelP,
                            std::span<const double> dataT, std::span<const double> dataP,
                            double firstParamValue, const TWellDataRecord& well, bool pythonModel);
+
+// "KA" or "JA" when the model code's 8th and 9th letters are those (the closed
+// circle and the closed square of the homogeneous family and their kin), whose
+// dimensionless plot shows the single-rate drawdown curve; empty otherwise.
+std::string DrawdownViewKind(std::string_view modelCode);
+
+// For a model of a drawdown-view kind: the model's constant-rate curve over the
+// set's period times (h since the rate history's first time), X on the
+// dimensionless plot's time (tD/CD), Y = pD, and the log derivative; the first
+// point left out, points without a finite value skipped. Other models leave the
+// set as it is. The model's dimensionless list must be current (ToDimensionless).
+void AddDrawdownView(TMatchedCurveSet& set, TModel& model, const TWellDataRecord& well);
 
 // The report's value of the matched model: [MNFX] <well name>MNFX_Value0 =
 // value in the user's Additional_Info.ini of the language, the well name made

@@ -5,8 +5,10 @@
 // semi-log plots, the model and the period's data in dimensionless coordinates
 // (tD/CD = DimensionlessTimeFactor X, C0p dp) on the dimensionless log-log
 // plot, titled as the match's plot ("message6910"), and the radial-flow level
-// on both log-log plots. The set is in the internal units (h, MPa);
-// the plots show the current coordinate system's units (the manager's CurveContext).
+// on both log-log plots. A model of a drawdown-view kind (the set's
+// DrawdownViewKind) shows its single-rate curve on the dimensionless plot
+// instead, titled "message7360", with the measured points hidden. The set is in the internal units
+// (h, MPa); the plots show the current coordinate system's units (the manager's CurveContext).
 //
 // Both matching roads end here: the native computation and the Python reply
 // fill the same set. The model curves are shown afterwards.

@@ -195,8 +195,11 @@ public:
     void UpdateModelCurveVisibility() override;
     // Empties the model's series on every plot; the dimensionless plot, which a
     // match titles as its own (DrawMatchedCurves), takes its coordinate
-    // system's title again.
+    // system's title again and shows its measured points again.
     void ClearModelCurves() override;
+    // The dimensionless plot's measured points and derivative shown or hidden
+    // (hidden by a match's drawdown view; shown again when they are drawn).
+    void ShowDimensionlessMeasured(bool shown);
     // Every series of the plots emptied, the history plot's flow-period band reset.
     void ClearAllCurves();
 
