@@ -281,6 +281,11 @@ void TMatch::HoldRestingPressure() {
     if (Request_.InitialPressure || Request_.FitInitialPressure) {
         return;
     }
+    if (const TRestingReadings rest = ReadRestingReadings(Inputs_); rest.Count >= 3 && !rest.Flat) {
+        StartNotes_.push_back("pi fitted: the " + std::to_string(rest.Count) +
+                              " readings before the rate changed drift by " + Text(rest.Drift) +
+                              " MPa, more than the gauge's noise; they are no static pressure");
+    }
     if (const std::optional<double> rest = RestingPressure(Inputs_)) {
         Request_.InitialPressure = *rest;
         Inputs_.InitialPressure = *rest;
@@ -333,7 +338,14 @@ TMatch::TEstimate TMatch::EstimateMissingStarts() {
                    " and the record gives no estimate: " + proposed.Reason);
         }
         estimate = {proposed.Values, proposed.Lower, proposed.Upper};
-        StartNotes_ = proposed.Notes;
+        // The notes on pi already made (held, or fitted and why) come first;
+        // the estimate's own on it would say the same again.
+        const bool piNoted = !StartNotes_.empty();
+        for (const std::string& note : proposed.Notes) {
+            if (!(piNoted && note.starts_with("pi "))) {
+                StartNotes_.push_back(note);
+            }
+        }
         Candidates_.emplace();
         for (const TStartCandidate& c : proposed.Candidates) {
             Candidates_->push_back(c.Values);

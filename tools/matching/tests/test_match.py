@@ -637,6 +637,29 @@ def test_samples_before_the_rates_are_counted_and_a_history_may_start_before_the
     assert refused.returncode == 2 and 'rate_start' in refused.stderr
 
 
+def test_readings_before_the_rate_that_drift_are_no_static_pressure(tmp_path):
+    """The drawdown's record with four readings before the rate rising 0.4 kPa
+    about 9.9 kPa above pi (the gauge still settling): they were held as pi,
+    9.9 kPa high, and the fit said converged at k +1.7 %, C +6.1 %. Readings
+    that drift beyond the gauge's noise are no static pressure: pi is fitted,
+    the answer says why, and the fit is the record's without them."""
+    case = suite_case('homogeneous_drawdown')
+    base = case['request']
+    pi = case['truth']['pi']
+    rising = [pi + 0.0097, pi + 0.0098, pi + 0.0100, pi + 0.0101]
+    drifting = dict(base, t=[-0.4, -0.3, -0.2, -0.1] + base['t'], p=rising + base['p'])
+    answer = answer_of(run(tmp_path, '-', request=drifting))
+    assert answer['converged'], answer['reason']
+    assert answer['points']['before_rates'] == 4
+    notes = answer['start_notes']
+    assert any(note.startswith('pi fitted') and 'drift' in note for note in notes), notes
+    assert not any('held' in note for note in notes), notes
+    assert answer['pi'] == pytest.approx(pi, abs=2e-3)
+    plain = answer_of(run(tmp_path, '-', request=base))
+    for code, value in plain['values'].items():
+        assert answer['values'][code] == pytest.approx(value, rel=1e-4), code
+
+
 def interference_request(**changes):
     """The observation well's record of the double-porosity interference test
     (tools/oracles/interference_gauges.py: the line source in a Warren-Root
