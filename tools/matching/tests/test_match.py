@@ -336,10 +336,19 @@ def describe(tmp_path, *models):
     return [json.loads(line, parse_constant=no_constant) for line in result.stdout.splitlines()]
 
 
+# The storativity ratios and the interporosity (cross-flow, transfer)
+# coefficients by their symbols: their symbol file's bounds are physical, never
+# a linear [0, 1] that makes lambda 1e-8 unreachable from a given start.
+STORATIVITY = {'ω', 'ω3'}
+INTERPOROSITY = {'λ', 'λ1', 'λ2'}
+INTERPOROSITY_WORDS = ('interporosity', 'cross-flow', 'inter-system', 'interlayer', 'transfer')
+
+
 def test_every_built_row_describes_its_fit_list(tmp_path):
     """Each built model of every family, in one call: its fit codes are its
     row's, then the initial pressure, each with a name, a unit where it has one
-    and the symbol file's bounds; one member per family is printed."""
+    and the symbol file's bounds (omega from 1e-4 to 1, lambda from 1e-10 to
+    1e-2, the ranges the estimate proposes); one member per family is printed."""
     rows = built_rows()
     descriptions = describe(tmp_path, *[r['code'] for r in rows])
     assert len(descriptions) == len(rows)
@@ -355,6 +364,11 @@ def test_every_built_row_describes_its_fit_list(tmp_path):
         for item in d['fit']:
             assert item['name'], (row['code'], item)
             assert item['lower'] < item['upper'], (row['code'], item)
+            if item['symbol'] in STORATIVITY and 'torativity' in item['name']:
+                assert (item['lower'], item['upper']) == (1e-4, 1.0), (row['code'], item)
+            if item['symbol'] in INTERPOROSITY and any(
+                    word in item['name'].lower() for word in INTERPOROSITY_WORDS):
+                assert (item['lower'], item['upper']) == (1e-10, 1e-2), (row['code'], item)
         families.setdefault(row['family'], d)
     for family, d in families.items():
         print(family, json.dumps(d, ensure_ascii=False))
