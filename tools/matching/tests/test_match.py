@@ -674,6 +674,47 @@ def test_readings_before_the_rate_that_drift_are_no_static_pressure(tmp_path):
         assert answer['values'][code] == pytest.approx(value, rel=1e-4), code
 
 
+def long_record(samples):
+    """The suite's homogeneous buildup read by a gauge at a fixed interval:
+    `samples` readings over the test, interpolated on the lg of time between
+    the record's own and rounded to 0.1 kPa, written to a file."""
+    case = suite_case('homogeneous_buildup')
+    base = case['request']
+    t = numpy.linspace(base['t'][0], base['t'][-1], samples)
+    p = numpy.round(numpy.interp(numpy.log(t), numpy.log(base['t']), base['p']), 4)
+    return case, dict(base, t=t.tolist(), p=p.tolist())
+
+
+def test_a_record_too_long_for_the_fit_is_thinned_and_a_stop_answers_at_once(tmp_path):
+    """Two million readings: the request gave no answer in 600 s (the
+    estimate's derivative reads every pair of nearby samples) and a stop
+    printed nothing, the signal arriving before the fit watched it. The
+    record is thinned to 100 a decade of each period's time (the answer says
+    from how many) and fitted in seconds, within 2 % of the record's own
+    answer (the record within the limit, fitted as it is); a SIGINT while the
+    request is still read answers its start, stopped."""
+    case, request = long_record(2_000_000)
+    path = tmp_path / 'long.json'
+    path.write_text(json.dumps(request))
+    answer = answer_of(run(tmp_path, str(path)))
+    assert answer['converged'], answer['reason']
+    assert answer['points']['thinned_from'] == 2_000_000
+    assert answer['points']['used'] <= 20000
+    whole = answer_of(run(tmp_path, '-', request=case['request']))
+    assert whole['points']['thinned_from'] is None
+    for code, value in whole['values'].items():
+        assert abs(answer['values'][code] / value - 1) <= 0.02, (code, answer['values'])
+    process = subprocess.Popen([str(BINARY), str(path)], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=env(tmp_path))
+    time.sleep(0.3)
+    process.send_signal(signal.SIGINT)
+    out, err = process.communicate(timeout=120 * TIME_FACTOR)
+    assert process.returncode == 1, err
+    stopped = json.loads(out, parse_constant=no_constant)
+    assert stopped['converged'] is False and stopped['end'] == 'stopped on request'
+    assert all(math.isfinite(v) for v in stopped['values'].values())
+
+
 def interference_request(**changes):
     """The observation well's record of the double-porosity interference test
     (tools/oracles/interference_gauges.py: the line source in a Warren-Root
