@@ -334,7 +334,8 @@ std::size_t HumpTop(const std::vector<double>& der) {
 // out of the trough that the record ends in, lower than either. Without such
 // a run there is no level: the flattest point after the hump's top stands in
 // (its top, the flattest point of all on a record whose storage hides the
-// early level, read a permeability seven times too low), Found false.
+// early level, read a permeability seven times too low), not a valley's
+// bottom where a later point is flat, Found false.
 TFlatStretch LateFlatRun(const std::vector<double>& lx, const std::vector<double>& der,
                          const std::vector<double>& flat, const TFlatStretch& flattest) {
     const std::size_t m = lx.size();
@@ -366,17 +367,39 @@ TFlatStretch LateFlatRun(const std::vector<double>& lx, const std::vector<double
     if (late.Found) {
         return late;
     }
-    if (flattest.First > peak || peak + 1 >= m) {
+    if (peak + 1 >= m) {
         return flattest;
     }
-    std::size_t best = peak + 1;
+    // The flattest point after the derivative's least value past the hump
+    // (the late level of a double-porosity record, read where the record
+    // bends it down at its end, rather than the trough's bottom, a
+    // permeability three times too high), that the derivative does not later
+    // rise from by more than a quarter; without one, the flattest point
+    // after the hump.
+    std::size_t least = peak + 1;
     for (std::size_t i = peak + 2; i < m; ++i) {
-        if (std::isfinite(flat[i]) &&
-            (!std::isfinite(flat[best]) || std::abs(flat[i]) < std::abs(flat[best]))) {
+        if (std::isfinite(der[i]) && (!std::isfinite(der[least]) || der[i] < der[least])) {
+            least = i;
+        }
+    }
+    std::vector<double> after(m + 1, 0.0);
+    for (std::size_t i = m; i-- > 0;) {
+        after[i] = std::isfinite(der[i]) ? std::max(after[i + 1], der[i]) : after[i + 1];
+    }
+    std::optional<std::size_t> best;
+    for (std::size_t i = least + 1; i < m; ++i) {
+        if (std::isfinite(flat[i]) && !(after[i + 1] > 1.25 * der[i]) &&
+            (!best || std::abs(flat[i]) < std::abs(flat[*best]))) {
             best = i;
         }
     }
-    return {best, best + 1, false};
+    for (std::size_t i = peak + 1; i < m && !best; ++i) {
+        if (std::isfinite(flat[i]) && (!best || std::abs(flat[i]) < std::abs(flat[*best]))) {
+            best = i;
+        }
+    }
+    const std::size_t chosen = best ? *best : flattest.First;
+    return {chosen, chosen + 1, false};
 }
 
 // The other levels the derivative shows: each further stretch of 0.15 decade
@@ -1213,7 +1236,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                               Text(levels.Level) + " MPa"
                         : "k " + Text(record.K) +
                               " um2: the derivative shows no flat radial level; its flattest "
-                              "point after the storage hump, " +
+                              "point after the storage hump and the trough, " +
                               Text(levels.Level) + " MPa, stands in, the other levels tried");
     }
     if (asked({TStartKind::EarlyStorage})) {

@@ -39,14 +39,17 @@ TRecordPoints PointsOfDerivative(F derivative, double lastLg) {
 } // namespace
 
 // A double-porosity record's derivative as a noisy gauge gives it: the storage
-// hump, a broad valley whose bottom is the flattest point, the radial level
-// 0.066 MPa reached late and bent down by the end of the test, so that no
-// stretch is flat for half a decade nor the late level for 0.15 decade. The
-// flattest point (the valley's bottom, a permeability 3.2 times too high) is
-// the level, and the late level is offered beside it for the sweeps' misfit to
-// choose: without it the estimate started the fit in the valley's basin (the
-// suite's double-porosity buildup read with another seed: k +88 %, S +217 %).
-TEST(StartEstimate, WithoutAFlatHalfDecadeTheLateFlatRunIsOfferedBesideTheFlattestPoint) {
+// hump, a broad valley, the radial level 0.066 MPa reached late and bent down
+// by the end of the test, so that no stretch is flat for half a decade nor the
+// late level for 0.15 decade. There is no flat level: the flattest point after
+// the valley's least value stands in, the late level (13 % low where the end
+// bends it), and the valley's bottom, which the derivative rises from, is
+// offered beside it for the sweeps' misfit to choose. The valley's bottom read
+// as the level gave a permeability 3.2 times too high, the start of fits that
+// ended in the valley's basin (the suite's double-porosity buildup read with
+// another seed: k +88 %, S +217 %; and on a field gauge's 0.1 psi, k 3.5 times
+// too high where the metric record's sweeps had found their way back).
+TEST(StartEstimate, WithoutAFlatRunTheLateLevelStandsInAndTheValleysBottomIsOffered) {
     const auto derivative = [](double u) {
         const double valley = 1 - 0.7 * std::exp(-std::pow((u - 0.08) / 0.7, 2));
         const double hump = 0.45 * std::exp(-std::pow((u + 1.6) / 0.3, 2));
@@ -54,13 +57,14 @@ TEST(StartEstimate, WithoutAFlatHalfDecadeTheLateFlatRunIsOfferedBesideTheFlatte
         return 0.066 * valley + hump - end;
     };
     const TDerivativeLevels levels = FindDerivativeLevels(PointsOfDerivative(derivative, 1.45));
-    EXPECT_EQ(levels.Last, levels.First + 1) << "no flat stretch: the flattest point";
-    EXPECT_NEAR(levels.Level, 0.0205, 0.001) << "the valley's bottom";
-    bool late = false;
+    EXPECT_FALSE(levels.Flat);
+    EXPECT_EQ(levels.Last, levels.First + 1) << "no flat stretch: one point";
+    EXPECT_NEAR(levels.Level / 0.066, 1, 0.15) << "the late level";
+    bool bottom = false;
     for (double other : levels.Others) {
-        late = late || std::abs(other / 0.066 - 1) < 0.15;
+        bottom = bottom || std::abs(other / 0.0205 - 1) < 0.1;
     }
-    EXPECT_TRUE(late) << "the late radial level is among the levels to try";
+    EXPECT_TRUE(bottom) << "the valley's bottom is among the levels to try";
     // A storage hump's top is no level: none at the hump's 0.48 MPa.
     for (double other : levels.Others) {
         EXPECT_LT(other, 0.2);

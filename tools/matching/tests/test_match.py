@@ -674,6 +674,26 @@ def test_readings_before_the_rate_that_drift_are_no_static_pressure(tmp_path):
         assert answer['values'][code] == pytest.approx(value, rel=1e-4), code
 
 
+def test_a_field_gauges_resolution_gives_the_same_estimate(tmp_path):
+    """The suite's double-porosity buildup after a drawdown history (read
+    again), its pressures as a field gauge gives them, to 0.1 psi (0.69 kPa):
+    the derivative shows no flat level in either, and the estimate read the
+    trough's bottom as the level, k 3.5 times too high in psi where the
+    metric record's sweeps found their way back, and the fit ended at k +94 %,
+    not converged. The level stands in after the trough: the same k from
+    both, and the same answer within 2 %, converged, k within 2 %."""
+    case = suite_case('dual_porosity_multirate_buildup_reread')
+    metric = case['request']
+    field = dict(metric, p=[round(p * 145.0377, 1) / 145.0377 for p in metric['p']])
+    answers = [answer_of(run(tmp_path, '-', request=r)) for r in (metric, field)]
+    assert answers[1]['start']['17.3'] == pytest.approx(answers[0]['start']['17.3'], rel=0.05)
+    for answer in answers:
+        assert answer['converged'], answer['reason']
+    for code, value in answers[0]['values'].items():
+        assert answers[1]['values'][code] == pytest.approx(value, rel=0.02), code
+    assert answers[0]['values']['17.3'] == pytest.approx(case['truth']['17.3'], rel=0.02)
+
+
 def long_record(samples):
     """The suite's homogeneous buildup read by a gauge at a fixed interval:
     `samples` readings over the test, interpolated on the lg of time between
