@@ -12,7 +12,8 @@
 // fails, a fit or a matched curve without a value: "converged" false and the
 // reason); 2 for a bad request or an
 // unknown model, with a message on standard error and before any fit. SIGINT or
-// SIGTERM during the fit stops it: the best point so far is answered, with
+// SIGTERM from the request's reading on stops the fit: the best point so far
+// is answered (the start when the stop comes before the fit's first step), with
 // "converged" false.
 
 #include "tavix/core/Errors.h"
@@ -91,9 +92,12 @@ int main(int argc, char** argv) {
         if (argc != 2) {
             return Fail(usage);
         }
-        tavix::tools::TMatch match(tavix::tools::ParseMatchRequest(ReadRequest(first)));
+        // The stop is watched from the start: a signal while the request is
+        // read, checked or estimated stops the fit before its first step,
+        // which then answers its start.
         tavix::TFitControl control;
         WatchStopSignals(control);
+        tavix::tools::TMatch match(tavix::tools::ParseMatchRequest(ReadRequest(first)));
         const nlohmann::ordered_json answer = match.Run(control);
         std::cout << answer.dump(1) << "\n";
         return answer.at("converged").get<bool>() ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "tavix/matching/StartEstimate.h"
 
+#include "tavix/matching/Confidence.h"
 #include "tavix/matching/Objective.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ std::vector<double> LogGrid(const TValueRange& range, double perDecade) {
 
 } // namespace
 
-std::optional<double> RestingPressure(const TFitInputs& in) {
+TRestingReadings ReadRestingReadings(const TFitInputs& in) {
+    TRestingReadings out;
     const TTestDataRecord& q = in.RateHistory;
     const int rates = std::min<int>(q.Count, static_cast<int>(q.Value.size()) - 1);
     int firstFlow = 0;
@@ -108,20 +110,69 @@ std::optional<double> RestingPressure(const TFitInputs& in) {
         firstFlow = q.Value[static_cast<std::size_t>(k)] != 0 ? k : 0;
     }
     if (firstFlow == 0 || in.PeriodNo != firstFlow - 1) {
-        return std::nullopt;
+        return out;
     }
-    double sum = 0;
-    int count = 0;
-    for (double p : in.RestingP) {
-        if (std::isfinite(p)) {
-            sum += p;
-            ++count;
+    std::vector<double> p;
+    for (double v : in.RestingP) {
+        if (std::isfinite(v)) {
+            p.push_back(v);
         }
     }
-    if (count < 3) {
+    out.Count = static_cast<int>(p.size());
+    if (p.empty()) {
+        return out;
+    }
+    double sum = 0;
+    for (double v : p) {
+        sum += v;
+    }
+    out.Mean = sum / static_cast<double>(p.size());
+    const std::size_t n = p.size();
+    if (n < 3) {
+        out.Drift = 0;
+        out.Flat = true;
+        return out;
+    }
+    // The line through the readings on their order.
+    const double xm = (static_cast<double>(n) - 1) / 2;
+    double sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sxx += (static_cast<double>(i) - xm) * (static_cast<double>(i) - xm);
+        sxy += (static_cast<double>(i) - xm) * (p[i] - out.Mean);
+    }
+    const double slope = sxy / sxx;
+    double ss = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r = p[i] - out.Mean - slope * (static_cast<double>(i) - xm);
+        ss += r * r;
+    }
+    out.Drift = slope * static_cast<double>(n - 1);
+    const double driftError =
+        std::sqrt(ss / static_cast<double>(n - 2) / sxx) * static_cast<double>(n - 1);
+    // The gauge's resolution: the smallest step between successive readings
+    // of the record.
+    double resolution = std::numeric_limits<double>::infinity();
+    const auto steps = [&resolution](const std::vector<double>& v) {
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            const double d = std::abs(v[i] - v[i - 1]);
+            if (d > 0 && std::isfinite(d)) {
+                resolution = std::min(resolution, d);
+            }
+        }
+    };
+    steps(p);
+    steps(in.HistoryP);
+    const double t = StudentQuantile(0.975, static_cast<double>(n - 2));
+    out.Flat = std::abs(out.Drift) <= 2 * resolution || std::abs(out.Drift) <= t * driftError;
+    return out;
+}
+
+std::optional<double> RestingPressure(const TFitInputs& in) {
+    const TRestingReadings rest = ReadRestingReadings(in);
+    if (rest.Count < 3 || !rest.Flat) {
         return std::nullopt;
     }
-    return sum / count;
+    return rest.Mean;
 }
 
 TRecordPoints ReadRecordPoints(const TFitInputs& in) {
@@ -263,6 +314,94 @@ TFlatStretch EarliestFlatStretch(const std::vector<double>& lx, const std::vecto
     return {best, best + 1, false};
 }
 
+// The index of the storage hump's top: the derivative's largest value.
+std::size_t HumpTop(const std::vector<double>& der) {
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < der.size(); ++i) {
+        if (std::isfinite(der[i]) && (!std::isfinite(der[peak]) || der[i] > der[peak])) {
+            peak = i;
+        }
+    }
+    return peak;
+}
+
+// Without a flat half decade, the radial level is a run after the storage
+// hump's top flat within 15 % a decade for 0.15 decade or more, that the
+// derivative never rises from by more than a quarter (a valley's bottom): the
+// highest of them, or a later one within a tenth of it. On a double-porosity
+// record the total-system level after the transition's trough, else the
+// fracture system's before it, at the same level; never the top of a rise
+// out of the trough that the record ends in, lower than either. Without such
+// a run there is no level: the flattest point after the hump's top stands in
+// (its top, the flattest point of all on a record whose storage hides the
+// early level, read a permeability seven times too low), not a valley's
+// bottom where a later point is flat, Found false.
+TFlatStretch LateFlatRun(const std::vector<double>& lx, const std::vector<double>& der,
+                         const std::vector<double>& flat, const TFlatStretch& flattest) {
+    const std::size_t m = lx.size();
+    const std::size_t peak = HumpTop(der);
+    TFlatStretch late;
+    double lateLevel = 0;
+    for (std::size_t i = peak + 1; i < m;) {
+        std::size_t j = i;
+        while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
+            ++j;
+        }
+        if (j > i && lx[j - 1] - lx[i] >= 0.15) {
+            // A run the derivative later rises from by more than a quarter
+            // is a valley's bottom.
+            const double level =
+                Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(i),
+                                           der.begin() + static_cast<std::ptrdiff_t>(j)));
+            double after = 0;
+            for (std::size_t k = j; k < m; ++k) {
+                after = std::isfinite(der[k]) ? std::max(after, der[k]) : after;
+            }
+            if (after <= 1.25 * level && (!late.Found || level > 0.9 * lateLevel)) {
+                late = {i, j, true};
+                lateLevel = std::max(level, lateLevel);
+            }
+        }
+        i = std::max(j, i + 1);
+    }
+    if (late.Found) {
+        return late;
+    }
+    if (peak + 1 >= m) {
+        return flattest;
+    }
+    // The flattest point after the derivative's least value past the hump
+    // (the late level of a double-porosity record, read where the record
+    // bends it down at its end, rather than the trough's bottom, a
+    // permeability three times too high), that the derivative does not later
+    // rise from by more than a quarter; without one, the flattest point
+    // after the hump.
+    std::size_t least = peak + 1;
+    for (std::size_t i = peak + 2; i < m; ++i) {
+        if (std::isfinite(der[i]) && (!std::isfinite(der[least]) || der[i] < der[least])) {
+            least = i;
+        }
+    }
+    std::vector<double> after(m + 1, 0.0);
+    for (std::size_t i = m; i-- > 0;) {
+        after[i] = std::isfinite(der[i]) ? std::max(after[i + 1], der[i]) : after[i + 1];
+    }
+    std::optional<std::size_t> best;
+    for (std::size_t i = least + 1; i < m; ++i) {
+        if (std::isfinite(flat[i]) && !(after[i + 1] > 1.25 * der[i]) &&
+            (!best || std::abs(flat[i]) < std::abs(flat[*best]))) {
+            best = i;
+        }
+    }
+    for (std::size_t i = peak + 1; i < m && !best; ++i) {
+        if (std::isfinite(flat[i]) && (!best || std::abs(flat[i]) < std::abs(flat[*best]))) {
+            best = i;
+        }
+    }
+    const std::size_t chosen = best ? *best : flattest.First;
+    return {chosen, chosen + 1, false};
+}
+
 // The other levels the derivative shows: each further stretch of 0.15 decade
 // or more where it is flat within 15 % a decade, at a distinct level (a fault's
 // second plateau, a late radial level after a double-porosity valley, the true
@@ -374,7 +513,11 @@ TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points) {
     for (std::size_t i = 0; i < m; ++i) {
         flat[i] = LocalSlope(lx, lx, lder, i, 0.25);
     }
-    const TFlatStretch stretch = EarliestFlatStretch(lx, der, flat);
+    TFlatStretch stretch = EarliestFlatStretch(lx, der, flat);
+    if (!stretch.Found) {
+        stretch = LateFlatRun(lx, der, flat, stretch);
+    }
+    out.Flat = stretch.Found;
     out.First = stretch.First;
     out.Last = stretch.Last;
     out.Level =
@@ -1088,8 +1231,13 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         });
     };
     if (asked({TStartKind::Permeability})) {
-        out.Notes.push_back("k " + Text(record.K) + " um2 from the derivative's radial level " +
-                            Text(levels.Level) + " MPa");
+        out.Notes.push_back(
+            levels.Flat ? "k " + Text(record.K) + " um2 from the derivative's radial level " +
+                              Text(levels.Level) + " MPa"
+                        : "k " + Text(record.K) +
+                              " um2: the derivative shows no flat radial level; its flattest "
+                              "point after the storage hump and the trough, " +
+                              Text(levels.Level) + " MPa, stands in, the other levels tried");
     }
     if (asked({TStartKind::EarlyStorage})) {
         out.Notes.push_back("CaD " + Text(record.EarlyStorageD) + " from the early unit slope, " +
@@ -1105,6 +1253,12 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         out.Notes.push_back("rD " + Text(std::exp(-record.S)) +
                             " from the apparent skin at the observation well, " + Text(record.S) +
                             " (rD = e^-S)");
+    }
+    if (const TRestingReadings rest = ReadRestingReadings(in); rest.Count >= 3 && !rest.Flat) {
+        out.RestingDrift = rest.Drift;
+        out.Notes.push_back("pi fitted: the " + std::to_string(rest.Count) +
+                            " readings before the rate changed drift by " + Text(rest.Drift) +
+                            " MPa, more than the gauge's noise; they are no static pressure");
     }
     if (points.InitialPressureAtRest) {
         out.HoldInitialPressure = true;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace tavix;
 
@@ -38,14 +39,17 @@ TRecordPoints PointsOfDerivative(F derivative, double lastLg) {
 } // namespace
 
 // A double-porosity record's derivative as a noisy gauge gives it: the storage
-// hump, a broad valley whose bottom is the flattest point, the radial level
-// 0.066 MPa reached late and bent down by the end of the test, so that no
-// stretch is flat for half a decade nor the late level for 0.15 decade. The
-// flattest point (the valley's bottom, a permeability 3.2 times too high) is
-// the level, and the late level is offered beside it for the sweeps' misfit to
-// choose: without it the estimate started the fit in the valley's basin (the
-// suite's double-porosity buildup read with another seed: k +88 %, S +217 %).
-TEST(StartEstimate, WithoutAFlatHalfDecadeTheLateFlatRunIsOfferedBesideTheFlattestPoint) {
+// hump, a broad valley, the radial level 0.066 MPa reached late and bent down
+// by the end of the test, so that no stretch is flat for half a decade nor the
+// late level for 0.15 decade. There is no flat level: the flattest point after
+// the valley's least value stands in, the late level (13 % low where the end
+// bends it), and the valley's bottom, which the derivative rises from, is
+// offered beside it for the sweeps' misfit to choose. The valley's bottom read
+// as the level gave a permeability 3.2 times too high, the start of fits that
+// ended in the valley's basin (the suite's double-porosity buildup read with
+// another seed: k +88 %, S +217 %; and on a field gauge's 0.1 psi, k 3.5 times
+// too high where the metric record's sweeps had found their way back).
+TEST(StartEstimate, WithoutAFlatRunTheLateLevelStandsInAndTheValleysBottomIsOffered) {
     const auto derivative = [](double u) {
         const double valley = 1 - 0.7 * std::exp(-std::pow((u - 0.08) / 0.7, 2));
         const double hump = 0.45 * std::exp(-std::pow((u + 1.6) / 0.3, 2));
@@ -53,17 +57,106 @@ TEST(StartEstimate, WithoutAFlatHalfDecadeTheLateFlatRunIsOfferedBesideTheFlatte
         return 0.066 * valley + hump - end;
     };
     const TDerivativeLevels levels = FindDerivativeLevels(PointsOfDerivative(derivative, 1.45));
-    EXPECT_EQ(levels.Last, levels.First + 1) << "no flat stretch: the flattest point";
-    EXPECT_NEAR(levels.Level, 0.0205, 0.001) << "the valley's bottom";
-    bool late = false;
+    EXPECT_FALSE(levels.Flat);
+    EXPECT_EQ(levels.Last, levels.First + 1) << "no flat stretch: one point";
+    EXPECT_NEAR(levels.Level / 0.066, 1, 0.15) << "the late level";
+    bool bottom = false;
     for (double other : levels.Others) {
-        late = late || std::abs(other / 0.066 - 1) < 0.15;
+        bottom = bottom || std::abs(other / 0.0205 - 1) < 0.1;
     }
-    EXPECT_TRUE(late) << "the late radial level is among the levels to try";
+    EXPECT_TRUE(bottom) << "the valley's bottom is among the levels to try";
     // A storage hump's top is no level: none at the hump's 0.48 MPa.
     for (double other : levels.Others) {
         EXPECT_LT(other, 0.2);
     }
+}
+
+// The level is read only where the derivative is flat. A double-porosity
+// buildup whose skin and storage make a tall hump (0.72 MPa against a radial
+// level of 0.1, a noisy gauge's reading of it tilted 23 % a decade): with no
+// flat half decade the flattest point was the level, on the suite's three-rate
+// buildup the hump's top, a permeability seven times too low. The table: the
+// fracture system's level flat for 0.3 decade before the trough, the total
+// system's after it (the late one where both show), the record bent down at
+// its end (the top of a rise out of the trough is no level), and a record with
+// neither, which says it has no level and offers its flattest point after the
+// hump (the trough's bottom, which the derivative rises from, is no level).
+TEST(StartEstimate, TheLevelIsTheLatestFlatRunAfterTheHumpNeverItsTop) {
+    const struct {
+        const char* Case;
+        double FractureWidth, TotalWidth; // decades the levels stay flat
+        bool Flat;
+        double Middle; // lg t of the level read
+        double End;    // lg t of the last point
+    } rows[] = {
+        {"the fracture system's level", 0.3, 0.0, true, -0.65, 1.75},
+        {"the total system's level", 0.0, 0.35, true, 1.425, 1.75},
+        {"both: the late one", 0.3, 0.35, true, 1.425, 1.75},
+        {"neither: the record ends on the rise", 0.0, 0.0, false, 0, 1.2},
+    };
+    const auto tilt = [](double u) { return std::pow(10.0, -0.09 * (u - 0.4)); };
+    for (const auto& row : rows) {
+        const auto derivative = [&](double u) {
+            const double hump = 0.6 * std::exp(-std::pow((u + 1.9) / 0.45, 2));
+            const double fractureEnd = -0.8 + row.FractureWidth;
+            const double totalStart = 1.6 - row.TotalWidth;
+            double trough = 0;
+            if (u > fractureEnd && u < totalStart) {
+                const double x = (u - fractureEnd) / (totalStart - fractureEnd);
+                trough = 0.75 * std::pow(std::sin(3.141592653589793 * x), 2);
+            }
+            const double end = u > 1.6 ? 0.5 * (u - 1.6) : 0.0;
+            return 0.1 * tilt(u) * (1 - trough) * (1 - end) + hump;
+        };
+        const TDerivativeLevels levels =
+            FindDerivativeLevels(PointsOfDerivative(derivative, row.End));
+        EXPECT_EQ(levels.Flat, row.Flat) << row.Case;
+        EXPECT_LT(levels.Level, 0.2) << row.Case << ": never the hump's top";
+        if (row.Flat) {
+            EXPECT_NEAR(levels.Level / (0.1 * tilt(row.Middle)), 1, 0.1) << row.Case;
+        }
+    }
+}
+
+// Readings before the rate are a static pressure only when they are flat
+// within the gauge's noise: four readings rising 0.4 kPa on a 0.1 kPa gauge
+// had pi held at their mean, 9.9 kPa above the reservoir's. Held: readings
+// that are equal, or scattered by the gauge's noise without a trend (their
+// drift no more than twice the smallest step); fitted: the steady rise, and
+// two readings, too few to tell.
+TEST(StartEstimate, PiIsHeldOnlyAtReadingsFlatWithinTheGaugesNoise) {
+    const struct {
+        const char* Case;
+        std::vector<double> Readings; // kPa above 30 MPa
+        bool Held;
+        double Drift; // kPa, the line's from first to last
+    } rows[] = {
+        {"equal", {0, 0, 0, 0}, true, 0},
+        {"the gauge's scatter", {0.3, -0.4, 0.4, -0.2}, true, -0.21},
+        {"rising 0.4 kPa", {9.7, 9.8, 10.0, 10.1}, false, 0.42},
+        {"two", {0, 0}, false, 0},
+    };
+    for (const auto& row : rows) {
+        TFitInputs in;
+        in.RateHistory = {2, {0, 0, 72}, {0, 0, 40}};
+        in.PeriodNo = 1;
+        for (double kPa : row.Readings) {
+            in.RestingP.push_back(30 + kPa / 1000);
+        }
+        const TRestingReadings rest = ReadRestingReadings(in);
+        EXPECT_EQ(rest.Count, static_cast<int>(row.Readings.size())) << row.Case;
+        EXPECT_EQ(RestingPressure(in).has_value(), row.Held) << row.Case;
+        EXPECT_NEAR(rest.Drift * 1000, row.Drift, 1e-6) << row.Case;
+        if (row.Held) {
+            EXPECT_NEAR(*RestingPressure(in), rest.Mean, 1e-12) << row.Case;
+        }
+    }
+    // Not the period analysed: nothing is read.
+    TFitInputs later;
+    later.RateHistory = {3, {0, 0, 72, 120}, {0, 0, 40, 0}};
+    later.PeriodNo = 2;
+    later.RestingP = {30, 30, 30};
+    EXPECT_EQ(ReadRestingReadings(later).Count, 0);
 }
 
 // Every value a reservoir holds positive is searched on its logarithm, from

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace tavix::tools {
@@ -132,6 +133,7 @@ TMatch::TMatch(const TMatchRequest& request)
     PiIndex_ = piParam != nullptr ? params.IndexOfCode(piParam->Code) : -1;
 
     CheckNamedCodes();
+    ThinLongRecord();
     const std::size_t points = ReadAnalysedPeriod();
     HoldRestingPressure();
     const int fitted = SetFitList(EstimateMissingStarts());
@@ -174,6 +176,66 @@ void TMatch::CheckNamedCodes() const {
             checkCode(name, "candidates");
         }
     }
+}
+
+std::vector<std::size_t> ThinnedSamples(const std::vector<double>& t,
+                                        const std::vector<double>& changes) {
+    std::vector<std::size_t> kept;
+    if (t.size() <= MaxFitSamples || changes.empty()) {
+        kept.resize(t.size());
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            kept[i] = i;
+        }
+        return kept;
+    }
+    // The readings before the rates: evenly, the last one kept.
+    const auto firstFlowing =
+        static_cast<std::size_t>(std::upper_bound(t.begin(), t.end(), changes.front()) - t.begin());
+    if (firstFlowing > 0) {
+        const std::size_t step = (firstFlowing + ThinnedAtRest - 1) / ThinnedAtRest;
+        for (std::size_t i = (firstFlowing - 1) % step; i < firstFlowing; i += step) {
+            kept.push_back(i);
+        }
+    }
+    // Each period's samples on the lg of the time since its rate change.
+    double lastBin = std::numeric_limits<double>::quiet_NaN();
+    std::size_t period = 0;
+    for (std::size_t i = firstFlowing; i < t.size(); ++i) {
+        while (period + 1 < changes.size() && t[i] > changes[period + 1]) {
+            ++period;
+            lastBin = std::numeric_limits<double>::quiet_NaN();
+        }
+        const bool last =
+            i + 1 == t.size() || (period + 1 < changes.size() && t[i + 1] > changes[period + 1]);
+        const double bin = std::floor(ThinnedPerDecade * std::log10(t[i] - changes[period]));
+        if (last || !(bin == lastBin)) {
+            kept.push_back(i);
+            lastBin = bin;
+        }
+    }
+    return kept;
+}
+
+void TMatch::ThinLongRecord() {
+    if (Request_.T.size() <= MaxFitSamples) {
+        return;
+    }
+    std::vector<double> changes{Request_.RateStart};
+    for (const TRatePeriod& period : Request_.RatePeriods) {
+        changes.push_back(period.End);
+    }
+    changes.pop_back();
+    const std::vector<std::size_t> kept = ThinnedSamples(Request_.T, changes);
+    ThinnedFrom_ = Request_.T.size();
+    std::vector<double> t, p;
+    t.reserve(kept.size());
+    p.reserve(kept.size());
+    for (std::size_t i : kept) {
+        t.push_back(Request_.T[i]);
+        p.push_back(Request_.P[i]);
+    }
+    Request_.T = std::move(t);
+    Request_.P = std::move(p);
 }
 
 std::size_t TMatch::ReadAnalysedPeriod() {
@@ -281,6 +343,11 @@ void TMatch::HoldRestingPressure() {
     if (Request_.InitialPressure || Request_.FitInitialPressure) {
         return;
     }
+    if (const TRestingReadings rest = ReadRestingReadings(Inputs_); rest.Count >= 3 && !rest.Flat) {
+        StartNotes_.push_back("pi fitted: the " + std::to_string(rest.Count) +
+                              " readings before the rate changed drift by " + Text(rest.Drift) +
+                              " MPa, more than the gauge's noise; they are no static pressure");
+    }
     if (const std::optional<double> rest = RestingPressure(Inputs_)) {
         Request_.InitialPressure = *rest;
         Inputs_.InitialPressure = *rest;
@@ -333,7 +400,14 @@ TMatch::TEstimate TMatch::EstimateMissingStarts() {
                    " and the record gives no estimate: " + proposed.Reason);
         }
         estimate = {proposed.Values, proposed.Lower, proposed.Upper};
-        StartNotes_ = proposed.Notes;
+        // The notes on pi already made (held, or fitted and why) come first;
+        // the estimate's own on it would say the same again.
+        const bool piNoted = !StartNotes_.empty();
+        for (const std::string& note : proposed.Notes) {
+            if (!(piNoted && note.starts_with("pi "))) {
+                StartNotes_.push_back(note);
+            }
+        }
         Candidates_.emplace();
         for (const TStartCandidate& c : proposed.Candidates) {
             Candidates_->push_back(c.Values);
@@ -470,7 +544,8 @@ json TMatch::Run(TFitControl& control) {
                    {"points",
                     {{"used", r.UsedPoints},
                      {"skipped", r.SkippedPoints},
-                     {"before_rates", Inputs_.SamplesBeforeRates}}},
+                     {"before_rates", Inputs_.SamplesBeforeRates},
+                     {"thinned_from", ThinnedFrom_ > 0 ? json(ThinnedFrom_) : json(nullptr)}}},
                    {"values", nullptr},
                    {"intervals", nullptr},
                    {"pi", nullptr},

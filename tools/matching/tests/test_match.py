@@ -336,10 +336,19 @@ def describe(tmp_path, *models):
     return [json.loads(line, parse_constant=no_constant) for line in result.stdout.splitlines()]
 
 
+# The storativity ratios and the interporosity (cross-flow, transfer)
+# coefficients by their symbols: their symbol file's bounds are physical, never
+# a linear [0, 1] that makes lambda 1e-8 unreachable from a given start.
+STORATIVITY = {'ω', 'ω3'}
+INTERPOROSITY = {'λ', 'λ1', 'λ2'}
+INTERPOROSITY_WORDS = ('interporosity', 'cross-flow', 'inter-system', 'interlayer', 'transfer')
+
+
 def test_every_built_row_describes_its_fit_list(tmp_path):
     """Each built model of every family, in one call: its fit codes are its
     row's, then the initial pressure, each with a name, a unit where it has one
-    and the symbol file's bounds; one member per family is printed."""
+    and the symbol file's bounds (omega from 1e-4 to 1, lambda from 1e-10 to
+    1e-2, the ranges the estimate proposes); one member per family is printed."""
     rows = built_rows()
     descriptions = describe(tmp_path, *[r['code'] for r in rows])
     assert len(descriptions) == len(rows)
@@ -355,6 +364,11 @@ def test_every_built_row_describes_its_fit_list(tmp_path):
         for item in d['fit']:
             assert item['name'], (row['code'], item)
             assert item['lower'] < item['upper'], (row['code'], item)
+            if item['symbol'] in STORATIVITY and 'torativity' in item['name']:
+                assert (item['lower'], item['upper']) == (1e-4, 1.0), (row['code'], item)
+            if item['symbol'] in INTERPOROSITY and any(
+                    word in item['name'].lower() for word in INTERPOROSITY_WORDS):
+                assert (item['lower'], item['upper']) == (1e-10, 1e-2), (row['code'], item)
         families.setdefault(row['family'], d)
     for family, d in families.items():
         print(family, json.dumps(d, ensure_ascii=False))
@@ -635,6 +649,90 @@ def test_samples_before_the_rates_are_counted_and_a_history_may_start_before_the
         assert moved['values'][code] == pytest.approx(value, rel=1e-4), code
     refused = run(tmp_path, '-', request=dict(base, rate_start=48.0))
     assert refused.returncode == 2 and 'rate_start' in refused.stderr
+
+
+def test_readings_before_the_rate_that_drift_are_no_static_pressure(tmp_path):
+    """The drawdown's record with four readings before the rate rising 0.4 kPa
+    about 9.9 kPa above pi (the gauge still settling): they were held as pi,
+    9.9 kPa high, and the fit said converged at k +1.7 %, C +6.1 %. Readings
+    that drift beyond the gauge's noise are no static pressure: pi is fitted,
+    the answer says why, and the fit is the record's without them."""
+    case = suite_case('homogeneous_drawdown')
+    base = case['request']
+    pi = case['truth']['pi']
+    rising = [pi + 0.0097, pi + 0.0098, pi + 0.0100, pi + 0.0101]
+    drifting = dict(base, t=[-0.4, -0.3, -0.2, -0.1] + base['t'], p=rising + base['p'])
+    answer = answer_of(run(tmp_path, '-', request=drifting))
+    assert answer['converged'], answer['reason']
+    assert answer['points']['before_rates'] == 4
+    notes = answer['start_notes']
+    assert any(note.startswith('pi fitted') and 'drift' in note for note in notes), notes
+    assert not any('held' in note for note in notes), notes
+    assert answer['pi'] == pytest.approx(pi, abs=2e-3)
+    plain = answer_of(run(tmp_path, '-', request=base))
+    for code, value in plain['values'].items():
+        assert answer['values'][code] == pytest.approx(value, rel=1e-4), code
+
+
+def test_a_field_gauges_resolution_gives_the_same_estimate(tmp_path):
+    """The suite's double-porosity buildup after a drawdown history (read
+    again), its pressures as a field gauge gives them, to 0.1 psi (0.69 kPa):
+    the derivative shows no flat level in either, and the estimate read the
+    trough's bottom as the level, k 3.5 times too high in psi where the
+    metric record's sweeps found their way back, and the fit ended at k +94 %,
+    not converged. The level stands in after the trough: the same k from
+    both, and the same answer within 2 %, converged, k within 2 %."""
+    case = suite_case('dual_porosity_multirate_buildup_reread')
+    metric = case['request']
+    field = dict(metric, p=[round(p * 145.0377, 1) / 145.0377 for p in metric['p']])
+    answers = [answer_of(run(tmp_path, '-', request=r)) for r in (metric, field)]
+    assert answers[1]['start']['17.3'] == pytest.approx(answers[0]['start']['17.3'], rel=0.05)
+    for answer in answers:
+        assert answer['converged'], answer['reason']
+    for code, value in answers[0]['values'].items():
+        assert answers[1]['values'][code] == pytest.approx(value, rel=0.02), code
+    assert answers[0]['values']['17.3'] == pytest.approx(case['truth']['17.3'], rel=0.02)
+
+
+def long_record(samples):
+    """The suite's homogeneous buildup read by a gauge at a fixed interval:
+    `samples` readings over the test, interpolated on the lg of time between
+    the record's own and rounded to 0.1 kPa, written to a file."""
+    case = suite_case('homogeneous_buildup')
+    base = case['request']
+    t = numpy.linspace(base['t'][0], base['t'][-1], samples)
+    p = numpy.round(numpy.interp(numpy.log(t), numpy.log(base['t']), base['p']), 4)
+    return case, dict(base, t=t.tolist(), p=p.tolist())
+
+
+def test_a_record_too_long_for_the_fit_is_thinned_and_a_stop_answers_at_once(tmp_path):
+    """Two million readings: the request gave no answer in 600 s (the
+    estimate's derivative reads every pair of nearby samples) and a stop
+    printed nothing, the signal arriving before the fit watched it. The
+    record is thinned to 100 a decade of each period's time (the answer says
+    from how many) and fitted in seconds, within 2 % of the record's own
+    answer (the record within the limit, fitted as it is); a SIGINT while the
+    request is still read answers its start, stopped."""
+    case, request = long_record(2_000_000)
+    path = tmp_path / 'long.json'
+    path.write_text(json.dumps(request))
+    answer = answer_of(run(tmp_path, str(path)))
+    assert answer['converged'], answer['reason']
+    assert answer['points']['thinned_from'] == 2_000_000
+    assert answer['points']['used'] <= 20000
+    whole = answer_of(run(tmp_path, '-', request=case['request']))
+    assert whole['points']['thinned_from'] is None
+    for code, value in whole['values'].items():
+        assert abs(answer['values'][code] / value - 1) <= 0.02, (code, answer['values'])
+    process = subprocess.Popen([str(BINARY), str(path)], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=env(tmp_path))
+    time.sleep(0.3)
+    process.send_signal(signal.SIGINT)
+    out, err = process.communicate(timeout=120 * TIME_FACTOR)
+    assert process.returncode == 1, err
+    stopped = json.loads(out, parse_constant=no_constant)
+    assert stopped['converged'] is False and stopped['end'] == 'stopped on request'
+    assert all(math.isfinite(v) for v in stopped['values'].values())
 
 
 def interference_request(**changes):

@@ -484,6 +484,10 @@ void TAutoMatchFrm::ShowObjectiveItems() {
             }
             text += clamped[i];
         }
+        if (Presenter_->RestingReadingsDrift()) {
+            text += '\n';
+            text += Text("message7220");
+        }
         LblStart_->setText(ToQString(text));
     }
 }

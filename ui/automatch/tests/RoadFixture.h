@@ -44,11 +44,13 @@ private:
 };
 
 struct TRoadFixture {
-    explicit TRoadFixture(TDemoDocumentSpec spec = {.State = TDemoState::ModelChosen}) {
+    // The document written in the unit system `unit` ("StandUnit", "FieldUnit").
+    explicit TRoadFixture(TDemoDocumentSpec spec = {.State = TDemoState::ModelChosen},
+                          const std::string& unit = "StandUnit") {
         Dm = std::make_unique<TdmMain>(
             test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
         Session.CurrentState.CurrentLanguageName = "english";
-        Session.CurrentState.CurrentUnitName = "StandUnit";
+        Session.CurrentState.CurrentUnitName = unit;
         Session.ModelFactory = [this](const std::string& code, const TModelCreation& c) {
             return Factory.CreateModel(code, c);
         };

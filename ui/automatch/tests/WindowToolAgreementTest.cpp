@@ -77,11 +77,11 @@ std::vector<fs::path> CaseFiles() {
 // A case's document with its model chosen (its own defaults) and the matching
 // window opened on it as the main window opens it.
 struct TCaseWindow {
-    explicit TCaseWindow(const json& request) : Road(test::SuiteDocumentSpec(request)) {
+    explicit TCaseWindow(const json& request, const std::string& unit = "StandUnit")
+        : Road(test::SuiteDocumentSpec(request), unit) {
         Road.Session.CurrentModel = Road.Factory.CreateModel(
-            request["model"].get<std::string>(), {.Document = Road.Session.DataManager(),
-                                                  .Language = "english",
-                                                  .UnitSystem = "StandUnit"});
+            request["model"].get<std::string>(),
+            {.Document = Road.Session.DataManager(), .Language = "english", .UnitSystem = unit});
         EXPECT_NE(Road.Session.CurrentModel, nullptr);
         if (Road.Session.CurrentModel) {
             Form = Road.Open();
@@ -312,6 +312,38 @@ TEST(WindowToolAgreement, TheWindowAsItOpensRecoversTheDoublePorosityRecords) {
         SCOPED_TRACE(name);
         RecoveredAsTheWindowOpens(fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite" /
                                   (std::string(name) + ".json"));
+    }
+}
+
+// The estimate reads the record in the program's own units whatever units it
+// is shown in: the same record's proposed k (the table's start cell, read back
+// in the units it is shown in) is the same in the metric and the field unit
+// systems, and near the generating k (a homogeneous buildup and the
+// double-porosity buildup after three rates). In field units the estimate's
+// k was 0.77 mD for an 11.6 mD record.
+TEST(WindowToolAgreement, TheEstimatesPermeabilityIsTheSameInEveryUnitSystem) {
+    for (const char* name : {"homogeneous_buildup", "dual_porosity_three_rate_buildup"}) {
+        SCOPED_TRACE(name);
+        const json c =
+            json::parse(std::ifstream(fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite" /
+                                      (std::string(name) + ".json")));
+        const double truth = c["truth"]["17.3"].get<double>();
+        std::vector<double> k;
+        for (const char* unit : {"StandUnit", "FieldUnit"}) {
+            SCOPED_TRACE(unit);
+            TCaseWindow window(c["request"], unit);
+            ASSERT_NE(window.Form, nullptr);
+            const TParamItems& params = window.Road.Session.CurrentModel->Params;
+            for (const TParamTableRow& row : window.Form->Presenter().Table().Rows) {
+                const TParam& p = params[row.ParamIndex];
+                if (p.Code == "17.3") {
+                    k.push_back(p.FromDisplay(CellNumber(row.Initial)));
+                }
+            }
+        }
+        ASSERT_EQ(k.size(), 2U);
+        EXPECT_NEAR(k[1] / k[0], 1, 0.01) << "metric " << k[0] << ", field " << k[1] << " um2";
+        EXPECT_NEAR(k[0] / truth, 1, 0.3) << k[0];
     }
 }
 

@@ -914,6 +914,7 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
     }
     StartsEstimated_ = true;
     ClampedNames_.clear();
+    RestingDrift_ = std::isfinite(proposal.RestingDrift);
     for (std::size_t r = 0; r < Table_.Rows.size(); ++r) {
         TParamTableRow& row = Table_.Rows[r];
         const auto i = static_cast<std::size_t>(row.ParamIndex);

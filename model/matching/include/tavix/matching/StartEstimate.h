@@ -119,6 +119,9 @@ struct TStartProposal {
     // analysed: pi is proposed from them and is held by default (the user may
     // free it).
     bool HoldInitialPressure = false;
+    // Three or more readings before the rate that drift (MPa, NaN when none
+    // drift): pi is not held at them but fitted, and the window says why.
+    double RestingDrift = std::numeric_limits<double>::quiet_NaN();
     // The proposal's values first, then the best distinct points the sweeps
     // met, lowest first, each in another basin than those before it.
     std::vector<TStartCandidate> Candidates;
@@ -149,10 +152,26 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
 bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
                                 const TDiagnosticStart& lines);
 
-// The mean of the readings of a record at rest before its first flowing
-// period (TFitInputs::RestingP), when that period is the one analysed and at
-// least three such readings exist; nothing otherwise. The initial pressure a
-// fit then holds unless told to fit it.
+// The readings of a record before its first flowing period
+// (TFitInputs::RestingP), when that period is the one analysed (none
+// otherwise): their mean, and whether they are flat within the gauge's noise.
+// The drift is the change along the least-squares line through them in the
+// order read (MPa, last against first); it is within the noise when it is no
+// more than two of the gauge's resolution (the record's smallest step between
+// two readings) or not significant against their scatter about the line
+// (Student's t at 95 %, two-sided). Readings that drift are no static
+// pressure: the pressure was still moving before the rate changed.
+struct TRestingReadings {
+    int Count = 0;
+    double Mean = std::numeric_limits<double>::quiet_NaN();
+    double Drift = std::numeric_limits<double>::quiet_NaN();
+    bool Flat = false;
+};
+TRestingReadings ReadRestingReadings(const TFitInputs& inputs);
+
+// The mean of the resting readings (ReadRestingReadings) when at least three
+// exist and they are flat within the gauge's noise; nothing otherwise. The
+// initial pressure a fit then holds unless told to fit it.
 std::optional<double> RestingPressure(const TFitInputs& inputs);
 
 // The steps of the estimate, each on its own.
@@ -184,6 +203,9 @@ struct TDerivativeLevels {
     std::vector<double> Derivative;
     std::size_t First = 0, Last = 0;
     double Level = std::numeric_limits<double>::quiet_NaN();
+    // The level is a flat stretch of the derivative; false when it shows none
+    // and its flattest point after the storage hump stands in.
+    bool Flat = false;
     std::vector<double> Others;
 };
 TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points);

@@ -94,6 +94,23 @@ TMatchRequest ParseMatchRequest(std::string_view text);
 // model's start value, in the standard unit system.
 nlohmann::ordered_json DescribeModel(std::string_view model);
 
+// A record of more samples than this is thinned before the fit: each flow
+// period's samples kept at most ThinnedPerDecade a decade of the time since its
+// rate change (its first and last sample always), the readings before the
+// rates at most ThinnedAtRest, evenly; the answer says from how many
+// ("points": "thinned_from"). A longer record gave no answer in 600 s: the
+// estimate reads the derivative over every pair of nearby samples and the fit
+// evaluates the model at each one.
+inline constexpr std::size_t MaxFitSamples = 20000;
+inline constexpr int ThinnedPerDecade = 100;
+inline constexpr std::size_t ThinnedAtRest = 100;
+
+// The indexes of the samples t (increasing) that a record of more than
+// MaxFitSamples keeps, on the rates that change at `changes` (increasing, the
+// first the rates' start): every index for a shorter record.
+std::vector<std::size_t> ThinnedSamples(const std::vector<double>& t,
+                                        const std::vector<double>& changes);
+
 // A request checked against its model, ready to run.
 class TMatch {
 public:
@@ -121,6 +138,7 @@ private:
     // estimates of the starts not given; the fit list's starts, bounds and
     // selection (returns the codes fitted).
     void CheckNamedCodes() const;
+    void ThinLongRecord();
     std::size_t ReadAnalysedPeriod();
     // A record at rest before its first flowing period, that period analysed:
     // pi held at the readings' mean, as the matching window holds it (unless
@@ -137,8 +155,9 @@ private:
     std::map<std::string, double> StartValues_;               // shown units
     std::map<std::string, std::pair<double, double>> Bounds_; // the fit's, shown units
     std::vector<std::string> StartNotes_;
-    double StartSeconds_ = 0;   // the record's estimate's time
-    long StartEvaluations_ = 0; // and its evaluations
+    std::size_t ThinnedFrom_ = 0; // the record's samples before thinning (0: not thinned)
+    double StartSeconds_ = 0;     // the record's estimate's time
+    long StartEvaluations_ = 0;   // and its evaluations
     // The local fit's further starts (per fit-list index, internal units);
     // none: the engine makes the record's estimate itself.
     std::optional<std::vector<std::vector<double>>> Candidates_;

@@ -283,6 +283,9 @@ public:
     // The rows (name and symbol) whose estimate lay outside its bounds and was
     // moved into them by the last proposal.
     const std::vector<std::string>& ClampedNames() const { return ClampedNames_; }
+    // The last estimate found readings before the rate that drift: pi is
+    // fitted, not held at them.
+    bool RestingReadingsDrift() const { return RestingDrift_; }
     // Start values estimated from the record (ProposeStartValues) for the
     // objective chosen (its form for the first engine ticked, with the
     // pressure history's derivative weight), the sweeps inside the bounds the
@@ -379,6 +382,7 @@ private:
     std::optional<TLastFit> LastFit_;
     std::vector<std::string> StartNotes_;
     std::vector<std::string> ClampedNames_;
+    bool RestingDrift_ = false;
     std::vector<TEngineEnd> EngineEnds_;
     int KeptEngine_ = -1;
     std::optional<TFitResult> LastResult_;
