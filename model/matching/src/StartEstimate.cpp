@@ -580,7 +580,11 @@ TStartKind StartKindOf(const TFitParam& p) {
     if (p.Symbol == "pi") {
         return TStartKind::InitialPressure;
     }
-    if (SymbolIs(p, {"K", "k"})) {
+    // The permeability the record's radial level reads: the reservoir's, the
+    // inner zone's of a radial composite, the first layer's of two with
+    // cross-flow, the horizontal one of an anisotropic layer.
+    if (SymbolIs(p, {"K", "k"}) || (CodeIs(p, {"50.1"}) && SymbolIs(p, {"k1"})) ||
+        (CodeIs(p, {"60.15"}) && SymbolIs(p, {"kh"}))) {
         return TStartKind::Permeability;
     }
     if (SymbolIs(p, {"C"})) {
@@ -613,9 +617,11 @@ TStartKind StartKindOf(const TFitParam& p) {
     if (CodeIs(p, {"9.3"}) && SymbolIs(p, {"rD"})) {
         return TStartKind::DimensionlessDistance;
     }
-    // The boundary distances, the outer radius and the fracture half-length (m).
+    // The boundary distances, the outer radius, the fracture half-length and
+    // the radius of a composite's inner zone (m).
     if (CodeIs(p, {"10.1", "11.1", "12.1", "12.2", "13.1", "13.2", "13.3", "14.1", "14.2", "14.3",
-                   "15.1", "15.2", "15.3", "15.4", "26.3"})) {
+                   "15.1", "15.2", "15.3", "15.4", "26.3"}) ||
+        (CodeIs(p, {"18.4"}) && SymbolIs(p, {"R", "L"}))) {
         return TStartKind::Distance;
     }
     return TStartKind::Other;
@@ -649,9 +655,15 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
         }
         break;
     case TStartKind::Other:
-        // Searched over its own positive bounds (nine decades below the upper
-        // one when the lower is 0).
-        if (own.Upper > 0 && own.Lower >= 0) {
+        // A composite's mobility and diffusivity ratios, outer zone over
+        // inner, bounded by the file only at 1e10: three decades either side
+        // of a homogeneous reservoir's 1 (nine decades below 1e10 would leave
+        // every ratio below 10 unreachable). Any other value is searched over
+        // its own positive bounds (nine decades below the upper one when the
+        // lower is 0).
+        if (CodeIs(p, {"50.9", "25.6"}) && SymbolIs(p, {"M", "η"})) {
+            r = {1e-3, 1e3};
+        } else if (own.Upper > 0 && own.Lower >= 0) {
             r = {own.Lower > 0 ? own.Lower : own.Upper * 1e-9, own.Upper};
         }
         break;

@@ -198,3 +198,37 @@ TEST(SearchScale, PositiveValuesAreSearchedOnTheirLogarithmFromAPhysicalFloor) {
         }
     }
 }
+
+// The values of the families beyond the homogeneous reservoir's: the
+// permeability the radial level reads is a composite's inner zone's (50.1 k1),
+// the first layer's of two (50.1 k1) and an anisotropic layer's horizontal one
+// (60.15 kh), each started from the level a factor of 1000 either side; a
+// composite's inner radius is a distance; its mobility and diffusivity ratios,
+// bounded by the file only at 1e10, are searched three decades either side of
+// 1 (nine decades below 1e10 left every ratio below 10 out of reach, and a
+// composite buildup with M 0.3, eta 0.5 ended at k -62 %, eta x17).
+TEST(StartEstimate, TheFamiliesValuesTakeTheirKindAndPhysicalRange) {
+    TRecordEstimates record;
+    record.WellRadius = 0.1;
+    record.InvestigationRadius = 500;
+    const struct {
+        const char *Code, *Symbol;
+        double Max;
+        TStartKind Kind;
+        double Lower, Upper;
+    } rows[] = {
+        {"50.1", "k1", 100, TStartKind::Permeability, 0.05e-3, 50},
+        {"60.15", "kh", 100, TStartKind::Permeability, 0.05e-3, 50},
+        {"50.2", "k2", 100, TStartKind::Other, 1e-7, 100},
+        {"18.4", "R", 100000, TStartKind::Distance, 0.1, 5000},
+        {"50.9", "M", 1e10, TStartKind::Other, 1e-3, 1e3},
+        {"25.6", "η", 1e10, TStartKind::Other, 1e-3, 1e3},
+    };
+    for (const auto& row : rows) {
+        const TFitParam p{row.Code, row.Symbol, 1.0, 1.0, 0.0, row.Max, true};
+        EXPECT_EQ(StartKindOf(p), row.Kind) << row.Code;
+        const TValueRange r = PhysicalRange(p, record, 0.05);
+        EXPECT_DOUBLE_EQ(r.Lower, row.Lower) << row.Code;
+        EXPECT_DOUBLE_EQ(r.Upper, row.Upper) << row.Code;
+    }
+}

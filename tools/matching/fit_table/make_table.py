@@ -5,12 +5,17 @@ from anywhere with Debian's /usr/bin/python3 (all members, or those named):
 
     tools/matching/fit_table/make_table.py [NAME ...]
 
-Each record comes from the independent gauge generator tools/oracles/gauges.py,
-never from the program's models, on the physics of the member it is fitted
-with (the skin in the effective-radius form the program's members take),
-and is read by a sound gauge: a fixed part of the noise (0.5 kPa) and a part
+Each record comes from the independent gauge generators tools/oracles/gauges.py
+and, for the families it lacks (the channel, double permeability, the radial
+composite, the horizontal well, partial penetration), family_gauges.py, never
+from the program's models, on the physics of the member it is fitted with
+(the skin in the effective-radius form the program's members take), and is
+read by a sound gauge: a fixed part of the noise (0.5 kPa) and a part
 proportional to the pressure change since the period's start (0.05 %),
-seeded, the readings rounded to 0.1 kPa. Each period is sampled log-spaced,
+seeded, the readings rounded to 0.1 kPa. A member with "aside" (why) goes to
+aside/, not to the table: the fit cannot meet it yet (the horizontal and the
+partially penetrating wells, whose members take hours a fit; a composite
+drawdown whose estimate misses the basin). Each period is sampled log-spaced,
 24 points a decade, from 0.002 h after its rate change to just before the
 next, the last one to its end.
 """
@@ -25,12 +30,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "suite"))
 
-from oracles import gauges  # noqa: E402
+from oracles import family_gauges, gauges  # noqa: E402
 # The well, the gauge's resolution and the sampling of the matching suite's
 # records: the table's records are made the same way.
 from make_suite import RESOLUTION, WELL, sample_times  # noqa: E402
 
 NOISE = {"sigma": 5e-4, "relative": 5e-4}
+# Why a member is kept aside (aside/, not in the table).
+SLOW = ("the program's member evaluates each reading's pressure by its full vertical series, "
+        "several seconds a reading in the fit: one fit of the record takes hours")
 EFFECTIVE = {"skin_form": "effective"}
 
 # Each member: the program's model code, its fit codes' values and the
@@ -143,14 +151,128 @@ MEMBERS = [
                     "face_skin": 0.5, "face_skin_form": "well"},
         "pi": 31.0, "rates": [[72.0, 40.0], [192.0, 0.0]], "analysed_period": 1, "seed": 2010,
     },
+    {
+        "name": "closed_circle_buildup",
+        "model": "AAAAAAAKAA",
+        "truth": {"17.3": 0.03, "17.2": 1.0, "17.1": 0.02, "10.1": 250.0},
+        "physics": {"model": "circle", "k": 0.03, "skin": 1.0, "C": 0.02, "re": 250.0,
+                    **EFFECTIVE},
+        "pi": 27.0, "rates": [[120.0, 30.0], [240.0, 0.0]], "analysed_period": 1, "seed": 2012,
+    },
+    {
+        "name": "fault_drawdown",
+        "model": "AAAAAAABAA",
+        "truth": {"17.3": 0.03, "17.2": 1.0, "17.1": 0.01, "11.1": 40.0},
+        "physics": {"model": "fault", "k": 0.03, "skin": 1.0, "C": 0.01, "fault_distance": 40.0,
+                    **EFFECTIVE},
+        "pi": 29.0, "rates": [[72.0, 40.0]], "analysed_period": 0, "seed": 2013,
+    },
+    {
+        "name": "homogeneous_three_rate_buildup",
+        "model": "AAAAAAAAAA",
+        "truth": {"17.3": 0.1, "17.2": 5.0, "17.1": 0.05},
+        "physics": {"model": "homogeneous", "k": 0.1, "skin": 5.0, "C": 0.05, **EFFECTIVE},
+        "pi": 33.0, "rates": [[12.0, 60.0], [30.0, 100.0], [48.0, 80.0], [120.0, 0.0]],
+        "analysed_period": 3, "seed": 2014,
+    },
+    {
+        # Two parallel sealing faults 50 and 120 m from the well: radial flow,
+        # the first fault's doubling, then the channel's linear flow.
+        "name": "channel_drawdown",
+        "model": "AAAAAAACAA",
+        "truth": {"17.3": 0.05, "17.2": 2.0, "17.1": 0.01, "13.1": 50.0, "13.2": 120.0},
+        "physics": {"model": "channel", "k": 0.05, "skin": 2.0, "C": 0.01, "d1": 50.0,
+                    "d2": 120.0},
+        "pi": 28.0, "rates": [[96.0, 40.0]], "analysed_period": 0, "seed": 2015,
+    },
+    {
+        # Two layers with cross-flow, the first (k1 0.08, a tenth of the
+        # storativity) drained first: the dip of the cross-flow at some 2 to 20 h.
+        "name": "double_permeability_drawdown",
+        "model": "AAAAAAOAAA",
+        "truth": {"50.1": 0.08, "50.2": 0.02, "17.1": 0.01, "17.2": 1.0, "20.5": 2e-7,
+                  "20.4": 0.1},
+        "physics": {"model": "doubleperm", "k1": 0.08, "k2": 0.02, "skin": 1.0, "C": 0.01,
+                    "omega": 0.1, "lambda": 2e-7},
+        "pi": 26.0, "rates": [[120.0, 50.0]], "analysed_period": 0, "seed": 2016,
+    },
+    {
+        # An inner zone of 120 m, beyond it a third of the mobility and half the
+        # diffusivity: the derivative rises from 0.5 to 1.7 of its first level.
+        "name": "radial_composite_buildup",
+        "model": "AAAAAAEAAA",
+        "truth": {"50.1": 0.05, "17.2": 1.0, "17.1": 0.01, "50.9": 0.3, "25.6": 0.5,
+                  "18.4": 120.0},
+        "physics": {"model": "composite", "k": 0.05, "skin": 1.0, "C": 0.01, "M": 0.3,
+                    "eta": 0.5, "R": 120.0},
+        "pi": 30.0, "rates": [[48.0, 40.0], [168.0, 0.0]], "analysed_period": 1, "seed": 2017,
+    },
+    {
+        # A narrow channel off centre: faults 30 and 300 m away, a decade apart
+        # (the first fault's doubling, then the channel's linear flow).
+        "name": "channel_off_centre_buildup",
+        "model": "AAAAAAACAA",
+        "truth": {"17.3": 0.1, "17.2": 3.0, "17.1": 0.02, "13.1": 30.0, "13.2": 300.0},
+        "physics": {"model": "channel", "k": 0.1, "skin": 3.0, "C": 0.02, "d1": 30.0,
+                    "d2": 300.0},
+        "pi": 29.0, "rates": [[72.0, 80.0], [240.0, 0.0]], "analysed_period": 1, "seed": 2020,
+    },
+    {
+        # The outer zone more mobile: the derivative falls from 0.5 to 0.5 / M.
+        "name": "radial_composite_drawdown",
+        "model": "AAAAAAEAAA",
+        "truth": {"50.1": 0.02, "17.2": 2.0, "17.1": 0.005, "50.9": 4.0, "25.6": 2.0,
+                  "18.4": 40.0},
+        "physics": {"model": "composite", "k": 0.02, "skin": 2.0, "C": 0.005, "M": 4.0,
+                    "eta": 2.0, "R": 40.0},
+        "pi": 27.0, "rates": [[96.0, 30.0]], "analysed_period": 0, "seed": 2021,
+        "aside": ("from its own estimate the fit ends at a misfit 55 % above the optimum the far "
+                  "start reaches, eta x54 and R -40 %, and says converged: the start estimate "
+                  "reads the outer zone's level (k x4, S 25); from the far start eta is -9.8 %"),
+    },
+    {
+        # An injection and its fall-off beside a sealing fault 80 m away.
+        "name": "fault_falloff",
+        "model": "AAAAAAABAA",
+        "truth": {"17.3": 0.06, "17.2": 2.0, "17.1": 0.03, "11.1": 80.0},
+        "physics": {"model": "fault", "k": 0.06, "skin": 2.0, "C": 0.03, "fault_distance": 80.0,
+                    **EFFECTIVE},
+        "pi": 25.0, "rates": [[48.0, -60.0], [168.0, 0.0]], "analysed_period": 1, "seed": 2022,
+    },
+    {
+        # A 300 m horizontal well at 0.3 of a 30 m layer (kv a fifth of kh): the
+        # vertical radial flow, the linear flow and the pseudo-radial flow.
+        "name": "horizontal_well_drawdown",
+        "model": "ABAAAAAAAA",
+        "truth": {"60.15": 0.05, "60.16": 0.01, "17.2": 0.5, "17.1": 0.002, "60.23": 300.0,
+                  "60.24": 0.3},
+        "physics": {"model": "horizontal", "kh": 0.05, "kv": 0.01, "skin": 0.5, "C": 0.002,
+                    "L": 300.0, "zw": 0.3},
+        "pi": 30.0, "rates": [[120.0, 60.0]], "analysed_period": 0, "seed": 2018,
+        "well": {"h": 30.0}, "aside": SLOW,
+    },
+    {
+        # A well open over 6 m from 5 m below the top of a 30 m layer (kv a fifth
+        # of kh): the spherical flow between the two radial flows.
+        "name": "partial_penetration_drawdown",
+        "model": "AAAAAEAAAAA",
+        "truth": {"60.15": 0.05, "60.16": 0.01, "17.2": 1.0, "17.1": 0.005, "60.13": 5.0,
+                  "60.14": 0.2},
+        "physics": {"model": "partial", "kh": 0.05, "kv": 0.01, "skin": 1.0, "C": 0.005,
+                    "ht": 5.0, "b": 0.2},
+        "pi": 31.0, "rates": [[96.0, 40.0]], "analysed_period": 0, "seed": 2019,
+        "well": {"h": 30.0}, "aside": SLOW,
+    },
 ]
 
 
 def make(member):
     rates = member["rates"]
     times = np.array([t for t, _ in sample_times(rates)])
-    physics = dict(member["physics"], well=WELL, pi=member["pi"], rates=rates)
-    clean = gauges.pressure_history(physics, times)
+    well = dict(WELL, **member.get("well", {}))
+    physics = dict(member["physics"], well=well, pi=member["pi"], rates=rates)
+    generator = family_gauges if physics["model"] in family_gauges.MODELS else gauges
+    clean = generator.pressure_history(physics, times)
     noise = dict(NOISE, seed=member["seed"], resolution=RESOLUTION)
     noisy = gauges.add_noise(times, clean, rates, noise, member["pi"])
     out = {
@@ -160,7 +282,7 @@ def make(member):
         "noise": noise,
         "request": {
             "model": member["model"],
-            "well": dict(WELL),
+            "well": well,
             "rate_periods": rates,
             "analysed_period": member["analysed_period"],
             "t": [float(t) for t in times],
@@ -168,8 +290,10 @@ def make(member):
             **({"context": member["context"]} if "context" in member else {}),
         },
         "clean_p": [float(p) for p in clean],
+        **({"aside": member["aside"]} if "aside" in member else {}),
     }
-    with open(os.path.join(HERE, "records", member["name"] + ".json"), "w") as f:
+    folder = "aside" if member.get("aside") else "records"
+    with open(os.path.join(HERE, folder, member["name"] + ".json"), "w") as f:
         json.dump(out, f, indent=1)
         f.write("\n")
     return member["name"]
