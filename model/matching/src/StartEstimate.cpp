@@ -997,6 +997,7 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
 // (DistinctBasins), at most MaxStartCandidates in all.
 void CollectCandidates(const TSweepPlan& plan, const std::vector<double>& end, double endMisfit,
                        std::vector<std::pair<double, std::vector<double>>> met,
+                       const std::vector<std::pair<double, std::vector<double>>>& reserved,
                        TStartProposal& out) {
     const auto full = [&](const std::vector<double>& swept, double f) {
         TStartCandidate c{out.Values, f};
@@ -1006,13 +1007,11 @@ void CollectCandidates(const TSweepPlan& plan, const std::vector<double>& end, d
         return c;
     };
     out.Candidates.push_back(full(end, endMisfit));
-    std::stable_sort(met.begin(), met.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<double>> chosen{end};
-    for (const auto& [f, point] : met) {
-        if (out.Candidates.size() >= static_cast<std::size_t>(MaxStartCandidates)) {
-            break;
-        }
+    // The reserved points (the ends of the searches a family's basins need)
+    // first, whatever their misfit: the many points met near the sweeps' end
+    // would otherwise fill every place.
+    const auto take = [&](double f, const std::vector<double>& point) {
         const bool distinct = std::all_of(chosen.begin(), chosen.end(), [&](const auto& c) {
             return DistinctBasins(plan.Values, c, point);
         });
@@ -1020,6 +1019,19 @@ void CollectCandidates(const TSweepPlan& plan, const std::vector<double>& end, d
             chosen.push_back(point);
             out.Candidates.push_back(full(point, f));
         }
+    };
+    for (const auto& [f, point] : reserved) {
+        if (out.Candidates.size() < static_cast<std::size_t>(MaxStartCandidates)) {
+            take(f, point);
+        }
+    }
+    std::stable_sort(met.begin(), met.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [f, point] : met) {
+        if (out.Candidates.size() >= static_cast<std::size_t>(MaxStartCandidates)) {
+            break;
+        }
+        take(f, point);
     }
 }
 
@@ -1064,12 +1076,17 @@ double TroughTime(const TRecordPoints& points, const TDerivativeLevels& levels) 
 // record's trough, and a factor of 3 either side (without a trough: lambda a
 // decade either side of the sweeps' end), at the formulas' k, C and S. The
 // lowest grid point is refined by the local sweeps; its end is returned in v
-// when it lies below `best`, whose misfit `best` then takes. Every point is
-// ranked through `misfit`, and so met by the candidates.
+// when it lies below `best`, whose misfit `best` then takes; the grid point
+// and that end are added to `reserved` in any case: the fit refines them as
+// starts of their own, as the
+// grid's basin is often not the one the sweeps' ranking prefers (a
+// double-permeability drawdown whose sweeps ended at lambda 5e-4 for 2e-7).
+// Every point is ranked through `misfit`, and so met by the candidates.
 void SweepDoublePorosityGrid(const TSweepPlan& plan, const TRecordPoints& points,
                              const TDerivativeLevels& levels, const TRecordEstimates& record,
                              const TWellDataRecord& well, const TStartMisfit& misfit,
-                             std::vector<double>& v, double& best) {
+                             std::vector<double>& v, double& best,
+                             std::vector<std::pair<double, std::vector<double>>>& reserved) {
     std::size_t omegaAt = plan.Values.size(), lambdaAt = plan.Values.size();
     for (std::size_t j = 0; j < plan.Values.size(); ++j) {
         if (plan.Values[j].Kind == TStartKind::StorativityRatio) {
@@ -1105,7 +1122,15 @@ void SweepDoublePorosityGrid(const TSweepPlan& plan, const TRecordPoints& points
     if (at.empty()) {
         return;
     }
+    // The grid's own point as well as its refined end: the local sweeps, which
+    // move one value at a time, can walk it out of its basin (lambda to its
+    // bound) where a descent from the grid point itself reaches the optimum.
+    reserved.emplace_back(lowest, at);
     SweepValues(plan.Values, misfit, at, lowest, 1, 3);
+    if (!std::isfinite(lowest)) {
+        return;
+    }
+    reserved.emplace_back(lowest, at);
     if (lowest < best) {
         best = lowest;
         v = std::move(at);
@@ -1153,12 +1178,13 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
     }
     std::vector<double> v = plan.Start;
     double best = ChooseAmongRestarts(plan.Values, misfit, v, factors);
-    SweepDoublePorosityGrid(plan, points, levels, record, in.Well, misfit, v, best);
+    std::vector<std::pair<double, std::vector<double>>> reserved;
+    SweepDoublePorosityGrid(plan, points, levels, record, in.Well, misfit, v, best, reserved);
     out.Evaluations = static_cast<long>(met.size());
     for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
         out.Values[static_cast<std::size_t>(plan.Indexes[j])] = v[j];
     }
-    CollectCandidates(plan, v, best, std::move(met), out);
+    CollectCandidates(plan, v, best, std::move(met), reserved, out);
     for (std::size_t i = 0; i < params.size(); ++i) {
         model.SetValue(static_cast<int>(i), params[i].Value);
     }
