@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
@@ -1763,14 +1764,15 @@ QString FitStoppedBest(const TCheckContext& c) {
     return {};
 }
 
-// What a widget shows as a user reads it: a label's, an edit's or a spin
-// box's text, a list's current item, a table cell ("at": [row, column]), a
+// What a widget shows as a user reads it: a label's, an edit's, a memo's or a
+// spin box's text, a list's current item, a table cell ("at": [row, column]), a
 // plot's axis title ("axis": "left", "bottom" or "right"), its result box
 // ("axis": "note") or its own title ("axis": "title"); the widget found as a
 // user looks for it ("window": a window's class to look in). "text": the whole
 // text, or [Chinese, English] the one of the run's language; "contains": the pieces
 // it holds (the unit labels beside the values); "value" (and "rel"): the
-// number it starts with, "after" the piece that comes before it.
+// number it starts with, "after" the piece that comes before it (or
+// [Chinese, English] the one of the run's language).
 QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
     if (auto* plot = qobject_cast<QCustomPlot*>(widget)) {
         const std::string axis = check.value("axis", std::string("left"));
@@ -1799,6 +1801,9 @@ QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         return label->text();
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        return memo->toPlainText();
     }
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         return edit->text();
@@ -1855,7 +1860,12 @@ QString WidgetShows(const TCheckContext& c) {
     if (c.Check.contains("value")) {
         QString rest = text;
         if (c.Check.contains("after")) {
-            const QString after = QString::fromStdString(c.Check["after"].get<std::string>());
+            // [Chinese, English]: the piece of the run's language.
+            const nlohmann::json& pieces = c.Check["after"];
+            const nlohmann::json& own = pieces.is_array() && pieces.size() == 2
+                                            ? pieces[c.Language == "english" ? 1 : 0]
+                                            : pieces;
+            const QString after = QString::fromStdString(own.get<std::string>());
             const qsizetype at = rest.indexOf(after);
             if (at < 0) {
                 return QStringLiteral("%1 shows \"%2\", without \"%3\"").arg(name, text, after);

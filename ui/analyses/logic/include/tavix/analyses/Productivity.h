@@ -101,6 +101,7 @@ struct TProductivityMessage {
     std::string CaptionKey;
     std::string TextKey;
     std::string Detail;
+    std::vector<std::string> Marks; // the words of the text's "%1", "%2" ...
 };
 TProductivityMessage ProductivityFailureMessage(std::optional<long long> code, std::string detail);
 
@@ -193,7 +194,11 @@ public:
     // ("message3311", the row and column of the cell), or a value beyond its
     // physics (PhysicalRangeOf): the reservoir pressure ("message5135") or a
     // point's pressure or rate ("message5136", its row and column), the value
-    // in the detail.
+    // in the detail; fewer points than the method needs ("message7370": the
+    // method, the points it needs, the points there are) or two points whose
+    // rates do not grow as their pressure difference does ("message7371": the
+    // two rows, the second's cell marked). An isochronal test's stabilised
+    // (last) point is measured on its own footing and compared with none.
     struct TInputProblem {
         TProductivityMessage Message;
         int Row = -1, Column = -1; // a cell of the data page
