@@ -194,6 +194,12 @@ void TProfileAnalysisFrm::FormShow() {
         median = k[k.size() / 2];
     }
     setProperty("Permeability", median);
+    // The pressure profile's values (MPa), for the same checks.
+    QVariantList pressures;
+    for (double p : Presenter_.Plot(TProfileAnalysisPresenter::Pressure).Y) {
+        pressures.push_back(p);
+    }
+    setProperty("PressureProfile", pressures);
     Draw();
     if (Presenter_.Message) {
         ShowMessage(GetMessageText("message4454", Language_),

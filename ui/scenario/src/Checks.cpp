@@ -271,6 +271,36 @@ QString WindowValue(const TCheckContext& c) {
                   kept.toDouble(), c.Check["value"].get<double>(), c.Check["rel"].get<double>(), 3);
 }
 
+// Every number of the list an open window keeps in its property "name" lies
+// from "from" to "to" (a profile inside the pressures it is bounded by); an
+// empty list fails.
+QString WindowRange(const TCheckContext& c) {
+    const QString wanted = QString::fromStdString(c.Check["window"].get<std::string>());
+    const QString name = QString::fromStdString(c.Check["name"].get<std::string>());
+    QWidget* window = ShownWindow(wanted);
+    if (!window) {
+        return c.Cannot(QStringLiteral("no window %1 is open").arg(wanted));
+    }
+    const QVariantList list = window->property(name.toUtf8().constData()).toList();
+    if (list.isEmpty()) {
+        return QStringLiteral("the window %1 keeps no values under %2").arg(wanted, name);
+    }
+    const double from = c.Check["from"].get<double>();
+    const double to = c.Check["to"].get<double>();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const double v = list[i].toDouble();
+        if (!(v >= from && v <= to)) {
+            return QStringLiteral("value %1 of %2 of %3 is %4, outside %5 to %6")
+                .arg(i + 1)
+                .arg(name, wanted)
+                .arg(v, 0, 'g', 8)
+                .arg(from, 0, 'g', 8)
+                .arg(to, 0, 'g', 8);
+        }
+    }
+    return {};
+}
+
 // The matching window's objective at its last fit (its property
 // "Objective"), kept under "keep" or no higher than each objective kept under
 // the names of "not-above".
@@ -2260,6 +2290,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"rate-line", {}, {}, true, RateLineDrawn},
         {"cell", {"table", "row", "column", "value"}, {"rel"}, false, CellShows},
         {"window-list", {"window", "name", "keep|same-as"}, {"rel"}, false, WindowList},
+        {"window-range", {"window", "name", "from", "to"}, {}, false, WindowRange},
     };
     return kinds;
 }
