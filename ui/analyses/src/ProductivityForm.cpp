@@ -7,6 +7,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/ui/charts/ChartWindows.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -479,7 +480,18 @@ void TfmProductivityEvaluation::cxButton2Click() {
     std::string error;
     const bool answered =
         RunProductivityEvaluation(*model, Presenter_.IPRKey(), Presenter_.ProInj(), params, &error);
-    TakeOutcome(Presenter_.TakeAnswer(answered, params.Answer, error));
+    std::optional<TProductivityMessage> outcome =
+        Presenter_.TakeAnswer(answered, params.Answer, error);
+    // What the window shows is what the document keeps, for the report.
+    const TProductivityResult& result = Presenter_.Result;
+    TDataManager* kept = Session_ ? Session_->DataManager() : nullptr;
+    if (const int method = ProductivityMethodId(result.Method);
+        !result.Empty() && method > 0 && kept && kept->DocumentFile) {
+        SaveMethodResults(*kept->DocumentFile, method, ProductivityResultValues(result),
+                          Session_->CurrentState.CurrentLanguageName);
+        Session_->SetModified(true);
+    }
+    TakeOutcome(std::move(outcome));
 }
 
 void TfmProductivityEvaluation::TakeOutcome(std::optional<TProductivityMessage> message) {

@@ -211,6 +211,29 @@ TProductivityMessage ProductivityFailureMessage(std::optional<long long> code, s
     return {kCaptionCue, text, std::move(detail)};
 }
 
+int ProductivityMethodId(std::string_view method) {
+    static constexpr std::pair<std::string_view, int> ids[] = {
+        {"Vogel", 93}, {"Fetkovich", 94}, {"BackPressure", 95}, {"LIT", 96}};
+    for (const auto& [name, id] : ids) {
+        if (name == method) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::pair<std::string, double>> ProductivityResultValues(const TProductivityResult& r) {
+    std::vector<std::pair<std::string, double>> values{{r.Gas ? "81.2" : "81.1", r.OpenFlow}};
+    const std::pair<const char*, const std::optional<double>*> constants[] = {
+        {"81.3", &r.C}, {"81.4", &r.n}, {"81.5", &r.a}, {"81.6", &r.b}};
+    for (const auto& [code, value] : constants) {
+        if (*value) {
+            values.emplace_back(code, **value);
+        }
+    }
+    return values;
+}
+
 bool ReadProductivityReply(std::string_view answer, TProductivityResult& result,
                            TProductivityMessage& message) {
     const std::optional<TJson> reply = ParseJsonText(answer);

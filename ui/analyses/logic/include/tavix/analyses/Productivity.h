@@ -122,6 +122,15 @@ struct TProductivityResult {
 bool ReadProductivityReply(std::string_view answer, TProductivityResult& result,
                            TProductivityMessage& message);
 
+// The methods the results of each equation are filed under in the document
+// (and listed under in the report's productivity table): Vogel 93, Fetkovich
+// 94, back-pressure 95, LIT 96; 0 for another method.
+int ProductivityMethodId(std::string_view method);
+// The result's values by their codes, in internal units: the open flow (81.1
+// qmax of an oil method, 81.2 AOF of a gas one), C and n (81.3, 81.4), a and
+// b (81.5, 81.6).
+std::vector<std::pair<std::string, double>> ProductivityResultValues(const TProductivityResult& r);
+
 // A test point of the data page; an empty cell holds nothing. Pws is the
 // pressure at the end of the shut-in before the flow (isochronal tests).
 struct TTestPoint {
