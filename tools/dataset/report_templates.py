@@ -101,6 +101,7 @@ def catalogue(fluid):
                     (6156, ("修正Muskat法", "Modified Muskat method"), []),
                     (6157, ("压力计算结果", "Reservoir pressure results"), []),
                     (6158, ("平均压力与储量结果", "Average pressure and reserves results"), []),
+                    (6159, ("产能分析结果", "Productivity results"), []),
                 ]),
                 # The caption of 616 is the text of "message292", which a multi-well
                 # analysis with producing time renames.
@@ -412,6 +413,11 @@ def record_tables():
          t2(("参数", "Parameter"), ("物质平衡平均压力", "Material-balance average pressure"),
             ("压降储量（Y函数法）", "Drawdown reserves (Y function)"),
             ("物质平衡储量", "Material-balance reserves"), ("单位", "Unit")), {}, None),
+        # Methods 93 to 96: the productivity window's Vogel, Fetkovich,
+        # back-pressure and LIT equations.
+        (6159, ("产能分析结果", "Productivity results"),
+         t2(("参数", "Parameter"), ("Vogel方程", "Vogel"), ("Fetkovich方程", "Fetkovich"),
+            ("指数式产能方程", "Back-pressure"), ("二项式产能方程", "LIT"), ("单位", "Unit")), {}, None),
         (6161, ("多井分析结果", "Multi-well results"),
          t2(("参数", "Parameter"), ("直角坐标法", "Cartesian"), ("半对数法", "Semilog"), ("单位", "Unit")), {}, None),
         (6175, ("短期分析结果", "Short-term results"),

@@ -27,8 +27,10 @@ derivative is not positive carry no level and are left out.
 
 The pressure profile is the line-source solution of the period's rate step
 at the period's end time T (the last time of the request), with the
-permeability of the last profile point (the average over the whole radius
-investigated):
+permeability of radial flow: that of the lowest positive derivative, the
+level the infinite-acting reservoir gives (a closed boundary's late rise of
+the derivative is depletion, not a lower permeability, and would multiply
+the drop):
 
     dp(r) = 9.21e-4 q mu B / (k h) * E1(phi mu Ct r^2 / (14.4 k T)),
 
@@ -121,9 +123,9 @@ def profiles(par):
 
     last = int(np.argmax(t))
     t_end, p_end = t[last], p[last]
-    k_end = k[-1]
-    scale = LEVEL * q * mu * b / (k_end * h)
-    arg = phi * mu * ct / (LINE_SOURCE * k_end * t_end)
+    k_radial = float(np.max(k))
+    scale = LEVEL * q * mu * b / (k_radial * h)
+    arg = phi * mu * ct / (LINE_SOURCE * k_radial * t_end)
     sign = 1.0 if p[-1] <= p[0] else -1.0
     dp = scale * exp1(arg * r * r)
     pressure = p_end + sign * (scale * exp1(arg * rw * rw) - dp)

@@ -3,10 +3,13 @@
 #include "CellNumbers.h"
 #include "WindowPanels.h"
 
+#include "tavix/core/MessageArgs.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/ui/charts/ChartWindows.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -31,6 +34,9 @@
 
 namespace tavix {
 namespace {
+
+// The window's help page, opened by its help button and by F1.
+constexpr const char* HelpPage = "19.产能分析.html";
 
 constexpr int kPointColumns = 4; // No., pwf, q, shut-in pressure
 
@@ -99,7 +105,12 @@ TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, 
     auto* controlLayout = new QVBoxLayout(RzGroupBox1);
     cxButton2 = new QPushButton(QStringLiteral("分析"), RzGroupBox1);
     cxButton2->setObjectName("cxButton2");
-    controlLayout->addWidget(cxButton2);
+    HelpBtn = new QPushButton(QStringLiteral("帮助"), RzGroupBox1);
+    HelpBtn->setObjectName("HelpBtn");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cxButton2, 1);
+    buttons->addWidget(HelpBtn);
+    controlLayout->addLayout(buttons);
     cxPageControl1 = new QTabWidget(RzGroupBox1);
     cxPageControl1->setObjectName("cxPageControl1");
     controlLayout->addWidget(cxPageControl1, 1);
@@ -130,6 +141,8 @@ TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, 
     layout->addWidget(RzSplitter1);
 
     connect(cxButton2, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton2Click);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, HelpPage); });
+    SetHelpPage(this, HelpPage);
     connect(cxButton1, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton1Click);
     connect(cxButton3, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton3Click);
     connect(cxButton4, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton4Click);
@@ -187,7 +200,9 @@ QWidget* TfmProductivityEvaluation::BuildSettingsPage() {
     row(parameters, "cxVerticalGrid1EditorRow7", QStringLiteral("预测井底流压(MPa)"), PwfPreEdit);
     PreFunCombo = new QComboBox;
     PreFunCombo->setObjectName("PreFunCombo");
-    PreFunCombo->addItems({QStringLiteral("拟压力"), QStringLiteral("压力平方")});
+    // Each item carries the request's PreFun of its pressure function.
+    PreFunCombo->addItem(QStringLiteral("拟压力"), 1);
+    PreFunCombo->addItem(QStringLiteral("压力平方"), 2);
     PreFunItem =
         row(parameters, "cxVerticalGrid1EditorRow8", QStringLiteral("压力函数"), PreFunCombo);
     auto* settingsPage = new QWidget;
@@ -248,8 +263,8 @@ void TfmProductivityEvaluation::SetRowCaptions() {
     const QSignalBlocker block(PreFunCombo);
     const int preFun = PreFunCombo->currentIndex();
     PreFunCombo->clear();
-    PreFunCombo->addItems({ToQString(Text("PseudoPressure", "拟压力")),
-                           ToQString(Text("SquaredPressure", "压力平方"))});
+    PreFunCombo->addItem(ToQString(Text("PseudoPressure", "拟压力")), 1);
+    PreFunCombo->addItem(ToQString(Text("SquaredPressure", "压力平方")), 2);
     PreFunCombo->setCurrentIndex(std::max(preFun, 0));
 }
 
@@ -408,6 +423,10 @@ void TfmProductivityEvaluation::cxButton6Click() {
 
 void TfmProductivityEvaluation::Tell(const TProductivityMessage& message) {
     std::string text = GetMessageText(message.TextKey, Language_);
+    static constexpr std::string_view marks[] = {"%1", "%2", "%3"};
+    for (std::size_t i = 0; i < message.Marks.size() && i < std::size(marks); ++i) {
+        text = FillMessage(std::move(text), {{marks[i], message.Marks[i]}});
+    }
     if (!message.Detail.empty()) {
         text += "\n" + message.Detail;
     }
@@ -461,7 +480,18 @@ void TfmProductivityEvaluation::cxButton2Click() {
     std::string error;
     const bool answered =
         RunProductivityEvaluation(*model, Presenter_.IPRKey(), Presenter_.ProInj(), params, &error);
-    TakeOutcome(Presenter_.TakeAnswer(answered, params.Answer, error));
+    std::optional<TProductivityMessage> outcome =
+        Presenter_.TakeAnswer(answered, params.Answer, error);
+    // What the window shows is what the document keeps, for the report.
+    const TProductivityResult& result = Presenter_.Result;
+    TDataManager* kept = Session_ ? Session_->DataManager() : nullptr;
+    if (const int method = ProductivityMethodId(result.Method);
+        !result.Empty() && method > 0 && kept && kept->DocumentFile) {
+        SaveMethodResults(*kept->DocumentFile, method, ProductivityResultValues(result),
+                          Session_->CurrentState.CurrentLanguageName);
+        Session_->SetModified(true);
+    }
+    TakeOutcome(std::move(outcome));
 }
 
 void TfmProductivityEvaluation::TakeOutcome(std::optional<TProductivityMessage> message) {

@@ -3,6 +3,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -194,6 +195,12 @@ void TProfileAnalysisFrm::FormShow() {
         median = k[k.size() / 2];
     }
     setProperty("Permeability", median);
+    // The pressure profile's values (MPa), for the same checks.
+    QVariantList pressures;
+    for (double p : Presenter_.Plot(TProfileAnalysisPresenter::Pressure).Y) {
+        pressures.push_back(p);
+    }
+    setProperty("PressureProfile", pressures);
     Draw();
     if (Presenter_.Message) {
         ShowMessage(GetMessageText("message4454", Language_),
@@ -210,26 +217,41 @@ void TProfileAnalysisFrm::Draw() {
         const char* Left;
         const char* Series;
         TProfileAnalysisPresenter::TPlot Plot;
+        const char* UnitCode; // the permeability's or mobility's unit, or null
     };
     const TProfileChart charts[] = {
-        {Chart11, Chart11, "message4445", "LeftAxis11", "平均渗透率,md", "message4451",
-         TProfileAnalysisPresenter::Permeability},
-        {Chart12, Chart12, "message4446", "LeftAxis12", "平均流度，md/mPa.s", "message4452",
-         TProfileAnalysisPresenter::Mobility},
+        {Chart11, Chart11, "message4445", "LeftAxis11", "平均渗透率", "message4451",
+         TProfileAnalysisPresenter::Permeability, "17.3"},
+        {Chart12, Chart12, "message4446", "LeftAxis12", "平均流度", "message4452",
+         TProfileAnalysisPresenter::Mobility, "18.13"},
         {nullptr, Chart21, "message4447", "LeftAxis21", "压力，MPa", "message4453",
-         TProfileAnalysisPresenter::Pressure},
+         TProfileAnalysisPresenter::Pressure, nullptr},
     };
+    const std::string units = ActiveUnitSystem();
     const QString bottom = ToQString(Text("BottomAxis", "径向距离,m"));
     for (const TProfileChart& c : charts) {
         TfmDisplay& chart = *c.Chart;
         chart.ClearChart();
         chart.SetCaption(ToQString(GetMessageText(c.Caption, Language_)));
-        chart.cBase->yAxis->setLabel(ToQString(Text(c.LeftKey, c.Left)));
+        std::string left = Text(c.LeftKey, c.Left);
+        TProfilePlot plot = Presenter_.Plot(c.Plot);
+        if (c.UnitCode) {
+            // The profiles come in md (md/(mPa s)); they are shown in the
+            // unit system's permeability (mobility) unit, as every window shows them.
+            const TParamUnitRecord unit = UnitOf(c.UnitCode, units);
+            const auto shown = [&unit](double md) { return Show(unit, md / 1000).Value(); };
+            for (double& y : plot.Y) {
+                y = shown(y);
+            }
+            plot.YMin = shown(plot.YMin);
+            plot.YMax = shown(plot.YMax);
+            left += ", " + unit.UnitLabel;
+        }
+        chart.cBase->yAxis->setLabel(ToQString(left));
         chart.cBase->xAxis->setLabel(bottom);
         QCPCurve* series =
             chart.AddPointSeries(nullptr, QCPScatterStyle::ssCircle,
                                  ToQString(GetMessageText(c.Series, Language_)), 2, Qt::blue);
-        const TProfilePlot plot = Presenter_.Plot(c.Plot);
         if (!plot.Empty()) {
             series->setData(Points(plot.X), Points(plot.Y));
             if (c.Semilog) {

@@ -15,6 +15,8 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/ProfileForms.h"
+
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/ChartWindows.h"
@@ -112,7 +114,9 @@ TEST(ProfileAnalysisWindow, DrawsTheAnswerAndEmptiesTheProfilesAfterARefusal) {
     EXPECT_EQ(SeriesPoints(w->Chart11), std::vector<int>{3});
     const auto* k = static_cast<const QCPCurve*>(w->Chart11->cBase->plottable(0));
     EXPECT_EQ(k->data()->at(2)->key, 3);
-    EXPECT_EQ(k->data()->at(2)->value, 60); // md
+    // The reply's 0.06 um2 in the unit system's permeability unit.
+    EXPECT_DOUBLE_EQ(k->data()->at(2)->value,
+                     Show(UnitOf("17.3", ActiveUnitSystem()), 0.06).Value());
     EXPECT_EQ(SeriesPoints(w->Chart12), std::vector<int>{3});
     EXPECT_EQ(SeriesPoints(w->Chart21), std::vector<int>{3});
     EXPECT_EQ(SeriesPoints(w->Chart22), (std::vector<int>{f.LogPoints(), f.LogPoints()}));
@@ -156,12 +160,19 @@ TEST(ProfileAnalysisWindowRunner, OneProfileIsDrawnThroughTheModule) {
     const int n = k->dataCount();
     ASSERT_GT(n, 20);
     EXPECT_EQ(SeriesPoints(w->Chart21), std::vector<int>{n});
-    // The reservoir's 0.05 um2 is 50 md; the period's derivative reads the
-    // radial-flow level about 2 % low.
-    const double md = 1000 * TDemoReservoir{}.Permeability;
+    // The reservoir's 0.05 um2, shown in the unit system's permeability unit as
+    // every window shows it (um2 in the metric system, not md); the period's
+    // derivative reads the radial-flow level about 2 % low.
+    const TParamUnitRecord unit = UnitOf("17.3", ActiveUnitSystem());
+    EXPECT_EQ(w->Chart11->cBase->yAxis->label().toStdString(), "平均渗透率, " + unit.UnitLabel);
+    EXPECT_EQ(w->Chart11->cBase->yAxis->label().contains(QStringLiteral("md")),
+              ActiveUnitSystem() != "StandUnit");
+    const double shown = Show(unit, TDemoReservoir{}.Permeability).Value();
     for (int i = n / 5; i < n - n / 5; ++i) {
-        EXPECT_NEAR(k->data()->at(i)->value, md, 0.03 * md) << i;
+        EXPECT_NEAR(k->data()->at(i)->value, shown, 0.03 * shown) << i;
     }
+    EXPECT_EQ(w->Chart12->cBase->yAxis->label().toStdString(),
+              "平均流度, " + UnitOf("18.13", ActiveUnitSystem()).UnitLabel);
     EXPECT_EQ(f.CoordinateIndex(), 0);
 }
 

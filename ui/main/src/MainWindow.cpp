@@ -426,9 +426,6 @@ void TMainFrm::BuildRibbon() {
     MakeGroup(productivity, "grpProductivity", QStringLiteral("产能"),
               {Action("bsSkinSpeedButton6")});
     static_cast<QHBoxLayout*>(productivity->layout())->addStretch(1);
-    // The productivity page stays hidden (by its page: the special tests' page
-    // before it moved it from the index it had).
-    Ribbon_->setTabVisible(Ribbon_->indexOf(productivity), false);
 
     QWidget* report = page("tabReport", QStringLiteral("报告输出"));
     MakeGroup(report, "ReportMenu", QStringLiteral("报告管理"),

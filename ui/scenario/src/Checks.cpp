@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
@@ -268,6 +269,36 @@ QString WindowValue(const TCheckContext& c) {
     }
     return Within(QStringLiteral("%1 of %2").arg(QString::fromStdString(name), wanted),
                   kept.toDouble(), c.Check["value"].get<double>(), c.Check["rel"].get<double>(), 3);
+}
+
+// Every number of the list an open window keeps in its property "name" lies
+// from "from" to "to" (a profile inside the pressures it is bounded by); an
+// empty list fails.
+QString WindowRange(const TCheckContext& c) {
+    const QString wanted = QString::fromStdString(c.Check["window"].get<std::string>());
+    const QString name = QString::fromStdString(c.Check["name"].get<std::string>());
+    QWidget* window = ShownWindow(wanted);
+    if (!window) {
+        return c.Cannot(QStringLiteral("no window %1 is open").arg(wanted));
+    }
+    const QVariantList list = window->property(name.toUtf8().constData()).toList();
+    if (list.isEmpty()) {
+        return QStringLiteral("the window %1 keeps no values under %2").arg(wanted, name);
+    }
+    const double from = c.Check["from"].get<double>();
+    const double to = c.Check["to"].get<double>();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const double v = list[i].toDouble();
+        if (!(v >= from && v <= to)) {
+            return QStringLiteral("value %1 of %2 of %3 is %4, outside %5 to %6")
+                .arg(i + 1)
+                .arg(name, wanted)
+                .arg(v, 0, 'g', 8)
+                .arg(from, 0, 'g', 8)
+                .arg(to, 0, 'g', 8);
+        }
+    }
+    return {};
 }
 
 // The matching window's objective at its last fit (its property
@@ -1763,14 +1794,15 @@ QString FitStoppedBest(const TCheckContext& c) {
     return {};
 }
 
-// What a widget shows as a user reads it: a label's, an edit's or a spin
-// box's text, a list's current item, a table cell ("at": [row, column]), a
+// What a widget shows as a user reads it: a label's, an edit's, a memo's or a
+// spin box's text, a list's current item, a table cell ("at": [row, column]), a
 // plot's axis title ("axis": "left", "bottom" or "right"), its result box
 // ("axis": "note") or its own title ("axis": "title"); the widget found as a
 // user looks for it ("window": a window's class to look in). "text": the whole
 // text, or [Chinese, English] the one of the run's language; "contains": the pieces
 // it holds (the unit labels beside the values); "value" (and "rel"): the
-// number it starts with, "after" the piece that comes before it.
+// number it starts with, "after" the piece that comes before it (or
+// [Chinese, English] the one of the run's language).
 QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
     if (auto* plot = qobject_cast<QCustomPlot*>(widget)) {
         const std::string axis = check.value("axis", std::string("left"));
@@ -1799,6 +1831,9 @@ QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         return label->text();
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        return memo->toPlainText();
     }
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         return edit->text();
@@ -1855,7 +1890,12 @@ QString WidgetShows(const TCheckContext& c) {
     if (c.Check.contains("value")) {
         QString rest = text;
         if (c.Check.contains("after")) {
-            const QString after = QString::fromStdString(c.Check["after"].get<std::string>());
+            // [Chinese, English]: the piece of the run's language.
+            const nlohmann::json& pieces = c.Check["after"];
+            const nlohmann::json& own = pieces.is_array() && pieces.size() == 2
+                                            ? pieces[c.Language == "english" ? 1 : 0]
+                                            : pieces;
+            const QString after = QString::fromStdString(own.get<std::string>());
             const qsizetype at = rest.indexOf(after);
             if (at < 0) {
                 return QStringLiteral("%1 shows \"%2\", without \"%3\"").arg(name, text, after);
@@ -2250,6 +2290,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"rate-line", {}, {}, true, RateLineDrawn},
         {"cell", {"table", "row", "column", "value"}, {"rel"}, false, CellShows},
         {"window-list", {"window", "name", "keep|same-as"}, {"rel"}, false, WindowList},
+        {"window-range", {"window", "name", "from", "to"}, {}, false, WindowRange},
     };
     return kinds;
 }

@@ -62,8 +62,9 @@ expect "$bad/unconsumed-answer.json" 3 'failed at its end: no file dialog took t
 # the start and held): the value is the truth to the last digits, handed in.
 expect "$bad/typed-at-truth.json" 3 'the parameter 17.3 (K) is the truth 0.04 to the last digits: a value handed in, not found'
 expect "$bad/no-work-running.json" 2 'step 1 {"while-working":"btnStop"} finds no work running in an open window (it ended before)'
-# A page the tab bar does not show (the productivity page stays hidden).
-expect "$bad/hidden-page.json" 2 'step 2 bsRibbon1=tabProductivity names no enabled page shown'
+# A page the tab bar does not show (the relative permeability dialog of an
+# oil, gas and water well hides its gas-water page).
+expect "$bad/hidden-page.json" 2 'step 6 PageControl1=GasWaterSheet names no enabled page shown'
 # A command in a tool bar's overflow on a 1024-pixel screen: reached through the
 # bar's "»" menu, and beyond reach when the bar has no such menu.
 data="$repo/ui/scenario/tests/data"

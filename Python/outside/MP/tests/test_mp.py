@@ -81,13 +81,33 @@ def test_pressure_profile_is_the_line_source_at_the_end_time(direction):
     p, dpw = drawdown(times)
     p = [30.0 + direction * (x - 30.0) for x in p]
     reply = run(request(times, p, dpw))
-    k_end = reply["k_i"][-1]
-    at_well = line_source(WELL["rw"], times[-1], k_end)[0]
+    k_radial = max(reply["k_i"])
+    at_well = line_source(WELL["rw"], times[-1], k_radial)[0]
     for r, pr in zip(reply["rn"], reply["p"]):
-        change = at_well - line_source(r, times[-1], k_end)[0]
+        change = at_well - line_source(r, times[-1], k_radial)[0]
         # 9.21e-4 is 1e3 / (86400 4 pi) to four figures.
         assert pr - p[-1] == pytest.approx(direction * change, rel=1e-4, abs=1e-12)
     assert len(reply["p"]) == len(reply["rn"]) == len(reply["lambda_i"])
+
+
+def test_closed_drawdown_profile_lies_between_the_flowing_and_the_initial_pressure():
+    # Radial flow on the level D0 of the line source's permeability, then a
+    # closed boundary's pseudo-steady rise of the derivative (D1 t) to ten
+    # times the level: the pressure at every radius lies between the last
+    # flowing pressure and the initial pressure, and near the well's own.
+    times = np.geomspace(1.0, 400.0, 60)
+    d0 = line_source(WELL["rw"], 1e6)[1]
+    d1 = 9.0 * d0 / times[-1]
+    pi = 30.0
+    p = pi - d0 * (np.log(times) + 8.0) - d1 * times
+    dpw = d0 + d1 * times
+    reply = run(request(times, p, dpw))
+    pressure = np.array(reply["p"])
+    assert pressure.min() >= p[-1] - 1e-12
+    assert pressure.max() <= pi
+    # Rising away from the well, from the flowing pressure.
+    assert (np.diff(pressure) >= -1e-12).all()
+    assert pressure[0] - p[-1] < 0.5 * (pi - p[-1])
 
 
 def test_points_without_a_positive_derivative_are_left_out():

@@ -31,6 +31,8 @@ constexpr const char* kCalculationError = "message3321";
 // m3/d), row".
 constexpr const char* kPressureOutside = "message5135";
 constexpr const char* kPointOutside = "message5136";
+constexpr const char* kTooFewForMethod = "message7370";
+constexpr const char* kPointsNotFalling = "message7371";
 
 // A value as a message shows it: six significant digits.
 std::string ShownNumber(double x) {
@@ -207,6 +209,29 @@ TProductivityMessage ProductivityFailureMessage(std::optional<long long> code, s
         }
     }
     return {kCaptionCue, text, std::move(detail)};
+}
+
+int ProductivityMethodId(std::string_view method) {
+    static constexpr std::pair<std::string_view, int> ids[] = {
+        {"Vogel", 93}, {"Fetkovich", 94}, {"BackPressure", 95}, {"LIT", 96}};
+    for (const auto& [name, id] : ids) {
+        if (name == method) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::pair<std::string, double>> ProductivityResultValues(const TProductivityResult& r) {
+    std::vector<std::pair<std::string, double>> values{{r.Gas ? "81.2" : "81.1", r.OpenFlow}};
+    const std::pair<const char*, const std::optional<double>*> constants[] = {
+        {"81.3", &r.C}, {"81.4", &r.n}, {"81.5", &r.a}, {"81.6", &r.b}};
+    for (const auto& [code, value] : constants) {
+        if (*value) {
+            values.emplace_back(code, **value);
+        }
+    }
+    return values;
 }
 
 bool ReadProductivityReply(std::string_view answer, TProductivityResult& result,
@@ -451,6 +476,45 @@ std::optional<TProductivityPresenter::TInputProblem> TProductivityPresenter::Che
                 {kCaptionInformation, kPointOutside, std::to_string(r + 1) + ": " + ShownNumber(v)},
                 static_cast<int>(r),
                 outside};
+        }
+    }
+    // Vogel's curve is fixed by one stabilised point; C and n, or a and b, by
+    // two; an isochronal test needs two transient points besides its
+    // stabilised one.
+    const std::string method = IPRKey();
+    const bool isochronal = TestTypeKey() == "MIT";
+    const std::size_t need = method == "Vogel" ? 1 : isochronal ? 3 : 2;
+    if (Points.size() < need) {
+        TInputProblem problem{{kCaptionInformation,
+                               kTooFewForMethod,
+                               {},
+                               {Row(TCapacityRow::IPRMethod).Value, std::to_string(need),
+                                std::to_string(Points.size())}}};
+        return problem;
+    }
+    // The points measured from one pressure: the larger the squared-pressure
+    // difference, the larger the rate must be.
+    const std::size_t compared = isochronal ? Points.size() - 1 : Points.size();
+    std::vector<std::size_t> order(compared);
+    for (std::size_t i = 0; i < compared; ++i) {
+        order[i] = i;
+    }
+    const auto drawdown = [&](std::size_t i) {
+        const double from = isochronal && Points[i].Pws ? *Points[i].Pws : *Pavg;
+        return from * from - *Points[i].Pwf * *Points[i].Pwf;
+    };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return drawdown(a) < drawdown(b); });
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const std::size_t a = order[k - 1], b = order[k];
+        if (!(*Points[b].Q > *Points[a].Q) || !(drawdown(b) > drawdown(a))) {
+            const std::size_t first = std::min(a, b), second = std::max(a, b);
+            return TInputProblem{{kCaptionInformation,
+                                  kPointsNotFalling,
+                                  {},
+                                  {std::to_string(first + 1), std::to_string(second + 1)}},
+                                 static_cast<int>(second),
+                                 2};
         }
     }
     return std::nullopt;

@@ -292,6 +292,101 @@ TEST(ProductivityPresenter, ChecksBeforeTheRequest) {
     }
 }
 
+TEST(ProductivityPresenter, RefusesTooFewPointsAndPointsThatDoNotFallWithThePressure) {
+    test::TTempDir dir;
+    TProductivityPresenter w(dir.Write("Capacity.ini", kCapacity));
+    w.Show(0, 0);
+    w.Pavg = 25.0;
+    using P = std::vector<TTestPoint>;
+    struct TCase {
+        const char* Name;
+        const char* Method;
+        const char* TestType;
+        P Points;
+        const char* Key; // nullptr: taken
+        std::vector<std::string> Marks;
+        int Row;
+    };
+    const TCase cases[] = {
+        {"Vogel from one point", "沃格尔", "稳定试井", {{20.0, 100.0, {}}}, nullptr, {}, -1},
+        {"Vogel from none", "沃格尔", "稳定试井", {}, "message7370", {"沃格尔", "1", "0"}, -1},
+        {"C and n from one point",
+         "费特科维奇",
+         "稳定试井",
+         {{20.0, 100.0, {}}},
+         "message7370",
+         {"费特科维奇", "2", "1"},
+         -1},
+        {"an isochronal test from two points",
+         "费特科维奇",
+         "修正等时试井",
+         {{20.0, 100.0, 24.0}, {18.0, 150.0, {}}},
+         "message7370",
+         {"费特科维奇", "3", "2"},
+         -1},
+        {"points in any order",
+         "费特科维奇",
+         "稳定试井",
+         {{18.0, 150.0, {}}, {22.0, 60.0, {}}, {20.0, 100.0, {}}},
+         nullptr,
+         {},
+         -1},
+        {"a lower pressure with a smaller rate",
+         "沃格尔",
+         "稳定试井",
+         {{22.0, 60.0, {}}, {18.0, 150.0, {}}, {20.0, 160.0, {}}},
+         "message7371",
+         {"2", "3"},
+         2},
+        {"two rates at one pressure",
+         "费特科维奇",
+         "稳定试井",
+         {{20.0, 100.0, {}}, {20.0, 120.0, {}}},
+         "message7371",
+         {"1", "2"},
+         1},
+        {"one rate at two pressures",
+         "费特科维奇",
+         "稳定试井",
+         {{20.0, 100.0, {}}, {18.0, 100.0, {}}},
+         "message7371",
+         {"1", "2"},
+         1},
+        // Each transient point from its own shut-in pressure: 23.5^2 - 20^2 is
+        // below 25^2 - 21^2, so the rates rise from the second to the first
+        // (from the average pressure they would fall); the stabilised point,
+        // on its own footing, is compared with none.
+        {"an isochronal test's own shut-in pressures",
+         "费特科维奇",
+         "修正等时试井",
+         {{21.0, 80.0, 25.0}, {20.0, 60.0, 23.5}, {15.0, 50.0, {}}},
+         nullptr,
+         {},
+         -1},
+        {"an isochronal test whose larger drawdown gives the smaller rate",
+         "费特科维奇",
+         "修正等时试井",
+         {{21.0, 80.0, 23.5}, {20.0, 60.0, 25.0}, {15.0, 50.0, {}}},
+         "message7371",
+         {"1", "2"},
+         1},
+    };
+    for (const TCase& c : cases) {
+        w.IPRMethodChanged(c.Method);
+        w.Row(TCapacityRow::TestType).Value = c.TestType;
+        w.Points = c.Points;
+        const auto found = w.CheckInputs();
+        if (!c.Key) {
+            EXPECT_FALSE(found) << c.Name << ": " << found->Message.TextKey;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.Name;
+        EXPECT_EQ(found->Message.TextKey, c.Key) << c.Name;
+        EXPECT_EQ(found->Message.Marks, c.Marks) << c.Name;
+        EXPECT_EQ(found->Row, c.Row) << c.Name;
+    }
+}
+
 TEST(ProductivityRequest, KeysOfEachFluidAndThePseudoPressureByTrapezoids) {
     TProductivityParams p;
     p.fluidtype = "gas";

@@ -648,6 +648,8 @@ void TWordReportExport::WriteListedGroup(int id, const TSnapshotNode& node, TCat
         WriteRecordTable(node.Caption, id == 6157 ? 27 : id == 6161 ? 28 : 29);
     } else if (id == 6158 && HasTickedRows(32)) {
         WriteRecordTable(node.Caption, 32);
+    } else if (id == 6159 && HasTickedRows(33)) {
+        WriteRecordTable(node.Caption, 33);
     } else if ((id == 6182 || id == 6193) && HasTickedRows(id == 6182 ? 30 : 31)) {
         ExpectSpecialHeading(walk, id == 6182 ? 618 : 619, 0);
         WriteRecordTable(node.Caption, id == 6182 ? 30 : 31);

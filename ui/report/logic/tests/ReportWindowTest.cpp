@@ -41,7 +41,7 @@ struct TCollectFixture {
             <n id="2" caption="正文" out="True">
               <n id="24" caption="测试情况" out="True"/>
               <n id="6157" caption="压力计算" out="True"/>
-              <n id="6159" caption="未知" out="True"/>
+              <n id="6150" caption="未知" out="True"/>
             </n>
             <n id="611" caption="测试全图" out="True"/>
             <n id="6171" caption="短期分析图" out="True"/>
@@ -72,7 +72,7 @@ TEST(CollectCheckedItems, FillsTablesAndMarksPicturesDepthFirst) {
     ASSERT_NE(f.Catalogue.FindNode("6171,0,11,TBDSTChart"), nullptr);
     CollectCheckedItems(f.Catalogue, f.Tables, f.Fill, f.Document);
 
-    // Depth first: a node, its children, then its next sibling; "6159" is no table.
+    // Depth first: a node, its children, then its next sibling; "6150" is no table.
     EXPECT_EQ(f.Fill.Filled, (std::vector<std::string>{"0", "2", "24", "6157"}));
     EXPECT_TRUE(f.Tables.RecordTable(6157)->IsOut);
     // Every listed picture is marked, the short-term group (6171) as well as 611.

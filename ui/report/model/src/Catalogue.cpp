@@ -115,6 +115,9 @@ bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& sourc
     case 6158:
         // The material-balance average pressure and the reserves (87 to 89).
         return out && (holds(87) || holds(88) || holds(89));
+    case 6159:
+        // The productivity window's equations (93 to 96).
+        return out && (holds(93) || holds(94) || holds(95) || holds(96));
     case 6191:
         return out && holds(ClosureAnalMethTypeId);
     case 6192:

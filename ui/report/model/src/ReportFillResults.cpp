@@ -5,6 +5,7 @@
 //   45     the same, log-log plot left out       the method (1, 2, 3)   0, the code
 //   6157   methods 81 to 86                      N - 7 ... N - 2        0 ... 500, "81_" + code
 //   6158   methods 87 to 89                      N - 4 ... N - 2        0 ... 200, "87_" + code
+//   6159   methods 93 to 96                      N - 5 ... N - 2        0 ... 300, "93_" + code
 //   6161   methods 91, 92                        N - 3, N - 2           0, 100, "91_" + code
 //   6175   methods 11 to 14                      N - 5 ... N - 2        0 ... 300, "11_" + code
 //   6182   method 15 (interference)              N - 2                  0, "15_" + code
@@ -66,9 +67,9 @@ bool Between(int x, int lo, int hi) {
 struct TMethodColumns {
     int Id, First, Last, FirstFromEnd, Decimals;
 };
-constexpr TMethodColumns kMethodColumns[] = {{6157, 81, 86, 7, 4},  {6158, 87, 89, 4, -1},
-                                             {6161, 91, 92, 3, -1}, {6175, 11, 14, 5, -1},
-                                             {6182, 15, 15, 2, -1}, {6193, 16, 17, 3, -1}};
+constexpr TMethodColumns kMethodColumns[] = {
+    {6157, 81, 86, 7, 4},  {6158, 87, 89, 4, -1}, {6159, 93, 96, 5, -1}, {6161, 91, 92, 3, -1},
+    {6175, 11, 14, 5, -1}, {6182, 15, 15, 2, -1}, {6193, 16, 17, 3, -1}};
 
 TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
     TPlacement p;
@@ -77,8 +78,8 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
         // The departure from radial flow is no row of its own: it marks the
         // line's results (RadialFlowMarked).
         p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || r.Id == RadialDepartureCode ||
-                     Between(m, 11, 17) || Between(m, 81, 89) || m == 91 || m == 92 ||
-                     (id == 45 && r.ChartTypeId == 92));
+                     Between(m, 11, 17) || Between(m, 81, 89) || Between(m, 93, 96) || m == 91 ||
+                     m == 92 || (id == 45 && r.ChartTypeId == 92));
         p.Column =
             id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
         p.Key = r.Id;

@@ -27,7 +27,7 @@ struct TFillRun {
     TStateEntry AdditionalEntry(std::string_view section, std::string_view key) const;
 };
 
-// The result tables 44, 45, 6157, 6158, 6161, 6175, 6182 and 6193.
+// The result tables 44, 45, 6157, 6158, 6159, 6161, 6175, 6182 and 6193.
 void FillResultTable(TFillRun& run);
 
 } // namespace tavix

@@ -55,6 +55,7 @@ TReportTableKind ReportTableKindOf(int id) {
     case 45:
     case 6157:
     case 6158:
+    case 6159:
     case 6161:
     case 6175:
     case 6182:
@@ -215,6 +216,7 @@ const std::vector<TTableNeeds>& ReportTableNeeds() {
         {45, K::Result, 5, {}, {}},
         {6157, K::Result, 8, {}, {}},
         {6158, K::Result, 5, {}, {}},
+        {6159, K::Result, 6, {}, {}},
         {6161, K::Result, 4, {}, {}},
         {6175, K::Result, 6, {}, {}},
         {6182, K::Result, 3, {}, {}},

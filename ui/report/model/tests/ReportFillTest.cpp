@@ -698,6 +698,9 @@ TEST(ReportFill, ResultTableRules) {
         {"90.3", "a3", 0, 87, 7.0}, // the material-balance pressure
         {"90.2", "a2", 0, 88, 0.5}, // the drawdown's reserves, 100 later
         {"90.1", "a1", 0, 89, 2.0}, // the material balance's, 200 later
+        // The productivity equations: in 6159 only, a column each.
+        {"90.1", "a1", 0, 93, 2.0}, // Vogel
+        {"90.3", "a3", 0, 96, 7.0}, // LIT, 300 later
     };
     // Filed unselected, but the model's parameters, whose flag says they were
     // fitted (an unselected one was held: ResultTableMarks).
@@ -715,7 +718,7 @@ TEST(ReportFill, ResultTableRules) {
     f.State->Content.SetEntry("PressureCalculate", "86_90.6", ResultEntry(true));
     f.State->Content.SetEntry("PressureCalculate", "82_90.6", ResultEntry(false));
 
-    for (int id : {44, 45, 6157, 6158, 6161, 6175, 6182, 6193}) {
+    for (int id : {44, 45, 6157, 6158, 6159, 6161, 6175, 6182, 6193}) {
         f.Fill(id);
     }
     // The dump line of a row of n titles: its flag, order, caption, the values by
@@ -761,6 +764,9 @@ TEST(ReportFill, ResultTableRules) {
     EXPECT_EQ(f.Dump(6158), row(5, 1, 0, "90.3", "a3", {{1, "7.00"}}, "u3") +
                                 row(5, 1, 102, "90.2", "a2", {{2, "500.0"}}, "u2") +
                                 row(5, 1, 205, "90.1", "a1", {{3, "2.000"}}, "u1"));
+    // 6159 (6 titles): Vogel's column first, LIT's fourth.
+    EXPECT_EQ(f.Dump(6159), row(6, 1, 5, "90.1", "a1", {{1, "2.000"}}, "u1") +
+                                row(6, 1, 300, "90.3", "a3", {{4, "7.00"}}, "u3"));
 
     // The unknown code was reported once for the whole fill.
     TReportFillReport report;

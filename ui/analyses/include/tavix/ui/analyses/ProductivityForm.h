@@ -61,6 +61,7 @@ public:
     QSplitter* RzSplitter1 = nullptr;
     QGroupBox* RzGroupBox1 = nullptr; // 控制面板
     QPushButton* cxButton2 = nullptr;
+    QPushButton* HelpBtn = nullptr; // 帮助: the window's help page (F1 too)
     QTabWidget* cxPageControl1 = nullptr;
     QTreeWidget* cxVerticalGrid1 = nullptr;
     // The drop-down rows in the order of TCapacityRow: 井型, IPR类型, 生产方式,

@@ -101,6 +101,7 @@ struct TProductivityMessage {
     std::string CaptionKey;
     std::string TextKey;
     std::string Detail;
+    std::vector<std::string> Marks; // the words of the text's "%1", "%2" ...
 };
 TProductivityMessage ProductivityFailureMessage(std::optional<long long> code, std::string detail);
 
@@ -120,6 +121,15 @@ struct TProductivityResult {
 // message says why.
 bool ReadProductivityReply(std::string_view answer, TProductivityResult& result,
                            TProductivityMessage& message);
+
+// The methods the results of each equation are filed under in the document
+// (and listed under in the report's productivity table): Vogel 93, Fetkovich
+// 94, back-pressure 95, LIT 96; 0 for another method.
+int ProductivityMethodId(std::string_view method);
+// The result's values by their codes, in internal units: the open flow (81.1
+// qmax of an oil method, 81.2 AOF of a gas one), C and n (81.3, 81.4), a and
+// b (81.5, 81.6).
+std::vector<std::pair<std::string, double>> ProductivityResultValues(const TProductivityResult& r);
 
 // A test point of the data page; an empty cell holds nothing. Pws is the
 // pressure at the end of the shut-in before the flow (isochronal tests).
@@ -193,7 +203,11 @@ public:
     // ("message3311", the row and column of the cell), or a value beyond its
     // physics (PhysicalRangeOf): the reservoir pressure ("message5135") or a
     // point's pressure or rate ("message5136", its row and column), the value
-    // in the detail.
+    // in the detail; fewer points than the method needs ("message7370": the
+    // method, the points it needs, the points there are) or two points whose
+    // rates do not grow as their pressure difference does ("message7371": the
+    // two rows, the second's cell marked). An isochronal test's stabilised
+    // (last) point is measured on its own footing and compared with none.
     struct TInputProblem {
         TProductivityMessage Message;
         int Row = -1, Column = -1; // a cell of the data page
