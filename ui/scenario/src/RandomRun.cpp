@@ -589,11 +589,16 @@ void TRandomRun::NoteModal() {
 void TRandomRun::CheckShown(const QString& where, const QString& text) {
     if (text.isEmpty() || Done_)
         return;
+    // The whole text but the middle of a long one: what is wrong may be at its end.
+    QString whole =
+        text.size() <= 400 ? text : text.left(200) + QStringLiteral("...") + text.right(200);
+    whole.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    whole = QStringLiteral("\"%1\"").arg(whole);
     if (IsInternalErrorText(text))
-        Fail(QStringLiteral("%1 %2 shows an internal error").arg(where, Shown(text)));
+        Fail(QStringLiteral("%1 %2 shows an internal error").arg(where, whole));
     else if (IsOtherLanguageText(text, Language(), Own_))
         Fail(QStringLiteral("%1 %2 is not in the language of the program (%3)")
-                 .arg(where, Shown(text), QString::fromStdString(Language())));
+                 .arg(where, whole, QString::fromStdString(Language())));
 }
 
 std::string TRandomRun::Language() const {
