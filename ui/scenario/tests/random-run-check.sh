@@ -14,8 +14,12 @@ rm -rf "$out"
 mkdir -p "$out"
 export BUILD_DIR=$build
 run() {
+  # Going on past a fault (the entry RandomInput counts those): a run that
+  # found one ends with 4 at its time, the same actions written.
   "$repo/tools/random-run" --seconds 40 --save-every 600 --seed "$1" --language english \
-    --out "$out/$2" >"$out/$2.log" 2>&1
+    --keep-going --out "$out/$2" >"$out/$2.log" 2>&1
+  local code=$?
+  [[ $code -eq 0 || $code -eq 4 ]]
 }
 run 4242 a &
 first=$!
@@ -36,7 +40,7 @@ def actions(name):
     for line in open("%s/%s/english/actions.log" % (out, name), encoding="utf-8"):
         text = line[9:].rstrip("\n").replace("%s/%s" % (out, name), "OUT")
         text = re.sub(r"/tmp/random-run-home-\w+", "HOME", text)
-        if not text.startswith(("passed:", "failed:")):
+        if not text.startswith(("passed:", "failed:", "finding ")):
             lines.append(text)
     return lines
 a, b = actions("a"), actions("b")
@@ -50,8 +54,10 @@ if n < 200:
 print("random-run-check: the same %d lines in both runs of the seed" % n)
 PYTHON
 
-"$repo/tools/random-run" --seconds 30 --save-every 5 --seed 11 --language chinese \
-  --out "$out/clock" >"$out/clock.log" 2>&1 || {
+"$repo/tools/random-run" --seconds 30 --save-every 5 --seed 11 --language chinese --keep-going \
+  --out "$out/clock" >"$out/clock.log" 2>&1
+code=$?
+[[ $code -eq 0 || $code -eq 4 ]] || {
   echo "random-run-check: the run saving every 5 s failed" >&2
   cat "$out/clock.log" >&2
   exit 1
