@@ -109,10 +109,6 @@ TPar& TPar::Tables(const TPvtPressureTables& t, const std::vector<const char*>& 
     return *this;
 }
 
-std::string Describe(const std::string& why) {
-    return why.empty() ? "no answer" : why;
-}
-
 } // namespace
 
 // ---- Sending and reading.
@@ -121,9 +117,17 @@ std::string PvtCall(TdmModel& dm, std::string_view IFModelID, const TJson& Basic
     std::string answer;
     std::string error;
     if (!dm.CallPVT(IFModelID, BasicPar, answer, &error)) {
-        throw EPvtRequestError(std::string(IFModelID), Describe(error));
+        // The bridge has logged the reason and tells the program's message.
+        throw EPvtRequestError(std::string(IFModelID),
+                               error.empty() ? PythonFailureText(TPythonFailure::Failed) : error);
     }
     return answer;
+}
+
+EPvtRequestError EPvtRequestError::Unreadable(std::string IFModelID, const std::string& why) {
+    const std::string told = TellPythonFailure(
+        TPythonFailure::Unreadable, "The fluid-property request " + IFModelID + " failed", why);
+    return EPvtRequestError(std::move(IFModelID), told);
 }
 
 namespace {
@@ -131,24 +135,25 @@ namespace {
 TJson ReplyR(std::string_view id, std::string_view answer) {
     auto reply = ParseJsonText(answer);
     if (!reply || !reply->is_object()) {
-        throw EPvtRequestError(std::string(id), "the answer is not a JSON object");
+        throw EPvtRequestError::Unreadable(std::string(id), "the answer is not a JSON object");
     }
     auto it = reply->find("R");
     if (it == reply->end()) {
-        throw EPvtRequestError(std::string(id), "the answer has no \"R\"");
+        throw EPvtRequestError::Unreadable(std::string(id), "the answer has no \"R\"");
     }
     return *it;
 }
 
 TaryDouble NumbersOf(std::string_view id, const TJson& list) {
     if (!list.is_array()) {
-        throw EPvtRequestError(std::string(id), "\"R\" is not a list");
+        throw EPvtRequestError::Unreadable(std::string(id), "\"R\" is not a list");
     }
     TaryDouble out;
     out.reserve(list.size());
     for (const auto& v : list) {
         if (!v.is_number()) {
-            throw EPvtRequestError(std::string(id), "\"R\" holds an element without a value");
+            throw EPvtRequestError::Unreadable(std::string(id),
+                                               "\"R\" holds an element without a value");
         }
         out.push_back(v.get<double>());
     }
@@ -160,7 +165,7 @@ TaryDouble NumbersOf(std::string_view id, const TJson& list) {
 double PvtReadNumber(std::string_view IFModelID, std::string_view answer) {
     const TJson r = ReplyR(IFModelID, answer);
     if (!r.is_number()) {
-        throw EPvtRequestError(std::string(IFModelID), "\"R\" is not a number");
+        throw EPvtRequestError::Unreadable(std::string(IFModelID), "\"R\" is not a number");
     }
     return r.get<double>();
 }
@@ -168,9 +173,9 @@ double PvtReadNumber(std::string_view IFModelID, std::string_view answer) {
 TaryDouble PvtReadList(std::string_view IFModelID, std::string_view answer, std::size_t minCount) {
     TaryDouble out = NumbersOf(IFModelID, ReplyR(IFModelID, answer));
     if (out.size() < minCount) {
-        throw EPvtRequestError(std::string(IFModelID),
-                               "\"R\" has " + std::to_string(out.size()) + " elements, " +
-                                   std::to_string(minCount) + " are needed");
+        throw EPvtRequestError::Unreadable(
+            std::string(IFModelID), "\"R\" has " + std::to_string(out.size()) + " elements, " +
+                                        std::to_string(minCount) + " are needed");
     }
     return out;
 }
@@ -178,8 +183,8 @@ TaryDouble PvtReadList(std::string_view IFModelID, std::string_view answer, std:
 Tary2Double PvtReadLists(std::string_view IFModelID, std::string_view answer, std::size_t count) {
     const TJson r = ReplyR(IFModelID, answer);
     if (!r.is_array() || r.size() != count) {
-        throw EPvtRequestError(std::string(IFModelID),
-                               "\"R\" is not a list of " + std::to_string(count) + " lists");
+        throw EPvtRequestError::Unreadable(
+            std::string(IFModelID), "\"R\" is not a list of " + std::to_string(count) + " lists");
     }
     Tary2Double out;
     for (const auto& inner : r) {

@@ -163,6 +163,42 @@ std::optional<long long> JsonMessageCode(const TJson& reply) {
     return std::nullopt;
 }
 
+std::string PythonFailureText(TPythonFailure kind) {
+    // The Chinese texts of messages 7280 to 7283, whole: the message box finds
+    // them in its message file and shows them in its language.
+    switch (kind) {
+    case TPythonFailure::NotRunning:
+        return "计算模块没有运行，详情已写入日志。";
+    case TPythonFailure::NoResult:
+        return "计算模块无法由这些数据和参数算出结果，原因已写入日志。";
+    case TPythonFailure::Unreadable:
+        return "计算模块的答复无法读取，详情已写入日志。";
+    case TPythonFailure::Failed:
+        break;
+    }
+    return "计算模块在计算中出错，详情已写入日志。";
+}
+
+TPythonFailure ReplyFailureKind(std::string_view answer) {
+    const std::optional<TJson> reply = ParseJsonText(answer);
+    if (reply && reply->is_object()) {
+        const std::optional<long long> code = JsonMessageCode(*reply);
+        if (code && *code != 0) {
+            return TPythonFailure::NoResult;
+        }
+    }
+    return TPythonFailure::Unreadable;
+}
+
+std::string TellPythonFailure(TPythonFailure kind, std::string_view where,
+                              std::string_view original, const fs::path& logFileName) {
+    std::string entry(where);
+    entry += ": ";
+    entry += original.empty() ? std::string_view("(no text)") : original;
+    AppendPythonLog(logFileName.empty() ? PythonLogFileName() : logFileName, entry);
+    return PythonFailureText(kind);
+}
+
 fs::path StopMarkerFileName() {
     return Folders().RuntimeFolder / "stop.txt";
 }

@@ -233,9 +233,18 @@ void TdmModel::DataModuleDestroy() {
 }
 
 bool TdmModel::Fail(std::string_view mid, const std::string& why, std::string* error) {
-    AppendPythonLog(LogFileName_, "Python 请求 " + std::string(mid) + " 失败: " + why);
+    // The reason as it came (the runner's, the module's exception) stays in the
+    // log; the caller gets the program's message of its kind.
+    TPythonFailure kind = TPythonFailure::Failed;
+    if (!Loaded_) {
+        kind = TPythonFailure::NotRunning;
+    } else if (why.rfind("Python 模块的答复", 0) == 0) {
+        kind = TPythonFailure::Unreadable;
+    }
+    const std::string told =
+        TellPythonFailure(kind, "Python 请求 " + std::string(mid) + " 失败", why, LogFileName_);
     if (error != nullptr) {
-        *error = why;
+        *error = told;
     }
     return false;
 }

@@ -63,6 +63,19 @@ bool ParseReplyObject(std::string_view answer, TJson& reply, std::string* error)
     return false;
 }
 
+// A reply the module gave that holds no result: its words (a reason, a code, a
+// reply that is no object) go to the log, the caller gets the program's message.
+void ToldFailure(const TdmModel& dm, const std::string& where, const std::string& why,
+                 std::string* error) {
+    const TPythonFailure kind = why.rfind("Python 模块报告错误", 0) == 0
+                                    ? TPythonFailure::NoResult
+                                    : TPythonFailure::Unreadable;
+    const std::string told = TellPythonFailure(kind, where, why, dm.LogFileName());
+    if (error != nullptr) {
+        *error = told;
+    }
+}
+
 bool Failed(const std::exception& e, std::string* error) {
     if (error != nullptr) {
         *error = e.what();
@@ -102,7 +115,12 @@ bool RunMFProcess(TdmModel& dm, std::string_view MFModelID, const TJson& par, TR
     if (!dm.CallMFProcess(MFModelID, par, answer, error)) {
         return false;
     }
-    return read(answer, result, error);
+    std::string why;
+    if (read(answer, result, &why)) {
+        return true;
+    }
+    ToldFailure(dm, "MF_Process " + std::string(MFModelID), why, error);
+    return false;
 }
 
 } // namespace
@@ -358,7 +376,9 @@ bool RunDataThinning(TdmModel& dm, const TTestDataRecord& pressures, const TTest
             return false;
         }
         TTestDataRecord thinned;
-        if (!ReadDataThinningReply(answer, periods.Time[1], thinned, error)) {
+        std::string why;
+        if (!ReadDataThinningReply(answer, periods.Time[1], thinned, &why)) {
+            ToldFailure(dm, "WTM.start_Data_Thinning", why, error);
             return false;
         }
         result = std::move(thinned);

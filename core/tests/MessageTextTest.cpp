@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Folders.h"
+#include "tavix/core/PythonBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,36 @@ TEST(Notifier, InstallingGivesBackThePreviousOne) {
     EXPECT_EQ(&GetNotifier(), &outer);
     ShowMessageBox("c", "to outer", 0);
     EXPECT_EQ(outer.Texts(), std::vector<std::string>{"to outer"});
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// What the user reads of a failed Python request is a message of the program:
+// the Chinese file's text whole, which a message box shows in English in the
+// English program, alone or after another message.
+TEST(MessageText, PythonFailureTextsAreMessagesInBothLanguages) {
+    const std::filesystem::path data = std::filesystem::path(TAVIX_SOURCE_DIR) / "data";
+    TdmMain dm(TFolders{data, data / "no-config", data / "no-data", data / "no-run"});
+    const std::pair<TPythonFailure, const char*> kinds[] = {
+        {TPythonFailure::NotRunning, "message7280"},
+        {TPythonFailure::Failed, "message7281"},
+        {TPythonFailure::NoResult, "message7282"},
+        {TPythonFailure::Unreadable, "message7283"}};
+    for (const auto& [kind, key] : kinds) {
+        const std::string text = PythonFailureText(kind);
+        EXPECT_EQ(text, GetMessageText(key, "chinese")) << key;
+        const std::string english = GetMessageText(key, "english");
+        ASSERT_FALSE(english.empty()) << key;
+        EXPECT_EQ(LocalizeFixedText(text, "english"), english) << key;
+        EXPECT_EQ(
+            LocalizeFixedText(GetMessageText("message4459", "chinese") + "\n" + text, "english"),
+            GetMessageText("message4459", "english") + "\n" + english)
+            << key;
+    }
 }
 
 } // namespace

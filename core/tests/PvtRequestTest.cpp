@@ -1,4 +1,5 @@
 #include "tavix/core/PvtRequest.h"
+#include "tavix/core/TextFile.h"
 
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
@@ -227,6 +228,29 @@ TEST_F(PvtRequestGolden, ShortInputListsAreRejectedBeforeSending) {
     TaryDouble thirteen(13, 0.0);
     EXPECT_THROW(PvtGasTpcComposition(dm, "CondensateGas", "Compositionpt", thirteen), ETavixError);
     EXPECT_EQ(Fake.RequestCount(), 0u);
+}
+
+// What a failed property request tells the user is the program's message, in
+// the words of the program: the module's exception and the unreadable answer
+// are kept in the log, never in the text a message box shows.
+TEST_F(PvtRequestGolden, FailuresTellTheProgramsMessage) {
+    TdmModel& dm = *Dm;
+    Fake.SetFailure("PVT", "Python 模块出错 (PVT): ZeroDivisionError: float division by zero");
+    try {
+        PvtOilMo(dm, "DeadOil", "Whitson", 0.85);
+        ADD_FAILURE() << "no error";
+    } catch (const EPvtRequestError& e) {
+        EXPECT_EQ(std::string(e.what()), PythonFailureText(TPythonFailure::Failed));
+    }
+    EXPECT_NE(ReadFileBytes(Tmp / "log.txt").find("ZeroDivisionError"), std::string::npos);
+    Fake.SetAnswer("PVT", R"({"R": "1.0"})");
+    try {
+        PvtOilMo(dm, "DeadOil", "Whitson", 0.85);
+        ADD_FAILURE() << "no error";
+    } catch (const EPvtRequestError& e) {
+        EXPECT_EQ(std::string(e.what()), PythonFailureText(TPythonFailure::Unreadable));
+        EXPECT_EQ(std::string(e.what()).find("fluid-property"), std::string::npos);
+    }
 }
 
 TEST(PvtRequestReply, ReadersOfTheReplyText) {

@@ -93,16 +93,21 @@ TEST_F(PythonRequests, RequestsMatchGoldenText) {
     EXPECT_EQ(Fake.RequestCount(), std::size(cases));
 }
 
+// A failed request gives an empty answer and the program's message of its
+// kind; the runner's or the module's own text is kept in the log only.
 TEST_F(PythonRequests, FailuresGiveEmptyAnswerReasonAndLogLine) {
     TdmModel dm(Fake, Log);
     struct Case {
         TPythonReply Reply;
-        const char* Reason;
+        TPythonFailure Kind;
+        const char* Logged;
     } cases[] = {
-        {{false, "", "Python 模块出错 (PVT): KeyError: 'P'"}, "KeyError: 'P'"},
-        {{true, "", ""}, "空"},
-        {{true, "\n\n", ""}, "空"},
-        {{true, "R=0.85", ""}, "JSON"},
+        {{false, "", "Python 模块出错 (PVT): KeyError: 'P'"},
+         TPythonFailure::Failed,
+         "Python 请求 PVT 失败: Python 模块出错 (PVT): KeyError: 'P'"},
+        {{true, "", ""}, TPythonFailure::Unreadable, "Python 模块的答复是空的"},
+        {{true, "\n\n", ""}, TPythonFailure::Unreadable, "Python 模块的答复是空的"},
+        {{true, "R=0.85", ""}, TPythonFailure::Unreadable, "不是有效的 JSON"},
     };
     for (const Case& c : cases) {
         Fake.SetDefaultReply(c.Reply);
@@ -110,12 +115,9 @@ TEST_F(PythonRequests, FailuresGiveEmptyAnswerReasonAndLogLine) {
         std::string error;
         EXPECT_FALSE(dm.CallPVT("Gas_PVT.Z", TJson::object(), answer, &error));
         EXPECT_TRUE(answer.empty());
-        EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+        EXPECT_EQ(error, PythonFailureText(c.Kind)) << c.Logged;
+        EXPECT_NE(ReadFileBytes(Log).find(c.Logged), std::string::npos) << c.Logged;
     }
-    const std::string log = ReadFileBytes(Log);
-    EXPECT_NE(log.find("Python 请求 PVT 失败: Python 模块出错 (PVT): KeyError: 'P'"),
-              std::string::npos)
-        << log;
 
     // An array answer is a JSON value and is accepted as it stands.
     Fake.SetAnswer("PVT", "[0.5, 0.25]");
@@ -134,7 +136,8 @@ TEST_F(PythonRequests, InvalidUtf8TextIsRefusedNotSent) {
     std::string answer;
     std::string error;
     EXPECT_FALSE(dm.CallWTMGetInformation("\xff\xfe", TJson::object(), answer, &error));
-    EXPECT_NE(error.find("UTF-8"), std::string::npos) << error;
+    EXPECT_EQ(error, PythonFailureText(TPythonFailure::Failed));
+    EXPECT_NE(ReadFileBytes(Log).find("UTF-8"), std::string::npos);
     EXPECT_EQ(Fake.RequestCount(), 0u);
 }
 

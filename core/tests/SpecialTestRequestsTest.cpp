@@ -2,6 +2,7 @@
 #include "TempDir.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/PythonBridgeFake.h"
+#include "tavix/core/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -70,20 +71,25 @@ TEST_F(SpecialTestRequests, GFunctionRequestAndReply) {
     EXPECT_EQ(r.Gc, 0.8);
     EXPECT_TRUE(std::isnan(r.pstar));
 
-    // Failures leave the result as it was.
+    // Failures leave the result as it was; the caller gets the program's
+    // message, the module's own words stay in the log.
     const struct {
         const char* Answer;
-        const char* Reason;
+        TPythonFailure Kind;
+        const char* Logged;
     } failures[] = {
-        {"", "空"},
-        {"[1]", "JSON 对象"},
-        {R"({"message":"计算出错！","messagecode":[3]})", "计算出错！"},
+        {"", TPythonFailure::Unreadable, "答复是空的"},
+        {"[1]", TPythonFailure::Unreadable, "不是 JSON 对象"},
+        {R"({"message":"no closure found: G dp/dG does not leave its tangent line",)"
+         R"("messagecode":[3]})",
+         TPythonFailure::NoResult, "Python 模块报告错误 3: no closure found: G dp/dG"},
     };
     for (const auto& f : failures) {
         Fake.SetAnswer("MF_Process", f.Answer);
         std::string error;
         EXPECT_FALSE(RunFracPressureG(Dm, Points, 30.0, 0.5, r, &error));
-        EXPECT_NE(error.find(f.Reason), std::string::npos) << error;
+        EXPECT_EQ(error, PythonFailureText(f.Kind)) << f.Logged;
+        EXPECT_NE(ReadFileBytes(Dir / "log.txt").find(f.Logged), std::string::npos) << f.Logged;
         EXPECT_EQ(r.G, (std::vector<double>{0.0, 0.5}));
     }
 }

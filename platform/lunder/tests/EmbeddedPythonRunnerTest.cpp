@@ -6,6 +6,8 @@
 
 #include "tavix/core/PythonRequests.h"
 
+#include "tavix/core/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -221,11 +223,13 @@ TEST(EmbeddedPythonRunner, TdmModelSendsThroughTheRunner) {
     ASSERT_TRUE(dm.CallMFProcess("Frac_Pressure_G", {{"t", {1.0, 2.0, 3.0}}}, answer));
     EXPECT_EQ(TJson::parse(answer)["n"], 3);
 
-    // A failing request: False, empty answer, the reason given.
+    // A failing request: False, empty answer, the program's message given and
+    // the runner's reason logged.
     std::string error;
     EXPECT_FALSE(dm.CallWTMStartWellTestDesign("x", {}, {}, {}, answer, &error));
     EXPECT_TRUE(answer.empty());
-    EXPECT_NE(error.find("gave no reply"), std::string::npos) << error;
+    EXPECT_EQ(error, PythonFailureText(TPythonFailure::Failed));
+    EXPECT_NE(ReadFileBytes(dm.LogFileName()).find("gave no reply"), std::string::npos);
 }
 
 TEST(EmbeddedPythonRunner, SecondInterpreterIsRefused) {

@@ -11,6 +11,8 @@
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/SpecialTestRequests.h"
 
+#include "tavix/core/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,8 +132,10 @@ TEST(MicroInjectionEndToEnd, ARequestItCannotAnswerKeepsTheResults) {
     c.Gc = 0.5;
     std::string error;
     // No G values sent back: the module cannot place the closure.
+    // The program's message is told; the module's own words are in the log.
     EXPECT_FALSE(RunFracPressureGTc(dm, falloff.Points(), g, 25.0, kTp, c, &error));
-    EXPECT_NE(error.find("one length"), std::string::npos) << error;
+    EXPECT_EQ(error, PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_NE(ReadFileBytes(dm.LogFileName()).find("one length"), std::string::npos);
     EXPECT_EQ(c.Gc, 0.5);
 
     TFracPressureACAInputs in;
@@ -139,7 +143,8 @@ TEST(MicroInjectionEndToEnd, ARequestItCannotAnswerKeepsTheResults) {
     TFracPressureACAFracture f;
     f.Lf = 7.0;
     EXPECT_FALSE(RunFracPressureACA(dm, in, f, &error));
-    EXPECT_NE(error.find("fmodel"), std::string::npos) << error;
+    EXPECT_EQ(error, PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_NE(ReadFileBytes(dm.LogFileName()).find("fmodel"), std::string::npos);
     EXPECT_EQ(f.Lf, 7.0);
 }
 

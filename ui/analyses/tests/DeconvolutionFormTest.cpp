@@ -147,8 +147,9 @@ TEST(DeconvolutionWindow, TablesChecksAndTheRequestSent) {
     EXPECT_EQ(par["periods"], TJson({2}));
     EXPECT_EQ(par["pi"], 30.0);
     EXPECT_EQ(par["t"].size(), f.Session.DataManager()->AnalysisData.PressureHistory.Count);
-    // The module's failure is told; the plots stay empty.
-    EXPECT_EQ(f.Messages.back(), Message("message3315") + "\nm");
+    // The module's failure is told in the program's words (its own text is in
+    // the log); the plots stay empty.
+    EXPECT_EQ(f.Messages.back(), Message("message3315"));
     EXPECT_EQ(f.Points(w->Chart11, *w), 0);
     EXPECT_EQ(f.Main->BusyCount(), 0);
 

@@ -207,7 +207,7 @@ TEST(ProductivityWindow, TheRequestSentTheAnswerDrawnAndAFailureClearsIt) {
              fake.SetAnswer("Productivity_Evaluation",
                             R"({"message": "test point 2: ...", "messagecode": [4]})");
          },
-         Message("message3324") + "\ntest point 2: ..."},
+         Message("message3324")},
     };
     for (const TCase& c : cases) {
         fake.SetAnswer("Productivity_Evaluation", kVogelReply);

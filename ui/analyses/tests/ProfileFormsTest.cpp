@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tavix/core/TextFile.h"
+
 #include <gtest/gtest.h>
 
 namespace tavix {
@@ -126,8 +128,11 @@ TEST(ProfileAnalysisWindow, DrawsTheAnswerAndEmptiesTheProfilesAfterARefusal) {
     fake.SetAnswer("MP", R"({"message":"\"phi\" must be more than 0","messagecode":[1]})");
     w->FormShow();
     ASSERT_EQ(f.Messages.size(), 1u);
-    EXPECT_EQ(f.Messages[0],
-              GetMessageText("message4444", "chinese") + "\"phi\" must be more than 0");
+    // The program's words; the module's own are in the log.
+    EXPECT_EQ(f.Messages[0], GetMessageText("message4444", "chinese") +
+                                 PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_NE(ReadFileBytes(f.Folder.Path() / "log.txt").find("\"phi\" must be more than 0"),
+              std::string::npos);
     for (const TfmBaseChart* chart :
          {static_cast<TfmBaseChart*>(w->Chart11), static_cast<TfmBaseChart*>(w->Chart12),
           static_cast<TfmBaseChart*>(w->Chart21)}) {

@@ -13,6 +13,8 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
 
+#include "tavix/core/TextFile.h"
+
 #include <gtest/gtest.h>
 
 namespace tavix {
@@ -60,8 +62,9 @@ TEST(ProfileRequestRunner, DemoBuildupIsAnsweredAndARefusalKeepsTheProfile) {
     par["h"] = 0;
     EXPECT_FALSE(RequestProfile(model, par, reply, message));
     EXPECT_EQ(message.Key, "message4444");
-    EXPECT_NE(message.Detail.find("\"h\" must be more than 0"), std::string::npos)
-        << message.Detail;
+    EXPECT_EQ(message.Detail, PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_NE(ReadFileBytes(model.LogFileName()).find("\"h\" must be more than 0"),
+              std::string::npos);
     EXPECT_EQ(reply.rn, before.rn);
     EXPECT_EQ(reply.k_i, before.k_i);
 }

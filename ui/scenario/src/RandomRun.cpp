@@ -17,8 +17,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,7 +30,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -182,6 +186,16 @@ void SendKey(QWidget* target, Qt::Key key) {
     }
 }
 
+// A file's bytes as a hash; empty when it cannot be read.
+QByteArray FileHash(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
 } // namespace
 
 const std::vector<QString>& HostileTexts() {
@@ -220,15 +234,80 @@ const std::vector<QString>& HostileTexts() {
 }
 
 bool IsInternalErrorText(const QString& text) {
-    static const char* const marks[] = {
-        "std::",        "basic_string", "vector::",     "what():",    "terminate called",
-        "exception",    "Assertion",    "Traceback",    "nlohmann",   "json.exception",
-        "stoi",         "stod",         "out_of_range", "bad_alloc",  "invalid_argument",
-        "Segmentation", "KeyError",     "TypeError",    "ValueError", "internal error",
-        "内部错误"};
+    // The texts of exceptions, of the engine's own errors and of the Python
+    // modules' raw answers: a message of the program says what went wrong in
+    // its own words.
+    static const char* const marks[] = {"std::",
+                                        "basic_string",
+                                        "vector::",
+                                        "what():",
+                                        "terminate called",
+                                        "exception",
+                                        "Assertion",
+                                        "Traceback",
+                                        "nlohmann",
+                                        "json.exception",
+                                        "stoi",
+                                        "stod",
+                                        "out_of_range",
+                                        "bad_alloc",
+                                        "invalid_argument",
+                                        "Segmentation",
+                                        "KeyError",
+                                        "TypeError",
+                                        "ValueError",
+                                        "internal error",
+                                        "内部错误",
+                                        "Python 模块",
+                                        "factory of the window",
+                                        "gave no window",
+                                        "cannot create a file",
+                                        "No such file",
+                                        "Read-only file system",
+                                        "No space left",
+                                        "Errno",
+                                        "errno"};
     for (const char* mark : marks)
         if (text.contains(QString::fromUtf8(mark), Qt::CaseInsensitive))
             return true;
+    return false;
+}
+
+namespace {
+
+bool IsChineseCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3400 && u <= 0x9fff) || (u >= 0x3000 && u <= 0x303f) ||
+           (u >= 0xff00 && u <= 0xffef);
+}
+
+} // namespace
+
+bool IsOtherLanguageText(const QString& text, const std::string& language,
+                         const std::vector<QString>& own) {
+    // What the user typed or chose (a value quoted in a refusal, a file's name)
+    // is not the program's text: it is taken out first, the longest first, and so
+    // are paths.
+    QString shown = text;
+    std::vector<QString> sorted(own.begin(), own.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& typed : sorted)
+        if (!typed.trimmed().isEmpty())
+            shown.replace(typed, QStringLiteral(" "));
+    static const QRegularExpression path(
+        QStringLiteral(R"([^\s"“”'‘’「」《》：:]*[/\\][^\s"“”'‘’「」《》，。；]*)"));
+    shown.replace(path, QStringLiteral(" "));
+    if (language == "english") {
+        return std::any_of(shown.begin(), shown.end(), IsChineseCharacter);
+    }
+    if (language == "chinese") {
+        // Three words of English in a row: a sentence of the engine's, not a
+        // unit, a name or a code, which a Chinese message may hold.
+        static const QRegularExpression words(
+            QStringLiteral(R"((?<![\w.\-])[A-Za-z]{2,}(?:[ ,'-]+[A-Za-z]+){2,})"));
+        return words.match(shown).hasMatch();
+    }
     return false;
 }
 
@@ -253,6 +332,10 @@ std::optional<TRandomRunOptions> ParseRandomRunOptions(const std::vector<std::st
         const std::string& a = args[i];
         if (a == "--random-run")
             continue;
+        if (a == "--keep-going") {
+            o.KeepGoing = true;
+            continue;
+        }
         const bool valued = a == "--seed" || a == "--seconds" || a == "--out" ||
                             a == "--language" || a == "--save-every";
         if (valued && i + 1 >= args.size()) {
@@ -296,8 +379,7 @@ std::optional<TRandomRunOptions> ParseRandomRunOptions(const std::vector<std::st
 TRandomRun::TRandomRun(TMainFrm& window, TDocumentSession& session, TRandomRunOptions options,
                        QObject* parent)
     : QObject(parent), Window_(window), Session_(session), Options_(std::move(options)),
-      Random_(Options_.Seed),
-      SaveEveryActions_(std::max(1, Options_.SaveEverySeconds * 1000 / TickMs)) {
+      Random_(Options_.Seed) {
     QDir().mkpath(Options_.OutDir);
     Log_.open(ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log"))),
               std::ios::out | std::ios::trunc);
@@ -324,6 +406,7 @@ void TRandomRun::Start() {
             .arg(QString::fromStdString(Options_.Language), Options_.Document));
     Started_ = SteadyMs();
     Heartbeat_ = Started_;
+    SaveAt_ = Started_ + Options_.SaveEverySeconds * 1000LL;
     const char* limit = std::getenv("TAVIX_RANDOM_HANG_SECONDS");
     const std::int64_t hangMs = (limit && std::atoi(limit) > 0 ? std::atoi(limit) : 30) * 1000LL;
     const std::string logName =
@@ -397,6 +480,7 @@ void TRandomRun::Tick() {
     Acting_ = true;
     ActingIn_ = modal;
     NoteModal();
+    CheckStatusTexts();
     if (Done_)
         return;
     const qint64 now = SteadyMs();
@@ -413,8 +497,7 @@ void TRandomRun::Tick() {
         return;
     }
     // The same seed gives the same actions: the run acts only once the work of
-    // the action before has ended (as long as a user waits), and saves after a
-    // number of actions, not of seconds.
+    // the action before has ended (as long as a user waits).
     if (!Idle()) {
         if (BusySince_ == 0)
             BusySince_ = now;
@@ -454,9 +537,9 @@ void TRandomRun::Tick() {
         Log(QStringLiteral("crashing on purpose after %1 actions").arg(Figures_.Actions));
         std::raise(SIGSEGV);
     }
-    if (Figures_.Actions - ActionsAtSave_ >= SaveEveryActions_ && !modal &&
-        Session_.DataManager()) {
-        ActionsAtSave_ = Figures_.Actions;
+    // The save on the clock, where a user can save: no window in front.
+    if (now >= SaveAt_ && !modal && Session_.DataManager()) {
+        SaveAt_ = now + Options_.SaveEverySeconds * 1000LL;
         SaveAndReopen();
         return;
     }
@@ -497,10 +580,60 @@ void TRandomRun::NoteModal() {
         Log(QStringLiteral("dialog %1 \"%2\"%3")
                 .arg(kind, modal->windowTitle(),
                      text.isEmpty() ? QString() : QStringLiteral(": ") + Shown(text)));
-        if (IsInternalErrorText(text) || IsInternalErrorText(modal->windowTitle()))
-            Fail(QStringLiteral("the message %1 shows an internal error").arg(Shown(text)));
+        CheckShown(QStringLiteral("the message"), text);
+        CheckShown(QStringLiteral("the title of a window"), modal->windowTitle());
     }
     LastModal_ = modal;
+}
+
+void TRandomRun::CheckShown(const QString& where, const QString& text) {
+    if (text.isEmpty() || Done_)
+        return;
+    // The whole text but the middle of a long one: what is wrong may be at its end.
+    QString whole =
+        text.size() <= 400 ? text : text.left(200) + QStringLiteral("...") + text.right(200);
+    whole.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    whole = QStringLiteral("\"%1\"").arg(whole);
+    if (IsInternalErrorText(text))
+        Fail(QStringLiteral("%1 %2 shows an internal error").arg(where, whole));
+    else if (IsOtherLanguageText(text, Language(), Own_))
+        Fail(QStringLiteral("%1 %2 is not in the language of the program (%3)")
+                 .arg(where, whole, QString::fromStdString(Language())));
+}
+
+std::string TRandomRun::Language() const {
+    // The language the menu has ticked (a click of the run may choose another).
+    for (const char* name : {"chinese", "english"})
+        if (const QAction* item = Window_.findChild<QAction*>(QStringLiteral("language_") +
+                                                              QString::fromLatin1(name));
+            item && item->isChecked())
+            return name;
+    return Options_.Language;
+}
+
+void TRandomRun::CheckStatusTexts() {
+    QString all;
+    std::vector<std::pair<QString, QString>> texts;
+    if (QStatusBar* bar = Window_.statusBar())
+        texts.emplace_back(QStringLiteral("the status bar"), bar->currentMessage());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            if (label->isVisible() &&
+                (name.contains(QStringLiteral("Status"), Qt::CaseInsensitive) ||
+                 name == QStringLiteral("BusyText")))
+                texts.emplace_back(QStringLiteral("the status text %1").arg(name), label->text());
+        }
+    }
+    for (const auto& [where, text] : texts)
+        all += text + QLatin1Char('\n');
+    if (all == LastStatus_)
+        return;
+    LastStatus_ = all;
+    for (const auto& [where, text] : texts)
+        CheckShown(where, text);
 }
 
 bool TRandomRun::ActOnFileDialog(QWidget* modal) {
@@ -535,6 +668,8 @@ bool TRandomRun::ActOnFileDialog(QWidget* modal) {
         file = offered[Pick(static_cast<int>(offered.size()))];
     }
     Log(QStringLiteral("file dialog: %1").arg(file));
+    if (OwnSeen_.insert(file).second)
+        Own_.push_back(file);
     dialog->selectFile(file);
     // The whole path typed into the name box too: the dialog's list of the folder
     // fills in another thread, and a selection made before it has filled does
@@ -672,6 +807,8 @@ void TRandomRun::TypeInto(QWidget* field) {
         return;
     ++Figures_.Typed;
     Log(QStringLiteral("type %1 into %2").arg(Shown(text), Named(field)));
+    if (OwnSeen_.insert(text).second)
+        Own_.push_back(text);
     field->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     edit->insert(text); // typed: a validator refuses what it would refuse at the keys
@@ -744,7 +881,7 @@ void TRandomRun::SaveAndReopen() {
     QAbstractButton* saveAs = CommandButton("actFileSaveAS");
     if (!saveAs)
         return;
-    Log(QStringLiteral("save as %1").arg(file));
+    Log(QStringLiteral("save as %1 after %2 actions").arg(file).arg(Figures_.Actions));
     ++Figures_.Actions;
     ClearFileDialogAnswers();
     QueueFileDialogAnswer(path);
@@ -756,6 +893,7 @@ void TRandomRun::SaveAndReopen() {
         return; // refused (a question, a message): the random steps go on with it
     }
     ++Figures_.Saves;
+    SavedHash_ = FileHash(file);
     QAbstractButton* close = CommandButton("actFileClose");
     if (!close)
         return;
@@ -794,30 +932,55 @@ void TRandomRun::CheckReopened() {
         Fail(QStringLiteral("the saved document %1 opened again with changes").arg(Reopening_));
         return;
     }
+    // The document on disk changes only on a save: the reopen leaves its bytes.
+    if (FileHash(Reopening_) != SavedHash_) {
+        Fail(QStringLiteral("the saved document %1 changed on disk in its reopen").arg(Reopening_));
+        return;
+    }
     ++Figures_.Reopens;
     Log(QStringLiteral("reopened unmodified"));
-    ActionsAtSave_ = Figures_.Actions;
+    SaveAt_ = SteadyMs() + Options_.SaveEverySeconds * 1000LL;
 }
 
 void TRandomRun::Fail(const QString& why) {
     if (Done_)
         return;
+    if (!Options_.KeepGoing) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(QDir(Options_.OutDir).filePath(QStringLiteral("failed.png")),
+                                       "PNG");
+        Finish(RandomRunFailed, why);
+        return;
+    }
+    // Going on: each fault once in the log, with the screen as it showed it.
+    ++Figures_.Findings;
+    if (!FindingsSeen_.insert(why).second)
+        return;
+    Log(QStringLiteral("finding %1: %2").arg(FindingsSeen_.size()).arg(why));
+    std::fprintf(stderr, "random run: finding %d: %s\n", static_cast<int>(FindingsSeen_.size()),
+                 ToUtf8(why).c_str());
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(QDir(Options_.OutDir).filePath(QStringLiteral("failed.png")),
-                                   "PNG");
-    Finish(RandomRunFailed, why);
+        screen->grabWindow(0).save(
+            QDir(Options_.OutDir)
+                .filePath(QStringLiteral("finding-%1.png").arg(FindingsSeen_.size())),
+            "PNG");
 }
 
-void TRandomRun::Finish(int code, const QString& message) {
+void TRandomRun::Finish(int code, QString message) {
     if (Done_)
         return;
+    if (code == 0 && !FindingsSeen_.empty()) {
+        code = RandomRunFailed;
+        message = QStringLiteral("%1 faults found (the lines \"finding\" of actions.log)")
+                      .arg(FindingsSeen_.size());
+    }
     Done_ = true;
     Stop_ = true;
     const TFigures& f = Figures_;
     const QString figures =
         QStringLiteral("seed %1, %2: %3 actions (%4 clicks, %5 texts typed, %6 keys, %7 list "
                        "items, %8 pages, %9 rows, %10 file dialogs), %11 dialogs seen (%12 kinds), "
-                       "%13 saves, %14 reopened unmodified")
+                       "%13 saves, %14 reopened unmodified, %15 faults")
             .arg(Options_.Seed)
             .arg(QString::fromStdString(Options_.Language))
             .arg(f.Actions)
@@ -831,7 +994,8 @@ void TRandomRun::Finish(int code, const QString& message) {
             .arg(f.Dialogs)
             .arg(static_cast<long>(f.DialogKinds.size()))
             .arg(f.Saves)
-            .arg(f.Reopens);
+            .arg(f.Reopens)
+            .arg(static_cast<long>(FindingsSeen_.size()));
     Log(code == 0 ? QStringLiteral("passed: ") + figures
                   : QStringLiteral("failed: ") + message + QStringLiteral("; ") + figures);
     std::fprintf(stderr, "random run %s: %s\n",

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The random run's own promises: a seed gives the same actions (two runs of one
 # seed side by side write the same actions.log, but for their folders, as far
-# as the shorter goes), and a crash stops the run with the last actions, the
+# as the shorter goes; their saves, which come on the clock, are left for
+# after the runs), a run saves on its clock (every 5 s of a 30 s run, each save
+# reopened unmodified), and a crash stops the run with the last actions, the
 # signal and the stack beside them (a crash made on purpose after 300 actions;
 # a sanitized build's own report of it counts).
 set -u
@@ -12,8 +14,12 @@ rm -rf "$out"
 mkdir -p "$out"
 export BUILD_DIR=$build
 run() {
-  "$repo/tools/random-run" --seconds 40 --seed "$1" --language english --out "$out/$2" \
-    >"$out/$2.log" 2>&1
+  # Going on past a fault (the entry RandomInput counts those): a run that
+  # found one ends with 4 at its time, the same actions written.
+  "$repo/tools/random-run" --seconds 40 --save-every 600 --seed "$1" --language english \
+    --keep-going --out "$out/$2" >"$out/$2.log" 2>&1
+  local code=$?
+  [[ $code -eq 0 || $code -eq 4 ]]
 }
 run 4242 a &
 first=$!
@@ -34,7 +40,7 @@ def actions(name):
     for line in open("%s/%s/english/actions.log" % (out, name), encoding="utf-8"):
         text = line[9:].rstrip("\n").replace("%s/%s" % (out, name), "OUT")
         text = re.sub(r"/tmp/random-run-home-\w+", "HOME", text)
-        if not text.startswith(("passed:", "failed:")):
+        if not text.startswith(("passed:", "failed:", "finding ")):
             lines.append(text)
     return lines
 a, b = actions("a"), actions("b")
@@ -47,6 +53,22 @@ if n < 200:
     sys.exit("random-run-check: only %d actions were compared" % n)
 print("random-run-check: the same %d lines in both runs of the seed" % n)
 PYTHON
+
+"$repo/tools/random-run" --seconds 30 --save-every 5 --seed 11 --language chinese --keep-going \
+  --out "$out/clock" >"$out/clock.log" 2>&1
+code=$?
+[[ $code -eq 0 || $code -eq 4 ]] || {
+  echo "random-run-check: the run saving every 5 s failed" >&2
+  cat "$out/clock.log" >&2
+  exit 1
+}
+saves=$(grep -o '[0-9]* reopened unmodified' "$out/clock/chinese/actions.log" | grep -o '^[0-9]*')
+if [[ -z $saves || $saves -lt 3 ]]; then
+  echo "random-run-check: a 30 s run saving every 5 s reopened ${saves:-no} saves" >&2
+  tail -n 3 "$out/clock/chinese/actions.log" >&2
+  exit 1
+fi
+echo "random-run-check: $saves saves of a 30 s run reopened unmodified"
 
 TAVIX_RANDOM_CRASH_AT=300 "$repo/tools/random-run" --seconds 120 --seed 7 --language english \
   --out "$out/crash" >"$out/crash.log" 2>&1

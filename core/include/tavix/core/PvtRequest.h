@@ -26,12 +26,16 @@ namespace tavix {
 
 class TdmModel;
 
-// A property request that gave no usable answer. IFModelID names the request.
+// A property request that gave no usable answer. IFModelID names the request;
+// what() is the program's message (PythonFailureText), which a message box shows
+// in the chosen language, and the request's own account is in the log.
 class EPvtRequestError : public ETavixError {
 public:
-    EPvtRequestError(std::string IFModelID, const std::string& why)
-        : ETavixError("The fluid-property request " + IFModelID + " failed: " + why),
-          IFModelID_(std::move(IFModelID)) {}
+    EPvtRequestError(std::string IFModelID, const std::string& told)
+        : ETavixError(told), IFModelID_(std::move(IFModelID)) {}
+    // An answer that cannot be read: "The fluid-property request <id> failed:
+    // <why>" goes to the log.
+    static EPvtRequestError Unreadable(std::string IFModelID, const std::string& why);
     const std::string& IFModelID() const { return IFModelID_; }
 
 private:

@@ -87,6 +87,32 @@ std::vector<double> JsonNumberArray(const TJson& value);
 // for success. Nothing when the reply carries no code.
 std::optional<long long> JsonMessageCode(const TJson& reply);
 
+// ---- What the user reads of a failed request. The module's own text (its
+// exception, the reason it answered, a reply that cannot be read) is written to
+// the log; the user reads a message of the program, a fixed text of the Chinese
+// message file that a message box shows in the chosen language (LocalizeFixedText).
+
+enum class TPythonFailure {
+    NotRunning, // the interpreter did not start
+    Failed,     // the request or the module failed (an exception, the runner's error)
+    NoResult,   // the module answered that it cannot compute a result (a message code)
+    Unreadable  // the reply is empty, not JSON, or not what the request answers
+};
+
+// The program's message for a failure of that kind (messages 7280 to 7283).
+std::string PythonFailureText(TPythonFailure kind);
+
+// The kind of a reply that holds no result: NoResult when it is a JSON object
+// whose message code is not 0 (the module said it cannot compute), Unreadable
+// otherwise.
+TPythonFailure ReplyFailureKind(std::string_view answer);
+
+// Writes "<where>: <original>" to the log (logFileName; empty means
+// PythonLogFileName()) and returns PythonFailureText(kind).
+std::string TellPythonFailure(TPythonFailure kind, std::string_view where,
+                              std::string_view original,
+                              const std::filesystem::path& logFileName = {});
+
 // ---- Stop marker. A long fit on the Python side goes on while this file exists;
 // the window that started it deletes the file to stop it. It lives in the private
 // runtime folder, and the runner tells the Python side its path.

@@ -74,15 +74,26 @@ bool ReadDeconvolutionReply(std::string_view answer, const std::vector<double>& 
                             const std::vector<double>& p, TDeconvolutionResult& result,
                             TDeconvolutionMessage& message) {
     const std::optional<TJson> reply = ParseJsonText(answer);
+    // The module's own words go to the log; the user reads the program's
+    // message for its code (and the program's word for a reply it cannot read).
     if (!reply || !reply->is_object()) {
-        message = DeconvolutionFailureMessage(std::nullopt, "the reply is not a JSON object");
+        message = DeconvolutionFailureMessage(
+            std::nullopt, TellPythonFailure(TPythonFailure::Unreadable, "Python 模块 DE 的答复",
+                                            "the reply is not a JSON object: " +
+                                                std::string(answer.substr(0, 200))));
         return false;
     }
     const std::optional<long long> code = JsonMessageCode(*reply);
     if (code != 0) {
         const auto text = reply->find("message");
-        message = DeconvolutionFailureMessage(
-            code, text != reply->end() && text->is_string() ? text->get<std::string>() : "");
+        const std::string told = TellPythonFailure(
+            TPythonFailure::NoResult, "Python 模块 DE 报告错误",
+            "代码 " + (code ? std::to_string(*code) : std::string("无")) + ": " +
+                (text != reply->end() && text->is_string() ? text->get<std::string>() : ""));
+        message = DeconvolutionFailureMessage(code, {});
+        if (message.TextKey == kCalculationError) {
+            message.Detail = told; // no message of the program says more
+        }
         return false;
     }
     TDeconvolutionResult read;
@@ -101,7 +112,9 @@ bool ReadDeconvolutionReply(std::string_view answer, const std::vector<double>& 
                          read.pr.size() == k && read.dpr.size() == k;
     if (!lengths) {
         message = DeconvolutionFailureMessage(
-            std::nullopt, "the reply's arrays do not have the lengths the module states");
+            std::nullopt,
+            TellPythonFailure(TPythonFailure::Unreadable, "Python 模块 DE 的答复",
+                              "the reply's arrays do not have the lengths the module states"));
         return false;
     }
     read.InitialPressure = JsonNumber(*reply, "pi").value_or(std::nan(""));
@@ -407,7 +420,9 @@ TDeconvolutionOutcome TDeconvolutionWorker::Run(const TJson& basicPar, std::vect
         outcome.Stopped = !outcome.Done && outcome.Message.TextKey == kStopped;
     } catch (const std::exception& e) {
         outcome.Done = false;
-        outcome.Message = DeconvolutionFailureMessage(std::nullopt, e.what());
+        outcome.Message = DeconvolutionFailureMessage(
+            std::nullopt, TellPythonFailure(TPythonFailure::Failed, "Python 模块 DE 的请求失败",
+                                            e.what(), Model_.LogFileName()));
     } catch (...) {
         outcome.Done = false;
         outcome.Message = DeconvolutionFailureMessage(std::nullopt, {});

@@ -583,6 +583,15 @@ std::optional<TProductivityMessage> TProductivityPresenter::TakeAnswer(bool answ
     AppendPythonLog(LogFile.empty() ? PythonLogFileName() : LogFile,
                     "Productivity evaluation " + IPRKey() + " failed: " + message.Detail +
                         "; Pavg " + ShownNumber(Pavg.value_or(NAN)) + " MPa, points" + points);
+    // The user reads the program's words: the bridge's message, or the message
+    // of the module's code, with the program's word for it where that message
+    // is the general one; the module's own text is in the log line above.
+    if (!answered) {
+        message.Detail = error.empty() ? PythonFailureText(TPythonFailure::Failed) : error;
+    } else {
+        message.Detail =
+            message.TextKey == kCalculationError ? PythonFailureText(ReplyFailureKind(answer)) : "";
+    }
     return message;
 }
 

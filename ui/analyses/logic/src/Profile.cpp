@@ -239,7 +239,14 @@ bool RequestProfile(TdmModel& dm, const TJson& basicPar, TProfileReply& reply,
         message = {"message4444", error};
         return false;
     }
-    return ReadProfileReply(answer, reply, message);
+    if (ReadProfileReply(answer, reply, message)) {
+        return true;
+    }
+    // The module's own words stay in the log; the user reads the program's.
+    message.Detail =
+        TellPythonFailure(ReplyFailureKind(answer), "Python 模块的剖面分析答复没有结果",
+                          message.Detail, dm.LogFileName());
+    return false;
 }
 
 } // namespace tavix

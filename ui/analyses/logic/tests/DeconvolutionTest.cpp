@@ -7,6 +7,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/TextFile.h"
 
 #include "TempDir.h"
 
@@ -166,30 +167,41 @@ TEST(DeconvolutionPresenter, RepliesAreReadOrTurnedIntoTheirMessages) {
     EXPECT_EQ(result.tta.size(), 5u);
     EXPECT_EQ(result.InitialPressure, 30.0);
 
+    // The user reads the program's message for the module's code; the module's
+    // own words are kept in the log only.
     struct TCase {
         const char* What;
         std::string Answer;
         const char* TextKey;
-        const char* Detail;
+        std::string Detail;
+        const char* Logged;
     };
     TJson wrongLength = Reply(2, 5);
+    const std::string unreadable = PythonFailureText(TPythonFailure::Unreadable);
+    const std::string noResult = PythonFailureText(TPythonFailure::NoResult);
     const TCase cases[] = {
-        {"not JSON", "nonsense", "message3312", "not a JSON object"},
-        {"bad request", R"({"message": "\"t\" is empty", "messagecode": [1]})", "message3312",
-         "\"t\" is empty"},
-        {"no rate change", R"({"message": "m", "messagecode": [2]})", "message3313", "m"},
-        {"period outside", R"({"message": "m", "messagecode": [3]})", "message3314", "m"},
-        {"no solution", R"({"message": "m", "messagecode": [4]})", "message3315", "m"},
-        {"stopped", R"({"message": "m", "messagecode": [5]})", "message3316", "m"},
-        {"no code", R"({"Tp": []})", "message3312", ""},
-        {"arrays of other lengths", wrongLength.dump(), "message3312", "lengths"},
+        {"not JSON", "nonsense", "message3312", unreadable, "nonsense"},
+        {"bad request",
+         R"({"message": "\"h\" must be a whole number from 1 to 50", "messagecode": [1]})",
+         "message3312", noResult, "\"h\" must be a whole number from 1 to 50"},
+        {"no rate change", R"({"message": "m2 no change", "messagecode": [2]})", "message3313", "",
+         "m2 no change"},
+        {"period outside", R"({"message": "m3 outside", "messagecode": [3]})", "message3314", "",
+         "m3 outside"},
+        {"no solution", R"({"message": "m4 none", "messagecode": [4]})", "message3315", "",
+         "m4 none"},
+        {"stopped", R"({"message": "m5 stopped", "messagecode": [5]})", "message3316", "",
+         "m5 stopped"},
+        {"no code", R"({"Tp": []})", "message3312", noResult, "代码 无"},
+        {"arrays of other lengths", wrongLength.dump(), "message3312", unreadable, "lengths"},
     };
     for (const TCase& c : cases) {
         TDeconvolutionResult kept = result;
         EXPECT_FALSE(ReadDeconvolutionReply(c.Answer, t, p, kept, message)) << c.What;
         EXPECT_EQ(message.TextKey, c.TextKey) << c.What;
         EXPECT_EQ(message.CaptionKey, "message3202") << c.What;
-        EXPECT_NE(message.Detail.find(c.Detail), std::string::npos) << c.What;
+        EXPECT_EQ(message.Detail, c.Detail) << c.What;
+        EXPECT_NE(ReadFileBytes(PythonLogFileName()).find(c.Logged), std::string::npos) << c.What;
         EXPECT_EQ(kept.tta, result.tta) << c.What;
     }
 }

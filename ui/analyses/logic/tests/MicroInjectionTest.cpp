@@ -4,6 +4,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,9 @@ TEST_F(MicroInjectionState, AFailedFractureRequestLeavesNoStaleResult) {
     Refuse();
     std::string error;
     EXPECT_FALSE(State.RequestFracture(Dm, 0.002, 0.12, 0.8, 1.25, 2.5, &error));
-    EXPECT_NE(error.find("no closure found"), std::string::npos) << error;
+    // The program's message; the module's own words are in the log.
+    EXPECT_EQ(error, PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_NE(ReadFileBytes(Dir / "log.txt").find("no closure found"), std::string::npos);
     EXPECT_TRUE(std::isnan(State.Results().Fracture.Lf));
     EXPECT_TRUE(std::isnan(State.Results().Fracture.Rk));
 }

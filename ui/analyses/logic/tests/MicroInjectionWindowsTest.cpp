@@ -11,6 +11,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
 
@@ -119,13 +120,16 @@ TEST_F(MicroInjectionWindows, InjectionSegmentProposesFitsRefusesAndComputes) {
     EXPECT_EQ(Params(), TMicroInjectionRecord{});
     EXPECT_EQ(Fake.RequestCount(), 0u);
 
-    // A request the module refuses: fBool stays false, the reason is told.
+    // A request the module refuses: fBool stays false, the program's message
+    // is told in the chosen language, the module's own words kept in the log.
     Refuse();
     Told.clear();
     EXPECT_FALSE(p.Compute(in));
     ASSERT_EQ(Told.size(), 1u);
     EXPECT_EQ(Told[0].Key, "message4459");
-    EXPECT_NE(Told[0].Reason.find("no closure found"), std::string::npos);
+    EXPECT_EQ(Told[0].Reason, PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_EQ(Told[0].Reason.find("no closure found"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(Folder / "log.txt").find("no closure found"), std::string::npos);
     EXPECT_FALSE(Params().fBool);
 
     Answer(1.9, 25.0);

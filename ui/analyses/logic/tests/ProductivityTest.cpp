@@ -6,6 +6,7 @@
 
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/TextFile.h"
 
 #include "TempDir.h"
 
@@ -450,7 +451,8 @@ TEST(ProductivityRequest, AFailedRequestClearsTheAnswerInsteadOfLeavingAStaleOne
     fake.SetFailure("Productivity_Evaluation", "ImportError: no module");
     EXPECT_FALSE(RunProductivityEvaluation(model, "Vogel", 0, p, &error));
     EXPECT_TRUE(p.Answer.empty());
-    EXPECT_NE(error.find("ImportError"), std::string::npos) << error;
+    EXPECT_EQ(error, PythonFailureText(TPythonFailure::Failed));
+    EXPECT_NE(ReadFileBytes(model.LogFileName()).find("ImportError"), std::string::npos);
 }
 
 std::string Reply(const std::string& extra) {
@@ -495,18 +497,23 @@ TEST(ProductivityPresenter, AFailedAnswerClearsTheResultAndSaysWhy) {
         EXPECT_EQ(message->TextKey, c.Key) << c.Name;
         EXPECT_TRUE(w.Result.Empty()) << c.Name;
     }
-    const auto detail = w.TakeAnswer(true, R"({"message": "point 2", "messagecode": [4]})", "");
-    EXPECT_EQ(detail->Detail, "point 2");
-    // A failure without a reason of its own still says what happened, and every
-    // failure is logged with the inputs.
+    // The user reads the program's words (the message of the module's code, or
+    // the program's word where that message is the general one); the module's
+    // own text is logged with the inputs.
     w.LogFile = dir.Path() / "log.txt";
     w.Pavg = 25.0;
     w.Points = {{20.0, 100.0, {}}};
+    const auto detail =
+        w.TakeAnswer(true, R"({"message": "point 2 is out of order", "messagecode": [4]})", "");
+    EXPECT_EQ(detail->Detail, "");
     EXPECT_EQ(w.TakeAnswer(true, R"({"messagecode": [9]})", "")->Detail,
-              "the module gave no reason (code 9)");
-    EXPECT_EQ(w.TakeAnswer(false, "", "")->Detail, "the request got no answer");
+              PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_EQ(w.TakeAnswer(true, "not json", "")->Detail,
+              PythonFailureText(TPythonFailure::Unreadable));
+    EXPECT_EQ(w.TakeAnswer(false, "", "")->Detail, PythonFailureText(TPythonFailure::Failed));
     std::ifstream log(w.LogFile);
     const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(logged.find("failed: point 2 is out of order"), std::string::npos) << logged;
     EXPECT_NE(
         logged.find("failed: the module gave no reason (code 9); Pavg 25 MPa, points (20, 100)"),
         std::string::npos)

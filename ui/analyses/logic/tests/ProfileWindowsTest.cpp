@@ -9,6 +9,7 @@
 #include "../../../../document/tests/DocumentTestSupport.h"
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/tools/DemoDocument.h"
@@ -112,7 +113,10 @@ TEST(ProfileAnalysisPresenter, RefusalEmptiesTheProfilesAndKeepsTheLogLogPlot) {
     EXPECT_FALSE(p.Run(&model));
     ASSERT_TRUE(p.Message);
     EXPECT_EQ(p.Message->Key, "message4444");
-    EXPECT_EQ(p.Message->Detail, "\"h\" must be more than 0");
+    // The module's own words are in the log, the program's in the message.
+    EXPECT_EQ(p.Message->Detail, PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_NE(ReadFileBytes(f.Env.Temp / "log.txt").find("\"h\" must be more than 0"),
+              std::string::npos);
     for (auto plot : {TProfileAnalysisPresenter::Permeability, TProfileAnalysisPresenter::Mobility,
                       TProfileAnalysisPresenter::Pressure}) {
         EXPECT_TRUE(p.Plot(plot).Empty());

@@ -371,7 +371,14 @@ TDesignOutcome RunPythonDesign(TdmModel& python, const std::string& modelId, boo
         outcome.Error = error;
         return outcome;
     }
-    outcome.Result = ReadDesignReply(answer, periodCount, t1, &outcome.Error);
+    std::string why;
+    outcome.Result = ReadDesignReply(answer, periodCount, t1, &why);
+    if (!outcome.Result) {
+        // The module's own words stay in the log; the user reads the program's.
+        outcome.Error =
+            TellPythonFailure(ReplyFailureKind(answer), "Python 模块的试井设计答复没有结果", why,
+                              python.LogFileName());
+    }
     if (outcome.Result && !stop.load()) {
         // The first period's plots come from the coordinate transformation.
         std::string plotsError;

@@ -5,6 +5,7 @@
 #include "EmbeddedRunnerTestSupport.h"
 
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/design/WellDesign.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
@@ -75,11 +76,13 @@ TEST(PythonDesign, DemonstrationModelGivesTheNativeHistory) {
     }
     EXPECT_LT(cpp[1], 29); // a real drawdown was compared
 
-    // A model the module does not have: the reply's message, no result.
+    // A model the module does not have: no result, the program's message (the
+    // module's own text is in the log).
     const TDesignOutcome failed = RunPythonDesign(python, "V___NoSuchModel", false,
                                                   DesignDataPar(schedule), fit, basic, 2, 0, stop);
     EXPECT_FALSE(failed.Result);
-    EXPECT_EQ(failed.Error, "模型编码解析错误!");
+    EXPECT_EQ(failed.Error, PythonFailureText(TPythonFailure::NoResult));
+    EXPECT_NE(ReadFileBytes(python.LogFileName()).find("模型编码解析错误!"), std::string::npos);
 }
 
 } // namespace

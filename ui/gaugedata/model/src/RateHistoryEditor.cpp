@@ -294,10 +294,20 @@ bool TRateHistoryEditor::SetCell(int row, int column, const std::string& text) {
             *t <=
                 samples
                     .Time[std::min(static_cast<size_t>(samples.Count), samples.Time.size() - 1)]) {
+            // A time inside the record is a sample's: the nearest one is taken,
+            // with its pressure, and a time that moves says so.
             const auto k = static_cast<size_t>(FindNearestIndex(samples.Time, *t));
             value = NumberText(samples.Time[k]);
             r.Cells[rcPressure] =
                 NumberText(ConvertPressure(samples.Value[k], TPressureUnit::MPa, PressureUnit_));
+            if (samples.Time[k] != *t) {
+                Prompt_.Inform(FillMessage(Msg("message7284"),
+                                           {{"%1", std::to_string(row + 1)},
+                                            {"%2", std::string(TrimBlanks(text))},
+                                            {"%3", value},
+                                            {"%4", r.Cells[rcPressure]},
+                                            {"%5", std::string(PressureUnitText(PressureUnit_))}}));
+            }
         }
     }
     r.Cells.at(static_cast<size_t>(column)) = value;

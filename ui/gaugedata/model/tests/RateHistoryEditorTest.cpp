@@ -284,7 +284,7 @@ TEST(RateHistoryEditor, FluidChecksRefuseTheTableBeforeAnythingIsStored) {
     }
 }
 
-TEST(RateHistoryEditor, TypedCellsAreCheckedAndTimesSnapToTheNearestSample) {
+TEST(RateHistoryEditor, TypedCellsAreCheckedAndTimesSnapToTheNearestSampleWithANotice) {
     TEditorEnv env;
     env.Document().AnalysisData.CurrentData = {3, {0, 2.9, 3.0, 3.1}, {0, 25.0, 25.5, 26.0}};
     env.E().Load();
@@ -293,7 +293,14 @@ TEST(RateHistoryEditor, TypedCellsAreCheckedAndTimesSnapToTheNearestSample) {
     env.E().SetCell(1, rcTime, "3.02");
     EXPECT_EQ(env.E().Row(1).Cells[rcTime], "3");
     EXPECT_EQ(env.E().Row(1).Cells[rcPressure], "25.5");
+    // A time that moves says so, with the row, both times and the pressure.
+    ASSERT_EQ(env.Prompt.Texts.size(), 1u);
+    EXPECT_EQ(env.Prompt.Last(), "第 2 行：键入的时间 3.02 h 位于记录之内，已移到最近的采样点 "
+                                 "3 h，并填入该点的压力 25.5 MPa。");
+    // A sample's own time, and a time outside the record, are taken without a word.
+    env.E().SetCell(1, rcTime, "3");
     env.E().SetCell(0, rcTime, "1.5");
+    EXPECT_EQ(env.Prompt.Texts.size(), 1u);
     EXPECT_EQ(env.E().Row(0).Cells[rcTime], "1.5") << "before the first sample";
     EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "0");
     // In psi the sample's pressure is shown in psi.
@@ -301,6 +308,8 @@ TEST(RateHistoryEditor, TypedCellsAreCheckedAndTimesSnapToTheNearestSample) {
     env.E().SetCell(1, rcTime, "3.08");
     EXPECT_EQ(env.E().Row(1).Cells[rcTime], "3.1");
     EXPECT_EQ(env.E().Row(1).Cells[rcPressure], "3770.9802");
+    EXPECT_EQ(env.Prompt.Last(), "第 2 行：键入的时间 3.08 h 位于记录之内，已移到最近的采样点 "
+                                 "3.1 h，并填入该点的压力 3770.9802 psi。");
 
     env.E().SetCell(0, rcWaterCut, "1.2");
     EXPECT_EQ(env.Prompt.Last(), Msg("message184"));

@@ -1,7 +1,8 @@
 #pragma once
 // A seeded random-input run of the real program:
 //
-//   tavix --random-run --seed N --seconds S --out FOLDER --language NAME [DOCUMENT]
+//   tavix --random-run --seed N --seconds S --out FOLDER --language NAME [--save-every S]
+//         [--keep-going] [DOCUMENT]
 //
 // (tools/random-run runs it under xvfb in a private home). The program starts as
 // for a scenario (a private runtime folder, no splash), opens the document and
@@ -18,20 +19,21 @@
 // before has ended (up to a user's patience, 20 s times TAVIX_TEST_TIME_FACTOR;
 // past it the run acts while the work runs, and says so in the log), the run
 // makes the window it acts in the active one itself (the X server's focus
-// events are dropped), and the saves come after a number of actions. The run
-// goes on to its time, then acts in the windows in front until the main one is
-// left.
+// events are dropped). The saves come on the clock (every SaveEverySeconds),
+// so a seed gives the same actions up to the first save, and after it as far
+// as the machine is as fast. The run goes on to its time, then acts in the
+// windows in front until the main one is left.
 //
 // The run fails (exit code RandomRunFailed, the screen kept as FOLDER/failed.png)
-// when a message shows the text of an internal error (IsInternalErrorText), when
+// when a message box or a status text shows the text of an internal error
+// (IsInternalErrorText) or text of the other language (IsOtherLanguageText), when
 // a number box takes a typed number as another value, or when a saved document
-// opens again with changes; a crash ends the process, its signal and stack
-// written to FOLDER/crash.txt first (tools/random-run adds the core and every
-// thread's stack); a hang of the event loop over TAVIX_RANDOM_HANG_SECONDS (30 by
-// default) aborts it. Every action is written to FOLDER/actions.log as it is
-// made, with the seed on its first line, so that a failure can be followed and
-// played again. At the end the figures (actions, dialogs seen, saves, reopens)
-// are written to standard error.
+// opens again with changes or its file changes in the reopen; a crash ends the process, its signal
+// and stack written to FOLDER/crash.txt first (tools/random-run adds the core and every thread's
+// stack); a hang of the event loop over TAVIX_RANDOM_HANG_SECONDS (30 by default) aborts it. Every
+// action is written to FOLDER/actions.log as it is made, with the seed on its first line, so that a
+// failure can be followed and played again. At the end the figures (actions, dialogs seen, saves,
+// reopens) are written to standard error.
 
 #include "tavix/ui/main/SelfRun.h"
 
@@ -69,10 +71,14 @@ struct TRandomRunOptions {
     std::string Language;
     QString OutDir;
     QString Document;
-    // How often the document is saved, closed and opened again, seconds: every
-    // so many actions as the run makes in that time on an idle machine (one a
-    // tick), so that a seed gives the same actions however fast the machine is.
+    // How often the document is saved, closed and opened again, seconds of the
+    // clock since the last reopen (the work of the program, and the waits for
+    // it, count as a user's time does).
     int SaveEverySeconds = 20;
+    // A fault other than a crash or a hang is logged ("finding N: ...", the
+    // screen kept as FOLDER/finding-N.png) and the run goes on; it fails at its
+    // end with the count.
+    bool KeepGoing = false;
 };
 
 // The options of a random run; nullopt without --random-run, and nullopt with
@@ -91,8 +97,16 @@ std::unique_ptr<TSelfRun> MakeRandomSelfRun(const std::vector<std::string>& args
 const std::vector<QString>& HostileTexts();
 
 // Whether a text shown to the user is the text of an internal error rather than
-// a message of the program (an exception's or a type's name, a traceback).
+// a message of the program (an exception's or a type's name, a traceback, the
+// engine's or a Python module's own text).
 bool IsInternalErrorText(const QString& text);
+
+// Whether a text shown in the program in `language` ("chinese", "english") holds
+// text of the other language: a Chinese character in the English program, a
+// sentence of English in the Chinese one. The texts in `own` (what the user
+// typed, the files chosen) and paths are not counted.
+bool IsOtherLanguageText(const QString& text, const std::string& language,
+                         const std::vector<QString>& own = {});
 
 // The exit code of a random run that found a fault.
 inline constexpr int RandomRunFailed = 4;
@@ -112,6 +126,7 @@ public:
         long Dialogs = 0; // modal windows seen open
         std::set<QString> DialogKinds;
         long Saves = 0, Reopens = 0;
+        long Findings = 0; // faults seen with --keep-going, repeats counted
     };
     const TFigures& Figures() const { return Figures_; }
 
@@ -142,6 +157,11 @@ private:
     bool ActOnFileDialog(QWidget* modal);
     void SaveAndReopen();
     void CheckReopened();
+    // The status texts of the windows shown (the main window's status bar, a
+    // window's status label), checked as the messages are.
+    void CheckStatusTexts();
+    void CheckShown(const QString& where, const QString& text);
+    std::string Language() const;
     // No work of the program runs (the busy count, the loading box, a modal
     // window's "WorkRunning").
     bool Idle() const;
@@ -150,7 +170,7 @@ private:
     bool Reachable(QWidget* widget) const;
     void Log(const QString& line);
     void Fail(const QString& why);
-    void Finish(int code, const QString& message);
+    void Finish(int code, QString message);
     int Pick(int count);
 
     TMainFrm& Window_;
@@ -162,8 +182,15 @@ private:
     TPhase Phase_ = TPhase::Random;
     QPointer<QWidget> LastModal_;
     qint64 Started_ = 0, ReopenAt_ = 0;
-    // The actions between two saves, and the count at the last one.
-    long SaveEveryActions_ = 1, ActionsAtSave_ = 0;
+    // When the next save is due (ms of the steady clock).
+    qint64 SaveAt_ = 0;
+    // The saved document's bytes as the save left them (a hash).
+    QByteArray SavedHash_;
+    // What the run typed and the files it chose: a message may quote them.
+    std::vector<QString> Own_;
+    std::set<QString> OwnSeen_;
+    QString LastStatus_;
+    std::set<QString> FindingsSeen_;
     // Since when the program's work runs (0: it does not), and whether the run
     // acts on regardless.
     qint64 BusySince_ = 0;
