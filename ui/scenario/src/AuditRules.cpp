@@ -55,11 +55,16 @@ QString UnitLabelIn(const QString& text, const QStringList& labels) {
             const QChar before = from > 0 ? text[from - 1] : QChar(' ');
             const QChar after = end < text.size() ? text[end] : QChar(' ');
             bool shown = OpensUnit(before) && ClosesUnit(after);
-            if (shown && label.size() == 1) {
+            // A label of one or two letters ("m", "in", "ft") may be a word or
+            // a symbol: it is a unit only in brackets or after a number.
+            if (shown && label.size() <= 2) {
                 const bool bracketed = (before == QLatin1Char('(') || before == QChar(0xFF08)) &&
                                        (after == QLatin1Char(')') || after == QChar(0xFF09));
-                const bool afterNumber =
-                    before == QLatin1Char(' ') && from >= 2 && text[from - 2].isDigit();
+                qsizetype back = from - 1;
+                while (back >= 0 && text[back] == QLatin1Char(' ')) {
+                    --back;
+                }
+                const bool afterNumber = back >= 0 && back < from - 1 && text[back].isDigit();
                 shown = bracketed || afterNumber;
             }
             if (shown) {

@@ -16,7 +16,8 @@ QStringList LabelsOnlyOf(const QStringList& other, const QStringList& chosen);
 // The first label of `labels` the text shows as a unit: a label of two or more
 // characters standing alone (after the start, a blank, a bracket, a digit or a
 // colon; before the end, a blank, a bracket, a comma, a colon, a semicolon or
-// "/"); a one-letter label only in brackets ("(m)") or after a number ("12 m").
+// "/"); a label of one or two letters only in brackets ("(m)") or after a
+// number ("12 m", "52.16   mD").
 // Empty when it shows none.
 QString UnitLabelIn(const QString& text, const QStringList& labels);
 

@@ -14,7 +14,8 @@ const QStringList Metric = {QStringLiteral("MPa"),   QStringLiteral("m"),
                             QStringLiteral("h"),     QStringLiteral("1/MPa")};
 const QStringList Field = {
     QStringLiteral("psi"), QStringLiteral("ft"), QStringLiteral("STB/d"), QStringLiteral("md"),
-    QStringLiteral("cp"),  QStringLiteral("h"),  QStringLiteral("1/psi"), QStringLiteral("rb/STB")};
+    QStringLiteral("cp"),  QStringLiteral("h"),  QStringLiteral("1/psi"), QStringLiteral("rb/STB"),
+    QStringLiteral("mD"),  QStringLiteral("in")};
 
 TEST(AuditRules, UnitsOfTheOtherSystemAreFoundWhereTheyStandAsUnits) {
     const QStringList metricOnly = LabelsOnlyOf(Metric, Field);
@@ -39,8 +40,11 @@ TEST(AuditRules, UnitsOfTheOtherSystemAreFoundWhereTheyStandAsUnits) {
         EXPECT_EQ(UnitLabelIn(QString::fromUtf8(c.Text), metricOnly), QString::fromUtf8(c.Found))
             << c.Text;
     }
-    EXPECT_EQ(UnitLabelIn(QStringLiteral("Bg 0.0052 rb/STB"), LabelsOnlyOf(Field, Metric)),
-              QStringLiteral("rb/STB"));
+    const QStringList fieldOnly = LabelsOnlyOf(Field, Metric);
+    EXPECT_EQ(UnitLabelIn(QStringLiteral("Bg 0.0052 rb/STB"), fieldOnly), QStringLiteral("rb/STB"));
+    EXPECT_EQ(UnitLabelIn(QStringLiteral("K: 52.16   mD"), fieldOnly), QStringLiteral("mD"));
+    EXPECT_EQ(UnitLabelIn(QStringLiteral("Look in:"), fieldOnly), QString()); // a word, not inches
+    EXPECT_EQ(UnitLabelIn(QStringLiteral("a 5 in bore"), fieldOnly), QStringLiteral("in"));
 }
 
 TEST(AuditRules, TextOfTheOtherLanguage) {
