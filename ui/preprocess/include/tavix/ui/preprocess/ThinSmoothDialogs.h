@@ -6,6 +6,7 @@
 // run) and show the result at once on the main window's plots. Their rules are
 // in ui/preprocess/logic (DataThinning.h, DataSmoothing.h).
 
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/preprocess/DataSmoothing.h"
 #include "tavix/preprocess/DataThinning.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -85,6 +86,7 @@ private:
     QComboBox* CmbxDs_ = nullptr;
     QCheckBox* ChckBxYc_ = nullptr;
     QLineEdit* PressEdit_ = nullptr;
+    TParamUnitRecord Pressure_; // the unit the pressure difference is shown in
     TDialogWorker Worker_;
 };
 
