@@ -10,10 +10,12 @@
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/MultiphaseValues.h"
 #include "tavix/gaugedata/DataColumns.h"
 #include "tavix/gaugedata/ReceptionPrompt.h"
+#include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 
 #include <algorithm>
@@ -162,7 +164,8 @@ void TRateHistoryEditor::Load() {
         row.Cells[rcTime] = NumberText(at(h.Time, k, 0.0));
         row.Cells[rcRate] = rounded(h.Q, k);
         row.Cells[rcPressure] = rounded(h.P, k);
-        row.Cells[rcGor] = rounded(h.GOR, k);
+        row.Cells[rcGor] =
+            NumberText(RoundToDecimals(6, Show(GorUnit(), at(h.GOR, k, 0.0)).Value()));
         row.Cells[rcWaterCut] = rounded(h.Fw, k);
         row.Cells[rcFlowType] = std::to_string(at(h.FlowType, k, 0));
         row.Cells[rcGasRate] = rounded(h.Qgn, k);
@@ -189,6 +192,10 @@ std::string TRateHistoryEditor::DisplayText(int row, int column) const {
     return x ? FormatFloatPattern("0.00000", *x) : text;
 }
 
+TParamUnitRecord TRateHistoryEditor::GorUnit() const {
+    return UnitOf(kGorCode, UnitSystem.empty() ? std::string_view("StandUnit") : UnitSystem);
+}
+
 std::string TRateHistoryEditor::Caption(int column) const {
     const auto withUnit = [](const std::string& name, std::string_view unit) {
         return name + "(" + std::string(unit) + ")";
@@ -202,7 +209,10 @@ std::string TRateHistoryEditor::Caption(int column) const {
     case rcPressure:
         return withUnit(Msg("message379"), PressureUnitText(PressureUnit_));
     case rcGor:
-        return Msg("message380");
+        // In the unit system's unit; the internal one keeps its own caption.
+        return GorUnit().UnitFactor == 1
+                   ? Msg("message380")
+                   : withUnit(Msg("message300"), ShownUnitLabel(GorUnit().UnitLabel));
     case rcWaterCut:
         return Msg("message381");
     case rcFlowType:
@@ -535,7 +545,7 @@ bool TRateHistoryEditor::Store() {
                           ? RoundToDecimals(6, ConvertPressure(v.X[rcPressure], PressureUnit_,
                                                                TPressureUnit::MPa))
                           : v.X[rcPressure]);
-        h.GOR.push_back(RoundToDecimals(6, v.X[rcGor]));
+        h.GOR.push_back(RoundToDecimals(6, Internal(GorUnit(), TShownValue(v.X[rcGor]))));
         h.Fw.push_back(RoundToDecimals(6, v.X[rcWaterCut]));
         h.Qgn.push_back(RoundToDecimals(6, v.X[rcGasRate]));
         h.Vap.push_back(RoundToDecimals(6, v.X[rcVolumeRate]));
