@@ -194,6 +194,13 @@ TDataFiltrateFrm1::TDataFiltrateFrm1(TDocumentSession& session, IMainWindow* mai
 
 TDataFiltrateFrm1::~TDataFiltrateFrm1() = default;
 
+void TDataFiltrateFrm1::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    if (auto* unit = findChild<QLabel*>(QStringLiteral("Label2"))) {
+        unit->setText(ToQString(ShownUnitLabel(Pressure_.UnitLabel)));
+    }
+}
+
 QPushButton* TDataFiltrateFrm1::Button(const char* objectName) const {
     return findChild<QPushButton*>(QString::fromLatin1(objectName));
 }

@@ -103,6 +103,7 @@ TEST(ThinSmoothDialogs, ThinningDifferenceInTheUnitSystem) {
                 out = {0, {0.0}, {0.0}};
                 return false;
             });
+        dialog.ApplyLanguage("english"); // the form's language file names no unit
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                   QString::fromUtf8(label));
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("PressEdit"))->text(),

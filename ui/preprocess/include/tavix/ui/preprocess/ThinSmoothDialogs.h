@@ -70,6 +70,8 @@ public:
     QPushButton* Button(const char* objectName) const;
     const TDataThinningLogic& Logic() const { return *Logic_; }
     bool Running() const { return Worker_.Running(); }
+    // The language's texts, the pressure difference's unit label kept.
+    void ApplyLanguage(const std::string& language) override;
 
 protected:
     void reject() override;
