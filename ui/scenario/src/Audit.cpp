@@ -189,9 +189,10 @@ TAuditRules TAuditRules::ForRun(const std::string& language, const std::string& 
           "Lee",        "Gonzalez", "Eakin",       "psia",      "psig",       "Mscf",
           "MMscf",      "STB",      "bbl",         "scf",       "Darcy",      "Gray",
           "Brown",      "Duns",     "Orkiszewski", "Aziz",      "Govier",     "Fogarasi",
-          "Mukherjee",  "cycle"}) {
+          "Mukherjee",  "tsup",     "tesup"}) {
         rules.AllowedLatin.insert(QString::fromLatin1(name));
     }
+    // "cycle" of a unit's label ("MPa/cycle") is an English word in a Chinese window.
     rules.AllowedLatin.remove(QStringLiteral("cycle"));
     return rules;
 }
