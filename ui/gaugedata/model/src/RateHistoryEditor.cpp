@@ -189,7 +189,24 @@ std::string TRateHistoryEditor::DisplayText(int row, int column) const {
         return text;
     }
     const auto x = ReadNumber(text);
-    return x ? FormatFloatPattern("0.00000", *x) : text;
+    if (!x) {
+        return text;
+    }
+    // Five decimals of m3/d and MPa; a column converted into a larger unit
+    // shows the decimals its factor takes away (three of psi, not the five
+    // that would show a conversion's digits).
+    double factor = 1;
+    if (column == rcPressure) {
+        factor = ConvertPressure(1, TPressureUnit::MPa, PressureUnit_);
+    } else if (column == rcRate) {
+        factor = ConvertRate(1, TRateUnit::CubicMetres, RateUnit_, Density_);
+    } else if (column == rcGor) {
+        factor = GorUnit().UnitFactor;
+    }
+    const int fewer =
+        factor > 1 && std::isfinite(factor) ? static_cast<int>(std::lround(std::log10(factor))) : 0;
+    return FormatFloatPattern("0." + std::string(static_cast<size_t>(std::max(0, 5 - fewer)), '0'),
+                              *x);
 }
 
 TParamUnitRecord TRateHistoryEditor::GorUnit() const {

@@ -368,6 +368,9 @@ TEST(RateHistoryEditor, InFieldUnitsTheTableOpensInTheFieldUnits) {
     EXPECT_EQ(env.E().Caption(rcPressure), Msg("message379") + "(psi)");
     EXPECT_EQ(env.E().Row(0).Cells[rcRate], "628.9811");
     EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "2900.754");
+    // Shown with the decimals the unit leaves: three of psi, four of STB/d.
+    EXPECT_EQ(env.E().DisplayText(0, rcPressure), "2900.754");
+    EXPECT_EQ(env.E().DisplayText(0, rcRate), "628.9811");
     EXPECT_FALSE(env.E().Modified());
     ASSERT_TRUE(env.E().Store());
     EXPECT_NEAR(env.Stored().Q[1], 100, 1e-9);
