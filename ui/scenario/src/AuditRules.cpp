@@ -133,7 +133,7 @@ QString OverlongNumberIn(const QString& text) {
         while (digits.startsWith(QLatin1Char('0'))) {
             digits.remove(0, 1);
         }
-        if (decimals.size() > 6 || digits.size() > 7) {
+        if (digits.size() > 7) {
             return m.captured();
         }
     }

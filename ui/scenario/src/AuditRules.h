@@ -28,7 +28,8 @@ QString UnitLabelIn(const QString& text, const QStringList& labels);
 QString OtherLanguageIn(const QString& text, bool chinese, const QSet<QString>& allowed);
 
 // The first decimal number of the text shown with more digits than a field's
-// format gives: more than seven significant digits or more than six decimals
+// format gives: more than seven significant digits (the unit files'
+// factors hold seven; a fixed format's trailing zeros do not count)
 // ("0.290000000928", "339.078616789373"). Whole numbers and numbers in
 // scientific form with a short mantissa pass.
 QString OverlongNumberIn(const QString& text);

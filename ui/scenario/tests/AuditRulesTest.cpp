@@ -81,6 +81,8 @@ TEST(AuditRules, NumbersWithTheDigitsOfARoundTrip) {
         {"residual 339.078616789373 psi²", "339.078616789373"},
         {"2900.6928 psi", "2900.6928"},
         {"0.29 ft", ""},
+        {"0.5343228", ""}, // seven digits, the factors' own
+        {"0.0000123", ""},
         {"100.000000", ""}, // a fixed format's zeros
         {"3716.30041", "3716.30041"},
         {"3086.33 psi", ""},
