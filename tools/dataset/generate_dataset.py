@@ -495,6 +495,10 @@ def reservoir(code):
         return {"L": ("two-region linear composite", "两区线性复合"),
                 "N": ("three-region linear composite", "三区线性复合"),
                 "O": ("five-region linear composite", "五区线性复合")}[ch]
+    # P inside a rectangle is the two-zone rectangular composite (TModelMPY22),
+    # not the multilayer reservoir with layer rates it names in an infinite one.
+    if ch == "P" and code[7] == "J":
+        return ("two-zone rectangular composite", "二区矩形复合")
     return letter(RESERVOIR, code, 7, "reservoir")
 OUTER = {
     "A": ("infinite", "无限大"), "B": ("one straight boundary", "直线边界"),

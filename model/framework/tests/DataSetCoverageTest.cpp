@@ -332,6 +332,10 @@ TEST_F(DataSetCoverage, EveryModelCodeHasANameInBothLanguages) {
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(ReadModelName("AAAAAAAAAA", "chinese"), "均质无限大");
     EXPECT_EQ(ReadModelName("AAAAAAAAAA", "english"), "Vertical well, homogeneous, infinite model");
+    // The English name says what the Chinese one does, where a letter means
+    // another thing beside another boundary.
+    EXPECT_EQ(ReadModelName("AAAAAAPJAA", "english"),
+              "Vertical well, two-zone rectangular composite, rectangle, closed model");
     EXPECT_EQ(ProblemList(TakeReaderProblems()), "");
 }
 

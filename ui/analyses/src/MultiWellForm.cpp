@@ -8,8 +8,11 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -158,12 +161,22 @@ void TMuliti_WellFrm::LoadPlots() {
 
     const bool pseudo = Presenter_->UsesPseudoPressure();
     const QString te = WithProducingTime_ ? QStringLiteral("te") : QStringLiteral("t");
-    LogLogChart->yAxis->setLabel(pseudo ? QStringLiteral("△m,△m＇*△%1, MPa").arg(te)
-                                        : QStringLiteral("△p,(d△p’/d△%1)*△%1, MPa").arg(te));
+    // The points are in MPa; the pressure axes show the unit system's pressure
+    // (the pseudo-pressure keeps its own scale).
+    const TParamUnitRecord pressure =
+        pseudo ? TParamUnitRecord{"MPa", 1, 0} : UnitOf("32.2", ActiveUnitSystem());
+    const QString unit = ToQString(ShownUnitLabel(pressure.UnitLabel));
+    for (QCPAxis* axis : {LogLogChart->yAxis, SemilogChart->yAxis, LinearChart->yAxis}) {
+        SetAxisUnit(axis, pressure);
+    }
+    LogLogChart->yAxis->setLabel(
+        (pseudo ? QStringLiteral("△m,△m＇*△%1, %2") : QStringLiteral("△p,(d△p’/d△%1)*△%1, %2"))
+            .arg(te, unit));
     LogLogChart->xAxis->setLabel(QStringLiteral("△%1, h").arg(te));
-    SemilogChart->yAxis->setLabel(pseudo ? QStringLiteral("△m, MPa") : QStringLiteral("△p, MPa"));
+    SemilogChart->yAxis->setLabel(
+        (pseudo ? QStringLiteral("△m, %1") : QStringLiteral("△p, %1")).arg(unit));
     SemilogChart->xAxis->setLabel(LogLogChart->xAxis->label());
-    LinearChart->yAxis->setLabel(QStringLiteral("△p'*△%1, MPa").arg(te));
+    LinearChart->yAxis->setLabel(QStringLiteral("△p'*△%1, %2").arg(te, unit));
     LinearChart->xAxis->setLabel(WithProducingTime_ ? QStringLiteral("△t *△t /△te, h")
                                                     : QStringLiteral("△t, h"));
 

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include "tavix/ui/charts/ChartAxes.h"
+
 #include <gtest/gtest.h>
 
 namespace tavix {
@@ -72,6 +74,18 @@ struct TMultiWellFixture {
     int Asked = 0;
     bool Answer = true;
 };
+
+// In field units the pressure axes show psi, their ticks placed in psi.
+TEST(MultiWellWindow, PressureAxesInTheUnitSystem) {
+    TMultiWellFixture f;
+    f.Main->UnitSystem = "FieldUnit";
+    f.Session.CurrentState.CurrentUnitName = "FieldUnit";
+    auto w = f.Open("TMuliti_WellFrm");
+    for (QCPAxis* axis : {w->LogLogChart->yAxis, w->SemilogChart->yAxis, w->LinearChart->yAxis}) {
+        EXPECT_TRUE(axis->label().endsWith(QStringLiteral(", psi"))) << axis->label().toStdString();
+        EXPECT_EQ(AxisUnit(axis).UnitLabel, "psi");
+    }
+}
 
 TEST(MultiWellWindow, CorrectFitExportRestoreAndReopen) {
     TMultiWellFixture f;

@@ -624,7 +624,10 @@ void TAutoMatchFrm::ShowResidual() {
     const TParamUnitRecord unit = UnitOf("32.2", ActiveUnitSystem());
     const double factor = pressure && IsUsableUnit(unit) ? unit.UnitFactor * unit.UnitFactor : 1.0;
     EdtCcz_->setProperty("ShownFactor", factor);
-    EdtCcz_->setText(residual ? QString::number(*residual * factor, 'g', 15) : QString());
+    // Six significant digits: a residual's use is to compare fits, and the
+    // digits of a double past them are noise of the sum.
+    EdtCcz_->setText(residual ? QString::number(*residual * factor, 'g', ResidualDigits)
+                              : QString());
     ResidualUnit_->setText(pressure ? ToQString(unit.UnitLabel) + QStringLiteral("²")
                                     : ToQString(Text("message6503")));
 }

@@ -94,8 +94,10 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     ASSERT_TRUE(form->Presenter().Residual());
     const double residual = *form->Presenter().Residual();
     EXPECT_TRUE(f.Main->Analysis().AutoMatchDoneFlag);
+    // The box shows the residual to six significant digits.
     EXPECT_NEAR(form->findChild<QLineEdit*>("EdtCcz")->text().toDouble(), residual,
-                1e-12 * residual);
+                5e-6 * residual);
+    EXPECT_EQ(form->findChild<QLineEdit*>("EdtCcz")->text(), QString::number(residual, 'g', 6));
     QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
     const double k = f.Param("17.3").Value, skin = f.Param("17.2").Value;
     EXPECT_NEAR(k, truth.Permeability, 0.03 * truth.Permeability);
@@ -138,7 +140,7 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     // table shows them, to its decimals).
     form = f.Open();
     EXPECT_NEAR(form->findChild<QLineEdit*>("EdtCcz")->text().toDouble(), residual,
-                1e-9 * residual);
+                5e-6 * residual);
     form->show();
     QTest::mouseClick(f.Button(*form, "btnChagPara"), Qt::LeftButton);
     ASSERT_EQ(f.Charts->LogLogModel->XValues().size(), curveX.size());

@@ -112,7 +112,7 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     EXPECT_EQ(f.Messages[0], GetMessageText(kFitStoppedKey, "chinese"));
     ASSERT_TRUE(f.Form->Presenter().Residual());
     EXPECT_NEAR(f.Form->findChild<QLineEdit*>("EdtCcz")->text().toDouble(),
-                *f.Form->Presenter().Residual(), 1e-12 * *f.Form->Presenter().Residual());
+                *f.Form->Presenter().Residual(), 5e-6 * *f.Form->Presenter().Residual());
 }
 
 TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {

@@ -231,6 +231,12 @@ double TNumberBox::valueFromText(const QString& text) const {
 }
 
 QString TNumberBox::textFromValue(double v) const {
+    // A value converted into the field's unit carries the unit file's factor,
+    // kept to seven digits: more would show the conversion's noise
+    // ("0.290000000928 ft" for the 0.29 typed). The value itself stays exact.
+    if (Unit_.UnitFactor != 1.0 || Unit_.UnitOffset != 0.0) {
+        return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', ConvertedDigits);
+    }
     return NumberText(v);
 }
 

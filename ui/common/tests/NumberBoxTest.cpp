@@ -325,6 +325,15 @@ TEST(NumberBox, AFieldWithAUnitTakesFieldValuesAndRefusesInTheUnitShown) {
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(refused.count(), 1);
     EXPECT_NEAR(box->InternalValue(), 3626 / 145.0377, 1e-12);
+    // A stored value whose conversion carries the factor's noise shows the
+    // digits the unit file's factor holds, and stays exact underneath.
+    const TParamUnitRecord ft{"ft", 3.28084, 0};
+    auto* radius = new TNumberBox(&form);
+    radius->SetUnit(ft);
+    const double stored = 0.290000000928 / 3.28084;
+    radius->SetInternalValue(stored);
+    EXPECT_EQ(radius->Edit()->text(), QStringLiteral("0.29"));
+    EXPECT_DOUBLE_EQ(radius->InternalValue(), stored);
     // Back to the internal unit: the same stored value, shown as MPa.
     box->SetUnit({"MPa", 1, 0});
     EXPECT_NEAR(box->value(), 3626 / 145.0377, 1e-12);

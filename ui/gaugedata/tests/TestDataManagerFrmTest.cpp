@@ -349,10 +349,11 @@ TEST(FlowHistoryForm, ShowsConvertsAndStoresTheRateHistory) {
     EXPECT_TRUE(env.W().Button("DelBtn")->isEnabled());
 
     // Rates shown in STB/d and pressures in at (the unit file's 6.289811 STB
-    // per m3, 98066.5 Pa); the captions follow.
+    // per m3, 98066.5 Pa), each with the decimals its factor leaves of the five
+    // of m3/d and MPa; the captions follow.
     EXPECT_TRUE(env.ChooseUnit(rcRate, "STB/d"));
-    EXPECT_EQ(env.Cell(0, rcRate), "628.98110");
-    EXPECT_EQ(env.Cell(1, rcRate), "314.49055");
+    EXPECT_EQ(env.Cell(0, rcRate), "628.9811");
+    EXPECT_EQ(env.Cell(1, rcRate), "314.4906");
     EXPECT_NE(env.W()
                   .Model()
                   ->headerData(rcRate, Qt::Horizontal, Qt::DisplayRole)
@@ -360,11 +361,11 @@ TEST(FlowHistoryForm, ShowsConvertsAndStoresTheRateHistory) {
                   .indexOf("STB/d"),
               -1);
     EXPECT_TRUE(env.ChooseUnit(rcPressure, "at"));
-    EXPECT_EQ(env.Cell(1, rcPressure), "203.94324");
+    EXPECT_EQ(env.Cell(1, rcPressure), "203.9432");
     // A density of 0 cannot convert to t/d: the dialog stays and nothing changes.
     EXPECT_FALSE(env.ChooseUnit(rcRate, "t/d", 0));
     EXPECT_EQ(env.Prompt.Last(), Msg("message3804"));
-    EXPECT_EQ(env.Cell(0, rcRate), "628.98110");
+    EXPECT_EQ(env.Cell(0, rcRate), "628.9811");
 
     // A typed rate in the unit shown is stored in m3/d; OK closes the editor.
     ASSERT_TRUE(

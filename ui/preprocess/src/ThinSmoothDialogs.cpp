@@ -6,10 +6,14 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/SpecialTestRequests.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
 
@@ -161,10 +165,14 @@ TDataFiltrateFrm1::TDataFiltrateFrm1(TDocumentSession& session, IMainWindow* mai
     ChckBxYc_ = new QCheckBox(QStringLiteral("相邻两点压差"), this);
     ChckBxYc_->setObjectName(QStringLiteral("ChckBxYc"));
     row2->addWidget(ChckBxYc_);
-    PressEdit_ = new QLineEdit(QStringLiteral("0.01"), this);
+    // The pressure difference is shown and typed in the unit system's pressure
+    // unit (0.01 MPa by default) and kept in MPa.
+    Pressure_ = UnitOf("32.2", ActiveUnitSystem());
+    PressEdit_ = new QLineEdit(
+        QString::number(Show(Pressure_, 0.01).Value(), 'g', TNumberBox::ConvertedDigits), this);
     PressEdit_->setObjectName(QStringLiteral("PressEdit"));
     row2->addWidget(PressEdit_);
-    AddLabel(row2, this, "Label2", "MPa");
+    AddLabel(row2, this, "Label2", ShownUnitLabel(Pressure_.UnitLabel).c_str());
     layout->addLayout(row2);
     auto* buttons = new QHBoxLayout;
     QPushButton* thin = AddButton(buttons, this, "BtnCxcl", "抽稀处理");
@@ -186,6 +194,13 @@ TDataFiltrateFrm1::TDataFiltrateFrm1(TDocumentSession& session, IMainWindow* mai
 
 TDataFiltrateFrm1::~TDataFiltrateFrm1() = default;
 
+void TDataFiltrateFrm1::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    if (auto* unit = findChild<QLabel*>(QStringLiteral("Label2"))) {
+        unit->setText(ToQString(ShownUnitLabel(Pressure_.UnitLabel)));
+    }
+}
+
 QPushButton* TDataFiltrateFrm1::Button(const char* objectName) const {
     return findChild<QPushButton*>(QString::fromLatin1(objectName));
 }
@@ -203,7 +218,8 @@ void TDataFiltrateFrm1::ThinClick() {
     }
     const std::string text = ToUtf8(CmbxDs_->currentText().trimmed());
     bool numberOk = false;
-    const double difference = PressEdit_->text().trimmed().toDouble(&numberOk);
+    const double difference =
+        Internal(Pressure_, TShownValue(PressEdit_->text().trimmed().toDouble(&numberOk)));
     const bool differenceSwitch = ChckBxYc_->isChecked();
     // The request runs on the worker with copies; its reply is applied here.
     auto reply = std::make_shared<TTestDataRecord>();

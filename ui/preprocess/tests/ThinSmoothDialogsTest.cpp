@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tavix {
 namespace {
 
@@ -87,6 +89,28 @@ struct TMessageBoxCatcher {
         Timer.start();
     }
 };
+
+// The pressure difference between neighbours is shown and typed in the unit
+// system's unit: 0.01 MPa is 1.450377 psi, and 2.9 psi typed is kept in MPa.
+TEST(ThinSmoothDialogs, ThinningDifferenceInTheUnitSystem) {
+    TFixture f;
+    for (const auto& [system, label, shown] :
+         {std::tuple{"StandUnit", "MPa", "0.01"}, std::tuple{"FieldUnit", "psi", "1.450377"}}) {
+        f.Main->UnitSystem = system;
+        TDataFiltrateFrm1 dialog(
+            f.Session, &f.Stand, f.Main.get(), nullptr,
+            [](const TTestDataRecord&, const TTestDataRecord&, int, TTestDataRecord& out) {
+                out = {0, {0.0}, {0.0}};
+                return false;
+            });
+        dialog.ApplyLanguage("english"); // the form's language file names no unit
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                  QString::fromUtf8(label));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("PressEdit"))->text(),
+                  QString::fromUtf8(shown));
+    }
+    f.Main->UnitSystem = "StandUnit";
+}
 
 TEST(ThinSmoothDialogs, ThinningRefusesAnEmptyReplyAndTheFrameUndoesAThinning) {
     TFixture f;

@@ -4,6 +4,7 @@
 
 #include "Steps.h"
 
+#include "Audit.h"
 #include "Checks.h"
 #include "Reach.h"
 
@@ -1339,6 +1340,33 @@ void PressWhileWorking(TScreenshotRun& run, const TScenarioStep& step) {
 
 } // namespace
 
+// {"audit": {"known": [...], "skip": [...]}}: the audit run (Audit.h) over every
+// window the command table reaches; "skip" names commands and buttons it leaves.
+std::string ReadAudit(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 1 || !object["audit"].is_object()) {
+        return "an audit is {\"audit\": {\"known\": [...], \"skip\": [...]}}";
+    }
+    const json& audit = object["audit"];
+    for (const char* field : {"known", "skip"}) {
+        if (audit.contains(field) && !audit[field].is_array()) {
+            return std::string("an audit's \"") + field + "\" is a list";
+        }
+    }
+    for (const auto& name : audit.value("skip", json::array())) {
+        if (!name.is_string()) {
+            return "an audit's \"skip\" lists names";
+        }
+    }
+    for (const auto& known : audit.value("known", json::array())) {
+        if (!known.is_object() || !known.contains("contains") || !known["contains"].is_string() ||
+            !known.contains("reason") || !known["reason"].is_string()) {
+            return "a known fault of an audit needs its \"contains\" and its \"reason\"";
+        }
+    }
+    step.Fields = audit;
+    return {};
+}
+
 const std::vector<TStepKind>& StepKinds() {
     static const std::vector<TStepKind> kinds = {
         // Written as texts (TextStep).
@@ -1365,6 +1393,7 @@ const std::vector<TStepKind>& StepKinds() {
         {"select", ReadSelect, SelectCell},
         {"refused", ReadRefused, TypeRefused},
         {"check", ReadCheck, Check},
+        {"audit", ReadAudit, StartAudit},
     };
     return kinds;
 }

@@ -1,6 +1,7 @@
 #include "tavix/ui/wellbore/WellBoreFrm.h"
 
 #include "tavix/core/Errors.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/model/Units.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -209,7 +210,9 @@ TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     auto* dropLayout = new QGridLayout(drop);
     FlowPath_ = new QComboBox(drop);
     FlowPath_->setObjectName("cxComboBox1");
-    FlowPath_->addItems({"Tubing", "Annulus", "Both", "Casing"});
+    // The flow paths in the configuration's order, named in the language
+    // (ShowTitles).
+    FlowPath_->addItems({QString(), QString(), QString(), QString()});
     Model_ = new QComboBox(drop);
     Model_->setObjectName("cxComboBox2");
     Model_->addItems({"Beggs & Brill", "Gray", "Hagedorn & Brown"});
@@ -337,6 +340,10 @@ void TfmWellBore::ShowTitles() {
                 ColumnUnit(static_cast<G>(g), c + 1));
         }
         table->setHorizontalHeaderLabels(titles);
+    }
+    for (int i = 0; i < FlowPath_->count(); ++i) {
+        FlowPath_->setItemText(
+            i, ToQString(GetMessageText("message" + std::to_string(7320 + i), language)));
     }
 }
 

@@ -194,6 +194,26 @@ TEST(WellBoreFrm, FieldUnitsShownTypedAndStoredMetric) {
     EXPECT_TRUE(title(G::Casing, 1).ends_with("(m)"));
 }
 
+// The flow paths are named in the chosen language, in the order the
+// configuration stores them.
+TEST(WellBoreFrm, FlowPathsNamedInTheLanguage) {
+    TestApplication();
+    TReceptionEnv env;
+    TfmWellBore dialog;
+    auto* paths = dialog.findChild<QComboBox*>(QStringLiteral("cxComboBox1"));
+    ASSERT_NE(paths, nullptr);
+    const std::pair<const char*, std::array<const char*, 4>> languages[] = {
+        {"chinese", {"油管", "环空", "油管和环空", "套管"}},
+        {"english", {"Tubing", "Annulus", "Tubing and annulus", "Casing"}}};
+    for (const auto& [language, names] : languages) {
+        dialog.ApplyLanguage(language);
+        ASSERT_EQ(paths->count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(ToUtf8(paths->itemText(i)), names[static_cast<std::size_t>(i)]) << language;
+        }
+    }
+}
+
 TEST(WellboreTools, TheReceptionWindowsColumnConvertedOrLeftAsItWas) {
     TestApplication();
     TReceptionEnv env;

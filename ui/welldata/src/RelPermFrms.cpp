@@ -292,7 +292,9 @@ TXDSTLQXFrm::TXDSTLQXFrm(TDocumentSession& session, QWidget* parent)
     Table_->setHorizontalHeaderLabels({QStringLiteral("水饱和度(Sw)"),
                                        QStringLiteral("水相对渗透率(Krw)"),
                                        QStringLiteral("油相对渗透率(Kro)")});
-    Table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Each column as wide as its title in the language shown (shared out
+    // evenly, the English titles were cut).
+    Table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table_->setItemDelegate(new TNumberCellDelegate(true, Table_));
     top->addWidget(Table_, 1);
     auto* buttons = new QHBoxLayout;

@@ -25,8 +25,10 @@
 #include "tavix/ui/welldata/ShapePickerFrm.h"
 #include "tavix/ui/welldata/WellInfoFrm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -611,6 +613,24 @@ TEST(WellDataFrms, CurveChartTextsFollowTheLanguage) {
     }
     relPerm.ApplyLanguage("english");
     EXPECT_EQ(relPerm.Ternary()->Caption().toStdString(), "Oil-gas-water curves");
+}
+
+// The relative-permeability table's titles are not cut in either language.
+TEST(RelPermTableFrm, ColumnTitlesFitTheirColumns) {
+    TDoc doc;
+    auto opened = Opened<TXDSTLQXFrm>("TXDSTLQXFrm", doc);
+    ASSERT_NE(opened, nullptr);
+    for (const char* language : {"chinese", "english"}) {
+        opened->ApplyLanguage(language);
+        opened->show();
+        QApplication::processEvents();
+        QHeaderView* header = opened->Table()->horizontalHeader();
+        for (int c = 0; c < opened->Table()->columnCount(); ++c) {
+            const QString title = opened->Table()->horizontalHeaderItem(c)->text();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title))
+                << language << " " << title.toStdString();
+        }
+    }
 }
 
 TEST(WellDataFrms, TheProgramOpensTheWellForm) {

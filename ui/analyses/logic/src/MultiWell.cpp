@@ -10,12 +10,14 @@
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/Regression.h"
 #include "tavix/core/StraightLine.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +57,41 @@ bool FitBand(const TaryDouble& x, const TaryDouble& y, int count, int first, int
     return true;
 }
 
-std::string Shown(const TMultiWellRow& row) {
-    return std::isfinite(row.Shown) ? FormatNumber(row.Decimals, row.Shown) + row.Unit
-                                    : std::string("—");
+// The unit code a note's row is shown in (its unit written in the internal
+// units), and the rest of its unit text (a pressure's "/h").
+struct TNoteUnit {
+    const char* Written;
+    const char* Code;
+    const char* After;
+};
+constexpr TNoteUnit NoteUnits[] = {{"MPa/cycle", "11.3", ""},  {"MPa/h", "32.2", "/h"},
+                                   {"mD.m/mPa.s", "17.5", ""}, {"mD", "17.3", ""},
+                                   {"MPa", "32.2", ""},        {"m", "17.17", ""}};
+
+// A row's value in the unit system, with as many decimals as its format gives
+// in the internal unit less the digits the unit's factor adds (4 decimals of
+// MPa are 2 of psi), and the unit's label.
+std::string Shown(const TMultiWellRow& row, const std::string& unitSystem) {
+    if (!std::isfinite(row.Shown)) {
+        return "—";
+    }
+    const size_t start = row.Unit.find_first_not_of(' ');
+    const size_t end = row.Unit.find_last_not_of(' ');
+    const std::string written =
+        start == std::string::npos ? std::string() : row.Unit.substr(start, end - start + 1);
+    for (const TNoteUnit& u : NoteUnits) {
+        if (written != u.Written) {
+            continue;
+        }
+        const TParamUnitRecord unit = UnitOf(u.Code, unitSystem);
+        const double factor = std::fabs(unit.UnitFactor);
+        const int decimals = std::max(
+            0, row.Decimals - static_cast<int>(std::lround(factor > 0 ? std::log10(factor) : 0)));
+        const double internal = row.Value;
+        return FormatNumber(decimals, Show(unit, internal).Value()) + row.Unit.substr(0, start) +
+               ShownUnitLabel(unit.UnitLabel) + u.After + row.Unit.substr(end + 1);
+    }
+    return FormatNumber(row.Decimals, row.Shown) + row.Unit;
 }
 
 bool IsRangeCode(const std::string& code) {
@@ -269,26 +303,27 @@ std::vector<std::string> MultiWellCodes(bool withProducingTime, int method) {
 }
 
 std::string MultiWellCartesianNote(const TMultiWellCartesianFit& fit, bool withProducingTime,
-                                   int wellCase, const std::string& language) {
+                                   int wellCase, const std::string& language,
+                                   const std::string& unitSystem) {
     if (!fit.Fitted)
         return {};
     std::string text = GetMessageText(withProducingTime ? "message215" : "message390", language);
     for (const TMultiWellRow& row : MultiWellCartesianRows(fit, withProducingTime)) {
         if (IsRangeCode(row.Code) || (row.Code == "32.11" && wellCase == 2))
             continue;
-        text += "\n" + row.Label + Shown(row);
+        text += "\n" + row.Label + Shown(row, unitSystem);
     }
     return text;
 }
 
 std::string MultiWellSemilogNote(const TMultiWellSemilogFit& fit, bool withProducingTime,
-                                 const std::string& language) {
+                                 const std::string& language, const std::string& unitSystem) {
     if (!fit.Fitted)
         return {};
     std::string text = GetMessageText("message216", language);
     for (const TMultiWellRow& row : MultiWellSemilogRows(fit, withProducingTime))
         if (!IsRangeCode(row.Code))
-            text += "\n" + row.Label + Shown(row);
+            text += "\n" + row.Label + Shown(row, unitSystem);
     return text;
 }
 
@@ -469,11 +504,13 @@ void TMultiWellPresenter::Changed() {
 }
 
 std::string TMultiWellPresenter::CartesianNote(const std::string& language) const {
-    return MultiWellCartesianNote(Cartesian_, WithProducingTime_, WellCase, language);
+    return MultiWellCartesianNote(Cartesian_, WithProducingTime_, WellCase, language,
+                                  Session_.CurrentState.CurrentUnitName);
 }
 
 std::string TMultiWellPresenter::SemilogNote(const std::string& language) const {
-    return MultiWellSemilogNote(Semilog_, WithProducingTime_, language);
+    return MultiWellSemilogNote(Semilog_, WithProducingTime_, language,
+                                Session_.CurrentState.CurrentUnitName);
 }
 
 std::string TMultiWellPresenter::CorrectedPressureText() const {

@@ -293,17 +293,32 @@ TEST(MultiWell, NotesAndFiledResultsKeepTheWindowsApart) {
     FileMultiWellResults(file, MultiWellSemilogRows(missing, false), false, MultiWellSemilogMethod);
     EXPECT_TRUE(std::isnan(stored("17.2", 8, 92)));
 
-    // Notes: mD on the plots, the IPR line only for the case with both kinds of
-    // neighbour, "—" for a missing value.
+    // Notes: each value in the unit system's unit, the IPR line only for the
+    // case with both kinds of neighbour, "—" for a missing value.
     const std::string note1 = MultiWellCartesianNote(cart, false, 1, "chinese");
     const std::string note2 = MultiWellCartesianNote(cart, false, 2, "chinese");
     EXPECT_EQ(note1.rfind(GetMessageText("message390", "chinese"), 0), 0u);
     EXPECT_NE(note1.find(" IPR: "), std::string::npos);
     EXPECT_EQ(note2.find(" IPR: "), std::string::npos);
-    EXPECT_NE(note1.find("mD.m/mPa.s"), std::string::npos);
+    EXPECT_NE(note1.find("µm²·m/(mPa·s)"), std::string::npos) << note1;
+    EXPECT_EQ(note1.find("mD"), std::string::npos) << note1;
     const std::string semiNote = MultiWellSemilogNote(missing, false, "english");
     EXPECT_NE(semiNote.find("    S: —"), std::string::npos);
-    EXPECT_NE(semiNote.find("  mD\n"), std::string::npos);
+    EXPECT_NE(semiNote.find("  µm²\n"), std::string::npos) << semiNote;
+    EXPECT_NE(semiNote.find("MPa/cycle"), std::string::npos) << semiNote;
+    // In field units: 1 µm² is 1013.25 mD, 1 MPa 145.0377 psi.
+    const std::string fieldNote = MultiWellSemilogNote(semi, false, "english", "FieldUnit");
+    const auto after = [&](const std::string& label) {
+        const size_t at = fieldNote.find(label);
+        EXPECT_NE(at, std::string::npos) << label << " in " << fieldNote;
+        return at == std::string::npos ? NAN : std::stod(fieldNote.substr(at + label.size()));
+    };
+    EXPECT_NEAR(after("    K: "), semi.Permeability * 1013.25, 1e-3 * semi.Permeability * 1013.25);
+    EXPECT_NEAR(after("    m: "), semi.Slope * 145.0377, 0.01);
+    for (const char* unit : {"  mD\n", "psi/cycle", "  psi\n", "  ft\n"}) {
+        EXPECT_NE(fieldNote.find(unit), std::string::npos) << unit << " in " << fieldNote;
+    }
+    EXPECT_EQ(fieldNote.find("MPa"), std::string::npos) << fieldNote;
     EXPECT_EQ(semiNote.find("42."), std::string::npos);
 }
 

@@ -10,10 +10,12 @@
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/MultiphaseValues.h"
 #include "tavix/gaugedata/DataColumns.h"
 #include "tavix/gaugedata/ReceptionPrompt.h"
+#include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 
 #include <algorithm>
@@ -162,7 +164,8 @@ void TRateHistoryEditor::Load() {
         row.Cells[rcTime] = NumberText(at(h.Time, k, 0.0));
         row.Cells[rcRate] = rounded(h.Q, k);
         row.Cells[rcPressure] = rounded(h.P, k);
-        row.Cells[rcGor] = rounded(h.GOR, k);
+        row.Cells[rcGor] =
+            NumberText(RoundToDecimals(6, Show(GorUnit(), at(h.GOR, k, 0.0)).Value()));
         row.Cells[rcWaterCut] = rounded(h.Fw, k);
         row.Cells[rcFlowType] = std::to_string(at(h.FlowType, k, 0));
         row.Cells[rcGasRate] = rounded(h.Qgn, k);
@@ -186,7 +189,28 @@ std::string TRateHistoryEditor::DisplayText(int row, int column) const {
         return text;
     }
     const auto x = ReadNumber(text);
-    return x ? FormatFloatPattern("0.00000", *x) : text;
+    if (!x) {
+        return text;
+    }
+    // Five decimals of m3/d and MPa; a column converted into a larger unit
+    // shows the decimals its factor takes away (three of psi, not the five
+    // that would show a conversion's digits).
+    double factor = 1;
+    if (column == rcPressure) {
+        factor = ConvertPressure(1, TPressureUnit::MPa, PressureUnit_);
+    } else if (column == rcRate) {
+        factor = ConvertRate(1, TRateUnit::CubicMetres, RateUnit_, Density_);
+    } else if (column == rcGor) {
+        factor = GorUnit().UnitFactor;
+    }
+    const int fewer =
+        factor > 1 && std::isfinite(factor) ? static_cast<int>(std::lround(std::log10(factor))) : 0;
+    return FormatFloatPattern("0." + std::string(static_cast<size_t>(std::max(0, 5 - fewer)), '0'),
+                              *x);
+}
+
+TParamUnitRecord TRateHistoryEditor::GorUnit() const {
+    return UnitOf(kGorCode, UnitSystem.empty() ? std::string_view("StandUnit") : UnitSystem);
 }
 
 std::string TRateHistoryEditor::Caption(int column) const {
@@ -202,7 +226,10 @@ std::string TRateHistoryEditor::Caption(int column) const {
     case rcPressure:
         return withUnit(Msg("message379"), PressureUnitText(PressureUnit_));
     case rcGor:
-        return Msg("message380");
+        // In the unit system's unit; the internal one keeps its own caption.
+        return GorUnit().UnitFactor == 1
+                   ? Msg("message380")
+                   : withUnit(Msg("message300"), ShownUnitLabel(GorUnit().UnitLabel));
     case rcWaterCut:
         return Msg("message381");
     case rcFlowType:
@@ -545,7 +572,7 @@ bool TRateHistoryEditor::Store() {
                           ? RoundToDecimals(6, ConvertPressure(v.X[rcPressure], PressureUnit_,
                                                                TPressureUnit::MPa))
                           : v.X[rcPressure]);
-        h.GOR.push_back(RoundToDecimals(6, v.X[rcGor]));
+        h.GOR.push_back(RoundToDecimals(6, Internal(GorUnit(), TShownValue(v.X[rcGor]))));
         h.Fw.push_back(RoundToDecimals(6, v.X[rcWaterCut]));
         h.Qgn.push_back(RoundToDecimals(6, v.X[rcGasRate]));
         h.Vap.push_back(RoundToDecimals(6, v.X[rcVolumeRate]));

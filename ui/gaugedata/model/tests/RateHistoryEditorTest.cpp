@@ -365,18 +365,26 @@ TEST(RateHistoryEditor, UnitChangesConvertTheShownValues) {
 TEST(RateHistoryEditor, InFieldUnitsTheTableOpensInTheFieldUnits) {
     TEditorEnv env;
     env.Stored() = History({0, 24}, {100, 50}, {20, 25});
+    env.Stored().GOR[1] = 80; // sm3/sm3
     env.E().UnitSystem = "FieldUnit";
     env.E().Load();
+    // The gas-oil ratio in scf/STB: 1 sm3/sm3 is 5.614583 scf/STB.
+    EXPECT_EQ(env.E().Caption(rcGor), Msg("message300") + "(scf/STB)");
+    EXPECT_NEAR(std::stod(env.E().Row(0).Cells[rcGor]), 80 * 5.614583, 1e-4);
     EXPECT_EQ(env.E().RateUnit(), TRateUnit::Barrels);
     EXPECT_EQ(env.E().PressureUnit(), TPressureUnit::Psi);
     EXPECT_EQ(env.E().Caption(rcRate), Msg("message188") + "(STB/d)");
     EXPECT_EQ(env.E().Caption(rcPressure), Msg("message379") + "(psi)");
     EXPECT_EQ(env.E().Row(0).Cells[rcRate], "628.9811");
     EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "2900.754");
+    // Shown with the decimals the unit leaves: three of psi, four of STB/d.
+    EXPECT_EQ(env.E().DisplayText(0, rcPressure), "2900.754");
+    EXPECT_EQ(env.E().DisplayText(0, rcRate), "628.9811");
     EXPECT_FALSE(env.E().Modified());
     ASSERT_TRUE(env.E().Store());
     EXPECT_NEAR(env.Stored().Q[1], 100, 1e-9);
     EXPECT_NEAR(env.Stored().P[1], 20, 1e-6);
+    EXPECT_NEAR(env.Stored().GOR[1], 80, 1e-6);
     // The gas rate unit of the field system converts through m3/d.
     EXPECT_NEAR(ConvertRate(1000, TRateUnit::CubicMetres, TRateUnit::ThousandCubicFeet, 0),
                 35.3146667, 1e-5);

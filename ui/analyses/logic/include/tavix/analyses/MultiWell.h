@@ -157,11 +157,14 @@ std::vector<std::string> MultiWellCodes(bool withProducingTime, int method);
 
 // The notes on the plots: the title, then one line per row (not the range rows).
 // Without producing time, wellCase 2 (one injector, one producer) leaves the IPR
-// line out of the Cartesian note.
+// line out of the Cartesian note. Each value is shown in the unit system's unit
+// with its label.
 std::string MultiWellCartesianNote(const TMultiWellCartesianFit& fit, bool withProducingTime,
-                                   int wellCase, const std::string& language);
+                                   int wellCase, const std::string& language,
+                                   const std::string& unitSystem = "StandUnit");
 std::string MultiWellSemilogNote(const TMultiWellSemilogFit& fit, bool withProducingTime,
-                                 const std::string& language);
+                                 const std::string& language,
+                                 const std::string& unitSystem = "StandUnit");
 
 // Replaces the window's own codes of the method (chart, coordinates 0) by the rows
 // that have a value; the rows of the other window under the same method stay.

@@ -33,6 +33,9 @@ public:
                   std::function<TFitRequest()> request, QWidget* parent = nullptr);
     ~TAutoMatchFrm() override;
 
+    // The significant digits the residual box shows.
+    static constexpr int ResidualDigits = 6;
+
     TAutoMatchPresenter& Presenter() { return *Presenter_; }
     void ApplyLanguage(const std::string& language) override;
 

@@ -40,6 +40,9 @@ public:
     // them; what is shown has up to SignificantDigits digits.
     void setDecimals(int) {}
     static constexpr int SignificantDigits = 10;
+    // A field whose unit converts the internal value shows it with the digits
+    // of the unit files' factors.
+    static constexpr int ConvertedDigits = 7;
 
     // The field takes only values of the quantity's physics (PhysicalRangeOf,
     // in the internal units): its range becomes the quantity's, and a value

@@ -15,6 +15,7 @@
 // producing gas-oil ratio for the kinds with gas and liquid (3, 5, 8, 9).
 
 #include "tavix/gaugedata/RateUnits.h"
+#include "tavix/model/ConfigFiles.h"
 
 #include <array>
 #include <filesystem>
@@ -63,6 +64,9 @@ public:
     void Load();
     // The unit system whose units Load opens the table in (empty: m3/d and MPa).
     std::string UnitSystem;
+    // The unit the gas-oil ratio column shows and takes (that of the unit
+    // system; stored values stay sm3/sm3).
+    TParamUnitRecord GorUnit() const;
 
     int RowCount() const { return static_cast<int>(Rows_.size()); }
     const TRateGridRow& Row(int row) const { return Rows_.at(static_cast<size_t>(row)); }

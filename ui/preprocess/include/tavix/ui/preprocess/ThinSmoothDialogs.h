@@ -6,6 +6,7 @@
 // run) and show the result at once on the main window's plots. Their rules are
 // in ui/preprocess/logic (DataThinning.h, DataSmoothing.h).
 
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/preprocess/DataSmoothing.h"
 #include "tavix/preprocess/DataThinning.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -69,6 +70,8 @@ public:
     QPushButton* Button(const char* objectName) const;
     const TDataThinningLogic& Logic() const { return *Logic_; }
     bool Running() const { return Worker_.Running(); }
+    // The language's texts, the pressure difference's unit label kept.
+    void ApplyLanguage(const std::string& language) override;
 
 protected:
     void reject() override;
@@ -85,6 +88,7 @@ private:
     QComboBox* CmbxDs_ = nullptr;
     QCheckBox* ChckBxYc_ = nullptr;
     QLineEdit* PressEdit_ = nullptr;
+    TParamUnitRecord Pressure_; // the unit the pressure difference is shown in
     TDialogWorker Worker_;
 };
 

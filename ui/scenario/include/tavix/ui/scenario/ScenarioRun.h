@@ -154,6 +154,10 @@ public:
     // A failed step of a scenario: its picture, then the end of the run.
     void FailStep(int code, const QString& what);
 
+    // No work of a step is running (the busy count, the wait box, a modal
+    // window's "WorkRunning").
+    bool Idle() const;
+
     // Values a check kept under a name for a later check of the run to
     // compare with (the check "objective").
     std::map<std::string, double>& KeptValues() { return KeptValues_; }
@@ -171,9 +175,6 @@ private:
     void GrabWhenIdle();
     void Grab();
     void Finish(int code, const QString& message);
-    // No work of a step is running (the busy count, the wait box, a modal
-    // window's "WorkRunning").
-    bool Idle() const;
     void BreakJoin();
     QString Label(const QString& fallback) const;
 
