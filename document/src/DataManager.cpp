@@ -135,6 +135,16 @@ bool TDataManager::PrepareAnalysisData() {
     const std::string caption = "提示";
     try {
         a.FlowPeriods = a.RateHistory;
+        // An observation well (the interference test kinds 2 and 3 of the well
+        // form) is measured from the static level; the formation pressure
+        // typed stands for it on the pressure scale only.
+        const int testWellType = BaseData.TestInfos.TestWellType;
+        a.ObservationWell = testWellType == 2 || testWellType == 3;
+        const TParam* formation = BaseData.BaseParams.FindByCode("2.8");
+        a.StaticLevel.reset();
+        if (a.ObservationWell && BaseData.TestInfos.LiquidAMethod != 0 && formation &&
+            formation->Value > 0 && std::isfinite(formation->Value))
+            a.StaticLevel = formation->Value;
         if (BaseData.TestInfos.LiquidAMethod != 0) {
             if (a.PressureHistory.Count <= 0)
                 a.PressureHistory = a.CurrentData;

@@ -15,11 +15,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -509,6 +511,72 @@ TEST(AnalysisPeriod, TheFirstReadingAfterTheStartIsKeptWhereItWasMeasured) {
     EXPECT_NEAR(a.PeriodData.DP[1], 0.12, 1e-12);
     EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 0.5);
     EXPECT_NEAR(a.PeriodData.DP[2], 0.5, 1e-12);
+}
+
+// An observation well's first drawdown (an interference test) whose gauge
+// first reads after pumping began: the line source's changes there are far
+// from linear in time, so the parabola through the first readings misplaces the
+// start (1.0009 MPa for the static level of 1.0 here, which doubled the early
+// changes); the changes are from the last reading at rest, else the formation
+// pressure typed. The active well's own period keeps the parabola, and a later
+// period (after a rate change) is measured from its start as before.
+TEST(AnalysisPeriod, AnObservationWellIsMeasuredFromTheStaticLevel) {
+    TDocumentEnv env;
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    TAnalysisDataManager& a = d.AnalysisData;
+    TBaseDataManager& base = d.BaseData;
+    base.TestInfos.LiquidAMethod = 1;
+    base.BaseParams.FindByCode("2.8")->Value = 1.0; // MPa
+    // Pumping from rest at t = 0 to 10 h, then stopped.
+    a.RateHistory = Points({0, 10, 20}, {0, 100, 0});
+    // The line source at r^2/(4 eta) = 1 h: 0.05 E1(1/t) MPa below 1.0 MPa.
+    const auto drop = [](double t) { return -0.05 * std::expint(-1.0 / t); };
+    const TaryDouble times{0.5, 1, 2, 4, 8, 10, 12};
+    const auto record = [&](bool readingAtRest) {
+        TaryDouble t, p;
+        if (readingAtRest) {
+            t.push_back(-1);
+            p.push_back(0.9999); // the gauge's own static reading
+        }
+        for (double x : times) {
+            t.push_back(x);
+            p.push_back(1.0 - drop(x));
+        }
+        a.CurrentData = Points(t, p);
+    };
+    struct TCase {
+        int TestWellType;
+        bool ReadingAtRest;
+        int Period;
+        double Start; // MPa, the expected start pressure; NaN: the parabola's
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TCase cases[] = {
+        {2, false, 1, 1.0},   // interference test: the level typed
+        {3, false, 1, 1.0},   // the pulse test's observation well too
+        {2, true, 1, 0.9999}, // the reading at rest before the level typed
+        {0, false, 1, nan},   // an active well: its first readings' parabola
+        {2, false, 2, nan},   // after the active well stopped: from the period's start
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.TestWellType);
+        SCOPED_TRACE(c.ReadingAtRest);
+        SCOPED_TRACE(c.Period);
+        base.TestInfos.TestWellType = c.TestWellType;
+        record(c.ReadingAtRest);
+        a.PressureHistory.Count = 0;
+        ASSERT_TRUE(d.PrepareAnalysisData());
+        a.PeriodId = c.Period;
+        a.ExtractCurrentPeriod();
+        if (std::isnan(c.Start)) {
+            EXPECT_GT(std::abs(a.FirstPointY - 1.0), 1e-4);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(a.FirstPointY, c.Start);
+        a.ComputeDeltas();
+        ASSERT_GE(a.PeriodData.Count, 1);
+        EXPECT_NEAR(a.PeriodData.DP[1], c.Start - (1.0 - drop(0.5)), 1e-12);
+    }
 }
 
 // A gas well's shut-ins on pseudo-time: proposed past a drawdown of a fifth of
