@@ -543,8 +543,8 @@ void TfmDeconvolution::TakeOutcome(TDeconvolutionOutcome outcome) {
     }
 }
 
-// The warnings of the result shown: a misfit well above the noise, one flow
-// period with the initial pressure estimated.
+// The warnings of the result shown: a misfit well above the noise, the initial
+// pressure estimated on the pressures of one flow period.
 std::string TfmDeconvolution::WarningText() const {
     const TDeconvolutionNotes notes = Presenter_.Notes();
     const TDeconvolutionResult& r = Presenter_.Result;
@@ -556,7 +556,7 @@ std::string TfmDeconvolution::WarningText() const {
         add(ToUtf8(ToQString(GetMessageText("message3317", Language_))
                        .arg(r.Misfit / r.Noise, 0, 'f', 1)));
     }
-    if (notes.OnePeriodEstimatedPi) {
+    if (notes.PiUndetermined) {
         add(GetMessageText("message3318", Language_));
     }
     return text;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 namespace tavix {
@@ -267,7 +268,7 @@ TJson TDeconvolutionPresenter::BasicPar(const TTestDataRecord& pressureHistory) 
 }
 
 TJson TDeconvolutionPresenter::StartRequest(const TTestDataRecord& pressureHistory) {
-    RequestedPeriods_ = static_cast<int>(ChosenPeriods.size());
+    RequestedPeriods_ = PeriodsDeconvolved(pressureHistory);
     RequestedPi_ = KnownInitialPressure.has_value();
     return BasicPar(pressureHistory);
 }
@@ -276,7 +277,27 @@ TDeconvolutionNotes TDeconvolutionPresenter::Notes() const {
     return DeconvolutionNotesOf(Result, RequestedPeriods_, RequestedPi_);
 }
 
-TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int chosenPeriods,
+int TDeconvolutionPresenter::PeriodsDeconvolved(const TTestDataRecord& pressureHistory) const {
+    if (!ChosenPeriods.empty()) {
+        return static_cast<int>(std::set<int>(ChosenPeriods.begin(), ChosenPeriods.end()).size());
+    }
+    const std::size_t n = RecordCount(pressureHistory);
+    int periods = 0;
+    double start = StartTime_;
+    for (const TDeconvolutionRateRow& row : Rates) {
+        const double end = row.Time.value_or(start);
+        int points = 0;
+        for (std::size_t i = 1; i <= n; ++i) {
+            const double t = pressureHistory.Time[i];
+            points += start < t && t <= end ? 1 : 0;
+        }
+        periods += points >= 3 ? 1 : 0;
+        start = end;
+    }
+    return periods;
+}
+
+TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int periodsDeconvolved,
                                          bool knownPi) {
     TDeconvolutionNotes notes;
     if (result.Empty()) {
@@ -285,7 +306,7 @@ TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int
     notes.MisfitAboveNoise = std::isfinite(result.Misfit) && std::isfinite(result.Noise) &&
                              result.Noise > 0 &&
                              result.Misfit > DeconvolutionMisfitLimit * result.Noise;
-    notes.OnePeriodEstimatedPi = chosenPeriods == 1 && !knownPi;
+    notes.PiUndetermined = periodsDeconvolved < 2 && !knownPi;
     notes.RateHeld = result.HeldPeriod > 0;
     return notes;
 }

@@ -194,9 +194,10 @@ TEST(DeconvolutionPresenter, RepliesAreReadOrTurnedIntoTheirMessages) {
     }
 }
 
-// What the window says beside a result: the misfit against the noise, one
-// period with the initial pressure estimated, a rate held for want of a rate
-// misfit. The reply's figures are read with the arrays.
+// What the window says beside a result: the misfit against the noise, the
+// initial pressure estimated on the pressures of one flow period (however the
+// periods were chosen), a rate held for want of a rate misfit. The reply's figures are read with
+// the arrays.
 TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
     const std::vector<double> t = {1, 2, 3}, p = {30, 29, 28};
     TJson reply = Reply(3, 5);
@@ -223,27 +224,27 @@ TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
         TDeconvolutionNotes Notes;
     };
     const TCase cases[] = {
-        {0.0033, 0.0022, 0, false, {false, false, false}},
-        {0.0045, 0.0022, 0, false, {true, false, false}}, // just above twice the noise
-        {0.0319, 0.0022, 0, false, {true, false, false}},
+        {0.0033, 0.0022, 2, false, {false, false, false}},
+        {0.0045, 0.0022, 2, false, {true, false, false}}, // just above twice the noise
+        {0.0319, 0.0022, 2, false, {true, false, false}},
         {0.0033, 0.0022, 1, false, {false, true, false}},
         {0.0033, 0.0022, 1, true, {false, false, false}},
-        {0.0033, 0.0022, 2, false, {false, false, false}},
-        {0.001, 0.0, 0, false, {false, false, false}}, // exact data: no noise to judge by
-        {std::nan(""), 0.0022, 0, false, {false, false, false}},
+        {0.0033, 0.0022, 3, false, {false, false, false}},
+        {0.001, 0.0, 2, false, {false, false, false}}, // exact data: no noise to judge by
+        {std::nan(""), 0.0022, 2, false, {false, false, false}},
     };
     for (const TCase& c : cases) {
         r.Misfit = c.Misfit;
         r.Noise = c.Noise;
         const TDeconvolutionNotes n = DeconvolutionNotesOf(r, c.Periods, c.KnownPi);
         EXPECT_EQ(n.MisfitAboveNoise, c.Notes.MisfitAboveNoise) << c.Misfit << " " << c.Noise;
-        EXPECT_EQ(n.OnePeriodEstimatedPi, c.Notes.OnePeriodEstimatedPi) << c.Periods;
+        EXPECT_EQ(n.PiUndetermined, c.Notes.PiUndetermined) << c.Periods;
         EXPECT_FALSE(n.RateHeld);
     }
     EXPECT_TRUE(DeconvolutionNotesOf(held, 0, false).RateHeld);
     // An empty result has nothing to say.
     const TDeconvolutionNotes none = DeconvolutionNotesOf({}, 1, false);
-    EXPECT_FALSE(none.MisfitAboveNoise || none.OnePeriodEstimatedPi || none.RateHeld);
+    EXPECT_FALSE(none.MisfitAboveNoise || none.PiUndetermined || none.RateHeld);
 
     // The presenter judges a result by the choices its request was made with,
     // not by what the window shows since.
@@ -253,7 +254,42 @@ TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
     w.StartRequest(Pressures());
     w.ChosenPeriods.clear();
     w.TakeResult(true, r);
-    EXPECT_TRUE(w.Notes().OnePeriodEstimatedPi);
+    EXPECT_TRUE(w.Notes().PiUndetermined);
+
+    // With no period chosen, the whole history's periods that hold pressures
+    // count: a buildup alone (the record's pressures all after the shut-in at
+    // 24 h; it ended 2.96 MPa high with no word) leaves pi undetermined, as a
+    // period chosen by hand does; a drawdown and its buildup both recorded fix
+    // it, and so does a known pi. Two pressures make no period.
+    struct TWhole {
+        std::vector<double> Times;
+        std::vector<int> Chosen;
+        bool KnownPi;
+        int Periods;
+    };
+    const TWhole wholes[] = {
+        {{25, 26, 30, 40}, {}, false, 1},
+        {{25, 26, 30, 40}, {}, true, 1},
+        {{1, 2, 3, 25, 26, 30}, {}, false, 2},
+        {{1, 2, 3, 25, 26, 30}, {2}, false, 1},
+        {{1, 2, 3, 25, 26, 30}, {1, 2, 2}, false, 2},
+        {{1, 2, 25, 26, 30}, {}, false, 1},
+        {{0, 24, 48, 49, 50}, {}, false, 0}, // (start, end]: 24 is the drawdown's; 49, 50 outside
+    };
+    for (const TWhole& c : wholes) {
+        SCOPED_TRACE(::testing::PrintToString(c.Times));
+        TDeconvolutionPresenter whole;
+        whole.FillTables(TwoPeriods());
+        whole.ChosenPeriods = c.Chosen;
+        if (c.KnownPi) {
+            whole.KnownInitialPressure = 30.0;
+        }
+        const TTestDataRecord history = Record(c.Times, std::vector<double>(c.Times.size(), 29.0));
+        EXPECT_EQ(whole.PeriodsDeconvolved(history), c.Periods);
+        whole.StartRequest(history);
+        whole.TakeResult(true, r);
+        EXPECT_EQ(whole.Notes().PiUndetermined, c.Periods < 2 && !c.KnownPi);
+    }
 }
 
 // The exported response: the reference rate on the first line, the units of the

@@ -97,17 +97,19 @@ inline constexpr double DeconvolutionMisfitLimit = 2.0;
 struct TDeconvolutionNotes {
     // The misfit is above DeconvolutionMisfitLimit times the noise.
     bool MisfitAboveNoise = false;
-    // One flow period deconvolved with the initial pressure estimated: the
-    // late response rests on that estimate, which one period cannot fix
-    // (Levitan's matching needs two periods, or a known pressure).
-    bool OnePeriodEstimatedPi = false;
+    // The initial pressure estimated while the pressures deconvolved lie in
+    // one flow period (one period ticked, or the whole history of a record
+    // that holds one period's pressures, such as a buildup alone): the late
+    // response rests on that estimate, which one period cannot fix (Levitan's
+    // matching needs two periods, or a known pressure).
+    bool PiUndetermined = false;
     // A rate was held at its measured value (the rate-misfit weight was 0).
     bool RateHeld = false;
 };
-// The notes of a result for the request that gave it: chosenPeriods flow
-// periods deconvolved (0: the whole history), knownPi whether the initial
+// The notes of a result for the request that gave it: periodsDeconvolved the
+// flow periods whose pressures were deconvolved, knownPi whether the initial
 // pressure was given.
-TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int chosenPeriods,
+TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int periodsDeconvolved,
                                          bool knownPi);
 
 // Writes the deconvolved response to a text file in a unit system (the unit
@@ -201,6 +203,11 @@ public:
     TJson StartRequest(const TTestDataRecord& pressureHistory);
     // The notes of the result shown, for the request that gave it.
     TDeconvolutionNotes Notes() const;
+    // The flow periods whose pressures a request deconvolves: the periods
+    // chosen, else those of the whole history that hold at least three
+    // pressures (as many as the module asks of a period chosen); a period runs
+    // over (start, end], the first from StartTime.
+    int PeriodsDeconvolved(const TTestDataRecord& pressureHistory) const;
 
     // Takes a finished run's outcome: the result on success; otherwise the
     // result is cleared, so that the plots show nothing stale.
