@@ -34,6 +34,9 @@ constexpr const char* kExportTime = "message3334";
 constexpr const char* kExportChange = "message3335";
 constexpr const char* kExportDerivative = "message3336";
 constexpr const char* kExportPressure = "message3337";
+constexpr const char* kExportPeriod = "message7260";
+constexpr const char* kExportMeasuredRate = "message7261";
+constexpr const char* kExportCorrectedRate = "message7262";
 
 // The number of points of a record used from index 1 that both its arrays hold.
 std::size_t RecordCount(const TTestDataRecord& record) {
@@ -96,6 +99,7 @@ bool ReadDeconvolutionReply(std::string_view answer, const std::vector<double>& 
     read.cp = JsonNumberArray(*reply, "cp");
     read.pr = JsonNumberArray(*reply, "pr");
     read.dpr = JsonNumberArray(*reply, "dpr");
+    read.CorrectedPeriodRates = JsonNumberArray(*reply, "qc");
     const std::size_t k = read.tta.size();
     const bool lengths = read.Tp.size() == t.size() && read.q.size() == t.size() &&
                          read.Tq.size() == t.size() && k >= 2 && read.cp.size() == k &&
@@ -269,6 +273,7 @@ TJson TDeconvolutionPresenter::BasicPar(const TTestDataRecord& pressureHistory) 
 
 TJson TDeconvolutionPresenter::StartRequest(const TTestDataRecord& pressureHistory) {
     RequestedPeriods_ = PeriodsDeconvolved(pressureHistory);
+    RequestedRates_ = EffectiveRates();
     RequestedPi_ = KnownInitialPressure.has_value();
     return BasicPar(pressureHistory);
 }
@@ -336,6 +341,19 @@ void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvol
             << FormatPrintf("%.9g", ShowDifference(pressure, result.dpr[i])) << '\t'
             << FormatPrintf("%.9g", Show(pressure, result.cp[i]).Value()) << '\n';
     }
+    const std::size_t periods = result.CorrectedPeriodRates.size();
+    if (periods > 0) {
+        const std::string q = "(" + label(rate) + ")";
+        out << '\n'
+            << text(kExportPeriod) << '\t' << text(kExportMeasuredRate) << q << '\t'
+            << text(kExportCorrectedRate) << q << '\n';
+        for (std::size_t j = 0; j < periods; ++j) {
+            const double measured =
+                j < result.PeriodRates.size() ? result.PeriodRates[j] : std::nan("");
+            out << j + 1 << '\t' << FormatPrintf("%.9g", Show(rate, measured).Value()) << '\t'
+                << FormatPrintf("%.9g", Show(rate, result.CorrectedPeriodRates[j]).Value()) << '\n';
+        }
+    }
     out.flush();
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());
@@ -344,6 +362,9 @@ void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvol
 
 void TDeconvolutionPresenter::TakeResult(bool done, TDeconvolutionResult result) {
     Result = done ? std::move(result) : TDeconvolutionResult{};
+    if (!Result.Empty() && Result.PeriodRates.empty()) {
+        Result.PeriodRates = RequestedRates_;
+    }
 }
 
 TDeconvolutionWorker::TDeconvolutionWorker(TdmModel& model, std::filesystem::path stopMarker,

@@ -302,6 +302,9 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     r.dpr = {0.25, 0.5, 0.125};
     r.cp = {29.5, 29.0, 28.5};
     r.ReferenceRate = 100;
+    // The rates of three periods, the second's meter 2 % high, the last a shut-in.
+    r.PeriodRates = {60, 81.6, 0};
+    r.CorrectedPeriodRates = {60.3, 80.2, 0};
     test::TTempDir folder;
     const auto lines = [](const fs::path& file) {
         std::ifstream in(file);
@@ -313,15 +316,29 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     };
     WriteDeconvolvedResponse(folder.Path() / "metric.txt", r, "StandUnit", "english");
     const std::vector<std::string> metric = lines(folder.Path() / "metric.txt");
-    ASSERT_EQ(metric.size(), 5u);
+    ASSERT_EQ(metric.size(), 10u);
     const auto text = [](const char* key) { return GetMessageText(key, "english"); };
     EXPECT_EQ(metric[0], text("message3333") + "100 m³/d");
     EXPECT_EQ(metric[1], text("message3334") + "(h)\t" + text("message3335") + "(MPa)\t" +
                              text("message3336") + "(MPa)\t" + text("message3337") + "(MPa)");
     EXPECT_EQ(metric[3], "0.1\t1\t0.5\t29");
+    // The corrected rates after the response, each beside the rate measured.
+    EXPECT_EQ(metric[5], "");
+    EXPECT_EQ(metric[6], text("message7260") + "\t" + text("message7261") + "(m³/d)\t" +
+                             text("message7262") + "(m³/d)");
+    EXPECT_EQ(metric[7], "1\t60\t60.3");
+    EXPECT_EQ(metric[8], "2\t81.6\t80.2");
+    EXPECT_EQ(metric[9], "3\t0\t0");
     WriteDeconvolvedResponse(folder.Path() / "field.txt", r, "FieldUnit", "chinese");
     const std::vector<std::string> field = lines(folder.Path() / "field.txt");
-    ASSERT_EQ(field.size(), 5u);
+    ASSERT_EQ(field.size(), 10u);
+    std::istringstream second(field[8]);
+    int period = 0;
+    double measured = 0, corrected = 0;
+    second >> period >> measured >> corrected;
+    EXPECT_EQ(period, 2);
+    EXPECT_NEAR(measured, 81.6 / 0.158987294928, 1e-6 * measured);
+    EXPECT_NEAR(corrected, 80.2 / 0.158987294928, 1e-6 * corrected);
     const double stb = 100 / 0.158987294928, psi = 1e6 / 6894.757293168;
     EXPECT_NE(field[0].find("STB/d"), std::string::npos) << field[0];
     EXPECT_NEAR(std::stod(field[0].substr(field[0].rfind(' ', field[0].size() - 7))), stb,
@@ -334,6 +351,21 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     EXPECT_NEAR(dp, 1.5 * psi, 1e-5 * dp);
     EXPECT_NEAR(d, 0.125 * psi, 1e-5 * d);
     EXPECT_NEAR(pw, 28.5 * psi, 1e-5 * pw);
+    // The window's result keeps the rates its request measured (the module
+    // replies with the corrected ones, "qc").
+    TJson reply = Reply(4, 3);
+    reply["qc"] = {50.4, 0.0};
+    TDeconvolutionResult read;
+    TDeconvolutionMessage message;
+    const TTestDataRecord history = Pressures();
+    ASSERT_TRUE(ReadDeconvolutionReply(reply.dump(), {1, 2, 30, 40}, {29, 28.9, 29.5, 29.7}, read,
+                                       message));
+    EXPECT_EQ(read.CorrectedPeriodRates, (std::vector<double>{50.4, 0.0}));
+    TDeconvolutionPresenter w;
+    w.FillTables(TwoPeriods());
+    w.StartRequest(history);
+    w.TakeResult(true, read);
+    EXPECT_EQ(w.Result.PeriodRates, (std::vector<double>{50.0, 0.0}));
     EXPECT_THROW(WriteDeconvolvedResponse(folder.Path() / "none.txt", {}, "StandUnit", "english"),
                  std::runtime_error);
     EXPECT_THROW(

@@ -73,7 +73,10 @@ struct TDeconvolutionResult {
     std::vector<double> dpr;               // its log-derivative, MPa
     std::vector<double> q;                 // measured rate at each point, m3/d
     std::vector<double> Tq;                // corrected rate at each point, m3/d
-    double InitialPressure = 0;            // MPa
+    // Each flow period's rate as measured (the request's, observation wells
+    // included) and as the deconvolution corrected it, m3/d; one per period.
+    std::vector<double> PeriodRates, CorrectedPeriodRates;
+    double InitialPressure = 0; // MPa
     // The rate the response is drawn for (the largest corrected rate, m3/d),
     // the root mean square misfit of the pressures deconvolved and the noise of
     // those pressures as the module estimated it from the data before the fit
@@ -116,8 +119,9 @@ TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int
 // files' labels and factors, through the one conversion of values): a first
 // line with the reference rate, a line of column titles and one line per
 // response time: elapsed time, pressure change, its log-derivative and the
-// constant-rate pressure. Titles in the language given. std::runtime_error when
-// the file cannot be written or the result is empty.
+// constant-rate pressure; then, after an empty line, a line of titles and one
+// line per flow period: its number, its rate as measured and as corrected. Titles in the language
+// given. std::runtime_error when the file cannot be written or the result is empty.
 void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvolutionResult& result,
                               const std::string& unitSystem, const std::string& language);
 
@@ -215,6 +219,7 @@ public:
 
 private:
     double StartTime_ = 0;
+    std::vector<double> RequestedRates_;
     int RequestedPeriods_ = 0;
     bool RequestedPi_ = false;
 };
