@@ -235,6 +235,10 @@ QWidget* TfmDeconvolution::BuildResultPanel() {
     figures->addSpacing(24);
     figures->addWidget(lblMisfit, 1);
     rightLayout->addLayout(figures);
+    lblRates = new QLabel(right);
+    lblRates->setObjectName("lblRates");
+    lblRates->setWordWrap(true);
+    rightLayout->addWidget(lblRates);
     lblNotes = new QLabel(right);
     lblNotes->setObjectName("lblNotes");
     lblNotes->setWordWrap(true);
@@ -590,6 +594,7 @@ void TfmDeconvolution::ShowResultTexts() {
     lblMisfit->setText(any ? ToQString(GetMessageText("message3331", Language_) + change(r.Misfit) +
                                        GetMessageText("message3332", Language_) + change(r.Noise))
                            : QString());
+    lblRates->setText(ToQString(CorrectedRatesText(r, units, Language_)));
     std::string notes = WarningText();
     if (any && Presenter_.Notes().RateHeld) {
         notes += (notes.empty() ? "" : "\n") +

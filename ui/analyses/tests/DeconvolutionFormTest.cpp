@@ -273,7 +273,15 @@ TEST(DeconvolutionWindowRunner, OnePeriodWarnsARateWeightOfZeroHoldsTheScaleAndT
     for (std::string line; std::getline(in, line);) {
         ++lines;
     }
-    EXPECT_EQ(lines, static_cast<int>(r.tta.size()) + 2);
+    // The response, then an empty line, the rates' titles and a line a period.
+    ASSERT_FALSE(r.CorrectedPeriodRates.empty());
+    EXPECT_EQ(lines, static_cast<int>(r.tta.size() + 4 + r.CorrectedPeriodRates.size()));
+    // The window shows each period's corrected rate beside the measured one,
+    // the held one unchanged.
+    EXPECT_EQ(r.CorrectedPeriodRates.size(), r.PeriodRates.size());
+    EXPECT_EQ(r.CorrectedPeriodRates[0], r.PeriodRates[0]);
+    EXPECT_EQ(w->lblRates->text().toStdString(), CorrectedRatesText(r, "StandUnit", "chinese"));
+    EXPECT_NE(w->lblRates->text().indexOf(QStringLiteral("1: ")), -1);
 }
 
 TEST(DeconvolutionWindow, ClosingDuringARunStopsAndWaits) {
@@ -335,6 +343,7 @@ TEST(DeconvolutionWindow, EveryTextIsInBothLanguageFiles) {
             keys.erase("lblReferenceRate.Caption");
             keys.erase("lblMisfit.Caption");
             keys.erase("lblNotes.Caption");
+            keys.erase("lblRates.Caption");
             if (form == w.get()) {
                 keys.insert({section + ".Caption", "lst1Column1.Caption", "lst1Column2.Caption",
                              "cxTreeList1Column1.Caption", "cxTreeList1Column2.Caption",

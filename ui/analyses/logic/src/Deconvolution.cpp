@@ -37,6 +37,7 @@ constexpr const char* kExportPressure = "message3337";
 constexpr const char* kExportPeriod = "message7260";
 constexpr const char* kExportMeasuredRate = "message7261";
 constexpr const char* kExportCorrectedRate = "message7262";
+constexpr const char* kCorrectedRates = "message7263";
 
 // The number of points of a record used from index 1 that both its arrays hold.
 std::size_t RecordCount(const TTestDataRecord& record) {
@@ -358,6 +359,30 @@ void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvol
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+std::string CorrectedRatesText(const TDeconvolutionResult& result, const std::string& unitSystem,
+                               const std::string& language) {
+    if (result.Empty() || result.CorrectedPeriodRates.empty()) {
+        return {};
+    }
+    const TParamUnitRecord rate = UnitOf("32.3", unitSystem);
+    const auto shown = [&rate](double v) {
+        // A shut-in's rate is 0 whatever the unit.
+        if (v == 0) {
+            return std::string("0");
+        }
+        return std::isfinite(v) ? ShownText(rate, v, 2, false) : std::string("-");
+    };
+    std::string text =
+        GetMessageText(kCorrectedRates, language) + "(" + ShownUnitLabel(rate.UnitLabel) + "):";
+    for (std::size_t j = 0; j < result.CorrectedPeriodRates.size(); ++j) {
+        const double measured =
+            j < result.PeriodRates.size() ? result.PeriodRates[j] : std::nan("");
+        text += "  " + std::to_string(j + 1) + ": " + shown(result.CorrectedPeriodRates[j]) + " (" +
+                shown(measured) + ")";
+    }
+    return text;
 }
 
 void TDeconvolutionPresenter::TakeResult(bool done, TDeconvolutionResult result) {

@@ -366,6 +366,13 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     w.StartRequest(history);
     w.TakeResult(true, read);
     EXPECT_EQ(w.Result.PeriodRates, (std::vector<double>{50.0, 0.0}));
+    // The window's line of them, in the unit system's rate unit.
+    EXPECT_EQ(CorrectedRatesText(r, "StandUnit", "english"),
+              text("message7263") + "(m³/d):  1: 60.30 (60.00)  2: 80.20 (81.60)  3: 0 (0)");
+    const std::string fieldText = CorrectedRatesText(r, "FieldUnit", "english");
+    EXPECT_NE(fieldText.find("(STB/d):"), std::string::npos) << fieldText;
+    EXPECT_NE(fieldText.find("2: 504.44 (513.25)"), std::string::npos) << fieldText;
+    EXPECT_EQ(CorrectedRatesText({}, "StandUnit", "english"), "");
     EXPECT_THROW(WriteDeconvolvedResponse(folder.Path() / "none.txt", {}, "StandUnit", "english"),
                  std::runtime_error);
     EXPECT_THROW(

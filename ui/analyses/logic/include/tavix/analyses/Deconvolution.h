@@ -125,6 +125,12 @@ TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int
 void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvolutionResult& result,
                               const std::string& unitSystem, const std::string& language);
 
+// The corrected rates of a result as the window shows them: a title with the
+// rate unit of the unit system, then "1: corrected (measured)" for each flow
+// period; empty without corrected rates.
+std::string CorrectedRatesText(const TDeconvolutionResult& result, const std::string& unitSystem,
+                               const std::string& language);
+
 // A message of the window: keys of MessageName.ini and a detail (the module's
 // own words), shown after the text when not empty.
 struct TDeconvolutionMessage {
