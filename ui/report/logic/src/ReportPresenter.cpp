@@ -122,6 +122,19 @@ std::string ReportModelName(const std::string& language, int fluidKind, const st
                                         ModelNameCode(fluidKind, code));
 }
 
+std::string ReportModelName(const std::string& language, int fluidKind, const TModel* model) {
+    if (!model) {
+        return {};
+    }
+    if (model->ModelCode == "CAAAAABAAA") {
+        const TParam* omega = model->Params.FindByCode("19.2");
+        if (omega && !omega->Selected && omega->Value == 1.0) {
+            return GetMessageText("message7264", language);
+        }
+    }
+    return ReportModelName(language, fluidKind, model->ModelCode);
+}
+
 namespace {
 
 // The key a record row's tick is kept under.
@@ -222,8 +235,8 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
                                                        Session_.CurrentState.CurrentPeriodId);
     Document_.FlowPeriodTypeText = ReportFlowPeriodTypeText(
         setup.Language, fluid, Session_.CurrentState.CurrentPeriodType, injecting);
-    Document_.ModelDisplayName = ReportModelName(
-        setup.Language, fluid, Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "");
+    Document_.ModelDisplayName =
+        ReportModelName(setup.Language, fluid, Session_.CurrentModel.get());
     // A gas well's shut-ins analysed on pseudo-time: the model's paragraph says so.
     if (document && document->GasPseudoTime() && !Document_.ModelDisplayName.empty()) {
         Document_.ModelDisplayName += (setup.Language == "chinese" ? "；" : "; ") +

@@ -18,6 +18,7 @@
 namespace tavix {
 
 class TDocumentSession;
+class TModel;
 
 struct TReportSetup {
     int ReportKind = 0; // 0 basic, 1 standard, 2 oilfield report
@@ -64,6 +65,11 @@ TReportSetup ReportSetupOf(int reportKind, const std::string& language);
 std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType,
                                      bool injecting = true);
 std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code);
+// The model's name for the medium its held values leave: the dual-porosity
+// interference model with the storativity ratio omega held at 1 is a
+// homogeneous reservoir (the fissures hold all the storage), named so; every
+// other model by its code.
+std::string ReportModelName(const std::string& language, int fluidKind, const TModel* model);
 
 class TReportPresenter {
 public:
