@@ -664,6 +664,38 @@ TEST(GasPseudoTime, ProposedChosenDeclinedAndRefusedOutsideTheTable) {
     EXPECT_TRUE(d.GasClock().Identity());
 }
 
+// A deep gas drawdown on pseudo-pressure keeps test time, and the gas near the
+// well is no longer the reservoir's: its mu cg at the period's lowest pressure
+// over that at pi, checked against the project's real-gas simulation's own
+// correlations (Hall-Yarborough z and Lee-Gonzalez-Eakin viscosity, gamma 0.60
+// at 85 degrees C: 3.31 at 5.15 MPa for 20 MPa; the program's correlations are
+// others, so 5 %). A shut-in, or plain pressure, has no such figure.
+TEST(GasPseudoTime, AFlowingPeriodSaysHowFarTheGasNearTheWellHasMoved) {
+    TDocumentEnv env;
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    TBaseDataManager& base = d.BaseData;
+    base.WellBaseInfo.LiquidType = 2;
+    base.TestInfos.LiquidAMethod = 0;
+    base.BaseParams.FindByCode("2.8")->Value = 20; // MPa
+    base.BaseParams.FindByCode("2.9")->Value = 85; // degrees C
+    base.BaseParams.FindByCode("6.1")->Value = 0.60;
+    TMPDataRecord& table = base.PseudoPressureTable;
+    table.Count = 2;
+    table.Pressure = {0.0, 0.2, 30.2};
+    table.PseudoPressure = {0.0, 0.1, 30.0};
+    TAnalysisDataManager& a = d.AnalysisData;
+    a.RateHistory = Points({0, 96, 192}, {0, 29000, 0}); // a drawdown, then a shut-in
+    a.CurrentData = Points({1, 50, 96, 150}, {15, 10, 5.1503, 18});
+    const std::optional<double> drawdown = d.FlowingGasMuCtChange(1);
+    ASSERT_TRUE(drawdown.has_value());
+    EXPECT_NEAR(*drawdown, 3.3098, 0.05 * 3.3098);
+    EXPECT_FALSE(d.FlowingGasMuCtChange(2).has_value());
+    EXPECT_FALSE(d.FlowingGasMuCtChange(0).has_value());
+    EXPECT_FALSE(d.FlowingGasMuCtChange(3).has_value());
+    base.TestInfos.LiquidAMethod = 1;
+    EXPECT_FALSE(d.FlowingGasMuCtChange(1).has_value());
+}
+
 TEST(AnalysisPeriod, BoundsDeltasAndStart) {
     TAnalysisDataManager a;
     a.FlowPeriods = Points({10, 20}, {5, 0}); // element 0 takes part: period 1 is 10..20
