@@ -76,6 +76,7 @@ void Populate(TDocumentSession& s, std::vector<std::string>& tables) {
     b.PseudoPressureTable = {2, {1, 2}, {10, 40}};
     b.MultiphaseSettings.Mi = "28|44|34|16|30|44|58|58|72|72|86|100|";
     b.MultiphaseSettings.TWellboreJson = "{\"a\":1}";
+    b.MultiphaseSettings.DeconvolutionJson = "{\"tta\":[0.01,0.1]}";
     b.MicroInjectionParams.V = 3.5;
     b.SlopePeriods.RtEnd = 9;
     b.AutoSimulationFlag = true;
@@ -193,6 +194,7 @@ TEST_P(DocumentRoundTrip, EveryPartSurvivesSaveAndOpen) {
     EXPECT_EQ(b1.PseudoPressureTable.Pressure, (TaryDouble{1, 2}));
     EXPECT_EQ(b1.PseudoPressureTable.PseudoPressure, (TaryDouble{10, 40}));
     EXPECT_EQ(b1.MultiphaseSettings.TWellboreJson, "{\"a\":1}");
+    EXPECT_EQ(b1.MultiphaseSettings.DeconvolutionJson, "{\"tta\":[0.01,0.1]}");
     EXPECT_EQ(b1.ComponentMolarMasses[0], 28);
     EXPECT_EQ(b1.ComponentMolarMasses[11], 100);
     // N2, CO2, H2S, C1 ... from the stored composition.

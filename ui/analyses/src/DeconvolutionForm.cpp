@@ -336,7 +336,30 @@ void TfmDeconvolution::WMFillTables() {
         periods = a.FlowPeriods.Count > 0 ? a.FlowPeriods : a.RateHistory;
     }
     Presenter_.FillTables(periods);
+    // The last run the document keeps, shown again with its choices.
+    if (document && !document->BaseData.MultiphaseSettings.DeconvolutionJson.empty() &&
+        Presenter_.RestoreState(document->BaseData.MultiphaseSettings.DeconvolutionJson)) {
+        ShowSettings();
+        ShowTables();
+        ShowResultTexts();
+        CreateResultCharts();
+        DrawResults();
+        return;
+    }
     ShowTables();
+}
+
+// The fitting settings and the known initial pressure in their boxes.
+void TfmDeconvolution::ShowSettings() {
+    const TDeconvolutionSettings& s = Presenter_.Settings;
+    const auto text = [](const std::optional<double>& v) {
+        return v ? QString::number(*v, 'g', 12) : QString();
+    };
+    WellSpacingEdt->setText(text(s.RateWeight));
+    cxCurrencyEdit1->setText(text(s.CurvatureWeight));
+    cxCurrencyEdit2->setText(text(s.Iterations));
+    chkKnownPi->setChecked(Presenter_.KnownInitialPressure.has_value());
+    edtKnownPi->setText(text(Presenter_.KnownInitialPressure));
 }
 
 void TfmDeconvolution::ShowTables() {
@@ -534,6 +557,11 @@ void TfmDeconvolution::TakeOutcome(TDeconvolutionOutcome outcome) {
     }
     Button1->setEnabled(true);
     Presenter_.TakeResult(outcome.Done, std::move(outcome.Result));
+    // What the window shows is what the document keeps: the next Save writes it.
+    if (TDataManager* document = Session_ ? Session_->DataManager() : nullptr) {
+        document->BaseData.MultiphaseSettings.DeconvolutionJson = Presenter_.StateJson();
+        Session_->SetModified(true);
+    }
     ShowResultTexts();
     CreateResultCharts();
     DrawResults();

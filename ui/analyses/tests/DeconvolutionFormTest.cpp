@@ -215,6 +215,24 @@ TEST(DeconvolutionWindowRunner, RunThroughTheModuleIsDrawnAndAFailedOneClearsThe
     };
     EXPECT_NEAR(at(50.0) / at(1.0), 1.0, 0.02);
 
+    // The run is the document's: the next Save writes it, and a window opened
+    // again (as on reopening the document) shows it with its figures and plots.
+    const std::string& kept =
+        f.Session.DataManager()->BaseData.MultiphaseSettings.DeconvolutionJson;
+    EXPECT_FALSE(kept.empty());
+    EXPECT_TRUE(f.Session.IsModified());
+    {
+        auto again = OpenOnTheModule(f);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !again->Presenter().Result.Empty(); }, 5000));
+        EXPECT_EQ(again->Presenter().Result.tta, r.tta);
+        EXPECT_EQ(again->lblPi->text(), w->lblPi->text());
+        EXPECT_EQ(again->lblRates->text(), w->lblRates->text());
+        EXPECT_FALSE(again->lblRates->text().isEmpty());
+        EXPECT_EQ(f.Points(again->Chart21, *again), static_cast<int>(r.tta.size()));
+        EXPECT_TRUE(again->ExportBtn->isEnabled());
+        again->close();
+    }
+
     // A rate history without a rate change gets the module's error reply: said,
     // and the plots are empty rather than showing the last result.
     w->cxTreeList1->item(0, 1)->setText("0");
@@ -227,6 +245,8 @@ TEST(DeconvolutionWindowRunner, RunThroughTheModuleIsDrawnAndAFailedOneClearsThe
         EXPECT_EQ(f.Points(chart, *w), 0);
     }
     EXPECT_TRUE(w->lblPi->text().isEmpty());
+    // Nothing shown, nothing kept.
+    EXPECT_TRUE(f.Session.DataManager()->BaseData.MultiphaseSettings.DeconvolutionJson.empty());
 }
 
 // Through the module: one period with the initial pressure estimated is warned

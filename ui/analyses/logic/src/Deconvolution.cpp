@@ -392,6 +392,135 @@ void TDeconvolutionPresenter::TakeResult(bool done, TDeconvolutionResult result)
     }
 }
 
+namespace {
+
+// The arrays of a result, by their names in the kept state.
+using TResultArray = std::vector<double> TDeconvolutionResult::*;
+constexpr std::pair<const char*, TResultArray> kStateArrays[] = {
+    {"t", &TDeconvolutionResult::MeasuredTimes},
+    {"p", &TDeconvolutionResult::MeasuredPressures},
+    {"Tp", &TDeconvolutionResult::Tp},
+    {"q", &TDeconvolutionResult::q},
+    {"Tq", &TDeconvolutionResult::Tq},
+    {"tta", &TDeconvolutionResult::tta},
+    {"cp", &TDeconvolutionResult::cp},
+    {"pr", &TDeconvolutionResult::pr},
+    {"dpr", &TDeconvolutionResult::dpr},
+    {"qperiod", &TDeconvolutionResult::PeriodRates},
+    {"qc", &TDeconvolutionResult::CorrectedPeriodRates}};
+
+// A number of a kept state (null: not a number); none for anything else.
+std::optional<double> StateNumber(const TJson& v) {
+    if (v.is_number()) {
+        return v.get<double>();
+    }
+    if (v.is_null()) {
+        return std::nan("");
+    }
+    return std::nullopt;
+}
+
+TJson StateValue(double v) {
+    return std::isfinite(v) ? TJson(v) : TJson(nullptr);
+}
+
+} // namespace
+
+std::string TDeconvolutionPresenter::StateJson() const {
+    if (Result.Empty()) {
+        return {};
+    }
+    TJson state = TJson::object();
+    for (const auto& [name, member] : kStateArrays) {
+        TJson values = TJson::array();
+        for (double v : Result.*member) {
+            values.push_back(StateValue(v));
+        }
+        state[name] = std::move(values);
+    }
+    state["pi"] = StateValue(Result.InitialPressure);
+    state["qref"] = StateValue(Result.ReferenceRate);
+    state["misfit"] = StateValue(Result.Misfit);
+    state["noise"] = StateValue(Result.Noise);
+    state["held"] = Result.HeldPeriod;
+    state["periods"] = ChosenPeriods;
+    state["deconvolved"] = RequestedPeriods_;
+    state["knownPi"] = KnownInitialPressure ? StateValue(*KnownInitialPressure) : TJson(nullptr);
+    state["requestedPi"] = RequestedPi_;
+    state["z1"] = Settings.RateWeight ? StateValue(*Settings.RateWeight) : TJson(nullptr);
+    state["z2"] = Settings.CurvatureWeight ? StateValue(*Settings.CurvatureWeight) : TJson(nullptr);
+    state["h"] = Settings.Iterations ? StateValue(*Settings.Iterations) : TJson(nullptr);
+    return state.dump();
+}
+
+bool TDeconvolutionPresenter::RestoreState(std::string_view text) {
+    const TJson state = TJson::parse(text, nullptr, false);
+    if (!state.is_object()) {
+        return false;
+    }
+    TDeconvolutionResult r;
+    for (const auto& [name, member] : kStateArrays) {
+        const auto found = state.find(name);
+        if (found == state.end() || !found->is_array()) {
+            return false;
+        }
+        for (const TJson& v : *found) {
+            const std::optional<double> x = StateNumber(v);
+            if (!x) {
+                return false;
+            }
+            (r.*member).push_back(*x);
+        }
+    }
+    const std::size_t n = r.MeasuredTimes.size(), k = r.tta.size();
+    if (r.MeasuredPressures.size() != n || r.Tp.size() != n || r.q.size() != n ||
+        r.Tq.size() != n || k < 2 || r.cp.size() != k || r.pr.size() != k || r.dpr.size() != k ||
+        r.PeriodRates.size() != r.CorrectedPeriodRates.size()) {
+        return false;
+    }
+    const auto number = [&state](const char* key) -> std::optional<double> {
+        const auto found = state.find(key);
+        return found == state.end() ? std::nullopt : StateNumber(*found);
+    };
+    const std::optional<double> pi = number("pi"), qref = number("qref"), misfit = number("misfit"),
+                                noise = number("noise"), known = number("knownPi"),
+                                z1 = number("z1"), z2 = number("z2"), h = number("h");
+    const auto held = state.find("held");
+    const auto deconvolved = state.find("deconvolved");
+    const auto requestedPi = state.find("requestedPi");
+    const auto periods = state.find("periods");
+    if (!pi || !qref || !misfit || !noise || !known || !z1 || !z2 || !h || held == state.end() ||
+        !held->is_number_integer() || deconvolved == state.end() ||
+        !deconvolved->is_number_integer() || requestedPi == state.end() ||
+        !requestedPi->is_boolean() || periods == state.end() || !periods->is_array()) {
+        return false;
+    }
+    std::vector<int> chosen;
+    for (const TJson& v : *periods) {
+        if (!v.is_number_integer() || v.get<long long>() < 1 ||
+            v.get<long long>() > static_cast<long long>(Rates.size())) {
+            return false;
+        }
+        chosen.push_back(v.get<int>());
+    }
+    r.InitialPressure = *pi;
+    r.ReferenceRate = *qref;
+    r.Misfit = *misfit;
+    r.Noise = *noise;
+    r.HeldPeriod = std::max(0, held->get<int>());
+    Result = std::move(r);
+    ChosenPeriods = std::move(chosen);
+    const auto optional = [](double v) {
+        return std::isfinite(v) ? std::optional(v) : std::nullopt;
+    };
+    KnownInitialPressure = optional(*known);
+    Settings = {optional(*z1), optional(*z2), optional(*h)};
+    RequestedPeriods_ = deconvolved->get<int>();
+    RequestedPi_ = requestedPi->get<bool>();
+    RequestedRates_ = Result.PeriodRates;
+    return true;
+}
+
 TDeconvolutionWorker::TDeconvolutionWorker(TdmModel& model, std::filesystem::path stopMarker,
                                            std::function<void(int)> busy)
     : Model_(model), StopMarker_(std::move(stopMarker)), Busy_(std::move(busy)) {}

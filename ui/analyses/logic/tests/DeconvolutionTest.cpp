@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -289,6 +290,90 @@ TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
         whole.StartRequest(history);
         whole.TakeResult(true, r);
         EXPECT_EQ(whole.Notes().PiUndetermined, c.Periods < 2 && !c.KnownPi);
+    }
+}
+
+// The run the document keeps: the result whole (a value the module left out
+// stays one), the choices of its request, so that its notes come back, and the
+// settings. A kept state that is not whole (a missing or mistyped array,
+// lengths that disagree, a period outside the table) changes nothing.
+TEST(DeconvolutionPresenter, TheRunIsKeptWholeAndABrokenStateIsRefused) {
+    TDeconvolutionPresenter w;
+    w.FillTables(TwoPeriods());
+    EXPECT_EQ(w.StateJson(), "");
+    w.ChosenPeriods = {2};
+    w.Settings.RateWeight = 0.0;
+    w.StartRequest(Pressures());
+    TDeconvolutionResult r;
+    r.MeasuredTimes = {1, 2, 30, 40};
+    r.MeasuredPressures = {29, 28.9, 29.5, 29.7};
+    r.Tp = {29, 28.9, 29.4, std::nan("")};
+    r.q = r.Tq = {50, 50, 0, 0};
+    r.tta = {0.01, 0.1, 1};
+    r.pr = {0.5, 1.0, 1.5};
+    r.dpr = {0.25, 0.5, 0.125};
+    r.cp = {29.5, 29.0, 28.5};
+    r.CorrectedPeriodRates = {50.4, 0};
+    r.InitialPressure = 30.1;
+    r.ReferenceRate = 50.4;
+    r.Misfit = 0.003;
+    r.Noise = std::nan("");
+    r.HeldPeriod = 1;
+    w.TakeResult(true, r);
+    const std::string kept = w.StateJson();
+    ASSERT_FALSE(kept.empty());
+
+    TDeconvolutionPresenter back;
+    back.FillTables(TwoPeriods());
+    ASSERT_TRUE(back.RestoreState(kept));
+    const TDeconvolutionResult& b = back.Result;
+    EXPECT_EQ(b.MeasuredTimes, r.MeasuredTimes);
+    EXPECT_EQ(b.tta, r.tta);
+    EXPECT_EQ(b.dpr, r.dpr);
+    EXPECT_EQ(b.CorrectedPeriodRates, r.CorrectedPeriodRates);
+    EXPECT_EQ(b.PeriodRates, (std::vector<double>{50, 0}));
+    EXPECT_TRUE(std::isnan(b.Tp[3]));
+    EXPECT_TRUE(std::isnan(b.Noise));
+    EXPECT_EQ(b.InitialPressure, 30.1);
+    EXPECT_EQ(b.HeldPeriod, 1);
+    EXPECT_EQ(back.ChosenPeriods, (std::vector<int>{2}));
+    EXPECT_EQ(back.Settings.RateWeight, 0.0);
+    EXPECT_EQ(back.Settings.CurvatureWeight, 1.3);
+    EXPECT_FALSE(back.KnownInitialPressure);
+    EXPECT_TRUE(back.Notes().PiUndetermined);
+    EXPECT_TRUE(back.Notes().RateHeld);
+    EXPECT_EQ(CorrectedRatesText(b, "StandUnit", "english"),
+              CorrectedRatesText(w.Result, "StandUnit", "english"));
+
+    const TJson whole = TJson::parse(kept);
+    const auto broken = [&](const std::function<void(TJson&)>& edit) {
+        TJson j = whole;
+        edit(j);
+        return j.dump();
+    };
+    const std::string cases[] = {
+        "",
+        "not json",
+        "[]",
+        broken([](TJson& j) { j.erase("dpr"); }),
+        broken([](TJson& j) { j["tta"] = "0.01"; }),
+        broken([](TJson& j) { j["pr"][1] = "1"; }),
+        broken([](TJson& j) { j["pr"].erase(0); }),
+        broken([](TJson& j) { j["Tq"].push_back(1); }),
+        broken([](TJson& j) { j["tta"] = {1}, j["pr"] = {1}, j["dpr"] = {1}, j["cp"] = {1}; }),
+        broken([](TJson& j) { j["qc"].push_back(1); }),
+        broken([](TJson& j) { j["periods"] = {3}; }),
+        broken([](TJson& j) { j["held"] = 1.5; }),
+        broken([](TJson& j) { j["requestedPi"] = 1; }),
+        broken([](TJson& j) { j["pi"] = "30"; }),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        TDeconvolutionPresenter other;
+        other.FillTables(TwoPeriods());
+        EXPECT_FALSE(other.RestoreState(text));
+        EXPECT_TRUE(other.Result.Empty());
+        EXPECT_TRUE(other.ChosenPeriods.empty());
     }
 }
 

@@ -108,6 +108,7 @@ private:
     std::string Text(const std::string& key, const std::string& fallback) const;
     void ReadWidgets();
     void ShowTables();
+    void ShowSettings();
     void ShowWellColumns();
     void Tell(const TDeconvolutionMessage& message);
     void FocusEmptyInput(int setting, const std::optional<TEmptyCell>& cell);

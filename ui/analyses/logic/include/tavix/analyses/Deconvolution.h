@@ -223,6 +223,16 @@ public:
     // result is cleared, so that the plots show nothing stale.
     void TakeResult(bool done, TDeconvolutionResult result);
 
+    // The run shown as the document keeps it ("DeconvolutionJson"): its
+    // result, the choices of the request it answered (the periods chosen and
+    // deconvolved, the known pi) and the fitting settings; empty without one.
+    std::string StateJson() const;
+    // Takes back a state the document kept: true when the text is a whole
+    // state (every array of numbers, the lengths agreeing, at least two
+    // response times); otherwise nothing changes. The rate table stays as
+    // FillTables made it.
+    bool RestoreState(std::string_view text);
+
 private:
     double StartTime_ = 0;
     std::vector<double> RequestedRates_;
