@@ -543,7 +543,29 @@ std::vector<std::string> TReportPresenter::UnwrittenSections() const {
     std::vector<std::string> captions;
     for (const TCatalogueNode* node : Catalogue_.Nodes()) {
         const int id = ParseCatalogueId(node->Index);
-        if (!node->Checked || (id != 1 && id != 5 && id != 41 && id != 42)) {
+        if (!node->Checked) {
+            continue;
+        }
+        // A ticked test-data table with no points to write (the current
+        // period's grid, or a data set or history the document does not hold)
+        // is left out of the report: it is named too.
+        if (id == 623) {
+            if (Captured_.empty() || Captured_.front().Texts.empty()) {
+                captions.push_back(node->Caption);
+            }
+            continue;
+        }
+        // (A data set's entry names its table after a comma; the group's own
+        // node holds none.)
+        if ((id == 621 || id == 6221 || id == 6222) && node->Index.find(',') != std::string::npos) {
+            const int at = FindTestData(node->Index, Tables_.TestData());
+            const TReportTestData* entry = at >= 0 ? &Tables_.TestData().GetItem(at) : nullptr;
+            if (!entry || !entry->Data || entry->Data->Count <= 0) {
+                captions.push_back(node->Caption);
+            }
+            continue;
+        }
+        if (id != 1 && id != 5 && id != 41 && id != 42) {
             continue;
         }
         const TReportTable* table = Tables_.ItemTable(id);

@@ -136,7 +136,8 @@ public:
     // it the export goes on and leaves those sections out.
     void ExportReport(bool preview);
     // The captions of the ticked text sections (test purpose, conclusions, data
-    // description, flow regimes) whose text is empty, as last collected.
+    // description, flow regimes) whose text is empty, and of the ticked test-data
+    // tables that hold no points (the export leaves both out), as last collected.
     std::vector<std::string> UnwrittenSections() const;
     // Asked with the text naming them (in the report's language); none: the export
     // goes on.
