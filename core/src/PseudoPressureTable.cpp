@@ -412,6 +412,22 @@ double ArrayMinFromOne(const TaryDouble& a) {
     return *std::min_element(a.begin() + 1, a.end());
 }
 
+double GasMuCgRatio(const TGasTableConditions& gas, double p) {
+    if (!(gas.ReferencePressure > 0.0)) {
+        throw ETavixError("The gas's mu cg needs a positive reference pressure.");
+    }
+    const TGasState state(gas);
+    const auto muC = [&state](double x) {
+        x = std::max(x, 0.1);
+        return state.Mu(x) * state.Cg(x, state.Z(x));
+    };
+    const double ratio = muC(p) / muC(gas.ReferencePressure);
+    if (!std::isfinite(ratio) || !(ratio > 0.0)) {
+        throw ETavixError("The gas data give no finite viscosity or compressibility.");
+    }
+    return ratio;
+}
+
 TGasShutInClock::TGasShutInClock(const TGasTableConditions& gas, std::span<const double> times,
                                  std::span<const double> pressures,
                                  std::span<const std::pair<double, double>> shutIns) {

@@ -174,6 +174,19 @@ void TAnalysisDataManager::ExtractCurrentPeriod() {
                 c = i + 1;
         }
         FirstPointX = start;
+        bool fromRest = ObservationWell;
+        for (size_t j = 1; j <= k && j < FlowPeriods.Value.size(); ++j)
+            fromRest = fromRest && FlowPeriods.Value[j] == 0.0;
+        if (fromRest && !(c <= n && h.Time[static_cast<size_t>(c)] == start)) {
+            // The static level: the last reading at rest, else the level typed.
+            std::optional<double> level = StaticLevel;
+            for (int i = 1; i <= n && h.Time[static_cast<size_t>(i)] < start; ++i)
+                level = h.Value[static_cast<size_t>(i)];
+            if (level) {
+                FirstPointY = *level;
+                return;
+            }
+        }
         if (c <= n && h.Time[static_cast<size_t>(c)] == start) {
             // A reading at the start is the start pressure itself (the parabola
             // through it would give it back to roundoff only, and its Δp would

@@ -235,7 +235,8 @@ const std::vector<TBind<MultiphaseFlowDataRecord>>& MultiphaseBinds() {
                                             {"TPTJson", &R::TPTJson},
                                             {"TITEAJson", &R::TITEAJson},
                                             {"TITJPJson", &R::TITJPJson},
-                                            {"TMultJson", &R::TMultJson}};
+                                            {"TMultJson", &R::TMultJson},
+                                            {"DeconvolutionJson", &R::DeconvolutionJson}};
     return b;
 }
 const std::vector<TBind<TExplainRecord>>& ExplainBinds() {

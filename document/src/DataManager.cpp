@@ -135,6 +135,16 @@ bool TDataManager::PrepareAnalysisData() {
     const std::string caption = "提示";
     try {
         a.FlowPeriods = a.RateHistory;
+        // An observation well (the interference test kinds 2 and 3 of the well
+        // form) is measured from the static level; the formation pressure
+        // typed stands for it on the pressure scale only.
+        const int testWellType = BaseData.TestInfos.TestWellType;
+        a.ObservationWell = testWellType == 2 || testWellType == 3;
+        const TParam* formation = BaseData.BaseParams.FindByCode("2.8");
+        a.StaticLevel.reset();
+        if (a.ObservationWell && BaseData.TestInfos.LiquidAMethod != 0 && formation &&
+            formation->Value > 0 && std::isfinite(formation->Value))
+            a.StaticLevel = formation->Value;
         if (BaseData.TestInfos.LiquidAMethod != 0) {
             if (a.PressureHistory.Count <= 0)
                 a.PressureHistory = a.CurrentData;
@@ -377,6 +387,38 @@ const TGasShutInClock& TDataManager::GasClock() const {
     }
     GasClockKey_ = std::move(key);
     return GasClock_;
+}
+
+std::optional<double> TDataManager::FlowingGasMuCtChange(int periodId) const {
+    const TTestDataRecord& q = AnalysisData.RateHistory;
+    const auto k = static_cast<size_t>(periodId);
+    if (!GasPseudoTimeApplies() || periodId < 1 || k + 1 >= q.Value.size() ||
+        static_cast<int>(k) + 1 > q.Count || q.Value[k + 1] == 0.0)
+        return std::nullopt;
+    const double start = q.Time[k], end = q.Time[k + 1];
+    const TTestDataRecord& data = AnalysisData.CurrentData;
+    std::optional<double> lowest;
+    for (int i = 1; i <= data.Count && static_cast<size_t>(i) < data.Value.size(); ++i) {
+        const auto j = static_cast<size_t>(i);
+        if (j < data.Time.size() && data.Time[j] > start && data.Time[j] <= end &&
+            std::isfinite(data.Value[j]))
+            lowest = std::min(lowest.value_or(data.Value[j]), data.Value[j]);
+    }
+    if (!lowest)
+        return std::nullopt;
+    const TBaseDataManager& base = BaseData;
+    TGasTableConditions gas;
+    gas.ReferencePressure = BaseParamValue(base, "2.8");
+    gas.Temperature = BaseParamValue(base, "2.9");
+    gas.Gamma = BaseParamValue(base, "6.1");
+    gas.yN2 = base.GasComposition.size() > 0 ? base.GasComposition[0] : 0.0;
+    gas.yCO2 = base.GasComposition.size() > 1 ? base.GasComposition[1] : 0.0;
+    gas.yH2S = base.GasComposition.size() > 2 ? base.GasComposition[2] : 0.0;
+    try {
+        return GasMuCgRatio(gas, *lowest);
+    } catch (const ETavixError&) {
+        return std::nullopt;
+    }
 }
 
 TTestDataRecord TDataManager::OnGasClock(const TTestDataRecord& record) const {

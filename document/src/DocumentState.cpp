@@ -207,13 +207,28 @@ bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int char
     return true;
 }
 
+namespace {
+
+// The fit list's distance of the observation point in well radii, if any.
+const TParam* ObservationPointOf(const TModel& model) {
+    for (const auto& p : model.Params)
+        if (p->Code == "9.3" && p->Key == "9.3@rD")
+            return p.get();
+    return nullptr;
+}
+
+} // namespace
+
 void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
     if (!model)
         return;
     const std::optional<double> residual = LoadMatchResidual(file);
     // The results derived from the accepted match belong to these values too.
     std::vector<TResultParamRecord> derived;
-    for (const char* code : {FlowCapacityCode, RadiusOfInvestigationCode}) {
+    const bool observed = ObservationPointOf(*model) != nullptr;
+    for (const char* code : {FlowCapacityCode, RadiusOfInvestigationCode, StorativityCode}) {
+        if (code == std::string_view(StorativityCode) && !observed)
+            continue;
         TResultParamRecord r;
         r.Id.clear();
         if (file.ReadResultParam(code, ModelResultChartTypeId, ModelResultCoorTypeId,
@@ -249,7 +264,7 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
 
 void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,
                              const TWellDataRecord& well, double periodHours,
-                             std::string_view language) {
+                             std::string_view language, double observationDistance) {
     const TParam* k = nullptr;
     for (const auto& p : model.Params)
         if (p->Code == "17.3") {
@@ -273,8 +288,18 @@ void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,
                 positive(p->Value))
                 ri = std::min(ri, p->Value);
     }
-    for (const auto& [code, value] :
-         {std::pair{FlowCapacityCode, kh}, std::pair{RadiusOfInvestigationCode, ri}}) {
+    std::vector<std::pair<const char*, double>> values = {{FlowCapacityCode, kh},
+                                                          {RadiusOfInvestigationCode, ri}};
+    if (const TParam* rD = ObservationPointOf(model)) {
+        const double r = observationDistance;
+        values.emplace_back(StorativityCode, positive(r) && positive(rD->Value) &&
+                                                     positive(well.rw()) && positive(well.phi()) &&
+                                                     positive(well.Ct()) && positive(well.h())
+                                                 ? well.phi() * well.Ct() * well.h() *
+                                                       std::pow(rD->Value * well.rw() / r, 2)
+                                                 : std::nan(""));
+    }
+    for (const auto& [code, value] : values) {
         TParam p(code);
         p.SetLanguage(language);
         p.SetUnitSystem("StandUnit");

@@ -301,7 +301,7 @@ std::vector<TSchema> MakeLater() {
         TSchema m{"MultiphaseFlowDataTable", {}};
         for (const char* n :
              {"TWellboreJson", "TXSQXJson", "TYLMGJson", "TXFXXJson", "Mi", "ppnJson", "MTLTDUJson",
-              "TPTJson", "TITEAJson", "TITJPJson", "MTDPCJson", "TMultJson"})
+              "TPTJson", "TITEAJson", "TITJPJson", "MTDPCJson", "TMultJson", "DeconvolutionJson"})
             m.Columns.push_back({n, MEMO});
         v.push_back(m);
     }

@@ -15,11 +15,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,6 +76,7 @@ void Populate(TDocumentSession& s, std::vector<std::string>& tables) {
     b.PseudoPressureTable = {2, {1, 2}, {10, 40}};
     b.MultiphaseSettings.Mi = "28|44|34|16|30|44|58|58|72|72|86|100|";
     b.MultiphaseSettings.TWellboreJson = "{\"a\":1}";
+    b.MultiphaseSettings.DeconvolutionJson = "{\"tta\":[0.01,0.1]}";
     b.MicroInjectionParams.V = 3.5;
     b.SlopePeriods.RtEnd = 9;
     b.AutoSimulationFlag = true;
@@ -191,6 +194,7 @@ TEST_P(DocumentRoundTrip, EveryPartSurvivesSaveAndOpen) {
     EXPECT_EQ(b1.PseudoPressureTable.Pressure, (TaryDouble{1, 2}));
     EXPECT_EQ(b1.PseudoPressureTable.PseudoPressure, (TaryDouble{10, 40}));
     EXPECT_EQ(b1.MultiphaseSettings.TWellboreJson, "{\"a\":1}");
+    EXPECT_EQ(b1.MultiphaseSettings.DeconvolutionJson, "{\"tta\":[0.01,0.1]}");
     EXPECT_EQ(b1.ComponentMolarMasses[0], 28);
     EXPECT_EQ(b1.ComponentMolarMasses[11], 100);
     // N2, CO2, H2S, C1 ... from the stored composition.
@@ -511,6 +515,72 @@ TEST(AnalysisPeriod, TheFirstReadingAfterTheStartIsKeptWhereItWasMeasured) {
     EXPECT_NEAR(a.PeriodData.DP[2], 0.5, 1e-12);
 }
 
+// An observation well's first drawdown (an interference test) whose gauge
+// first reads after pumping began: the line source's changes there are far
+// from linear in time, so the parabola through the first readings misplaces the
+// start (1.0009 MPa for the static level of 1.0 here, which doubled the early
+// changes); the changes are from the last reading at rest, else the formation
+// pressure typed. The active well's own period keeps the parabola, and a later
+// period (after a rate change) is measured from its start as before.
+TEST(AnalysisPeriod, AnObservationWellIsMeasuredFromTheStaticLevel) {
+    TDocumentEnv env;
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    TAnalysisDataManager& a = d.AnalysisData;
+    TBaseDataManager& base = d.BaseData;
+    base.TestInfos.LiquidAMethod = 1;
+    base.BaseParams.FindByCode("2.8")->Value = 1.0; // MPa
+    // Pumping from rest at t = 0 to 10 h, then stopped.
+    a.RateHistory = Points({0, 10, 20}, {0, 100, 0});
+    // The line source at r^2/(4 eta) = 1 h: 0.05 E1(1/t) MPa below 1.0 MPa.
+    const auto drop = [](double t) { return -0.05 * std::expint(-1.0 / t); };
+    const TaryDouble times{0.5, 1, 2, 4, 8, 10, 12};
+    const auto record = [&](bool readingAtRest) {
+        TaryDouble t, p;
+        if (readingAtRest) {
+            t.push_back(-1);
+            p.push_back(0.9999); // the gauge's own static reading
+        }
+        for (double x : times) {
+            t.push_back(x);
+            p.push_back(1.0 - drop(x));
+        }
+        a.CurrentData = Points(t, p);
+    };
+    struct TCase {
+        int TestWellType;
+        bool ReadingAtRest;
+        int Period;
+        double Start; // MPa, the expected start pressure; NaN: the parabola's
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TCase cases[] = {
+        {2, false, 1, 1.0},   // interference test: the level typed
+        {3, false, 1, 1.0},   // the pulse test's observation well too
+        {2, true, 1, 0.9999}, // the reading at rest before the level typed
+        {0, false, 1, nan},   // an active well: its first readings' parabola
+        {2, false, 2, nan},   // after the active well stopped: from the period's start
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.TestWellType);
+        SCOPED_TRACE(c.ReadingAtRest);
+        SCOPED_TRACE(c.Period);
+        base.TestInfos.TestWellType = c.TestWellType;
+        record(c.ReadingAtRest);
+        a.PressureHistory.Count = 0;
+        ASSERT_TRUE(d.PrepareAnalysisData());
+        a.PeriodId = c.Period;
+        a.ExtractCurrentPeriod();
+        if (std::isnan(c.Start)) {
+            EXPECT_GT(std::abs(a.FirstPointY - 1.0), 1e-4);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(a.FirstPointY, c.Start);
+        a.ComputeDeltas();
+        ASSERT_GE(a.PeriodData.Count, 1);
+        EXPECT_NEAR(a.PeriodData.DP[1], c.Start - (1.0 - drop(0.5)), 1e-12);
+    }
+}
+
 // A gas well's shut-ins on pseudo-time: proposed past a drawdown of a fifth of
 // pi, chosen or declined by the user, never where the record leaves the
 // table's pressures; on, the clock slows within the shut-in and the period's
@@ -594,6 +664,38 @@ TEST(GasPseudoTime, ProposedChosenDeclinedAndRefusedOutsideTheTable) {
     EXPECT_FALSE(d.GasPseudoTimeApplies());
     EXPECT_FALSE(d.GasPseudoTime());
     EXPECT_TRUE(d.GasClock().Identity());
+}
+
+// A deep gas drawdown on pseudo-pressure keeps test time, and the gas near the
+// well is no longer the reservoir's: its mu cg at the period's lowest pressure
+// over that at pi, checked against the project's real-gas simulation's own
+// correlations (Hall-Yarborough z and Lee-Gonzalez-Eakin viscosity, gamma 0.60
+// at 85 degrees C: 3.31 at 5.15 MPa for 20 MPa; the program's correlations are
+// others, so 5 %). A shut-in, or plain pressure, has no such figure.
+TEST(GasPseudoTime, AFlowingPeriodSaysHowFarTheGasNearTheWellHasMoved) {
+    TDocumentEnv env;
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    TBaseDataManager& base = d.BaseData;
+    base.WellBaseInfo.LiquidType = 2;
+    base.TestInfos.LiquidAMethod = 0;
+    base.BaseParams.FindByCode("2.8")->Value = 20; // MPa
+    base.BaseParams.FindByCode("2.9")->Value = 85; // degrees C
+    base.BaseParams.FindByCode("6.1")->Value = 0.60;
+    TMPDataRecord& table = base.PseudoPressureTable;
+    table.Count = 2;
+    table.Pressure = {0.0, 0.2, 30.2};
+    table.PseudoPressure = {0.0, 0.1, 30.0};
+    TAnalysisDataManager& a = d.AnalysisData;
+    a.RateHistory = Points({0, 96, 192}, {0, 29000, 0}); // a drawdown, then a shut-in
+    a.CurrentData = Points({1, 50, 96, 150}, {15, 10, 5.1503, 18});
+    const std::optional<double> drawdown = d.FlowingGasMuCtChange(1);
+    ASSERT_TRUE(drawdown.has_value());
+    EXPECT_NEAR(*drawdown, 3.3098, 0.05 * 3.3098);
+    EXPECT_FALSE(d.FlowingGasMuCtChange(2).has_value());
+    EXPECT_FALSE(d.FlowingGasMuCtChange(0).has_value());
+    EXPECT_FALSE(d.FlowingGasMuCtChange(3).has_value());
+    base.TestInfos.LiquidAMethod = 1;
+    EXPECT_FALSE(d.FlowingGasMuCtChange(1).has_value());
 }
 
 TEST(AnalysisPeriod, BoundsDeltasAndStart) {

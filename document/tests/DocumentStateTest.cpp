@@ -140,6 +140,48 @@ TEST(DocumentStateResults, DerivedMatchResultsAreStoredAndKeptBySaving) {
     EXPECT_TRUE(std::isnan(ri.ParamResult));
 }
 
+// A match at an observation point (the interference model's fit list holds rD)
+// also gives the storativity phi Ct h at the observation well's distance: the
+// model's time tD/rD^2 = 3.6 k t/(phi mu Ct (rD rw)^2) with the well data's
+// phi Ct is the line source's 3.6 k t/((phi Ct)' mu r^2) at the true distance r,
+// so (phi Ct)' = phi Ct (rD rw / r)^2. Without r no value; a model without rD
+// has no such row, and a later match on one drops the row of an earlier one.
+TEST(DocumentStateResults, AMatchAtAnObservationPointGivesTheStorativity) {
+    TDocumentEnv env;
+    TTinydbTavixFile file;
+    TFileInformationRecord info;
+    info.FileName = (env.Temp / "s.tavix").string();
+    file.CreateDocument(info);
+    auto model = NewModel<TDocumentTestModel>();
+    model->Params.Add("9.3", "9.3@rD").Value = 1600;
+    TWellDataRecord well{};
+    well.h() = 10;
+    well.phi() = 0.15;
+    well.mu() = 1;
+    well.Ct() = 3e-4;
+    well.rw() = 0.1;
+    // phi Ct h 4.5e-4 m/MPa at rD rw = 160 m, seen at 150 m: 4.5e-4 (160/150)^2.
+    SaveMatchDerivedResults(file, *model, well, 24, "english", 150);
+    SaveModelParamResults(file, model.get());
+    TResultParamRecord s;
+    ASSERT_TRUE(file.ReadResultParam(StorativityCode, 91, 0, 3, s));
+    EXPECT_NEAR(s.ParamResult, 4.5e-4 * (160.0 / 150) * (160.0 / 150), 1e-15);
+    EXPECT_EQ(s.Symbol, "φCth");
+    SaveMatchDerivedResults(file, *model, well, 24, "english", 0);
+    ASSERT_TRUE(file.ReadResultParam(StorativityCode, 91, 0, 3, s));
+    EXPECT_TRUE(std::isnan(s.ParamResult));
+
+    auto plain = NewModel<TDocumentTestModel>();
+    file.DeleteResultParamsOfMethod(3);
+    SaveMatchDerivedResults(file, *plain, well, 24, "english", 150);
+    s = {};
+    EXPECT_FALSE(file.ReadResultParam(StorativityCode, 91, 0, 3, s) && s.Id == StorativityCode);
+    SaveMatchDerivedResults(file, *model, well, 24, "english", 150);
+    SaveModelParamResults(file, plain.get());
+    s = {};
+    EXPECT_FALSE(file.ReadResultParam(StorativityCode, 91, 0, 3, s) && s.Id == StorativityCode);
+}
+
 TEST(DocumentStateConvert, SemilogValueByTestKind) {
     TWellDataRecord w{};
     w[wdH] = 10;

@@ -235,6 +235,10 @@ QWidget* TfmDeconvolution::BuildResultPanel() {
     figures->addSpacing(24);
     figures->addWidget(lblMisfit, 1);
     rightLayout->addLayout(figures);
+    lblRates = new QLabel(right);
+    lblRates->setObjectName("lblRates");
+    lblRates->setWordWrap(true);
+    rightLayout->addWidget(lblRates);
     lblNotes = new QLabel(right);
     lblNotes->setObjectName("lblNotes");
     lblNotes->setWordWrap(true);
@@ -332,7 +336,30 @@ void TfmDeconvolution::WMFillTables() {
         periods = a.FlowPeriods.Count > 0 ? a.FlowPeriods : a.RateHistory;
     }
     Presenter_.FillTables(periods);
+    // The last run the document keeps, shown again with its choices.
+    if (document && !document->BaseData.MultiphaseSettings.DeconvolutionJson.empty() &&
+        Presenter_.RestoreState(document->BaseData.MultiphaseSettings.DeconvolutionJson)) {
+        ShowSettings();
+        ShowTables();
+        ShowResultTexts();
+        CreateResultCharts();
+        DrawResults();
+        return;
+    }
     ShowTables();
+}
+
+// The fitting settings and the known initial pressure in their boxes.
+void TfmDeconvolution::ShowSettings() {
+    const TDeconvolutionSettings& s = Presenter_.Settings;
+    const auto text = [](const std::optional<double>& v) {
+        return v ? QString::number(*v, 'g', 12) : QString();
+    };
+    WellSpacingEdt->setText(text(s.RateWeight));
+    cxCurrencyEdit1->setText(text(s.CurvatureWeight));
+    cxCurrencyEdit2->setText(text(s.Iterations));
+    chkKnownPi->setChecked(Presenter_.KnownInitialPressure.has_value());
+    edtKnownPi->setText(text(Presenter_.KnownInitialPressure));
 }
 
 void TfmDeconvolution::ShowTables() {
@@ -530,6 +557,11 @@ void TfmDeconvolution::TakeOutcome(TDeconvolutionOutcome outcome) {
     }
     Button1->setEnabled(true);
     Presenter_.TakeResult(outcome.Done, std::move(outcome.Result));
+    // What the window shows is what the document keeps: the next Save writes it.
+    if (TDataManager* document = Session_ ? Session_->DataManager() : nullptr) {
+        document->BaseData.MultiphaseSettings.DeconvolutionJson = Presenter_.StateJson();
+        Session_->SetModified(true);
+    }
     ShowResultTexts();
     CreateResultCharts();
     DrawResults();
@@ -543,8 +575,8 @@ void TfmDeconvolution::TakeOutcome(TDeconvolutionOutcome outcome) {
     }
 }
 
-// The warnings of the result shown: a misfit well above the noise, one flow
-// period with the initial pressure estimated.
+// The warnings of the result shown: a misfit well above the noise, the initial
+// pressure estimated on the pressures of one flow period.
 std::string TfmDeconvolution::WarningText() const {
     const TDeconvolutionNotes notes = Presenter_.Notes();
     const TDeconvolutionResult& r = Presenter_.Result;
@@ -556,7 +588,7 @@ std::string TfmDeconvolution::WarningText() const {
         add(ToUtf8(ToQString(GetMessageText("message3317", Language_))
                        .arg(r.Misfit / r.Noise, 0, 'f', 1)));
     }
-    if (notes.OnePeriodEstimatedPi) {
+    if (notes.PiUndetermined) {
         add(GetMessageText("message3318", Language_));
     }
     return text;
@@ -590,6 +622,7 @@ void TfmDeconvolution::ShowResultTexts() {
     lblMisfit->setText(any ? ToQString(GetMessageText("message3331", Language_) + change(r.Misfit) +
                                        GetMessageText("message3332", Language_) + change(r.Noise))
                            : QString());
+    lblRates->setText(ToQString(CorrectedRatesText(r, units, Language_)));
     std::string notes = WarningText();
     if (any && Presenter_.Notes().RateHeld) {
         notes += (notes.empty() ? "" : "\n") +

@@ -216,6 +216,24 @@ TEST(DeconvolutionWindowRunner, RunThroughTheModuleIsDrawnAndAFailedOneClearsThe
     };
     EXPECT_NEAR(at(50.0) / at(1.0), 1.0, 0.02);
 
+    // The run is the document's: the next Save writes it, and a window opened
+    // again (as on reopening the document) shows it with its figures and plots.
+    const std::string& kept =
+        f.Session.DataManager()->BaseData.MultiphaseSettings.DeconvolutionJson;
+    EXPECT_FALSE(kept.empty());
+    EXPECT_TRUE(f.Session.IsModified());
+    {
+        auto again = OpenOnTheModule(f);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !again->Presenter().Result.Empty(); }, 5000));
+        EXPECT_EQ(again->Presenter().Result.tta, r.tta);
+        EXPECT_EQ(again->lblPi->text(), w->lblPi->text());
+        EXPECT_EQ(again->lblRates->text(), w->lblRates->text());
+        EXPECT_FALSE(again->lblRates->text().isEmpty());
+        EXPECT_EQ(f.Points(again->Chart21, *again), static_cast<int>(r.tta.size()));
+        EXPECT_TRUE(again->ExportBtn->isEnabled());
+        again->close();
+    }
+
     // A rate history without a rate change gets the module's error reply: said,
     // and the plots are empty rather than showing the last result.
     w->cxTreeList1->item(0, 1)->setText("0");
@@ -228,6 +246,8 @@ TEST(DeconvolutionWindowRunner, RunThroughTheModuleIsDrawnAndAFailedOneClearsThe
         EXPECT_EQ(f.Points(chart, *w), 0);
     }
     EXPECT_TRUE(w->lblPi->text().isEmpty());
+    // Nothing shown, nothing kept.
+    EXPECT_TRUE(f.Session.DataManager()->BaseData.MultiphaseSettings.DeconvolutionJson.empty());
 }
 
 // Through the module: one period with the initial pressure estimated is warned
@@ -274,7 +294,15 @@ TEST(DeconvolutionWindowRunner, OnePeriodWarnsARateWeightOfZeroHoldsTheScaleAndT
     for (std::string line; std::getline(in, line);) {
         ++lines;
     }
-    EXPECT_EQ(lines, static_cast<int>(r.tta.size()) + 2);
+    // The response, then an empty line, the rates' titles and a line a period.
+    ASSERT_FALSE(r.CorrectedPeriodRates.empty());
+    EXPECT_EQ(lines, static_cast<int>(r.tta.size() + 4 + r.CorrectedPeriodRates.size()));
+    // The window shows each period's corrected rate beside the measured one,
+    // the held one unchanged.
+    EXPECT_EQ(r.CorrectedPeriodRates.size(), r.PeriodRates.size());
+    EXPECT_EQ(r.CorrectedPeriodRates[0], r.PeriodRates[0]);
+    EXPECT_EQ(w->lblRates->text().toStdString(), CorrectedRatesText(r, "StandUnit", "chinese"));
+    EXPECT_NE(w->lblRates->text().indexOf(QStringLiteral("1: ")), -1);
 }
 
 TEST(DeconvolutionWindow, ClosingDuringARunStopsAndWaits) {
@@ -336,6 +364,7 @@ TEST(DeconvolutionWindow, EveryTextIsInBothLanguageFiles) {
             keys.erase("lblReferenceRate.Caption");
             keys.erase("lblMisfit.Caption");
             keys.erase("lblNotes.Caption");
+            keys.erase("lblRates.Caption");
             if (form == w.get()) {
                 keys.insert({section + ".Caption", "lst1Column1.Caption", "lst1Column2.Caption",
                              "cxTreeList1Column1.Caption", "cxTreeList1Column2.Caption",

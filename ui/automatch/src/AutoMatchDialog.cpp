@@ -50,7 +50,8 @@ bool HoldsReply(const TParamItems& params, const TPythonMatchReply& reply) {
 // values, else those of a forward run at the values (manual tuning); other
 // models: computed here.
 // The results the report gives beside the accepted match's parameters: the
-// flow capacity and the radius of investigation over the analysed period.
+// flow capacity, the radius of investigation over the analysed period and, for
+// a match at an observation point, the storativity at the observation well.
 void StoreAcceptedMatchResults(TDocumentSession& session) {
     TDataManager* document = session.DataManager();
     if (!document || !session.CurrentModel) {
@@ -60,8 +61,10 @@ void StoreAcceptedMatchResults(TDocumentSession& session) {
     const std::size_t k = static_cast<std::size_t>(std::max(document->AnalysisData.PeriodId, 0));
     const double hours =
         k + 1 < periods.Time.size() ? periods.Time[k + 1] - periods.Time[k] : std::nan("");
+    const TParam* distance = document->BaseData.BaseParams.FindByCode("1.22");
     SaveMatchDerivedResults(*document->DocumentFile, *session.CurrentModel, session.AnalysisParams,
-                            hours, session.CurrentState.CurrentLanguageName);
+                            hours, session.CurrentState.CurrentLanguageName,
+                            distance ? distance->Value : 0.0);
 }
 
 // False when the curves were to go through the coordinate transformation and a

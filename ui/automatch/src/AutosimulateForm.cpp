@@ -7,6 +7,7 @@
 #include "tavix/automatch/PressureReload.h"
 #include "tavix/core/CaughtErrors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
@@ -19,7 +20,9 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QSplitter>
+
 #include <QVBoxLayout>
+#include <optional>
 
 namespace tavix {
 
@@ -309,7 +312,20 @@ void ShowFittedNote(TChartSeriesManager& charts, bool& symbolsNumbered) {
             });
         if (note.ParamsChanged)
             charts.Session().SetModified(true);
-        chart->ResultAnnotation->setText(QString::fromStdString(note.Text));
+        QString text = QString::fromStdString(note.Text);
+        // A gas well's flowing period on test time: how far the gas near the
+        // well has moved from the reservoir's state, which leaves k and S
+        // approximate (pseudo-time at the flowing pressure overshoots it).
+        if (const std::optional<double> change =
+                document
+                    ? document->FlowingGasMuCtChange(charts.Session().CurrentState.CurrentPeriodId)
+                    : std::nullopt;
+            !text.isEmpty() && change && *change > FlowingGasMuCtNoted) {
+            text += QStringLiteral("\n") +
+                    QString::fromStdString(GetMessageText("message7265", language))
+                        .arg(QString::fromStdString(FormatNumber(1, *change)));
+        }
+        chart->ResultAnnotation->setText(text);
         chart->ResultAnnotation->setVisible(charts.ModelCurvesShown() && !note.Text.empty());
         chart->SelectorActive = true;
         chart->replot(QCustomPlot::rpQueuedReplot);

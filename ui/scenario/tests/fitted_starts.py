@@ -30,6 +30,7 @@ MODEL_ROWS = {
     "AAAAAAAAAA": ["17.3", "17.2", "17.1", "17.20"],
     "AAAAACAAAA": ["17.3", "26.1", "17.1", "26.3", "17.20"],
     "BAAAAAAAAA": ["17.3", "17.2", "17.1", "17.20"],
+    "CAAAAABAAA": ["17.3", "9.3", "19.3", "19.2", "17.20"],
     "AAAAAAECAA": ["50.1", "17.2", "17.1", "50.9", "25.6", "18.4", "12.1", "12.2", "17.20"],
 }
 DEMO_MODEL = "AAAAAAAAAA"  # the demonstration document's model

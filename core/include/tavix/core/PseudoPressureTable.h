@@ -98,6 +98,13 @@ void CumulativeIntegral(const TaryDouble& x, const TaryDouble& y, TaryDouble& re
 // Smallest element from index 1. Throws ETavixError when there is none.
 double ArrayMinFromOne(const TaryDouble& a);
 
+// The gas's viscosity times compressibility at the pressure p (MPa) over that
+// at the reference pressure, by the table's correlations (a pressure below
+// 0.1 MPa read at 0.1 MPa): how far the diffusivity of the gas near a well
+// flowing at p has moved from the reservoir's. Throws ETavixError when the
+// reference pressure is not positive or the correlations give no finite value.
+double GasMuCgRatio(const TGasTableConditions& gas, double p);
+
 // The clock a gas well analysed on normalised pseudo-pressure is matched on.
 // Within a shut-in the gas near the well is compressed from the flowing
 // pressure back towards the reservoir's, so its viscosity and compressibility

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tavix {
@@ -46,6 +47,13 @@ public:
     TTestDataRecord DWRateHistory;
     TTestDataRecord CurrentData; // the selected pressure data; rebuilt at load
     TFlowHistoryRecord ExRateHistory;
+    // An observation well's record (an interference test): its pressure does not
+    // move when the active well's rate first changes, so a period from rest is
+    // measured from the static level (the last reading at rest before the
+    // period, else StaticLevel, the formation pressure typed, MPa on the
+    // history's scale), never from its first readings extrapolated back.
+    bool ObservationWell = false;
+    std::optional<double> StaticLevel;
     // The clock the period's coordinates are read on (a gas well's shut-ins on
     // pseudo-time, TDataManager::GasClock, which sets it); none: test time.
     std::function<const TGasShutInClock&()> RecordClock;

@@ -141,6 +141,14 @@ public:
     // record, the rates or the gas data changed. Throws ETavixError when the
     // gas data give no pseudo-time.
     const TGasShutInClock& GasClock() const;
+    // A gas well's flowing period analysed on pseudo-pressure (GasPseudoTimeApplies)
+    // keeps test time: the gas's mu cg at the period's lowest measured pressure
+    // over that at the initial pressure ("2.8"), the change of diffusivity near
+    // the well that leaves the match's k and S approximate; nothing for a
+    // shut-in, another fluid or method, or gas data that give no value.
+    // periodId: the flow period from 1 (its rate the rate history's row
+    // periodId + 1).
+    std::optional<double> FlowingGasMuCtChange(int periodId) const;
     // A record (a rate history, a period's times) with its times read on
     // GasClock; unchanged where the gas data give no pseudo-time.
     TTestDataRecord OnGasClock(const TTestDataRecord& record) const;
@@ -153,6 +161,9 @@ private:
 // The fall below the initial pressure above which the program proposes
 // pseudo-time for a gas well's shut-ins.
 inline constexpr double GasPseudoTimeDrawdown = 0.2;
+// A flowing gas period's change of mu cg near the well above which the match's
+// note says that k and S are approximate.
+inline constexpr double FlowingGasMuCtNoted = 1.25;
 
 // The coordinate systems a period offers, by number: a shut-in period (rate 0)
 // all five, the first period when it flows only 1, any other flowing period 1

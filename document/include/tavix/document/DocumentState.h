@@ -89,14 +89,21 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model);
 // investigation reached over the analysed flow period.
 inline constexpr const char* FlowCapacityCode = "17.4";
 inline constexpr const char* RadiusOfInvestigationCode = "17.17";
+// And for a model matched at an observation point (its fit list holds the
+// point's distance in well radii, "9.3" as rD): the storativity phi Ct h the
+// match gives at the observation well's distance r (base "1.22", m). The model
+// scales time by phi Ct of the well data and (rD rw)^2, so the match's
+// storativity is phi Ct h (rD rw / r)^2.
+inline constexpr const char* StorativityCode = "2.13";
 // Stores them for the model's matched permeability ("17.3", um2) with the well's
 // thickness, porosity, viscosity and compressibility, over a period of
 // periodHours; names in the given language. A value that cannot be had (no
-// permeability, a well datum of 0, no period) is stored as no value. Nothing
-// without a permeability parameter.
+// permeability, a well datum of 0, no period, no distance r) is stored as no
+// value. Nothing without a permeability parameter; no storativity for a model
+// without rD.
 void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,
                              const TWellDataRecord& well, double periodHours,
-                             std::string_view language);
+                             std::string_view language, double observationDistance = 0);
 // Reads the model's matched values back from ParamInformationTable: a row gives
 // its value (also the match value) to every parameter of its code (case
 // ignored) and symbol; rows of the manual type-curve match (method 3) win, and

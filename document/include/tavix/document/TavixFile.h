@@ -422,6 +422,8 @@ struct MultiphaseFlowDataRecord {
     std::string TWellboreJson, TXSQXJson, TYLMGJson, TXFXXJson;
     MTJsonRecord MTLTDU, MTDPC;
     std::string Mi, ppnJson, TPTJson, TITEAJson, TITJPJson, TMultJson;
+    // The deconvolution window's last run: its result and choices (empty: none).
+    std::string DeconvolutionJson;
     bool operator==(const MultiphaseFlowDataRecord&) const = default;
 };
 

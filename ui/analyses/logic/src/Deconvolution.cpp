@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 namespace tavix {
@@ -33,6 +34,10 @@ constexpr const char* kExportTime = "message3334";
 constexpr const char* kExportChange = "message3335";
 constexpr const char* kExportDerivative = "message3336";
 constexpr const char* kExportPressure = "message3337";
+constexpr const char* kExportPeriod = "message7260";
+constexpr const char* kExportMeasuredRate = "message7261";
+constexpr const char* kExportCorrectedRate = "message7262";
+constexpr const char* kCorrectedRates = "message7263";
 
 // The number of points of a record used from index 1 that both its arrays hold.
 std::size_t RecordCount(const TTestDataRecord& record) {
@@ -106,6 +111,7 @@ bool ReadDeconvolutionReply(std::string_view answer, const std::vector<double>& 
     read.cp = JsonNumberArray(*reply, "cp");
     read.pr = JsonNumberArray(*reply, "pr");
     read.dpr = JsonNumberArray(*reply, "dpr");
+    read.CorrectedPeriodRates = JsonNumberArray(*reply, "qc");
     const std::size_t k = read.tta.size();
     const bool lengths = read.Tp.size() == t.size() && read.q.size() == t.size() &&
                          read.Tq.size() == t.size() && k >= 2 && read.cp.size() == k &&
@@ -280,7 +286,8 @@ TJson TDeconvolutionPresenter::BasicPar(const TTestDataRecord& pressureHistory) 
 }
 
 TJson TDeconvolutionPresenter::StartRequest(const TTestDataRecord& pressureHistory) {
-    RequestedPeriods_ = static_cast<int>(ChosenPeriods.size());
+    RequestedPeriods_ = PeriodsDeconvolved(pressureHistory);
+    RequestedRates_ = EffectiveRates();
     RequestedPi_ = KnownInitialPressure.has_value();
     return BasicPar(pressureHistory);
 }
@@ -289,7 +296,27 @@ TDeconvolutionNotes TDeconvolutionPresenter::Notes() const {
     return DeconvolutionNotesOf(Result, RequestedPeriods_, RequestedPi_);
 }
 
-TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int chosenPeriods,
+int TDeconvolutionPresenter::PeriodsDeconvolved(const TTestDataRecord& pressureHistory) const {
+    if (!ChosenPeriods.empty()) {
+        return static_cast<int>(std::set<int>(ChosenPeriods.begin(), ChosenPeriods.end()).size());
+    }
+    const std::size_t n = RecordCount(pressureHistory);
+    int periods = 0;
+    double start = StartTime_;
+    for (const TDeconvolutionRateRow& row : Rates) {
+        const double end = row.Time.value_or(start);
+        int points = 0;
+        for (std::size_t i = 1; i <= n; ++i) {
+            const double t = pressureHistory.Time[i];
+            points += start < t && t <= end ? 1 : 0;
+        }
+        periods += points >= 3 ? 1 : 0;
+        start = end;
+    }
+    return periods;
+}
+
+TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int periodsDeconvolved,
                                          bool knownPi) {
     TDeconvolutionNotes notes;
     if (result.Empty()) {
@@ -298,7 +325,7 @@ TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int
     notes.MisfitAboveNoise = std::isfinite(result.Misfit) && std::isfinite(result.Noise) &&
                              result.Noise > 0 &&
                              result.Misfit > DeconvolutionMisfitLimit * result.Noise;
-    notes.OnePeriodEstimatedPi = chosenPeriods == 1 && !knownPi;
+    notes.PiUndetermined = periodsDeconvolved < 2 && !knownPi;
     notes.RateHeld = result.HeldPeriod > 0;
     return notes;
 }
@@ -328,14 +355,183 @@ void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvol
             << FormatPrintf("%.9g", ShowDifference(pressure, result.dpr[i])) << '\t'
             << FormatPrintf("%.9g", Show(pressure, result.cp[i]).Value()) << '\n';
     }
+    const std::size_t periods = result.CorrectedPeriodRates.size();
+    if (periods > 0) {
+        const std::string q = "(" + label(rate) + ")";
+        out << '\n'
+            << text(kExportPeriod) << '\t' << text(kExportMeasuredRate) << q << '\t'
+            << text(kExportCorrectedRate) << q << '\n';
+        for (std::size_t j = 0; j < periods; ++j) {
+            const double measured =
+                j < result.PeriodRates.size() ? result.PeriodRates[j] : std::nan("");
+            out << j + 1 << '\t' << FormatPrintf("%.9g", Show(rate, measured).Value()) << '\t'
+                << FormatPrintf("%.9g", Show(rate, result.CorrectedPeriodRates[j]).Value()) << '\n';
+        }
+    }
     out.flush();
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());
     }
 }
 
+std::string CorrectedRatesText(const TDeconvolutionResult& result, const std::string& unitSystem,
+                               const std::string& language) {
+    if (result.Empty() || result.CorrectedPeriodRates.empty()) {
+        return {};
+    }
+    const TParamUnitRecord rate = UnitOf("32.3", unitSystem);
+    const auto shown = [&rate](double v) {
+        // A shut-in's rate is 0 whatever the unit.
+        if (v == 0) {
+            return std::string("0");
+        }
+        return std::isfinite(v) ? ShownText(rate, v, 2, false) : std::string("-");
+    };
+    std::string text =
+        GetMessageText(kCorrectedRates, language) + "(" + ShownUnitLabel(rate.UnitLabel) + "):";
+    for (std::size_t j = 0; j < result.CorrectedPeriodRates.size(); ++j) {
+        const double measured =
+            j < result.PeriodRates.size() ? result.PeriodRates[j] : std::nan("");
+        text += "  " + std::to_string(j + 1) + ": " + shown(result.CorrectedPeriodRates[j]) + " (" +
+                shown(measured) + ")";
+    }
+    return text;
+}
+
 void TDeconvolutionPresenter::TakeResult(bool done, TDeconvolutionResult result) {
     Result = done ? std::move(result) : TDeconvolutionResult{};
+    if (!Result.Empty() && Result.PeriodRates.empty()) {
+        Result.PeriodRates = RequestedRates_;
+    }
+}
+
+namespace {
+
+// The arrays of a result, by their names in the kept state.
+using TResultArray = std::vector<double> TDeconvolutionResult::*;
+constexpr std::pair<const char*, TResultArray> kStateArrays[] = {
+    {"t", &TDeconvolutionResult::MeasuredTimes},
+    {"p", &TDeconvolutionResult::MeasuredPressures},
+    {"Tp", &TDeconvolutionResult::Tp},
+    {"q", &TDeconvolutionResult::q},
+    {"Tq", &TDeconvolutionResult::Tq},
+    {"tta", &TDeconvolutionResult::tta},
+    {"cp", &TDeconvolutionResult::cp},
+    {"pr", &TDeconvolutionResult::pr},
+    {"dpr", &TDeconvolutionResult::dpr},
+    {"qperiod", &TDeconvolutionResult::PeriodRates},
+    {"qc", &TDeconvolutionResult::CorrectedPeriodRates}};
+
+// A number of a kept state (null: not a number); none for anything else.
+std::optional<double> StateNumber(const TJson& v) {
+    if (v.is_number()) {
+        return v.get<double>();
+    }
+    if (v.is_null()) {
+        return std::nan("");
+    }
+    return std::nullopt;
+}
+
+TJson StateValue(double v) {
+    return std::isfinite(v) ? TJson(v) : TJson(nullptr);
+}
+
+} // namespace
+
+std::string TDeconvolutionPresenter::StateJson() const {
+    if (Result.Empty()) {
+        return {};
+    }
+    TJson state = TJson::object();
+    for (const auto& [name, member] : kStateArrays) {
+        TJson values = TJson::array();
+        for (double v : Result.*member) {
+            values.push_back(StateValue(v));
+        }
+        state[name] = std::move(values);
+    }
+    state["pi"] = StateValue(Result.InitialPressure);
+    state["qref"] = StateValue(Result.ReferenceRate);
+    state["misfit"] = StateValue(Result.Misfit);
+    state["noise"] = StateValue(Result.Noise);
+    state["held"] = Result.HeldPeriod;
+    state["periods"] = ChosenPeriods;
+    state["deconvolved"] = RequestedPeriods_;
+    state["knownPi"] = KnownInitialPressure ? StateValue(*KnownInitialPressure) : TJson(nullptr);
+    state["requestedPi"] = RequestedPi_;
+    state["z1"] = Settings.RateWeight ? StateValue(*Settings.RateWeight) : TJson(nullptr);
+    state["z2"] = Settings.CurvatureWeight ? StateValue(*Settings.CurvatureWeight) : TJson(nullptr);
+    state["h"] = Settings.Iterations ? StateValue(*Settings.Iterations) : TJson(nullptr);
+    return state.dump();
+}
+
+bool TDeconvolutionPresenter::RestoreState(std::string_view text) {
+    const TJson state = TJson::parse(text, nullptr, false);
+    if (!state.is_object()) {
+        return false;
+    }
+    TDeconvolutionResult r;
+    for (const auto& [name, member] : kStateArrays) {
+        const auto found = state.find(name);
+        if (found == state.end() || !found->is_array()) {
+            return false;
+        }
+        for (const TJson& v : *found) {
+            const std::optional<double> x = StateNumber(v);
+            if (!x) {
+                return false;
+            }
+            (r.*member).push_back(*x);
+        }
+    }
+    const std::size_t n = r.MeasuredTimes.size(), k = r.tta.size();
+    if (r.MeasuredPressures.size() != n || r.Tp.size() != n || r.q.size() != n ||
+        r.Tq.size() != n || k < 2 || r.cp.size() != k || r.pr.size() != k || r.dpr.size() != k ||
+        r.PeriodRates.size() != r.CorrectedPeriodRates.size()) {
+        return false;
+    }
+    const auto number = [&state](const char* key) -> std::optional<double> {
+        const auto found = state.find(key);
+        return found == state.end() ? std::nullopt : StateNumber(*found);
+    };
+    const std::optional<double> pi = number("pi"), qref = number("qref"), misfit = number("misfit"),
+                                noise = number("noise"), known = number("knownPi"),
+                                z1 = number("z1"), z2 = number("z2"), h = number("h");
+    const auto held = state.find("held");
+    const auto deconvolved = state.find("deconvolved");
+    const auto requestedPi = state.find("requestedPi");
+    const auto periods = state.find("periods");
+    if (!pi || !qref || !misfit || !noise || !known || !z1 || !z2 || !h || held == state.end() ||
+        !held->is_number_integer() || deconvolved == state.end() ||
+        !deconvolved->is_number_integer() || requestedPi == state.end() ||
+        !requestedPi->is_boolean() || periods == state.end() || !periods->is_array()) {
+        return false;
+    }
+    std::vector<int> chosen;
+    for (const TJson& v : *periods) {
+        if (!v.is_number_integer() || v.get<long long>() < 1 ||
+            v.get<long long>() > static_cast<long long>(Rates.size())) {
+            return false;
+        }
+        chosen.push_back(v.get<int>());
+    }
+    r.InitialPressure = *pi;
+    r.ReferenceRate = *qref;
+    r.Misfit = *misfit;
+    r.Noise = *noise;
+    r.HeldPeriod = std::max(0, held->get<int>());
+    Result = std::move(r);
+    ChosenPeriods = std::move(chosen);
+    const auto optional = [](double v) {
+        return std::isfinite(v) ? std::optional(v) : std::nullopt;
+    };
+    KnownInitialPressure = optional(*known);
+    Settings = {optional(*z1), optional(*z2), optional(*h)};
+    RequestedPeriods_ = deconvolved->get<int>();
+    RequestedPi_ = requestedPi->get<bool>();
+    RequestedRates_ = Result.PeriodRates;
+    return true;
 }
 
 TDeconvolutionWorker::TDeconvolutionWorker(TdmModel& model, std::filesystem::path stopMarker,

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -206,9 +207,10 @@ TEST(DeconvolutionPresenter, RepliesAreReadOrTurnedIntoTheirMessages) {
     }
 }
 
-// What the window says beside a result: the misfit against the noise, one
-// period with the initial pressure estimated, a rate held for want of a rate
-// misfit. The reply's figures are read with the arrays.
+// What the window says beside a result: the misfit against the noise, the
+// initial pressure estimated on the pressures of one flow period (however the
+// periods were chosen), a rate held for want of a rate misfit. The reply's figures are read with
+// the arrays.
 TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
     const std::vector<double> t = {1, 2, 3}, p = {30, 29, 28};
     TJson reply = Reply(3, 5);
@@ -235,27 +237,27 @@ TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
         TDeconvolutionNotes Notes;
     };
     const TCase cases[] = {
-        {0.0033, 0.0022, 0, false, {false, false, false}},
-        {0.0045, 0.0022, 0, false, {true, false, false}}, // just above twice the noise
-        {0.0319, 0.0022, 0, false, {true, false, false}},
+        {0.0033, 0.0022, 2, false, {false, false, false}},
+        {0.0045, 0.0022, 2, false, {true, false, false}}, // just above twice the noise
+        {0.0319, 0.0022, 2, false, {true, false, false}},
         {0.0033, 0.0022, 1, false, {false, true, false}},
         {0.0033, 0.0022, 1, true, {false, false, false}},
-        {0.0033, 0.0022, 2, false, {false, false, false}},
-        {0.001, 0.0, 0, false, {false, false, false}}, // exact data: no noise to judge by
-        {std::nan(""), 0.0022, 0, false, {false, false, false}},
+        {0.0033, 0.0022, 3, false, {false, false, false}},
+        {0.001, 0.0, 2, false, {false, false, false}}, // exact data: no noise to judge by
+        {std::nan(""), 0.0022, 2, false, {false, false, false}},
     };
     for (const TCase& c : cases) {
         r.Misfit = c.Misfit;
         r.Noise = c.Noise;
         const TDeconvolutionNotes n = DeconvolutionNotesOf(r, c.Periods, c.KnownPi);
         EXPECT_EQ(n.MisfitAboveNoise, c.Notes.MisfitAboveNoise) << c.Misfit << " " << c.Noise;
-        EXPECT_EQ(n.OnePeriodEstimatedPi, c.Notes.OnePeriodEstimatedPi) << c.Periods;
+        EXPECT_EQ(n.PiUndetermined, c.Notes.PiUndetermined) << c.Periods;
         EXPECT_FALSE(n.RateHeld);
     }
     EXPECT_TRUE(DeconvolutionNotesOf(held, 0, false).RateHeld);
     // An empty result has nothing to say.
     const TDeconvolutionNotes none = DeconvolutionNotesOf({}, 1, false);
-    EXPECT_FALSE(none.MisfitAboveNoise || none.OnePeriodEstimatedPi || none.RateHeld);
+    EXPECT_FALSE(none.MisfitAboveNoise || none.PiUndetermined || none.RateHeld);
 
     // The presenter judges a result by the choices its request was made with,
     // not by what the window shows since.
@@ -265,7 +267,126 @@ TEST(DeconvolutionPresenter, NotesOfAResultFollowItsMisfitAndItsRequest) {
     w.StartRequest(Pressures());
     w.ChosenPeriods.clear();
     w.TakeResult(true, r);
-    EXPECT_TRUE(w.Notes().OnePeriodEstimatedPi);
+    EXPECT_TRUE(w.Notes().PiUndetermined);
+
+    // With no period chosen, the whole history's periods that hold pressures
+    // count: a buildup alone (the record's pressures all after the shut-in at
+    // 24 h; it ended 2.96 MPa high with no word) leaves pi undetermined, as a
+    // period chosen by hand does; a drawdown and its buildup both recorded fix
+    // it, and so does a known pi. Two pressures make no period.
+    struct TWhole {
+        std::vector<double> Times;
+        std::vector<int> Chosen;
+        bool KnownPi;
+        int Periods;
+    };
+    const TWhole wholes[] = {
+        {{25, 26, 30, 40}, {}, false, 1},
+        {{25, 26, 30, 40}, {}, true, 1},
+        {{1, 2, 3, 25, 26, 30}, {}, false, 2},
+        {{1, 2, 3, 25, 26, 30}, {2}, false, 1},
+        {{1, 2, 3, 25, 26, 30}, {1, 2, 2}, false, 2},
+        {{1, 2, 25, 26, 30}, {}, false, 1},
+        {{0, 24, 48, 49, 50}, {}, false, 0}, // (start, end]: 24 is the drawdown's; 49, 50 outside
+    };
+    for (const TWhole& c : wholes) {
+        SCOPED_TRACE(::testing::PrintToString(c.Times));
+        TDeconvolutionPresenter whole;
+        whole.FillTables(TwoPeriods());
+        whole.ChosenPeriods = c.Chosen;
+        if (c.KnownPi) {
+            whole.KnownInitialPressure = 30.0;
+        }
+        const TTestDataRecord history = Record(c.Times, std::vector<double>(c.Times.size(), 29.0));
+        EXPECT_EQ(whole.PeriodsDeconvolved(history), c.Periods);
+        whole.StartRequest(history);
+        whole.TakeResult(true, r);
+        EXPECT_EQ(whole.Notes().PiUndetermined, c.Periods < 2 && !c.KnownPi);
+    }
+}
+
+// The run the document keeps: the result whole (a value the module left out
+// stays one), the choices of its request, so that its notes come back, and the
+// settings. A kept state that is not whole (a missing or mistyped array,
+// lengths that disagree, a period outside the table) changes nothing.
+TEST(DeconvolutionPresenter, TheRunIsKeptWholeAndABrokenStateIsRefused) {
+    TDeconvolutionPresenter w;
+    w.FillTables(TwoPeriods());
+    EXPECT_EQ(w.StateJson(), "");
+    w.ChosenPeriods = {2};
+    w.Settings.RateWeight = 0.0;
+    w.StartRequest(Pressures());
+    TDeconvolutionResult r;
+    r.MeasuredTimes = {1, 2, 30, 40};
+    r.MeasuredPressures = {29, 28.9, 29.5, 29.7};
+    r.Tp = {29, 28.9, 29.4, std::nan("")};
+    r.q = r.Tq = {50, 50, 0, 0};
+    r.tta = {0.01, 0.1, 1};
+    r.pr = {0.5, 1.0, 1.5};
+    r.dpr = {0.25, 0.5, 0.125};
+    r.cp = {29.5, 29.0, 28.5};
+    r.CorrectedPeriodRates = {50.4, 0};
+    r.InitialPressure = 30.1;
+    r.ReferenceRate = 50.4;
+    r.Misfit = 0.003;
+    r.Noise = std::nan("");
+    r.HeldPeriod = 1;
+    w.TakeResult(true, r);
+    const std::string kept = w.StateJson();
+    ASSERT_FALSE(kept.empty());
+
+    TDeconvolutionPresenter back;
+    back.FillTables(TwoPeriods());
+    ASSERT_TRUE(back.RestoreState(kept));
+    const TDeconvolutionResult& b = back.Result;
+    EXPECT_EQ(b.MeasuredTimes, r.MeasuredTimes);
+    EXPECT_EQ(b.tta, r.tta);
+    EXPECT_EQ(b.dpr, r.dpr);
+    EXPECT_EQ(b.CorrectedPeriodRates, r.CorrectedPeriodRates);
+    EXPECT_EQ(b.PeriodRates, (std::vector<double>{50, 0}));
+    EXPECT_TRUE(std::isnan(b.Tp[3]));
+    EXPECT_TRUE(std::isnan(b.Noise));
+    EXPECT_EQ(b.InitialPressure, 30.1);
+    EXPECT_EQ(b.HeldPeriod, 1);
+    EXPECT_EQ(back.ChosenPeriods, (std::vector<int>{2}));
+    EXPECT_EQ(back.Settings.RateWeight, 0.0);
+    EXPECT_EQ(back.Settings.CurvatureWeight, 1.3);
+    EXPECT_FALSE(back.KnownInitialPressure);
+    EXPECT_TRUE(back.Notes().PiUndetermined);
+    EXPECT_TRUE(back.Notes().RateHeld);
+    EXPECT_EQ(CorrectedRatesText(b, "StandUnit", "english"),
+              CorrectedRatesText(w.Result, "StandUnit", "english"));
+
+    const TJson whole = TJson::parse(kept);
+    const auto broken = [&](const std::function<void(TJson&)>& edit) {
+        TJson j = whole;
+        edit(j);
+        return j.dump();
+    };
+    const std::string cases[] = {
+        "",
+        "not json",
+        "[]",
+        broken([](TJson& j) { j.erase("dpr"); }),
+        broken([](TJson& j) { j["tta"] = "0.01"; }),
+        broken([](TJson& j) { j["pr"][1] = "1"; }),
+        broken([](TJson& j) { j["pr"].erase(0); }),
+        broken([](TJson& j) { j["Tq"].push_back(1); }),
+        broken([](TJson& j) { j["tta"] = {1}, j["pr"] = {1}, j["dpr"] = {1}, j["cp"] = {1}; }),
+        broken([](TJson& j) { j["qc"].push_back(1); }),
+        broken([](TJson& j) { j["periods"] = {3}; }),
+        broken([](TJson& j) { j["held"] = 1.5; }),
+        broken([](TJson& j) { j["requestedPi"] = 1; }),
+        broken([](TJson& j) { j["pi"] = "30"; }),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        TDeconvolutionPresenter other;
+        other.FillTables(TwoPeriods());
+        EXPECT_FALSE(other.RestoreState(text));
+        EXPECT_TRUE(other.Result.Empty());
+        EXPECT_TRUE(other.ChosenPeriods.empty());
+    }
 }
 
 // The exported response: the reference rate on the first line, the units of the
@@ -278,6 +399,9 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     r.dpr = {0.25, 0.5, 0.125};
     r.cp = {29.5, 29.0, 28.5};
     r.ReferenceRate = 100;
+    // The rates of three periods, the second's meter 2 % high, the last a shut-in.
+    r.PeriodRates = {60, 81.6, 0};
+    r.CorrectedPeriodRates = {60.3, 80.2, 0};
     test::TTempDir folder;
     const auto lines = [](const fs::path& file) {
         std::ifstream in(file);
@@ -289,15 +413,29 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     };
     WriteDeconvolvedResponse(folder.Path() / "metric.txt", r, "StandUnit", "english");
     const std::vector<std::string> metric = lines(folder.Path() / "metric.txt");
-    ASSERT_EQ(metric.size(), 5u);
+    ASSERT_EQ(metric.size(), 10u);
     const auto text = [](const char* key) { return GetMessageText(key, "english"); };
     EXPECT_EQ(metric[0], text("message3333") + "100 m³/d");
     EXPECT_EQ(metric[1], text("message3334") + "(h)\t" + text("message3335") + "(MPa)\t" +
                              text("message3336") + "(MPa)\t" + text("message3337") + "(MPa)");
     EXPECT_EQ(metric[3], "0.1\t1\t0.5\t29");
+    // The corrected rates after the response, each beside the rate measured.
+    EXPECT_EQ(metric[5], "");
+    EXPECT_EQ(metric[6], text("message7260") + "\t" + text("message7261") + "(m³/d)\t" +
+                             text("message7262") + "(m³/d)");
+    EXPECT_EQ(metric[7], "1\t60\t60.3");
+    EXPECT_EQ(metric[8], "2\t81.6\t80.2");
+    EXPECT_EQ(metric[9], "3\t0\t0");
     WriteDeconvolvedResponse(folder.Path() / "field.txt", r, "FieldUnit", "chinese");
     const std::vector<std::string> field = lines(folder.Path() / "field.txt");
-    ASSERT_EQ(field.size(), 5u);
+    ASSERT_EQ(field.size(), 10u);
+    std::istringstream second(field[8]);
+    int period = 0;
+    double measured = 0, corrected = 0;
+    second >> period >> measured >> corrected;
+    EXPECT_EQ(period, 2);
+    EXPECT_NEAR(measured, 81.6 / 0.158987294928, 1e-6 * measured);
+    EXPECT_NEAR(corrected, 80.2 / 0.158987294928, 1e-6 * corrected);
     const double stb = 100 / 0.158987294928, psi = 1e6 / 6894.757293168;
     EXPECT_NE(field[0].find("STB/d"), std::string::npos) << field[0];
     EXPECT_NEAR(std::stod(field[0].substr(field[0].rfind(' ', field[0].size() - 7))), stb,
@@ -310,6 +448,28 @@ TEST(DeconvolutionPresenter, TheResponseIsExportedInTheUnitSystem) {
     EXPECT_NEAR(dp, 1.5 * psi, 1e-5 * dp);
     EXPECT_NEAR(d, 0.125 * psi, 1e-5 * d);
     EXPECT_NEAR(pw, 28.5 * psi, 1e-5 * pw);
+    // The window's result keeps the rates its request measured (the module
+    // replies with the corrected ones, "qc").
+    TJson reply = Reply(4, 3);
+    reply["qc"] = {50.4, 0.0};
+    TDeconvolutionResult read;
+    TDeconvolutionMessage message;
+    const TTestDataRecord history = Pressures();
+    ASSERT_TRUE(ReadDeconvolutionReply(reply.dump(), {1, 2, 30, 40}, {29, 28.9, 29.5, 29.7}, read,
+                                       message));
+    EXPECT_EQ(read.CorrectedPeriodRates, (std::vector<double>{50.4, 0.0}));
+    TDeconvolutionPresenter w;
+    w.FillTables(TwoPeriods());
+    w.StartRequest(history);
+    w.TakeResult(true, read);
+    EXPECT_EQ(w.Result.PeriodRates, (std::vector<double>{50.0, 0.0}));
+    // The window's line of them, in the unit system's rate unit.
+    EXPECT_EQ(CorrectedRatesText(r, "StandUnit", "english"),
+              text("message7263") + "(m³/d):  1: 60.30 (60.00)  2: 80.20 (81.60)  3: 0 (0)");
+    const std::string fieldText = CorrectedRatesText(r, "FieldUnit", "english");
+    EXPECT_NE(fieldText.find("(STB/d):"), std::string::npos) << fieldText;
+    EXPECT_NE(fieldText.find("2: 504.44 (513.25)"), std::string::npos) << fieldText;
+    EXPECT_EQ(CorrectedRatesText({}, "StandUnit", "english"), "");
     EXPECT_THROW(WriteDeconvolvedResponse(folder.Path() / "none.txt", {}, "StandUnit", "english"),
                  std::runtime_error);
     EXPECT_THROW(

@@ -122,6 +122,19 @@ std::string ReportModelName(const std::string& language, int fluidKind, const st
                                         ModelNameCode(fluidKind, code));
 }
 
+std::string ReportModelName(const std::string& language, int fluidKind, const TModel* model) {
+    if (!model) {
+        return {};
+    }
+    if (model->ModelCode == "CAAAAABAAA") {
+        const TParam* omega = model->Params.FindByCode("19.2");
+        if (omega && !omega->Selected && omega->Value == 1.0) {
+            return GetMessageText("message7264", language);
+        }
+    }
+    return ReportModelName(language, fluidKind, model->ModelCode);
+}
+
 namespace {
 
 // The key a record row's tick is kept under.
@@ -222,8 +235,8 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
                                                        Session_.CurrentState.CurrentPeriodId);
     Document_.FlowPeriodTypeText = ReportFlowPeriodTypeText(
         setup.Language, fluid, Session_.CurrentState.CurrentPeriodType, injecting);
-    Document_.ModelDisplayName = ReportModelName(
-        setup.Language, fluid, Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "");
+    Document_.ModelDisplayName =
+        ReportModelName(setup.Language, fluid, Session_.CurrentModel.get());
     // A gas well's shut-ins analysed on pseudo-time: the model's paragraph says so.
     if (document && document->GasPseudoTime() && !Document_.ModelDisplayName.empty()) {
         Document_.ModelDisplayName += (setup.Language == "chinese" ? "；" : "; ") +
@@ -530,7 +543,29 @@ std::vector<std::string> TReportPresenter::UnwrittenSections() const {
     std::vector<std::string> captions;
     for (const TCatalogueNode* node : Catalogue_.Nodes()) {
         const int id = ParseCatalogueId(node->Index);
-        if (!node->Checked || (id != 1 && id != 5 && id != 41 && id != 42)) {
+        if (!node->Checked) {
+            continue;
+        }
+        // A ticked test-data table with no points to write (the current
+        // period's grid, or a data set or history the document does not hold)
+        // is left out of the report: it is named too.
+        if (id == 623) {
+            if (Captured_.empty() || Captured_.front().Texts.empty()) {
+                captions.push_back(node->Caption);
+            }
+            continue;
+        }
+        // (A data set's entry names its table after a comma; the group's own
+        // node holds none.)
+        if ((id == 621 || id == 6221 || id == 6222) && node->Index.find(',') != std::string::npos) {
+            const int at = FindTestData(node->Index, Tables_.TestData());
+            const TReportTestData* entry = at >= 0 ? &Tables_.TestData().GetItem(at) : nullptr;
+            if (!entry || !entry->Data || entry->Data->Count <= 0) {
+                captions.push_back(node->Caption);
+            }
+            continue;
+        }
+        if (id != 1 && id != 5 && id != 41 && id != 42) {
             continue;
         }
         const TReportTable* table = Tables_.ItemTable(id);

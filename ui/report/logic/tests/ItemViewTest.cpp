@@ -4,8 +4,11 @@
 
 #include "tavix/reportwindow/ItemView.h"
 
+#include "../../../../document/tests/DocumentTestModel.h"
 #include "../../../../document/tests/DocumentTestSupport.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/reportwindow/ReportPresenter.h"
 #include "tavix/tools/DemoDocument.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,32 @@ TEST(ItemView, ModelAndFlowPeriodNames) {
     EXPECT_EQ(ModelNameCode(2, "AAAAAAAAAA"), "AACAAAAAAA");
     EXPECT_EQ(ModelNameCode(0, "ABCAAAAAAA"), "ABAAAAAAAA");
     EXPECT_EQ(ModelNameCode(7, "AAAAAAAAAA"), "AAAAAAAAAA");
+
+    // The interference model is named for the medium its held values leave:
+    // omega held at 1 is no dual porosity; fitted, or held elsewhere, it is.
+    auto model = NewModel<test::TDocumentTestModel>();
+    model->ModelCode = "CAAAAABAAA";
+    TParam& omega = model->Params.Add("19.2");
+    const std::string dual = ReportModelName("english", 2, "CAAAAABAAA");
+    ASSERT_NE(dual.find("dual porosity"), std::string::npos) << dual;
+    struct TOmega {
+        double Value;
+        bool Fitted;
+        bool Homogeneous;
+    };
+    for (const TOmega& c :
+         {TOmega{1.0, false, true}, TOmega{1.0, true, false}, TOmega{0.1, false, false}}) {
+        omega.Value = c.Value;
+        omega.Selected = c.Fitted;
+        for (const char* language : {"english", "chinese"}) {
+            const std::string name = ReportModelName(language, 2, model.get());
+            EXPECT_EQ(name, c.Homogeneous ? GetMessageText("message7264", language)
+                                          : ReportModelName(language, 2, "CAAAAABAAA"))
+                << c.Value << c.Fitted << language;
+        }
+    }
+    EXPECT_NE(GetMessageText("message7264", "english").find("homogeneous"), std::string::npos);
+    EXPECT_EQ(ReportModelName("english", 2, static_cast<const TModel*>(nullptr)), "");
 
     struct TCase {
         int Fluid;

@@ -361,5 +361,37 @@ TEST(ReportPresenter, TickedSectionsLeftUnwrittenAreNamedBeforeTheExport) {
     EXPECT_EQ(f.Export.Calls, 2);
 }
 
+// A ticked test-data table with no points to write is left out of the report,
+// so it is named before the export with the unwritten text sections: here the
+// current period's grid of a document whose period holds no points. (With a
+// period, as above, it is not named, nor is the group of the data sets.)
+TEST(ReportPresenter, TickedTestDataWithoutPointsIsNamedBeforeTheExport) {
+    TPresenterFixture f;
+    TData& period = f.Session.DataManager()->AnalysisData.PeriodData;
+    period = TData{};
+    TReportPresenter* presenter = nullptr;
+    TDocumentReportFill fill(f.Session, [&] { return presenter->TemplateSet(); });
+    TReportPresenter p(f.Session, fill, f.Export);
+    presenter = &p;
+    p.InitReportWindow(f.Setup(1));
+    TOthersRecord& others = f.Session.DataManager()->BaseData.OthersInfo;
+    others.Intention = "了解储层参数";
+    others.AdviceMemo = "建议压裂";
+    others.Explain = "资料可靠";
+    others.FlowType = "径向流";
+    TCatalogueNode* data = p.Catalogue().FindNode("623");
+    ASSERT_NE(data, nullptr);
+    data->Checked = true;
+    std::string asked;
+    p.ConfirmUnwritten = [&](const std::string& text) {
+        asked = text;
+        return false;
+    };
+    p.ExportBtnClick();
+    EXPECT_EQ(f.Export.Calls, 0);
+    EXPECT_NE(asked.find(data->Caption), std::string::npos) << asked;
+    EXPECT_EQ(p.UnwrittenSections(), (std::vector<std::string>{data->Caption}));
+}
+
 } // namespace
 } // namespace tavix

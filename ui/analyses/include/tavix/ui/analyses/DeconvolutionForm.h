@@ -80,6 +80,7 @@ public:
     QLabel* lblReferenceRate = nullptr; // the rate its response is drawn for
     QLabel* lblMisfit = nullptr;        // its misfit and the noise the data show
     QLabel* lblNotes = nullptr;         // what the result cannot be trusted for
+    QLabel* lblRates = nullptr;         // each flow period's corrected and measured rate
     QPushButton* ExportBtn = nullptr;   // 导出响应
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -107,6 +108,7 @@ private:
     std::string Text(const std::string& key, const std::string& fallback) const;
     void ReadWidgets();
     void ShowTables();
+    void ShowSettings();
     void ShowWellColumns();
     void Tell(const TDeconvolutionMessage& message);
     void FocusEmptyInput(int setting, const std::optional<TEmptyCell>& cell);

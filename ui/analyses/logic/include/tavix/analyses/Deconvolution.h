@@ -73,7 +73,10 @@ struct TDeconvolutionResult {
     std::vector<double> dpr;               // its log-derivative, MPa
     std::vector<double> q;                 // measured rate at each point, m3/d
     std::vector<double> Tq;                // corrected rate at each point, m3/d
-    double InitialPressure = 0;            // MPa
+    // Each flow period's rate as measured (the request's, observation wells
+    // included) and as the deconvolution corrected it, m3/d; one per period.
+    std::vector<double> PeriodRates, CorrectedPeriodRates;
+    double InitialPressure = 0; // MPa
     // The rate the response is drawn for (the largest corrected rate, m3/d),
     // the root mean square misfit of the pressures deconvolved and the noise of
     // those pressures as the module estimated it from the data before the fit
@@ -97,27 +100,36 @@ inline constexpr double DeconvolutionMisfitLimit = 2.0;
 struct TDeconvolutionNotes {
     // The misfit is above DeconvolutionMisfitLimit times the noise.
     bool MisfitAboveNoise = false;
-    // One flow period deconvolved with the initial pressure estimated: the
-    // late response rests on that estimate, which one period cannot fix
-    // (Levitan's matching needs two periods, or a known pressure).
-    bool OnePeriodEstimatedPi = false;
+    // The initial pressure estimated while the pressures deconvolved lie in
+    // one flow period (one period ticked, or the whole history of a record
+    // that holds one period's pressures, such as a buildup alone): the late
+    // response rests on that estimate, which one period cannot fix (Levitan's
+    // matching needs two periods, or a known pressure).
+    bool PiUndetermined = false;
     // A rate was held at its measured value (the rate-misfit weight was 0).
     bool RateHeld = false;
 };
-// The notes of a result for the request that gave it: chosenPeriods flow
-// periods deconvolved (0: the whole history), knownPi whether the initial
+// The notes of a result for the request that gave it: periodsDeconvolved the
+// flow periods whose pressures were deconvolved, knownPi whether the initial
 // pressure was given.
-TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int chosenPeriods,
+TDeconvolutionNotes DeconvolutionNotesOf(const TDeconvolutionResult& result, int periodsDeconvolved,
                                          bool knownPi);
 
 // Writes the deconvolved response to a text file in a unit system (the unit
 // files' labels and factors, through the one conversion of values): a first
 // line with the reference rate, a line of column titles and one line per
 // response time: elapsed time, pressure change, its log-derivative and the
-// constant-rate pressure. Titles in the language given. std::runtime_error when
-// the file cannot be written or the result is empty.
+// constant-rate pressure; then, after an empty line, a line of titles and one
+// line per flow period: its number, its rate as measured and as corrected. Titles in the language
+// given. std::runtime_error when the file cannot be written or the result is empty.
 void WriteDeconvolvedResponse(const std::filesystem::path& file, const TDeconvolutionResult& result,
                               const std::string& unitSystem, const std::string& language);
+
+// The corrected rates of a result as the window shows them: a title with the
+// rate unit of the unit system, then "1: corrected (measured)" for each flow
+// period; empty without corrected rates.
+std::string CorrectedRatesText(const TDeconvolutionResult& result, const std::string& unitSystem,
+                               const std::string& language);
 
 // A message of the window: keys of MessageName.ini and a detail (the module's
 // own words), shown after the text when not empty.
@@ -201,13 +213,29 @@ public:
     TJson StartRequest(const TTestDataRecord& pressureHistory);
     // The notes of the result shown, for the request that gave it.
     TDeconvolutionNotes Notes() const;
+    // The flow periods whose pressures a request deconvolves: the periods
+    // chosen, else those of the whole history that hold at least three
+    // pressures (as many as the module asks of a period chosen); a period runs
+    // over (start, end], the first from StartTime.
+    int PeriodsDeconvolved(const TTestDataRecord& pressureHistory) const;
 
     // Takes a finished run's outcome: the result on success; otherwise the
     // result is cleared, so that the plots show nothing stale.
     void TakeResult(bool done, TDeconvolutionResult result);
 
+    // The run shown as the document keeps it ("DeconvolutionJson"): its
+    // result, the choices of the request it answered (the periods chosen and
+    // deconvolved, the known pi) and the fitting settings; empty without one.
+    std::string StateJson() const;
+    // Takes back a state the document kept: true when the text is a whole
+    // state (every array of numbers, the lengths agreeing, at least two
+    // response times); otherwise nothing changes. The rate table stays as
+    // FillTables made it.
+    bool RestoreState(std::string_view text);
+
 private:
     double StartTime_ = 0;
+    std::vector<double> RequestedRates_;
     int RequestedPeriods_ = 0;
     bool RequestedPi_ = false;
 };

@@ -18,6 +18,7 @@
 namespace tavix {
 
 class TDocumentSession;
+class TModel;
 
 struct TReportSetup {
     int ReportKind = 0; // 0 basic, 1 standard, 2 oilfield report
@@ -64,6 +65,11 @@ TReportSetup ReportSetupOf(int reportKind, const std::string& language);
 std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType,
                                      bool injecting = true);
 std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code);
+// The model's name for the medium its held values leave: the dual-porosity
+// interference model with the storativity ratio omega held at 1 is a
+// homogeneous reservoir (the fissures hold all the storage), named so; every
+// other model by its code.
+std::string ReportModelName(const std::string& language, int fluidKind, const TModel* model);
 
 class TReportPresenter {
 public:
@@ -130,7 +136,8 @@ public:
     // it the export goes on and leaves those sections out.
     void ExportReport(bool preview);
     // The captions of the ticked text sections (test purpose, conclusions, data
-    // description, flow regimes) whose text is empty, as last collected.
+    // description, flow regimes) whose text is empty, and of the ticked test-data
+    // tables that hold no points (the export leaves both out), as last collected.
     std::vector<std::string> UnwrittenSections() const;
     // Asked with the text naming them (in the report's language); none: the export
     // goes on.
