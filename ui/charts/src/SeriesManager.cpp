@@ -760,7 +760,8 @@ void TChartSeriesManager::DrawFlowSegments() {
             }
         if (!c || !record || !LogLog_)
             continue;
-        Session_.SetModified(true);
+        // Drawing changes nothing of the document: whoever moved or placed
+        // the segment marks the change (a reopened document stays unchanged).
         const int s = seg.StartDotNum, e = seg.EndDotNum;
         if (bands[0]) {
             bands[0]->SetStartValue(XAtPoint(*LogLog_, s));
@@ -1601,6 +1602,7 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
     }
     SetSegmentRange(band, i, s, e);
     DrawFlowSegments();
+    Session_.SetModified(true);
 }
 
 // ---- Storing ----------------------------------------------------------------------------------
