@@ -110,7 +110,15 @@ TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::
     TCoordinate shown(list.GetItem(list.CurrentIndex).Number, language, &document);
     shown.SetLanguage(language);
     const TResultTexts texts = TResultTexts::Of(language);
-    const std::string clock = " (" + shown.Symbol + ")";
+    // The clock named in words after the plot, its symbol after it: "Semilog
+    // plot, superposition equivalent time (tesup)".
+    std::string clockName = shown.CoordinateTypeName;
+    const bool chinese = language == "chinese";
+    if (!chinese && !clockName.empty() && clockName[0] >= 'A' && clockName[0] <= 'Z')
+        clockName[0] = static_cast<char>(clockName[0] - 'A' + 'a');
+    const std::string clock =
+        (clockName.empty() ? std::string() : (chinese ? "，" : ", ") + clockName) + " (" +
+        shown.Symbol + ")";
     labels.LogLog = texts.LineLabel + ": " + shown.YYCSDSTTitles.Title + clock;
     const std::map<std::string, std::string> titles = {{"BDST", shown.BDSTTitles.Title},
                                                        {"XXT", shown.XXTTitles.Title},

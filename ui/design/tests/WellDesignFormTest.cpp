@@ -539,8 +539,9 @@ TEST(ResultTableWindow, ValuesStayInSightBesideLongNames) {
 }
 
 // The analysis table names each straight line by its plot's title and the
-// clock, in the language (the titles were read without it and came out empty:
-// "Straight line:  (Δte)").
+// clock in words with its symbol, in the language (the titles were read
+// without it and came out empty: "Straight line:  (Δte)"; the symbol alone,
+// "Semilog plot (tesup)", named no method a user knows).
 TEST(ResultTableWindow, StraightLinesNamedByTheirPlotAndClock) {
     TDesignFixture f;
     TDataManager* document = f.Session.DataManager();
@@ -555,9 +556,11 @@ TEST(ResultTableWindow, StraightLinesNamedByTheirPlotAndClock) {
     const struct {
         const char* Language;
         std::string LogLog, Semilog, Linear;
-    } cases[] = {
-        {"english", "Log-log plot (tesup)", "Semilog plot (tesup)", "Linear-flow plot (tesup)"},
-        {"chinese", "双对数图 (tesup)", "半对数图 (tesup)", "线性流图 (tesup)"}};
+    } cases[] = {{"english", "Log-log plot, superposition equivalent time (tesup)",
+                  "Semilog plot, superposition equivalent time (tesup)",
+                  "Linear-flow plot, superposition equivalent time (tesup)"},
+                 {"chinese", "双对数图，叠加当量时间坐标 (tesup)",
+                  "半对数图，叠加当量时间坐标 (tesup)", "线性流图，叠加当量时间坐标 (tesup)"}};
     for (const auto& c : cases) {
         const TAnalysisTreeLabels labels = StraightLineLabels(*document, c.Language);
         const auto endsWith = [](const std::string& text, const std::string& end) {
