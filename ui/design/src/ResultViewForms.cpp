@@ -65,7 +65,12 @@ QTreeWidget* MakeTree(QGroupBox* box) {
     tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     tree->viewport()->installEventFilter(new TNameColumnFitter(tree));
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
+    // A selected row in the selection's colours, its text white on dark blue:
+    // with the item style alone the selection's text colour was drawn on the
+    // style's light background and the row read as empty.
+    tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"
+                                       "QTreeWidget::item:selected { background: #2f5f9f;"
+                                       " color: #ffffff; }"));
     (new QVBoxLayout(box))->addWidget(tree);
     return tree;
 }
