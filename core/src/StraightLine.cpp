@@ -382,6 +382,37 @@ double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last,
     return std::isfinite(departure) ? departure : infinite;
 }
 
+double FlowRegimeDeparture(const TaryDouble& x, const TaryDouble& logDerivative, int first,
+                           int last, double slope) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    if (first < 1 || last - first < 2 || static_cast<size_t>(last) >= logDerivative.size() ||
+        static_cast<size_t>(last) >= x.size() || !std::isfinite(slope) || slope == 0) {
+        return infinite;
+    }
+    // The least-squares slope of lg |derivative| against lg x over the points.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const int n = last - first + 1;
+    for (int i = first; i <= last; ++i) {
+        const double t = x[static_cast<size_t>(i)];
+        const double d = std::fabs(logDerivative[static_cast<size_t>(i)]);
+        if (!(t > 0) || !(d > 0) || !std::isfinite(t) || !std::isfinite(d)) {
+            return infinite;
+        }
+        const double u = std::log10(t), v = std::log10(d);
+        sx += u;
+        sy += v;
+        sxx += u * u;
+        sxy += u * v;
+    }
+    const double spread = sxx - sx * sx / n;
+    if (!(spread > 0)) {
+        return infinite;
+    }
+    const double found = (sxy - sx * sy / n) / spread;
+    const double departure = std::fabs(found - slope) / std::fabs(slope);
+    return std::isfinite(departure) ? departure : infinite;
+}
+
 TDerivativeTrough DerivativeTrough(const TaryDouble& x, const TaryDouble& logDerivative, int first,
                                    int last) {
     TDerivativeTrough trough;

@@ -652,6 +652,36 @@ TEST(StraightLine, RadialFlowDeparture) {
     EXPECT_TRUE(std::isinf(RadialFlowDeparture(flat, 1, 20, 0)));
 }
 
+// A flow regime's segment: the derivative on the regime's power law does not
+// depart, nor with alternating gauge noise; one bending to slope 0.35 departs
+// from linear flow by 30 %, bilinear flow's slope from linear flow's by 50 %;
+// a time of 0, a range off the arrays or too few points give infinity.
+TEST(StraightLine, FlowRegimeDeparture) {
+    TaryDouble x{0}, half{0}, noisy{0}, bent{0}, quarter{0}, spherical{0};
+    for (int i = 0; i < 24; ++i) {
+        const double t = std::pow(10.0, -1 + 2.0 * i / 23.0); // 0.1 to 10 h
+        x.push_back(t);
+        half.push_back(0.3 * std::sqrt(t));
+        noisy.push_back(0.3 * std::sqrt(t) * (i % 2 == 0 ? 1.04 : 0.96));
+        bent.push_back(0.3 * std::pow(t, 0.35));
+        quarter.push_back(0.3 * std::pow(t, 0.25));
+        spherical.push_back(0.3 / std::sqrt(t));
+    }
+    EXPECT_NEAR(FlowRegimeDeparture(x, half, 1, 24, 0.5), 0, 1e-12);
+    EXPECT_NEAR(FlowRegimeDeparture(x, quarter, 1, 24, 0.25), 0, 1e-12);
+    EXPECT_NEAR(FlowRegimeDeparture(x, spherical, 1, 24, -0.5), 0, 1e-12);
+    EXPECT_LE(FlowRegimeDeparture(x, noisy, 1, 24, 0.5), 0.05);
+    EXPECT_NEAR(FlowRegimeDeparture(x, bent, 1, 24, 0.5), 0.3, 1e-12);
+    EXPECT_GT(FlowRegimeDeparture(x, bent, 1, 24, 0.5), FlowRegimeTolerance);
+    EXPECT_NEAR(FlowRegimeDeparture(x, quarter, 1, 24, 0.5), 0.5, 1e-12);
+    EXPECT_NEAR(FlowRegimeDeparture(x, half, 1, 24, -0.5), 2, 1e-12);
+    TaryDouble zero = x;
+    zero[3] = 0;
+    EXPECT_TRUE(std::isinf(FlowRegimeDeparture(zero, half, 1, 24, 0.5)));
+    EXPECT_TRUE(std::isinf(FlowRegimeDeparture(x, half, 1, 25, 0.5)));
+    EXPECT_TRUE(std::isinf(FlowRegimeDeparture(x, half, 3, 4, 0.5)));
+}
+
 // The transition of a dual-porosity reservoir with pseudo-steady interporosity
 // flow read off the trough of the derivative: omega from the trough's depth
 // under the radial-flow level, lambda from its time, against the trough of the

@@ -600,6 +600,9 @@ void TDocumentSession::WriteDocument(TDataManager& document, TAbstractTavixFile&
     if (CurrentState.CurrentPeriodId >= 0 && !CurrentState.CurrenModelId.empty() && CurrentModel) {
         SaveModelParamResults(file, CurrentModel.get());
         SaveFlowSegments(CurrentModel->FlowSegments, file);
+        // The segment last worked on, whose plot the straight-line window
+        // shows again when the document is reopened.
+        CurrentState.CurrentSegmId = CurrentModel->FlowSegments.CurrentIndex;
     }
     CurrentState.CurrentCoorId = document.Coordinates.CurrentIndex;
     SaveCurrentState(file, CurrentState);

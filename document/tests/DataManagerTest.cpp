@@ -102,6 +102,8 @@ void Populate(TDocumentSession& s, std::vector<std::string>& tables) {
     s.CurrentModel = CreateMatchedTestModel({.Document = s.DataManager()});
     s.CurrentModel->Params[2].Value = 3.2e-7; // survives only in the full stored form
     s.CurrentModel->Params[2].Selected = true;
+    // The segment worked on last, which the state keeps.
+    s.CurrentModel->FlowSegments.CurrentIndex = 1;
 
     TCurrentState& c = s.CurrentState;
     c.CurrenModelId = TestModelCode;

@@ -352,11 +352,19 @@ void TModel::CalculateLineResults(const TWellDataRecord& well) {
                 shown.push_back(results->GetItem(j).Selected);
     }
     LineProblems.clear();
+    LineEstimates.clear();
     try {
         CalculateResults(well);
     } catch (const std::exception& error) {
         // The results stay as far as the estimate got; the window says why.
         ReportLineProblem(kAnalysisStoppedKey, error.what());
+    }
+    // What the estimate made of the fit values is kept for the matching
+    // window's start column before they are put back.
+    for (int i = 0; i < Params.Count() && static_cast<std::size_t>(i) < params.size(); ++i) {
+        const TParam& p = Params.GetItem(i);
+        if (std::isfinite(p.Value) && p.Value != params[static_cast<std::size_t>(i)].Value)
+            LineEstimates.emplace_back(p.Code, p.Value);
     }
     restore(Params, params);
     restore(DimensionlessParams, dimensionless);

@@ -1329,8 +1329,10 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     return out;
 }
 
-bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
-                                const TDiagnosticStart& lines) {
+namespace {
+
+// A proposal of no values (none made yet) takes the params' own.
+void FillProposalFrom(TStartProposal& proposal, const TParamItems& params) {
     const auto n = static_cast<std::size_t>(params.Count());
     if (proposal.Values.size() != n || proposal.Proposed.size() != n) {
         proposal.Values.assign(n, 0.0);
@@ -1339,6 +1341,33 @@ bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& par
             proposal.Values[i] = params[static_cast<int>(i)].Value;
         }
     }
+}
+
+} // namespace
+
+bool ProposeFromLineEstimates(TStartProposal& proposal, const TParamItems& params,
+                              const std::vector<std::pair<std::string, double>>& estimates) {
+    FillProposalFrom(proposal, params);
+    bool any = false;
+    for (const auto& [code, value] : estimates) {
+        const int i = params.IndexOfCode(code);
+        if (i < 0 || !std::isfinite(value)) {
+            continue;
+        }
+        proposal.Values[static_cast<std::size_t>(i)] = value;
+        proposal.Proposed[static_cast<std::size_t>(i)] = true;
+        proposal.Notes.push_back(code + " " + Text(value) + " from the straight lines' results");
+        any = true;
+    }
+    if (any) {
+        proposal.Valid = true;
+    }
+    return any;
+}
+
+bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
+                                const TDiagnosticStart& lines) {
+    FillProposalFrom(proposal, params);
     bool any = false;
     const auto put = [&](const char* code, double value, const char* note) {
         const int i = params.IndexOfCode(code);

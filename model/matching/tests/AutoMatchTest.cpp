@@ -868,4 +868,23 @@ TEST(DiagnosticLineStart, ProposedByCodeOverTheRecordsEstimate) {
     EXPECT_EQ(record.Values, (std::vector<double>{0.05, 2.5, 0.03, 100}));
 }
 
+// The straight lines' estimates go over a proposal by code in the same way; a
+// code the fit list lacks or a value that is not finite is passed over.
+TEST(LineEstimateStart, ProposedByCodeOverTheRecordsEstimate) {
+    TParamItems params;
+    for (const char* code : {"17.3", "17.2", "11.1"}) {
+        params.Add(code).Value = 7;
+    }
+    TStartProposal proposal;
+    EXPECT_FALSE(ProposeFromLineEstimates(proposal, params, {{"19.2", 0.05}}));
+    EXPECT_FALSE(proposal.Valid);
+    ASSERT_TRUE(ProposeFromLineEstimates(
+        proposal, params, {{"11.1", 142.2}, {"17.2", std::nan("")}, {"19.2", 0.05}}));
+    EXPECT_TRUE(proposal.Valid);
+    EXPECT_EQ(proposal.Values, (std::vector<double>{7, 7, 142.2}));
+    EXPECT_EQ(proposal.Proposed, (std::vector<bool>{false, false, true}));
+    ASSERT_EQ(proposal.Notes.size(), 1u);
+    EXPECT_EQ(proposal.Notes[0].rfind("11.1 ", 0), 0u);
+}
+
 } // namespace

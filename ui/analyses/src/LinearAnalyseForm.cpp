@@ -100,13 +100,17 @@ void TLinearAnalyseFrm::showEvent(QShowEvent* event) {
         return;
     Shown_ = true;
     // The plot of the current flow segment beside the window, in the main
-    // window's popup chart.
-    const TModel* model = Borrowed_.Charts().Session().CurrentModel.get();
+    // window's popup chart. Showing it redraws the segments, which changes
+    // nothing of the user's.
+    TDocumentSession& session = Borrowed_.Charts().Session();
+    const bool modified = session.IsModified();
+    const TModel* model = session.CurrentModel.get();
     const int current = model ? model->FlowSegments.CurrentIndex : -1;
     if (Main_ && current >= 0 && current < model->FlowSegments.Count())
         Main_->ShowPlotByName(model->FlowSegments.GetItem(current).ChartName);
     // Again once the windows it replaced have gone with their curves.
     DrawModelCurves();
+    session.SetModified(modified);
 }
 
 void TLinearAnalyseFrm::closeEvent(QCloseEvent* event) {

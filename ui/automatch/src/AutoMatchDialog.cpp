@@ -209,6 +209,12 @@ void AttachPythonRoad(TAutoMatchFrm* frm, TdmMain& dmMain, TDocumentSession& ses
 // fit, following the objective and the bounds the window shows.
 void ProposeRecordStart(TAutoMatchFrm* frm, IMainWindow* main, TModel& model) {
     TStartProposal start = frm->EstimateStart();
+    // The fit values the straight lines' results gave (a fault's distance, k
+    // and S of a semi-log line ...) over the record's own estimates.
+    if (ProposeFromLineEstimates(start, model.Params, model.LineEstimates)) {
+        frm->ProposeStart(start);
+        frm->SetStartNote("message7243");
+    }
     // The diagnostic lines the user drew on the log-log plot (the unit slope
     // of storage, the level of radial flow) give C, k and S over the record's
     // own estimates.

@@ -42,6 +42,21 @@ bool IsRadialFlowKind(const TFlowSegment& segment) {
             segment.SegmentId == "18");
 }
 
+// The log-log derivative's slope of a flow regime's segment: linear flow 1/2
+// (the linear-flow plots), bilinear 1/4, spherical -1/2 and, in a flowing
+// period, pseudo-steady flow's unit slope; none for the other kinds.
+std::optional<double> FlowRegimeSlope(const TFlowSegment& segment, int periodType) {
+    if (segment.ChartName == "XXLT")
+        return 0.5;
+    if (segment.ChartName == "SXXLT")
+        return 0.25;
+    if (segment.ChartName == "QMLT")
+        return -0.5;
+    if (segment.SegmentId == "7" && (periodType == 1 || periodType == 3))
+        return 1.0;
+    return std::nullopt;
+}
+
 // Colours as the program stores them (TColor: blue in the high byte).
 QColor FromTColor(unsigned value) {
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
@@ -768,7 +783,8 @@ void TChartSeriesManager::DrawFlowSegments() {
             }
         if (!c || !record || !LogLog_)
             continue;
-        Session_.SetModified(true);
+        // Drawing changes nothing of the document: whoever moved or placed
+        // the segment marks the change (a reopened document stays unchanged).
         const int s = seg.StartDotNum, e = seg.EndDotNum;
         if (bands[0]) {
             bands[0]->SetStartValue(XAtPoint(*LogLog_, s));
@@ -852,7 +868,7 @@ void TChartSeriesManager::DrawFlowSegments() {
             // temporaries of one long sum here.
             if (const std::optional<double> departure = RadialFlowDepartureOf(i)) {
                 block += '\n';
-                block += Message("message5306");
+                block += Message(IsRadialFlowKind(seg) ? "message5306" : "message7242");
                 block += ' ';
                 block += FormatNumber(2, 100 * *departure);
                 block += " %";
@@ -1135,18 +1151,29 @@ double TChartSeriesManager::RadialLevel(const TFlowSegment& segment, const TData
 void TChartSeriesManager::CheckRadialFlow(int /*index*/, TFlowSegment& segment, const TData& record,
                                           int start, int end, double slope) {
     segment.RadialDeparture.reset();
-    if (!IsRadialFlowKind(segment))
+    const std::optional<double> regime =
+        FlowRegimeSlope(segment, Session_.CurrentState.CurrentPeriodType);
+    if (!IsRadialFlowKind(segment) && !regime)
         return;
-    // The log-log derivative on the same clock holds a level in radial flow.
-    const double departure = RadialFlowDeparture(record.DPDT_DT, start + 1, end + 1, slope);
-    if (departure <= RadialFlowTolerance)
+    // The log-log derivative on the same clock holds a level in radial flow,
+    // and follows the regime's power law in linear, bilinear, spherical and
+    // pseudo-steady flow.
+    const double departure =
+        regime ? FlowRegimeDeparture(record.COORDDT, record.DPDT_DT, start + 1, end + 1, *regime)
+               : RadialFlowDeparture(record.DPDT_DT, start + 1, end + 1, slope);
+    if (departure <= (regime ? FlowRegimeTolerance : RadialFlowTolerance))
         return;
     segment.RadialDeparture = departure;
     // Said when the user places the segment, before its results are shown; a
     // refit keeps the note on the plot only.
-    if (!Revalidating_)
-        Say(Message("message5304") + " " + FormatNumber(2, 100 * departure) +
-            Message("message5305"));
+    if (Revalidating_)
+        return;
+    // Piece by piece (GCC 12's false overflow warning on one long sum).
+    std::string text = Message(regime ? "message7240" : "message5304");
+    text += ' ';
+    text += FormatNumber(2, 100 * departure);
+    text += Message(regime ? "message7241" : "message5305");
+    Say(text);
 }
 
 TDiagnosticStart TChartSeriesManager::DiagnosticLineStart() const {
@@ -1227,10 +1254,11 @@ void TChartSeriesManager::SaveSegmentResults() {
             for (const auto& p : *seg.ResultParams)
                 if (p->Selected)
                     SaveLineResult(file, *p, id);
-            if (IsRadialFlowKind(seg)) {
+            if (IsRadialFlowKind(seg) ||
+                FlowRegimeSlope(seg, Session_.CurrentState.CurrentPeriodType))
                 departures[id] = RadialFlowDepartureOf(i);
+            if (IsRadialFlowKind(seg))
                 SaveHornerPicture(seg);
-            }
             if (own)
                 SaveChartPicture(*own, id, 1, 0);
         }
@@ -1609,6 +1637,7 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
     }
     SetSegmentRange(band, i, s, e);
     DrawFlowSegments();
+    Session_.SetModified(true);
 }
 
 // ---- Storing ----------------------------------------------------------------------------------

@@ -65,7 +65,12 @@ QTreeWidget* MakeTree(QGroupBox* box) {
     tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     tree->viewport()->installEventFilter(new TNameColumnFitter(tree));
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
+    // A selected row in the selection's colours, its text white on dark blue:
+    // with the item style alone the selection's text colour was drawn on the
+    // style's light background and the row read as empty.
+    tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"
+                                       "QTreeWidget::item:selected { background: #2f5f9f;"
+                                       " color: #ffffff; }"));
     (new QVBoxLayout(box))->addWidget(tree);
     return tree;
 }
@@ -110,7 +115,15 @@ TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::
     TCoordinate shown(list.GetItem(list.CurrentIndex).Number, language, &document);
     shown.SetLanguage(language);
     const TResultTexts texts = TResultTexts::Of(language);
-    const std::string clock = " (" + shown.Symbol + ")";
+    // The clock named in words after the plot, its symbol after it: "Semilog
+    // plot, superposition equivalent time (tesup)".
+    std::string clockName = shown.CoordinateTypeName;
+    const bool chinese = language == "chinese";
+    if (!chinese && !clockName.empty() && clockName[0] >= 'A' && clockName[0] <= 'Z')
+        clockName[0] = static_cast<char>(clockName[0] - 'A' + 'a');
+    const std::string clock =
+        (clockName.empty() ? std::string() : (chinese ? "，" : ", ") + clockName) + " (" +
+        shown.Symbol + ")";
     labels.LogLog = texts.LineLabel + ": " + shown.YYCSDSTTitles.Title + clock;
     const std::map<std::string, std::string> titles = {{"BDST", shown.BDSTTitles.Title},
                                                        {"XXT", shown.XXTTitles.Title},

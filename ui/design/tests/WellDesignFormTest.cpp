@@ -36,6 +36,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -538,9 +539,50 @@ TEST(ResultTableWindow, ValuesStayInSightBesideLongNames) {
     }
 }
 
+// A selected row stays readable: its text stands out from the selection's
+// background, for a plain row and for a segment's header row (the text was
+// drawn in the selection's text colour on the item style's white and
+// vanished).
+TEST(ResultTableWindow, ASelectedRowIsReadable) {
+    TDesignFixture f;
+    TResultOtherViewFrm analysis(&f.Session);
+    analysis.resize(320, 300);
+    analysis.show();
+    QTreeWidget* tree = analysis.lstTree;
+    FillResultTree(tree, {{"Fracture radial flow:", "", "", true},
+                          {"Permeability(K)", "0.200061", "um2", false}});
+    QApplication::processEvents();
+    const auto lightness = [](QRgb c) { return QColor(c).lightness(); };
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        tree->setCurrentItem(item);
+        item->setSelected(true);
+        QApplication::processEvents();
+        const QRect area = tree->visualItemRect(item).adjusted(2, 2, -2, -2);
+        const QImage image = tree->viewport()->grab(area).toImage();
+        // The background is the row's most common colour; the text the pixels
+        // farthest from it in lightness.
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        ASSERT_FALSE(counts.empty());
+        const QRgb background =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        int contrast = 0;
+        for (const auto& [colour, n] : counts)
+            contrast = std::max(contrast, std::abs(lightness(colour) - lightness(background)));
+        EXPECT_GE(contrast, 100) << "background " << QColor(background).name().toStdString();
+    }
+}
+
 // The analysis table names each straight line by its plot's title and the
-// clock, in the language (the titles were read without it and came out empty:
-// "Straight line:  (Δte)").
+// clock in words with its symbol, in the language (the titles were read
+// without it and came out empty: "Straight line:  (Δte)"; the symbol alone,
+// "Semilog plot (tesup)", named no method a user knows).
 TEST(ResultTableWindow, StraightLinesNamedByTheirPlotAndClock) {
     TDesignFixture f;
     TDataManager* document = f.Session.DataManager();
@@ -555,9 +597,11 @@ TEST(ResultTableWindow, StraightLinesNamedByTheirPlotAndClock) {
     const struct {
         const char* Language;
         std::string LogLog, Semilog, Linear;
-    } cases[] = {
-        {"english", "Log-log plot (tesup)", "Semilog plot (tesup)", "Linear-flow plot (tesup)"},
-        {"chinese", "双对数图 (tesup)", "半对数图 (tesup)", "线性流图 (tesup)"}};
+    } cases[] = {{"english", "Log-log plot, superposition equivalent time (tesup)",
+                  "Semilog plot, superposition equivalent time (tesup)",
+                  "Linear-flow plot, superposition equivalent time (tesup)"},
+                 {"chinese", "双对数图，叠加当量时间坐标 (tesup)",
+                  "半对数图，叠加当量时间坐标 (tesup)", "线性流图，叠加当量时间坐标 (tesup)"}};
     for (const auto& c : cases) {
         const TAnalysisTreeLabels labels = StraightLineLabels(*document, c.Language);
         const auto endsWith = [](const std::string& text, const std::string& end) {

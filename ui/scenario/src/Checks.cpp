@@ -24,6 +24,7 @@
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
+#include "tavix/ui/main/PopupChartForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1210,6 +1211,88 @@ QString SegmentState(const TCheckContext& c) {
                         .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
 }
 
+// The flow segment "segment" is drawn where the user reads it: its own plot
+// (the Horner plot, the linear-flow plot ...) shown, with the segment's line
+// among its fitted lines and its result note visible.
+QString SegmentPlotShown(const TCheckContext& c) {
+    TModel* model = c.Run.Session()->CurrentModel.get();
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    if (!model || !plots) {
+        return c.Cannot(QStringLiteral("no model or no plots are open"));
+    }
+    const std::string id = c.Check["segment"].get<std::string>();
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& segment = model->FlowSegments.GetItem(i);
+        if (segment.SegmentId != id) {
+            continue;
+        }
+        const QString name = QString::fromStdString(segment.ChartName);
+        TBaseChart* own = plots->Charts().GetChartByPlotName(segment.ChartName);
+        if (!own) {
+            return QStringLiteral("the flow segment %1 has no plot %2")
+                .arg(QString::fromStdString(id), name);
+        }
+        // With the straight-line window open the segment's plot is the one
+        // in the popup beside it; otherwise it is among the analysis plots.
+        const TPopupChartFrm* popup = c.Run.Window().PopupChartForm();
+        const bool besideWindow = popup && popup->isVisible() && popup->Chart() == own;
+        const bool linearWindow =
+            c.Run.Window().AnalysisWindowOfClass("TLinearAnalyseFrm") != nullptr;
+        if (linearWindow ? !besideWindow : !own->isVisible()) {
+            return QStringLiteral("the plot %1 of the flow segment %2 is not shown (%3)")
+                .arg(name, QString::fromStdString(id),
+                     popup && popup->isVisible() && popup->Chart()
+                         ? QStringLiteral("the popup shows %1")
+                               .arg(QString::fromLatin1(popup->Chart()->ChartClassName()))
+                         : QStringLiteral("no plot beside the window"));
+        }
+        // A drawn line is the segment's when, at the segment's middle point,
+        // it passes where the segment's fitted line does (within 4 pixels):
+        // the lines of other segments on the same plot stand apart.
+        const TChartSeriesManager& charts = plots->Charts();
+        const double x = charts.XAtPoint(*own, (segment.StartDotNum + segment.EndDotNum) / 2);
+        const double px = own->xAxis->coordToPixel(x);
+        std::vector<double> drawn; // the drawn lines' heights at x, in pixels
+        if (const auto* semilog = dynamic_cast<const TBDSTChart*>(own)) {
+            // The semi-log plot keeps its lines as graphs of its own, each
+            // straight in lg x: its height at x from its first and last points.
+            for (const QCPGraph* line : semilog->LineSeries()) {
+                const auto& data = *line->data();
+                if (data.size() < 2 || !(data.at(0)->key > 0) || !(x > 0)) {
+                    continue;
+                }
+                const QCPGraphData first = *data.at(0), last = *data.at(data.size() - 1);
+                const double b =
+                    (last.value - first.value) / (std::log10(last.key) - std::log10(first.key));
+                const double y = first.value + b * (std::log10(x) - std::log10(first.key));
+                drawn.push_back(own->yAxis->coordToPixel(y));
+            }
+        }
+        for (int k = 0; k < own->FittedLines.Count(); ++k) {
+            const TChartLineTool::TLine l = own->FittedLines.Line(k);
+            const double x0 = own->xAxis->coordToPixel(l.X0), x1 = own->xAxis->coordToPixel(l.X1);
+            const double y0 = own->yAxis->coordToPixel(l.Y0), y1 = own->yAxis->coordToPixel(l.Y1);
+            if (x0 != x1 && std::min(x0, x1) <= px && px <= std::max(x0, x1)) {
+                drawn.push_back(y0 + (y1 - y0) * (px - x0) / (x1 - x0));
+            }
+        }
+        const bool found = std::any_of(drawn.begin(), drawn.end(), [&](double py) {
+            return charts.SegmentLineAt(*own, QPointF(px, py)) == i;
+        });
+        if (!segment.Calced || !found) {
+            return QStringLiteral("the plot %1 shows no line of the flow segment %2 (%3 lines)")
+                .arg(name, QString::fromStdString(id))
+                .arg(drawn.size());
+        }
+        if (!own->ResultAnnotation || !own->ResultAnnotation->visible()) {
+            return QStringLiteral("the plot %1 shows no result note").arg(name);
+        }
+        return {};
+    }
+    return c.Cannot(QStringLiteral("the model %1 has no flow segment %2")
+                        .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(id)));
+}
+
 QString ModelResult(const TCheckContext& c) {
     TModel* model = c.Run.Session()->CurrentModel.get();
     if (!model) {
@@ -2249,6 +2332,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"result", {"code", "value", "rel|abs"}, {"segment", "line"}, true, ModelResult},
         {"unread", {"code"}, {"segment", "line", "remark"}, true, UnreadResult},
         {"segment", {"segment", "calculated"}, {}, true, SegmentState},
+        {"segment-plot", {"segment"}, {}, true, SegmentPlotShown},
         {"coordinate", {"number"}, {}, true, CoordinateShown},
         {"semilog-model", {"within"}, {"except"}, false, SemilogModelOnPoints},
         {"analysis-shown", {"value"}, {}, false, AnalysisShown},

@@ -238,6 +238,20 @@ double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last,
 // A segment is in radial flow when that departure is within 10 %.
 inline constexpr double RadialFlowTolerance = 0.10;
 
+// How far the log-log derivative X d(dp)/dX over the points first..last (from
+// index 1; x the log-log plot's time) is from the slope of a flow regime (1/2
+// linear, 1/4 bilinear, -1/2 spherical, 1 pseudo-steady flow): the
+// least-squares slope of lg |derivative| against lg x, its difference from the
+// regime's slope relative to that slope. Infinity for fewer than three points,
+// a range off the arrays, a time or derivative not positive, or a slope of 0.
+double FlowRegimeDeparture(const TaryDouble& x, const TaryDouble& logDerivative, int first,
+                           int last, double slope);
+// A segment is taken to be in its flow regime when that departure is within
+// 20 %: a fracture's linear flow whose derivative rises at 0.45 still gives the
+// half-length within a few per cent, one at 0.37 (past the linear flow) 40 %
+// too long.
+inline constexpr double FlowRegimeTolerance = 0.20;
+
 // ---- Start values from the diagnostic lines of the log-log plot ----------------------
 
 // Two points of a line drawn on the dimensional log-log plot (h, MPa).

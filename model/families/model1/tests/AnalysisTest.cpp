@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -220,4 +221,10 @@ TEST(Model1Analysis, LineResultsLeaveTheFitValuesAndTheSegmentsResults) {
     for (std::string_view code : {"17.3", "17.2", "17.15"})
         EXPECT_TRUE(fault->FlowSegments[1].ResultParams->FindByCode(code)->Selected) << code;
     EXPECT_TRUE(fault->FlowSegments[2].ResultParams->FindByCode("17.15")->Selected);
+    // The estimate's fit values are kept for the match to start from: the
+    // fault's distance among them.
+    const auto distance = std::find_if(fault->LineEstimates.begin(), fault->LineEstimates.end(),
+                                       [](const auto& e) { return e.first == "11.1"; });
+    ASSERT_NE(distance, fault->LineEstimates.end());
+    EXPECT_NEAR(distance->second, 142.2, 1e-9);
 }

@@ -129,9 +129,11 @@ public:
     double ClockOffset = 0;
     // How far the log-log derivative departs from radial flow over the line's
     // points (RadialFlowDeparture), set by the chart layer for a semi-log
-    // radial line whose derivative departs beyond RadialFlowTolerance; nothing
-    // for a line in radial flow or of another kind. The analyses of two lines
-    // do not read results off a line outside radial flow.
+    // radial line whose derivative departs beyond RadialFlowTolerance, and for
+    // a linear, bilinear, spherical or pseudo-steady line the departure from
+    // its regime's slope (FlowRegimeDeparture); nothing for a line in its
+    // regime or of another kind. The analyses of two lines do not read results
+    // off a line outside radial flow.
     std::optional<double> RadialDeparture;
     // Message keys the segment's notes add to its results: why a result the line
     // stands for was not read (a transition whose omega the points cannot tell,

@@ -36,6 +36,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -127,6 +128,12 @@ public:
         std::string Detail;
     };
     std::vector<TLineProblem> LineProblems;
+    // The fit values the straight lines' estimate gave (EstimateFromAnalysis
+    // under CalculateLineResults), by parameter code, internal units: those it
+    // changed, finite. CalculateLineResults empties and fills it and restores
+    // the fit values themselves; the matching window proposes these as its
+    // start values.
+    std::vector<std::pair<std::string, double>> LineEstimates;
     TaryDouble CurveFamily; // type-curve family values, from index 1
     int CurveFamilyCount = 0;
     TaryDouble TimeGrid; // dimensionless times of the type curves, from index 1

@@ -83,6 +83,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -151,6 +152,13 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
 // params' own for the others. Returns whether a line gave anything.
 bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
                                 const TDiagnosticStart& lines);
+
+// The fit values the straight lines' analysis estimated (TModel::LineEstimates:
+// code and value, internal units) put over a proposal for the fit list params
+// in the same way, each with a note; estimates of codes the list does not hold
+// are passed over. Returns whether any was proposed.
+bool ProposeFromLineEstimates(TStartProposal& proposal, const TParamItems& params,
+                              const std::vector<std::pair<std::string, double>>& estimates);
 
 // The readings of a record before its first flowing period
 // (TFitInputs::RestingP), when that period is the one analysed (none

@@ -267,9 +267,11 @@ public:
     // replaces it).
     std::function<void(const std::string& text)> ShowRefusal;
     // How far the log-log derivative of a placed semi-log radial segment departs
-    // from the line's radial-flow level (RadialFlowDeparture), where it is beyond
-    // RadialFlowTolerance: the user was warned when placing it, and its note on
-    // the plot says so. nullopt for a segment in radial flow.
+    // from the line's radial-flow level (RadialFlowDeparture), or that of a
+    // linear, bilinear, spherical or pseudo-steady segment from its regime's
+    // slope (FlowRegimeDeparture), where it is beyond RadialFlowTolerance: the
+    // user was warned when placing it, and its note on the plot says so.
+    // nullopt for a segment in its regime.
     std::optional<double> RadialFlowDepartureOf(int segment) const;
     // Start values of C, k and S read off the diagnostic lines drawn on the
     // log-log plot (its slope lines: the unit slope of storage, the level of
