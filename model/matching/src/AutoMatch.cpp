@@ -44,6 +44,7 @@ TParameterDomain DomainOf(const TFitParam& p) {
     case TStartKind::Skin:
         return TParameterDomain::Real;
     case TStartKind::StorativityRatio:
+    case TStartKind::LayerFraction:
         return TParameterDomain::UnitInterval;
     case TStartKind::Other:
         return std::min(p.MinValue, p.MaxValue) >= 0 ? TParameterDomain::Positive

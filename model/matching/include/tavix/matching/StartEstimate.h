@@ -221,6 +221,7 @@ struct TRecordEstimates {
     double S = 0;
     double InvestigationRadius = std::numeric_limits<double>::quiet_NaN();
     double WellRadius = std::numeric_limits<double>::quiet_NaN();
+    double Thickness = std::numeric_limits<double>::quiet_NaN(); // the layer's h (m)
 };
 TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLevels& levels,
                                 const TWellDataRecord& well);
@@ -237,6 +238,16 @@ enum class TStartKind {
     Interporosity,
     Distance,
     DimensionlessDistance, // an observation well's rD
+    // An anisotropic layer's vertical permeability: a factor of 1000 below the
+    // horizontal one the record reads to 10 above it.
+    VerticalPermeability,
+    // A horizontal well's length (m): from the layer's thickness up.
+    WellLength,
+    // A place inside the layer: a fraction of its thickness (the well's
+    // elevation, the penetration ratio) or a depth below its top (m), searched
+    // on a linear scale well inside the layer.
+    LayerFraction,
+    LayerDepth,
     Other
 };
 TStartKind StartKindOf(const TFitParam& p);
