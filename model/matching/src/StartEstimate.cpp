@@ -1168,7 +1168,8 @@ void SweepDoublePorosityGrid(const TSweepPlan& plan, const TRecordPoints& points
 void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector<TFitParam>& params,
                        const TRecordPoints& points, const TDerivativeLevels& levels,
                        const TRecordEstimates& record, TSweepPlan& plan, TObjectiveForm form,
-                       double derivativeWeight, TStartProposal& out) {
+                       double derivativeWeight, const std::function<bool()>& stopped,
+                       TStartProposal& out) {
     const TFitInputs thinned = ThinnedForSweeps(in);
     // The sweeps only rank their candidates: the model may be quick about it.
     struct TRanking {
@@ -1184,6 +1185,9 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
     // ones are the fit's further starts.
     std::vector<std::pair<double, std::vector<double>>> met;
     const TStartMisfit misfit = [&](const std::vector<double>& trial) {
+        if (stopped && stopped()) {
+            return std::numeric_limits<double>::infinity(); // stopped: nothing more evaluated
+        }
         const TResidualVector r = objective.Evaluate(trial);
         const double f = r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
         if (std::isfinite(f)) {
@@ -1261,7 +1265,7 @@ void StartAtTheHistorysLevel(IFitModel& model, const TFitInputs& in,
 
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                                   const std::vector<int>& indexes, TObjectiveForm form,
-                                  double derivativeWeight) {
+                                  double derivativeWeight, const std::function<bool()>& stopped) {
     TStartProposal out;
     const int count = model.ParamCount();
     std::vector<TFitParam> params;
@@ -1329,7 +1333,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
     if (!plan.Indexes.empty()) {
         SweepIntoProposal(model, in, params, points, levels, record, plan, form, derivativeWeight,
-                          out);
+                          stopped, out);
     }
     if (form == TObjectiveForm::Pressure && !points.InitialPressureAtRest) {
         StartAtTheHistorysLevel(model, in, params, indexes, out);

@@ -137,11 +137,14 @@ struct TStartProposal {
 // five points or without a flowing rate change.
 // The sweeps rank their points by `form` (the objective the fit will use, with
 // its derivative weight for the pressure form) and run inside each value's
-// MinValue..MaxValue as the model holds them when called.
+// MinValue..MaxValue as the model holds them when called. Once `stopped` says
+// true (a stop asked of the fit) the sweeps evaluate nothing more and end
+// where they are, so that a stop during the estimate is answered at once.
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
                                   const std::vector<int>& indexes,
                                   TObjectiveForm form = TObjectiveForm::Pressure,
-                                  double derivativeWeight = 0);
+                                  double derivativeWeight = 0,
+                                  const std::function<bool()>& stopped = {});
 
 // The start values of the diagnostic lines a user drew on the log-log plot
 // (StartFromDiagnosticLines: C of the unit slope, k of the radial level, S of
