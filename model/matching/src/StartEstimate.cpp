@@ -719,7 +719,7 @@ TParameterScale SearchScaleOf(const TFitParam& p) {
     const TStartKind kind = StartKindOf(p);
     const bool positive = kind != TStartKind::Skin && kind != TStartKind::FaceSkin &&
                           kind != TStartKind::InitialPressure &&
-                          kind != TStartKind::LayerFraction && kind != TStartKind::LayerDepth &&
+                          kind != TStartKind::LayerFraction &&
                           !(kind == TStartKind::Other && lower < 0);
     if (!positive || !(upper > 0) || lower < 0) {
         return TParameterScale::ForBounds(lower, upper);

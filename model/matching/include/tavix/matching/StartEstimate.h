@@ -247,8 +247,10 @@ enum class TStartKind {
     // A horizontal well's length (m): from the layer's thickness up.
     WellLength,
     // A place inside the layer: a fraction of its thickness (the well's
-    // elevation, the penetration ratio) or a depth below its top (m), searched
-    // on a linear scale well inside the layer.
+    // elevation, the penetration ratio), searched on a linear scale, or a depth
+    // below its top (m), on its logarithm (its own bounds reach 1e5 m, where a
+    // linear scale's least step would be a kilometre); both swept evenly
+    // inside the layer.
     LayerFraction,
     LayerDepth,
     Other
