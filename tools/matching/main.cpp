@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         // which then answers its start.
         tavix::TFitControl control;
         WatchStopSignals(control);
-        tavix::tools::TMatch match(tavix::tools::ParseMatchRequest(ReadRequest(first)));
+        tavix::tools::TMatch match(tavix::tools::ParseMatchRequest(ReadRequest(first)), &control);
         const nlohmann::ordered_json answer = match.Run(control);
         std::cout << answer.dump(1) << "\n";
         return answer.at("converged").get<bool>() ? 0 : 1;

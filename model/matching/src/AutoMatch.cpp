@@ -44,6 +44,7 @@ TParameterDomain DomainOf(const TFitParam& p) {
     case TStartKind::Skin:
         return TParameterDomain::Real;
     case TStartKind::StorativityRatio:
+    case TStartKind::LayerFraction:
         return TParameterDomain::UnitInterval;
     case TStartKind::Other:
         return std::min(p.MinValue, p.MaxValue) >= 0 ? TParameterDomain::Positive
@@ -591,14 +592,16 @@ int RefineHeldAtBounds(TSearch& search, TLeastSquaresOutcome& outcome) {
 // once, on the pressure history of an ordinary model, its candidates (the
 // estimate first) as starts; none otherwise.
 std::vector<std::vector<double>> EstimatedCandidates(TSetup& setup, const TFitOptions& options,
-                                                     TFitResult& result) {
+                                                     TFitResult& result,
+                                                     const TFitControl& control) {
     if (!options.EstimateCandidates || setup.Form != TObjectiveForm::Pressure ||
         BranchOfModelCode(setup.Model.Code()) != TModelBranch::Ordinary) {
         return {};
     }
     const auto began = std::chrono::steady_clock::now();
-    const TStartProposal proposal = ProposeStartValues(setup.Model, setup.Inputs, setup.Plan.Fitted,
-                                                       TObjectiveForm::Pressure, 0.0);
+    const TStartProposal proposal =
+        ProposeStartValues(setup.Model, setup.Inputs, setup.Plan.Fitted, TObjectiveForm::Pressure,
+                           0.0, [&control] { return control.StopRequested(); });
     result.EstimateSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     result.EstimateEvaluations = proposal.Evaluations;
@@ -617,9 +620,11 @@ std::vector<std::vector<double>> EstimatedCandidates(TSetup& setup, const TFitOp
 // place of the record's estimate (the first candidate) among them, or of the
 // model's values when there is no candidate.
 std::vector<std::vector<double>> SearchStarts(TSetup& setup, const TFitOptions& options,
-                                              TFitResult& result, std::size_t& estimate) {
+                                              const TFitControl& control, TFitResult& result,
+                                              std::size_t& estimate) {
     const std::vector<std::vector<double>> candidates =
-        options.Candidates ? *options.Candidates : EstimatedCandidates(setup, options, result);
+        options.Candidates ? *options.Candidates
+                           : EstimatedCandidates(setup, options, result, control);
     std::vector<std::vector<double>> starts{setup.Plan.StartU};
     estimate = 0;
     for (const std::vector<double>& c : candidates) {
@@ -691,7 +696,7 @@ void SearchLevenbergMarquardt(TSearch& search) {
     TFitResult& result = search.Result;
     std::size_t estimate = 0;
     const std::vector<std::vector<double>> starts =
-        SearchStarts(setup, search.Options, result, estimate);
+        SearchStarts(setup, search.Options, search.Control, result, estimate);
     const auto refined = std::min<std::size_t>(
         starts.size(), static_cast<std::size_t>(std::max(1, search.Options.MaxStarts)));
     TLeastSquaresSettings capped = search.Settings;

@@ -572,6 +572,7 @@ TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLe
         e.S = 0;
     }
     e.WellRadius = w.rw();
+    e.Thickness = w.h();
     e.InvestigationRadius = 2 * std::sqrt(3.6 * k * points.Duration / (w.phi() * mu * w.Ct()));
     return e;
 }
@@ -616,6 +617,24 @@ TStartKind StartKindOf(const TFitParam& p) {
     // An observation well's distance over the active well's radius.
     if (CodeIs(p, {"9.3"}) && SymbolIs(p, {"rD"})) {
         return TStartKind::DimensionlessDistance;
+    }
+    // An anisotropic layer's geometry (a horizontal well, a partially
+    // penetrating one). Searched over nine decades as any other value, the
+    // sweeps reached a well on the layer's face (zwD 3e-5), a vertical
+    // permeability 1e-6 of the horizontal and a well a few centimetres long,
+    // where the vertical series needs up to millions of modes a Laplace point
+    // and one evaluation took seconds.
+    if (CodeIs(p, {"60.16"}) && SymbolIs(p, {"kv"})) {
+        return TStartKind::VerticalPermeability;
+    }
+    if (CodeIs(p, {"60.23"}) && SymbolIs(p, {"L"})) {
+        return TStartKind::WellLength;
+    }
+    if (CodeIs(p, {"60.24", "60.14"}) && SymbolIs(p, {"zwD", "b"})) {
+        return TStartKind::LayerFraction;
+    }
+    if (CodeIs(p, {"60.13"}) && SymbolIs(p, {"ht", "hb"})) {
+        return TStartKind::LayerDepth;
     }
     // The boundary distances, the outer radius, the fracture half-length and
     // the radius of a composite's inner zone (m).
@@ -667,6 +686,25 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
             r = {own.Lower > 0 ? own.Lower : own.Upper * 1e-9, own.Upper};
         }
         break;
+    case TStartKind::VerticalPermeability:
+        if (record.K > 0 && std::isfinite(record.K)) {
+            r = {record.K / 1000, record.K * 10};
+        }
+        break;
+    case TStartKind::WellLength:
+        if (record.Thickness > 0 && record.InvestigationRadius > 0 &&
+            std::isfinite(record.InvestigationRadius)) {
+            r = {record.Thickness, 10 * std::max(record.InvestigationRadius, record.Thickness)};
+        }
+        break;
+    case TStartKind::LayerFraction:
+        r = {0.02, 0.98};
+        break;
+    case TStartKind::LayerDepth:
+        if (record.Thickness > 0 && std::isfinite(record.Thickness)) {
+            r = {0.0, 0.98 * record.Thickness};
+        }
+        break;
     case TStartKind::Skin:
     case TStartKind::InitialPressure:
     case TStartKind::DimensionlessDistance:
@@ -681,6 +719,7 @@ TParameterScale SearchScaleOf(const TFitParam& p) {
     const TStartKind kind = StartKindOf(p);
     const bool positive = kind != TStartKind::Skin && kind != TStartKind::FaceSkin &&
                           kind != TStartKind::InitialPressure &&
+                          kind != TStartKind::LayerFraction &&
                           !(kind == TStartKind::Other && lower < 0);
     if (!positive || !(upper > 0) || lower < 0) {
         return TParameterScale::ForBounds(lower, upper);
@@ -801,6 +840,14 @@ std::vector<double> SweepGrid(const TSweptValue& value, double present, int swee
         break;
     case TStartKind::InitialPressure:
         break; // not swept
+    case TStartKind::LayerFraction:
+    case TStartKind::LayerDepth:
+        // A place in the layer: five evenly spaced over its range.
+        for (int j = 0; j < 5; ++j) {
+            g.push_back(value.Range.Lower +
+                        (value.Range.Upper - value.Range.Lower) * (j + 0.5) / 5);
+        }
+        break;
     default:
         // Four points a decade over its range, in every sweep (a later one
         // may find another basin once k, C and S have moved): a value without
@@ -964,7 +1011,9 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
                                                                             : NaN;
         const TValueRange range = PhysicalRange(p, record, estimate);
         double value = IsSkin(kind) ? record.S : estimate;
-        if (!HasEstimate(kind)) {
+        if (kind == TStartKind::LayerFraction || kind == TStartKind::LayerDepth) {
+            value = 0.5 * (range.Lower + range.Upper); // the layer's middle
+        } else if (!HasEstimate(kind)) {
             if (!(range.Lower > 0)) {
                 continue; // a value of either sign: the model's own start
             }
@@ -1144,7 +1193,8 @@ void SweepDoublePorosityGrid(const TSweepPlan& plan, const TRecordPoints& points
 void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector<TFitParam>& params,
                        const TRecordPoints& points, const TDerivativeLevels& levels,
                        const TRecordEstimates& record, TSweepPlan& plan, TObjectiveForm form,
-                       double derivativeWeight, TStartProposal& out) {
+                       double derivativeWeight, const std::function<bool()>& stopped,
+                       TStartProposal& out) {
     const TFitInputs thinned = ThinnedForSweeps(in);
     // The sweeps only rank their candidates: the model may be quick about it.
     struct TRanking {
@@ -1160,6 +1210,9 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
     // ones are the fit's further starts.
     std::vector<std::pair<double, std::vector<double>>> met;
     const TStartMisfit misfit = [&](const std::vector<double>& trial) {
+        if (stopped && stopped()) {
+            return std::numeric_limits<double>::infinity(); // stopped: nothing more evaluated
+        }
         const TResidualVector r = objective.Evaluate(trial);
         const double f = r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
         if (std::isfinite(f)) {
@@ -1238,7 +1291,7 @@ void StartAtTheHistorysLevel(IFitModel& model, const TFitInputs& in,
 
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                                   const std::vector<int>& indexes, TObjectiveForm form,
-                                  double derivativeWeight) {
+                                  double derivativeWeight, const std::function<bool()>& stopped) {
     TStartProposal out;
     const int count = model.ParamCount();
     std::vector<TFitParam> params;
@@ -1306,7 +1359,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
     if (!plan.Indexes.empty()) {
         SweepIntoProposal(model, in, params, points, levels, record, plan, form, derivativeWeight,
-                          out);
+                          stopped, out);
     }
     if (form == TObjectiveForm::Pressure && !points.InitialPressureAtRest) {
         StartAtTheHistorysLevel(model, in, params, indexes, out);

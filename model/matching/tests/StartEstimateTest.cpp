@@ -206,11 +206,19 @@ TEST(SearchScale, PositiveValuesAreSearchedOnTheirLogarithmFromAPhysicalFloor) {
 // composite's inner radius is a distance; its mobility and diffusivity ratios,
 // bounded by the file only at 1e10, are searched three decades either side of
 // 1 (nine decades below 1e10 left every ratio below 10 out of reach, and a
-// composite buildup with M 0.3, eta 0.5 ended at k -62 %, eta x17).
+// composite buildup with M 0.3, eta 0.5 ended at k -62 %, eta x17). An
+// anisotropic layer's geometry keeps to a physical layer: kv from 1/1000 of the
+// record's k to 10 times it, a horizontal well's length from the thickness up,
+// the well's elevation and the penetration ratio inside (0, 1), the open
+// interval's depth inside the thickness (searched over nine decades, the
+// sweeps put the well 3e-5 of the thickness from the face, a place where the
+// vertical series takes seconds a Laplace point).
 TEST(StartEstimate, TheFamiliesValuesTakeTheirKindAndPhysicalRange) {
     TRecordEstimates record;
     record.WellRadius = 0.1;
     record.InvestigationRadius = 500;
+    record.K = 0.05;
+    record.Thickness = 30;
     const struct {
         const char *Code, *Symbol;
         double Max;
@@ -223,6 +231,11 @@ TEST(StartEstimate, TheFamiliesValuesTakeTheirKindAndPhysicalRange) {
         {"18.4", "R", 100000, TStartKind::Distance, 0.1, 5000},
         {"50.9", "M", 1e10, TStartKind::Other, 1e-3, 1e3},
         {"25.6", "η", 1e10, TStartKind::Other, 1e-3, 1e3},
+        {"60.16", "kv", 100, TStartKind::VerticalPermeability, 0.05e-3, 0.5},
+        {"60.23", "L", 100000, TStartKind::WellLength, 30, 5000},
+        {"60.24", "zwD", 1, TStartKind::LayerFraction, 0.02, 0.98},
+        {"60.14", "b", 1, TStartKind::LayerFraction, 0.02, 0.98},
+        {"60.13", "ht", 100000, TStartKind::LayerDepth, 0, 29.4},
     };
     for (const auto& row : rows) {
         const TFitParam p{row.Code, row.Symbol, 1.0, 1.0, 0.0, row.Max, true};

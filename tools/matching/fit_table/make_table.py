@@ -14,8 +14,9 @@ read by a sound gauge: a fixed part of the noise (0.5 kPa) and a part
 proportional to the pressure change since the period's start (0.05 %),
 seeded, the readings rounded to 0.1 kPa. A member with "aside" (why) goes to
 aside/, not to the table: the fit cannot meet it yet (the horizontal and the
-partially penetrating wells, whose members take hours a fit; a composite
-drawdown whose estimate misses the basin). Each period is sampled log-spaced,
+partially penetrating wells, whose fits from the generating values leave
+them on the noiseless record; a composite drawdown whose estimate misses the
+basin). Each period is sampled log-spaced,
 24 points a decade, from 0.002 h after its rate change to just before the
 next, the last one to its end.
 """
@@ -36,9 +37,17 @@ from oracles import family_gauges, gauges  # noqa: E402
 from make_suite import RESOLUTION, WELL, sample_times  # noqa: E402
 
 NOISE = {"sigma": 5e-4, "relative": 5e-4}
-# Why a member is kept aside (aside/, not in the table).
-SLOW = ("the program's member evaluates each reading's pressure by its full vertical series, "
-        "several seconds a reading in the fit: one fit of the record takes hours")
+# Why a member is kept aside (aside/, not in the table). Each fit of these two
+# now ends in seconds (1 to 20 s, some 1,000 evaluations): the estimate's
+# sweeps keep to a physical layer.
+HORIZONTAL = ("on the noiseless record, from its generating values, the fit converges away from "
+              "them at an equal misfit (1.7e-9 MPa^2): S 0 where it is 0.5 and C +25 %, or the "
+              "mirrored well zwD 0.70 with S -0.31 and C +144 %; the skin and the storage are not"
+              " told apart by the program's member on this record, and zwD and 1 - zwD are one "
+              "well in a closed layer")
+PARTIAL = ("on the noiseless record, from its generating values, the fit converges at S +173 %, b"
+           " +12 %, kv -7 % (misfit 7.2e-7 MPa^2): the program's partially penetrating member and"
+           " the generator's differ")
 EFFECTIVE = {"skin_form": "effective"}
 
 # Each member: the program's model code, its fit codes' values and the
@@ -249,7 +258,7 @@ MEMBERS = [
         "physics": {"model": "horizontal", "kh": 0.05, "kv": 0.01, "skin": 0.5, "C": 0.002,
                     "L": 300.0, "zw": 0.3},
         "pi": 30.0, "rates": [[120.0, 60.0]], "analysed_period": 0, "seed": 2018,
-        "well": {"h": 30.0}, "aside": SLOW,
+        "well": {"h": 30.0}, "aside": HORIZONTAL,
     },
     {
         # A well open over 6 m from 5 m below the top of a 30 m layer (kv a fifth
@@ -261,7 +270,7 @@ MEMBERS = [
         "physics": {"model": "partial", "kh": 0.05, "kv": 0.01, "skin": 1.0, "C": 0.005,
                     "ht": 5.0, "b": 0.2},
         "pi": 31.0, "rates": [[96.0, 40.0]], "analysed_period": 0, "seed": 2019,
-        "well": {"h": 30.0}, "aside": SLOW,
+        "well": {"h": 30.0}, "aside": PARTIAL,
     },
 ]
 

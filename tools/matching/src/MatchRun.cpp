@@ -116,8 +116,8 @@ json DescribeModel(std::string_view name) {
             {"pi", pi != nullptr ? json(pi->Code) : json(nullptr)}};
 }
 
-TMatch::TMatch(const TMatchRequest& request)
-    : Request_(request), Model_(MakeModel(request.Model, request.Context)) {
+TMatch::TMatch(const TMatchRequest& request, const TFitControl* control)
+    : Request_(request), Model_(MakeModel(request.Model, request.Context)), Control_(control) {
     const std::string& code = Model_->ModelCode;
     if (const TModelBranch branch = BranchOfModelCode(code); branch != TModelBranch::Ordinary) {
         Refuse("model " + code + " is a " + BranchText(branch) +
@@ -388,7 +388,8 @@ TMatch::TEstimate TMatch::EstimateMissingStarts() {
         TModelFitModel view(*Model_);
         const auto began = std::chrono::steady_clock::now();
         const TStartProposal proposed =
-            ProposeStartValues(view, Inputs_, estimated, form, Request_.DerivativeWeight);
+            ProposeStartValues(view, Inputs_, estimated, form, Request_.DerivativeWeight,
+                               [this] { return Control_ != nullptr && Control_->StopRequested(); });
         StartSeconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         StartEvaluations_ = proposed.Evaluations;

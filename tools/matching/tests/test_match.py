@@ -735,6 +735,32 @@ def test_a_record_too_long_for_the_fit_is_thinned_and_a_stop_answers_at_once(tmp
     assert all(math.isfinite(v) for v in stopped['values'].values())
 
 
+def test_a_stop_during_the_estimates_sweeps_answers_at_once(tmp_path):
+    """The horizontal well's estimate sweeps its six values for some seconds
+    and watched no stop: a SIGTERM two seconds in was answered only when the
+    sweeps had ended, eleven seconds later. The sweeps now evaluate nothing
+    once a stop is asked, and the answer, stopped, comes at once."""
+    table = SOURCE / 'tools/matching/fit_table'
+    record = json.loads(next((table / folder / 'horizontal_well_drawdown.json')
+                             for folder in ('records', 'aside')
+                             if (table / folder / 'horizontal_well_drawdown.json').exists())
+                        .read_text())
+    path = tmp_path / 'horizontal.json'
+    path.write_text(json.dumps(record['request']))
+    process = subprocess.Popen([str(BINARY), str(path)], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=env(tmp_path))
+    time.sleep(2.0)
+    asked = time.monotonic()
+    process.send_signal(signal.SIGTERM)
+    out, err = process.communicate(timeout=120 * TIME_FACTOR)
+    answered = time.monotonic() - asked
+    assert process.returncode == 1, err
+    stopped = json.loads(out, parse_constant=no_constant)
+    assert stopped['converged'] is False and stopped['end'] == 'stopped on request'
+    assert stopped['evaluations'] == 0
+    assert answered < 5 * TIME_FACTOR, answered
+
+
 def interference_request(**changes):
     """The observation well's record of the double-porosity interference test
     (tools/oracles/interference_gauges.py: the line source in a Warren-Root

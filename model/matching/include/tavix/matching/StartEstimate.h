@@ -138,11 +138,14 @@ struct TStartProposal {
 // five points or without a flowing rate change.
 // The sweeps rank their points by `form` (the objective the fit will use, with
 // its derivative weight for the pressure form) and run inside each value's
-// MinValue..MaxValue as the model holds them when called.
+// MinValue..MaxValue as the model holds them when called. Once `stopped` says
+// true (a stop asked of the fit) the sweeps evaluate nothing more and end
+// where they are, so that a stop during the estimate is answered at once.
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
                                   const std::vector<int>& indexes,
                                   TObjectiveForm form = TObjectiveForm::Pressure,
-                                  double derivativeWeight = 0);
+                                  double derivativeWeight = 0,
+                                  const std::function<bool()>& stopped = {});
 
 // The start values of the diagnostic lines a user drew on the log-log plot
 // (StartFromDiagnosticLines: C of the unit slope, k of the radial level, S of
@@ -229,6 +232,7 @@ struct TRecordEstimates {
     double S = 0;
     double InvestigationRadius = std::numeric_limits<double>::quiet_NaN();
     double WellRadius = std::numeric_limits<double>::quiet_NaN();
+    double Thickness = std::numeric_limits<double>::quiet_NaN(); // the layer's h (m)
 };
 TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLevels& levels,
                                 const TWellDataRecord& well);
@@ -245,6 +249,18 @@ enum class TStartKind {
     Interporosity,
     Distance,
     DimensionlessDistance, // an observation well's rD
+    // An anisotropic layer's vertical permeability: a factor of 1000 below the
+    // horizontal one the record reads to 10 above it.
+    VerticalPermeability,
+    // A horizontal well's length (m): from the layer's thickness up.
+    WellLength,
+    // A place inside the layer: a fraction of its thickness (the well's
+    // elevation, the penetration ratio), searched on a linear scale, or a depth
+    // below its top (m), on its logarithm (its own bounds reach 1e5 m, where a
+    // linear scale's least step would be a kilometre); both swept evenly
+    // inside the layer.
+    LayerFraction,
+    LayerDepth,
     Other
 };
 TStartKind StartKindOf(const TFitParam& p);

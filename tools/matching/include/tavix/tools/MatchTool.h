@@ -116,8 +116,10 @@ class TMatch {
 public:
     // Makes the model and checks the request against it (codes of the fit list,
     // starts inside their bounds, bounds inside the symbol file's, the analysed
-    // period and its points); raises EMatchRequest.
-    explicit TMatch(const TMatchRequest& request);
+    // period and its points); raises EMatchRequest. A stop asked of `control`
+    // while the record's estimate sweeps ends the sweeps there (Run then
+    // answers the start, stopped).
+    explicit TMatch(const TMatchRequest& request, const TFitControl* control = nullptr);
     ~TMatch();
 
     // Runs the engine. The answer's "converged" is false, with the reason, at an
@@ -161,6 +163,7 @@ private:
     // The local fit's further starts (per fit-list index, internal units);
     // none: the engine makes the record's estimate itself.
     std::optional<std::vector<std::vector<double>>> Candidates_;
+    const TFitControl* Control_ = nullptr; // watched by the estimate's sweeps
 };
 
 } // namespace tavix::tools
