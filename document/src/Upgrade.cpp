@@ -253,6 +253,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
             UpgradeTextColumns();
         if (stored < 8)
             UpgradeGasPseudoTime();
+        if (stored < 9)
+            UpgradeDeconvolutionRun();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -555,6 +557,15 @@ void TTinydbTavixFile::UpgradeGasPseudoTime() {
     if (!TableExists(s.Name) || LayoutIsCurrent(s))
         return;
     RebuildSettingNewColumns(*this, s, [](TTinyTable& t) { SetInt(t, "GasPseudoTime", 0); });
+}
+
+// Layout 9: the multiphase-flow table gains the deconvolution run, empty (no
+// run kept), its other columns kept.
+void TTinydbTavixFile::UpgradeDeconvolutionRun() {
+    const TSchema& s = SchemaOf("MultiphaseFlowDataTable");
+    if (!TableExists(s.Name) || LayoutIsCurrent(s))
+        return;
+    RebuildSettingNewColumns(*this, s, [](TTinyTable& t) { SetText(t, "DeconvolutionJson", ""); });
 }
 
 // Layout 6: text columns hold their size in characters of any language. A

@@ -765,5 +765,61 @@ TEST(DocFileUpgrade, OlderLayoutsGainLongerTexts) {
         CheckTitleUpgrade(c);
 }
 
+// A document of layout 8 keeps its multiphase-flow row (the pulse test's state
+// among them) and gains an empty deconvolution run; the run written afterwards
+// comes back.
+TEST(DocFileUpgrade, LayoutEightGainsTheDeconvolutionRun) {
+    TTempDir dir;
+    const std::string file = (dir / "mark8.tavix").string();
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        f.Close();
+    }
+    {
+        TTinySession session("fixture-mark8");
+        TTinyDatabase db(&session);
+        db.SetDatabaseName(file);
+        db.SetFileName(file);
+        db.Open();
+        if (db.TableExists("MultiphaseFlowDataTable"))
+            db.DeleteTable("MultiphaseFlowDataTable");
+        std::vector<test::TOldColumn> columns;
+        for (const char* n :
+             {"TWellboreJson", "TXSQXJson", "TYLMGJson", "TXFXXJson", "Mi", "ppnJson", "MTLTDUJson",
+              "TPTJson", "TITEAJson", "TITJPJson", "MTDPCJson", "TMultJson"})
+            columns.push_back({n, tinydb::ftMemo, 0});
+        CreateOldTable(
+            db, "MultiphaseFlowDataTable", columns,
+            {{std::string(""), std::string(""), std::string(""), std::string(""), std::string(""),
+              std::string(""), std::string(""), std::string("{\"pulse\":5}")}});
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 8, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        ASSERT_EQ(f.StoredLayoutVersion(), 8);
+        f.UpgradeOldDocument();
+        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
+        MultiphaseFlowDataRecord r;
+        f.ReadMultiphaseFlowDataTable(r);
+        EXPECT_EQ(r.TPTJson, "{\"pulse\":5}");
+        EXPECT_EQ(r.DeconvolutionJson, "");
+        ASSERT_TRUE(f.OpenTable("MultiphaseFlowDataTable"));
+        EXPECT_EQ(f.Cursor().FieldCount(), 13);
+        r.DeconvolutionJson = "{\"run\":1}";
+        f.WriteMultiphaseFlowDataTable(r);
+        f.Close();
+    }
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    MultiphaseFlowDataRecord r;
+    f.ReadMultiphaseFlowDataTable(r);
+    EXPECT_EQ(r.TPTJson, "{\"pulse\":5}");
+    EXPECT_EQ(r.DeconvolutionJson, "{\"run\":1}");
+}
+
 } // namespace
 } // namespace tavix

@@ -504,7 +504,8 @@ bool IsTestTableName(std::string_view name);
 //      each character
 //   7  the report title (ReportID) holds 100 characters
 //   8  the test information holds the gas pseudo-time choice
-inline constexpr int kDocumentLayoutVersion = 8;
+//   9  the multiphase-flow table holds the deconvolution run
+inline constexpr int kDocumentLayoutVersion = 9;
 
 // ---- The interface ----------------------------------------------------------------------------
 

@@ -226,6 +226,7 @@ private:
     void UpgradeMultiWellResults();
     void UpgradeStandardConditions();
     void UpgradeGasPseudoTime();
+    void UpgradeDeconvolutionRun();
     void UpgradeTextColumns();
     void RebuildExTable();
 
