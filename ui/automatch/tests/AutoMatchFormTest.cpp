@@ -220,6 +220,79 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
     EXPECT_TRUE(ended->EndedNormally()) << ended->Message;
 }
 
+// Form B chosen in the objective box on the slug and the interference tests, in
+// both languages: the fit's objective at its end is the sum of (lg Y - lg |v|)^2
+// over the selected points but the last, computed here on the same points, with
+// v = R(X) = a ln(1 + b X) the cheap model's value on the interference test and
+// v = 1 - R(X) on the slug test (whose model answers the normalised pressure,
+// 1 at the opening, and the record its change); and the fitted point is where
+// that sum is least (its gradient in a and b, by central differences and scaled
+// by the values, vanishes to the fit's tolerance; it is above 1 at the point
+// form A fits). The record is the model's curve with a ripple of 5 %, so that
+// no form meets it exactly.
+TEST(AutoMatchForm, FormBChosenInTheBoxFitsTheValuesOfTheSlugAndInterferenceTests) {
+    const int points = 16;
+    std::vector<double> t, y;
+    for (int k = 0; k < points; ++k) {
+        t.push_back(std::pow(10.0, k / 4.0));
+        y.push_back(2.123456789 * std::log1p(3 * t.back()) * (1 + 0.05 * std::sin(1.7 * k)));
+    }
+    // Form B on the data above at (a, b), the last point left out.
+    const auto formB = [&](bool slug, double a, double b) {
+        double sum = 0;
+        for (int i = 0; i + 1 < points; ++i) {
+            const double r = a * std::log1p(b * t[static_cast<std::size_t>(i)]);
+            const double v = std::abs(slug ? 1 - r : r);
+            const double e = std::log10(y[static_cast<std::size_t>(i)]) - std::log10(v);
+            sum += e * e;
+        }
+        return sum;
+    };
+    for (const char* code : {"BAAAAAAAAA", "CAAAAAAAAA"})
+        for (const char* language : {"chinese", "english"}) {
+            SCOPED_TRACE(std::string(code) + " " + language);
+            test::TApplicationUser app;
+            test::TTempDir home;
+            test::TScopedTavixHome scopedHome{home.Path()};
+            TParamItems items;
+            test::Add(items, "17.3", "a", 1, 0.1, 10);
+            test::Add(items, "17.2", "b", 10, 0.1, 100);
+            test::Add(items, "17.20", "pi", 30, 1, 100);
+            test::TItemsFitModel model{items};
+            model.ModelCode = code;
+            TAutoMatchFrm form(model, items, 0, [&] {
+                TFitRequest r = test::CheapRequest(points);
+                r.Inputs.Data = SelectedPointRecord(r.MatchPoints, t, t, t, y);
+                return r;
+            });
+            form.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+            form.findChild<QCheckBox*>("chk2")->setChecked(false);
+            form.ApplyLanguage(language);
+            form.show();
+            auto* objective = form.findChild<QComboBox*>("cmbObjective");
+            objective->setCurrentIndex(
+                objective->findData(static_cast<int>(TObjectiveKind::FormB)));
+            std::optional<TFitResult> ended;
+            form.FitFinished = [&ended](const TFitResult& r) { ended = r; };
+            QTest::mouseClick(form.findChild<QPushButton*>("btnFitting"), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000));
+            ASSERT_TRUE(ended->EndedNormally()) << ended->Message;
+            EXPECT_EQ(ended->Form, TObjectiveForm::B);
+            ASSERT_EQ(ended->Values.size(), 2u);
+            const double a = ended->Values[0], b = ended->Values[1];
+            const bool slug = code[0] == 'B';
+            const auto sumAt = [&](double a1, double b1) { return formB(slug, a1, b1); };
+            const double sum = sumAt(a, b);
+            ASSERT_GT(sum, 1e-4); // the ripple is not met
+            EXPECT_NEAR(ended->Misfit, sum, 1e-9 * sum);
+            const double ha = 1e-5 * a, hb = 1e-5 * b;
+            const double ga = (sumAt(a + ha, b) - sumAt(a - ha, b)) / (2 * ha) * a;
+            const double gb = (sumAt(a, b + hb) - sumAt(a, b - hb)) / (2 * hb) * b;
+            EXPECT_LT(std::abs(ga), 1e-4) << a;
+            EXPECT_LT(std::abs(gb), 1e-4) << b;
+        }
+}
+
 TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {
     TFormFixture f;
     f.Model.DelayMs = 3;
