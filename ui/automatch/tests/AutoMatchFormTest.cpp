@@ -5,6 +5,7 @@
 #include "AutoMatchTestSupport.h"
 #include "GuiTestSupport.h"
 
+#include "tavix/core/Derivative.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace tavix {
@@ -220,37 +222,70 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
     EXPECT_TRUE(ended->EndedNormally()) << ended->Message;
 }
 
-// Form B chosen in the objective box on the slug and the interference tests, in
-// both languages: the fit's objective at its end is the sum of (lg Y - lg |v|)^2
-// over the selected points but the last, computed here on the same points, with
-// v = R(X) = a ln(1 + b X) the cheap model's value on the interference test and
-// v = 1 - R(X) on the slug test (whose model answers the normalised pressure,
-// 1 at the opening, and the record its change); and the fitted point is where
-// that sum is least (its gradient in a and b, by central differences and scaled
-// by the values, vanishes to the fit's tolerance; it is above 1 at the point
-// form A fits). The record is the model's curve with a ripple of 5 %, so that
-// no form meets it exactly.
-TEST(AutoMatchForm, FormBChosenInTheBoxFitsTheValuesOfTheSlugAndInterferenceTests) {
+// A form chosen in the objective box, in both languages, on a record that is
+// the cheap model's curve with a ripple of 5 % (so that no form meets it): the
+// fit's objective at its end is the form's sum computed here on the same
+// points, and the fitted point is where that sum is least (its gradient in a
+// and b, by central differences and scaled by the values, vanishes to the
+// fit's tolerance; it is above 1 at the point another form fits). R(x) =
+// a ln(1 + b x) with both factors 1:
+// - form B on the interference test: (lg Y - lg R(X))^2 over the points but
+//   the last; on the slug test the same with 1 - R(X) (its model answers the
+//   normalised pressure, 1 at the opening, and the record its change);
+// - form A on an ordinary drawdown: over k = 2..n-1, (lg Dd - lg Dm)^2 +
+//   (lg q - lg dP)^2, with q_k = |R(t_(k+1)) - R(t_1)|, dP_k = |p_(k+1) - p_1|
+//   and the log derivatives over dT_k = t_(k+1) - t_1.
+TEST(AutoMatchForm, AFormChosenInTheBoxEndsOnItsOwnSumAtItsLeast) {
     const int points = 16;
-    std::vector<double> t, y;
+    std::vector<double> t, y, p;
     for (int k = 0; k < points; ++k) {
         t.push_back(std::pow(10.0, k / 4.0));
         y.push_back(2.123456789 * std::log1p(3 * t.back()) * (1 + 0.05 * std::sin(1.7 * k)));
+        p.push_back(40 - y.back());
     }
-    // Form B on the data above at (a, b), the last point left out.
+    const auto lg = [](double v) { return std::log10(std::abs(v)); };
     const auto formB = [&](bool slug, double a, double b) {
         double sum = 0;
         for (int i = 0; i + 1 < points; ++i) {
             const double r = a * std::log1p(b * t[static_cast<std::size_t>(i)]);
-            const double v = std::abs(slug ? 1 - r : r);
-            const double e = std::log10(y[static_cast<std::size_t>(i)]) - std::log10(v);
+            const double e = lg(y[static_cast<std::size_t>(i)]) - lg(slug ? 1 - r : r);
             sum += e * e;
         }
         return sum;
     };
-    for (const char* code : {"BAAAAAAAAA", "CAAAAAAAAA"})
+    const auto formA = [&](double a, double b) {
+        const auto r = [&](int i) { return a * std::log1p(b * t[static_cast<std::size_t>(i)]); };
+        TaryDouble dt(points, 0.0), dp(points, 0.0), q(points, 0.0);
+        for (int k = 1; k <= points - 1; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            dt[i] = t[i] - t[0];
+            dp[i] = std::abs(p[i] - p[0]);
+            q[i] = std::abs(r(k) - r(0));
+        }
+        const TaryDouble dd = LogDerivative(points - 1, dt, dp);
+        const TaryDouble dm = LogDerivative(points - 1, dt, q);
+        double sum = 0;
+        for (std::size_t k = 2; k <= static_cast<std::size_t>(points - 1); ++k) {
+            const double e1 = lg(dd[k]) - lg(dm[k]), e2 = lg(q[k]) - lg(dp[k]);
+            sum += e1 * e1 + e2 * e2;
+        }
+        return sum;
+    };
+    const struct {
+        const char* Code;
+        TObjectiveKind Kind;
+        TObjectiveForm Form;
+        std::function<double(double, double)> Sum;
+    } cases[] = {
+        {"BAAAAAAAAA", TObjectiveKind::FormB, TObjectiveForm::B,
+         [&](double a, double b) { return formB(true, a, b); }},
+        {"CAAAAAAAAA", TObjectiveKind::FormB, TObjectiveForm::B,
+         [&](double a, double b) { return formB(false, a, b); }},
+        {"AAAAAAAAAA", TObjectiveKind::FormA, TObjectiveForm::A, formA},
+    };
+    for (const auto& c : cases)
         for (const char* language : {"chinese", "english"}) {
-            SCOPED_TRACE(std::string(code) + " " + language);
+            SCOPED_TRACE(std::string(c.Code) + " " + language);
             test::TApplicationUser app;
             test::TTempDir home;
             test::TScopedTavixHome scopedHome{home.Path()};
@@ -259,10 +294,10 @@ TEST(AutoMatchForm, FormBChosenInTheBoxFitsTheValuesOfTheSlugAndInterferenceTest
             test::Add(items, "17.2", "b", 10, 0.1, 100);
             test::Add(items, "17.20", "pi", 30, 1, 100);
             test::TItemsFitModel model{items};
-            model.ModelCode = code;
+            model.ModelCode = c.Code;
             TAutoMatchFrm form(model, items, 0, [&] {
                 TFitRequest r = test::CheapRequest(points);
-                r.Inputs.Data = SelectedPointRecord(r.MatchPoints, t, t, t, y);
+                r.Inputs.Data = SelectedPointRecord(r.MatchPoints, t, p, t, y);
                 return r;
             });
             form.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
@@ -270,24 +305,21 @@ TEST(AutoMatchForm, FormBChosenInTheBoxFitsTheValuesOfTheSlugAndInterferenceTest
             form.ApplyLanguage(language);
             form.show();
             auto* objective = form.findChild<QComboBox*>("cmbObjective");
-            objective->setCurrentIndex(
-                objective->findData(static_cast<int>(TObjectiveKind::FormB)));
+            objective->setCurrentIndex(objective->findData(static_cast<int>(c.Kind)));
             std::optional<TFitResult> ended;
             form.FitFinished = [&ended](const TFitResult& r) { ended = r; };
             QTest::mouseClick(form.findChild<QPushButton*>("btnFitting"), Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000));
             ASSERT_TRUE(ended->EndedNormally()) << ended->Message;
-            EXPECT_EQ(ended->Form, TObjectiveForm::B);
+            EXPECT_EQ(ended->Form, c.Form);
             ASSERT_EQ(ended->Values.size(), 2u);
             const double a = ended->Values[0], b = ended->Values[1];
-            const bool slug = code[0] == 'B';
-            const auto sumAt = [&](double a1, double b1) { return formB(slug, a1, b1); };
-            const double sum = sumAt(a, b);
+            const double sum = c.Sum(a, b);
             ASSERT_GT(sum, 1e-4); // the ripple is not met
             EXPECT_NEAR(ended->Misfit, sum, 1e-9 * sum);
             const double ha = 1e-5 * a, hb = 1e-5 * b;
-            const double ga = (sumAt(a + ha, b) - sumAt(a - ha, b)) / (2 * ha) * a;
-            const double gb = (sumAt(a, b + hb) - sumAt(a, b - hb)) / (2 * hb) * b;
+            const double ga = (c.Sum(a + ha, b) - c.Sum(a - ha, b)) / (2 * ha) * a;
+            const double gb = (c.Sum(a, b + hb) - c.Sum(a, b - hb)) / (2 * hb) * b;
             EXPECT_LT(std::abs(ga), 1e-4) << a;
             EXPECT_LT(std::abs(gb), 1e-4) << b;
         }
