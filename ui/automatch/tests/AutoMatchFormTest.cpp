@@ -234,7 +234,11 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
 //   normalised pressure, 1 at the opening, and the record its change);
 // - form A on an ordinary drawdown: over k = 2..n-1, (lg Dd - lg Dm)^2 +
 //   (lg q - lg dP)^2, with q_k = |R(t_(k+1)) - R(t_1)|, dP_k = |p_(k+1) - p_1|
-//   and the log derivatives over dT_k = t_(k+1) - t_1.
+//   and the log derivatives over dT_k = t_(k+1) - t_1;
+// - form D on the interference test: (lg Dd - lg Dm)^2 over every point, the
+//   window derivatives over X of Y and of R(X) (the distance ratio 1);
+// - form E on a threshold-gradient model: the same over dT of dP and of
+//   R(dT), where both derivatives are positive.
 TEST(AutoMatchForm, AFormChosenInTheBoxEndsOnItsOwnSumAtItsLeast) {
     const int points = 16;
     std::vector<double> t, y, p;
@@ -271,6 +275,39 @@ TEST(AutoMatchForm, AFormChosenInTheBoxEndsOnItsOwnSumAtItsLeast) {
         }
         return sum;
     };
+    // Window derivatives over the points (1-based) on both sides: form D over
+    // every point (the distance ratio 1), form E over dT where both are positive.
+    const auto derivativeSum = [&](int n, const TaryDouble& x, const TaryDouble& data,
+                                   const TaryDouble& model, bool positiveOnly) {
+        const TaryDouble dd = WindowDerivative(n, x, data);
+        const TaryDouble dm = WindowDerivative(n, x, model);
+        double sum = 0;
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+            if (positiveOnly && !(dd[i] > 0 && dm[i] > 0))
+                continue;
+            const double e = lg(dd[i]) - lg(dm[i]);
+            sum += e * e;
+        }
+        return sum;
+    };
+    const auto formD = [&](double a, double b) {
+        TaryDouble x(points + 1, 0.0), data(points + 1, 0.0), model(points + 1, 0.0);
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(points); ++i) {
+            x[i] = t[i - 1];
+            data[i] = y[i - 1];
+            model[i] = a * std::log1p(b * t[i - 1]);
+        }
+        return derivativeSum(points, x, data, model, false);
+    };
+    const auto formE = [&](double a, double b) {
+        TaryDouble dt(points, 0.0), dp(points, 0.0), model(points, 0.0);
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(points - 1); ++k) {
+            dt[k] = t[k] - t[0];
+            dp[k] = std::abs(p[k] - p[0]);
+            model[k] = a * std::log1p(b * dt[k]);
+        }
+        return derivativeSum(points - 1, dt, dp, model, true);
+    };
     const struct {
         const char* Code;
         TObjectiveKind Kind;
@@ -282,6 +319,8 @@ TEST(AutoMatchForm, AFormChosenInTheBoxEndsOnItsOwnSumAtItsLeast) {
         {"CAAAAAAAAA", TObjectiveKind::FormB, TObjectiveForm::B,
          [&](double a, double b) { return formB(false, a, b); }},
         {"AAAAAAAAAA", TObjectiveKind::FormA, TObjectiveForm::A, formA},
+        {"CAAAAAAAAA", TObjectiveKind::FormD, TObjectiveForm::D, formD},
+        {"AAABBAAAAA", TObjectiveKind::FormE, TObjectiveForm::E, formE},
     };
     for (const auto& c : cases)
         for (const char* language : {"chinese", "english"}) {
