@@ -809,13 +809,15 @@ DATA_EDIT_TITLES = {
 }
 DATA_SERIES_NAMES = {"Press": ("压力", "Pressure"), "Flow": ("产量", "Rate")}
 # The lists of the basic well form (WellTypeSetting.ini); a value's position is
-# the index the document stores, so the order is fixed. Well type 3 is the
+# the index the document stores, so the order is fixed. Well type 2 is the
+# dual-branch well (its models have well letter C and ask for branch lengths; a
+# fractured vertical well is a vertical well with a near-well fracture); 3 is the
 # deviated well whose Kv/Kh and angle the form asks for; the fluid kinds are the
 # ten of the property form; methods 0 pseudo-pressure, 1 pressure; test-well
 # types 2 and 3 are the two tests with an observation well.
 WELL_TYPE_SETTINGS = {
     "WellSort": [("直井", "Vertical well"), ("水平井", "Horizontal well"),
-                 ("压裂井", "Fractured well"), ("斜井", "Deviated well")],
+                 ("双分支井", "Dual-branch well"), ("斜井", "Deviated well")],
     "LiqiudType": [("油单相", "Oil, single phase"), ("水单相", "Water, single phase"),
                    ("气单相", "Gas, single phase"), ("油气两相", "Oil and gas"),
                    ("油水两相", "Oil and water"), ("油气水三相", "Oil, gas and water"),

@@ -1154,16 +1154,20 @@ TInitialPressureEstimate TAutoMatch_GA::EstimateInitialPressure(double value,
     TInitialPressureEstimate estimate;
     estimate.Value = value;
     const std::size_t m = std::min(measured.size(), simulated.size());
-    if (m < 3) {
-        estimate.Reason = "the estimate needs three points or more (first and last left out), " +
-                          std::to_string(m) + " given";
+    if (m == 0) {
+        estimate.Reason = "the estimate needs one point or more, none given";
         return estimate;
     }
+    // The first and the last point are left out (the period's start and end
+    // are where a model is least like the data); a period of one or two
+    // points has no inner point and averages those it has.
+    const std::size_t first = m < 3 ? 0 : 1;
+    const std::size_t end = m < 3 ? m : m - 1;
     double sum = 0;
-    for (std::size_t i = 1; i + 1 < m; ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         sum += measured[i] - simulated[i];
     }
-    estimate.Value = value + sum / static_cast<double>(m - 2);
+    estimate.Value = value + sum / static_cast<double>(end - first);
     if (!(estimate.Value > 0) || !std::isfinite(estimate.Value)) {
         estimate.Reason = "the estimated initial pressure " + Number(estimate.Value) +
                           " MPa is not a positive number";

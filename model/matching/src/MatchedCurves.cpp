@@ -5,6 +5,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/core/TestDataTransform.h"
+#include "tavix/matching/AutoMatch.h"
 #include "tavix/matching/Objective.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Superposition.h"
@@ -261,10 +262,10 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     const std::size_t gridSize = taus.size();
     // One superposition for the grid and the period's first measured point,
     // in test time.
-    std::vector<double> hours(gridSize + 1);
+    std::vector<double> hours(gridSize + inputs.T.size());
     std::transform(taus.begin(), taus.end(), hours.begin(),
                    [&clock](double tau) { return clock.Inverse(tau); });
-    hours[gridSize] = inputs.T.front();
+    std::copy(inputs.T.begin(), inputs.T.end(), hours.begin() + gridSize);
     TTestDataRecord history;
     HistoryRows(periods, history.Time, history.Value);
     history.Count = static_cast<int>(periods.Count()) + 1;
@@ -284,9 +285,26 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     // opening up to pi (the data's history is the pressure itself, not a drop
     // from an initial pressure).
     const bool slug = BranchOfModelCode(model.ModelCode) == TModelBranch::Slug;
-    const double pi = slug
-                          ? model.Params[model.Params.Count() - 1].Value
-                          : inputs.InitialPressure.value_or(inputs.P.front() + drop[gridSize] / pf);
+    double pi = 0;
+    if (slug) {
+        pi = model.Params[model.Params.Count() - 1].Value;
+    } else if (inputs.InitialPressure) {
+        pi = *inputs.InitialPressure;
+    } else {
+        // Without a fixed or hand-set value: the level that puts the model's
+        // pressures over the period's measured ones on average (the model's
+        // pressure with pi = 0 is minus its drop).
+        std::vector<double> simulated(inputs.T.size());
+        for (std::size_t i = 0; i < simulated.size(); ++i) {
+            simulated[i] = -drop[gridSize + i] / pf;
+        }
+        const TInitialPressureEstimate estimate =
+            TAutoMatch_GA::EstimateInitialPressure(0.0, inputs.P, simulated);
+        if (!estimate.Valid) {
+            throw std::runtime_error("the model gives no curve: " + estimate.Reason);
+        }
+        pi = estimate.Value;
+    }
 
     TMatchedCurveSet set;
     set.CoordinateSystem = inputs.CoordinateSystem;

@@ -703,7 +703,8 @@ TEST(AutoMatch, InitialPressureEstimateAveragesTheInnerPointsAndKeepsAFailedValu
     const TCase cases[] = {
         {{9, 31, 32, 9}, {0, 30, 30, 0}, 30, true, 31.5}, // points 2 and 3
         {{9, 31, 9}, {0, 30, 0}, 30, true, 31},           // point 2 alone
-        {{31, 32}, {30, 30}, 30, false, 30},              // no inner point
+        {{31, 32}, {30, 30}, 30, true, 31.5},             // no inner point: both averaged
+        {{}, {}, 30, false, 30},                          // no point
         {{0, 0, 0}, {5, 5, 5}, 1, false, -4},             // negative: reported, not made positive
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "AutoMatchTestSupport.h"
 #include "GuiTestSupport.h"
 
+#include "tavix/core/Derivative.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace tavix {
@@ -218,6 +220,148 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
     ASSERT_TRUE(f.WaitFor([&] { return ended.has_value(); }));
     EXPECT_EQ(ended->Form, TObjectiveForm::A);
     EXPECT_TRUE(ended->EndedNormally()) << ended->Message;
+}
+
+// A form chosen in the objective box, in both languages, on a record that is
+// the cheap model's curve with a ripple of 5 % (so that no form meets it): the
+// fit's objective at its end is the form's sum computed here on the same
+// points, and the fitted point is where that sum is least (its gradient in a
+// and b, by central differences and scaled by the values, vanishes to the
+// fit's tolerance; it is above 1 at the point another form fits). R(x) =
+// a ln(1 + b x) with both factors 1:
+// - form B on the interference test: (lg Y - lg R(X))^2 over the points but
+//   the last; on the slug test the same with 1 - R(X) (its model answers the
+//   normalised pressure, 1 at the opening, and the record its change);
+// - form A on an ordinary drawdown: over k = 2..n-1, (lg Dd - lg Dm)^2 +
+//   (lg q - lg dP)^2, with q_k = |R(t_(k+1)) - R(t_1)|, dP_k = |p_(k+1) - p_1|
+//   and the log derivatives over dT_k = t_(k+1) - t_1;
+// - form D on the interference test: (lg Dd - lg Dm)^2 over every point, the
+//   window derivatives over X of Y and of R(X) (the distance ratio 1);
+// - form E on a threshold-gradient model: the same over dT of dP and of
+//   R(dT), where both derivatives are positive.
+TEST(AutoMatchForm, AFormChosenInTheBoxEndsOnItsOwnSumAtItsLeast) {
+    const int points = 16;
+    std::vector<double> t, y, p;
+    for (int k = 0; k < points; ++k) {
+        t.push_back(std::pow(10.0, k / 4.0));
+        y.push_back(2.123456789 * std::log1p(3 * t.back()) * (1 + 0.05 * std::sin(1.7 * k)));
+        p.push_back(40 - y.back());
+    }
+    const auto lg = [](double v) { return std::log10(std::abs(v)); };
+    const auto formB = [&](bool slug, double a, double b) {
+        double sum = 0;
+        for (int i = 0; i + 1 < points; ++i) {
+            const double r = a * std::log1p(b * t[static_cast<std::size_t>(i)]);
+            const double e = lg(y[static_cast<std::size_t>(i)]) - lg(slug ? 1 - r : r);
+            sum += e * e;
+        }
+        return sum;
+    };
+    const auto formA = [&](double a, double b) {
+        const auto r = [&](int i) { return a * std::log1p(b * t[static_cast<std::size_t>(i)]); };
+        TaryDouble dt(points, 0.0), dp(points, 0.0), q(points, 0.0);
+        for (int k = 1; k <= points - 1; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            dt[i] = t[i] - t[0];
+            dp[i] = std::abs(p[i] - p[0]);
+            q[i] = std::abs(r(k) - r(0));
+        }
+        const TaryDouble dd = LogDerivative(points - 1, dt, dp);
+        const TaryDouble dm = LogDerivative(points - 1, dt, q);
+        double sum = 0;
+        for (std::size_t k = 2; k <= static_cast<std::size_t>(points - 1); ++k) {
+            const double e1 = lg(dd[k]) - lg(dm[k]), e2 = lg(q[k]) - lg(dp[k]);
+            sum += e1 * e1 + e2 * e2;
+        }
+        return sum;
+    };
+    // Window derivatives over the points (1-based) on both sides: form D over
+    // every point (the distance ratio 1), form E over dT where both are positive.
+    const auto derivativeSum = [&](int n, const TaryDouble& x, const TaryDouble& data,
+                                   const TaryDouble& model, bool positiveOnly) {
+        const TaryDouble dd = WindowDerivative(n, x, data);
+        const TaryDouble dm = WindowDerivative(n, x, model);
+        double sum = 0;
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+            if (positiveOnly && !(dd[i] > 0 && dm[i] > 0))
+                continue;
+            const double e = lg(dd[i]) - lg(dm[i]);
+            sum += e * e;
+        }
+        return sum;
+    };
+    const auto formD = [&](double a, double b) {
+        TaryDouble x(points + 1, 0.0), data(points + 1, 0.0), model(points + 1, 0.0);
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(points); ++i) {
+            x[i] = t[i - 1];
+            data[i] = y[i - 1];
+            model[i] = a * std::log1p(b * t[i - 1]);
+        }
+        return derivativeSum(points, x, data, model, false);
+    };
+    const auto formE = [&](double a, double b) {
+        TaryDouble dt(points, 0.0), dp(points, 0.0), model(points, 0.0);
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(points - 1); ++k) {
+            dt[k] = t[k] - t[0];
+            dp[k] = std::abs(p[k] - p[0]);
+            model[k] = a * std::log1p(b * dt[k]);
+        }
+        return derivativeSum(points - 1, dt, dp, model, true);
+    };
+    const struct {
+        const char* Code;
+        TObjectiveKind Kind;
+        TObjectiveForm Form;
+        std::function<double(double, double)> Sum;
+    } cases[] = {
+        {"BAAAAAAAAA", TObjectiveKind::FormB, TObjectiveForm::B,
+         [&](double a, double b) { return formB(true, a, b); }},
+        {"CAAAAAAAAA", TObjectiveKind::FormB, TObjectiveForm::B,
+         [&](double a, double b) { return formB(false, a, b); }},
+        {"AAAAAAAAAA", TObjectiveKind::FormA, TObjectiveForm::A, formA},
+        {"CAAAAAAAAA", TObjectiveKind::FormD, TObjectiveForm::D, formD},
+        {"AAABBAAAAA", TObjectiveKind::FormE, TObjectiveForm::E, formE},
+    };
+    for (const auto& c : cases)
+        for (const char* language : {"chinese", "english"}) {
+            SCOPED_TRACE(std::string(c.Code) + " " + language);
+            test::TApplicationUser app;
+            test::TTempDir home;
+            test::TScopedTavixHome scopedHome{home.Path()};
+            TParamItems items;
+            test::Add(items, "17.3", "a", 1, 0.1, 10);
+            test::Add(items, "17.2", "b", 10, 0.1, 100);
+            test::Add(items, "17.20", "pi", 30, 1, 100);
+            test::TItemsFitModel model{items};
+            model.ModelCode = c.Code;
+            TAutoMatchFrm form(model, items, 0, [&] {
+                TFitRequest r = test::CheapRequest(points);
+                r.Inputs.Data = SelectedPointRecord(r.MatchPoints, t, p, t, y);
+                return r;
+            });
+            form.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+            form.findChild<QCheckBox*>("chk2")->setChecked(false);
+            form.ApplyLanguage(language);
+            form.show();
+            auto* objective = form.findChild<QComboBox*>("cmbObjective");
+            objective->setCurrentIndex(objective->findData(static_cast<int>(c.Kind)));
+            std::optional<TFitResult> ended;
+            form.FitFinished = [&ended](const TFitResult& r) { ended = r; };
+            QTest::mouseClick(form.findChild<QPushButton*>("btnFitting"), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000));
+            ASSERT_TRUE(ended->EndedNormally()) << ended->Message;
+            EXPECT_EQ(ended->Form, c.Form);
+            ASSERT_EQ(ended->Values.size(), 2u);
+            const double a = ended->Values[0], b = ended->Values[1];
+            const double sum = c.Sum(a, b);
+            ASSERT_GT(sum, 1e-4); // the ripple is not met
+            EXPECT_NEAR(ended->Misfit, sum, 1e-9 * sum);
+            const double ha = 1e-5 * a, hb = 1e-5 * b;
+            const double ga = (c.Sum(a + ha, b) - c.Sum(a - ha, b)) / (2 * ha) * a;
+            const double gb = (c.Sum(a, b + hb) - c.Sum(a, b - hb)) / (2 * hb) * b;
+            EXPECT_LT(std::abs(ga), 1e-4) << a;
+            EXPECT_LT(std::abs(gb), 1e-4) << b;
+        }
 }
 
 TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {

@@ -400,3 +400,48 @@ TEST(MatchedCurvesProgram, AClosedCirclesMatchShowsItsDrawdownOnTheDimensionless
         EXPECT_TRUE(charts.DimensionlessActual->Visible());
     }
 }
+
+// The model off the record (its permeability twice the record's): the matched
+// curves put the model's pressures over the measured ones on average, the
+// initial pressure being the mean of p_i + drop_i over the period's points but
+// its first and last (the first point alone set it before, and the whole
+// history then hung from the period's start). The history curve drawn is
+// pi - drop at every time of the test.
+TEST(MatchedCurvesProgram, AnUnsetInitialPressureIsTheMeanOverThePeriodsInnerPoints) {
+    TProgram p;
+    p.Window->show();
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "off.tavix", spec);
+    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    ASSERT_NE(p.Session().CurrentModel, nullptr);
+    TModel& model = *p.Session().CurrentModel;
+    model.Params[0].Value *= 2;
+    const TNativeMatchedInputs in = DocumentMatchedInputs(p.Session());
+    ASSERT_FALSE(in.InitialPressure.has_value());
+    ASSERT_GT(in.T.size(), 10u);
+    TReference ref(model, p.Session());
+    double sum = 0;
+    for (std::size_t i = 1; i + 1 < in.T.size(); ++i)
+        sum += in.P[i] + ref.Drop(in.T[i]);
+    const double pi = sum / static_cast<double>(in.T.size() - 2);
+    // The first point's own level lies well away from it, or the check shows
+    // nothing.
+    ASSERT_GT(std::abs(in.P.front() + ref.Drop(in.T.front()) - pi), 0.01);
+
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(model, p.Session().AnalysisParams, in);
+    EXPECT_NEAR(set.InitialPressure, pi, 1e-6 * pi);
+    TChartSeriesManager& charts = *p.Document->Charts();
+    DrawMatchedCurves(charts, set, p.Session().DataManager()->AnalysisData.RateHistory.Time[1]);
+    ASSERT_EQ(set.HistoryTimes.size(), set.HistoryPressures.size());
+    int compared = 0;
+    for (std::size_t i = 0; i < set.HistoryTimes.size(); i += 7) {
+        const double t = set.HistoryTimes[i];
+        EXPECT_NEAR(set.HistoryPressures[i], pi - ref.Drop(t),
+                    1e-6 + 2 * kCurveRelativeRounding * ref.Drop(t, true))
+            << "t " << t;
+        ++compared;
+    }
+    EXPECT_GT(compared, 5);
+    EXPECT_FALSE(charts.HistoryModel->YValues().empty());
+}

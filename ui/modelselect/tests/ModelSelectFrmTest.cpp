@@ -8,6 +8,8 @@
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 #include "tavix/core/Errors.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
@@ -307,6 +309,34 @@ TEST(ModelSelectFrm, BranchLengthsAreCheckedOnOk) {
     f.Form->Confirm();
     for (const std::string& message : f.Messages) {
         EXPECT_NE(message, "请输入双分支中间长度!");
+    }
+}
+
+// The well type the well form offers as index 2 is the well the selection makes
+// of it: its models (well letter C) are the dual-branch wells, whose branch
+// lengths the window asks for, and the type's name in each language is the one
+// their model names begin with (it read "fractured well", while a fractured
+// vertical well is chosen as a vertical well with a fracture near the well).
+TEST(ModelSelectFrm, WellTypeTwoIsNamedAsTheDualBranchWellItsModelsAre) {
+    for (const char* language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        TWindowFixture f(language, [](TDataManager& document) {
+            document.BaseData.WellBaseInfo.WellType = 2;
+            document.BaseData.BaseParams[kBranchParamPositions[0]].Value = 300;
+            document.BaseData.BaseParams[kBranchParamPositions[1]].Value = 300;
+        });
+        f.Form->Confirm();
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        const std::string code = f.Session.CurrentModel->ModelCode;
+        ASSERT_EQ(code.substr(0, 2), "AC");
+        const std::filesystem::path folder =
+            Folders().ProgramFolder / "Config" / "language" / language;
+        const std::string wellType =
+            TIniFile(folder / "WellTypeSetting.ini").ReadString("WellSort", "2", "");
+        const std::string modelName =
+            TIniFile(folder / "ModelName.ini").ReadString("ModelName", code, "");
+        ASSERT_FALSE(wellType.empty());
+        EXPECT_EQ(modelName.rfind(wellType, 0), 0u) << wellType << " / " << modelName;
     }
 }
 

@@ -234,9 +234,10 @@ struct TInitialPressureEstimate {
 class TAutoMatch_GA {
 public:
     // pi's value plus the mean of measured - simulated (MPa) over the inner
-    // points (all but the first and the last; four points average the middle two).
-    // Fewer than three points, or a result that is not positive and finite, is a
-    // failed estimate: the value is reported, never made positive.
+    // points (all but the first and the last; four points average the middle two;
+    // one or two points average those). No point, or a result that is not
+    // positive and finite, is a failed estimate: the value is reported, never
+    // made positive. The matched curves take their initial pressure from it.
     static TInitialPressureEstimate EstimateInitialPressure(double value,
                                                             std::span<const double> measured,
                                                             std::span<const double> simulated);

@@ -134,8 +134,8 @@ struct TNativeMatchedInputs {
     // the first period) and pressure (MPa); the first is the period's start.
     std::vector<double> T, P;
     // The initial pressure: its fixed or hand-set value (MPa), or none to take
-    // the estimate P_1 + pD_1 / PF (the period's first pressure plus the
-    // model's drop there).
+    // TAutoMatch_GA::EstimateInitialPressure: the mean of P_i + pD_i / PF (each
+    // pressure plus the model's drop there) over the period's inner points.
     std::optional<double> InitialPressure;
     // The clock the model was matched on (a gas well's shut-ins on pseudo-time,
     // DocumentMatchClock) and the test time (h) of the first period's start on

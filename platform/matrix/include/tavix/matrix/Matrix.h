@@ -18,14 +18,14 @@
 // its weight in the solution. The scaling is exact and does not change the
 // solution.
 //
-// Errors raise EMatrixException with the texts of the dense matrix of the core:
+// Errors raise EMatrixException with the texts of tavix/core/MatrixErrors.h:
 // an index out of range ("行数超出范围", "列数超出范围"), a product of matrices
 // whose shapes do not fit ("所乘矩阵不合法!"), and the inverse or solution of a
 // matrix that is not square, is singular (an exactly zero pivot) or holds a
 // non-finite value ("矩阵不合适，无法求逆阵"). A failed operation leaves the
 // matrix as it was.
 
-#include "tavix/core/TavixMatrix.h"
+#include "tavix/core/MatrixErrors.h"
 
 #include <Eigen/Core>
 
