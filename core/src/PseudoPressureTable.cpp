@@ -171,10 +171,12 @@ struct TGasState {
 void ComputeGasPseudoPressure(const TGasTableConditions& gas, int n, double maxPressure,
                               TMPDataRecord& table) {
     if (n < 2) {
-        throw ETavixError("The gas pseudo-pressure table needs at least 2 points.");
+        throw EGasTableInputError("message7431",
+                                  "The gas pseudo-pressure table needs at least 2 points.");
     }
     if (!(maxPressure > 0.0) || !(gas.ReferencePressure > 0.0)) {
-        throw ETavixError("The gas pseudo-pressure table needs positive pressures.");
+        throw EGasTableInputError("message7432",
+                                  "The gas pseudo-pressure table needs positive pressures.");
     }
     const TGasState state(gas);
     const double pr = gas.ReferencePressure;
@@ -195,7 +197,9 @@ void ComputeGasPseudoPressure(const TGasTableConditions& gas, int n, double maxP
         previous = current;
     }
     if (!AllFinite(out.PseudoPressure)) {
-        throw ETavixError("The gas pseudo-pressure table could not be computed from the gas data.");
+        throw EGasTableInputError(
+            "message7433",
+            "The gas pseudo-pressure table could not be computed from the gas data.");
     }
     table = std::move(out);
 }
@@ -203,10 +207,12 @@ void ComputeGasPseudoPressure(const TGasTableConditions& gas, int n, double maxP
 void ComputeGasPseudoTime(const TGasTableConditions& gas, const TaryDouble& times,
                           const TaryDouble& pressures, TMPDataRecord& table) {
     if (times.size() != pressures.size() || times.empty()) {
-        throw ETavixError("The gas pseudo-time table needs one pressure per time.");
+        throw EGasTableInputError("message7434",
+                                  "The gas pseudo-time table needs one pressure per time.");
     }
     if (!(gas.ReferencePressure > 0.0)) {
-        throw ETavixError("The gas pseudo-time table needs a positive reference pressure.");
+        throw EGasTableInputError("message7435",
+                                  "The gas pseudo-time table needs a positive reference pressure.");
     }
     const TGasState state(gas);
     const double pr = gas.ReferencePressure;
@@ -231,7 +237,8 @@ void ComputeGasPseudoTime(const TGasTableConditions& gas, const TaryDouble& time
         previous = current;
     }
     if (!AllFinite(out.PseudoPressure)) {
-        throw ETavixError("The gas pseudo-time table could not be computed from the gas data.");
+        throw EGasTableInputError(
+            "message7436", "The gas pseudo-time table could not be computed from the gas data.");
     }
     table = std::move(out);
 }
@@ -432,14 +439,17 @@ TGasShutInClock::TGasShutInClock(const TGasTableConditions& gas, std::span<const
                                  std::span<const double> pressures,
                                  std::span<const std::pair<double, double>> shutIns) {
     if (times.size() != pressures.size() || times.size() < 2) {
-        throw ETavixError("The gas pseudo-time needs one pressure per time.");
+        throw EGasTableInputError("message7434",
+                                  "The gas pseudo-time needs one pressure per time.");
     }
     if (!(gas.ReferencePressure > 0.0)) {
-        throw ETavixError("The gas pseudo-time table needs a positive reference pressure.");
+        throw EGasTableInputError("message7435",
+                                  "The gas pseudo-time table needs a positive reference pressure.");
     }
     for (std::size_t i = 1; i < times.size(); ++i) {
         if (!(times[i] > times[i - 1])) {
-            throw ETavixError("The gas pseudo-time needs times that increase.");
+            throw EGasTableInputError("message7437",
+                                      "The gas pseudo-time needs times that increase.");
         }
     }
     if (shutIns.empty()) {
@@ -480,7 +490,8 @@ TGasShutInClock::TGasShutInClock(const TGasTableConditions& gas, std::span<const
     for (std::size_t j = 0; j < knots.size(); ++j) {
         rate[j] = reference / muC(pressureAt(knots[j]));
         if (!std::isfinite(rate[j]) || !(rate[j] > 0.0)) {
-            throw ETavixError(
+            throw EGasTableInputError(
+                "message7436",
                 "The gas pseudo-time could not be computed from the gas data at the record's "
                 "pressures.");
         }

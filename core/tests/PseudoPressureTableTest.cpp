@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,41 @@ TEST(PseudoPressureGasTable, BadInputIsRejected) {
     gas.ReferencePressure = 0.0;
     EXPECT_THROW(ComputeGasPseudoPressure(gas, 10, 60.0, table), ETavixError);
     EXPECT_EQ(table.Pressure.size(), 4u); // the caller's table is kept on failure
+}
+
+// Each refusal names the message of the program the user is shown (the
+// language files' coverage test holds every key in both languages); what()
+// keeps the engine's text for the log.
+TEST(PseudoPressureGasTable, RefusalsAreMessagesOfTheProgram) {
+    TGasTableConditions noReference = ReferenceGas();
+    noReference.ReferencePressure = 0.0;
+    TMPDataRecord table;
+    const TaryDouble times{0.0, 1.0}, pressures{0.0, 30.0};
+    const std::vector<std::pair<double, double>> shutIns;
+    struct Case {
+        std::function<void()> Refused;
+        const char* Key;
+    };
+    const Case cases[] = {
+        {[&] { ComputeGasPseudoPressure(ReferenceGas(), 1, 60.0, table); }, "message7431"},
+        {[&] { ComputeGasPseudoPressure(ReferenceGas(), 10, 0.0, table); }, "message7432"},
+        {[&] { ComputeGasPseudoTime(ReferenceGas(), times, TaryDouble{0.0}, table); },
+         "message7434"},
+        {[&] { ComputeGasPseudoTime(noReference, times, pressures, table); }, "message7435"},
+        {[&] { TGasShutInClock(noReference, times, pressures, shutIns); }, "message7435"},
+        {[&] {
+             TGasShutInClock(ReferenceGas(), TaryDouble{1.0, 1.0}, pressures, shutIns);
+         },
+         "message7437"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.Refused();
+            ADD_FAILURE() << c.Key << " not refused";
+        } catch (const EGasTableInputError& e) {
+            EXPECT_EQ(e.Key(), c.Key) << e.what();
+        }
+    }
 }
 
 TEST(PseudoPressureGasTable, PseudoTimeAtConstantPressure) {

@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
 
 #include <cmath>
@@ -60,11 +61,18 @@ std::string ShownRangeText(const TParam& p, const TParamRange& range) {
     return text + unit;
 }
 
-std::string ParamLabel(const TParam& p) {
-    if (p.Name.empty()) {
+std::string ParamLabel(const TParam& p, std::string_view language) {
+    std::string name = p.Name;
+    if (!language.empty()) {
+        if (std::string own = ReadParamName(p.Key.empty() ? p.Code : p.Key, language);
+            !own.empty()) {
+            name = std::move(own);
+        }
+    }
+    if (name.empty()) {
         return p.Symbol;
     }
-    return p.Symbol.empty() ? p.Name : p.Name + " (" + p.Symbol + ")";
+    return p.Symbol.empty() ? name : name + " (" + p.Symbol + ")";
 }
 
 std::string RangeRefusalText(const TParam& p, const TParamRange& range, std::string_view typed,
@@ -75,7 +83,7 @@ std::string RangeRefusalText(const TParam& p, const TParamRange& range, std::str
         typedText += " " + p.UnitLabel;
     }
     const std::pair<std::string_view, std::string> args[] = {
-        {"%1", ParamLabel(p)}, {"%2", ShownRangeText(p, range)}, {"%3", typedText}};
+        {"%1", ParamLabel(p, language)}, {"%2", ShownRangeText(p, range)}, {"%3", typedText}};
     // Each placeholder once, in one pass, so that a name holding "%2" stays as it is.
     std::string out;
     for (std::size_t i = 0; i < text.size();) {

@@ -3,6 +3,8 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/PythonBridge.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
@@ -255,6 +257,11 @@ bool TCacPPTFrm::ShowTable(TPseudoTableKind kind, int points, double maxPressure
     TPseudoTable table;
     try {
         table = ComputePseudoTable(kind, PseudoTableInput(*document), points, maxPressure);
+    } catch (const EGasTableInputError& e) {
+        // The engine's text goes to the log, the user reads the program's message.
+        AppendPythonLog(PythonLogFileName(), std::string("gas table: ") + e.what());
+        ShowMessage(GetMessageText(e.Key(), Language_));
+        return false;
     } catch (const ETavixError& e) {
         ShowMessage(e.what());
         return false;

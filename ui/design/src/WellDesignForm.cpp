@@ -288,7 +288,7 @@ std::vector<std::string> TWellDesignFrm::MissingInputs() const {
         const std::optional<TParamRange> range = ParamPhysicalRange(*p);
         if (!std::isfinite(p->Value) || (range && !range->Contains(p->Value)) ||
             (p->Symbol == "pi" && p->Value <= 0)) {
-            missing.push_back(ParamLabel(*p));
+            missing.push_back(ParamLabel(*p, Language_));
         }
     }
     return missing;

@@ -2,6 +2,7 @@
 #include "tavix/ui/common/LanguageForm.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PythonBridge.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
@@ -132,8 +133,9 @@ bool TSimulateAnalyseFrm5::OpenComparisonFile(const std::filesystem::path& file)
     try {
         curves = ReadComparisonDocument(file);
     } catch (const std::exception& e) {
-        // The reading error names the file already.
-        ShowMessage(Text("message4102") + "\n" + e.what());
+        // The program's words to the user, the engine's text to the log.
+        AppendPythonLog(PythonLogFileName(), std::string("comparison document: ") + e.what());
+        ShowMessage(ComparisonReadFailureMessage(file, ActiveLanguage()));
         return false;
     }
     BaseName_ = ComparisonBaseName(file, BaseName_);

@@ -198,7 +198,7 @@ void TInPutImageWHFrm::OkClick() {
     }
     const QString title = Chart_->TitleText();
     const auto file = AskSaveFile(
-        this, QStringLiteral("[") + title + QStringLiteral("]保存为"),
+        this, ToQString(PictureSaveTitle(ToUtf8(title), language)),
         QStringLiteral("PNG (*.png);;BMP (*.bmp);;PDF (*.pdf);;SVG (*.svg)"), QStringLiteral("png"),
         GetDesktopFolder() / PictureFileNameFromTitle(ToUtf8(title)));
     if (!file) {

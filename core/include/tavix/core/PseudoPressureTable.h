@@ -6,12 +6,26 @@
 // table keeps times in the pressure list and pseudo-times in the other.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/Errors.h"
 
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace tavix {
+
+// A gas table refused for its input or its gas data: Key() is the message of
+// the language files the user is shown, what() the engine's text for the log.
+class EGasTableInputError : public ETavixError {
+public:
+    EGasTableInputError(std::string key, const std::string& detail)
+        : ETavixError(detail), Key_(std::move(key)) {}
+    const std::string& Key() const { return Key_; }
+
+private:
+    std::string Key_;
+};
 
 // Gas and reservoir data of the two gas tables.
 struct TGasTableConditions {

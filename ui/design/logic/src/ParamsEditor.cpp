@@ -288,7 +288,7 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
             const TParamRange bounds{lower, upper, true, true};
             std::string note = GetMessageText("message6501", Language_);
             const std::size_t at1 = note.find("%1");
-            const std::string label = ParamLabel(p);
+            const std::string label = ParamLabel(p, Language_);
             if (at1 != std::string::npos) {
                 note.replace(at1, 2, label);
             }

@@ -6,6 +6,7 @@
 
 #include "tavix/design/ParamsEditor.h"
 
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,33 @@ TEST(ParamsEditorApply, PhysicalRangesRefuseTheImpossibleAndTakeTheEnds) {
     const std::optional<TEditorRefusal> refusal = editor.Apply(Texts(editor.BaseRows()), m);
     ASSERT_TRUE(refusal);
     EXPECT_NE(refusal->Message.find("取值须满足"), std::string::npos) << refusal->Message;
+}
+
+// The lists keep the names of the language they were made in (a document's are
+// Chinese); the English editor names the field in English, with the value as
+// it was typed.
+TEST(ParamsEditorApply, ARefusalNamesTheFieldInTheEditorsLanguageAndTheTypedValue) {
+    struct Case {
+        bool Base;
+        int Row;
+        const char* Code;
+    };
+    for (const Case& c : {Case{false, 0, "17.3"}, Case{true, 2, "2.2"}}) {
+        TParamItems base = FileBase("StandUnit", "chinese");
+        TParamItems model = FileModel("StandUnit", "chinese");
+        TParamsEditorModel editor(base, &model, "AAAAAAAAAA", "english");
+        std::vector<std::string> b = Texts(editor.BaseRows()), m = Texts(editor.ModelRows());
+        (c.Base ? b : m)[static_cast<std::size_t>(c.Row)] = " -0 ";
+        const std::optional<TEditorRefusal> refusal = editor.Apply(b, m);
+        ASSERT_TRUE(refusal) << c.Code;
+        const std::string english = ReadParamName(c.Code, "english");
+        const std::string chinese = ReadParamName(c.Code, "chinese");
+        ASSERT_FALSE(english.empty());
+        ASSERT_NE(english, chinese);
+        EXPECT_EQ(refusal->Message.rfind(english + " (", 0), 0u) << refusal->Message;
+        EXPECT_EQ(refusal->Message.find(chinese), std::string::npos) << refusal->Message;
+        EXPECT_NE(refusal->Message.find("; -0 "), std::string::npos) << refusal->Message;
+    }
 }
 
 TEST(ParamsEditorApply, NotANumberWritesNothing) {

@@ -1,6 +1,9 @@
 #include "tavix/diagnosis/Comparison.h"
 
+#include "tavix/core/MessageArgs.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/TinydbTavixFile.h"
+#include "tavix/tinydb/Database.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +49,19 @@ TComparisonCurves ReadComparisonDocument(const std::filesystem::path& file) {
         for (std::size_t i = 1; i < d->Value.size(); ++i)
             d->Value[i] = std::fabs(d->Value[i]);
     return curves;
+}
+
+std::string ComparisonReadFailureMessage(const std::filesystem::path& file,
+                                         std::string_view language) {
+    std::error_code error;
+    const std::string name = file.string();
+    if (std::filesystem::is_regular_file(file, error)) {
+        if (!tinydb::TTinyDatabase::IsDatabaseFile(name))
+            return GetMessageText("message34", language) + "\n" + name;
+        if (tinydb::TTinyDatabase::IsInUse(name))
+            return FillMessage(GetMessageText("message7172", language), {{"%1", name}});
+    }
+    return GetMessageText("message4102", language) + "\n" + name;
 }
 
 int GaugeKindOfCode(const std::string& code) {

@@ -1,5 +1,6 @@
 #include "tavix/diagnosis/Comparison.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/TinydbTavixFile.h"
 
 #include "TempDir.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace tavix {
 namespace {
@@ -76,13 +78,29 @@ TEST(ComparisonDocument, RefusalsNameTheFileAndChangeNothing) {
     std::ofstream(text) << "not a document";
     TTinydbTavixFile writer;
     writer.Open(Info(held)); // another program writing it
-    for (const auto& p : {held, damaged, text, dir / "missing.tavix"}) {
+    // What the user is told, in each language: the program's message and the file.
+    const auto told = [](const char* key, const std::filesystem::path& p, const char* language) {
+        const std::string text = GetMessageText(key, language);
+        const std::size_t at = text.find("%1");
+        return at == std::string::npos ? text + "\n" + p.string()
+                                       : std::string(text).replace(at, 2, p.string());
+    };
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {held, "message7172"},
+        {damaged, "message4102"},
+        {text, "message34"},
+        {dir / "missing.tavix", "message4102"}};
+    for (const auto& [p, key] : cases) {
         const std::string before = std::filesystem::exists(p) ? Bytes(p) : "";
         try {
             ReadComparisonDocument(p);
             ADD_FAILURE() << p << " was read";
         } catch (const EDocumentFileError& e) {
             EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos) << e.what();
+        }
+        for (const char* language : {"chinese", "english"}) {
+            EXPECT_EQ(ComparisonReadFailureMessage(p, language), told(key, p, language))
+                << p << " " << language;
         }
         if (std::filesystem::exists(p)) {
             EXPECT_EQ(Bytes(p), before) << p;

@@ -1,5 +1,8 @@
 #include "tavix/preprocess/ChartPictureRules.h"
 
+#include "tavix/core/MessageArgs.h"
+#include "tavix/core/MessageText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -52,6 +55,10 @@ std::string PictureFileNameFromTitle(std::string_view title) {
         name.pop_back();
     }
     return (name.empty() ? std::string("Chart") : name) + ".png";
+}
+
+std::string PictureSaveTitle(std::string_view title, std::string_view language) {
+    return FillMessage(GetMessageText("message7430", language), {{"%1", std::string(title)}});
 }
 
 } // namespace tavix

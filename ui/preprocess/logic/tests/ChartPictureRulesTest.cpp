@@ -41,5 +41,10 @@ TEST(ChartPictureRules, SizeFormatAndFileName) {
     }
 }
 
+TEST(ChartPictureRules, SaveTitleIsInTheChosenLanguage) {
+    EXPECT_EQ(PictureSaveTitle("双对数曲线", "chinese"), "[双对数曲线]保存为");
+    EXPECT_EQ(PictureSaveTitle("Log-log plot", "english"), "Save [Log-log plot] as");
+}
+
 } // namespace
 } // namespace tavix

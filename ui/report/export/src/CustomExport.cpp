@@ -248,7 +248,7 @@ TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) 
     try {
         t.Save(target);
     } catch (const std::exception& e) {
-        result.Message = S_.Texts.SaveFailed + e.what();
+        result.Message = ReportSaveFailure(S_.Texts, e.what(), target);
         return result;
     }
     result.Outcome = TExportResult::TOutcome::Written;

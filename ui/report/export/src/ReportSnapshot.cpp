@@ -4,7 +4,9 @@
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PythonBridge.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/model/Units.h"
 #include "tavix/report/CommaText.h"
 #include "tavix/report/ReportIds.h"
@@ -66,9 +68,17 @@ const std::string& TExportTexts::Group(int id) const {
     return none;
 }
 
+std::string ReportSaveFailure(const TExportTexts& texts, std::string_view engineText,
+                              const std::filesystem::path& target) {
+    AppendPythonLog(PythonLogFileName(),
+                    "saving the report " + target.string() + ": " + std::string(engineText));
+    return SaveFailureMessage(engineText, target, texts.Language);
+}
+
 TExportTexts LoadExportTexts(std::string_view language) {
     auto text = [&](const char* key) { return GetMessageText(key, language); };
     TExportTexts t;
+    t.Language = std::string(language);
     t.Setup = text("message435");
     t.Preparing = text("message432");
     t.Exporting = text("message437");

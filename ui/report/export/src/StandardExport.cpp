@@ -239,7 +239,7 @@ TExportResult TWordReportExport::Run(const std::filesystem::path& file) {
     try {
         W_.SaveAs(file);
     } catch (const std::exception& e) {
-        result.Message = S_.Texts.SaveFailed + e.what();
+        result.Message = ReportSaveFailure(S_.Texts, e.what(), file);
         return result;
     }
     result.Outcome = TExportResult::TOutcome::Written;

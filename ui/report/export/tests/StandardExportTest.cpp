@@ -5,12 +5,15 @@
 #include "../../../../core/tests/TempDir.h"
 #include "../../../../document/tests/DocumentTestSupport.h"
 #include "ExportFixture.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -337,6 +340,38 @@ TEST(StandardExport, AnIndexThatIsNoNumberEndsTheExportWithOneMessage) {
     EXPECT_EQ(r.Outcome, TExportResult::TOutcome::Failed);
     EXPECT_NE(r.Message.find("x611"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "r.docx"));
+}
+
+// A save the system refuses tells the program's reason in the chosen language,
+// not the system's English words.
+TEST(StandardExport, ASaveTheSystemRefusesIsToldInTheProgramsWords) {
+    TDocumentEnv env;
+    test::TTempDir dir;
+    { std::ofstream(dir.Path() / "plain") << "x"; }
+    struct Case {
+        std::filesystem::path Target;
+        const char* Key;
+        int Error;
+    };
+    const Case cases[] = {
+        {dir.Path() / (std::string(300, 'r') + ".docx"), "message7168", ENAMETOOLONG},
+        {dir.Path() / "none" / "r.docx", "message7169", ENOENT},
+        {dir.Path() / "plain" / "r.docx", "message7169", ENOTDIR},
+    };
+    for (const char* language : {"chinese", "english"}) {
+        for (const Case& c : cases) {
+            TReportSnapshot s = FixtureSnapshot();
+            s.Texts = LoadExportTexts(language);
+            TExportControl control;
+            TNoProgress progress;
+            const TExportResult r = TWordReportExport(s, control, progress).Run(c.Target);
+            EXPECT_EQ(r.Outcome, TExportResult::TOutcome::Failed) << c.Key;
+            std::string expected = GetMessageText(c.Key, language);
+            expected.replace(expected.find("%1"), 2, c.Target.string());
+            EXPECT_EQ(r.Message, expected) << language << " " << c.Key;
+            EXPECT_EQ(r.Message.find(std::strerror(c.Error)), std::string::npos) << r.Message;
+        }
+    }
 }
 
 // A progress that pauses or cancels the export once it is inside the walk.

@@ -39,7 +39,8 @@ std::string RangeRefusalText(const TParam& p, const TParamRange& range, std::str
                              std::string_view language);
 
 // The name a refusal gives a parameter: "Permeability (K)", the symbol alone
-// when the parameter has no name.
-std::string ParamLabel(const TParam& p);
+// when the parameter has no name. With a language, the name is the one of that
+// language's files (a list keeps the names of the language it was made in).
+std::string ParamLabel(const TParam& p, std::string_view language = {});
 
 } // namespace tavix

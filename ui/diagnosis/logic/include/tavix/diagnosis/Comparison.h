@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavix {
@@ -32,6 +33,11 @@ struct TComparisonCurves {
 // and closed again. A file that is missing, damaged, no document or held by a
 // program writing it raises EDocumentFileError naming the file.
 TComparisonCurves ReadComparisonDocument(const std::filesystem::path& file);
+// The program's message, in a language, for a comparison document that could not
+// be read: held by another program (the main window's words for a document
+// open elsewhere), no document at all, or unreadable; each names the file.
+std::string ComparisonReadFailureMessage(const std::filesystem::path& file,
+                                         std::string_view language);
 
 // ---- Gauges
 

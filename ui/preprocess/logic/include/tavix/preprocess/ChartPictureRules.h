@@ -31,5 +31,8 @@ inline constexpr std::string_view OfferedPictureFormats = "PNG, BMP, PDF, SVG";
 // path could take as a separator, a device or a wildcard replaced by "_", no
 // leading dots (so never "." or ".."), "Chart" for an empty result, and ".png".
 std::string PictureFileNameFromTitle(std::string_view title);
+// The Save-As dialog's title for a chart, in the chosen language:
+// "[双对数曲线]保存为", "Save [Log-log plot] as".
+std::string PictureSaveTitle(std::string_view title, std::string_view language);
 
 } // namespace tavix

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavix {
@@ -43,11 +44,18 @@ struct TExportTexts {
     // caption, the second text and their count.
     std::string Unwritable, UnwritableCount;
     word::TCaptionWords Words;
+    std::string Language; // the language the texts are in
 
     const std::string& Group(int id) const;
 };
 // The texts in a language ("chinese", "english").
 TExportTexts LoadExportTexts(std::string_view language);
+// The message of a report file that could not be saved: the program's reason
+// in the texts' language (the same reasons as a document's save: read-only,
+// full, no permission, a name too long, a missing folder); the engine's text
+// goes to the program's log.
+std::string ReportSaveFailure(const TExportTexts& texts, std::string_view engineText,
+                              const std::filesystem::path& target);
 
 struct TSnapshotNode {
     int Level = 0;
