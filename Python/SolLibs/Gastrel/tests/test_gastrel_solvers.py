@@ -112,6 +112,27 @@ def test_moving_boundary_material_balance(lmd, shut_in, CD):
     assert stored == pytest.approx(np.sum(qD * dts), rel=1e-8)
 
 
+# model25's moving-boundary well (the front found for each Laplace variable),
+# from tools/oracles/movingboundary.py at 24 digits, CD 0: (lmd, S, tD, pD).
+# It describes the same reservoir while the threshold's drop across the
+# disturbance is small, lmd sqrt(tD) up to about 0.035; beyond, the Laplace
+# front and the front in time part (1.8 % at lmd 1e-2, tD 1e3).
+EARLY_FRONT = [
+    (1e-3, 0.0, 10.0, 1.6558347196499812), (1e-3, 0.0, 100.0, 2.739552575253021),
+    (1e-3, 0.0, 1e3, 3.913889122206001), (1e-2, 0.0, 10.0, 1.6987241490336153),
+    (1e-3, 1.0, 10.0, 2.581358522689469), (1e-3, 1.0, 100.0, 3.72711157393978),
+]
+
+
+@pytest.mark.parametrize("lmd, S, t, expected", EARLY_FRONT)
+def test_threshold_gradient_front_against_the_analytic_moving_boundary(lmd, S, t, expected):
+    """Where the threshold's drop is small the numerical front and the
+    analytic moving-boundary well agree within the implicit step's 0.5 %."""
+    tD = np.logspace(-3, 4, 141)
+    p = f1(tD, np.ones_like(tD), len(tD), S, 0.0, lmd).base
+    assert np.interp(np.log(t), np.log(tD), p) == pytest.approx(expected, rel=5e-3)
+
+
 @pytest.mark.parametrize("lmd", [1e-3, 1e-2])
 @pytest.mark.parametrize("S, CD", [(0.0, 0.0), (2.0, 100.0)])
 def test_threshold_gradient_front_does_not_depend_on_the_grid_start(lmd, S, CD):
