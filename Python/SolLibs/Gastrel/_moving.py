@@ -15,11 +15,14 @@ flux, each node stores the difference of its two faces' fluxes), so the
 fluid produced is exactly the fluid the well and the reservoir give up.
 
 One backward (implicit) step per output time. In each step the front is
-searched outward from the previous one, one node at a time (at least one
-node per step): the first grid whose solved pressure drop at the front node
-falls below 0.05, and below 0.05 times the well's drop once that is under 1
-(a recovering well's whole profile falls below 0.05), is accepted. The search is bounded; a front that is not
-found raises FrontSearchError rather than leaving a made-up value.
+searched outward from the previous one, one node at a time, starting at
+the previous front itself (a front that moves less than a node in a short
+step stays where it is; forcing a node per step would drag the front's row
+into the still zone ahead of the disturbance): the first grid whose solved
+pressure drop at the front node falls below 0.05, and below 0.05 times the
+well's drop once that is under 1 (a recovering well's whole profile falls
+below 0.05), is accepted. The search is bounded; a front that is not found
+raises FrontSearchError rather than leaving a made-up value.
 
 The profile carried from step to step is solved with the rate actually in
 force in each step, so a rate change or a shut-in acts on the same profile
@@ -31,8 +34,13 @@ non-positive node (the disturbance does not reach beyond it).
 
 Flow obeys the threshold law on every face between two nodes: fluid moves
 only where the gradient exceeds the threshold, and then with the excess;
-elsewhere the face is at rest. While the well produces every face inside
-the front moves and the rows are those of the plain equation above. After
+elsewhere the face is at rest. While the well produces at a rate that has
+never fallen every face inside the front moves and the rows are those of
+the plain equation above: the faces' states are not searched then. (Letting
+faces near the front come to rest in that phase stopped the disturbance
+short of its front: the front node's drop was then negative on every first
+trial, the front advanced one node per step whatever the step, and the
+result depended on where the time grid started.) After
 a rate cut or a shut-in the gradients near the well fall to the threshold
 and those faces stop, so the well's pressure drop recovers toward a residual
 value and never grows again without production (the plain equation would
@@ -171,6 +179,7 @@ def _march(tD, qD, num, dts, S, CD, lmd):
     prev = numpy.zeros(NE0, dtype=numpy.float64)   # profile before the first step
     state = numpy.ones(NE0 - 1, dtype=numpy.float64)
     ne = NE0 - 1                                    # so that the first trial is NE0
+    rising = True
     for k in range(n_out):
         dt = float(dts[k])
         q = float(qD[k])
@@ -179,8 +188,10 @@ def _march(tD, qD, num, dts, S, CD, lmd):
         p0_old = float(prev[0])
         f0base = (q + (CD / dt) * p0_old) * H
         first = k == 0
+        # the rate has never fallen: every face inside the front moves
+        rising = q > 0.0 and (first or (rising and q >= float(qD[k - 1])))
         accepted = None
-        for n in range(ne + 1, ne + 1 + MAX_ATTEMPTS):
+        for n in range(max(ne, NE0), ne + 1 + MAX_ATTEMPTS):
             if n > NE_MAX:
                 raise FrontSearchError(
                     "the moving front passed %d nodes (r' = exp(%g)) at tD = %r"
@@ -204,7 +215,7 @@ def _march(tD, qD, num, dts, S, CD, lmd):
             # no flux through the last face: its drop is its threshold
             fn = -float(hT[n - 1])
             x = _solve_faces(n, K, seed, face, hT, b0c, f0base, fn)
-            if lmd > 0.0:
+            if lmd > 0.0 and not rising:
                 # faces at rest may start to flow once per step; after that
                 # faces only come to rest, so the passes end
                 new = _unstick(x, face, hT)

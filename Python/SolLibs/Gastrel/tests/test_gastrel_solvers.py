@@ -9,6 +9,7 @@ import os
 
 import numpy as np
 import pytest
+from scipy import optimize
 
 import Gastrel
 from Gastrel import _moving
@@ -111,6 +112,51 @@ def test_moving_boundary_material_balance(lmd, shut_in, CD):
     assert stored == pytest.approx(np.sum(qD * dts), rel=1e-8)
 
 
+# model25's moving-boundary well (the front found for each Laplace variable),
+# from tools/oracles/movingboundary.py at 24 digits, CD 0: (lmd, S, tD, pD).
+# It describes the same reservoir while the threshold's drop across the
+# disturbance is small, lmd sqrt(tD) up to about 0.035; beyond, the Laplace
+# front and the front in time part (1.8 % at lmd 1e-2, tD 1e3).
+EARLY_FRONT = [
+    (1e-3, 0.0, 10.0, 1.6558347196499812), (1e-3, 0.0, 100.0, 2.739552575253021),
+    (1e-3, 0.0, 1e3, 3.913889122206001), (1e-2, 0.0, 10.0, 1.6987241490336153),
+    (1e-3, 1.0, 10.0, 2.581358522689469), (1e-3, 1.0, 100.0, 3.72711157393978),
+]
+
+
+@pytest.mark.parametrize("lmd, S, t, expected", EARLY_FRONT)
+def test_threshold_gradient_front_against_the_analytic_moving_boundary(lmd, S, t, expected):
+    """Where the threshold's drop is small the numerical front and the
+    analytic moving-boundary well agree within the implicit step's 0.5 %."""
+    tD = np.logspace(-3, 4, 141)
+    p = f1(tD, np.ones_like(tD), len(tD), S, 0.0, lmd).base
+    assert np.interp(np.log(t), np.log(tD), p) == pytest.approx(expected, rel=5e-3)
+
+
+@pytest.mark.parametrize("lmd", [1e-3, 1e-2])
+@pytest.mark.parametrize("S, CD", [(0.0, 0.0), (2.0, 100.0)])
+def test_threshold_gradient_front_does_not_depend_on_the_grid_start(lmd, S, CD):
+    """The drawdown at late times is the same whether the time grid starts
+    at tD 1e-3 or at tD 1 (a front dragged one node per step gave 6,582
+    against 11.36 at tD 1e7 for lmd 1e-3), and a finer grid moves it by no
+    more than the implicit step's own error."""
+    times = [1e4, 1e5, 1e7]
+
+    def at(start, per_decade, lmd=lmd):
+        tD = np.logspace(start, 7, int(round((7 - start) * per_decade)) + 1)
+        p = f1(tD, np.ones_like(tD), len(tD), S, CD, lmd).base
+        return np.interp(np.log(times), np.log(tD), p)
+    base = at(0, 20)
+    np.testing.assert_allclose(at(-3, 20), base, rtol=5e-3)
+    np.testing.assert_allclose(at(0, 80), base, rtol=5e-3)
+    # the threshold adds at most lmd times the front's radius to the
+    # homogeneous drop, and the front stays inside the homogeneous well's
+    # radius of investigation 2 sqrt(tD e^2S)
+    free = at(0, 20, 0.0)
+    assert np.all(base > free)
+    assert np.all(base - free < lmd * 2 * np.sqrt(np.array(times)) * np.exp(S) + 1e-9)
+
+
 @pytest.mark.parametrize("lmd", [0.001, 0.01, 0.1, 0.5])
 @pytest.mark.parametrize("CD", [100.0, 0.0])
 def test_threshold_gradient_buildup_never_falls_again(lmd, CD):
@@ -123,7 +169,15 @@ def test_threshold_gradient_buildup_never_falls_again(lmd, CD):
     p = f1(tD, qD, len(tD), 0.0, CD, lmd).base
     build = p[40:]
     assert np.all(np.diff(build) <= 1e-6 * build[0])
-    assert 0.0 < build[-1] < 0.9 * build[0]
+    assert 0.0 < build[-1] < build[0]
+    # Long after the shut-in the fluid has stopped where the gradient is the
+    # threshold: the residual drop is the wedge lmd (R - r) out to the front
+    # R that holds the volume produced, lmd (R^3/6 - R/2 + 1/3) + CD lmd (R - 1)
+    # = tp (mass balance on the well radius), at the well lmd (R - 1).
+    wedge = lambda R: lmd * (R ** 3 / 6 - R / 2 + 1 / 3) + CD * lmd * (R - 1) - tp  # noqa: E731
+    R = optimize.brentq(wedge, 1.0, 1e7)
+    if lmd >= 0.01:  # (at 1e-3 the last time is still recovering toward it)
+        assert build[-1] == pytest.approx(lmd * (R - 1), rel=0.02)
     free = f1(tD, qD, len(tD), 0.0, CD, 0.0).base
     assert np.all(p[10:41] > free[10:41]) and build[-1] > free[-1]
 

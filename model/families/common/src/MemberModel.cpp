@@ -1376,6 +1376,14 @@ double TMemberModel::DimensionlessPressure(double tD) {
             return NaN;
         }
     }
+    if (UsesStorageScaledTime() && !DimensionlessParams.Empty() &&
+        DimensionlessParams[0].Value == 0.0) {
+        // The argument is tD/CD, which a well without storage does not have
+        // (the program's tD/CD is then not a number).
+        Status = "no value: this model's solution runs on the time tD/CD, which has no value "
+                 "without wellbore storage (CD = 0); give CD a positive value";
+        return NaN;
+    }
     const double tau = KernelTime(tD);
     Problem_.clear();
     // Every Laplace point of this time reads the same inputs: gathered once.

@@ -183,6 +183,14 @@ TEST(Model24, ReductionsToTheHomogeneousSlab) {
     Set(*low, "30.1", 0.5);
     EXPECT_TRUE(std::isnan(low->DimensionlessPressure(1e6 / cd)));
     EXPECT_NE(low->Status.find("pressure-sensitive"), std::string::npos) << low->Status;
+    // Its time is tD/CD: a well without storage has none, and says so.
+    Set(*low, "30.1", 0.05);
+    Set(*low, "9.1", 0.0);
+    for (double t : {1.0, 1e4, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_TRUE(std::isnan(low->DimensionlessPressure(t))) << t;
+        EXPECT_NE(low->Status.find("without wellbore storage (CD = 0)"), std::string::npos)
+            << low->Status;
+    }
 }
 
 // The skin is a pressure drop at the well, S/(2 LD): the derivative, and so the
@@ -226,6 +234,9 @@ TEST(Model24, ANegativeSkinIsTheWellOfTheEffectiveRadius) {
     for (const char* cls :
          {"TModel24", "TModel2401F", "TModel2402H", "TModel2413", "TModel2405H", "TModel2417"}) {
         for (const double cd : {0.0, 100.0}) {
+            if (cd == 0.0 && std::string_view(cls) == "TModel2417") {
+                continue; // its time is tD/CD: no value at CD 0 (above)
+            }
             for (const double skin : {-1.0, -2.0}) {
                 auto model = Make(cls);
                 auto reference = Make(cls);
