@@ -177,7 +177,8 @@ TJson BuildForwardFitPar(const TParamItems& params, std::optional<double> initia
 
 namespace {
 constexpr std::string_view kSolverOwnWordsKey = "message7455";
-}
+constexpr std::string_view kStoppedByUserKey = "message7456"; // stopped at the user's request
+} // namespace
 
 std::string SolverEndKey(std::string_view solverText) {
     std::string text(solverText);
@@ -245,11 +246,11 @@ TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t value
         }
         if (!out.FitSuccess) {
             // The reply's "message" is the engine's word for a request that
-            // ran ("完成!"), no reason for the fit's end: a stop says nothing
-            // more, a fit that did not succeed gives the solver's reason in
-            // the program's words.
+            // ran ("完成!"), no reason for the fit's end: a stop says it was
+            // the user's, a fit that did not succeed gives the solver's reason
+            // in the program's words.
             if (out.ExitFlag == -1) {
-                throw EPythonMatchReply(kPythonFitStoppedKey, {});
+                throw EPythonMatchReply(kPythonFitStoppedKey, {}, std::string(kStoppedByUserKey));
             }
             const std::string key = SolverEndKey(out.FitMessage);
             throw EPythonMatchReply(kPythonFitNotDoneKey,
@@ -399,7 +400,7 @@ TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
     }
     if (!sent) {
         if (stopped) {
-            throw EPythonMatchReply(kPythonFitStoppedKey, {});
+            throw EPythonMatchReply(kPythonFitStoppedKey, {}, std::string(kStoppedByUserKey));
         }
         throw EPythonMatchReply(kPythonMatchFailedKey, error.empty() ? "no reply" : error);
     }
@@ -409,7 +410,7 @@ TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
             return ParsePythonMatchReply(answer, count, data.Periods.Count(), true);
         } catch (const EPythonMatchReply& refused) {
             if (stopped && refused.MessageKey != kPythonFitStoppedKey) {
-                throw EPythonMatchReply(kPythonFitStoppedKey, {});
+                throw EPythonMatchReply(kPythonFitStoppedKey, {}, std::string(kStoppedByUserKey));
             }
             throw;
         }

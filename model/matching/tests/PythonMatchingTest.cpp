@@ -270,7 +270,7 @@ TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
     // A fit that did not succeed gives the solver's reason in the program's
     // words, never the engine's "完成!" (its word for a request that ran); a
     // reason the program does not know keeps the solver's words after its own
-    // heading; a stop says nothing more.
+    // heading; a stop says it was the user's.
     struct TEnd {
         std::string Solver, Key, Detail;
     };
@@ -303,7 +303,8 @@ TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
         ADD_FAILURE();
     } catch (const EPythonMatchReply& e) {
         EXPECT_EQ(e.MessageKey, kPythonFitStoppedKey);
-        EXPECT_TRUE(e.Detail.empty() && e.DetailKey.empty()) << e.Detail;
+        EXPECT_TRUE(e.Detail.empty()) << e.Detail;
+        EXPECT_EQ(e.DetailKey, "message7456");
     }
     // The forward run's empty reply has its own text.
     try {
@@ -416,6 +417,7 @@ TEST(PythonMatchingRun, AUsersStopIsReportedAsAStop) {
         } catch (const EPythonMatchReply& e) {
             EXPECT_EQ(e.MessageKey, c.Key) << e.what();
             EXPECT_TRUE(e.Detail.empty()) << e.Detail;
+            EXPECT_EQ(e.DetailKey, "message7456");
         }
         EXPECT_EQ(main.BusyCount(), 0);
     }
