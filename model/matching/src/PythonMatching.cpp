@@ -388,15 +388,17 @@ TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
     bool stopped = false;
     {
         TBusy busy(main, stopFile);
+        std::error_code missing;
+        const bool marked = std::filesystem::exists(stopFile, missing);
         sent = model.NumericalModel
                    ? requests.CallZOZIStartTypeCurveMatching(model.PythonModelId, dataPar, fitPar,
                                                              basicPar, answer, &error)
                    : requests.CallWTMStartTypeCurveMatching(model.PythonModelId, dataPar, fitPar,
                                                             basicPar, answer, &error);
         // The user's Stop removes the marker: an engine that then ends
-        // without a usable reply was stopped, not failed.
-        std::error_code missing;
-        stopped = !std::filesystem::exists(stopFile, missing);
+        // without a usable reply was stopped, not failed (a marker that could
+        // not be made tells nothing).
+        stopped = marked && !std::filesystem::exists(stopFile, missing);
     }
     if (!sent) {
         if (stopped) {
