@@ -4,6 +4,10 @@ the independent solutions beside it, never from the program's model code:
     channel      the finite wellbore between two parallel sealing faults d1 and
                  d2 away, its images summed by the strip's modes (images.py),
                  inverted by the fixed Talbot method;
+    rectangle    the finite wellbore inside four sealing faults: d1 above and d2
+                 below the well, d3 to its left and d4 to its right, its images
+                 summed by the strip's modes across the rows (images.py),
+                 inverted by the fixed Talbot method;
     doubleperm   two layers of equal thickness h/2 and permeabilities k1, k2
                  with cross-flow (doubleperm.py: kappa = k1 / (k1 + k2), omega
                  the first layer's share of the storativity), tD and pD on the
@@ -37,7 +41,7 @@ from scipy.special import ive, kve
 
 from . import doubleperm, gauges, images, partial, slabwell
 
-MODELS = ("channel", "doubleperm", "composite", "horizontal", "partial")
+MODELS = ("channel", "rectangle", "doubleperm", "composite", "horizontal", "partial")
 
 
 def _scale(case):
@@ -109,6 +113,9 @@ def step_response(case, hours):
     if model == "channel":
         return np.array(images.coupled_curve("strip", "NN", [case["d1"] / rw, case["d2"] / rw],
                                              cd, skin, tds))
+    if model == "rectangle":
+        d = [case[f"d{n}"] / rw for n in (1, 2, 3, 4)]
+        return np.array(images.coupled_curve("rectangle", "NNNN", d, cd, skin, tds, layout=1))
     if model == "doubleperm":
         kappa = case["k1"] / (case["k1"] + case["k2"])
         omega, lam = mp.mpf(case["omega"]), mp.mpf(case["lambda"])

@@ -7,8 +7,10 @@
 #include "tavix/model/Model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace tavix {
@@ -173,6 +175,34 @@ TJson BuildForwardFitPar(const TParamItems& params, std::optional<double> initia
     return fit;
 }
 
+namespace {
+constexpr std::string_view kSolverOwnWordsKey = "message7455";
+constexpr std::string_view kStoppedByUserKey = "message7456"; // stopped at the user's request
+} // namespace
+
+std::string SolverEndKey(std::string_view solverText) {
+    std::string text(solverText);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto has = [&](std::string_view part) { return text.find(part) != std::string::npos; };
+    if (has("function evaluations")) {
+        return "message7450";
+    }
+    if (has("iteration")) {
+        return "message7451";
+    }
+    if (has("positive directional derivative")) {
+        return "message7452";
+    }
+    if (has("constraints incompatible")) {
+        return "message7453";
+    }
+    if (has("singular matrix")) {
+        return "message7454";
+    }
+    return std::string(kSolverOwnWordsKey);
+}
+
 TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t valueCount,
                                         std::size_t periodCount, bool matching) {
     const std::string_view failedKey = matching ? kPythonMatchFailedKey : kPythonForwardFailedKey;
@@ -215,10 +245,17 @@ TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t value
             out.ExitFlag = flag.empty() ? 0 : static_cast<int>(flag[0]);
         }
         if (!out.FitSuccess) {
-            const std::string detail =
-                out.FitMessage.empty() ? out.Message : out.Message + " " + out.FitMessage;
-            throw EPythonMatchReply(
-                out.ExitFlag == -1 ? kPythonFitStoppedKey : kPythonFitNotDoneKey, detail);
+            // The reply's "message" is the engine's word for a request that
+            // ran ("完成!"), no reason for the fit's end: a stop says it was
+            // the user's, a fit that did not succeed gives the solver's reason
+            // in the program's words.
+            if (out.ExitFlag == -1) {
+                throw EPythonMatchReply(kPythonFitStoppedKey, {}, std::string(kStoppedByUserKey));
+            }
+            const std::string key = SolverEndKey(out.FitMessage);
+            throw EPythonMatchReply(kPythonFitNotDoneKey,
+                                    key == kSolverOwnWordsKey ? out.FitMessage : std::string(),
+                                    key);
         }
     }
     const TJson& times = Member(reply, "Lts4Pressure");
@@ -348,19 +385,38 @@ TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
     };
     std::string answer, error;
     bool sent = false;
+    bool stopped = false;
     {
         TBusy busy(main, stopFile);
+        std::error_code missing;
+        const bool marked = std::filesystem::exists(stopFile, missing);
         sent = model.NumericalModel
                    ? requests.CallZOZIStartTypeCurveMatching(model.PythonModelId, dataPar, fitPar,
                                                              basicPar, answer, &error)
                    : requests.CallWTMStartTypeCurveMatching(model.PythonModelId, dataPar, fitPar,
                                                             basicPar, answer, &error);
+        // The user's Stop removes the marker: an engine that then ends
+        // without a usable reply was stopped, not failed (a marker that could
+        // not be made tells nothing).
+        stopped = marked && !std::filesystem::exists(stopFile, missing);
     }
     if (!sent) {
+        if (stopped) {
+            throw EPythonMatchReply(kPythonFitStoppedKey, {}, std::string(kStoppedByUserKey));
+        }
         throw EPythonMatchReply(kPythonMatchFailedKey, error.empty() ? "no reply" : error);
     }
     const auto count = static_cast<std::size_t>(std::max(0, model.Params.Count() - 1));
-    TPythonMatchReply reply = ParsePythonMatchReply(answer, count, data.Periods.Count(), true);
+    TPythonMatchReply reply = [&] {
+        try {
+            return ParsePythonMatchReply(answer, count, data.Periods.Count(), true);
+        } catch (const EPythonMatchReply& refused) {
+            if (stopped && refused.MessageKey != kPythonFitStoppedKey) {
+                throw EPythonMatchReply(kPythonFitStoppedKey, {}, std::string(kStoppedByUserKey));
+            }
+            throw;
+        }
+    }();
     ReplyToProgramUnits(model.Params, reply);
     return reply;
 }

@@ -1186,6 +1186,93 @@ void SweepDoublePorosityGrid(const TSweepPlan& plan, const TRecordPoints& points
     }
 }
 
+// The elapsed time (h) at which the derivative first rises 15 % above the
+// radial level after the radial stretch: the nearest no-flow boundary's
+// image adds 0.5 exp(-d^2 / (eta t)) to the derivative's 0.5, so the rise
+// shows at d^2 = 1.9 eta t. NaN when the derivative never rises so.
+double DepartureTime(const TRecordPoints& points, const TDerivativeLevels& levels) {
+    const std::vector<double>& d = levels.Derivative;
+    const std::size_t m = std::min(d.size(), points.X.size());
+    if (!(levels.Level > 0)) {
+        return NaN;
+    }
+    for (std::size_t i = levels.First; i < m; ++i) {
+        if (d[i] > 1.15 * levels.Level && i + 1 < m && d[i + 1] > 1.15 * levels.Level) {
+            return points.X[i];
+        }
+    }
+    return NaN;
+}
+
+// The further starts of a rectangle (four boundary distances among the swept
+// values): the sweeps move one distance at a time and end where the area is
+// right and the shape is not (a 160 x 330 m rectangle swept to 500 x 110). The
+// nearest side is read from the time the derivative leaves radial flow, a
+// factor of 2 either side of it; the three others from a set of candidates
+// from that nearest distance to 16 times it, a factor of 2 apart (the
+// rectangle's symmetry lets the nearest side be the first and the third side
+// the nearer of its pair), at the sweeps' k, C and S. The lowest grid point
+// is refined by the local sweeps; its end replaces v when lower than `best`,
+// and the grid point and that end are kept as starts of their own.
+void SweepRectangleGrid(const TSweepPlan& plan, const TRecordPoints& points,
+                        const TDerivativeLevels& levels, const TRecordEstimates& record,
+                        const TWellDataRecord& well, const TStartMisfit& misfit,
+                        std::vector<double>& v, double& best,
+                        std::vector<std::pair<double, std::vector<double>>>& reserved) {
+    std::vector<std::size_t> sides;
+    for (std::size_t j = 0; j < plan.Values.size(); ++j) {
+        if (plan.Values[j].Kind == TStartKind::Distance) {
+            sides.push_back(j);
+        }
+    }
+    if (sides.size() != 4) {
+        return;
+    }
+    const double departure = DepartureTime(points, levels);
+    const double eta = 3.6 * record.K / (well.phi() * well.mu() * well.Ct());
+    const double nearest = std::sqrt(eta * departure / 1.9);
+    if (!(nearest > 0) || !std::isfinite(nearest)) {
+        return;
+    }
+    const auto within = [&](std::size_t j, double d) {
+        return std::clamp(d, plan.Values[j].Range.Lower, plan.Values[j].Range.Upper);
+    };
+    const std::vector<double> factors{1.0, 2.0, 4.0, 8.0, 16.0};
+    std::vector<double> at;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const double first : {nearest / 2, nearest, 2 * nearest}) {
+        for (const double opposite : factors) {
+            for (std::size_t a = 0; a < factors.size(); ++a) {
+                for (std::size_t b = a; b < factors.size(); ++b) {
+                    std::vector<double> trial = v;
+                    trial[sides[0]] = within(sides[0], first);
+                    trial[sides[1]] = within(sides[1], first * opposite);
+                    trial[sides[2]] = within(sides[2], first * factors[a]);
+                    trial[sides[3]] = within(sides[3], first * factors[b]);
+                    const double f = misfit(trial);
+                    if (f < lowest) {
+                        lowest = f;
+                        at = std::move(trial);
+                    }
+                }
+            }
+        }
+    }
+    if (at.empty()) {
+        return;
+    }
+    reserved.emplace_back(lowest, at);
+    SweepValues(plan.Values, misfit, at, lowest, 1, 3);
+    if (!std::isfinite(lowest)) {
+        return;
+    }
+    reserved.emplace_back(lowest, at);
+    if (lowest < best) {
+        best = lowest;
+        v = std::move(at);
+    }
+}
+
 // The sweeps of the plan's values, ranked by the fit's objective on the
 // thinned record with the model's quick responses, from the permeability of
 // each level the derivative shows; their end into the proposal, the model's
@@ -1233,6 +1320,7 @@ void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector
     double best = ChooseAmongRestarts(plan.Values, misfit, v, factors);
     std::vector<std::pair<double, std::vector<double>>> reserved;
     SweepDoublePorosityGrid(plan, points, levels, record, in.Well, misfit, v, best, reserved);
+    SweepRectangleGrid(plan, points, levels, record, in.Well, misfit, v, best, reserved);
     out.Evaluations = static_cast<long>(met.size());
     for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
         out.Values[static_cast<std::size_t>(plan.Indexes[j])] = v[j];

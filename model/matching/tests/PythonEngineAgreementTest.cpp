@@ -317,7 +317,8 @@ TEST(PythonEngineAgreement, AFitStoppedByTheUserComesBackStopped) {
             ADD_FAILURE() << "a stopped fit was accepted: " << stopping.Reply.Answer;
         } catch (const EPythonMatchReply& e) {
             shownKey = e.MessageKey;
-            EXPECT_NE(e.Detail.find("强制退出"), std::string::npos) << e.Detail;
+            // The stop in the program's words, not the engine's.
+            EXPECT_EQ(e.DetailKey, "message7456") << e.Detail;
         }
         EXPECT_EQ(main.BusyCount(), 0);
     }

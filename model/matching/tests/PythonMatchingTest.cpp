@@ -267,12 +267,44 @@ TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
             EXPECT_EQ(e.MessageKey, c.Key) << c.Name << ": " << e.Detail;
         }
     }
-    // A failed or stopped fit shows the reply's own words.
+    // A fit that did not succeed gives the solver's reason in the program's
+    // words, never the engine's "完成!" (its word for a request that ran); a
+    // reason the program does not know keeps the solver's words after its own
+    // heading; a stop says it was the user's.
+    struct TEnd {
+        std::string Solver, Key, Detail;
+    };
+    for (const TEnd& end : std::vector<TEnd>{
+             {"The maximum number of function evaluations is exceeded.", "message7450", ""},
+             {"Maximum number of function evaluations has been exceeded.", "message7450", ""},
+             {"Iteration limit reached", "message7451", ""},
+             {"Maximum number of iterations has been exceeded.", "message7451", ""},
+             {"Positive directional derivative for linesearch", "message7452", ""},
+             {"Inequality constraints incompatible", "message7453", ""},
+             {"Singular matrix E in LSQ subproblem", "message7454", ""},
+             {"Desired error not necessarily achieved", "message7455",
+              "Desired error not necessarily achieved"}}) {
+        const std::string reply = with(
+            R"("FitSuccess":true,"FitExitFlag":[0],"FitMessage":"Optimization terminated successfully")",
+            R"("FitSuccess":false,"FitExitFlag":[0],"FitMessage":")" + end.Solver + "\"");
+        try {
+            ParsePythonMatchReply(reply, 3, 2, true);
+            ADD_FAILURE() << end.Solver << " was accepted";
+        } catch (const EPythonMatchReply& e) {
+            EXPECT_EQ(e.MessageKey, kPythonFitNotDoneKey) << end.Solver;
+            EXPECT_EQ(e.DetailKey, end.Key) << end.Solver;
+            EXPECT_EQ(e.Detail, end.Detail) << end.Solver;
+        }
+    }
     try {
-        ParsePythonMatchReply(with(R"("FitSuccess":true)", R"("FitSuccess":false)"), 3, 2, true);
+        ParsePythonMatchReply(with(R"("FitSuccess":true,"FitExitFlag":[0])",
+                                   R"("FitSuccess":false,"FitExitFlag":[-1])"),
+                              3, 2, true);
+        ADD_FAILURE();
     } catch (const EPythonMatchReply& e) {
-        EXPECT_NE(e.Detail.find("完成!"), std::string::npos);
-        EXPECT_NE(e.Detail.find("Optimization terminated"), std::string::npos);
+        EXPECT_EQ(e.MessageKey, kPythonFitStoppedKey);
+        EXPECT_TRUE(e.Detail.empty()) << e.Detail;
+        EXPECT_EQ(e.DetailKey, "message7456");
     }
     // The forward run's empty reply has its own text.
     try {
@@ -294,11 +326,15 @@ public:
         BusyWhileRunning = Main.BusyCount();
         MarkerWhileRunning = std::filesystem::exists(Marker);
         Request = ParseJsonText(request).value_or(TJson());
+        if (StopWhileRunning) {
+            DeleteStopMarker(Marker); // the user's Stop, as the window's button does it
+        }
         return Reply;
     }
     TdmMain& Main;
     std::filesystem::path Marker;
     TPythonReply Reply;
+    bool StopWhileRunning = false;
     int BusyWhileRunning = -1;
     bool MarkerWhileRunning = false;
     TJson Request;
@@ -345,6 +381,45 @@ TEST(PythonMatchingRun, BusyAndMarkerLastAsLongAsTheRequest) {
         EXPECT_NE(runner.Request.dump().find(c.Numerical ? "ZOZI" : "WTM"), std::string::npos)
             << runner.Request.dump();
         EXPECT_EQ(model->Params[0].Value, 5.0); // nothing applied
+    }
+}
+
+// A user's Stop is reported as a stop however the stopped engine ends: with
+// its own stop flag, with an error code, or with no reply at all; a reply
+// that is good is applied even so.
+TEST(PythonMatchingRun, AUsersStopIsReportedAsAStop) {
+    test::TTempDir dir;
+    TdmMain main(TFolders{Folders().ProgramFolder, dir / "config", dir / "data", dir / "run"});
+    const std::filesystem::path marker = dir / "run" / "stop.txt";
+    auto model = Model();
+    model->PythonModelId = "V___C_R_fA_A_fLQQO____";
+    std::string stoppedReply = kGoodReply;
+    const std::string flag = R"("FitSuccess":true,"FitExitFlag":[0])";
+    stoppedReply.replace(stoppedReply.find(flag), flag.size(),
+                         R"("FitSuccess":false,"FitExitFlag":[-1])");
+    const struct {
+        TPythonReply Reply;
+        std::string_view Key; // empty: the reply is good
+    } cases[] = {
+        {{true, stoppedReply, ""}, kPythonFitStoppedKey},
+        {{true, R"({"message":"x","messagecode":[45]})", ""}, kPythonFitStoppedKey},
+        {{false, "", "the engine was interrupted"}, kPythonFitStoppedKey},
+        {{true, kGoodReply, ""}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reply.Answer + c.Reply.Error);
+        TWatchingRunner runner(main, marker, c.Reply);
+        runner.StopWhileRunning = true;
+        TdmModel requests(runner);
+        try {
+            RunPythonMatching(requests, main, marker, *model, Well(), Data());
+            EXPECT_TRUE(c.Key.empty());
+        } catch (const EPythonMatchReply& e) {
+            EXPECT_EQ(e.MessageKey, c.Key) << e.what();
+            EXPECT_TRUE(e.Detail.empty()) << e.Detail;
+            EXPECT_EQ(e.DetailKey, "message7456");
+        }
+        EXPECT_EQ(main.BusyCount(), 0);
     }
 }
 

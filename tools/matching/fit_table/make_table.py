@@ -6,7 +6,7 @@ from anywhere with Debian's /usr/bin/python3 (all members, or those named):
     tools/matching/fit_table/make_table.py [NAME ...]
 
 Each record comes from the independent gauge generators tools/oracles/gauges.py
-and, for the families it lacks (the channel, double permeability, the radial
+and, for the families it lacks (the channel, the closed rectangle, double permeability, the radial
 composite, the horizontal well, partial penetration), family_gauges.py, never
 from the program's models, on the physics of the member it is fitted with
 (the skin in the effective-radius form the program's members take), and is
@@ -74,6 +74,18 @@ MEMBERS = [
         "physics": {"model": "circle", "k": 0.05, "skin": 2.0, "C": 0.05, "re": 150.0,
                     **EFFECTIVE},
         "pi": 25.0, "rates": [[48.0, 40.0]], "analysed_period": 0, "seed": 2003,
+    },
+    {
+        # A closed rectangle of 160 x 330 m, the well off centre (its faults 40
+        # and 120 m above and below it, 80 and 250 m to its sides): the first
+        # fault's doubling, then the pseudo-steady unit slope.
+        "name": "closed_rectangle_drawdown",
+        "model": "AAAAAAAJAA",
+        "truth": {"17.25": 0.05, "17.2": 2.0, "17.1": 0.02, "15.1": 40.0, "15.2": 120.0,
+                  "15.3": 80.0, "15.4": 250.0},
+        "physics": {"model": "rectangle", "k": 0.05, "skin": 2.0, "C": 0.02, "d1": 40.0,
+                    "d2": 120.0, "d3": 80.0, "d4": 250.0},
+        "pi": 25.0, "rates": [[72.0, 40.0]], "analysed_period": 0, "seed": 2023,
     },
     {
         "name": "fault_buildup",

@@ -34,6 +34,21 @@ INTERPOROSITY = {'19.3', '60.17', '20.5'}
 # complemented ratios with it, where its order is the other.
 INTERCHANGEABLE = {'AAAAAAACAA': (('13.1', '13.2'), ()),
                    'AAAAAAOAAA': (('50.1', '50.2'), ('20.4',))}
+# A closed rectangle looks the same from the well mirrored across either
+# axis or turned a quarter: its sides (above, below, left, right) answer in
+# any of the eight orders, read in the one nearest the truth.
+RECTANGLES = {'AAAAAAAJAA'}
+SIDES = ('15.1', '15.2', '15.3', '15.4')
+
+
+def rectangle_orders(d):
+    above, below, left, right = d
+    pairs = [(above, below), (below, above)]
+    others = [(left, right), (right, left)]
+    for a in pairs:
+        for b in others:
+            yield a + b
+            yield b + a
 
 # Where the program's member and the generator's physics differ: the
 # difference each value takes on the noiseless record (limits a little wider),
@@ -59,6 +74,12 @@ PHYSICS = {
         "storage hump; the layers' split is weakly determined: on the noiseless record k1 "
         "+1.2 %, k2 -4.7 %, S +1.3 %, C -0.3 %, lambda +2.7 %, omega +5.7 %")),
 }
+
+# How far a fresh descent from the answer may move and still stay on it, where
+# wider than 1e-4: the closed rectangle's skin trades off against its nearest
+# side along a flat valley, so a descent from the answer moves S by 1.1e-4 of
+# it (the other values by less than 7e-5) and shaves 1.3e-6 of the misfit.
+STAYS = {'closed_rectangle_drawdown': 3e-4}
 
 # The noiseless record's answer from its generating values: the inverted
 # curves' rounding (some 5e-8 of pD, magnified by the differences) and the
@@ -103,6 +124,11 @@ def deviations(record, answer):
         values[a], values[b] = values[b], values[a]
         for code in complemented:
             values[code] = 1 - values[code]
+    if record['request']['model'] in RECTANGLES:
+        truth = [record['truth'][code] for code in SIDES]
+        nearest = min(rectangle_orders([values[code] for code in SIDES]),
+                      key=lambda d: max(abs(a / b - 1) for a, b in zip(d, truth)))
+        values.update(zip(SIDES, nearest))
     return {code: values[code] / value - 1
             for code, value in record['truth'].items() if code != 'pi'}
 
@@ -115,7 +141,7 @@ def timed_match(tmp_path, request):
 
 def test_the_table_spans_the_families():
     models = {load(m)['request']['model'] for m in MEMBERS}
-    assert {'AAAAAAAAAA', 'AAAAAAAKAA', 'AAAAAAABAA', 'AAAAAAACAA', 'AAAAAABAAA', 'AAAAAACAAA',
+    assert {'AAAAAAAAAA', 'AAAAAAAKAA', 'AAAAAAAJAA', 'AAAAAAABAA', 'AAAAAAACAA', 'AAAAAABAAA', 'AAAAAACAAA',
             'AAAAAAOAAA', 'AAAAAAEAAA', 'AAAAABAAAA', 'AAAAACAAAA', 'AAAAADAAAA'} <= models
     assert len(MEMBERS) >= 20
     # The dual-porosity buildup after three rates, stimulated, its trough
@@ -152,7 +178,8 @@ def test_each_member_is_recovered_converged(tmp_path, record_property, member, s
     # channel, whose image sum rounds differently on the faults' two orders.
     again = match(tmp_path, dict(record['request'], start=answer['values'], starts=1,
                                  candidates=[]))
-    stayed = all(abs(again['values'][code] / value - 1) <= 1e-4
+    stays = STAYS.get(member, 1e-4)
+    stayed = all(abs(again['values'][code] / value - 1) <= stays
                  for code, value in answer['values'].items())
     assert stayed or again['misfit'] >= answer['misfit'] * (1 - 1e-6), (again['misfit'],
                                                                          answer['misfit'])

@@ -2,8 +2,9 @@
 from it: the two-zone composite in double precision against composite.py's
 N-zone system at 20 digits on and off the real axis; the late semi-log slopes
 each family must reach (the composite's outer zone 1/(2M), the channel's
-linear flow 2 sqrt(pi tD) / wD, both layers together at 1/2 after the
-cross-flow); the record's pressure unit on the layers' mean permeability."""
+linear flow 2 sqrt(pi tD) / wD, the closed rectangle's pseudo-steady flow
+2 pi tD / AD, both layers together at 1/2 after the cross-flow); the record's
+pressure unit on the layers' mean permeability."""
 import math
 import os
 import sys
@@ -50,6 +51,14 @@ def test_each_family_reaches_its_late_flow():
     linear = slope({"model": "channel", "k": 0.05, "skin": 0.0, "C": 0.0, "d1": 10.0,
                     "d2": 20.0}, 200.0)
     assert linear == pytest.approx(math.sqrt(math.pi * td) / 300.0, rel=0.01)
+    # A closed rectangle of 160 x 330 m, the well off centre: the radial 1/2
+    # before the nearest side is felt, then pseudo-steady flow, pD growing as
+    # 2 pi tD / AD, so d pD / d ln tD = 2 pi tD / AD with AD = A / rw^2.
+    box = {"model": "rectangle", "k": 0.05, "skin": 0.0, "C": 0.0, "d1": 40.0, "d2": 120.0,
+           "d3": 80.0, "d4": 250.0}
+    assert slope(box, 0.02) == pytest.approx(0.5, rel=0.005)
+    td = 0.05 * TF * 60.0
+    assert slope(box, 60.0) == pytest.approx(2 * math.pi * td / (160.0 * 330.0 / 0.01), rel=0.01)
     # Two layers after the cross-flow: the radial flow of both, 1/2.
     late = slope({"model": "doubleperm", "k1": 0.08, "k2": 0.02, "skin": 0.0, "C": 0.0,
                   "omega": 0.1, "lambda": 1e-5}, 100.0)

@@ -205,6 +205,25 @@ void AttachPythonRoad(TAutoMatchFrm* frm, TdmMain& dmMain, TDocumentSession& ses
     };
 }
 
+// Whether the record's start estimate serves the model: a model the program
+// fits itself, and a closed rectangle the engine fits (the program's own
+// member of it ranks the estimate's sweeps; its defaults, bounds from 0,
+// leave the engine no fit).
+bool EstimatesItsStart(const TModel& model) {
+    if (model.PythonModelId.empty()) {
+        return true;
+    }
+    if (model.NumericalModel) {
+        return false;
+    }
+    for (const char* side : {"15.1", "15.2", "15.3", "15.4"}) {
+        if (!model.Params.FindByCode(side)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // No earlier match to start from: the record's own estimates, shown before the
 // fit, following the objective and the bounds the window shows.
 void ProposeRecordStart(TAutoMatchFrm* frm, IMainWindow* main, TModel& model) {
@@ -417,7 +436,7 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
     // No earlier match to start from (no fit stored, the model as chosen): the
     // record's own estimates, shown before the fit.
     // They follow the objective and the bounds the window shows.
-    if (!stored && model.PythonModelId.empty() && HoldsItsDefaults(*session, model)) {
+    if (!stored && EstimatesItsStart(model) && HoldsItsDefaults(*session, model)) {
         ProposeRecordStart(frm, c.Main, model);
     }
 

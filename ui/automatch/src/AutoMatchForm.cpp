@@ -240,7 +240,12 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
                               .arg(f.BestMisfit, 0, 'g', 6));
     };
     p.Message = [this](const TAutoMatchMessage& m) {
-        const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
+        // The key's text, the solver's reason on its own line, then the rest.
+        std::string text = m.Key.empty() ? std::string() : Text(m.Key.c_str());
+        if (!m.Key.empty() && !m.DetailKey.empty()) {
+            text.append(1, '\n').append(Text(m.DetailKey.c_str()));
+        }
+        text.append(m.Text);
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
     p.EngineEnded = [this](const TEngineEnd&) {

@@ -41,6 +41,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 
 namespace tavix {
 namespace {
@@ -435,6 +436,43 @@ namespace {
 // the two choices giving the engine different records (the demonstration
 // buildup's shut-in alone holds its skin only through the storage, so the two
 // fits part).
+// A closed rectangle, which the engine fits, opens on the record's own
+// estimate as the circle does: every side a start between the well radius
+// and its bounds, the bounds physical (from the well radius, not 0), on a
+// record from the image generator whose sides are 40 to 250 m.
+TEST(AutoMatchDocument, AClosedRectangleOpensOnTheRecordsOwnStart) {
+    const nlohmann::json table = nlohmann::json::parse(
+        std::ifstream(fs::path(TAVIX_SOURCE_DIR) /
+                      "tools/matching/fit_table/records/closed_rectangle_drawdown.json"));
+    TRoadFixture f(SuiteDocumentSpec(table["request"]));
+    f.Session.CurrentModel = f.Factory.CreateModel(
+        "AAAAAAAJAA",
+        {.Document = f.Session.DataManager(), .Language = "english", .UnitSystem = "StandUnit"});
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    ASSERT_FALSE(f.Session.CurrentModel->PythonModelId.empty());
+    std::map<std::string, double> defaults;
+    for (const char* side : {"15.1", "15.2", "15.3", "15.4"}) {
+        defaults[side] = f.Param(side).Value;
+    }
+    auto form = f.Open();
+    ASSERT_NE(form, nullptr);
+    int moved = 0;
+    for (const TParamTableRow& row : form->Presenter().Table().Rows) {
+        if (!defaults.contains(row.Code)) {
+            continue;
+        }
+        const double start = CellNumber(row.Initial);
+        const double truth = table["truth"][row.Code].get<double>();
+        moved += start != defaults[row.Code];
+        EXPECT_GT(start, truth / 10) << row.Code;
+        EXPECT_LT(start, truth * 10) << row.Code;
+        EXPECT_GE(CellNumber(row.Min), 0.05) << row.Code; // the well radius, 0.1 m
+        EXPECT_GT(CellNumber(row.Max), start) << row.Code;
+    }
+    EXPECT_EQ(moved, 4);
+    EXPECT_FALSE(form->findChild<QLabel*>("lblStart")->text().isEmpty());
+}
+
 TEST(AutoMatchDocument, TheWholeRecordChoiceCutsThePressureHistoryToThePeriod) {
     TRoadFixture f;
     const TFitRequest whole = DocumentFitRequest(f.Session, {}, {});

@@ -576,6 +576,7 @@ void TAutoMatchPresenter::RunPython(std::string method, std::string iterationTex
         }
     } catch (const EPythonMatchReply& refused) {
         Outcome_.ErrorKey = refused.MessageKey;
+        Outcome_.ErrorDetailKey = refused.DetailKey;
         Outcome_.Error = refused.Detail;
     } catch (const std::exception& error) {
         Outcome_.ErrorKey = std::string(kPythonMatchFailedKey);
@@ -611,7 +612,11 @@ void TAutoMatchPresenter::FinishPython() {
         ClosingAllowed_ = ClosingAllowedBefore_;
         result.End = Outcome_.ErrorKey == kPythonFitStoppedKey ? TFitEnd::Stopped : TFitEnd::Failed;
         result.Message = Outcome_.Error;
-        Say(Outcome_.ErrorKey, Outcome_.Error.empty() ? std::string() : "\n" + Outcome_.Error);
+        if (Message) {
+            Message({Outcome_.ErrorKey,
+                     Outcome_.Error.empty() ? std::string() : "\n" + Outcome_.Error,
+                     Outcome_.ErrorDetailKey});
+        }
     }
     SetState(TAutoMatchState::Idle);
     if (FitEnded) {

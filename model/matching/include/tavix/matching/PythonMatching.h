@@ -43,16 +43,25 @@ inline constexpr std::string_view kPythonReplyRefusedKey = "message4032";  // th
 inline constexpr std::string_view kPythonFitStoppedKey = "message4033";    // stopped by the user
 inline constexpr std::string_view kPythonFitNotDoneKey = "message4034";    // ended without success
 
-// A reply that is not applied: MessageKey names the shown text, Detail adds the
-// reply's own "message" and "FitMessage" (or what was wrong with it).
+// A reply that is not applied: MessageKey names the shown text; DetailKey,
+// when set, the text of the solver's reason for ending, in the program's
+// words; Detail adds what was wrong with the reply, or the solver's own words
+// where the program has none for them.
 class EPythonMatchReply : public std::runtime_error {
 public:
-    EPythonMatchReply(std::string_view key, std::string detail)
-        : std::runtime_error(std::string(key) + ": " + detail), MessageKey(key),
-          Detail(std::move(detail)) {}
+    EPythonMatchReply(std::string_view key, std::string detail, std::string detailKey = {})
+        : std::runtime_error(std::string(key) + ": " + detailKey + detail), MessageKey(key),
+          Detail(std::move(detail)), DetailKey(std::move(detailKey)) {}
     std::string MessageKey;
     std::string Detail;
+    std::string DetailKey;
 };
+
+// The message key of a fit's end as the engine's solver words it
+// ("The maximum number of function evaluations is exceeded." and the like);
+// "message7455" (the solver's reason, its own words following) for a text the
+// program does not know.
+std::string SolverEndKey(std::string_view solverText);
 
 // What the requests carry besides the model: the record and the schedule.
 struct TPythonMatchData {

@@ -47,6 +47,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -93,8 +94,13 @@ struct TFitRequest {
 // A message for the user: a message key, and for some a text to append or to
 // show as it is.
 struct TAutoMatchMessage {
+    TAutoMatchMessage(std::string key = {}, std::string text = {}, std::string detailKey = {})
+        : Key(std::move(key)), Text(std::move(text)), DetailKey(std::move(detailKey)) {}
     std::string Key;  // "message90" ...; empty: Text alone
     std::string Text; // the composed text of a table row, an engine's reason
+    // The text of a solver's reason for a fit's end, shown on its own line
+    // after Key's and before Text.
+    std::string DetailKey;
 };
 
 // The Python road of the dialog. Run sends the matching request with the method
@@ -321,6 +327,7 @@ private:
         std::optional<TPythonMatchReply> Reply;
         std::vector<TParameterInterval> Intervals; // of a Python reply
         std::string ErrorKey;                      // a refused Python reply's message key
+        std::string ErrorDetailKey;                // its solver's reason, when it gives one
     };
     void Run(std::vector<TFitEngine> engines, TFitInputs inputs, TParamTable snapshot);
     TFitResult RunOneEngine(TFitEngine engine, const TFitInputs& inputs, std::mt19937_64& random);
