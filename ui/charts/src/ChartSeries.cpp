@@ -1,5 +1,6 @@
 #include "tavix/ui/charts/ChartSeries.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/ui/charts/BaseChart.h"
@@ -428,7 +429,7 @@ void TActualCurveSeries::ApplyStyle() {
         s.PointerPenColor = Purple;
         s.SeriesColor = Purple;
         SetLook(PointLook(s));
-        SetTitle(Language() == "english" ? "Measured early-time curve" : "实际早期曲线");
+        SetTitle(GetMessageText("message7460", Language()));
         break;
     }
     // The other measured quantities of the pre-processing plot, each a line in
@@ -502,7 +503,7 @@ void TAcademicCurveSeries::ApplyStyle() {
         s.LinePenColor = Purple;
         s.SeriesColor = Purple;
         SetLook(LineLook(s));
-        SetTitle(Language() == "english" ? "Model early-time curve" : "理论早期曲线");
+        SetTitle(GetMessageText("message7461", Language()));
         break;
     }
     default:

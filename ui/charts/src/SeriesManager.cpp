@@ -115,40 +115,27 @@ private:
 };
 
 // The auxiliary kinds: the title word (in both languages), the colours, the
-// measured curve's pointer style and the titles.
+// measured curve's pointer style and the message keys of the curves' titles.
 struct TAuxKindInfo {
     const char* Word;
     const char* EnglishWord;
     QColor Measured, Theoretical;
     int PointerStyle;
-    const char* MeasuredTitle[2]; // chinese, english
-    const char* TheoreticalTitle[2];
+    const char* MeasuredTitle;
+    const char* TheoreticalTitle;
 };
 const TAuxKindInfo& AuxInfo(TChartSeriesManager::TAuxKind kind) {
     static const TAuxKindInfo info[] = {
-        {"早期",
-         "early",
-         Purple,
-         Purple,
-         3,
-         {"实际早期曲线", "Measured early-time curve"},
-         {"理论早期曲线", "Model early-time curve"}},
-        {"压力导数",
-         "PPD",
-         Blue,
-         SkyBlueColour,
-         6,
-         {"实际压力导数曲线", "Measured PPD curve"},
-         {"理论压力导数曲线", "Model PPD curve"}},
-        {"导数斜率",
-         "SLPD",
-         Aqua,
-         Aqua,
-         7,
-         {"实际导数斜率曲线", "Measured SLPD curve"},
-         {"理论导数斜率曲线", "Model SLPD curve"}},
+        {"早期", "early", Purple, Purple, 3, "message7460", "message7461"},
+        {"压力导数", "PPD", Blue, SkyBlueColour, 6, "message7462", "message7463"},
+        {"导数斜率", "SLPD", Aqua, Aqua, 7, "message7464", "message7465"},
     };
     return info[static_cast<int>(kind)];
+}
+
+// Whether a title is the text of a message key in either language.
+bool IsTitleOf(const std::string& title, const char* key) {
+    return title == GetMessageText(key, "chinese") || title == GetMessageText(key, "english");
 }
 
 // The text with leading and trailing blanks and line ends removed.
@@ -293,6 +280,9 @@ TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContex
     // The axis-label settings of ChartConfig.ini, held for the run (the chart
     // property window changes them through RestyleOpenCharts).
     Context_->AxisLabels = LoadChartConfigFile().AxisLabelSettings;
+    // The series made with the plots take their titles in the program's language.
+    if (!Session_.CurrentState.CurrentLanguageName.empty())
+        Context_->Language = Session_.CurrentState.CurrentLanguageName;
     // A plot's measured series comes first: the bands, the fits and the zoom read
     // the first series of a plot.
     TBDSTChart& semilog = *MakeChart(Semilog_);
@@ -422,6 +412,27 @@ std::string TChartSeriesManager::Language() const {
     return Session_.CurrentState.CurrentLanguageName.empty()
                ? Context_->Language
                : Session_.CurrentState.CurrentLanguageName;
+}
+
+void TChartSeriesManager::SetLanguage(const std::string& language) {
+    if (language.empty())
+        return;
+    Context_->Language = language;
+    // A curve's title was written in the language of its making: the early-time,
+    // PPD and SLPD curves are retitled in the new one.
+    static const char* const keys[] = {"message7460", "message7461", "message7462",
+                                       "message7463", "message7464", "message7465"};
+    auto retitle = [&](TBaseSeries& series) {
+        for (const char* key : keys)
+            if (IsTitleOf(series.Title(), key)) {
+                series.SetTitle(GetMessageText(key, language));
+                return;
+            }
+    };
+    for (const auto& s : Series_)
+        retitle(*s);
+    for (const auto& s : Aux_)
+        retitle(*s);
 }
 
 std::string TChartSeriesManager::Message(const char* key) const {
@@ -2140,9 +2151,9 @@ TActualCurveSeries& TChartSeriesManager::AddEarlyTimeCurve(TBaseChart& chart, co
 const TBaseSeries* TChartSeriesManager::AuxiliaryCurve(const TBaseChart& chart, TAuxKind kind,
                                                        bool model) const {
     const TAuxKindInfo& info = AuxInfo(kind);
-    const char* const* titles = model ? info.TheoreticalTitle : info.MeasuredTitle;
+    const char* key = model ? info.TheoreticalTitle : info.MeasuredTitle;
     for (const auto& s : Aux_)
-        if (s->Chart() == &chart && (s->Title() == titles[0] || s->Title() == titles[1]))
+        if (s->Chart() == &chart && IsTitleOf(s->Title(), key))
             return s.get();
     return nullptr;
 }
@@ -2157,7 +2168,8 @@ void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool
                                               TAuxKind kind) {
     try {
         const TAuxKindInfo& info = AuxInfo(kind);
-        const int lang = Language() == "english" ? 1 : 0;
+        const std::string measuredTitle = Message(info.MeasuredTitle);
+        const std::string theoreticalTitle = Message(info.TheoreticalTitle);
         if (!show) {
             if (kind == TAuxKind::SLPD && LogLog_) {
                 TChartLineTool& lines = LogLog_->FittedLines;
@@ -2191,17 +2203,15 @@ void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool
         switch (kind) {
         case TAuxKind::PPD:
             AddActualAuxCurve(chart, record->COORDDT, record->DP_DT, info.Measured,
-                              info.PointerStyle, info.MeasuredTitle[lang]);
+                              info.PointerStyle, measuredTitle);
             if (held(2))
-                AddTheoreticalAuxCurve(chart, stored(2), info.TheoreticalTitle[lang],
-                                       info.Theoretical);
+                AddTheoreticalAuxCurve(chart, stored(2), theoreticalTitle, info.Theoretical);
             break;
         case TAuxKind::SLPD:
             AddActualAuxCurve(chart, record->COORDDT, record->SLPD, info.Measured,
-                              info.PointerStyle, info.MeasuredTitle[lang]);
+                              info.PointerStyle, measuredTitle);
             if (held(3))
-                AddTheoreticalAuxCurve(chart, stored(3), info.TheoreticalTitle[lang],
-                                       info.Theoretical);
+                AddTheoreticalAuxCurve(chart, stored(3), theoreticalTitle, info.Theoretical);
             if (LogLog_) {
                 LogLog_->AddFitLine(0, 1);
                 TChartLineTool& lines = LogLog_->FittedLines;
@@ -2212,9 +2222,8 @@ void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool
         case TAuxKind::EarlyTime:
             if (held(0) && held(1)) {
                 AddActualAuxCurve(chart, stored(0).Time, stored(0).Value, info.Measured,
-                                  info.PointerStyle, info.MeasuredTitle[lang]);
-                AddTheoreticalAuxCurve(chart, stored(1), info.TheoreticalTitle[lang],
-                                       info.Theoretical);
+                                  info.PointerStyle, measuredTitle);
+                AddTheoreticalAuxCurve(chart, stored(1), theoreticalTitle, info.Theoretical);
             } else {
                 AddEarlyTimeCurve(chart, record->COORDDT, record->COORDDP);
             }

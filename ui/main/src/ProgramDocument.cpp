@@ -71,7 +71,7 @@ void TProgramDocument::ReplaceCharts() {
         return;
     }
     Charts_ = std::make_unique<TChartSeriesManager>(Session_);
-    Charts_->Context.Language = Session_.CurrentState.CurrentLanguageName;
+    Charts_->SetLanguage(Session_.CurrentState.CurrentLanguageName);
     // The point read-out writes dates while the time-axis-format button is down.
     Charts_->TimeAsDateShown = [window = Window_] { return window->Analysis().TimeAsDate; };
     Window_->SetAnalysisCharts(Charts_.get());
@@ -118,7 +118,7 @@ void TProgramDocument::Attach(TMainFrm& window) {
     window.OnLanguageChanged = [this](const std::string& language) {
         Session_.CurrentState.CurrentLanguageName = language;
         if (Charts_) {
-            Charts_->Context.Language = language;
+            Charts_->SetLanguage(language);
         }
         if (TDataManager* document = Session_.DataManager()) {
             document->SetLanguage(language);

@@ -2,7 +2,8 @@
 // - The log-log plot's submenu of auxiliary curves: each tick item draws its
 //   measured curve (SLPD with its red level line at 1), the tick is kept for the
 //   next popup, a drawing of the plots draws the ticked curves again once, and
-//   unticking removes the curve and leaves the others.
+//   unticking removes the curve and leaves the others; the curves' titles are
+//   in the program's language, and retitled when it changes.
 // - The partial-completion model's perforation segment asks for the perforated
 //   thickness, refuses a value that is not positive or not below the formation's
 //   thickness, and gives the interval's permeability for the value accepted.
@@ -115,6 +116,46 @@ TEST(AuxiliaryCurvesMenu, TickItemsDrawAndRemoveTheirCurves) {
     std::unique_ptr<QMenu> other = plots.PopupMenu(semilog, QPointF(s.left() + 3, s.top() + 3));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->findChild<QAction*>(QStringLiteral("PPD1")), nullptr);
+}
+
+// The curves' titles are in the program's language: the dimensionless plot's
+// early-time curves, made with the plots, and a ticked auxiliary curve; a change
+// of language retitles both.
+TEST(AuxiliaryCurvesMenu, CurveTitlesInTheProgramsLanguage) {
+    const struct {
+        const char* Language;
+        const char* Measured;
+        const char* Model;
+        const char* PPD;
+    } titles[] = {
+        {"english", "Measured early-time curve", "Model early-time curve", "Measured PPD curve"},
+        {"chinese", "实际早期曲线", "理论早期曲线", "实际压力导数曲线"}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& t = titles[i];
+        const auto& other = titles[1 - i];
+        SCOPED_TRACE(t.Language);
+        TProgram p;
+        TWindowRegistry windows;
+        p.Window->SetWindowRegistry(windows);
+        p.Window->LanguageMenu_Click(t.Language);
+        TAnalysisPlotsFrm& plots = OpenDemo(p, "AAAAAAAAAA");
+        const TChartSeriesManager& charts = plots.Charts();
+        EXPECT_EQ(charts.DimensionlessEarlyActual->Title(), t.Measured);
+        EXPECT_EQ(charts.DimensionlessEarlyModel->Title(), t.Model);
+        TBaseChart& loglog = *charts.LogLogChart();
+        std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, test::EmptyPlace(loglog));
+        ASSERT_NE(menu, nullptr);
+        QAction* ppd = menu->findChild<QAction*>(QStringLiteral("PPD1"));
+        ASSERT_NE(ppd, nullptr);
+        ppd->trigger();
+        EXPECT_EQ(SeriesTitled(loglog, t.PPD), 1);
+
+        p.Window->LanguageMenu_Click(other.Language);
+        EXPECT_EQ(charts.DimensionlessEarlyActual->Title(), other.Measured);
+        EXPECT_EQ(charts.DimensionlessEarlyModel->Title(), other.Model);
+        EXPECT_EQ(SeriesTitled(loglog, other.PPD), 1);
+        EXPECT_EQ(SeriesTitled(loglog, t.PPD), 0);
+    }
 }
 
 TEST(PerforatedThickness, TheSegmentAsksForItAndGivesTheIntervalsPermeability) {

@@ -19,7 +19,9 @@
 #include "tavix/ui/report/ProgressForm.h"
 #include "tavix/ui/report/ReportForm.h"
 #include "tavix/ui/report/ReportWindows.h"
+#include "tavix/word/Package.h"
 #include "tavix/word/Template.h"
+#include "tavix/word/Xml.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -29,9 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 namespace tavix {
@@ -425,6 +429,85 @@ TEST_F(TDocumentReportTest, TheAppendixCanBeThinnedToThePlottedPoints) {
 // The report window's export buttons hand the window's own catalogue and
 // collected tables to the progress window: a table unticked in the window is not
 // in the written report, whichever button is pressed.
+// The header row of every table of the written document: the texts of its first
+// row's cells.
+std::vector<std::vector<std::string>> TableHeaders(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    pugi::xml_document xml;
+    for (const auto& part : word::ReadZipPackage(bytes, "report")) {
+        if (part.Name == "word/document.xml") {
+            word::ParseXmlPart(xml, part.Bytes, "report", part.Name);
+        }
+    }
+    std::vector<std::vector<std::string>> headers;
+    for (const auto& table : xml.select_nodes("//w:tbl")) {
+        std::vector<std::string> cells;
+        for (const auto& cell : table.node().child("w:tr").children("w:tc")) {
+            std::string text;
+            for (const auto& t : cell.select_nodes(".//w:t")) {
+                text += t.node().text().get();
+            }
+            cells.push_back(text);
+        }
+        headers.push_back(std::move(cells));
+    }
+    return headers;
+}
+
+// The test-data tables of the appendix, the current period's list among them,
+// head their point numbers "序号" ("No."), in both languages: the list's first
+// column was titled "测试数据", the name of its chapter.
+TEST_F(TDocumentReportTest, TheAppendixTablesNumberTheirPointsUnderOneTitle) {
+    for (const char* language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        Session.CurrentState.CurrentLanguageName = language;
+        Main->Language = language;
+        WriteDemoDocument(Session, Folder.Path() / (std::string(language) + ".tavix"),
+                          {.State = TDemoState::ModelChosen, .ChartPictures = true});
+        test::TScopedTavixHome home(Folder.Path() / ("home-" + std::string(language)));
+        const fs::path target = Folder.Path() / (std::string(language) + ".docx");
+        std::string message;
+        TWindowRegistry registry;
+        RegisterReportWindows(
+            registry, {nullptr, [&](TDocumentSession& session, QWidget* parent) {
+                           return std::make_unique<TProgressExport>(
+                               session, parent, [&](std::unique_ptr<TS_ProgressFrm> form) {
+                                   form->Presenter().SetFilePath(target);
+                                   form->AskReplace = [](const std::string&) { return true; };
+                                   QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
+                                   EXPECT_TRUE(QTest::qWaitFor(
+                                       [&] {
+                                           return form->Presenter().State() ==
+                                                  TExportProgressPresenter::TState::Closed;
+                                       },
+                                       60000));
+                                   message = form->Presenter().Result().Message;
+                               });
+                       }});
+        std::unique_ptr<QWidget> made =
+            registry.Create("TS_ReportFrm", {nullptr, &Session, Main.get(), nullptr});
+        auto* window = dynamic_cast<TS_ReportFrm*>(made.get());
+        ASSERT_NE(window, nullptr);
+        window->Ask = [](const std::string&) { return true; };
+        // Every item, ticked: the appendix's test data with it.
+        window->Presenter().ReloadCatalogue(false);
+        ASSERT_NE(window->Presenter().Catalogue().FindNode("623"), nullptr);
+        window->ExportBtn->click();
+        EXPECT_TRUE(message.empty()) << message;
+        const std::string number = GetMessageText("message4268", language);
+        const std::string chapter = GetMessageText("message298", language);
+        int numbered = 0;
+        for (const auto& header : TableHeaders(target)) {
+            EXPECT_EQ(std::count(header.begin(), header.end(), chapter), 0)
+                << "a column titled " << chapter;
+            numbered += !header.empty() && header.front() == number;
+        }
+        // The current period's list, a table for each part of it.
+        EXPECT_GE(numbered, 1);
+    }
+}
+
 TEST_F(TDocumentReportTest, ATableUntickedInTheReportWindowIsNotExported) {
     test::TScopedTavixHome home(Folder.Path() / "home");
     const fs::path target = Folder.Path() / "window.docx";

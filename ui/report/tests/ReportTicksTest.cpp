@@ -453,7 +453,7 @@ TEST(ReportTicks, TheTemperatureBesideThePressureIsShownAndExportedAtEachTime) {
     w->ExportBtn->click();
     ASSERT_EQ(f.Exports, 1);
     const std::string text = f.ReportTableText();
-    const std::string header = "Test data|Time(h)|Pressure(MPa)|Rate|Temperature\n";
+    const std::string header = "No.|Time(h)|Pressure(MPa)|Rate|Temperature\n";
     size_t at = text.find(header);
     ASSERT_NE(at, std::string::npos) << text;
     at += header.size();

@@ -783,9 +783,13 @@ bool TWordReportExport::WriteCoverPage() {
                 rows -= items[i].Caption == "解释单位" || items[i].Caption == "解释日期" ? 1 : 0;
             }
         }
+        // The title ends its paragraph whatever room is left: a long title or
+        // many fields leave no spacing lines, and the first field would run on
+        // in the title's line.
         const int n = rows + 3;
         const int m = static_cast<int>(std::nearbyint(W_.SpaceLeftOnPage() / 40));
-        for (int k = 0; m >= n && k < m - n + 1; ++k) {
+        W_.NewParagraph();
+        for (int k = 0; k < m - n; ++k) {
             W_.NewParagraph();
         }
         std::string organisation, date, top, topUnit;

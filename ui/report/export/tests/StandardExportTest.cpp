@@ -7,6 +7,8 @@
 #include "ExportFixture.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/word/Package.h"
+#include "tavix/word/Xml.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -431,6 +434,54 @@ TEST(StandardExport, CoverCaptionsArePaddedAsTheCodePageCountsThem) {
     EXPECT_EQ(PadCaption("测试层位"), "测试层位    ");
     EXPECT_EQ(PadCaption("解释单位名称"), "解释单位名称");
     EXPECT_EQ(PadCaption("Well"), "Well        ");
+}
+
+// The cover's title stands in a paragraph of its own, however long it is and
+// however many fields follow (a full cover leaves no spacing lines under the
+// title): read from the written file, the first field is the next paragraph.
+TEST(StandardExport, TheCoversTitleIsAParagraphOfItsOwn) {
+    TDocumentEnv env;
+    test::TTempDir dir;
+    const std::string title =
+        "塔维1井 observation well 250 m 压力恢复试井解释报告 (双孔介质, 复合边界, 干扰测试)";
+    for (const int extra : {0, 30}) {
+        SCOPED_TRACE(extra);
+        TReportSnapshot s = FixtureSnapshot();
+        auto& items = s.ItemTables[0].Items;
+        items[0].Text = title;
+        for (int i = 0; i < extra; ++i) {
+            items.insert(items.end() - 2, {true, true, "备注" + std::to_string(i), "无", "",
+                                           std::to_string(20 + i)});
+        }
+        TExportControl control;
+        TNoProgress progress;
+        const auto file = dir.Path() / ("cover" + std::to_string(extra) + ".docx");
+        ASSERT_TRUE(TWordReportExport(s, control, progress).Run(file).Written());
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pugi::xml_document xml;
+        for (const auto& part : ReadZipPackage(bytes, "report")) {
+            if (part.Name == "word/document.xml") {
+                ParseXmlPart(xml, part.Bytes, "report", part.Name);
+            }
+        }
+        std::vector<std::string> texts;
+        for (const auto& p : xml.select_nodes("//w:body//w:p")) {
+            std::string text;
+            for (const auto& t : p.node().select_nodes(".//w:t")) {
+                text += t.node().text().get();
+            }
+            if (!text.empty()) {
+                texts.push_back(text);
+            }
+        }
+        const int at = IndexOf(texts, "observation well 250 m");
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(texts[static_cast<size_t>(at)], title);
+        ASSERT_LT(static_cast<size_t>(at) + 1, texts.size());
+        EXPECT_EQ(texts[static_cast<size_t>(at) + 1].rfind(PadCaption("井名"), 0), 0u)
+            << texts[static_cast<size_t>(at) + 1];
+    }
 }
 
 // The interpreted-parameters table as the shipped templates give it (eleven

@@ -356,7 +356,7 @@ void TReportPresenter::BuildTestDataList() {
 }
 
 TDeriveAnalyData TReportPresenter::TestDataGrid(const TReportTestData& entry) const {
-    const std::string number = GetMessageText("message298", Setup_.Language);
+    const std::string number = GetMessageText("message4268", Setup_.Language);
     static const TTestDataRecord None;
     // What the grid shows: a copy of the points with the values in the table's
     // unit (the document's points stay as they are).
@@ -457,7 +457,7 @@ const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {
             TFlowHistoryGrid grid =
                 BuildFlowHistoryGrid(a.ExRateHistory, document->BaseData.WellBaseInfo.LiquidType,
                                      a.PeriodData.Count > 0 ? a.PeriodId : -1,
-                                     {text("message298"), entry.XTitle, entry.YTitle,
+                                     {text("message4268"), entry.XTitle, entry.YTitle,
                                       text("message299"), text("message303"), text("message302"),
                                       "", text("message300"), text("message301")});
             View_.Kind = TNodeView::TKind::TestData;

@@ -108,6 +108,8 @@ public:
     // The analysis state the plots read (unless another was given).
     TChartContext Context;
     TChartContext& ChartContext() const { return *Context_; }
+    // The plots' language (the context's), the curves' titles written in it.
+    void SetLanguage(const std::string& language);
     // Whether the point read-out writes times as dates (the main window's
     // time-axis-format state; none: never).
     std::function<bool()> TimeAsDateShown;
