@@ -102,6 +102,7 @@ def catalogue(fluid):
                     (6157, ("压力计算结果", "Reservoir pressure results"), []),
                     (6158, ("平均压力与储量结果", "Average pressure and reserves results"), []),
                     (6159, ("产能分析结果", "Productivity results"), []),
+                    (6160, ("反褶积结果", "Deconvolution results"), []),
                 ]),
                 # The caption of 616 is the text of "message292", which a multi-well
                 # analysis with producing time renames.
@@ -418,6 +419,13 @@ def record_tables():
         (6159, ("产能分析结果", "Productivity results"),
          t2(("参数", "Parameter"), ("Vogel方程", "Vogel"), ("Fetkovich方程", "Fetkovich"),
             ("指数式产能方程", "Back-pressure"), ("二项式产能方程", "LIT"), ("单位", "Unit")), {}, None),
+        # The deconvolution run kept in the document: each flow period's rate as
+        # measured and as corrected, then the deconvolved response's points
+        # (its time, the response and its derivative).
+        (6160, ("反褶积结果", "Deconvolution results"),
+         t2(("参数", "Parameter"), ("测量产量或Δt", "Measured rate or Δt"),
+            ("校正产量或响应", "Corrected rate or response"), ("响应导数", "Response derivative"),
+            ("单位", "Unit")), {}, None),
         (6161, ("多井分析结果", "Multi-well results"),
          t2(("参数", "Parameter"), ("直角坐标法", "Cartesian"), ("半对数法", "Semilog"), ("单位", "Unit")), {}, None),
         (6175, ("短期分析结果", "Short-term results"),

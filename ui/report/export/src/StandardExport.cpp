@@ -650,6 +650,8 @@ void TWordReportExport::WriteListedGroup(int id, const TSnapshotNode& node, TCat
         WriteRecordTable(node.Caption, 32);
     } else if (id == 6159 && HasTickedRows(33)) {
         WriteRecordTable(node.Caption, 33);
+    } else if (id == 6160 && HasTickedRows(34)) {
+        WriteRecordTable(node.Caption, 34);
     } else if ((id == 6182 || id == 6193) && HasTickedRows(id == 6182 ? 30 : 31)) {
         ExpectSpecialHeading(walk, id == 6182 ? 618 : 619, 0);
         WriteRecordTable(node.Caption, id == 6182 ? 30 : 31);

@@ -36,8 +36,8 @@ TRecordGridMode RecordGridModeOf(int tableId) {
     if (tableId == 26) {
         return TRecordGridMode::Grouped;
     }
-    if (tableId == 6157 || tableId == 6158 || tableId == 6159 || tableId == 6161 ||
-        tableId == 6175 || tableId == 6182 || tableId == 6193) {
+    if (tableId == 6157 || tableId == 6158 || tableId == 6159 || tableId == 6160 ||
+        tableId == 6161 || tableId == 6175 || tableId == 6182 || tableId == 6193) {
         return TRecordGridMode::Merged;
     }
     return TRecordGridMode::Plain;

@@ -44,8 +44,8 @@ bool BooleanText(const std::string& text) {
 }
 
 bool IsFilledId(int id) {
-    return (id >= 0 && id <= 610) || id == 6157 || id == 6158 || id == 6159 || id == 6161 ||
-           id == 6175 || id == 6182 || id == 6193;
+    return (id >= 0 && id <= 610) || id == 6157 || id == 6158 || id == 6159 || id == 6160 ||
+           id == 6161 || id == 6175 || id == 6182 || id == 6193;
 }
 
 } // namespace

@@ -83,8 +83,8 @@ void CollectCheckedItems(const TCatalogue& catalogue, TReportTables& tables, IRe
         const std::vector<std::string_view> parts = SplitAtCommas(node->Index);
         const int c = CatalogueIdOf(node->Index);
         if (parts.size() == 1) {
-            if (c == 6157 || c == 6158 || c == 6159 || c == 6161 || c == 6175 || c == 6182 ||
-                c == 6193) {
+            if (c == 6157 || c == 6158 || c == 6159 || c == 6160 || c == 6161 || c == 6175 ||
+                c == 6182 || c == 6193) {
                 fill.FillNodeData(*node, tables, document);
             } else if (c == 623) {
                 const int at = FindTestData("623,623", tables.TestData());

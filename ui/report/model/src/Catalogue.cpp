@@ -66,6 +66,7 @@ TCatalogueSource CatalogueSourceOf(const TDataManager* document, const TPicDataL
         s.MultiWellModel = t.IsMultiWellModel;
         s.AnalysisMethod = t.LiquidAMethod;
         s.LayerProperties = t.IsMultiLayerModel;
+        s.DeconvolutionRun = !document->BaseData.MultiphaseSettings.DeconvolutionJson.empty();
         if (document->DocumentFile) {
             TaryResultParams results;
             document->DocumentFile->ReadResultParams(results);
@@ -118,6 +119,9 @@ bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& sourc
     case 6159:
         // The productivity window's equations (93 to 96).
         return out && (holds(93) || holds(94) || holds(95) || holds(96));
+    case 6160:
+        // The deconvolution run the document keeps.
+        return out && source.DeconvolutionRun;
     case 6191:
         return out && holds(ClosureAnalMethTypeId);
     case 6192:

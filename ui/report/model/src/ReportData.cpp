@@ -774,7 +774,7 @@ const std::array<TReportTables::TSlot, TReportTables::kCount>& TReportTables::La
         {K::Item, 42},     {K::Item, 43},     {K::Record, 44},   {K::Record, 45},
         {K::Item, 5},      {K::Pictures, -1}, {K::TestData, -1}, {K::Record, 6157},
         {K::Record, 6161}, {K::Record, 6175}, {K::Record, 6182}, {K::Record, 6193},
-        {K::Record, 6158}, {K::Record, 6159},
+        {K::Record, 6158}, {K::Record, 6159}, {K::Record, 6160},
     }};
     return layout;
 }

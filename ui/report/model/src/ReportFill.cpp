@@ -573,7 +573,7 @@ constexpr TBranch kBranches[] = {
     {342, FillList},         {343, FillList},         {344, FillList},
     {345, FillList},         {6157, FillResultTable}, {6161, FillResultTable},
     {6175, FillResultTable}, {6182, FillResultTable}, {6193, FillResultTable},
-    {6158, FillResultTable}, {6159, FillResultTable},
+    {6158, FillResultTable}, {6159, FillResultTable}, {6160, FillDeconvolutionTable},
 };
 
 const TBranch* BranchOf(int id) {

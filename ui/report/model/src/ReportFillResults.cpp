@@ -10,6 +10,7 @@
 //   6175   methods 11 to 14                      N - 5 ... N - 2        0 ... 300, "11_" + code
 //   6182   method 15 (interference)              N - 2                  0, "15_" + code
 //   6193   methods 16, 17 (micro-injection)      N - 3, N - 2           0, 100, "16_" + code
+//   6160   the deconvolution run the document keeps (FillDeconvolutionTable)
 // where N is the number of column titles of the table's template; a row has N + 1
 // cells: the caption, the value columns, the unit (N - 1) and the hidden symbol (N).
 // Tables 44 and 45 gather every result of a symbol into the row of its first
@@ -20,11 +21,14 @@
 #include "ReportMessages.h"
 #include "tavix/core/BoundaryKind.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/document/BaseDataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Units.h"
 #include "tavix/report/ReportIds.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -325,6 +329,137 @@ void FillResultTable(TFillRun& run) {
         run.Report.Notices.push_back(
             ReportMessage(kFillRowsLeftOut, run.Source.Language) + run.IdText() +
             ReportMessage(kFillRowsLeftOutNames, run.Source.Language) + names);
+    }
+}
+
+namespace {
+
+// The most response points table 6160 lists: the deconvolved response is read
+// off a log-log plot, so a score of points spread evenly over its log cycles
+// says what the curve does without pages of rows.
+constexpr std::size_t kDeconvolutionPoints = 20;
+
+// The numbers of one array of the kept run; empty when the key is missing or
+// holds anything but numbers and nulls (a null, a value the run had none of, is NaN).
+std::vector<double> RunArray(const nlohmann::json& state, const char* key) {
+    std::vector<double> values;
+    const auto found = state.find(key);
+    if (found == state.end() || !found->is_array()) {
+        return values;
+    }
+    for (const nlohmann::json& v : *found) {
+        if (v.is_number()) {
+            values.push_back(v.get<double>());
+        } else if (v.is_null()) {
+            values.push_back(std::nan(""));
+        } else {
+            return {};
+        }
+    }
+    return values;
+}
+
+// The points of the response to list: at most kDeconvolutionPoints, the
+// nearest to times spread evenly on a log scale from the first positive time
+// to the last, each once, in order.
+std::vector<std::size_t> ThinnedPoints(const std::vector<double>& t) {
+    std::vector<std::size_t> positive;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (std::isfinite(t[i]) && t[i] > 0) {
+            positive.push_back(i);
+        }
+    }
+    if (positive.size() <= kDeconvolutionPoints) {
+        return positive;
+    }
+    const double first = std::log(t[positive.front()]), last = std::log(t[positive.back()]);
+    std::vector<std::size_t> chosen;
+    std::size_t at = 0;
+    for (std::size_t j = 0; j < kDeconvolutionPoints; ++j) {
+        const double target =
+            first + (last - first) * static_cast<double>(j) / (kDeconvolutionPoints - 1);
+        while (at + 1 < positive.size() && std::abs(std::log(t[positive[at + 1]]) - target) <=
+                                               std::abs(std::log(t[positive[at]]) - target)) {
+            ++at;
+        }
+        if (chosen.empty() || chosen.back() != positive[at]) {
+            chosen.push_back(positive[at]);
+        }
+    }
+    return chosen;
+}
+
+} // namespace
+
+void FillDeconvolutionTable(TFillRun& run) {
+    TRecReportTable& table = *run.Tables.RecordTable(run.Id);
+    table.Clear();
+    table.IsOut = run.Checked;
+    table.TableID = run.IdText();
+    std::vector<std::string> list;
+    if (const TTableTemplate* t = run.Source.Templates) {
+        t->ReadTemplateTitles(run.IdText(), list);
+    }
+    table.SetColumnTitles(list);
+    const int n = static_cast<int>(list.size());
+    if (n < 5 || !run.HasDocument()) {
+        return;
+    }
+    const std::string& text = run.Source.Document->Base()->MultiphaseSettings.DeconvolutionJson;
+    const nlohmann::json state = nlohmann::json::parse(text, nullptr, false);
+    if (!state.is_object()) {
+        return;
+    }
+    const std::vector<double> measured = RunArray(state, "qperiod"),
+                              corrected = RunArray(state, "qc"), t = RunArray(state, "tta"),
+                              pr = RunArray(state, "pr"), dpr = RunArray(state, "dpr");
+    const std::string_view section = StateSectionOf(run.Id, 0);
+    const TCodeSettings rate = SettingsOf(run, "82.1"), time = SettingsOf(run, "82.2"),
+                        pressure = SettingsOf(run, "82.3");
+    // A value in the code's unit of the report's unit system with four
+    // significant digits; none gives the empty text.
+    const auto shown = [](const TCodeSettings& s, double x) {
+        x = Show(s.Unit, x).Value();
+        return std::isfinite(x) ? FormatPrintf("%.4g", x) : std::string();
+    };
+    // A row: its caption with its symbol, the values from column 1, the unit,
+    // the output flag kept under its key.
+    const auto add = [&](std::string caption, const std::string& symbol, const std::string& key,
+                         std::vector<std::string> values, std::string unit, int order) {
+        auto row = std::make_unique<TReportRecData>(n + 1);
+        row->Cells[0] = std::move(caption) + "(" + symbol + ")";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            row->Cells[i + 1] = std::move(values[i]);
+        }
+        row->Cells[static_cast<size_t>(n - 1)] = std::move(unit);
+        row->Cells[static_cast<size_t>(n)] = symbol;
+        for (int i = 0; i <= n; ++i) {
+            row->RefOwnCell(i);
+        }
+        row->Order = order;
+        row->StateKey = key;
+        row->IsOut = ResultFlag(run, section, key);
+        table.Add(std::move(row));
+    };
+    const std::string language(run.Source.Language);
+    if (measured.size() == corrected.size()) {
+        const std::string name = ReadParamName("82.1", language);
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            const std::string period = std::to_string(i + 1);
+            add(name + " " + period, "q" + period, "q" + period,
+                {shown(rate, measured[i]), shown(rate, corrected[i])}, rate.Label,
+                static_cast<int>(i));
+        }
+    }
+    if (pr.size() == t.size() && dpr.size() == t.size()) {
+        const std::string name = ReadParamName("82.3", language);
+        const std::string unit = time.Label + ", " + pressure.Label;
+        int order = 1000;
+        for (std::size_t i : ThinnedPoints(t)) {
+            add(name, "Δt, Δp, Δp'", "r" + std::to_string(i + 1),
+                {shown(time, t[i]), shown(pressure, pr[i]), shown(pressure, dpr[i])}, unit,
+                order++);
+        }
     }
 }
 

@@ -29,5 +29,7 @@ struct TFillRun {
 
 // The result tables 44, 45, 6157, 6158, 6159, 6161, 6175, 6182 and 6193.
 void FillResultTable(TFillRun& run);
+// Table 6160: the deconvolution run the document keeps.
+void FillDeconvolutionTable(TFillRun& run);
 
 } // namespace tavix

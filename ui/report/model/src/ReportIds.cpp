@@ -56,6 +56,7 @@ TReportTableKind ReportTableKindOf(int id) {
     case 6157:
     case 6158:
     case 6159:
+    case 6160:
     case 6161:
     case 6175:
     case 6182:
@@ -217,6 +218,7 @@ const std::vector<TTableNeeds>& ReportTableNeeds() {
         {6157, K::Result, 8, {}, {}},
         {6158, K::Result, 5, {}, {}},
         {6159, K::Result, 6, {}, {}},
+        {6160, K::Result, 5, {}, {}},
         {6161, K::Result, 4, {}, {}},
         {6175, K::Result, 6, {}, {}},
         {6182, K::Result, 3, {}, {}},

@@ -428,6 +428,8 @@ std::string_view StateSectionOf(int tableId, int wellKind) {
         return "AverageReserves";
     case 6159:
         return "Productivity";
+    case 6160:
+        return "Deconvolution";
     case 6161:
         return "Muliti_Well";
     case 6175:
@@ -665,7 +667,7 @@ void SaveReportState(const TReportTables& tables, int wellKind, TReportStateFile
     for (int id : {24, 31, 32, 341}) {
         SaveItemRows(tables.ItemTable(id), files.Content, StateSectionOf(id, wellKind));
     }
-    for (int id : {44, 45, 6157, 6158, 6159, 6175, 6161, 6182, 6193}) {
+    for (int id : {44, 45, 6157, 6158, 6159, 6160, 6175, 6161, 6182, 6193}) {
         SaveResultRows(tables.RecordTable(id), files.Content, StateSectionOf(id, wellKind));
     }
     std::exception_ptr failure;

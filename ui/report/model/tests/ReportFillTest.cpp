@@ -2,6 +2,7 @@
 // document layer, with the shipped template sets and saved state files.
 
 #include "tavix/report/ReportFill.h"
+#include "tavix/report/Catalogue.h"
 
 #include "../../../../core/tests/LocaleTestSupport.h"
 #include "../../../../document/tests/DocumentTestSupport.h"
@@ -587,6 +588,66 @@ TEST(ReportFill, GasCompositionRowsByComponentName) {
 
 // The shipped data: a result in field units with the unit file's factor, the
 // merged straight-line and model values, a multi-well result under its code.
+// Table 6160 from the deconvolution run the document keeps: each period's rate
+// as measured and corrected, then at most 20 points of the response spread
+// evenly over its log cycles (of 40 points a tenth of a cycle apart from
+// 0.01 h, those nearest to 20 times from the first to the last 39/19 of a
+// tenth apart); in field units rates in STB/d
+// (1 m3 = 6.28981 bbl) and pressures in psi (1 psi = 6894.757 Pa). A run the
+// table cannot read leaves it empty, and without a run the catalogue offers
+// no table.
+TEST(ReportFill, DeconvolutionTableFromTheKeptRun) {
+    TDocumentEnv env;
+    TFillFixture f(env, "english");
+    f.Open(Spec(TDemoFluid::Oil));
+    std::string tta, pr, dpr;
+    for (int i = 0; i < 40; ++i) {
+        const char* comma = i == 0 ? "" : ",";
+        tta += comma + std::to_string(std::pow(10.0, -2 + 0.1 * i));
+        pr += comma + std::to_string(0.01 * (i + 1));
+        dpr += comma + std::to_string(0.001 * (i + 1));
+    }
+    f.Base().MultiphaseSettings.DeconvolutionJson =
+        R"({"qperiod":[60,81.6,100],"qc":[60.2,80.1,null],"tta":[)" + tta + R"(],"pr":[)" + pr +
+        R"(],"dpr":[)" + dpr + "]}";
+    for (const std::string system : {"StandUnit", "FieldUnit"}) {
+        SCOPED_TRACE(system);
+        const bool field = system == "FieldUnit";
+        const double q = field ? 6.289810770 : 1, p = field ? 1e6 / 6894.757293168 : 1;
+        f.Source.UnitSystem = system;
+        const TReportFillReport report = f.Fill(6160);
+        EXPECT_TRUE(report.Empty()) << FillReportText(report, "english");
+        const TRecReportTable& t = *f.Tables.RecordTable(6160);
+        ASSERT_EQ(t.Count(), 3 + 20);
+        const auto number = [&](int row, int column) {
+            return std::stod(t.GetItem(row).Text(column));
+        };
+        EXPECT_EQ(t.GetItem(1).Text(0), "Flow-period rate 2(q2)");
+        EXPECT_NEAR(number(1, 1), 81.6 * q, 1e-3 * 81.6 * q);
+        EXPECT_NEAR(number(1, 2), 80.1 * q, 1e-3 * 80.1 * q);
+        EXPECT_EQ(t.GetItem(2).Text(2), ""); // the run gave no corrected rate
+        EXPECT_EQ(t.GetItem(1).Text(4), field ? "STB/d" : "m3/d");
+        for (int j = 0; j < 20; ++j) {
+            SCOPED_TRACE(j);
+            const int i = static_cast<int>(std::lround(j * 39.0 / 19));
+            EXPECT_NEAR(number(3 + j, 1), std::pow(10.0, -2 + 0.1 * i),
+                        1e-3 * std::pow(10.0, -2 + 0.1 * i));
+            EXPECT_NEAR(number(3 + j, 2), 0.01 * (i + 1) * p, 1e-3 * 0.01 * (i + 1) * p);
+            EXPECT_NEAR(number(3 + j, 3), 0.001 * (i + 1) * p, 1e-3 * 0.001 * (i + 1) * p);
+        }
+    }
+    f.Base().MultiphaseSettings.DeconvolutionJson = "{not json";
+    f.Fill(6160);
+    EXPECT_EQ(f.Tables.RecordTable(6160)->Count(), 0);
+
+    pugi::xml_document tree;
+    tree.load_string(R"(<n id="6160" caption="Deconvolution results" out="True"/>)");
+    TCatalogueSource source;
+    EXPECT_FALSE(IsCatalogueItemOutput(tree.first_child(), source));
+    source.DeconvolutionRun = true;
+    EXPECT_TRUE(IsCatalogueItemOutput(tree.first_child(), source));
+}
+
 TEST(ReportFill, StoredResultsOfTheDemonstration) {
     TDocumentEnv env;
     TFillFixture f(env);

@@ -60,6 +60,8 @@ struct TCatalogueSource {
     // analysis was cleared (a new segment not yet matched) is not offered on the
     // strength of an older picture.
     std::set<int> HeldResultMethods;
+    // The document keeps a deconvolution run (its table 6160 is offered).
+    bool DeconvolutionRun = false;
 };
 // The source of an open document (or none) in a language: the multi-well flag is
 // IsMultiWellModel, the analysis-method index LiquidAMethod and the layer

@@ -322,7 +322,7 @@ class TTestDataList : public TOwnedList<TReportTestData> {};
 //   5 record 232        13 item 341     21 memo 43      29 record 6175
 //   6 record 233        14 record 342   22 record 44    30 record 6182
 //   7 item 24           15 record 343   23 record 45    31 record 6193
-//  32 record 6158        33 record 6159
+//  32 record 6158        33 record 6159      34 record 6160
 class TReportTables {
 public:
     enum class TKind { Item, Record, Pictures, TestData };
@@ -330,7 +330,7 @@ public:
         TKind Kind;
         int Id; // the catalogue id; -1 for the pictures and the test data
     };
-    static constexpr int kCount = 34;
+    static constexpr int kCount = 35;
     static const std::array<TSlot, kCount>& Layout();
     // The position of the table of a catalogue id, or -1.
     static int PositionOf(int id);

@@ -15,7 +15,7 @@ enum class TReportTableKind {
     Item,   // one value per row: 0 (cover), 21, 24, 31, 32, 231, 341
     Memo,   // one long text: 1, 5, 41, 42, 43
     Record, // rows of several values: 22, 25, 26, 33, 35, 232, 233, 342, 343, 344, 345
-    Result, // stored results: 44, 45, 6157, 6158, 6159, 6161, 6175, 6182, 6193
+    Result, // stored results: 44, 45, 6157, 6158, 6159, 6160, 6161, 6175, 6182, 6193
 };
 TReportTableKind ReportTableKindOf(int id);
 

@@ -110,7 +110,7 @@ std::optional<TRawDataChoice> ParseRawDataChoice(std::string_view text);
 // "WellBaseInfoTable2", any other "WellBaseInfoTable".
 std::string_view WellDataSection(int wellKind);
 // The section of an item table's rows (0, 21 by well kind, 24, 31, 32, 231, 341)
-// or of a result table's flags (44, 45, 6157, 6158, 6159, 6161, 6175, 6182, 6193); empty for
+// or of a result table's flags (44, 45, 6157, 6158, 6159, 6160, 6161, 6175, 6182, 6193); empty for
 // another id.
 std::string_view StateSectionOf(int tableId, int wellKind);
 
@@ -188,7 +188,7 @@ bool ApplyKeptValue(TReportData& item, const TStateEntry& entry);
 // Additional_Info.ini), 21 (the section of the well kind), 231, 24, 31, 32 and 341
 // by position (a row's StateKey when it has one), with the kept values of
 // DataFlag 2 rows that hold one; the rows of 233 by position; and the flags of the
-// result rows of 44, 45, 6157, 6158, 6159, 6161, 6175, 6182 and 6193 under their StateKey,
+// result rows of 44, 45, 6157, 6158, 6159, 6160, 6161, 6175, 6182 and 6193 under their StateKey,
 // for the tables marked for output ("17.15" never). A table
 // that was not filled has no rows and writes nothing, so its lines stay as they
 // were. Then both files are saved; EFileError after both were tried when one could
