@@ -1118,6 +1118,26 @@ double TroughTime(const TRecordPoints& points, const TDerivativeLevels& levels) 
     return at;
 }
 
+// A grid's lowest point `at` (misfit `lowest`) and its end after the local
+// sweeps, both kept in `reserved` as starts of their own: the sweeps, which
+// move one value at a time, can walk the point out of its basin (lambda to its
+// bound) where a descent from the point itself reaches the optimum. The end
+// replaces v when it lies below `best`, whose misfit `best` then takes.
+void KeepGridPoint(const TSweepPlan& plan, const TStartMisfit& misfit, std::vector<double> at,
+                   double lowest, std::vector<double>& v, double& best,
+                   std::vector<std::pair<double, std::vector<double>>>& reserved) {
+    reserved.emplace_back(lowest, at);
+    SweepValues(plan.Values, misfit, at, lowest, 1, 3);
+    if (!std::isfinite(lowest)) {
+        return;
+    }
+    reserved.emplace_back(lowest, at);
+    if (lowest < best) {
+        best = lowest;
+        v = std::move(at);
+    }
+}
+
 // The further starts of a double-porosity member (a storativity ratio and an
 // interporosity coefficient among the swept values): a grid of omega over
 // 0.01 to 0.3 a half decade apart, each with the lambda that puts the
@@ -1171,19 +1191,7 @@ void SweepDoublePorosityGrid(const TSweepPlan& plan, const TRecordPoints& points
     if (at.empty()) {
         return;
     }
-    // The grid's own point as well as its refined end: the local sweeps, which
-    // move one value at a time, can walk it out of its basin (lambda to its
-    // bound) where a descent from the grid point itself reaches the optimum.
-    reserved.emplace_back(lowest, at);
-    SweepValues(plan.Values, misfit, at, lowest, 1, 3);
-    if (!std::isfinite(lowest)) {
-        return;
-    }
-    reserved.emplace_back(lowest, at);
-    if (lowest < best) {
-        best = lowest;
-        v = std::move(at);
-    }
+    KeepGridPoint(plan, misfit, std::move(at), lowest, v, best, reserved);
 }
 
 // The elapsed time (h) at which the derivative first rises 15 % above the
@@ -1261,16 +1269,7 @@ void SweepRectangleGrid(const TSweepPlan& plan, const TRecordPoints& points,
     if (at.empty()) {
         return;
     }
-    reserved.emplace_back(lowest, at);
-    SweepValues(plan.Values, misfit, at, lowest, 1, 3);
-    if (!std::isfinite(lowest)) {
-        return;
-    }
-    reserved.emplace_back(lowest, at);
-    if (lowest < best) {
-        best = lowest;
-        v = std::move(at);
-    }
+    KeepGridPoint(plan, misfit, std::move(at), lowest, v, best, reserved);
 }
 
 // The sweeps of the plan's values, ranked by the fit's objective on the
