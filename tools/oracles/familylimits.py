@@ -17,7 +17,7 @@ pD by mpmath's Talbot inversion at 30 digits, the log derivative t dpD/dt as
 t L^-1{s pw(s)} (the lattices: the fixed Talbot contour in double precision).
 
 `python3 -m oracles.familylimits [FAMILY ...]` (run from tools/; Model34,
-Model34-caves, ModelFD, modelCBM, Model130, model20) writes each family's
+Model34-caves, ModelFD, modelCBM, Model130, model20, model38) writes each family's
 physics_limits.csv (Model34's caves: cave_limits.csv): class, the member's
 dimensionless values, tD, pD, t dpD/dt, and the limit's name for the failure
 message.
@@ -516,6 +516,65 @@ def model_fd():
 FD_TIMES = [1.0, 30.0, 1e3, 1e5, 1e6, 1e7]
 
 
+# ---- model38: the dual-branch well as one straight horizontal well ----------------------
+
+def horizontal_well(xf, x, h, zw, zp, skin):
+    """A horizontal well of uniform flux and half-length xf in a layer of
+    isotropic thickness h between closed faces, read on its axis at x from its
+    middle, a fraction zp of the thickness up (the well at zw), once the layer's
+    vertical flow is over (t well beyond h^2/pi^2): the uniform-flux vertical
+    fracture (Gringarten, Ramey and Raghavan)
+        pD = sqrt(pi t)/2 [erf(a) + erf(b)] + (1 - x) E1(a^2)/4 + (1 + x) E1(b^2)/4,
+        a = (1 - x)/(2 sqrt t), b = (1 + x)/(2 sqrt t),  t dpD/dt = sqrt(pi t)/4 [erf(a) + erf(b)]
+    (lengths and time on xf) plus the vertical flow's constant share, each
+    mode n taking (h/(xf n)) cos(n pi zw) cos(n pi zp) far from the ends, summed
+    in closed form: -(h/(2 xf)) [ln(2 sin(pi (zw + zp)/2)) + ln(2 sin(pi |zp - zw|/2))]."""
+    x = mp.mpf(x) / xf
+    zw, zp = mp.mpf(zw), mp.mpf(zp)
+    vertical = -(mp.mpf(h) / (2 * xf)) * (mp.log(2 * mp.sin(mp.pi * (zw + zp) / 2)) +
+                                          mp.log(2 * mp.sin(mp.pi * abs(zp - zw) / 2)))
+
+    def at(t):
+        t = mp.mpf(t) / mp.mpf(xf) ** 2
+        a, b = (1 - x) / (2 * mp.sqrt(t)), (1 + x) / (2 * mp.sqrt(t))
+        flow = mp.sqrt(mp.pi * t) / 2 * (mp.erf(a) + mp.erf(b))
+        p = flow + (1 - x) * mp.e1(a * a) / 4 + (1 + x) * mp.e1(b * b) / 4
+        return float(p + vertical + skin), float(flow / 2)
+    return at
+
+
+def model38():
+    """The dual-branch wells as one straight horizontal well, without storage
+    (the amplitude twins without amplitude, the second geometry with M 0): branch 2 of reach 0, and two branches of reach 1 back to back
+    from the junction (theta pi, both middles one reach out: one well of
+    half-length 2). hD 0.1, beta 1, zw 0.4, rwD 0.001 (the point a well radius
+    above the axis), S 0.3; lengths in L = 100 m."""
+    h, zw, rwd, skin = 0.1, 0.4, 0.001, 0.3
+    zp = zw + rwd / h
+    base = {"17.1": 0.0, "17.2": skin, "51.1": zw, "51.2": h, "9.4": 1.0, "37.1": rwd,
+            "41.9": 100.0}
+    rows = []
+    for label, geometry, xf, x in (
+            ("branch 2 of reach 0: one horizontal well",
+             {"37.3": 1.0, "51.3": 0.0, "51.8": 1.0, "51.9": 100.0, "52.0": 300.0}, 1.0, 0.732),
+            ("two branches back to back: one horizontal well of twice the reach",
+             {"37.3": 1.0, "51.3": 1.0, "51.8": math.pi, "51.9": 100.0, "52.0": 100.0}, 2.0,
+             1.732)):
+        # TModel3803 and 3804's early storage must be above 0, so they have no
+        # storage-free limit.
+        for cls, extra in (("TModel3802", {}), ("TModel3805", {"46.5": 0.0}),
+                           ("TModel3806", {"46.5": 0.0, "9.14": 0.0, "9.16": 0.5}),
+                           ("TModel3807", {"46.5": 0.0, "9.14": 0.0, "9.16": 0.5})):
+            v = dict(base)
+            v.update(extra)
+            v.update(geometry)
+            rows.append(("model38", cls, v, label, horizontal_well(xf, x, h, zw, zp, skin)))
+    return rows
+
+
+M38_TIMES = [0.05, 1.0, 100.0, 1e4, 1e6]
+
+
 _TASKS = []
 
 
@@ -548,7 +607,7 @@ def write(family, rows, times, lattices=(), processes=4, name="physics_limits.cs
 
 def main():
     wanted = sys.argv[1:] or ["Model34", "Model34-caves", "ModelFD", "modelCBM", "Model130",
-                              "model20"]
+                              "model20", "model38"]
     if "model20" in wanted:
         write("model20", model20(), [1e-2, 1.0, 100.0, 1e4, 1e6, 1e8])
     if "Model130" in wanted:
@@ -559,6 +618,8 @@ def main():
         cases = model_fd()
         for family in ("ModelFD", "ModelFDF", "ModelFDH"):
             write(family, [], FD_TIMES, [(c, v, l, at) for f, c, v, l, at in cases if f == family])
+    if "model38" in wanted:
+        write("model38", [], M38_TIMES, [(c, v, l, at) for f, c, v, l, at in model38()])
     if "Model34-caves" in wanted:
         write("Model34", model34_caves(), [1.0, 100.0, 1e4, 1e6, 1e7], name="cave_limits.csv")
     if "Model34" in wanted:
