@@ -17,7 +17,7 @@ pD by mpmath's Talbot inversion at 30 digits, the log derivative t dpD/dt as
 t L^-1{s pw(s)} (the lattices: the fixed Talbot contour in double precision).
 
 `python3 -m oracles.familylimits [FAMILY ...]` (run from tools/; Model34,
-Model34-caves, ModelFD, modelCBM, Model130, model20, model38) writes each family's
+Model34-caves, ModelFD, modelCBM, Model130, model20, model38, Model41) writes each family's
 physics_limits.csv (Model34's caves: cave_limits.csv): class, the member's
 dimensionless values, tD, pD, t dpD/dt, and the limit's name for the failure
 message.
@@ -575,6 +575,52 @@ def model38():
 M38_TIMES = [0.05, 1.0, 100.0, 1e4, 1e6]
 
 
+# ---- Model41: the cave bodies at their textbook limits -----------------------------------
+
+def stored(cd, m):
+    """The storage CD on the whole: the well's Laplace pressure from the
+    reservoir's s times pressure m(s), m/(s + CD s^2 m)."""
+    cd = mp.mpf(cd)
+    return lambda s: m(s) / (s + cd * s * s * m(s))
+
+
+def model41():
+    """The spherical cave of inner radius rho far inside its closed wall (rcD
+    1e4): a sphere feeding the infinite rock, m = 1/(rho (1 + rho sqrt(s)))
+    (Carslaw and Jaeger's sphere, pD -> 1/rho); the same cave reached by a
+    fracture of length 0 (its rock's lambda 1). The chain's segment followed by
+    the same rock (ratio c 1), and of length 0 before a rock of c 2: linear flow,
+    m = S + 1/(c sqrt(s)), the F and H members without amplitude. The
+    cylindrical cave open over its whole height (theta 1, kv 1, hD 50) in a
+    wall far out: the finite-radius well of the layer's radial flow,
+    m = S + K0(q)/(hD q K1(q)). CD 1."""
+    cd, far = 1.0, 1e4
+    rows = []
+    for rho in (1.0, 2.0):
+        sphere = stored(cd, lambda s, rho=rho: 1 / (rho * (1 + rho * mp.sqrt(s))))
+        rows.append(("TModel4102", {"17.1": cd, "41.9": far, "56.5": rho},
+                     "a sphere in the infinite rock", sphere))
+        rows.append(("TModel4101", {"17.1": cd, "55.5": 0.0, "41.9": far, "56.5": rho,
+                                    "56.4": 1.0, "56.3": 1.0},
+                     "a fracture of length 0 to a sphere in the infinite rock", sphere))
+    for b, c in ((10.0, 1.0), (0.0, 2.0)):
+        linear = stored(cd, lambda s, c=c: mp.mpf("0.5") + 1 / (c * mp.sqrt(s)))
+        for cls, extra in (("TModel4107", {}), ("TModel4107F", {"9.14": 0.0, "9.16": 0.5}),
+                           ("TModel4107H", {"9.14": 0.0, "9.16": 0.5})):
+            v = {"17.1": cd, "44.4": b, "56.4": c, "17.2": 0.5}
+            v.update(extra)
+            rows.append((cls, v, "linear flow", linear))
+    hd, skin = 50.0, 0.5
+    radial = stored(cd, lambda s: skin + mp.besselk(0, mp.sqrt(s)) /
+                    (hd * mp.sqrt(s) * mp.besselk(1, mp.sqrt(s))))
+    rows.append(("TModel4103", {"17.1": cd, "55.4": hd, "41.9": far, "55.8": 1.0, "57.2": 1.0,
+                                "17.2": skin}, "radial flow of the layer", radial))
+    return rows
+
+
+M41_TIMES = [0.01, 1.0, 100.0, 1e4, 1e6]
+
+
 _TASKS = []
 
 
@@ -607,7 +653,7 @@ def write(family, rows, times, lattices=(), processes=4, name="physics_limits.cs
 
 def main():
     wanted = sys.argv[1:] or ["Model34", "Model34-caves", "ModelFD", "modelCBM", "Model130",
-                              "model20", "model38"]
+                              "model20", "model38", "Model41"]
     if "model20" in wanted:
         write("model20", model20(), [1e-2, 1.0, 100.0, 1e4, 1e6, 1e8])
     if "Model130" in wanted:
@@ -618,6 +664,8 @@ def main():
         cases = model_fd()
         for family in ("ModelFD", "ModelFDF", "ModelFDH"):
             write(family, [], FD_TIMES, [(c, v, l, at) for f, c, v, l, at in cases if f == family])
+    if "Model41" in wanted:
+        write("Model41", model41(), M41_TIMES)
     if "model38" in wanted:
         write("model38", [], M38_TIMES, [(c, v, l, at) for f, c, v, l, at in model38()])
     if "Model34-caves" in wanted:
