@@ -17,7 +17,7 @@ pD by mpmath's Talbot inversion at 30 digits, the log derivative t dpD/dt as
 t L^-1{s pw(s)} (the lattices: the fixed Talbot contour in double precision).
 
 `python3 -m oracles.familylimits [FAMILY ...]` (run from tools/; Model34,
-Model34-caves, ModelFD, modelCBM, Model130, model20, model38, Model41) writes each family's
+Model34-caves, ModelFD, modelCBM, Model130, model20, model38, Model41, ModelMPY) writes each family's
 physics_limits.csv (Model34's caves: cave_limits.csv): class, the member's
 dimensionless values, tD, pD, t dpD/dt, and the limit's name for the failure
 message.
@@ -621,6 +621,38 @@ def model41():
 M41_TIMES = [0.01, 1.0, 100.0, 1e4, 1e6]
 
 
+def model_mpy():
+    """The triple-porosity members at their limits of a dual-porosity or a
+    single rock, infinite, CD 10, S 1, the twins at their neutral storage: two
+    matrices of the same rate per storage (lambda1/omega1 = lambda2/omega2 =
+    1e-4) are one matrix, Warren and Root's rock of omega = omegaF and lambda =
+    lambda1 + lambda2; a matrix that passes nothing (lambda2 0) leaves the
+    fissures and the other matrix, f = omegaF + omega1 lambda1/(omega1 s +
+    lambda1); the double-permeability triple with every exchange off and the
+    two flowing media's shares of the transmissivity equal to their shares of
+    the storage (kappa = omegaF/(omegaF + omega2)) is one rock of their storage,
+    f = omegaF + omega2."""
+    cd, skin = 10.0, 1.0
+    rows = []
+    merged = {"9.1": cd, "17.2": skin, "38.4": 2.5e-5, "38.5": 7e-5, "38.1": 0.25, "38.2": 0.7,
+              "38.3": 0.05}
+    for c, v in twins("TModelMPY24", merged):
+        rows.append((c, v, "two matrices of one rate per storage: Warren-Root rock",
+                     well(cd, skin, warren_root(0.05, 9.5e-5))))
+    shut = dict(merged, **{"38.5": 0.0})
+    one_matrix = lambda s: mp.mpf("0.05") + mp.mpf("0.25") * mp.mpf("2.5e-5") / (
+        mp.mpf("0.25") * s + mp.mpf("2.5e-5"))
+    for c, v in twins("TModelMPY24", shut):
+        rows.append((c, v, "the second matrix shut: fissures and one matrix",
+                     well(cd, skin, one_matrix)))
+    layers = {"9.1": cd, "17.2": skin, "38.4": 0.0, "38.5": 0.0, "43.0": 0.0, "38.1": 0.5,
+              "38.2": 0.3, "38.3": 0.2, "20.3": 0.4}
+    for c, v in twins("TModelMPY26", layers):
+        rows.append((c, v, "double permeability without exchange as one rock",
+                     well(cd, skin, lambda s: mp.mpf("0.5"))))
+    return rows
+
+
 _TASKS = []
 
 
@@ -653,7 +685,7 @@ def write(family, rows, times, lattices=(), processes=4, name="physics_limits.cs
 
 def main():
     wanted = sys.argv[1:] or ["Model34", "Model34-caves", "ModelFD", "modelCBM", "Model130",
-                              "model20", "model38", "Model41"]
+                              "model20", "model38", "Model41", "ModelMPY"]
     if "model20" in wanted:
         write("model20", model20(), [1e-2, 1.0, 100.0, 1e4, 1e6, 1e8])
     if "Model130" in wanted:
@@ -664,6 +696,8 @@ def main():
         cases = model_fd()
         for family in ("ModelFD", "ModelFDF", "ModelFDH"):
             write(family, [], FD_TIMES, [(c, v, l, at) for f, c, v, l, at in cases if f == family])
+    if "ModelMPY" in wanted:
+        write("ModelMPY", model_mpy(), TIMES)
     if "Model41" in wanted:
         write("Model41", model41(), M41_TIMES)
     if "model38" in wanted:
