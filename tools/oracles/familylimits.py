@@ -495,7 +495,8 @@ def disc_mean_closed(rc, re, skin):
 
 def model_fd():
     """The well drilled into a cave: the mean of the line source over the cave's
-    disc, infinite and in a closed circle, without storage (the F and H twins
+    disc, infinite and in a closed circle, and the partially penetrating cave
+    opened through the whole layer, without storage (the F and H twins
     with no amplitude of their changing storage: the constant storage 0)."""
     rows = []
     rc, re, skin = 20.0, 2000.0, 0.5
@@ -510,6 +511,16 @@ def model_fd():
         rows.append((family, "TModelFD1" + suffix, closed,
                      "the line source's disc mean in a closed circle",
                      disc_mean_closed(rc, re, skin)))
+        # The partially penetrating cave through the whole layer (z1D 0, z2D
+        # hD): the layer's vertical series has nothing to add.
+        for cls, m in (("TModelFD3", {}), ("TModelFD4", {"46.5": 0.0})):
+            whole = {"17.1": 0.0, "17.2": skin, "54.6": 0.0, "54.7": 100.0, "45.0": 100.0,
+                     "41.9": rc}
+            whole.update(m)
+            whole.update(extra)
+            rows.append((family, cls + suffix, whole,
+                         "the cave through the whole layer: the line source's disc mean",
+                         disc_mean_infinite(rc, skin)))
     return rows
 
 
