@@ -496,7 +496,8 @@ def disc_mean_closed(rc, re, skin):
 def model_fd():
     """The well drilled into a cave: the mean of the line source over the cave's
     disc, infinite and in a closed circle, and the partially penetrating cave
-    opened through the whole layer, without storage (the F and H twins
+    opened through the whole layer, the well in a cave whose fracture to a
+    second cave passes nothing, without storage (the F and H twins
     with no amplitude of their changing storage: the constant storage 0)."""
     rows = []
     rc, re, skin = 20.0, 2000.0, 0.5
@@ -520,6 +521,16 @@ def model_fd():
             whole.update(extra)
             rows.append((family, cls + suffix, whole,
                          "the cave through the whole layer: the line source's disc mean",
+                         disc_mean_infinite(rc, skin)))
+        # The cave, fracture, cave whose fracture passes nothing (P 0): the
+        # well in its own cave alone.
+        for cls, m in (("TModelFD5", {}), ("TModelFD6", {"46.5": 0.0})):
+            shut = {"17.1": 0.0, "17.2": skin, "40.4": 50.0, "41.9": rc, "55.0": 30.0,
+                    "52.3": 0.0, "52.4": 1.0}
+            shut.update(m)
+            shut.update(extra)
+            rows.append((family, cls + suffix, shut,
+                         "the fracture passing nothing: the line source's disc mean",
                          disc_mean_infinite(rc, skin)))
     return rows
 
