@@ -17,7 +17,7 @@ pD by mpmath's Talbot inversion at 30 digits, the log derivative t dpD/dt as
 t L^-1{s pw(s)} (the lattices: the fixed Talbot contour in double precision).
 
 `python3 -m oracles.familylimits [FAMILY ...]` (run from tools/; Model34,
-Model34-caves, ModelFD, modelCBM, Model130, model20) writes each family's
+Model34-caves, ModelFD, modelCBM, Model130, model20, model38, Model41, ModelMPY) writes each family's
 physics_limits.csv (Model34's caves: cave_limits.csv): class, the member's
 dimensionless values, tD, pD, t dpD/dt, and the limit's name for the failure
 message.
@@ -495,7 +495,9 @@ def disc_mean_closed(rc, re, skin):
 
 def model_fd():
     """The well drilled into a cave: the mean of the line source over the cave's
-    disc, infinite and in a closed circle, without storage (the F and H twins
+    disc, infinite and in a closed circle, and the partially penetrating cave
+    opened through the whole layer, the well in a cave whose fracture to a
+    second cave passes nothing, without storage (the F and H twins
     with no amplitude of their changing storage: the constant storage 0)."""
     rows = []
     rc, re, skin = 20.0, 2000.0, 0.5
@@ -510,10 +512,167 @@ def model_fd():
         rows.append((family, "TModelFD1" + suffix, closed,
                      "the line source's disc mean in a closed circle",
                      disc_mean_closed(rc, re, skin)))
+        # The partially penetrating cave through the whole layer (z1D 0, z2D
+        # hD): the layer's vertical series has nothing to add.
+        for cls, m in (("TModelFD3", {}), ("TModelFD4", {"46.5": 0.0})):
+            whole = {"17.1": 0.0, "17.2": skin, "54.6": 0.0, "54.7": 100.0, "45.0": 100.0,
+                     "41.9": rc}
+            whole.update(m)
+            whole.update(extra)
+            rows.append((family, cls + suffix, whole,
+                         "the cave through the whole layer: the line source's disc mean",
+                         disc_mean_infinite(rc, skin)))
+        # The cave, fracture, cave whose fracture passes nothing (P 0): the
+        # well in its own cave alone.
+        for cls, m in (("TModelFD5", {}), ("TModelFD6", {"46.5": 0.0})):
+            shut = {"17.1": 0.0, "17.2": skin, "40.4": 50.0, "41.9": rc, "55.0": 30.0,
+                    "52.3": 0.0, "52.4": 1.0}
+            shut.update(m)
+            shut.update(extra)
+            rows.append((family, cls + suffix, shut,
+                         "the fracture passing nothing: the line source's disc mean",
+                         disc_mean_infinite(rc, skin)))
     return rows
 
 
 FD_TIMES = [1.0, 30.0, 1e3, 1e5, 1e6, 1e7]
+
+
+# ---- model38: the dual-branch well as one straight horizontal well ----------------------
+
+def horizontal_well(xf, x, h, zw, zp, skin):
+    """A horizontal well of uniform flux and half-length xf in a layer of
+    isotropic thickness h between closed faces, read on its axis at x from its
+    middle, a fraction zp of the thickness up (the well at zw), once the layer's
+    vertical flow is over (t well beyond h^2/pi^2): the uniform-flux vertical
+    fracture (Gringarten, Ramey and Raghavan)
+        pD = sqrt(pi t)/2 [erf(a) + erf(b)] + (1 - x) E1(a^2)/4 + (1 + x) E1(b^2)/4,
+        a = (1 - x)/(2 sqrt t), b = (1 + x)/(2 sqrt t),  t dpD/dt = sqrt(pi t)/4 [erf(a) + erf(b)]
+    (lengths and time on xf) plus the vertical flow's constant share, each
+    mode n taking (h/(xf n)) cos(n pi zw) cos(n pi zp) far from the ends, summed
+    in closed form: -(h/(2 xf)) [ln(2 sin(pi (zw + zp)/2)) + ln(2 sin(pi |zp - zw|/2))]."""
+    x = mp.mpf(x) / xf
+    zw, zp = mp.mpf(zw), mp.mpf(zp)
+    vertical = -(mp.mpf(h) / (2 * xf)) * (mp.log(2 * mp.sin(mp.pi * (zw + zp) / 2)) +
+                                          mp.log(2 * mp.sin(mp.pi * abs(zp - zw) / 2)))
+
+    def at(t):
+        t = mp.mpf(t) / mp.mpf(xf) ** 2
+        a, b = (1 - x) / (2 * mp.sqrt(t)), (1 + x) / (2 * mp.sqrt(t))
+        flow = mp.sqrt(mp.pi * t) / 2 * (mp.erf(a) + mp.erf(b))
+        p = flow + (1 - x) * mp.e1(a * a) / 4 + (1 + x) * mp.e1(b * b) / 4
+        return float(p + vertical + skin), float(flow / 2)
+    return at
+
+
+def model38():
+    """The dual-branch wells as one straight horizontal well, without storage
+    (the amplitude twins without amplitude, the second geometry with M 0): branch 2 of reach 0, and two branches of reach 1 back to back
+    from the junction (theta pi, both middles one reach out: one well of
+    half-length 2). hD 0.1, beta 1, zw 0.4, rwD 0.001 (the point a well radius
+    above the axis), S 0.3; lengths in L = 100 m."""
+    h, zw, rwd, skin = 0.1, 0.4, 0.001, 0.3
+    zp = zw + rwd / h
+    base = {"17.1": 0.0, "17.2": skin, "51.1": zw, "51.2": h, "9.4": 1.0, "37.1": rwd,
+            "41.9": 100.0}
+    rows = []
+    for label, geometry, xf, x in (
+            ("branch 2 of reach 0: one horizontal well",
+             {"37.3": 1.0, "51.3": 0.0, "51.8": 1.0, "51.9": 100.0, "52.0": 300.0}, 1.0, 0.732),
+            ("two branches back to back: one horizontal well of twice the reach",
+             {"37.3": 1.0, "51.3": 1.0, "51.8": math.pi, "51.9": 100.0, "52.0": 100.0}, 2.0,
+             1.732)):
+        # TModel3803 and 3804's early storage must be above 0, so they have no
+        # storage-free limit.
+        for cls, extra in (("TModel3802", {}), ("TModel3805", {"46.5": 0.0}),
+                           ("TModel3806", {"46.5": 0.0, "9.14": 0.0, "9.16": 0.5}),
+                           ("TModel3807", {"46.5": 0.0, "9.14": 0.0, "9.16": 0.5})):
+            v = dict(base)
+            v.update(extra)
+            v.update(geometry)
+            rows.append(("model38", cls, v, label, horizontal_well(xf, x, h, zw, zp, skin)))
+    return rows
+
+
+M38_TIMES = [0.05, 1.0, 100.0, 1e4, 1e6]
+
+
+# ---- Model41: the cave bodies at their textbook limits -----------------------------------
+
+def stored(cd, m):
+    """The storage CD on the whole: the well's Laplace pressure from the
+    reservoir's s times pressure m(s), m/(s + CD s^2 m)."""
+    cd = mp.mpf(cd)
+    return lambda s: m(s) / (s + cd * s * s * m(s))
+
+
+def model41():
+    """The spherical cave of inner radius rho far inside its closed wall (rcD
+    1e4): a sphere feeding the infinite rock, m = 1/(rho (1 + rho sqrt(s)))
+    (Carslaw and Jaeger's sphere, pD -> 1/rho); the same cave reached by a
+    fracture of length 0 (its rock's lambda 1). The chain's segment followed by
+    the same rock (ratio c 1), and of length 0 before a rock of c 2: linear flow,
+    m = S + 1/(c sqrt(s)), the F and H members without amplitude. The
+    cylindrical cave open over its whole height (theta 1, kv 1, hD 50) in a
+    wall far out: the finite-radius well of the layer's radial flow,
+    m = S + K0(q)/(hD q K1(q)). CD 1."""
+    cd, far = 1.0, 1e4
+    rows = []
+    for rho in (1.0, 2.0):
+        sphere = stored(cd, lambda s, rho=rho: 1 / (rho * (1 + rho * mp.sqrt(s))))
+        rows.append(("TModel4102", {"17.1": cd, "41.9": far, "56.5": rho},
+                     "a sphere in the infinite rock", sphere))
+        rows.append(("TModel4101", {"17.1": cd, "55.5": 0.0, "41.9": far, "56.5": rho,
+                                    "56.4": 1.0, "56.3": 1.0},
+                     "a fracture of length 0 to a sphere in the infinite rock", sphere))
+    for b, c in ((10.0, 1.0), (0.0, 2.0)):
+        linear = stored(cd, lambda s, c=c: mp.mpf("0.5") + 1 / (c * mp.sqrt(s)))
+        for cls, extra in (("TModel4107", {}), ("TModel4107F", {"9.14": 0.0, "9.16": 0.5}),
+                           ("TModel4107H", {"9.14": 0.0, "9.16": 0.5})):
+            v = {"17.1": cd, "44.4": b, "56.4": c, "17.2": 0.5}
+            v.update(extra)
+            rows.append((cls, v, "linear flow", linear))
+    hd, skin = 50.0, 0.5
+    radial = stored(cd, lambda s: skin + mp.besselk(0, mp.sqrt(s)) /
+                    (hd * mp.sqrt(s) * mp.besselk(1, mp.sqrt(s))))
+    rows.append(("TModel4103", {"17.1": cd, "55.4": hd, "41.9": far, "55.8": 1.0, "57.2": 1.0,
+                                "17.2": skin}, "radial flow of the layer", radial))
+    return rows
+
+
+M41_TIMES = [0.01, 1.0, 100.0, 1e4, 1e6]
+
+
+def model_mpy():
+    """The triple-porosity members at their limits of a dual-porosity or a
+    single rock, infinite, CD 10, S 1, the twins at their neutral storage: two
+    matrices of the same rate per storage (lambda1/omega1 = lambda2/omega2 =
+    1e-4) are one matrix, Warren and Root's rock of omega = omegaF and lambda =
+    lambda1 + lambda2; a matrix that passes nothing (lambda2 0) leaves the
+    fissures and the other matrix, f = omegaF + omega1 lambda1/(omega1 s +
+    lambda1); the double-permeability triple with every exchange off and the
+    two flowing media's shares of the transmissivity equal to their shares of
+    the storage (kappa = omegaF/(omegaF + omega2)) is one rock of their storage,
+    f = omegaF + omega2."""
+    cd, skin = 10.0, 1.0
+    rows = []
+    merged = {"9.1": cd, "17.2": skin, "38.4": 2.5e-5, "38.5": 7e-5, "38.1": 0.25, "38.2": 0.7,
+              "38.3": 0.05}
+    for c, v in twins("TModelMPY24", merged):
+        rows.append((c, v, "two matrices of one rate per storage: Warren-Root rock",
+                     well(cd, skin, warren_root(0.05, 9.5e-5))))
+    shut = dict(merged, **{"38.5": 0.0})
+    one_matrix = lambda s: mp.mpf("0.05") + mp.mpf("0.25") * mp.mpf("2.5e-5") / (
+        mp.mpf("0.25") * s + mp.mpf("2.5e-5"))
+    for c, v in twins("TModelMPY24", shut):
+        rows.append((c, v, "the second matrix shut: fissures and one matrix",
+                     well(cd, skin, one_matrix)))
+    layers = {"9.1": cd, "17.2": skin, "38.4": 0.0, "38.5": 0.0, "43.0": 0.0, "38.1": 0.5,
+              "38.2": 0.3, "38.3": 0.2, "20.3": 0.4}
+    for c, v in twins("TModelMPY26", layers):
+        rows.append((c, v, "double permeability without exchange as one rock",
+                     well(cd, skin, lambda s: mp.mpf("0.5"))))
+    return rows
 
 
 _TASKS = []
@@ -548,7 +707,7 @@ def write(family, rows, times, lattices=(), processes=4, name="physics_limits.cs
 
 def main():
     wanted = sys.argv[1:] or ["Model34", "Model34-caves", "ModelFD", "modelCBM", "Model130",
-                              "model20"]
+                              "model20", "model38", "Model41", "ModelMPY"]
     if "model20" in wanted:
         write("model20", model20(), [1e-2, 1.0, 100.0, 1e4, 1e6, 1e8])
     if "Model130" in wanted:
@@ -559,6 +718,12 @@ def main():
         cases = model_fd()
         for family in ("ModelFD", "ModelFDF", "ModelFDH"):
             write(family, [], FD_TIMES, [(c, v, l, at) for f, c, v, l, at in cases if f == family])
+    if "ModelMPY" in wanted:
+        write("ModelMPY", model_mpy(), TIMES)
+    if "Model41" in wanted:
+        write("Model41", model41(), M41_TIMES)
+    if "model38" in wanted:
+        write("model38", [], M38_TIMES, [(c, v, l, at) for f, c, v, l, at in model38()])
     if "Model34-caves" in wanted:
         write("Model34", model34_caves(), [1.0, 100.0, 1e4, 1e6, 1e7], name="cave_limits.csv")
     if "Model34" in wanted:

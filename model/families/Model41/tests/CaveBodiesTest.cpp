@@ -6,6 +6,7 @@
 // conversions, and the statuses of inputs outside a kernel's domain.
 
 #include "tavix/families/Model41/CaveBodies.h"
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
@@ -263,3 +264,13 @@ TEST(Model41Lists, InputsOutsideTheDomainHaveNoValue) {
 }
 
 } // namespace
+
+// The members at the limits where the cave body is a textbook reservoir
+// (tools/oracles/familylimits.py, physics_limits.csv): the spherical cave far
+// inside its wall as a sphere feeding the infinite rock, alone and behind a
+// fracture of length 0; the chain's segment before the same rock, or of length
+// 0, as linear flow; the cylinder open over its height as the layer's radial
+// flow to a well of its radius.
+TEST(Model41Members, TextbookReservoirsAtTheirLimits) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 55);
+}

@@ -51,7 +51,7 @@ TEST(ModelFDOracle, MembersAgainstMpmathInversion) {
 // early the cave's storage 2 tD/rcD^2, late the line source, then the circle's
 // pseudo-steady rise.
 TEST(ModelFDOracle, CaveWellsAgainstTheDiscMeanOfTheLineSource) {
-    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 12);
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 36);
 }
 
 // A skin below 0 is the well of the effective radius rw e^-S without skin: each

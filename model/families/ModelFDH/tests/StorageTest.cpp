@@ -15,7 +15,7 @@ TEST(ModelFDH, WithNoAmplitudeEveryMemberIsItsConstantStorageTwin) {
 // in a closed circle, against the mean of the line source over the cave's disc
 // in real time (tools/oracles/familylimits.py), as ModelFD's members.
 TEST(ModelFDH, CaveWellsAgainstTheDiscMeanOfTheLineSource) {
-    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 12);
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 36);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // porosity (the reductions, the two valleys, the linear solve in mpmath, the
 // storativity shares and the permeability share, the factors).
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "tavix/core/PythonBridgeFake.h"
@@ -435,3 +436,12 @@ TEST(ModelMPY, StorativitiesOutsideTheirRangeHaveNoValue) {
 }
 
 } // namespace
+
+// The triple-porosity members at their limits of fewer media
+// (tools/oracles/familylimits.py, physics_limits.csv): two matrices of one rate
+// per storage as Warren and Root's rock, the second matrix shut as the fissures
+// with one matrix, the double-permeability triple without exchange and with
+// kappa at the flowing media's share of the storage as one rock.
+TEST(ModelMPYTriple, FewerMediaAtTheirLimits) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 45);
+}

@@ -27,9 +27,11 @@ inline void ExpectPhysicsLimitsOfTable(const std::string& file, std::size_t rowC
         ASSERT_EQ(row.size(), 6u);
         if (row[0] + "," + row[1] != curve) {
             curve = row[0] + "," + row[1];
-            model = Make(row[0]);
+            // The snapshot's lengths (model38's middle lengths) go to the context.
+            auto values = ParseValues(row[1]);
+            model = MakeWith(row[0], TakeContext(values));
             ASSERT_NE(model, nullptr) << row[0];
-            SetAll(*model, ParseValues(row[1]));
+            SetAll(*model, values);
         }
         const double t = std::stod(row[2]);
         const double p = std::stod(row[3]);

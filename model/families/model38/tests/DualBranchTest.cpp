@@ -7,6 +7,7 @@
 // conversions on the mean half-length.
 
 #include "tavix/families/model38/DualBranch.h"
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "tavix/families/common/SlabWell.h"
@@ -288,3 +289,12 @@ TEST(Model38Members, ConversionsOnTheMeanHalfLength) {
 }
 
 } // namespace
+
+// Every member as one straight horizontal well once the layer's vertical flow
+// is over: branch 2 of reach 0, and two branches back to back (one well of
+// twice the reach), against the uniform-flux fracture's closed form and the
+// vertical flow's pseudo-skin summed in closed form
+// (tools/oracles/familylimits.py, physics_limits.csv).
+TEST(Model38Members, OneStraightWellAtItsLimits) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 40);
+}
