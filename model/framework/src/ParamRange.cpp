@@ -61,14 +61,18 @@ std::string ShownRangeText(const TParam& p, const TParamRange& range) {
     return text + unit;
 }
 
-std::string ParamLabel(const TParam& p, std::string_view language) {
-    std::string name = p.Name;
+std::string ParamNameIn(const TParam& p, std::string_view language) {
     if (!language.empty()) {
         if (std::string own = ReadParamName(p.Key.empty() ? p.Code : p.Key, language);
             !own.empty()) {
-            name = std::move(own);
+            return own;
         }
     }
+    return p.Name;
+}
+
+std::string ParamLabel(const TParam& p, std::string_view language) {
+    const std::string name = ParamNameIn(p, language);
     if (name.empty()) {
         return p.Symbol;
     }
@@ -83,7 +87,7 @@ std::string RangeRefusalText(const TParam& p, const TParamRange& range, std::str
         typedText += " " + p.UnitLabel;
     }
     const std::pair<std::string_view, std::string> args[] = {
-        {"%1", ParamLabel(p, language)}, {"%2", ShownRangeText(p, range)}, {"%3", typedText}};
+        {"%1", ParamLabel(p)}, {"%2", ShownRangeText(p, range)}, {"%3", typedText}};
     // Each placeholder once, in one pass, so that a name holding "%2" stays as it is.
     std::string out;
     for (std::size_t i = 0; i < text.size();) {

@@ -387,7 +387,9 @@ TEST(Model42Numerical, FailuresGiveNoValueAndTheReason) {
 
     fake.SetFailure(mid, "Python 解释器没有加载");
     EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
-    EXPECT_NE(model->Status.find("Python 解释器没有加载"), std::string::npos) << model->Status;
+    // The module's own text goes to the log; the status says it in the program's words.
+    EXPECT_EQ(model->Status.find("Python 解释器没有加载"), std::string::npos) << model->Status;
+    EXPECT_NE(model->Status.find("request failed"), std::string::npos) << model->Status;
     EXPECT_TRUE(std::isnan(model->PressureResponse(1, 1, 10.0, 1, {}, {}, ContractWellData())));
 
     fake.SetAnswer(mid, R"({"message": "reD must be above 1", "messagecode": [1]})");

@@ -15,6 +15,14 @@ namespace tavix {
 
 namespace {
 
+// The parameter as the editor names it: by its name in the editor's language
+// (a document's list keeps the names of the language it was made in).
+TParam NamedIn(const TParam& p, std::string_view language) {
+    TParam named = p;
+    named.Name = ParamNameIn(p, language);
+    return named;
+}
+
 // clang-format off
 constexpr std::array<TBaseRowSpec, 8> BaseRowTable{{
     {"R_Edit", "R_Symbol", "R_Unit", "r：", "1.1", true},
@@ -247,8 +255,9 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
         if (BaseSpecs_[r]->Checked) {
             if (const std::optional<TParamRange> range = ParamPhysicalRange(p);
                 range && !range->Contains(v)) {
-                return TEditorRefusal{RangeRefusalText(p, *range, text, Language_), true,
-                                      static_cast<int>(r)};
+                return TEditorRefusal{
+                    RangeRefusalText(NamedIn(p, Language_), *range, text, Language_), true,
+                    static_cast<int>(r)};
             }
         }
         base[r] = v;
@@ -276,8 +285,8 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
         // bounds but possible moves the bound to it, and the user is told.
         const std::optional<TParamRange> range = ParamPhysicalRange(p);
         if (range && !range->Contains(v)) {
-            return TEditorRefusal{RangeRefusalText(p, *range, text, Language_), false,
-                                  static_cast<int>(r)};
+            return TEditorRefusal{RangeRefusalText(NamedIn(p, Language_), *range, text, Language_),
+                                  false, static_cast<int>(r)};
         }
         if (!std::isfinite(v)) {
             return TEditorRefusal{notNumberText + p.Symbol, false, static_cast<int>(r)};

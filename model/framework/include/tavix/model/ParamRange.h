@@ -42,5 +42,8 @@ std::string RangeRefusalText(const TParam& p, const TParamRange& range, std::str
 // when the parameter has no name. With a language, the name is the one of that
 // language's files (a list keeps the names of the language it was made in).
 std::string ParamLabel(const TParam& p, std::string_view language = {});
+// The parameter's name in that language's files; its own name when they have
+// none (or no language is given).
+std::string ParamNameIn(const TParam& p, std::string_view language);
 
 } // namespace tavix
