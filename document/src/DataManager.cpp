@@ -269,6 +269,19 @@ double BaseParamValue(const TBaseDataManager& base, const char* code) {
     return p ? p->Value : 0.0;
 }
 
+// The gas's conditions for its property tables: the reference pressure and
+// the reservoir temperature, the gravity and the impurities of the well data.
+TGasTableConditions GasConditions(const TBaseDataManager& base) {
+    TGasTableConditions gas;
+    gas.ReferencePressure = BaseParamValue(base, "2.8");
+    gas.Temperature = BaseParamValue(base, "2.9");
+    gas.Gamma = BaseParamValue(base, "6.1");
+    gas.yN2 = base.GasComposition.size() > 0 ? base.GasComposition[0] : 0.0;
+    gas.yCO2 = base.GasComposition.size() > 1 ? base.GasComposition[1] : 0.0;
+    gas.yH2S = base.GasComposition.size() > 2 ? base.GasComposition[2] : 0.0;
+    return gas;
+}
+
 // The measured record's times and pressures (MPa) from index 0, each time after
 // the one before.
 void MeasuredPoints(const TTestDataRecord& data, std::vector<double>& t, std::vector<double>& p) {
@@ -375,14 +388,8 @@ const TGasShutInClock& TDataManager::GasClock() const {
         std::vector<double> t, p;
         MeasuredPoints(data, t, p);
         if (!shutIns.empty() && t.size() >= 2) {
-            TGasTableConditions gas;
-            gas.ReferencePressure = BaseParamValue(base, "2.8");
-            gas.Temperature = BaseParamValue(base, "2.9");
-            gas.Gamma = BaseParamValue(base, "6.1");
-            gas.yN2 = base.GasComposition.size() > 0 ? base.GasComposition[0] : 0.0;
-            gas.yCO2 = base.GasComposition.size() > 1 ? base.GasComposition[1] : 0.0;
-            gas.yH2S = base.GasComposition.size() > 2 ? base.GasComposition[2] : 0.0;
-            GasClock_ = TGasShutInClock(gas, t, p, shutIns); // throws before the key is kept
+            GasClock_ = TGasShutInClock(GasConditions(base), t, p,
+                                        shutIns); // throws before the key is kept
         }
     }
     GasClockKey_ = std::move(key);
@@ -406,16 +413,8 @@ std::optional<double> TDataManager::FlowingGasMuCtChange(int periodId) const {
     }
     if (!lowest)
         return std::nullopt;
-    const TBaseDataManager& base = BaseData;
-    TGasTableConditions gas;
-    gas.ReferencePressure = BaseParamValue(base, "2.8");
-    gas.Temperature = BaseParamValue(base, "2.9");
-    gas.Gamma = BaseParamValue(base, "6.1");
-    gas.yN2 = base.GasComposition.size() > 0 ? base.GasComposition[0] : 0.0;
-    gas.yCO2 = base.GasComposition.size() > 1 ? base.GasComposition[1] : 0.0;
-    gas.yH2S = base.GasComposition.size() > 2 ? base.GasComposition[2] : 0.0;
     try {
-        return GasMuCgRatio(gas, *lowest);
+        return GasMuCgRatio(GasConditions(BaseData), *lowest);
     } catch (const ETavixError&) {
         return std::nullopt;
     }
