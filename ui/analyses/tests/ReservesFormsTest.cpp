@@ -648,8 +648,13 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
         ASSERT_TRUE(text.startsWith(w->Methods[size_t(i)]->text() +
                                     QString::fromUtf8(methods[size_t(i)].Separator)))
             << text.toStdString();
-        // Each value with its unit.
-        EXPECT_TRUE(text.endsWith(QStringLiteral(" MPa"))) << text.toStdString();
+        // Each value with its unit, its stated accuracy and the reservoir it is
+        // made for.
+        const QString accuracy =
+            QStringLiteral(" MPa ± %1 MPa (%2)")
+                .arg(std::fabs(m) * methods[size_t(i)].Accuracy, 0, 'f', 4)
+                .arg(ToQString(GetMessageText(methods[size_t(i)].Condition, "chinese")));
+        EXPECT_TRUE(text.endsWith(accuracy)) << text.toStdString();
         const double shown = MemoValue(text);
         // The memo shows four decimals.
         EXPECT_NEAR(shown, expected[i], 5.1e-5);
@@ -711,10 +716,54 @@ TEST(PressureSelectWindow, ABuildupAfterTheDrawdownAgainstTheMatchedModelsBalanc
     EXPECT_NEAR(balance / pbar, 1, 1e-3) << balance;
     const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 10);
-    for (int i : {1, 3, 5})
-        EXPECT_NEAR(MemoValue(lines[i]), balance, 0.01) << lines[i].toStdString();
-    for (int i : {0, 4, 8, 9})
-        EXPECT_GT(MemoValue(lines[i]), balance) << lines[i].toStdString();
+    // Each method's stated accuracy: a hundredth of a log cycle of the time it
+    // reads, 0.01 m, m the true semi-log slope (1.1513 q mu B / (2 pi k h)).
+    const double m = std::log(10.0) / 2 * c.PressureUnit();
+    const auto& methods = TenMethods();
+    // The methods made for a closed boundary after pseudo-steady flow meet
+    // the balance within it.
+    for (int i : {1, 3, 5}) {
+        EXPECT_EQ(std::string(methods[size_t(i)].Condition), "message7542");
+        EXPECT_NEAR(MemoValue(lines[i]), balance, methods[size_t(i)].Accuracy * m)
+            << lines[i].toStdString();
+    }
+    // The others are made for another reservoir or flow and read the line at
+    // another time t than the closed circle's tDA = 1/CA: each misses the
+    // balance by m lg(t / t_avg), beyond its accuracy, and by that within it.
+    // Their times from their own conditions, on the true reservoir: a water
+    // drive's constant volume 0.0145 G/k, extrapolated time 1.1245 G/(k CA),
+    // Ke I 0.0393 G/k; the recovery velocity where the line rises 0.24 MPa/d;
+    // Song I's 2.585e-6 B mu A / k for phi Ct / B = 2.94e-4 1/MPa, its water
+    // well's 4.477 times later; Ke I's 5 h.
+    const double G = c.phi * c.mu * c.ct * c.Area(), CA = 31.62;
+    const double average = G / (3.6 * CA * c.k);
+    const double song = 16.67 * 7.3113924e-5 * 0.002121 * c.B * c.mu * c.Area() / c.k;
+    const std::vector<std::pair<int, double>> times = {
+        {0, 0.0145 * G / c.k},
+        {2, m * 24 / std::log(10.0) / 0.24},
+        {4, 1.1245 * G / (c.k * CA)},
+        {6, song},
+        {7, 5.0},
+        {8, song * 3.2733012e-4 / 7.3113924e-5},
+        {9, 0.0393 * G / c.k},
+    };
+    for (const auto& [i, t] : times) {
+        SCOPED_TRACE(lines[i].toStdString());
+        const double miss = m * std::log10(t / average);
+        const double accuracy = methods[size_t(i)].Accuracy * m;
+        EXPECT_NE(std::string(methods[size_t(i)].Condition), "message7542");
+        EXPECT_GT(std::fabs(miss), 2 * accuracy);
+        EXPECT_NEAR(MemoValue(lines[i]) - balance, miss, accuracy);
+    }
+    // The recovery velocity given the Rmdp its condition names, the line's rise
+    // at the average pressure's time (m / (ln 10 t_avg) per hour), meets the
+    // balance within its accuracy.
+    w->AskRmdp = [&]() -> std::optional<double> { return m / (std::log(10.0) * average); };
+    for (size_t i = 0; i < 10; ++i)
+        w->Methods[i]->setChecked(i == 2);
+    w->Button1Click();
+    EXPECT_NEAR(MemoValue(w->Memo1->toPlainText()), balance, methods[2].Accuracy * m)
+        << w->Memo1->toPlainText().toStdString();
 }
 
 TEST(PressureSelectWindow, TheTenBuildupMethodsRefuseADrawdown) {
@@ -748,16 +797,20 @@ TEST(PressureSelectWindow, TheTenBuildupMethodsRefuseADrawdown) {
 }
 
 TEST(PressureSelectWindow, TheMatchedClosedCircleGivesTheMaterialBalancePressure) {
-    // The drawdown of the closed circle with its model matched (the reservoir
-    // the record comes from): the average pressure at the period's end, 300 h
-    // at q, is the material balance pi - q B t / (24 ct Vp), Vp = pi re^2 h phi,
-    // computed here; the ten methods still refuse the drawdown.
+    // The drawdown of the closed circle with its model matched: the average
+    // pressure at the period's end, 300 h at q, is the material balance
+    // pi - q B t / (24 ct Vp), Vp = pi re^2 h phi, computed here; the ten
+    // methods still refuse the drawdown. The flowing pressures cannot tell pi
+    // from the skin: a match may land on pi 29.18 MPa with S 0.15 for the true
+    // 30 MPa and 2 (the same curve), and the balance takes the record's reading
+    // at rest before the flow for pi, not the model's.
     TReservesFixture f(false, 30, TDemoState::ModelChosen, "AAAAAAAKAA");
     const TClosedCircle& c = f.C;
     TModel& model = *f.Session.CurrentModel;
     ASSERT_NE(model.Params.FindByCode("10.1"), nullptr);
     model.Params.FindByCode("10.1")->Value = c.re;
-    ASSERT_DOUBLE_EQ(model.Params.FindByCode("17.20")->Value, c.pi);
+    const double traded = c.pi - c.PressureUnit() * (c.skin - 0.15);
+    model.Params.FindByCode("17.20")->Value = traded;
     SetSemilogLine(f, 0.5, 20);
     auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
     ASSERT_NE(w, nullptr);
@@ -776,6 +829,8 @@ TEST(PressureSelectWindow, TheMatchedClosedCircleGivesTheMaterialBalancePressure
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral(" MPa"))) << text.toStdString();
         EXPECT_NEAR(MemoValue(text), expected, 1e-4) << text.toStdString();
+        EXPECT_TRUE(text.contains(ToQString(GetMessageText("message7540", language))))
+            << text.toStdString();
     }
     // A field unit system shows psi.
     f.Session.CurrentState.CurrentUnitName = "FieldUnit";
@@ -792,6 +847,20 @@ TEST(PressureSelectWindow, TheMatchedClosedCircleGivesTheMaterialBalancePressure
     ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, "2.8", 0, 0,
                                 BalancePressureMethodId, stored, "StandUnit"));
     EXPECT_NEAR(stored.Value / expected, 1, 1e-3);
+
+    // A record without a reading before the flow: the matched model's pi, said.
+    {
+        TTestDataRecord& h = f.Session.DataManager()->AnalysisData.PressureHistory;
+        for (int i = 1; i <= h.Count; ++i)
+            if (h.Time[size_t(i)] <= 0)
+                h.Value[size_t(i)] = NAN;
+        w->Button1Click();
+        const double fromModel = traded - c.q * c.B * 300 / (24 * c.ct * c.PoreVolume());
+        EXPECT_NEAR(w->property("PavgBalance").toDouble(), fromModel, 1e-9);
+        EXPECT_TRUE(
+            w->BalanceLabel->text().contains(ToQString(GetMessageText("message7541", "english"))))
+            << w->BalanceLabel->text().toStdString();
+    }
 
     // A model without a closed boundary gives the reason and files nothing.
     ASSERT_NE(f.Session.CurrentModel, nullptr);

@@ -77,17 +77,29 @@ bool PeriodIsBuildup(const TData& period) {
 
 const std::array<TTenMethod, 10>& TenMethods() {
     using M = TAveragePressureMethod;
+    // The conditions: closed boundary after pseudo-steady flow (message7542:
+    // the line at tDA = 1/CA, the time of the average pressure in a closed
+    // drainage area of shape factor CA, exact there); a boundary fed by water
+    // (message7543: the line at a later time); the recovery velocity's Rmdp the
+    // line's rise at the average pressure's time (message7544); Song I's
+    // phi Ct / B of 2.94e-4 1/MPa in a closed boundary, for which its time
+    // 2.585e-6 B mu A / k is tDA = 1/CA of the circle (message7545), the water
+    // well's form on a water drive (message7547); Ke I's average pressure
+    // reached at 5 h of shut-in (message7546).
     static const std::array<TTenMethod, 10> methods = {{
-        {M::ConstantVolumeWater, "method1", "定积法（水驱）", "  Pavg:", true},
-        {M::ConstantVolumeElastic, "method2", "定积法（弹性驱）", "  Pavg:", true},
-        {M::RecoveryVelocity, "method3", "压力恢复速度法", "   Pavg:", false},
-        {M::SinglePoint, "method4", "\"单点压力法\"", "   Pavg:", true},
-        {M::ExtrapolatedTimeWater, "method5", "外推时间法（水驱）", "  Pavg:", true},
-        {M::ExtrapolatedTimeElastic, "method6", "外推时间法（弹性驱）", "   Pavg:", true},
-        {M::SongI, "method7", "松I法", "   Pavg:", false},
-        {M::KeI, "method8", "克I法", "   Pavg:", false},
-        {M::SongIWater, "method9", "松I法水井", "   Pavg:", false},
-        {M::KeIWater, "method10", "克I法水井", "   Pavg:", true},
+        {M::ConstantVolumeWater, "method1", "定积法（水驱）", "  Pavg:", true, 0.01, "message7543"},
+        {M::ConstantVolumeElastic, "method2", "定积法（弹性驱）", "  Pavg:", true, 0.01,
+         "message7542"},
+        {M::RecoveryVelocity, "method3", "压力恢复速度法", "   Pavg:", false, 0.01, "message7544"},
+        {M::SinglePoint, "method4", "\"单点压力法\"", "   Pavg:", true, 0.01, "message7542"},
+        {M::ExtrapolatedTimeWater, "method5", "外推时间法（水驱）", "  Pavg:", true, 0.01,
+         "message7543"},
+        {M::ExtrapolatedTimeElastic, "method6", "外推时间法（弹性驱）", "   Pavg:", true, 0.01,
+         "message7542"},
+        {M::SongI, "method7", "松I法", "   Pavg:", false, 0.01, "message7545"},
+        {M::KeI, "method8", "克I法", "   Pavg:", false, 0.01, "message7546"},
+        {M::SongIWater, "method9", "松I法水井", "   Pavg:", false, 0.01, "message7547"},
+        {M::KeIWater, "method10", "克I法水井", "   Pavg:", true, 0.01, "message7543"},
     }};
     return methods;
 }
@@ -130,6 +142,33 @@ double CumulativeVolume(const TTestDataRecord& rates, double time) {
     return volume;
 }
 
+std::optional<double> PressureAtRestBeforeFlow(const TTestDataRecord& pressures,
+                                               const TTestDataRecord& periods) {
+    const auto held = [](const TTestDataRecord& r) {
+        return std::min(r.Count, static_cast<int>(std::min(r.Time.size(), r.Value.size())) - 1);
+    };
+    const int n = held(periods);
+    int firstFlow = 0;
+    for (int j = 2; j <= n && firstFlow == 0; ++j)
+        firstFlow = periods.Value[static_cast<size_t>(j)] != 0 ? j : 0;
+    if (firstFlow == 0)
+        return std::nullopt;
+    const double start = periods.Time[static_cast<size_t>(firstFlow) - 1];
+    // The latest reading at or before the start: the pressure the withdrawal
+    // began from (the mean of a longer rest would carry any drift of it).
+    std::optional<double> reading;
+    double when = -std::numeric_limits<double>::infinity();
+    for (int i = 1; i <= held(pressures); ++i) {
+        const double t = pressures.Time[static_cast<size_t>(i)];
+        const double p = pressures.Value[static_cast<size_t>(i)];
+        if (t <= start && t >= when && Positive(p)) {
+            when = t;
+            reading = p;
+        }
+    }
+    return reading;
+}
+
 TBalancePressure MaterialBalancePressure(const TDocumentSession& session) {
     TBalancePressure b;
     const TModel* model = session.CurrentModel.get();
@@ -143,15 +182,20 @@ TBalancePressure MaterialBalancePressure(const TDocumentSession& session) {
     const TDataManager* d = session.DataManager();
     const TData* r = d ? &d->AnalysisData.PeriodData : nullptr;
     b.Time = r && r->Count >= 1 ? At(r->T, r->Count) : NoValue;
-    if (!pi || !Positive(pi->Value) || !Positive(w[wdCt]) || !Positive(w[wdB]) ||
-        !std::isfinite(b.Time) || d->AnalysisData.FlowPeriods.Count < 2) {
+    const std::optional<double> rest =
+        d ? PressureAtRestBeforeFlow(d->AnalysisData.PressureHistory, d->AnalysisData.FlowPeriods)
+          : std::nullopt;
+    b.InitialAtRest = rest.has_value();
+    b.Initial = rest ? *rest : pi ? pi->Value : NoValue;
+    if (!Positive(b.Initial) || !Positive(w[wdCt]) || !Positive(w[wdB]) || !std::isfinite(b.Time) ||
+        d->AnalysisData.FlowPeriods.Count < 2) {
         b.Problem = "message4652";
         return b;
     }
     // The withdrawal at reservoir conditions over the compressibility of the
     // enclosed pore volume.
     b.Withdrawn = w[wdB] * CumulativeVolume(d->AnalysisData.FlowPeriods, b.Time);
-    b.Value = pi->Value - b.Withdrawn / (w[wdCt] * b.PoreVolume);
+    b.Value = b.Initial - b.Withdrawn / (w[wdCt] * b.PoreVolume);
     return b;
 }
 
@@ -170,11 +214,14 @@ std::string TPressureSelectPresenter::BalanceText(const TBalancePressure& b,
     if (!std::isfinite(b.Value))
         return GetMessageText("message4653", language) + ": " + GetMessageText(b.Problem, language);
     const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
+    const std::string label = unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel;
     char time[32];
     std::snprintf(time, sizeof time, "%.4g", b.Time);
-    return GetMessageText("message4653", language) + " (t = " + time +
-           " h)  Pavg: " + Number(Show(unit, b.Value).Value()) + " " +
-           (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel);
+    // The pi it starts from, and where that pi comes from.
+    return GetMessageText("message4653", language) + " (t = " + time + " h, pi " +
+           Number(Show(unit, b.Initial).Value()) + " " + label + " " +
+           GetMessageText(b.InitialAtRest ? "message7540" : "message7541", language) +
+           ")  Pavg: " + Number(Show(unit, b.Value).Value()) + " " + label;
 }
 
 bool TPressureSelectPresenter::Load() {
@@ -299,8 +346,14 @@ std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
             line.Value = SemilogAveragePressure(m.Method, in);
             // Shown in the unit system's pressure, with its unit.
             const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
-            line.Text = head + Number(Show(unit, line.Value).Value()) + " " +
-                        (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel);
+            // Its stated accuracy, on the reservoir it is made for.
+            const std::string label = unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel;
+            const double accuracy = StatedAccuracy(m, in.Slope);
+            line.Accuracy = accuracy;
+            line.Text = head + Number(Show(unit, line.Value).Value()) + " " + label + " ± " +
+                        Number(Show(unit, in.Intercept + accuracy).Value() -
+                               Show(unit, in.Intercept).Value()) +
+                        " " + label + " (" + GetMessageText(m.Condition, language) + ")";
         }
         lines.push_back(line);
     }

@@ -38,14 +38,30 @@ struct TData;
 // ---- "压力选择" --------------------------------------------------------------
 
 // The ten methods in the window's order, with the caption of each box and the
-// separator written after it.
+// separator written after it, and each method's stated accuracy.
+//
+// Every method reads the buildup's semi-log line at a time of its own; the
+// average pressure is the line there only on the reservoir the method is made
+// for (Condition). Its accuracy is then that of the time it reads: Accuracy
+// log cycles, shown as Accuracy |m| in pressure. A time read within 2.3 % (the
+// line's k, or the porosity, compressibility and area typed, within 2.3 %) is
+// 0.01 cycle. On another reservoir the method reads the line at another time
+// than the average pressure's and errs by m lg(t_method / t_average), beyond
+// its accuracy: the water-drive methods on a closed boundary lie above its
+// average pressure, as a boundary fed by water keeps more pressure.
 struct TTenMethod {
     TAveragePressureMethod Method;
     const char* Box;       // object name of the check box
     const char* Caption;   // its Chinese caption
     const char* Separator; // written between the caption and the value
     bool NeedsPermeability;
+    double Accuracy;       // log cycles of the time read, on its Condition
+    const char* Condition; // message key: the reservoir and flow it is made for
 };
+// The stated accuracy of a method's value on a line of slope m (MPa).
+inline double StatedAccuracy(const TTenMethod& method, double slope) {
+    return method.Accuracy * (slope < 0 ? -slope : slope);
+}
 const std::array<TTenMethod, 10>& TenMethods();
 
 // Whether the period is a build-up: its first pressure below its last (at least
@@ -55,7 +71,12 @@ bool PeriodIsBuildup(const TData& period);
 // The average pressure of a matched model with a closed outer boundary at the
 // end of the period, from its material balance:
 //   p_avg = pi - (B sum q dt) / (ct Vp),
-// pi the model's initial pressure ("17.20", MPa), the cumulative withdrawal from
+// pi the pressure the record read at rest before the first flowing period (the
+// reading at or before its start nearest to it), else the model's initial
+// pressure ("17.20", MPa): the flowing pressures alone cannot tell pi from the
+// skin (pi - m (pD + S) is the same curve for pi + m dS and S + dS), so a match
+// of a drawdown may trade one for the other, and the reading at rest is what an
+// engineer takes for pi. The cumulative withdrawal comes from
 // the document's rate history (m3/d over h, times B: m3 at reservoir conditions)
 // up to the period's last point, Vp the volume the boundary encloses: a closed
 // circle pi re^2 h phi ("10.1" re), a closed rectangle (d1 + d3)(d2 + d4) h phi
@@ -65,6 +86,8 @@ struct TBalancePressure {
     double Time = std::numeric_limits<double>::quiet_NaN();       // h on the test's clock
     double PoreVolume = std::numeric_limits<double>::quiet_NaN(); // m3
     double Withdrawn = std::numeric_limits<double>::quiet_NaN();  // m3 at reservoir conditions
+    double Initial = std::numeric_limits<double>::quiet_NaN();    // pi taken, MPa
+    bool InitialAtRest = false; // pi the record's reading at rest, not the model's
     // Empty when computed; else the message key of what is missing ("message4651"
     // no closed circle or rectangle, "message4652" no pi, h, phi, ct, B or rate
     // history).
@@ -76,6 +99,12 @@ double ClosedBoundaryPoreVolume(const TModel& model, double h, double phi);
 // sum q dt / 24 of a rate table (from 1: end time h, rate m3/d of each step) up
 // to time (h).
 double CumulativeVolume(const TTestDataRecord& rates, double time);
+// The pressure the record read at rest when the first flowing period began: the
+// latest reading of pressures (from 1: time h, MPa) at or before the start of the
+// first period of periods (from 1: end time h, rate m3/d) whose rate is not 0;
+// nothing when the record holds no reading by then.
+std::optional<double> PressureAtRestBeforeFlow(const TTestDataRecord& pressures,
+                                               const TTestDataRecord& periods);
 TBalancePressure MaterialBalancePressure(const TDocumentSession& session);
 // The method the material-balance average pressure ("2.8") is filed under.
 inline constexpr int BalancePressureMethodId = 87;
@@ -114,7 +143,8 @@ public:
     struct TLine {
         int Method = 0; // 0..9 in the window's order
         std::string Text;
-        double Value = 0; // NaN when not computed
+        double Value = 0;                                           // NaN when not computed
+        double Accuracy = std::numeric_limits<double>::quiet_NaN(); // MPa, StatedAccuracy
     };
     // The lines of the ticked methods. captions: the boxes' current captions
     // (the language's). askRmdp is called for the recovery-velocity method and
