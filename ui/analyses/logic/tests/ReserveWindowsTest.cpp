@@ -103,6 +103,47 @@ TEST(PressureSelectPresenter, AMissingWellValueNamesItselfInTheMethodsThatReadIt
     }
 }
 
+TEST(MaterialBalancePressure, PiIsTheReadingAtRestWhenTheFirstFlowBegan) {
+    // The material balance's pi: the latest reading at or before the start of
+    // the first period whose rate is not 0 (the flowing pressures cannot tell
+    // pi from the skin); nothing when the record read none by then.
+    const auto record = [](std::vector<double> t, std::vector<double> v) {
+        TTestDataRecord r;
+        r.Count = static_cast<int>(t.size());
+        r.Time = {0.0};
+        r.Value = {0.0};
+        r.Time.insert(r.Time.end(), t.begin(), t.end());
+        r.Value.insert(r.Value.end(), v.begin(), v.end());
+        return r;
+    };
+    struct TCase {
+        const char* What;
+        TTestDataRecord Pressures, Periods;
+        std::optional<double> Pi;
+    };
+    const double nan = std::nan("");
+    const std::vector<TCase> cases = {
+        {"a reading at the flow's start", record({0, 0.001, 1}, {30, 27.9, 26}),
+         record({0, 300}, {0, 100}), 30},
+        {"a rest of 10 h: its last reading, not an earlier one or a flowing one",
+         record({0, 5, 10, 10.5}, {30.2, 30.1, 30.05, 28}), record({0, 10, 300}, {0, 0, 100}),
+         30.05},
+        {"an unread (NaN) reading at the start is no reading", record({0, 1}, {nan, 26}),
+         record({0, 300}, {0, 100}), std::nullopt},
+        {"a record that starts after the flow began", record({1, 2}, {27, 26}),
+         record({0, 300}, {0, 100}), std::nullopt},
+        {"no flowing period", record({0, 1}, {30, 30}), record({0, 300}, {0, 0}), std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::optional<double> pi = PressureAtRestBeforeFlow(c.Pressures, c.Periods);
+        ASSERT_EQ(pi.has_value(), c.Pi.has_value());
+        if (pi) {
+            EXPECT_DOUBLE_EQ(*pi, *c.Pi);
+        }
+    }
+}
+
 TEST(ReservesPresenter, TheParametersAreCheckedByFluidKindAndABandNeedsTwoPoints) {
     TDemo d(TDemoState::PeriodSelected);
     TReservesPresenter p(d.Session, true);
