@@ -1251,23 +1251,40 @@ void TChartSeriesManager::SaveSegmentResults() {
     // Per plot, the departure from radial flow of the last radial line whose
     // results it holds (a later segment's rows replace an earlier one's).
     std::map<int, std::optional<double>> departures;
+    // Each line's own rows are written anew: a line taken off leaves none.
+    file.DeleteResultParamsOfMethod(LineOwnAnalMethTypeId);
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         const TFlowSegment& seg = model->FlowSegments.GetItem(i);
         if (!seg.Calced)
             continue;
+        const int line = i + 1;
         if (CountSelectedParams(*seg.LineParams) > 2)
             for (int k = 2; k < seg.LineParams->Count(); ++k)
-                if (seg.LineParams->GetItem(k).Selected)
+                if (seg.LineParams->GetItem(k).Selected) {
                     SaveResultParam(file, seg.LineParams->GetItem(k), 92, 0, 1);
+                    SaveResultParam(file, seg.LineParams->GetItem(k), 92, line,
+                                    LineOwnAnalMethTypeId);
+                }
         if (CountSelectedParams(*seg.ResultParams) >= 1) {
             TBaseChart* own = GetChartByPlotName(seg.ChartName);
             const int id = own ? own->ChartTypeId() : 0;
             for (const auto& p : *seg.ResultParams)
-                if (p->Selected)
+                if (p->Selected) {
                     SaveLineResult(file, *p, id);
+                    SaveLineResult(file, *p, id, line, LineOwnAnalMethTypeId);
+                }
             if (IsRadialFlowKind(seg) ||
-                FlowRegimeSlope(seg, Session_.CurrentState.CurrentPeriodType))
+                FlowRegimeSlope(seg, Session_.CurrentState.CurrentPeriodType)) {
                 departures[id] = RadialFlowDepartureOf(i);
+                if (const std::optional<double> departure = RadialFlowDepartureOf(i)) {
+                    TParam p(RadialDepartureCode);
+                    p.SetLanguage(Language());
+                    p.SetUnitSystem(InternalUnitSystem);
+                    p.Value = *departure;
+                    p.Selected = true;
+                    SaveResultParam(file, p, id, line, LineOwnAnalMethTypeId);
+                }
+            }
             if (IsRadialFlowKind(seg))
                 SaveHornerPicture(seg);
             if (own)
@@ -1298,11 +1315,11 @@ void TChartSeriesManager::SaveSegmentResults() {
 }
 
 void TChartSeriesManager::SaveLineResult(TAbstractTavixFile& file, const TParam& result,
-                                         int chartTypeId) {
+                                         int chartTypeId, int coorTypeId, int analMethTypeId) {
     const TDataManager* doc = Session_.DataManager();
     const TBaseDataManager* base = doc ? &doc->BaseData : nullptr;
     if (!IsPseudoPressureResult(base, result.Code) || !std::isfinite(result.Value)) {
-        SaveResultParam(file, result, chartTypeId, 0, 1);
+        SaveResultParam(file, result, chartTypeId, coorTypeId, analMethTypeId);
         return;
     }
     // The line is drawn on normalised pseudo-pressure: its pressures are read
@@ -1319,9 +1336,9 @@ void TChartSeriesManager::SaveLineResult(TAbstractTavixFile& file, const TParam&
         }
     }
     if (!pressure || !std::isfinite(*pressure)) {
-        file.DeleteResultParam(result.Code, chartTypeId, 0, 1);
+        file.DeleteResultParam(result.Code, chartTypeId, coorTypeId, analMethTypeId);
         if (!pseudoCode.empty())
-            file.DeleteResultParam(pseudoCode, chartTypeId, 0, 1);
+            file.DeleteResultParam(pseudoCode, chartTypeId, coorTypeId, analMethTypeId);
         const std::string value = FormatNumber(4, result.Value);
         if (RefusedPseudoPressures_.insert(result.Code + "=" + value).second)
             Say(ToUtf8(ToQString(GetMessageText("message6947", Language()))
@@ -1332,7 +1349,7 @@ void TChartSeriesManager::SaveLineResult(TAbstractTavixFile& file, const TParam&
     }
     TParam onPressureScale = result;
     onPressureScale.Value = *pressure;
-    SaveResultParam(file, onPressureScale, chartTypeId, 0, 1);
+    SaveResultParam(file, onPressureScale, chartTypeId, coorTypeId, analMethTypeId);
     if (pseudoCode.empty())
         return;
     TParam pseudo(pseudoCode);
@@ -1340,7 +1357,7 @@ void TChartSeriesManager::SaveLineResult(TAbstractTavixFile& file, const TParam&
     pseudo.SetUnitSystem(InternalUnitSystem);
     pseudo.Value = result.Value;
     pseudo.Selected = true;
-    SaveResultParam(file, pseudo, chartTypeId, 0, 1);
+    SaveResultParam(file, pseudo, chartTypeId, coorTypeId, analMethTypeId);
 }
 
 void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {

@@ -60,6 +60,11 @@ inline constexpr int ModelResultAnalMethTypeId = 3;
 inline constexpr int InterferenceAnalMethTypeId = 15;
 inline constexpr int ClosureAnalMethTypeId = 16;
 inline constexpr int AfterClosureAnalMethTypeId = 17;
+// Each straight line's own results, beside the plot's rows of method 1 (which a
+// plot of several lines fills with its last line's): stored under the line's
+// plot (ChartTypeId) with the line's flow segment as CoorTypeId, its number
+// counted from 1 in the model's segments.
+inline constexpr int LineOwnAnalMethTypeId = 18;
 
 // The stored chart pictures that can be shown (StoredPictureFormat); each
 // picture whose bytes are neither PNG nor EMF is left out with a message

@@ -40,6 +40,9 @@ TDocumentReport::TDocumentReport(TDocumentSession& session, int reportKind,
         fill.LineInterceptUnit = coordinate->LineInterceptUnit();
     }
     fill.ModelCode = modelCode;
+    if (document && session.CurrentModel) {
+        fill.LineName = StraightLineNames(*document, *session.CurrentModel, language);
+    }
     const std::vector<TCatalogueNode*> nodes = Catalogue.Nodes();
     FillReport = FillNodes(Tables, {nodes.begin(), nodes.end()}, fill);
 }

@@ -37,6 +37,9 @@ void TDocumentReportFill::FillNodeData(const TCatalogueNode& node, TReportTables
     if (Session_.CurrentModel) {
         source.ModelCode = Session_.CurrentModel->ModelCode;
         source.BorderId = Session_.CurrentModel->BorderId;
+        if (open) {
+            source.LineName = StraightLineNames(*open, *Session_.CurrentModel, language);
+        }
     }
     TReportFillReport report;
     // A table that cannot be filled (a user-edited template short of titles, a

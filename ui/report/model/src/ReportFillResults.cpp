@@ -14,17 +14,24 @@
 // where N is the number of column titles of the table's template; a row has N + 1
 // cells: the caption, the value columns, the unit (N - 1) and the hidden symbol (N).
 // Tables 44 and 45 gather every result of a symbol into the row of its first
-// result; the others make one row per result. Rows are ordered by the code's
-// report order plus the method's offset, rows of equal order as stored.
+// result; the others make one row per result. Each straight line's own results
+// (method LineOwnAnalMethTypeId) follow in 44 and 45 under a row naming the
+// line, each in its plot's column; a plot's rows of method 1 that a line's own
+// rows hold are left out there (a plot of several lines keeps its last line's). Rows are ordered by
+// the code's report order plus the method's offset, rows of equal order as stored.
 
 #include "ReportFillRun.h"
 #include "ReportMessages.h"
 #include "tavix/core/BoundaryKind.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/BaseDataManager.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/Model.h"
 #include "tavix/model/Units.h"
 #include "tavix/report/ReportIds.h"
 
@@ -32,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -75,9 +83,24 @@ constexpr TMethodColumns kMethodColumns[] = {
     {6157, 81, 86, 7, 4},  {6158, 87, 89, 4, -1}, {6159, 93, 96, 5, -1}, {6161, 91, 92, 3, -1},
     {6175, 11, 14, 5, -1}, {6182, 15, 15, 2, -1}, {6193, 16, 17, 3, -1}};
 
+// The order of a line's rows: after the other rows, line by line.
+constexpr int kLineOrder = 100000;
+
 TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
     TPlacement p;
     const int m = r.AnalMethTypeId;
+    if ((id == 44 || id == 45) && m == LineOwnAnalMethTypeId) {
+        // The slope is no row of its own, as a plot's line's is not.
+        p.Passes = r.Id != RadialDepartureCode && r.Id != "17.15" && r.Id != "38.7" &&
+                   r.CoorTypeId > 0 && !(id == 45 && r.ChartTypeId == 92);
+        p.Column =
+            id == 44 ? ResultColumnOfMethod(r.ChartTypeId, 1) : SimpleResultColumnOfMethod(1);
+        p.Offset = kLineOrder * r.CoorTypeId;
+        p.Key =
+            "L" + std::to_string(r.CoorTypeId) + "_" + std::to_string(r.ChartTypeId) + "_" + r.Id;
+        p.Merge = true;
+        return p;
+    }
     if (id == 44 || id == 45) {
         // The departure from radial flow is no row of its own: it marks the
         // line's results (RadialFlowMarked).
@@ -162,15 +185,34 @@ bool ReadFromRadialLine(const std::string& code) {
 
 // The plots (chart ids) whose semi-log line the straight-line analysis found
 // outside radial flow: a departure row stored beside the line's results.
-std::set<int> DepartedPlots(const TaryResultParams& results) {
-    std::set<int> plots;
+// A line's own departure row marks that line alone (its plot and its segment).
+std::set<std::pair<int, int>> DepartedPlots(const TaryResultParams& results) {
+    std::set<std::pair<int, int>> plots;
     for (const TResultParamRecord& r : results) {
-        if (r.Id == RadialDepartureCode && r.AnalMethTypeId == 1 && std::isfinite(r.ParamResult) &&
-            r.ParamResult > 0) {
-            plots.insert(r.ChartTypeId);
+        if (r.Id == RadialDepartureCode &&
+            (r.AnalMethTypeId == 1 || r.AnalMethTypeId == LineOwnAnalMethTypeId) &&
+            std::isfinite(r.ParamResult) && r.ParamResult > 0) {
+            plots.insert({r.ChartTypeId, r.AnalMethTypeId == 1 ? 0 : r.CoorTypeId});
         }
     }
     return plots;
+}
+
+// The line's name: the source's, else the segment's name as the document keeps
+// it, else the line's number.
+std::string LineNameOf(const TFillRun& run, int line) {
+    if (run.Source.LineName) {
+        if (std::string name = run.Source.LineName(line); !name.empty()) {
+            return name;
+        }
+    }
+    TFlowSegmentInformationRecord r;
+    r.SegmId = -1;
+    run.Source.File->ReadFlowSegment(line - 1, r);
+    if (r.SegmId != -1 && !r.SegmName.empty()) {
+        return r.SegmName;
+    }
+    return ReportMessage(kLineNumber, run.Source.Language) + " " + std::to_string(line);
 }
 
 // A row of the model's own parameters (the match).
@@ -182,12 +224,14 @@ bool IsModelRow(const TResultParamRecord& r) {
 // (stored unselected: the matching window's tick off), or a result of a line
 // that is not in radial flow; none for the rest.
 std::string ValueMark(const TFillRun& run, const TResultParamRecord& r,
-                      const std::set<int>& departed) {
+                      const std::set<std::pair<int, int>>& departed) {
     const std::string_view language = run.Source.Language;
     if (IsModelRow(r) && !r.Flag) {
         return ReportMessage(kResultHeld, language);
     }
-    if (r.AnalMethTypeId == 1 && departed.count(r.ChartTypeId) != 0 && ReadFromRadialLine(r.Id)) {
+    const bool own = r.AnalMethTypeId == LineOwnAnalMethTypeId;
+    if ((r.AnalMethTypeId == 1 || own) &&
+        departed.count({r.ChartTypeId, own ? r.CoorTypeId : 0}) != 0 && ReadFromRadialLine(r.Id)) {
         return ReportMessage(kResultNotRadialFlow, language);
     }
     return {};
@@ -205,6 +249,41 @@ bool ResultFlag(const TFillRun& run, std::string_view section, const std::string
 }
 
 } // namespace
+
+std::function<std::string(int line)>
+StraightLineNames(const TDataManager& document, const TModel& model, std::string_view language) {
+    std::map<int, std::string> names;
+    const TCoordinateItems& list = document.Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count()) {
+        return {};
+    }
+    TCoordinate shown(list.GetItem(list.CurrentIndex).Number, language, &document);
+    shown.SetLanguage(language);
+    // The clock in words after the plot, its symbol after it: "Semilog plot,
+    // superposition equivalent time (tesup)".
+    const bool chinese = language == "chinese";
+    std::string clock = shown.CoordinateTypeName;
+    if (!chinese && !clock.empty() && clock[0] >= 'A' && clock[0] <= 'Z') {
+        clock[0] = static_cast<char>(clock[0] - 'A' + 'a');
+    }
+    clock = (clock.empty() ? std::string() : (chinese ? "，" : ", ") + clock) + " (" +
+            shown.Symbol + ")";
+    const std::map<std::string, std::string> titles = {{"BDST", shown.BDSTTitles.Title},
+                                                       {"XXT", shown.XXTTitles.Title},
+                                                       {"XXLT", shown.XXLTTitles.Title},
+                                                       {"SXXLT", shown.SXXLTTitles.Title},
+                                                       {"QMLT", shown.QMLTTitles.Title}};
+    for (int i = 0; i < model.FlowSegments.Count(); ++i) {
+        const TFlowSegment& segment = model.FlowSegments.GetItem(i);
+        const auto title = titles.find(segment.ChartName);
+        const std::string plot = title != titles.end() ? title->second : segment.ChartName;
+        names[i + 1] = segment.SegmentName + (chinese ? "：" : ": ") + plot + clock;
+    }
+    return [names](int line) {
+        const auto found = names.find(line);
+        return found != names.end() ? found->second : std::string();
+    };
+}
 
 void FillResultTable(TFillRun& run) {
     TRecReportTable& table = *run.Tables.RecordTable(run.Id);
@@ -243,11 +322,24 @@ void FillResultTable(TFillRun& run) {
 
     const std::string_view section = StateSectionOf(run.Id, 0);
     const bool withBoundary = run.Id == 44 || run.Id == 45;
-    const std::set<int> departed = withBoundary ? DepartedPlots(results) : std::set<int>();
+    const std::set<std::pair<int, int>> departed =
+        withBoundary ? DepartedPlots(results) : std::set<std::pair<int, int>>();
+    // The plots' codes that the lines' own rows hold, and the lines named.
+    std::set<std::pair<int, std::string>> ownCodes;
+    std::set<int> namedLines;
+    for (const TResultParamRecord& r : results) {
+        if (r.AnalMethTypeId == LineOwnAnalMethTypeId) {
+            ownCodes.insert({r.ChartTypeId, r.Id});
+        }
+    }
     std::map<std::string, TCodeSettings> settings;
     for (const TResultParamRecord& r : results) {
         const TPlacement p = PlaceResult(run.Id, n, r);
         if (!p.Passes) {
+            continue;
+        }
+        const bool own = r.AnalMethTypeId == LineOwnAnalMethTypeId;
+        if (withBoundary && r.AnalMethTypeId == 1 && ownCodes.count({r.ChartTypeId, r.Id}) != 0) {
             continue;
         }
         auto found = settings.find(r.Id);
@@ -266,7 +358,7 @@ void FillResultTable(TFillRun& run) {
             std::none_of(results.begin(), results.end(), [&](const TResultParamRecord& o) {
                 return o.Id == pseudo && o.ChartTypeId == r.ChartTypeId && o.AnalMethTypeId == 1;
             });
-        const bool map = run.Id != 6157 ? r.AnalMethTypeId != 1 || oldLine
+        const bool map = run.Id != 6157 ? (r.AnalMethTypeId != 1 && !own) || oldLine
                                         : r.AnalMethTypeId == 81 || r.AnalMethTypeId == 86;
         auto value = [&] {
             // A model parameter fitted to exactly 0 is a model that was never
@@ -283,8 +375,23 @@ void FillResultTable(TFillRun& run) {
             leaveOut(r.Name + "(" + r.Symbol + ")");
             continue;
         }
+        // A line's rows are merged within the line: its hidden symbol names it.
+        const std::string symbol =
+            own ? "#L" + std::to_string(r.CoorTypeId) + ":" + r.Symbol : r.Symbol;
+        if (own && namedLines.insert(r.CoorTypeId).second) {
+            auto caption = std::make_unique<TReportRecData>(n + 1);
+            caption->Cells[0] = LineNameOf(run, r.CoorTypeId);
+            for (int i = 0; i <= n; ++i) {
+                caption->RefOwnCell(i);
+            }
+            caption->Order = p.Offset - 1;
+            caption->Cells[static_cast<size_t>(n)] = "#L" + std::to_string(r.CoorTypeId);
+            caption->StateKey = "L" + std::to_string(r.CoorTypeId);
+            caption->IsOut = ResultFlag(run, section, caption->StateKey);
+            table.Add(std::move(caption));
+        }
         if (p.Merge) {
-            const int at = table.IndexOf(n, r.Symbol);
+            const int at = table.IndexOf(n, symbol);
             if (at >= 0) {
                 if (p.Column != -1) {
                     table.GetItem(at).Cells[static_cast<size_t>(p.Column)] = value();
@@ -313,7 +420,7 @@ void FillResultTable(TFillRun& run) {
         if (p.Column != -1) {
             row->Cells[static_cast<size_t>(p.Column)] = value();
         }
-        row->Cells[static_cast<size_t>(n)] = r.Symbol;
+        row->Cells[static_cast<size_t>(n)] = symbol;
         for (int i = 0; i <= n; ++i) {
             row->RefOwnCell(i);
         }

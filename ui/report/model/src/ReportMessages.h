@@ -58,6 +58,9 @@ inline constexpr TReportMessageKey kFillCaption = {"message4236", "Report data"}
 // radial flow.
 inline constexpr TReportMessageKey kResultHeld = {"message6100", " (held, not fitted)"};
 inline constexpr TReportMessageKey kResultNotRadialFlow = {"message6101", " (not radial flow)"};
+// A straight line of the results tables named by its number, where neither the
+// document nor its segments name it.
+inline constexpr TReportMessageKey kLineNumber = {"message7560", "Straight line"};
 
 inline std::string ReportMessage(const TReportMessageKey& key, std::string_view language) {
     std::string text = GetMessageText(key.Key, language);

@@ -909,6 +909,85 @@ TEST(ReportFill, ResultTableMarks) {
     EXPECT_EQ(k[5], "0.084500");
 }
 
+// Several straight lines on one plot (a dual-porosity buildup's two parallel
+// semi-log lines): the plot's rows of method 1 hold the last line's k and S
+// and the two lines' omega; each line's own rows follow, each line under a
+// row naming it, its results in its plot's column, the departure from radial
+// flow marking that line alone. The plot's k and S are not shown a second
+// time; its omega, which no line holds alone, stays.
+TEST(ReportFill, EachLineUnderItsName) {
+    TResultProgramFolder program;
+    TDocumentEnv env(program.Path());
+    TFillFixture f(env);
+    f.Open(Spec(TDemoFluid::Oil));
+    TAbstractTavixFile& file = *f.Session->DataManager()->DocumentFile;
+    struct TRow {
+        const char* Code;
+        const char* Symbol;
+        int Chart, Coor, Method;
+        double Value;
+    };
+    const TRow rows[] = {
+        {"17.3", "K", 8, 0, 1, 0.2},    {"17.2", "S", 8, 0, 1, 1.0},
+        {"19.2", "ω", 8, 0, 1, 0.05},   {"17.3", "K", 8, 2, 18, 0.21},
+        {"17.2", "S", 8, 2, 18, 2.5},   {"17.26", "δr", 8, 2, 18, 0.4},
+        {"17.3", "K", 8, 4, 18, 0.2},   {"17.2", "S", 8, 4, 18, 1.0},
+        {"17.3", "K", 92, 4, 18, 0.19}, {"17.15", "m", 8, 4, 18, 0.06},
+    };
+    for (const TRow& r : rows) {
+        file.WriteResultParam(true, r.Code, std::string("n") + r.Code, r.Symbol,
+                              FormatStoredFloat(r.Value), "unit", r.Chart, r.Coor, r.Method);
+    }
+    f.Source.Language = "english";
+    f.Source.LineName = [](int line) {
+        return line == 2 ? std::string("Fracture radial flow: Semilog plot") : std::string();
+    };
+    // Line 4 has no name from the source and none kept: named by its number.
+    const std::string fourth = "Straight line 4";
+    for (int id : {44, 45}) {
+        SCOPED_TRACE(id);
+        f.Fill(id);
+        const TRecReportTable& t = *f.Tables.RecordTable(id);
+        const int n = static_cast<int>(t.ColumnTitles.size());
+        const int semilog = id == 44 ? 6 : 1;
+        std::vector<std::string> shown;
+        for (int i = 0; i < t.Count(); ++i) {
+            const std::vector<std::string>& c = t.GetItem(i).Cells;
+            std::string line = c[0];
+            for (int k = 1; k < n - 1; ++k) {
+                if (!c[static_cast<size_t>(k)].empty()) {
+                    line += " [" + std::to_string(k) + "] " + c[static_cast<size_t>(k)];
+                }
+            }
+            shown.push_back(line);
+        }
+        const auto at = [&](const std::string& text) {
+            return std::find(shown.begin(), shown.end(), text) - shown.begin();
+        };
+        const std::string col = " [" + std::to_string(semilog) + "] ";
+        const auto first = at("Fracture radial flow: Semilog plot"), second = at(fourth);
+        ASSERT_LT(first, second) << ::testing::PrintToString(shown);
+        ASSERT_LT(second, static_cast<long>(shown.size()));
+        const std::vector<std::string> under1(shown.begin() + first + 1, shown.begin() + second);
+        const std::vector<std::string> under2(shown.begin() + second + 1, shown.end());
+        const auto holds = [](const std::vector<std::string>& v, const std::string& text) {
+            return std::find(v.begin(), v.end(), text) != v.end();
+        };
+        EXPECT_TRUE(holds(under1, "n17.3(K)" + col + "0.210000 (not radial flow)"))
+            << ::testing::PrintToString(under1);
+        EXPECT_TRUE(holds(under1, "n17.2(S)" + col + "2.500 (not radial flow)"));
+        EXPECT_EQ(under1.size(), 2u) << ::testing::PrintToString(under1);
+        const std::string k4 =
+            id == 44 ? "n17.3(K) [5] 0.190000" + col + "0.200000" : "n17.3(K)" + col + "0.200000";
+        EXPECT_TRUE(holds(under2, k4)) << ::testing::PrintToString(under2);
+        EXPECT_TRUE(holds(under2, "n17.2(S)" + col + "1.000"));
+        EXPECT_EQ(under2.size(), 2u) << "the slope is no row: " << ::testing::PrintToString(under2);
+        // Above the lines: the plot's omega alone, not its k and S again.
+        const std::vector<std::string> above(shown.begin(), shown.begin() + first);
+        EXPECT_EQ(above, std::vector<std::string>{"n19.2(ω)" + col + "0.0500"});
+    }
+}
+
 // A template short of titles fills what it can: the rows whose value falls in a
 // titled column are there, the others are left out and named once each; a broken
 // record of another table is reported as that table's error; the other nodes of

@@ -499,7 +499,8 @@ private:
     // pseudo-pressure goes on the pressure scale through the document's table,
     // its pseudo-pressure beside it under its own code; one outside the table
     // is refused with the table's range (said once per value) and not stored.
-    void SaveLineResult(TAbstractTavixFile& file, const TParam& result, int chartTypeId);
+    void SaveLineResult(TAbstractTavixFile& file, const TParam& result, int chartTypeId,
+                        int coorTypeId = 0, int analMethTypeId = 1);
     std::set<std::string> RefusedPseudoPressures_;
     // The perforated thickness last accepted (m; 0 none yet), and whether the
     // fitted segments are being checked again (no question asked then).

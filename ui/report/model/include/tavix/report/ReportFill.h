@@ -41,6 +41,7 @@
 
 #include "tavix/model/ConfigFiles.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -49,6 +50,8 @@
 namespace tavix {
 
 class TAbstractTavixFile;
+class TDataManager;
+class TModel;
 
 // What a fill reads besides the report's tables.
 struct TReportFillSource {
@@ -70,7 +73,17 @@ struct TReportFillSource {
     std::optional<TParamUnitRecord> LineInterceptUnit;
     std::string ModelCode; // the current model's code; empty: none
     int BorderId = 0;      // the current model's boundary combination
+    // The name of a straight line (its flow segment's number from 1) in the
+    // report's language: the segment and the plot with its clock, as the
+    // results table names it; none: the segment's name as the document keeps it.
+    std::function<std::string(int line)> LineName;
 };
+
+// The names of the current model's straight lines (TReportFillSource::LineName):
+// "Segment name: Semilog plot, superposition equivalent time (tesup)", the
+// plot and clock those of the document's current coordinate system.
+std::function<std::string(int line)>
+StraightLineNames(const TDataManager& document, const TModel& model, std::string_view language);
 
 // What the user should be told after a fill.
 struct TReportFillReport {
