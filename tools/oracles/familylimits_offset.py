@@ -353,6 +353,23 @@ def model34_networks():
         at = tank_network(nodes, [(0, 1, 1 / 100.0)], 0) if wf == 0 else \
             laplace_curve(fracture_network(nodes, [(0, 1, 1.0, w[2], 100.0)], 0))
         rows.append(("TModel3422", v, f"two caves joined by {label}", at))
+    # The channel: a body at the well and two branches, each a linear-flow
+    # fracture (conductance share kappa per length, storage share times area
+    # per length) to its end body; the storages the shares of their sum. The
+    # areas 0.1: at the list's 0.01 the derivative's trough near tD 1e3 is
+    # sharper than the member's eight Stehfest terms follow (5.41 where the
+    # channel gives 5.14; mpmath's eight-term Stehfest of this kernel 5.41 too,
+    # the pD within 0.1 %).
+    shares = [0.3, 0.3, 0.2, 0.1, 0.1]  # branches 1, 2, end bodies 1, 2, the body at the well
+    wb1, wb2, we1, we2, ww = (x / sum(shares) for x in shares)
+    kappa, l1, l2, v1, v2, vw, a1, a2 = 0.5, 100.0, 300.0, 1000.0, 500.0, 5.0, 0.1, 0.1
+    v = {"17.3": kappa, "47.9": l1, "48.0": l2, "47.10": v1, "47.11": v2, "47.14": vw,
+         "47.12": a1, "47.13": a2, "47.15": 0.3, "47.16": 0.3, "47.17": 0.2, "47.18": 0.1,
+         "47.34": 0.1}
+    rows.append(("TModel3435", v, "the channel: two linear-flow branches to their end bodies",
+                 laplace_curve(fracture_network(
+                     [vw * ww, v1 * we1, v2 * we2],
+                     [(0, 1, kappa, wb1 * a1, l1), (0, 2, 1 - kappa, wb2 * a2, l2)], 0))))
     # The cave in the fracture-vug rock: tD on the cave's radius 20, so lambda
     # on it 400 times the well's; the circle at 2000 well radii.
     rc, lam, omega, cc, skin = 20.0, 2.5e-8, 0.1, 5.0, 0.5
