@@ -219,6 +219,21 @@ TEST(Model34Caves, CaveWallAsTheWellsFaceAgainstThePhysics) {
     test::ExpectPhysicsLimitsOfTable("cave_limits.csv", 15);
 }
 
+// The other cave members against their physics (tools/oracles/
+// familylimits_offset.py, cave_network_limits.csv): the tank networks in real
+// time from their eigenvectors (cave 3 cut off, the wellbore and two caves);
+// the chains whose fractures hold storage as networks of linear-flow fractures
+// (each the two-port of its diffusion), without it as tanks; the channel's two
+// linear-flow branches to their end bodies; the well, a fracture and no cave
+// the closed strip of linear flow; the cave in the fracture-vug rock as a
+// cylinder's wall in Warren and Root's rock, in and out of circles; the large
+// cave of changing storage without amplitude; the bounded dual-porosity rock
+// with the cave's storage by the strip's images; the changing-storage twins at
+// their neutral storage.
+TEST(Model34Caves, NetworksChainsAndCavesAgainstThePhysics) {
+    test::ExpectPhysicsLimitsOfTable("cave_network_limits.csv", 190);
+}
+
 // A skin below 0 at the cave's wall is the wall of the effective radius rcD e^-S
 // without skin. The wells drilled into a cave (tD and CD on rw): the same member
 // at S 0 with the cave's radius rcD e^-S, and with the cave of the well's radius

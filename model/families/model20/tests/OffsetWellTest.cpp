@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,47 @@ TEST(Model20OffsetWells, BadTablesNameTheWellAndField) {
     auto empty = Make("TModel203", {});
     EXPECT_TRUE(std::isnan(empty->DimensionlessPressure(10.0)));
     EXPECT_FALSE(empty->Status.empty());
+}
+
+// The offset-well members at limits written from their physics (tools/oracles/
+// familylimits_offset.py, offset_limits.csv): without storage the offset wells'
+// line sources in real time, E1(d^2/(4 tD))/2 times their rate ratio, beside the
+// tested well's own curve; an offset well beyond reach; two wells through the
+// tested well's storage and the faults' images of the tested well (inside the
+// storage balance) and of the offset well, with and without storage; the changing-
+// storage twins at their neutral storage. pD within 0.5 % and the log derivative
+// within 3 % + 0.003 at every row.
+TEST(Model20OffsetWells, LimitsAgainstThePhysics) {
+    const auto rows = test::ReadCsvRows("offset_limits.csv");
+    ASSERT_EQ(rows.size(), 60u);
+    std::unique_ptr<TModel> model;
+    std::string curve;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 7u);
+        if (row[0] + "," + row[1] + "," + row[2] != curve) {
+            curve = row[0] + "," + row[1] + "," + row[2];
+            // "x:y:ratio" in well radii, one an offset well
+            std::vector<TContextWellRow> wells;
+            std::stringstream offsets(row[2]);
+            std::string item;
+            while (offsets >> item) {
+                const auto a = item.find(':'), b = item.rfind(':');
+                wells.push_back({"W" + std::to_string(wells.size() + 2),
+                                 Text(std::stod(item.substr(0, a)) * Well.rw()),
+                                 Text(std::stod(item.substr(a + 1, b - a - 1)) * Well.rw()),
+                                 Text(std::stod(item.substr(b + 1)) * Well.q()), "0"});
+            }
+            model = Make(row[0], wells);
+            ASSERT_NE(model, nullptr) << row[0];
+            test::SetAll(*model, test::ParseValues(row[1]));
+        }
+        const double t = std::stod(row[3]), p = std::stod(row[4]), d = std::stod(row[5]);
+        const std::string where =
+            row[0] + " " + row[1] + " [" + row[2] + "] (" + row[6] + ") at tD " + row[3];
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 5e-3 * std::abs(p))
+            << where << ": " << model->Status;
+        EXPECT_NEAR(test::LogDerivative(*model, t), d, 0.03 * std::abs(d) + 3e-3) << where;
+    }
 }
 
 } // namespace

@@ -298,3 +298,12 @@ TEST(Model38Members, ConversionsOnTheMeanHalfLength) {
 TEST(Model38Members, OneStraightWellAtItsLimits) {
     test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 40);
 }
+
+// The changing-storage members of the first geometry, whose storage must be
+// above 0, at their neutral storage (CaD = CD = 0.05): the same straight
+// horizontal well in Laplace space, the uniform flux's integral of K0 along
+// the well with the vertical share and the skin, closed by the storage
+// (tools/oracles/familylimits_offset.py, storage_limits.csv).
+TEST(Model38Members, OneStraightWellWithStorageAtItsLimits) {
+    test::ExpectPhysicsLimitsOfTable("storage_limits.csv", 20);
+}
