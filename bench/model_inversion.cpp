@@ -35,7 +35,11 @@ public:
     double Skin = 2.0;
     void DefineIdentity() override { ModelCode = "AAAAAAAAAA"; }
     void DefineCurveFamily() override {}
-    double LaplaceSolution(double s) override {
+    // Not inlined into the kernel side's loop: the inversion calls it through
+    // the model's table of virtual functions, and so must the side it is
+    // measured against (an inlined kernel overlaps its neighbours' work, which
+    // the program's calls never do).
+    [[gnu::noinline]] double LaplaceSolution(double s) override {
         const double u = std::sqrt(s);
         const double k1 = BesselK1(u);
         const double numerator = BesselK0(u) + Skin * u * k1;
@@ -54,7 +58,11 @@ std::vector<double> Times() {
 
 void EightKernelCalls(benchmark::State& state) {
     auto model = NewModel<TBenchModel>();
-    TModel& base = *model;
+    // The kernel called as the inversion calls it, through a model whose
+    // class the optimiser does not know.
+    TModel* opaque = model.get();
+    benchmark::DoNotOptimize(opaque);
+    TModel& base = *opaque;
     const std::vector<double> times = Times();
     for (auto _ : state) {
         for (double t : times) {
