@@ -78,3 +78,10 @@ tavix_add_bench_check(deconvolution
 # The standard report's package holding every picture and every point, on 200
 # points in one round.
 tavix_add_bench_check(report PROGRAM report COMMAND $<TARGET_FILE:bench_report> 200 1)
+
+# The Stehfest inversion against the eight kernel calls it makes, weighted by
+# Stehfest's formula, and late on the radial-flow line; on the build's program
+# data (the model reads its parameter symbols there).
+tavix_add_bench_check(inversion PROGRAM model_inversion
+  COMMAND $<TARGET_FILE:bench_model_inversion> --check)
+add_dependencies(bench_model_inversion tavix_share)

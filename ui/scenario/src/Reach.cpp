@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace tavix {
 
@@ -250,6 +251,55 @@ QString UnreachableWhy(QObject* target) {
         return why;
     }
     return MissedAtWhy(widget, widget->mapToGlobal(widget->rect().center()));
+}
+
+QString UnplacedWhy(QWidget* window) {
+    if (!window->isWindow() || !window->isVisible() ||
+        window->testAttribute(Qt::WA_DontShowOnScreen)) {
+        return {};
+    }
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->isExposed()) {
+        return QStringLiteral("is not yet exposed on the screen");
+    }
+    // The widget's geometry as the window system placed it (no frame: the
+    // suite's screen has no window manager).
+    if (handle->geometry() != window->geometry()) {
+        const QRect is = handle->geometry();
+        return QStringLiteral("is not yet at its place (the window system shows it at %1,%2 "
+                              "%3x%4)")
+            .arg(is.x())
+            .arg(is.y())
+            .arg(is.width())
+            .arg(is.height());
+    }
+    // The window system's own answer to which window shows at its middle: this
+    // one, or another of ours shown over it.
+    const QPoint middle = window->geometry().center();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->geometry().contains(middle)) {
+        return {};
+    }
+    const QWindow* shown = QGuiApplication::topLevelAt(middle);
+    if (shown == handle) {
+        return {};
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && other->windowHandle() == shown &&
+            other->geometry().contains(middle)) {
+            return {};
+        }
+    }
+    return QStringLiteral("is not yet shown at its middle %1,%2").arg(middle.x()).arg(middle.y());
+}
+
+QWidget* UnplacedWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!UnplacedWhy(window).isEmpty()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 QString UnreachableAtWhy(QWidget* widget, QPoint at) {

@@ -81,6 +81,17 @@ QObject* FindStepTarget(TMainFrm& main, const QString& name);
 // Why a user could not act on the widget or action now; empty when a user could.
 QString UnreachableWhy(QObject* target);
 
+// Why a shown top-level window is not yet where a user sees it: the window
+// system has not yet exposed it, has not yet taken its geometry, or shows
+// another window at its middle; empty once it is placed (and for a window
+// that is hidden or never drawn on the screen). Until then a widget of it
+// reached at its place might lie elsewhere on the screen.
+QString UnplacedWhy(QWidget* window);
+
+// The first shown top-level window that is not yet placed (UnplacedWhy),
+// nullptr when every one is.
+QWidget* UnplacedWindow();
+
 // Why a user could not press the widget at the point (its own pixels) now: off
 // its own area, off the screen, covered, outside the active window.
 QString UnreachableAtWhy(QWidget* widget, QPoint at);

@@ -140,6 +140,29 @@ void TScreenshotRun::RunNext() {
         return;
     }
     IdleWaits_ = 0;
+    // A window the step before opened is reached once the window system has
+    // placed it: before that a widget of it would be looked for where it is not
+    // yet shown (a slow build shows a dialog long after its step).
+    if (Options_.UserReach) {
+        if (QWidget* window = UnplacedWindow()) {
+            const int limitSeconds = 60 * TestTimeFactor();
+            if (!PlacementClock_.isValid()) {
+                PlacementClock_.start();
+            } else if (PlacementClock_.hasExpired(limitSeconds * 1000)) {
+                const QString why = UnplacedWhy(window);
+                PlacementClock_.invalidate();
+                ++Next_;
+                FailStep(ScreenshotStepFailed,
+                         QStringLiteral("cannot act: the window %1 \"%2\" %3 after %4 s")
+                             .arg(ShortClassName(window), window->windowTitle(), why)
+                             .arg(limitSeconds));
+                return;
+            }
+            Next(PlacementPollMs);
+            return;
+        }
+        PlacementClock_.invalidate();
+    }
     BreakJoin();
     const TScenarioStep step = Options_.Steps[Next_++];
     RunStep(step);

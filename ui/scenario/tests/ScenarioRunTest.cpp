@@ -22,13 +22,17 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -360,4 +364,62 @@ TEST(ScenarioRun, AChoiceAUserCouldNotMakeFailsWithItsReason) {
     EXPECT_EQ(tree->currentItem(), shown);
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(pageList->currentIndex(), 0);
+}
+
+// A step acts on a window only once the window system has placed it: a dialog
+// the step before opened late (a slow build shows it long after its step, here
+// just before the next step is due, the program busy for a while after it)
+// is not yet exposed when that step comes due, and the step waits for it.
+TEST(ScenarioRun, AStepWaitsForTheWindowSystemToPlaceANewWindow) {
+    TMainWindowOnTheBuildsData program;
+    TMainFrm& window = program.Window;
+    window.show();
+    QWidget tools(&window, Qt::Tool);
+    auto* open = new QPushButton(QStringLiteral("Open"), &tools);
+    open->setObjectName(QStringLiteral("OpenBtn"));
+    tools.resize(200, 100);
+    tools.show();
+    QDialog dialog(&window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setObjectName(QStringLiteral("OkBtn"));
+    dialog.resize(200, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Shown, but not yet exposed by the window system: not placed.
+    dialog.show();
+    EXPECT_EQ(UnplacedWhy(&dialog), QStringLiteral("is not yet exposed on the screen"));
+    EXPECT_EQ(UnplacedWindow(), &dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(UnplacedWhy(&dialog), QString());
+    EXPECT_EQ(UnplacedWindow(), nullptr);
+    dialog.hide();
+
+    QObject::connect(open, &QPushButton::clicked, [&] {
+        QTimer::singleShot(TScreenshotRun::SettleMs - 100, &dialog, [&] {
+            dialog.show();
+            QThread::msleep(200);
+        });
+    });
+    std::optional<bool> exposedAtClick;
+    QObject::connect(ok, &QPushButton::clicked, [&] {
+        exposedAtClick = dialog.windowHandle() && dialog.windowHandle()->isExposed();
+    });
+    TScreenshotOptions options;
+    options.Language = "english";
+    options.Scenario = QStringLiteral("placed.json");
+    options.UserReach = true;
+    options.Steps = {TextStep(QStringLiteral("OpenBtn"), QStringLiteral("step 1")),
+                     TextStep(QStringLiteral("OkBtn"), QStringLiteral("step 2"))};
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    options.ScreenWidth = screen.width();
+    options.ScreenHeight = screen.height();
+    TScreenshotRun run(window, options);
+    std::optional<std::pair<int, QString>> end;
+    run.Finished = [&](int code, const QString& message) { end.emplace(code, message); };
+    run.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, 20000));
+    EXPECT_EQ(end->first, 0) << end->second.toStdString();
+    ASSERT_TRUE(exposedAtClick) << "the dialog's button was never pressed";
+    EXPECT_TRUE(*exposedAtClick) << "pressed before the window system exposed the dialog";
 }

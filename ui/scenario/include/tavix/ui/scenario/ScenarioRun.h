@@ -27,6 +27,7 @@
 
 #include "tavix/ui/main/SelfRun.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -164,6 +165,8 @@ public:
 
     // Time for a window opened by a step to show and lay itself out, ms.
     static constexpr int SettleMs = 300;
+    // How often a step waiting for a shown window to be placed looks again, ms.
+    static constexpr int PlacementPollMs = 20;
 
     // The end of the run, its exit code and its message: by default written to
     // standard error, and the application ends with the code (a test of the
@@ -183,7 +186,8 @@ private:
     TDocumentSession* Session_ = nullptr;
     size_t Next_ = 0;
     bool Done_ = false;
-    int IdleWaits_ = 0; // waits of the current step for the one before to end
+    int IdleWaits_ = 0;            // waits of the current step for the one before to end
+    QElapsedTimer PlacementClock_; // since the current step waits for a window to be placed
     std::map<std::string, double> KeptValues_;
 };
 
