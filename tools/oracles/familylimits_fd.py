@@ -119,8 +119,8 @@ def waves():
     cases = []
     rest = {"5.8": 0.0, "5.13": rc, "5.7": 1.5, "5.6": 0.0, "5.8#2": 0.1}
     for cls, outer in (("TModelFD13", None), ("TModelFD11", "closed"), ("TModelFD12", "cp")):
-        for hd, cc, label in ((0.0, 0.0, "the wave off, no cave: the finite-radius well"),
-                              (1.0, 5.0, "the wave off, the cave the whole face: "
+        for hd, cc, label in ((0.0, 0.0, "the wave off and no cave: the finite-radius well"),
+                              (1.0, 5.0, "the wave off and the cave the whole face: "
                                          "a cylinder of rcD with its storage")):
             kernel = face_with_storage(cd, skin, rc if hd else 1.0, cc, outer, re)
             for suffix in ("", "F", "H"):
