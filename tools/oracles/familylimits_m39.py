@@ -62,6 +62,27 @@ def model39():
             v["FractureSpacings#1"] = spacing
         curves.append(("TModel39", v, f"{count} uniform-flux fractures of equal pressure",
                        uniform_flux_fractures(cd, length, count, spacing / rw)))
+    # The other uniform-flux members, three fractures: the spacing fitted (on
+    # rw) or the snapshot's gaps, one half-length each, the F and H rows
+    # without amplitude.
+    three = uniform_flux_fractures(cd, length, 3, spacing / rw)
+    label = "3 uniform-flux fractures of equal pressure"
+    head = {"17.1": cd, "17.2": 0.0}
+    each = {"52.6": length, "52.7": length, "52.8": length}
+    snapshot = {"1.1": rw, "41.8": 3.0, "FractureSpacings#1": spacing}
+    fitted = {"39.7": spacing / rw, "41.8": 3.0}
+    none = {"9.14": 0.0, "9.16": 0.5}
+    for cls, v in (("TModel3901", dict(head, **{"27.3": length}, **snapshot, **none)),
+                   ("TModel3902", dict(head, **{"27.3": length}, **fitted, **none)),
+                   ("TModel39F", dict(head, **{"27.3": length}, **snapshot, **none)),
+                   ("TModel39H", dict(head, **{"27.3": length}, **snapshot, **none)),
+                   ("TModel3909", dict(head, **each, **snapshot)),
+                   ("TModel3910", dict(head, **each, **fitted, **none)),
+                   ("TModel3911", dict(head, **each, **fitted, **none)),
+                   ("TModel39091", dict(head, **each, **snapshot)),
+                   ("TModel39091F", dict(head, **each, **snapshot, **none)),
+                   ("TModel39091H", dict(head, **each, **snapshot, **none))):
+        curves.append((cls, v, label, three))
     return curves
 
 

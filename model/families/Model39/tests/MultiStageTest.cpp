@@ -213,9 +213,11 @@ TEST(Model39Members, CurvesAgainstTheOracle) {
 // apart, CD 10, against the physics alone (tools/oracles/familylimits_m39.py):
 // each fracture an evenly spread line, their rates those that give every
 // centre one pressure (two halves by symmetry, three solved by hand), the
-// fields by quadrature of K0 along each line.
+// fields by quadrature of K0 along each line. Three fractures also in every
+// other uniform-flux member: one half-length each, the spacing fitted or the
+// snapshot's gaps, the F and H rows without amplitude.
 TEST(Model39Members, UniformFluxFracturesAgainstTheirLines) {
-    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 15);
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 65);
 }
 
 // The fracture rates add up to the well's rate at every s; fractures far apart
