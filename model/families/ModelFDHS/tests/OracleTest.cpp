@@ -34,9 +34,11 @@ TEST(ModelFDHSOracle, MembersAgainstHighPrecisionInversion) {
 // width the finite-radius well, infinite and in circles of 3000 effective well
 // radii; the cylindrical body open over its height the well in its closed
 // circle; the pipe-shaped body two regions of linear flow, the second alike or
-// of twice the conductance.
+// of twice the conductance. And a cave of no width that stores: a node of
+// storage on the line (Cc 5 at x 1), a storing ring about the well (1000 at 50
+// effective well radii), each a flux Cc s p taken out where it sits.
 TEST(ModelFDHSOracle, GroupsAtTheirLimitsAgainstThePhysics) {
-    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 225);
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 315);
 }
 
 // The closed ends: pseudo-steady state, the slope dpD/dtD the inverse of the
