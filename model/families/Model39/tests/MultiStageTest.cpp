@@ -5,6 +5,7 @@
 // changing-storage law, the fills, the reentrance, the fracture data from the
 // snapshot and the per-fracture half-length codes.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "tavix/core/SpecialIntegrals.h"
@@ -206,6 +207,17 @@ TEST(Model39Members, CurvesAgainstTheOracle) {
         EXPECT_NEAR(model->DimensionlessPressure(t), p, 2e-3 * p)
             << row[0] << " " << row[1] << " at " << t << ": " << model->Status;
     }
+}
+
+// One, two and three uniform-flux fractures of half-length 100 well radii, 200
+// apart, CD 10, against the physics alone (tools/oracles/familylimits_m39.py):
+// each fracture an evenly spread line, their rates those that give every
+// centre one pressure (two halves by symmetry, three solved by hand), the
+// fields by quadrature of K0 along each line. Three fractures also in every
+// other uniform-flux member: one half-length each, the spacing fitted or the
+// snapshot's gaps, the F and H rows without amplitude.
+TEST(Model39Members, UniformFluxFracturesAgainstTheirLines) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 65);
 }
 
 // The fracture rates add up to the well's rate at every s; fractures far apart

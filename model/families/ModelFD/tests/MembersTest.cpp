@@ -54,6 +54,21 @@ TEST(ModelFDOracle, CaveWellsAgainstTheDiscMeanOfTheLineSource) {
     test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 36);
 }
 
+// The members with fractures and the wave-flow coupling at limits written from
+// their physics (tools/oracles/familylimits_fd.py), CD 10, S 0.5, tD 1 to 1e7:
+// the fracture's one-dimensional flow (L 50, P 2, D 0.5) into the rim of a
+// cave of radius 20 that feeds the rock as a disc of uniform flux (its rim mean
+// of K0 with exact Bessel functions), and with L 0 the well on the rim; the two
+// caves' members with a second fracture that passes nothing (P2 0) are that
+// chain. The wave-flow coupling with the wave off and no coupling, infinite and
+// in circles of 2000 closed and at constant pressure, with its F and H rows at
+// their constant storage: no cave (hD 0, CcD 0) is the finite-radius well, the
+// cave over the whole height (hD 1, CcD 5, rcD 5) the face of radius rcD with
+// the cave's storage.
+TEST(ModelFDOracle, FracturesAndWaveCouplingAtTheirLimits) {
+    test::ExpectPhysicsLimitsOfTable("fracture_limits.csv", 156);
+}
+
 // A skin below 0 is the well of the effective radius rw e^-S without skin: each
 // member at S -1 and -2 (CD 0 and 100) is the same member at S 0 with that
 // radius's values (every length on rw times e^S, the fractures' P on k rw too,

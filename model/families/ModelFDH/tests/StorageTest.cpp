@@ -18,4 +18,11 @@ TEST(ModelFDH, CaveWellsAgainstTheDiscMeanOfTheLineSource) {
     test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 36);
 }
 
+// With no amplitude, the members with fractures against the fracture's flow into
+// a cave's rim, and with L 0 the well on the rim (tools/oracles/familylimits_fd.py),
+// as ModelFD's members.
+TEST(ModelFDH, FracturesIntoACaveAtTheirLimits) {
+    test::ExpectPhysicsLimitsOfTable("fracture_limits.csv", 48);
+}
+
 } // namespace

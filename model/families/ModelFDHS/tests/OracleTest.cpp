@@ -4,6 +4,7 @@
 // precision; the limits the physics fixes (linear and radial flow, the closed
 // circles' storage, the constant-pressure levels).
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "tavix/families/ModelFDHS/Models.h"
@@ -23,6 +24,21 @@ using namespace tavix::test;
 // eight-term inversion's accuracy through the transitions).
 TEST(ModelFDHSOracle, MembersAgainstHighPrecisionInversion) {
     ExpectCurvesOfTable("member_curves.csv", 85, 3e-3);
+}
+
+// Every group at the limits where its caves store nothing and take no room,
+// against the physics alone (tools/oracles/familylimits_fdhs.py), CD 10, S 0.5,
+// the F and H rows at their constant storage: the vertical caves in one rock
+// are linear flow from the face, unbounded or to an end their widths bring
+// nearer (coth and tanh of the rock's length); the radial caves as rings of no
+// width the finite-radius well, infinite and in circles of 3000 effective well
+// radii; the cylindrical body open over its height the well in its closed
+// circle; the pipe-shaped body two regions of linear flow, the second alike or
+// of twice the conductance. And a cave of no width that stores: a node of
+// storage on the line (Cc 5 at x 1), a storing ring about the well (1000 at 50
+// effective well radii), each a flux Cc s p taken out where it sits.
+TEST(ModelFDHSOracle, GroupsAtTheirLimitsAgainstThePhysics) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 315);
 }
 
 // The closed ends: pseudo-steady state, the slope dpD/dtD the inverse of the
