@@ -56,10 +56,32 @@ QLineEdit* NumberEditor(QWidget* parent, const char* name, const QString& text) 
     return edit;
 }
 
-QTableWidgetItem* NumberItem(const std::optional<double>& v) {
-    auto* item = new QTableWidgetItem(TextOf(v));
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+// A number box or cell keeps the internal value it shows and the text it was
+// shown with: one nobody edited reads back its value exactly, whatever the
+// digits of its text.
+constexpr int HeldValueRole = Qt::UserRole;
+constexpr int HeldTextRole = Qt::UserRole + 1;
+constexpr char HeldValueProperty[] = "tavixHeldValue";
+constexpr char HeldTextProperty[] = "tavixHeldText";
+
+bool Converts(const TParamUnitRecord& unit) {
+    return IsUsableUnit(unit) && (unit.UnitFactor != 1.0 || unit.UnitOffset != 0.0);
+}
+
+// A value shown in Unit: ten significant digits in the internal unit, seven
+// (the digits of the unit files' factors) when converted.
+QString ShownNumber(const TParamUnitRecord& unit, double internal) {
+    return QString::number(Show(unit, internal).Value(), 'g', Converts(unit) ? 7 : 10);
+}
+
+// The value a box or cell holds: the one it was shown with while its text is
+// the text shown, else its text read in Unit; none for no number.
+std::optional<double> HeldOrTyped(const QVariant& held, const QVariant& heldText,
+                                  const QString& text, const TParamUnitRecord& unit) {
+    if (held.isValid() && heldText.toString() == text) {
+        return held.toDouble();
+    }
+    return ReadShownText(unit, ToUtf8(text));
 }
 
 // A vector from index 0 as the plots' arrays from index 1.
@@ -115,6 +137,8 @@ TfmDeconvolution::TfmDeconvolution(TDocumentSession* session, TdmMain* dm, QWidg
 
     Context_.Language = ActiveLanguage();
     Language_ = Context_.Language;
+    UnitSystem_ = ActiveUnitSystem();
+    ShowKnownPiCaption();
     CreateResultCharts();
 }
 
@@ -284,13 +308,76 @@ std::string TfmDeconvolution::Text(const std::string& key, const std::string& fa
     return texts.Caption(key).value_or(fallback);
 }
 
+TParamUnitRecord TfmDeconvolution::Unit(const std::string& code) const {
+    return code.empty() ? TParamUnitRecord{} : UnitOf(code, UnitSystem_);
+}
+
+QString TfmDeconvolution::NumberText(const std::string& code,
+                                     const std::optional<double>& v) const {
+    if (!v) {
+        return {};
+    }
+    const auto typed = Typed_.find({code, *v});
+    return typed != Typed_.end() ? typed->second : ShownNumber(Unit(code), *v);
+}
+
+QTableWidgetItem* TfmDeconvolution::NumberItem(const std::string& code,
+                                               const std::optional<double>& v) const {
+    auto* item = new QTableWidgetItem(NumberText(code, v));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (v) {
+        item->setData(HeldValueRole, *v);
+        item->setData(HeldTextRole, item->text());
+    }
+    return item;
+}
+
+std::optional<double> TfmDeconvolution::ReadNumber(const std::string& code, const QVariant& held,
+                                                   const QVariant& heldText, const QString& text) {
+    const QString trimmed = text.trimmed();
+    const std::optional<double> v = HeldOrTyped(held, heldText, trimmed, Unit(code));
+    if (v && trimmed != heldText.toString()) {
+        Typed_[{code, *v}] = trimmed;
+    }
+    return v;
+}
+
+// "已知原始地层压力(%1)：" with the pressure unit of the unit system.
+void TfmDeconvolution::ShowKnownPiCaption() {
+    const QString caption = ToQString(Text("chkKnownPi", "已知原始地层压力(%1)："));
+    chkKnownPi->setText(caption.contains(QStringLiteral("%1"))
+                            ? caption.arg(ToQString(ShownUnitLabel(Unit("32.2").UnitLabel)))
+                            : caption);
+}
+
 void TfmDeconvolution::ApplyLanguage(const std::string& language) {
     TSingleDocumentFrm::ApplyLanguage(language);
     Language_ = language;
     Context_.Language = language;
+    ShowKnownPiCaption();
     lst1->setHorizontalHeaderLabels(
         {ToQString(Text("lst1Column1", "观测井编号")), ToQString(Text("lst1Column2", "影响系数"))});
     ShowWellColumns();
+    ShowResultTexts();
+    CreateResultCharts();
+    DrawResults();
+}
+
+void TfmDeconvolution::ApplyUnitSystem(const std::string& unitSystem) {
+    if (unitSystem == UnitSystem_) {
+        return;
+    }
+    // What the boxes hold now, read in the units they show, then shown again.
+    if (Filled_) {
+        ReadWidgets();
+    }
+    UnitSystem_ = unitSystem;
+    Typed_.clear();
+    ShowKnownPiCaption();
+    if (Filled_) {
+        ShowTables();
+        ShowKnownPi();
+    }
     ShowResultTexts();
     CreateResultCharts();
     DrawResults();
@@ -359,7 +446,15 @@ void TfmDeconvolution::ShowSettings() {
     cxCurrencyEdit1->setText(text(s.CurvatureWeight));
     cxCurrencyEdit2->setText(text(s.Iterations));
     chkKnownPi->setChecked(Presenter_.KnownInitialPressure.has_value());
-    edtKnownPi->setText(text(Presenter_.KnownInitialPressure));
+    ShowKnownPi();
+}
+
+// The known initial pressure in the unit system's pressure unit.
+void TfmDeconvolution::ShowKnownPi() {
+    const std::optional<double>& pi = Presenter_.KnownInitialPressure;
+    edtKnownPi->setText(NumberText("32.2", pi));
+    edtKnownPi->setProperty(HeldValueProperty, pi ? QVariant(*pi) : QVariant());
+    edtKnownPi->setProperty(HeldTextProperty, edtKnownPi->text());
 }
 
 void TfmDeconvolution::ShowTables() {
@@ -368,7 +463,7 @@ void TfmDeconvolution::ShowTables() {
     for (int r = 0; r < lst1->rowCount(); ++r) {
         const TObservationWell& well = Presenter_.Wells[static_cast<size_t>(r)];
         lst1->setItem(r, 0, new QTableWidgetItem(ToQString(well.Name)));
-        lst1->setItem(r, 1, NumberItem(well.Influence));
+        lst1->setItem(r, 1, NumberItem("", well.Influence));
     }
     if (Presenter_.FocusedWell >= 0) {
         lst1->setCurrentCell(Presenter_.FocusedWell, 0);
@@ -377,27 +472,35 @@ void TfmDeconvolution::ShowTables() {
     cxTreeList1->setColumnCount(2 + static_cast<int>(Presenter_.Wells.size()));
     for (int r = 0; r < cxTreeList1->rowCount(); ++r) {
         const TDeconvolutionRateRow& row = Presenter_.Rates[static_cast<size_t>(r)];
-        cxTreeList1->setItem(r, 0, NumberItem(row.Time));
-        cxTreeList1->setItem(r, 1, NumberItem(row.Rate));
+        cxTreeList1->setItem(r, 0, NumberItem("32.1", row.Time));
+        cxTreeList1->setItem(r, 1, NumberItem("32.3", row.Rate));
         for (size_t c = 0; c < Presenter_.Wells.size(); ++c) {
             cxTreeList1->setItem(
                 r, static_cast<int>(c) + 2,
-                NumberItem(c < row.WellRates.size() ? row.WellRates[c] : std::nullopt));
+                NumberItem("32.3", c < row.WellRates.size() ? row.WellRates[c] : std::nullopt));
         }
     }
     ShowWellColumns();
     // The flow periods to choose from, checked as chosen.
+    // Each in the unit system's time and rate units: "1: 0 - 24 h, 628.981 STB/d".
     lstPeriods->clear();
+    const TParamUnitRecord time = Unit("32.1");
+    const TParamUnitRecord rate = Unit("32.3");
+    const QString timeLabel = ToQString(ShownUnitLabel(time.UnitLabel));
+    const QString rateLabel = ToQString(ShownUnitLabel(rate.UnitLabel));
     double start = Presenter_.StartTime();
     for (size_t k = 0; k < Presenter_.Rates.size(); ++k) {
         const TDeconvolutionRateRow& row = Presenter_.Rates[k];
         const double end = row.Time.value_or(start);
-        auto* item = new QListWidgetItem(QStringLiteral("%1: %2 - %3 h, %4 m3/d")
-                                             .arg(k + 1)
-                                             .arg(start, 0, 'g', 6)
-                                             .arg(end, 0, 'g', 6)
-                                             .arg(row.Rate.value_or(0.0), 0, 'g', 6),
-                                         lstPeriods);
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1: %2 - %3 %4, %5 %6")
+                                    .arg(k + 1)
+                                    .arg(Show(time, start).Value(), 0, 'g', 6)
+                                    .arg(Show(time, end).Value(), 0, 'g', 6)
+                                    .arg(timeLabel)
+                                    .arg(Show(rate, row.Rate.value_or(0.0)).Value(), 0, 'g', 6)
+                                    .arg(rateLabel),
+                                lstPeriods);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const bool chosen = std::count(Presenter_.ChosenPeriods.begin(),
                                        Presenter_.ChosenPeriods.end(), static_cast<int>(k) + 1);
@@ -407,8 +510,14 @@ void TfmDeconvolution::ShowTables() {
 }
 
 void TfmDeconvolution::ShowWellColumns() {
-    QStringList captions = {ToQString(Text("cxTreeList1Column1", "时间")),
-                            ToQString(Text("cxTreeList1Column2", "激动井流量"))};
+    // The time and the active well's rate with their units: "时间 (h)".
+    const auto withUnit = [this](const char* key, const char* fallback, const char* code) {
+        const std::string label = ShownUnitLabel(Unit(code).UnitLabel);
+        const std::string caption = Text(key, fallback);
+        return ToQString(label.empty() ? caption : caption + " (" + label + ")");
+    };
+    QStringList captions = {withUnit("cxTreeList1Column1", "时间", "32.1"),
+                            withUnit("cxTreeList1Column2", "激动井流量", "32.3")};
     for (int r = 0; r < lst1->rowCount(); ++r) {
         const QTableWidgetItem* name = lst1->item(r, 0);
         captions << (name ? name->text() : QString());
@@ -426,9 +535,13 @@ void TfmDeconvolution::ReadWidgets() {
     w.Settings.RateWeight = NumberOf(WellSpacingEdt->text());
     w.Settings.CurvatureWeight = NumberOf(cxCurrencyEdit1->text());
     w.Settings.Iterations = NumberOf(cxCurrencyEdit2->text());
-    const auto cell = [](QTableWidget* table, int r, int c) {
+    // The well's coefficient has no unit, times and rates have theirs.
+    const auto cell = [this](QTableWidget* table, int r, int c) {
         const QTableWidgetItem* item = table->item(r, c);
-        return item ? NumberOf(item->text()) : std::nullopt;
+        const char* code = table == lst1 ? "" : c == 0 ? "32.1" : "32.3";
+        return item ? ReadNumber(code, item->data(HeldValueRole), item->data(HeldTextRole),
+                                 item->text())
+                    : std::nullopt;
     };
     w.Wells.resize(static_cast<size_t>(lst1->rowCount()));
     for (int r = 0; r < lst1->rowCount(); ++r) {
@@ -454,7 +567,9 @@ void TfmDeconvolution::ReadWidgets() {
     }
     w.KnownInitialPressure.reset();
     if (chkKnownPi->isChecked()) {
-        w.KnownInitialPressure = NumberOf(edtKnownPi->text());
+        w.KnownInitialPressure =
+            ReadNumber("32.2", edtKnownPi->property(HeldValueProperty),
+                       edtKnownPi->property(HeldTextProperty), edtKnownPi->text());
     }
 }
 
@@ -600,11 +715,17 @@ std::string TfmDeconvolution::WarningText() const {
 void TfmDeconvolution::ShowResultTexts() {
     const TDeconvolutionResult& r = Presenter_.Result;
     const bool any = !r.Empty();
-    const std::string units = ActiveUnitSystem();
-    const TParamUnitRecord pressure = UnitOf("32.2", units);
-    const TParamUnitRecord rate = UnitOf("32.3", units);
+    const std::string& units = UnitSystem_;
+    const TParamUnitRecord pressure = Unit("32.2");
+    const TParamUnitRecord rate = Unit("32.3");
+    // Read, not typed back: the digits the value has in the internal unit
+    // (4351.42 psi for 30.0017 MPa), not more.
     const auto shown = [](const TParamUnitRecord& unit, double v, int decimals) {
-        return std::isfinite(v) ? ShownText(unit, v, decimals) : std::string("-");
+        if (!std::isfinite(v)) {
+            return std::string("-");
+        }
+        std::string text = FormatNumber(PrintedDecimals(unit, decimals), Show(unit, v).Value());
+        return unit.UnitLabel.empty() ? text : text + " " + unit.UnitLabel;
     };
     const auto change = [&pressure](double v) {
         if (!std::isfinite(v)) {
@@ -650,7 +771,7 @@ void TfmDeconvolution::ExportBtnClick() {
         return;
     }
     try {
-        WriteDeconvolvedResponse(*file, Presenter_.Result, ActiveUnitSystem(), Language_);
+        WriteDeconvolvedResponse(*file, Presenter_.Result, UnitSystem_, Language_);
     } catch (const std::exception& e) {
         ShowMessage(GetMessageText("message35", Language_), e.what());
     }
@@ -684,8 +805,6 @@ void TfmDeconvolution::CreateResultCharts() {
         c->ApplyCompactFontSizes();
         return c;
     };
-    const std::string p = "p, MPa";
-    const std::string t = "t, h";
     Chart11 = make(Panel11, std::make_unique<TCSQTChart>(nullptr, &Context_), "Panel11",
                    "反卷积后压力拟合曲线");
     Chart21 = make(Panel21, std::make_unique<TCSQTChart>(nullptr, &Context_), "Panel21",
@@ -694,17 +813,21 @@ void TfmDeconvolution::CreateResultCharts() {
                    "反卷积后流量拟合曲线");
     Chart12 = make(Panel12, std::make_unique<TYYCSDSTChart>(nullptr, &Context_), "Panel12",
                    "反卷积后压力及压力导数双对数图");
+    // The points are in the internal units; every axis shows the unit
+    // system's, its ticks placed at round numbers of it.
+    const TParamUnitRecord time = Unit("32.1");
+    const TParamUnitRecord pressure = Unit("32.2");
     for (TBaseChart* c : {Chart11, Chart21, Chart22}) {
-        c->xAxis->setLabel(ToQString(t));
-        c->yAxis->setLabel(ToQString(p));
+        SetAxisQuantity(c->xAxis, QStringLiteral("t"), time);
+        SetAxisQuantity(c->yAxis, QStringLiteral("p"), pressure);
         // One quantity each: no right axis.
         c->yAxis2->setVisible(false);
     }
     // The rate match shows rates on its left axis.
-    Chart22->yAxis->setLabel(ToQString(Text("RateAxis", "q, m3/d")));
+    SetAxisQuantity(Chart22->yAxis, ToQString(Text("RateAxis", "q")), Unit("32.3"));
     const TIniFile titles(TCoordinate::IniPath(1, Language_, nullptr));
-    Chart12->yAxis->setLabel(ToQString(titles.ReadString("YYCSDST", "left", "") + ", MPa"));
-    Chart12->xAxis->setLabel(ToQString(titles.ReadString("YYCSDST", "bottom", "") + ", h"));
+    SetAxisQuantity(Chart12->yAxis, ToQString(titles.ReadString("YYCSDST", "left", "")), pressure);
+    SetAxisQuantity(Chart12->xAxis, ToQString(titles.ReadString("YYCSDST", "bottom", "")), time);
 
     const std::string theory = Text("TheoryCurve", "理论曲线");
     AddSeries<TActualCurveSeries>(Chart11, GetMessageText("message117", Language_), 2);

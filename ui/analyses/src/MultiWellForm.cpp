@@ -175,7 +175,7 @@ void TMuliti_WellFrm::LoadPlots() {
     LogLogChart->xAxis->setLabel(QStringLiteral("△%1, h").arg(te));
     SemilogChart->yAxis->setLabel(
         (pseudo ? QStringLiteral("△m, %1") : QStringLiteral("△p, %1")).arg(unit));
-    SemilogChart->xAxis->setLabel(LogLogChart->xAxis->label());
+    SemilogChart->xAxis->setLabel(AxisTitle(LogLogChart->xAxis));
     LinearChart->yAxis->setLabel(QStringLiteral("△p'*△%1, %2").arg(te, unit));
     LinearChart->xAxis->setLabel(WithProducingTime_ ? QStringLiteral("△t *△t /△te, h")
                                                     : QStringLiteral("△t, h"));

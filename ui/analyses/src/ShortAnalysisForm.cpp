@@ -147,7 +147,7 @@ void TShortAnalysisFrm::LoadPlots() {
     LogLogChart->xAxis->setLabel(WithProducingTime_ ? QStringLiteral("△te, h")
                                                     : QStringLiteral("△t, h"));
     SemilogChart->yAxis->setLabel(QStringLiteral("pws, ") + unit);
-    SemilogChart->xAxis->setLabel(LogLogChart->xAxis->label());
+    SemilogChart->xAxis->setLabel(AxisTitle(LogLogChart->xAxis));
     LinearChart->yAxis->setLabel(QStringLiteral("△p, ") + unit);
     LinearChart->xAxis->setLabel(QStringLiteral("△t, h"));
 

@@ -14,6 +14,7 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/DeconvolutionForm.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -160,6 +161,71 @@ TEST(DeconvolutionWindow, TablesChecksAndTheRequestSent) {
     EXPECT_EQ(w->cxTreeList1->currentRow(), 1);
     EXPECT_EQ(w->cxTreeList1->currentColumn(), 3);
     EXPECT_EQ(fake.Requests().size(), 1u);
+}
+
+// In field units every number the window shows is in psi and STB/d (its
+// stored values stay in MPa and m3/d): the rate table, the flow-period list,
+// the known-pressure box and the plots' axes. A value nobody edited goes into
+// the request as the document holds it; a typed one is read in the field unit
+// and shown again as typed.
+TEST(DeconvolutionWindow, FieldUnitsShownAndReadBack) {
+    TWindowFixture f;
+    f.Main->UnitSystem = "FieldUnit";
+    f.Session.CurrentState.CurrentUnitName = "FieldUnit";
+    TFakePythonRunner fake;
+    TdmModel model(fake, f.Folder.Path() / "log.txt");
+    fake.SetAnswer("DE", R"({"message": "m", "messagecode": [4]})");
+    auto w = f.Open();
+    // One barrel is 0.158987294928 m3.
+    constexpr double m3PerBarrel = 0.158987294928;
+    constexpr double mpaPerPsi = 0.006894757293168;
+    ASSERT_EQ(w->cxTreeList1->rowCount(), 2);
+    EXPECT_NEAR(w->cxTreeList1->item(0, 1)->text().toDouble(), 100 / m3PerBarrel, 1e-3);
+    EXPECT_NEAR(w->cxTreeList1->item(1, 1)->text().toDouble(), 50 / m3PerBarrel, 1e-3);
+    EXPECT_EQ(w->cxTreeList1->item(0, 0)->text(), "24"); // hours in either system
+    const auto noMetric = [](const QString& text) {
+        return !text.contains(QStringLiteral("MPa")) && !text.contains(QStringLiteral("m3")) &&
+               !text.contains(QStringLiteral("m³"));
+    };
+    const QString rateTitle = w->cxTreeList1->horizontalHeaderItem(1)->text();
+    EXPECT_TRUE(rateTitle.endsWith(QStringLiteral("(STB/d)"))) << rateTitle.toStdString();
+    ASSERT_EQ(w->lstPeriods->count(), 2);
+    const QString period = w->lstPeriods->item(0)->text();
+    EXPECT_TRUE(period.contains(QStringLiteral("628.981 STB/d"))) << period.toStdString();
+    EXPECT_TRUE(noMetric(period)) << period.toStdString();
+    EXPECT_TRUE(w->chkKnownPi->text().contains(QStringLiteral("(psi)")))
+        << w->chkKnownPi->text().toStdString();
+    for (const TBaseChart* chart : {w->Chart11, w->Chart12, w->Chart21, w->Chart22}) {
+        const QString title = chart->yAxis->label();
+        const char* unit = chart == w->Chart22 ? "STB/d" : "psi";
+        EXPECT_TRUE(title.endsWith(QStringLiteral(", ") + unit)) << title.toStdString();
+        EXPECT_EQ(AxisUnit(chart->yAxis).UnitLabel, unit);
+        EXPECT_TRUE(noMetric(chart->xAxis->label())) << chart->xAxis->label().toStdString();
+    }
+
+    // Untouched rates go out as held; a typed rate and pressure are read in
+    // STB/d and psi.
+    w->cxTreeList1->item(1, 1)->setText("314.5");
+    w->chkKnownPi->setChecked(true);
+    w->edtKnownPi->setText("4351.13");
+    ASSERT_TRUE(f.Run(*w));
+    ASSERT_EQ(fake.Requests().size(), 1u);
+    const TJson par = fake.LastRequest()["par"]["BasicPar"];
+    EXPECT_EQ(par["qt"], TJson({24.0, 72.0}));
+    EXPECT_EQ(par["qd"][0].get<double>(), 100.0);
+    EXPECT_NEAR(par["qd"][1].get<double>(), 314.5 * m3PerBarrel, 314.5 * m3PerBarrel * 1e-6);
+    EXPECT_NEAR(par["pi"].get<double>(), 4351.13 * mpaPerPsi, 30 * 1e-6);
+    // Shown again (a well added), the typed numbers read as typed, and a
+    // second run sends the same values.
+    const QString untouched = w->cxTreeList1->item(0, 1)->text();
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    EXPECT_EQ(w->cxTreeList1->item(1, 1)->text(), "314.5");
+    EXPECT_EQ(w->cxTreeList1->item(0, 1)->text(), untouched);
+    EXPECT_EQ(w->edtKnownPi->text(), "4351.13");
+    ASSERT_TRUE(f.Run(*w));
+    const TJson again = fake.LastRequest()["par"]["BasicPar"];
+    EXPECT_EQ(again["qd"], par["qd"]);
+    EXPECT_EQ(again["pi"], par["pi"]);
 }
 
 lundertest::TSuiteRunner& Runner() {

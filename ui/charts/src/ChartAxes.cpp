@@ -359,6 +359,142 @@ void TakeAxisUnit(QCPAxis* axis, TAxisUnitTicks& ticks) {
 
 } // namespace
 
+// ---- Axis titles that fit their axes ------------------------------------------
+
+namespace {
+
+// The title an axis was given, and the wrapped text it shows for it.
+const char* const FullTitleProperty = "tavixAxisTitle";
+const char* const WrappedTitleProperty = "tavixWrappedAxisTitle";
+
+bool IsHan(QChar c) {
+    return c.script() == QChar::Script_Han;
+}
+
+// A title cut where a line may end: each piece with whether a blank stood
+// before it (dropped where the line breaks, kept otherwise).
+struct TTitlePiece {
+    QString Text;
+    bool AfterBlank = false;
+};
+
+std::vector<TTitlePiece> TitlePieces(const QString& title) {
+    std::vector<TTitlePiece> pieces;
+    bool blank = false;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title[i];
+        if (c == QLatin1Char(' ')) {
+            blank = !pieces.empty();
+            continue;
+        }
+        const QChar before = i > 0 ? title[i - 1] : QChar();
+        const bool between = !pieces.empty() && !blank && (IsHan(c) || IsHan(before)) &&
+                             !c.isPunct() && before.category() != QChar::Punctuation_Open;
+        if (pieces.empty() || blank || between) {
+            pieces.push_back({QString(c), blank});
+        } else {
+            pieces.back().Text += c;
+        }
+        blank = false;
+    }
+    return pieces;
+}
+
+// The pieces filled into lines no wider than Width, each line as long as it goes.
+QStringList FilledLines(const std::vector<TTitlePiece>& pieces, const QFontMetrics& metrics,
+                        int width) {
+    QStringList lines;
+    for (const TTitlePiece& piece : pieces) {
+        if (!lines.isEmpty()) {
+            const QString longer =
+                lines.back() + (piece.AfterBlank ? QStringLiteral(" ") : QString()) + piece.Text;
+            if (metrics.horizontalAdvance(longer) <= width) {
+                lines.back() = longer;
+                continue;
+            }
+        }
+        lines.append(piece.Text);
+    }
+    return lines;
+}
+
+int WidestLineOf(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+} // namespace
+
+QString WrappedTitle(const QString& title, const QFontMetrics& metrics, int room) {
+    // Two lines at most: a title's lines widen the margin beside its axis,
+    // which shortens the axes across it; more lines would let two long titles
+    // squeeze the plot away between them.
+    constexpr qsizetype MaxLines = 2;
+    if (room <= 0 || WidestLineOf(metrics, title) <= room) {
+        return title;
+    }
+    const std::vector<TTitlePiece> pieces = TitlePieces(title);
+    if (pieces.size() < 2) {
+        return title;
+    }
+    const qsizetype count = std::min(FilledLines(pieces, metrics, room).size(), MaxLines);
+    // The narrowest width that still takes no more lines: the lines as even
+    // as they go ("Pressure change and / derivative, psi", not a lone "psi").
+    // It is never narrower than the widest piece, which stands alone anyway,
+    // and above the room when the title needs more than two lines there.
+    int widest = 0;
+    for (const TTitlePiece& piece : pieces) {
+        widest = std::max(widest, metrics.horizontalAdvance(piece.Text));
+    }
+    int lo = widest, hi = std::max(room, metrics.horizontalAdvance(title));
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (FilledLines(pieces, metrics, mid).size() <= count) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return FilledLines(pieces, metrics, hi).join(QLatin1Char('\n'));
+}
+
+QString AxisTitle(const QCPAxis* axis) {
+    if (!axis) {
+        return {};
+    }
+    const QVariant wrapped = axis->property(WrappedTitleProperty);
+    return wrapped.isValid() && wrapped.toString() == axis->label()
+               ? axis->property(FullTitleProperty).toString()
+               : axis->label();
+}
+
+bool FitAxisTitles(QCustomPlot& plot) {
+    bool changed = false;
+    for (QCPAxisRect* rect : plot.axisRects()) {
+        for (QCPAxis* axis : rect->axes()) {
+            if (!axis->visible() || axis->label().isEmpty()) {
+                continue;
+            }
+            const QString title = AxisTitle(axis);
+            const int room = axis->orientation() == Qt::Vertical ? rect->height() : rect->width();
+            if (room <= 0) {
+                continue;
+            }
+            const QString shown = WrappedTitle(title, QFontMetrics(axis->labelFont()), room);
+            if (shown != axis->label()) {
+                axis->setLabel(shown);
+                changed = true;
+            }
+            axis->setProperty(FullTitleProperty, title);
+            axis->setProperty(WrappedTitleProperty, shown);
+        }
+    }
+    return changed;
+}
+
 double AxisIncrement(const QCPAxis* axis) {
     auto ticker = axis->ticker().dynamicCast<TLinearAxisTicker>();
     return ticker && !IsLogAxis(axis) ? ticker->Increment() : 0;
@@ -590,7 +726,7 @@ void SetLogLogChartRangeFromData(TBaseChart& chart, const TaryDouble& x, const T
 
 void UpdateBottomAxisCaption(TBaseChart& chart) {
     const std::string caption =
-        BottomAxisCaption(chart.xAxis->label().toStdString(), chart.Context().Caption);
+        BottomAxisCaption(AxisTitle(chart.xAxis).toStdString(), chart.Context().Caption);
     chart.xAxis->setLabel(QString::fromStdString(caption));
 }
 

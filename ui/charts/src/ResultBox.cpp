@@ -1,6 +1,7 @@
 #include "tavix/ui/charts/ResultBox.h"
 
 #include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
 
 #include <algorithm>
@@ -121,6 +122,11 @@ QPointF TBaseChart::ResultBoxHome() const {
 
 void TBaseChart::updateLayout() {
     QCustomPlot::updateLayout();
+    // A title wrapped to its axis widens its margin, which shortens the other
+    // axes: laid out again, twice at most (the rooms then barely move).
+    for (int pass = 0; pass < 2 && FitAxisTitles(*this); ++pass) {
+        QCustomPlot::updateLayout();
+    }
     if (!ReportLayout_) {
         PlaceResultBoxOnScreen();
     }

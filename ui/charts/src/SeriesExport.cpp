@@ -35,8 +35,8 @@ TExportSeries ExportSeriesOf(const QCPAbstractPlottable& plottable) {
     const QCPAxis* key = plottable.keyAxis();
     const QCPAxis* value = plottable.valueAxis();
     if (key && value) {
-        s.BottomTitle = ToUtf8(key->label());
-        s.LeftTitle = ToUtf8(value->label());
+        s.BottomTitle = ToUtf8(AxisTitle(key));
+        s.LeftTitle = ToUtf8(AxisTitle(value));
         s.AxesVisible = key->visible() && value->visible();
     }
     // The values as the axes show them (their titles name the unit system's

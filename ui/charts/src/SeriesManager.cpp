@@ -1444,7 +1444,7 @@ void TChartSeriesManager::SaveHornerPicture(const TFlowSegment& segment) {
                                      : QStringLiteral("(tp+Δt)/Δt"));
     // The semi-log plot's own title of the points' scale: a gas well's
     // normalised pseudo-pressure is named as such, with its reference pressure.
-    const QString scale = Semilog_->yAxis->label();
+    const QString scale = AxisTitle(Semilog_->yAxis);
     chart.yAxis->setLabel(
         !scale.isEmpty() ? scale : ToQString(Message("message6113") + ", " + pressure.UnitLabel));
     const std::string title = Message("message6111");

@@ -8,6 +8,9 @@
 #include "tavix/core/PythonRequests.h"
 #include "tavix/ui/charts/ChartAxes.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,6 +120,110 @@ TEST(TickLabelDecimals, FollowTheStep) {
         }
         EXPECT_EQ(texts, c.Labels);
     }
+}
+
+// The widest line of a title as drawn in a font.
+int WidestLine(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split('\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+// A title wider than its room goes into two lines at most, none wider than
+// the room where two lines can fit it, broken at blanks and between Chinese
+// characters, never before a punctuation mark, and as even as they go: no
+// unit left alone on the last line.
+TEST(AxisTitleWrap, BreaksWhereAReaderWould) {
+    test::TestApplication();
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics m(font);
+    const QString english = QStringLiteral("Pressure change and derivative, psi");
+    const QString chinese = QStringLiteral("压力变化及压力导数，时间, psi");
+    const QString longWord = QStringLiteral("p (pseudopressure), MPa");
+    struct TCase {
+        QString Title;
+        int Room;
+        int Lines;
+        bool Fits;       // two lines can fit it into the room
+        QString Exactly; // when the lines are known whatever the font
+    };
+    const TCase cases[] = {
+        {english, m.horizontalAdvance(english), 1, true, english},
+        {english, m.horizontalAdvance(english) - 1, 2, true, {}},
+        {chinese, m.horizontalAdvance(QStringLiteral("压力变化及压力导数")), 2, true, {}},
+        // Too narrow for two lines: the narrowest two.
+        {english, m.horizontalAdvance(QStringLiteral("derivative,")), 2, false, {}},
+        {longWord, m.horizontalAdvance(QStringLiteral("p (pse")), 2, false,
+         QStringLiteral("p (pseudopressure),\nMPa")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title.toStdString() + " in " + std::to_string(c.Room) + " px");
+        const QString wrapped = WrappedTitle(c.Title, m, c.Room);
+        const QStringList lines = wrapped.split('\n');
+        EXPECT_EQ(lines.size(), c.Lines) << wrapped.toStdString();
+        if (!c.Exactly.isEmpty()) {
+            EXPECT_EQ(wrapped.toStdString(), c.Exactly.toStdString());
+        }
+        if (c.Fits) {
+            EXPECT_LE(WidestLine(m, wrapped), c.Room) << wrapped.toStdString();
+        } else {
+            EXPECT_LT(WidestLine(m, wrapped), m.horizontalAdvance(c.Title));
+        }
+        for (const QString& line : lines) {
+            const QChar first = line.isEmpty() ? QChar(' ') : line.front();
+            EXPECT_FALSE(first == ' ' || line.back() == ' ' ||
+                         first.category() == QChar::Punctuation_Other ||
+                         first.category() == QChar::Punctuation_Close)
+                << wrapped.toStdString();
+        }
+        EXPECT_NE(lines.back(), QStringLiteral("psi")) << wrapped.toStdString();
+        // Nothing is lost but the blanks a line ends at.
+        QString joined = wrapped;
+        EXPECT_EQ(joined.remove('\n').remove(' '), QString(c.Title).remove(' '));
+    }
+}
+
+// A plot wraps a long axis title to its axis: no line runs past the axis
+// rect, the margin takes the lines, the title as given stays what the
+// program reads, and the title goes back to one line when the plot grows.
+TEST_F(TickLabels, LongAxisTitlesFitTheirAxes) {
+    auto chart = Make<TCSQTChart>(360, 300);
+    const QString left = QStringLiteral("Pressure change and derivative, psi");
+    const QString bottom = QStringLiteral("Elapsed time since the start of the period, h");
+    chart->yAxis->setLabel(left);
+    chart->xAxis->setLabel(bottom);
+    chart->replot();
+    const auto laidOut = [&chart](int width, int height) {
+        chart->resize(width, height);
+        chart->setViewport(QRect(0, 0, width, height));
+        chart->replot();
+    };
+    laidOut(360, 300);
+    const QFontMetrics leftFont(chart->yAxis->labelFont());
+    const QFontMetrics bottomFont(chart->xAxis->labelFont());
+    ASSERT_GT(leftFont.horizontalAdvance(left), chart->axisRect()->height());
+    EXPECT_LE(WidestLine(leftFont, chart->yAxis->label()), chart->axisRect()->height());
+    EXPECT_LE(WidestLine(bottomFont, chart->xAxis->label()), chart->axisRect()->width());
+    const int lines = static_cast<int>(chart->yAxis->label().count('\n')) + 1;
+    EXPECT_EQ(lines, 2);
+    // The lines stand beside the axis, inside the plot.
+    EXPECT_GE(chart->axisRect()->left(), lines * leftFont.height());
+    EXPECT_EQ(AxisTitle(chart->yAxis), left);
+    EXPECT_EQ(AxisTitle(chart->xAxis), bottom);
+    EXPECT_EQ(chart->yAxis->label().replace('\n', ' '), left);
+
+    laidOut(1400, 900);
+    EXPECT_EQ(chart->yAxis->label(), left);
+    EXPECT_EQ(chart->xAxis->label(), bottom);
+    // A title set anew is wrapped anew.
+    const QString other = QStringLiteral("Deconvolved pressure and derivative, psi");
+    chart->yAxis->setLabel(other);
+    laidOut(360, 300);
+    EXPECT_EQ(AxisTitle(chart->yAxis), other);
+    EXPECT_LE(WidestLine(leftFont, chart->yAxis->label()), chart->axisRect()->height());
 }
 
 lundertest::TSuiteRunner& JorvaneRunner() {

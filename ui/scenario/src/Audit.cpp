@@ -5,6 +5,7 @@
 
 #include "tavix/core/IniFile.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/WindowCommands.h"
@@ -89,7 +90,9 @@ void PlotTexts(QCustomPlot& plot, const QString& where, std::vector<TShownText>&
             if (!axis->visible() || axis->label().isEmpty()) {
                 continue;
             }
-            texts.push_back({where + QStringLiteral(" axis"), axis->label()});
+            // The title as given is read by the unit and language rules; the
+            // lines it is drawn in (wrapped to the axis) are measured.
+            texts.push_back({where + QStringLiteral(" axis"), AxisTitle(axis)});
             const QFontMetrics metrics(axis->labelFont());
             const bool vertical = axis->orientation() == Qt::Vertical;
             const int room = vertical ? rect->height() : rect->width();

@@ -16,6 +16,7 @@
 #include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
 #include "tavix/ui/charts/QCustomPlot.h"
@@ -1898,7 +1899,7 @@ QString TextOfWidget(QWidget* widget, const nlohmann::json& check) {
             return chart ? chart->TitleText() : QString();
         }
         QCPAxis* a = axis == "bottom" ? plot->xAxis : axis == "right" ? plot->yAxis2 : plot->yAxis;
-        return a ? a->label() : QString();
+        return a ? AxisTitle(a) : QString();
     }
     if (auto* table = qobject_cast<QTableWidget*>(widget)) {
         const auto cell = check.value("at", std::vector<int>{0, 0});

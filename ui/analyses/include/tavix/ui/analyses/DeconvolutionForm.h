@@ -15,6 +15,7 @@
 // Closing the window during a run stops the request and waits for it.
 
 #include "tavix/analyses/Deconvolution.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/LanguageForm.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ class QListWidget;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
+class QTableWidgetItem;
+class QVariant;
 
 namespace tavix {
 
@@ -99,6 +103,9 @@ public:
     const std::vector<TBaseSeries*>& SeriesOf(const TBaseChart* chart) const;
 
     void ApplyLanguage(const std::string& language) override;
+    // Shows every number in the unit system's units (what was typed before
+    // the change is read in the old ones first).
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,9 +113,21 @@ protected:
 
 private:
     std::string Text(const std::string& key, const std::string& fallback) const;
+    // The unit a code's numbers are shown in (an empty code: none).
+    TParamUnitRecord Unit(const std::string& code) const;
+    // A number of a code as the window shows it: the text it was typed as,
+    // else the value in the unit system's unit; empty for none.
+    QString NumberText(const std::string& code, const std::optional<double>& v) const;
+    QTableWidgetItem* NumberItem(const std::string& code, const std::optional<double>& v) const;
+    // What a cell or box holds in the internal unit (HeldOrTyped); a typed
+    // text is kept for the value it gave.
+    std::optional<double> ReadNumber(const std::string& code, const QVariant& held,
+                                     const QVariant& heldText, const QString& text);
+    void ShowKnownPiCaption();
     void ReadWidgets();
     void ShowTables();
     void ShowSettings();
+    void ShowKnownPi();
     void ShowWellColumns();
     void Tell(const TDeconvolutionMessage& message);
     void FocusEmptyInput(int setting, const std::optional<TEmptyCell>& cell);
@@ -134,6 +153,10 @@ private:
     bool Filled_ = false;
     bool Closed_ = false;
     std::string Language_ = "chinese";
+    std::string UnitSystem_ = "StandUnit";
+    // The texts numbers were typed as, by their code and internal value: shown
+    // again as typed, not as the conversion rounds them.
+    std::map<std::pair<std::string, double>, QString> Typed_;
     TChartContext Context_;
     // The series of the plots (freed before the plots); by plot, in drawing order.
     std::vector<std::unique_ptr<TBaseSeries>> Series_;

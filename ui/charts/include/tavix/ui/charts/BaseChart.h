@@ -398,7 +398,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
-    // The layout, then the result box placed on screen.
+    // The layout (the axis titles wrapped to their axes), then the result box
+    // placed on screen.
     void updateLayout() override;
 
 private:

@@ -12,6 +12,8 @@
 
 #include "tavix/ui/charts/QCustomPlot.h"
 
+#include <QFontMetrics>
+
 #include <string>
 
 namespace tavix {
@@ -122,6 +124,24 @@ void SetAxisQuantity(QCPAxis* axis, const QString& title, const TParamUnitRecord
 // axis's (a logarithmic axis counts decades, which no unit changes): a
 // semi-log slope of 0.5 MPa/cycle is 72.5 psi/cycle in field units.
 double ShownLineSlope(const QCPAxis* bottom, const QCPAxis* left, double internalSlope);
+
+// ---- Axis titles that fit their axes ------------------------------------------
+
+// A title in lines no wider than Room pixels in Metrics, as few lines as it
+// needs (two at most) and as even as they go: broken at blanks (the blank
+// dropped) and between Chinese characters, never before a punctuation mark or
+// after an opening bracket. A title that fits is returned as it is; one that
+// two lines cannot fit into the room goes into the narrowest two lines, and a
+// piece wider than the room (one long word) stands alone on its line.
+QString WrappedTitle(const QString& title, const QFontMetrics& metrics, int room);
+// Wraps every visible axis title of the plot to the length of its axis (the
+// axis rect's height for a vertical axis, its width for a horizontal one) as
+// laid out last, or takes a wrapped title back to its one line where the
+// room has grown. True when a title changed (the margins then change too).
+bool FitAxisTitles(QCustomPlot& plot);
+// The title an axis was given, as one line: its label before FitAxisTitles
+// wrapped it (the label itself for an axis nobody wrapped).
+QString AxisTitle(const QCPAxis* axis);
 
 // The label increment of a linear axis (0 on any other), and its setting.
 double AxisIncrement(const QCPAxis* axis);
