@@ -274,3 +274,15 @@ TEST(Model41Lists, InputsOutsideTheDomainHaveNoValue) {
 TEST(Model41Members, TextbookReservoirsAtTheirLimits) {
     test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 55);
 }
+
+// The members beyond the textbook reservoirs above, against their networks of
+// linear and radial flow solved piece by piece from the diffusion equation
+// (tools/oracles/familylimits_caves41.py, cave_limits.csv): the cylinder of
+// uniform pressure over its height behind a fracture of length 0 or more, at
+// kappa and lambda 1 or not; two spherical caves side by side, and in series
+// behind fractures with closed walls; the segment before a cave and the linear
+// flow beyond it, alone and at general lengths; the F and H members at
+// amplitude 0.
+TEST(Model41Members, CaveNetworksAgainstTheirPieces) {
+    test::ExpectPhysicsLimitsOfTable("cave_limits.csv", 110);
+}

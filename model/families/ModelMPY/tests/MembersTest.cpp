@@ -445,3 +445,14 @@ TEST(ModelMPY, StorativitiesOutsideTheirRangeHaveNoValue) {
 TEST(ModelMPYTriple, FewerMediaAtTheirLimits) {
     test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 45);
 }
+
+// The radial composites at their limits (tools/oracles/familylimits_composites.py,
+// composite_limits.csv): three and four zones with every zone alike as the
+// single zone, infinite or in the closed or constant-pressure circle, and with
+// every zone beyond the first alike as the two-zone composite solved from its
+// interface and circle; the dual-porosity two-zone composite of identical zones,
+// and with its inner zone beyond the radius of investigation, as one
+// Warren-Root zone; the F and H members at their neutral storage.
+TEST(ModelMPYComposites, FewerZonesAtTheirLimits) {
+    test::ExpectPhysicsLimitsOfTable("composite_limits.csv", 255);
+}
