@@ -141,7 +141,7 @@ std::string TCoordinate::LineSlopeLabel(std::string_view chartName) const {
         return {};
     }
     if (chartName == "BDST") {
-        return pressure + "/cycle";
+        return UnitLabelInLanguage(pressure + "/cycle", CurrentLanguageName());
     }
     if (chartName == "XXT") {
         return pressure + "/" + time;
