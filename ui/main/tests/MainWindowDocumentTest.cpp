@@ -670,7 +670,8 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
         const std::string section = form.Widget->objectName().toStdString();
         std::set<std::string> keys{section + ".Caption"};
         CollectCaptionKeys(form.Widget, form.RuntimeTexts, keys);
-        EXPECT_GT(keys.size(), 1u) << section;
+        // Each form holds texts (the splash only its caption and runtime mark).
+        EXPECT_GT(keys.size() + form.RuntimeTexts.size(), 1u) << section;
         for (const std::string& key : keys) {
             EXPECT_TRUE(chinese.ValueExists(section, key))
                 << "chinese.ini [" << section << "] " << key;

@@ -306,7 +306,8 @@ TEST(DataEditChartEx, TheStartPointDialogShowsSevenDigitsAndKeepsAnUneditedPoint
             QTest::mouseClick(dialog.Button("OkBtn"), Qt::LeftButton);
             ASSERT_EQ(computed.size(), 1u);
             EXPECT_EQ(computed[0].first, 24.000277777777778);
-            EXPECT_NEAR(computed[0].second, c.TypedMPa, 1e-9 * c.TypedMPa);
+            // (The unit file's factor holds seven digits.)
+            EXPECT_NEAR(computed[0].second, c.TypedMPa, 1e-6 * c.TypedMPa);
         }
     }
 }
