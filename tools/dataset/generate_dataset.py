@@ -110,6 +110,14 @@ UNIT_KINDS = {
     "rad": ("rad", 1.0, "rad", 0.0, 6.2832, 4),
 }
 
+# The words of the unit labels above, in each language's windows: a label's unit
+# symbols are the same in every language, its words are not ("MPa/cycle" is
+# "MPa/周期" in a Chinese window).
+UNIT_LABEL_WORDS = {
+    "chinese": {"cycle": "周期"},
+    "english": {"cycle": "cycle"},
+}
+
 # The values a quantity of each kind can take by its physics, in internal units
 # ("[" and "]" include an end, "(" and ")" leave it out): what a typed value is
 # checked against wherever it is typed (the parameter editor, the matching
@@ -343,6 +351,10 @@ def param_files(params):
     for lang, field in (("chinese", "zh"), ("english", "en")):
         files[f"language/{lang}/ParamName.ini"] = ini_text(
             [src], "ParamName", [(p["code"], p[field]) for p in params])
+        files[f"language/{lang}/UnitLabelWord.ini"] = ini_text(
+            [src, "The words a unit label holds (\"MPa/cycle\"), as a window of the language",
+             "shows them; the unit files and the saved documents keep the English word."],
+            "UnitLabelWord", sorted(UNIT_LABEL_WORDS[lang].items()))
     return files
 
 

@@ -437,6 +437,32 @@ void ReadUnitOffset(const fs::path& file, std::string_view code, TParamUnitRecor
 
 } // namespace
 
+std::string UnitLabelInLanguage(std::string_view label, std::string_view language) {
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    std::string out;
+    size_t at = 0;
+    while (at < label.size()) {
+        if (!isLetter(label[at])) {
+            out += label[at++];
+            continue;
+        }
+        size_t end = at;
+        while (end < label.size() && isLetter(label[end])) {
+            ++end;
+        }
+        const std::string_view word = label.substr(at, end - at);
+        // Unit symbols are a few letters ("MPa", "psi", "bbl"); only a longer
+        // run of letters can be a word of a language.
+        const std::string shown = word.size() > 3
+                                      ? ReadNamedFileText("UnitLabelWord", "UnitLabelWord", word,
+                                                          language, "读取UnitLabelWord.ini有错误!")
+                                      : std::string();
+        out += shown.empty() ? std::string(word) : shown;
+        at = end;
+    }
+    return out;
+}
+
 TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSystem) {
     TParamUnitRecord record;
     std::string failure = "读取" + std::string(unitSystem) + ".ini有错误!";
@@ -449,6 +475,7 @@ TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSyste
         ReportProblem(file, code, failure);
     } else {
         ReadUnitOffset(file, code, record);
+        record.UnitLabel = UnitLabelInLanguage(record.UnitLabel, CurrentLanguageName());
     }
     return record;
 }
@@ -463,6 +490,13 @@ TParamSymbolRecord ReadParamSymbol(std::string_view code) {
 }
 
 bool FindParamUnit(std::string_view code, std::string_view unitSystem, TParamUnitRecord& record) {
+    const bool found = FindWrittenParamUnit(code, unitSystem, record);
+    record.UnitLabel = UnitLabelInLanguage(record.UnitLabel, CurrentLanguageName());
+    return found;
+}
+
+bool FindWrittenParamUnit(std::string_view code, std::string_view unitSystem,
+                          TParamUnitRecord& record) {
     TParamUnitRecord read;
     const bool found =
         IsPlainName(unitSystem) &&

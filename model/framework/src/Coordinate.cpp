@@ -134,14 +134,16 @@ TParamUnitRecord TCoordinate::LineInterceptUnit() const {
     return unit;
 }
 
-std::string TCoordinate::LineSlopeLabel(std::string_view chartName) const {
+std::string TCoordinate::LineSlopeLabel(std::string_view chartName,
+                                        std::string_view language) const {
     const std::string pressure = LineInterceptUnit().UnitLabel;
     const std::string time = TimeUnit.UnitLabel.empty() ? std::string("h") : TimeUnit.UnitLabel;
     if (pressure.empty()) {
         return {};
     }
     if (chartName == "BDST") {
-        return pressure + "/cycle";
+        return UnitLabelInLanguage(pressure + "/cycle",
+                                   language.empty() ? CurrentLanguageName() : language);
     }
     if (chartName == "XXT") {
         return pressure + "/" + time;

@@ -43,9 +43,19 @@ TParamUnitRecord UnitOf(std::string_view code, std::string_view unitSystem) {
     return internal;
 }
 
+TParamUnitRecord UnitOf(std::string_view code, std::string_view unitSystem,
+                        std::string_view language) {
+    TParamUnitRecord unit;
+    if (!FindWrittenParamUnit(code, unitSystem, unit)) {
+        FindWrittenParamUnit(code, InternalUnitSystem, unit);
+    }
+    unit.UnitLabel = UnitLabelInLanguage(unit.UnitLabel, language);
+    return unit;
+}
+
 std::string InternalUnitLabel(std::string_view code) {
     TParamUnitRecord unit;
-    FindParamUnit(code, InternalUnitSystem, unit);
+    FindWrittenParamUnit(code, InternalUnitSystem, unit);
     return unit.UnitLabel;
 }
 

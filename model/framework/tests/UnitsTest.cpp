@@ -8,6 +8,7 @@
 
 #include "tavix/core/IniFile.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/model/DocumentView.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Units.h"
 
@@ -85,6 +86,8 @@ bool SameInBoth(const std::string& label) {
 
 TEST(Units, EveryCodeShownAndReadBackInBothSystems) {
     test::TFrameworkData data{DataDir};
+    // The labels' words in English, as the unit files write them.
+    SetCurrentLanguageName("english");
     const TIniFile field(DataDir / "Config" / "Unit" / "FieldUnit.ini");
     const std::vector<std::string> codes = field.ReadSection("FieldUnit");
     ASSERT_GT(codes.size(), 300u);
@@ -132,6 +135,43 @@ TEST(Units, EveryCodeShownAndReadBackInBothSystems) {
     }
     EXPECT_GT(converted, 0);
     EXPECT_TRUE(data.Notifier.Messages().empty());
+    SetCurrentLanguageName("");
+}
+
+// A unit label that holds a word ("MPa/cycle") shows it in the active
+// language, in either unit system, and in a language asked for by name; unit
+// symbols stay as they are; the label a saved document writes is the file's.
+TEST(Units, ALabelsWordsAreTheLanguagesAndTheStoredLabelStaysAsWritten) {
+    test::TFrameworkData data{DataDir};
+    const struct {
+        const char* Language;
+        const char* System;
+        const char* Slope;    // 11.3, a pressure per log cycle
+        const char* Pressure; // 32.2
+    } cases[] = {{"chinese", "StandUnit", "MPa/周期", "MPa"},
+                 {"chinese", "FieldUnit", "psi/周期", "psi"},
+                 {"english", "StandUnit", "MPa/cycle", "MPa"},
+                 {"english", "FieldUnit", "psi/cycle", "psi"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + c.System);
+        SetCurrentLanguageName(c.Language);
+        EXPECT_EQ(UnitOf("11.3", c.System).UnitLabel, c.Slope);
+        EXPECT_EQ(ReadParamUnit("11.4", c.System).UnitLabel, c.Slope);
+        EXPECT_EQ(UnitOf("32.2", c.System).UnitLabel, c.Pressure);
+        // Asked in a language by name, whatever the active one.
+        const char* other = std::string_view(c.Language) == "chinese" ? "english" : "chinese";
+        SetCurrentLanguageName(other);
+        EXPECT_EQ(UnitOf("11.3", c.System, c.Language).UnitLabel, c.Slope);
+        EXPECT_EQ(UnitOf("11.3", c.System, c.Language).UnitFactor,
+                  UnitOf("11.3", c.System).UnitFactor);
+        EXPECT_EQ(InternalUnitLabel("11.3"), "MPa/cycle") << "what a saved document holds";
+    }
+    // A label put together from the plot's units.
+    EXPECT_EQ(UnitLabelInLanguage("MPa/(m3/d)/cycle", "chinese"), "MPa/(m3/d)/周期");
+    EXPECT_EQ(UnitLabelInLanguage("Mscf/d", "chinese"), "Mscf/d");
+    EXPECT_EQ(UnitLabelInLanguage("psi/cycle", "english"), "psi/cycle");
+    EXPECT_TRUE(data.Notifier.Messages().empty());
+    SetCurrentLanguageName("");
 }
 
 // A printed value keeps its significant digits in the other system: the

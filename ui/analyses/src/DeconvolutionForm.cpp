@@ -253,6 +253,9 @@ QWidget* TfmDeconvolution::BuildResultPanel() {
     lblReferenceRate->setObjectName("lblReferenceRate");
     lblMisfit = new QLabel(right);
     lblMisfit->setObjectName("lblMisfit");
+    // The misfit's sentence wraps in the room the two figures leave it; a long
+    // one (the Chinese) would otherwise squeeze them out of sight.
+    lblMisfit->setWordWrap(true);
     figures->addWidget(lblPi);
     figures->addSpacing(24);
     figures->addWidget(lblReferenceRate);

@@ -860,7 +860,7 @@ void TChartSeriesManager::DrawFlowSegments() {
                     document ? document->Coordinates.Current() : nullptr) {
                 for (auto& p : shown) {
                     if (p->Code == LineSlopeCode) {
-                        p->UnitLabel = coordinate->LineSlopeLabel(seg.ChartName);
+                        p->UnitLabel = coordinate->LineSlopeLabel(seg.ChartName, Language());
                     } else if (p->Code == "17.14") {
                         const TParamUnitRecord unit = coordinate->LineInterceptUnit();
                         p->UnitLabel = unit.UnitLabel;

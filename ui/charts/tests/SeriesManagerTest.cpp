@@ -199,7 +199,7 @@ TEST_F(TSeriesManagerTest, ResultNotesPerSegmentAndLanguage) {
         // slope per log cycle, the intercept a pressure.
         TParamItems shown = *r.ResultParams;
         shown[1].Selected = true;
-        shown[0].UnitLabel = "MPa/cycle";
+        shown[0].UnitLabel = chinese ? "MPa/周期" : "MPa/cycle"; // the note's language's word
         shown[1].UnitLabel = "MPa";
         EXPECT_NE(own.find(ResultLines(shown, 0, convert)), std::string::npos) << own;
     }

@@ -2,6 +2,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/ProgramVersion.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -82,7 +83,11 @@ TAboutFrm::TAboutFrm(QWidget* parent) : TLanguageFrm(parent) {
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);
-    auto* version = new QLabel(QStringLiteral("Tavix V4.6"), this);
+    auto* version =
+        new QLabel(QStringLiteral("Tavix V") +
+                       QString::fromLatin1(ProgramVersion.data(),
+                                           static_cast<qsizetype>(ProgramVersion.size())),
+                   this);
     version->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(version);
     auto* warning = new QLabel(

@@ -2,6 +2,7 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/ProgramVersion.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/MultiphaseValues.h"
@@ -138,8 +139,10 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     VersionLabels_ = new QWidget(MdiArea_->viewport());
     auto* labels = new QVBoxLayout(VersionLabels_);
     labels->setContentsMargins(0, 0, 0, 0);
-    for (const char* text : {"Tavix", "Version:4.6"}) {
-        auto* label = new QLabel(QString::fromLatin1(text), VersionLabels_);
+    // The version mark's words are the language's (ApplyLanguage).
+    for (const char* name : {"ProgramMark", "VersionMark"}) {
+        auto* label = new QLabel(QStringLiteral("Tavix"), VersionLabels_);
+        label->setObjectName(QString::fromLatin1(name));
         QFont lf(QStringLiteral("Times New Roman"));
         lf.setPixelSize(20);
         lf.setBold(true);
@@ -543,7 +546,7 @@ void TMainFrm::PlaceCaptionText() {
 void TMainFrm::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("bsSkinStatusBar1"));
-    auto* left = new QLabel(QStringLiteral("Tavix 4.6"), bar);
+    auto* left = new QLabel(QStringLiteral("Tavix ") + ToQString(std::string(ProgramVersion)), bar);
     left->setObjectName(QStringLiteral("StatusText"));
     bar->addWidget(left);
     BusyPanel_ = new QLabel(bar);
@@ -785,6 +788,12 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 void TMainFrm::ApplyLanguage(const std::string& language) {
     LoadQtTranslations(language);
     ApplyFormLanguage(this, language, Dm_ ? Dm_->ProgramFolder : ActiveProgramFolder());
+    if (auto* mark = VersionLabels_
+                         ? VersionLabels_->findChild<QLabel*>(QStringLiteral("VersionMark"))
+                         : nullptr) {
+        mark->setText(ToQString(VersionMark(language)));
+        PlaceVersionLabels();
+    }
     Commands_.Language = language;
     UpdateActions();
     // The captions of the other language have other widths.

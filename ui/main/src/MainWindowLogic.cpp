@@ -3,6 +3,9 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageArgs.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/ProgramVersion.h"
 #include "tavix/core/TextFile.h"
 
 #include <cmath>
@@ -40,6 +43,11 @@ std::string MainCaption(std::string_view language, std::string_view message404,
         return std::string(EnglishTitle);
     }
     return std::string(message404.empty() ? ChineseTitle : message404);
+}
+
+std::string VersionMark(std::string_view language) {
+    return FillMessage(GetMessageText("message7520", language),
+                       {{"%1", std::string(ProgramVersion)}});
 }
 
 std::string MemoryText(std::int64_t residentBytes, std::string_view language) {

@@ -1,5 +1,8 @@
 #include "tavix/ui/main/Splash.h"
 
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/main/MainWindowLogic.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -12,7 +15,8 @@ TSplashFrm::TSplashFrm(QWidget* parent, int intervalMs) : TLanguageFrm(parent) {
     setWindowTitle(QStringLiteral("启动视频"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(477, 322);
-    auto* version = new QLabel(QStringLiteral("Version:4.6"), this);
+    auto* version = new QLabel(ToQString(VersionMark(ActiveLanguage())), this);
+    Version_ = version;
     version->setObjectName(QStringLiteral("Label1"));
     QFont f(QStringLiteral("Times New Roman"));
     f.setPixelSize(12);
@@ -30,6 +34,13 @@ TSplashFrm::TSplashFrm(QWidget* parent, int intervalMs) : TLanguageFrm(parent) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
+}
+
+void TSplashFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    Version_->setText(ToQString(VersionMark(language)));
+    Version_->adjustSize();
+    Version_->move(width() - Version_->width() - 12, height() - Version_->height() - 10);
 }
 
 void TSplashFrm::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/ProgramVersion.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/document/TavixFile.h"
@@ -603,6 +604,30 @@ TEST(MainWindowDocument, TheAboutCommandShowsTheShippedContactLines) {
     EXPECT_NE(shown[1].indexOf(QString::fromStdString(shipped.Email)), -1);
 }
 
+// The version mark of the main window and the splash is said in the
+// language's words, with the program's one version number: no English "Version"
+// in the Chinese program.
+TEST(MainWindowDocument, TheVersionMarkIsInTheLanguagesWords) {
+    const std::string version(ProgramVersion);
+    for (const auto& [language, expected] :
+         {std::pair<std::string, std::string>{"chinese", "版本：" + version},
+          {"english", "Version: " + version}}) {
+        SCOPED_TRACE(language);
+        TProgram p;
+        p.Window->LanguageMenu_Click(language);
+        p.Window->show();
+        auto* mark = p.Window->findChild<QLabel*>(QStringLiteral("VersionMark"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->text().toStdString(), expected);
+        EXPECT_TRUE(mark->isVisible());
+        TSplashFrm splash;
+        splash.ApplyLanguage(language);
+        auto* shown = splash.findChild<QLabel*>(QStringLiteral("Label1"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text().toStdString(), expected);
+    }
+}
+
 TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
     TProgram p;
     TSplashFrm splash;
@@ -619,7 +644,8 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
     const TIniFile englishForm(ProgramData / "Config" / "language" / "english.ini");
     std::set<std::string> runtime{"StatusText",         "BusyText",         "DocumentText",
                                   "bsSkinStatusPanel1", "bsSkinPopupMenu2", "bsSkinPopupMenu3",
-                                  "MultiWellMenu",      "MainCaption"};
+                                  "MultiWellMenu",      "MainCaption",      "ProgramMark",
+                                  "VersionMark"};
     for (QToolBar* bar : p.Window->ControlBar()->findChildren<QToolBar*>())
         runtime.insert(bar->objectName().toStdString() + "Overflow");
     // The language and unit menus list the language folders and unit files;
@@ -634,8 +660,8 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
     }
     const TForm forms[] = {
         {p.Window.get(), runtime},
-        {&splash, {}},
-        {&about, {"Label5", "Email"}},
+        {&splash, {"Label1"}},
+        {&about, {"Label2", "Label5", "Email"}},
     };
     const fs::path languages = ProgramData / "Config" / "language";
     TIniFile chinese(languages / "chinese.ini");
@@ -644,7 +670,8 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
         const std::string section = form.Widget->objectName().toStdString();
         std::set<std::string> keys{section + ".Caption"};
         CollectCaptionKeys(form.Widget, form.RuntimeTexts, keys);
-        EXPECT_GT(keys.size(), 1u) << section;
+        // Each form holds texts (the splash only its caption and runtime mark).
+        EXPECT_GT(keys.size() + form.RuntimeTexts.size(), 1u) << section;
         for (const std::string& key : keys) {
             EXPECT_TRUE(chinese.ValueExists(section, key))
                 << "chinese.ini [" << section << "] " << key;

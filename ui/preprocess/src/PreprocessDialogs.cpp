@@ -4,6 +4,7 @@
 #include "DialogParts.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -226,10 +227,14 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
     auto* form = new QFormLayout;
     // The start pressure is shown and typed in the unit system's pressure unit.
     Pressure_ = UnitOf("32.2", ActiveUnitSystem());
-    StartTimeEdt_ =
-        AddEdit(form, this, "StartTimeEdt", "初始时间：(h)", Fixed(Logic_->SavedStartTime(), 10));
-    StartPressEdt_ = AddEdit(form, this, "StartPressEdt", "初始压力：(MPa)",
-                             Fixed(Show(Pressure_, Logic_->SavedStartPressure()).Value(), 10));
+    // A measured point's values with the seven significant digits of the unit
+    // files; an OK or a preview with a field left as shown takes the stored value
+    // itself, so that a start point nobody edited is not moved by the rounding.
+    ShownTime_ = ToQString(FormatPrintf("%.7g", Logic_->SavedStartTime()));
+    ShownPressure_ =
+        ToQString(FormatPrintf("%.7g", Show(Pressure_, Logic_->SavedStartPressure()).Value()));
+    StartTimeEdt_ = AddEdit(form, this, "StartTimeEdt", "初始时间：(h)", ShownTime_);
+    StartPressEdt_ = AddEdit(form, this, "StartPressEdt", "初始压力：(MPa)", ShownPressure_);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     QPushButton* change = AddButton(buttons, this, "ChangeBtn", "改变图形");
@@ -242,7 +247,7 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
     resume->setEnabled(false);
     using R = TStartPointLogic::TResult;
     connect(change, &QPushButton::clicked, this, [this, resume, ok] {
-        switch (Logic_->Preview(Number(StartTimeEdt_).value_or(NAN), StartPressure())) {
+        switch (Logic_->Preview(StartTime(), StartPressure())) {
         case R::Later:
             Say("message121");
             break;
@@ -262,7 +267,7 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
         ok->setEnabled(false);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-        switch (Logic_->Accept(Number(StartTimeEdt_).value_or(NAN), StartPressure())) {
+        switch (Logic_->Accept(StartTime(), StartPressure())) {
         case R::Later:
             Say("message121");
             return;
@@ -282,7 +287,17 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
 
 TChangeStartDotFrm::~TChangeStartDotFrm() = default;
 
+double TChangeStartDotFrm::StartTime() const {
+    if (StartTimeEdt_->text().trimmed() == ShownTime_) {
+        return Logic_->SavedStartTime();
+    }
+    return Number(StartTimeEdt_).value_or(NAN);
+}
+
 double TChangeStartDotFrm::StartPressure() const {
+    if (StartPressEdt_->text().trimmed() == ShownPressure_) {
+        return Logic_->SavedStartPressure();
+    }
     const std::optional<double> shown = Number(StartPressEdt_);
     return shown ? Internal(Pressure_, TShownValue(*shown)) : NAN;
 }

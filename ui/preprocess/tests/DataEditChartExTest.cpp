@@ -253,6 +253,65 @@ TEST(DataEditChartEx, AnEditOutlivesTheWindowAndCancelledDialogsLeaveTheDocument
     EXPECT_FALSE(f.Session.IsModified());
 }
 
+// The start-point dialog on a measured point: its fields show the seven
+// significant digits of the unit files, in either unit system; an OK with the
+// fields as shown keeps the stored point to its last digit, and a typed value
+// is read in the shown unit.
+TEST(DataEditChartEx, TheStartPointDialogShowsSevenDigitsAndKeepsAnUneditedPoint) {
+    const double psiPerMPa = 1e6 / 6894.757293168;
+    const struct {
+        const char* UnitSystem;
+        double Factor;
+        const char* TypedPressure;
+        double TypedMPa;
+    } cases[] = {{"StandUnit", 1.0, "29.5", 29.5},
+                 {"FieldUnit", psiPerMPa, "4300", 4300 / psiPerMPa}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.UnitSystem);
+        TWindowFixture f;
+        f.Main->UnitSystem = c.UnitSystem;
+        TDataManager& doc = *f.Session.DataManager();
+        // A point as a gauge measures it: no round number in either unit.
+        doc.AnalysisData.FirstPointX = 24.000277777777778;
+        doc.AnalysisData.FirstPointY = 29.871234567891234;
+        std::vector<std::pair<double, double>> computed;
+        const auto recompute = [&](double t, double p) {
+            computed.emplace_back(t, p);
+            return true;
+        };
+        {
+            TChangeStartDotFrm dialog(f.Session, recompute);
+            const std::string time = dialog.StartTimeEdit()->text().toStdString();
+            const std::string pressure = dialog.StartPressEdit()->text().toStdString();
+            EXPECT_EQ(time, "24.00028");
+            EXPECT_NEAR(std::stod(pressure), 29.871234567891234 * c.Factor,
+                        1e-6 * 29.871234567891234 * c.Factor);
+            const size_t digits = std::count_if(pressure.begin(), pressure.end(),
+                                                [](char ch) { return ch >= '0' && ch <= '9'; });
+            EXPECT_LE(digits, 7u) << pressure;
+            QTest::mouseClick(dialog.Button("OkBtn"), Qt::LeftButton);
+            ASSERT_EQ(computed.size(), 1u);
+            EXPECT_EQ(computed[0].first, 24.000277777777778) << "the stored time, not its text";
+            EXPECT_EQ(computed[0].second, 29.871234567891234) << "the stored pressure";
+            EXPECT_EQ(f.Session.CurrentState.FristPiontY, 29.871234567891234);
+        }
+        {
+            // A pressure typed over the shown one is the one taken; the time left
+            // alone stays the stored one.
+            doc.AnalysisData.FirstPointX = 24.000277777777778;
+            doc.AnalysisData.FirstPointY = 29.871234567891234;
+            computed.clear();
+            TChangeStartDotFrm dialog(f.Session, recompute);
+            dialog.StartPressEdit()->setText(QString::fromLatin1(c.TypedPressure));
+            QTest::mouseClick(dialog.Button("OkBtn"), Qt::LeftButton);
+            ASSERT_EQ(computed.size(), 1u);
+            EXPECT_EQ(computed[0].first, 24.000277777777778);
+            // (The unit file's factor holds seven digits.)
+            EXPECT_NEAR(computed[0].second, c.TypedMPa, 1e-6 * c.TypedMPa);
+        }
+    }
+}
+
 // A buildup imported without rates: "Flow before the shut-in" (SpeedButton36)
 // makes its rate history, and the plot shows the rates at once.
 TEST(DataEditChartEx, TheShutInDialogGivesABuildupWithoutRatesItsRateHistory) {

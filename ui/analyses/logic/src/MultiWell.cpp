@@ -71,7 +71,8 @@ constexpr TNoteUnit NoteUnits[] = {{"MPa/cycle", "11.3", ""},  {"MPa/h", "32.2",
 // A row's value in the unit system, with as many decimals as its format gives
 // in the internal unit less the digits the unit's factor adds (4 decimals of
 // MPa are 2 of psi), and the unit's label.
-std::string Shown(const TMultiWellRow& row, const std::string& unitSystem) {
+std::string Shown(const TMultiWellRow& row, const std::string& unitSystem,
+                  const std::string& language) {
     if (!std::isfinite(row.Shown)) {
         return "—";
     }
@@ -83,7 +84,7 @@ std::string Shown(const TMultiWellRow& row, const std::string& unitSystem) {
         if (written != u.Written) {
             continue;
         }
-        const TParamUnitRecord unit = UnitOf(u.Code, unitSystem);
+        const TParamUnitRecord unit = UnitOf(u.Code, unitSystem, language);
         const double factor = std::fabs(unit.UnitFactor);
         const int decimals = std::max(
             0, row.Decimals - static_cast<int>(std::lround(factor > 0 ? std::log10(factor) : 0)));
@@ -91,7 +92,7 @@ std::string Shown(const TMultiWellRow& row, const std::string& unitSystem) {
         return FormatNumber(decimals, Show(unit, internal).Value()) + row.Unit.substr(0, start) +
                ShownUnitLabel(unit.UnitLabel) + u.After + row.Unit.substr(end + 1);
     }
-    return FormatNumber(row.Decimals, row.Shown) + row.Unit;
+    return FormatNumber(row.Decimals, row.Shown) + UnitLabelInLanguage(row.Unit, language);
 }
 
 bool IsRangeCode(const std::string& code) {
@@ -311,7 +312,7 @@ std::string MultiWellCartesianNote(const TMultiWellCartesianFit& fit, bool withP
     for (const TMultiWellRow& row : MultiWellCartesianRows(fit, withProducingTime)) {
         if (IsRangeCode(row.Code) || (row.Code == "32.11" && wellCase == 2))
             continue;
-        text += "\n" + row.Label + Shown(row, unitSystem);
+        text += "\n" + row.Label + Shown(row, unitSystem, language);
     }
     return text;
 }
@@ -323,7 +324,7 @@ std::string MultiWellSemilogNote(const TMultiWellSemilogFit& fit, bool withProdu
     std::string text = GetMessageText("message216", language);
     for (const TMultiWellRow& row : MultiWellSemilogRows(fit, withProducingTime))
         if (!IsRangeCode(row.Code))
-            text += "\n" + row.Label + Shown(row, unitSystem);
+            text += "\n" + row.Label + Shown(row, unitSystem, language);
     return text;
 }
 

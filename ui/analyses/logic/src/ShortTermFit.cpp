@@ -134,15 +134,17 @@ std::string ShortTermNote(const TShortTermFit& fit, int kind, const std::string&
         if (!std::isfinite(row.Shown)) {
             text += "—";
         } else if (internal) {
-            text += FormatNumber(row.Decimals, row.Shown) + row.Unit;
+            text += FormatNumber(row.Decimals, row.Shown) + UnitLabelInLanguage(row.Unit, language);
         } else {
             const bool line = row.Code == LineSlopeCode || row.Code == "17.14";
-            const TParamUnitRecord unit = line ? pressure : UnitOf(row.Code, unitSystem);
+            const TParamUnitRecord unit = line ? pressure : UnitOf(row.Code, unitSystem, language);
             const double shown = row.Code == LineSlopeCode ? ShowDifference(unit, row.Value)
                                                            : Show(unit, row.Value).Value();
             text += FormatNumber(ShownDecimals(unit, row.Decimals), shown);
             if (!unit.UnitLabel.empty())
-                text += "  " + unit.UnitLabel + (row.Code == LineSlopeCode ? "/cycle" : "");
+                text += "  " +
+                        UnitLabelInLanguage(
+                            unit.UnitLabel + (row.Code == LineSlopeCode ? "/cycle" : ""), language);
         }
     }
     return text;

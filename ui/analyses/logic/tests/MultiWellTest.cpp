@@ -306,6 +306,15 @@ TEST(MultiWell, NotesAndFiledResultsKeepTheWindowsApart) {
     EXPECT_NE(semiNote.find("    S: —"), std::string::npos);
     EXPECT_NE(semiNote.find("  µm²\n"), std::string::npos) << semiNote;
     EXPECT_NE(semiNote.find("MPa/cycle"), std::string::npos) << semiNote;
+    // The slope's unit in the note's language, in either unit system.
+    for (const char* system : {"StandUnit", "FieldUnit"}) {
+        const std::string chinese = MultiWellSemilogNote(semi, false, "chinese", system);
+        EXPECT_EQ(chinese.find("cycle"), std::string::npos) << chinese;
+        EXPECT_NE(
+            chinese.find(std::string_view(system) == "StandUnit" ? "  MPa/周期\n" : "  psi/周期\n"),
+            std::string::npos)
+            << chinese;
+    }
     // In field units: 1 µm² is 1013.25 mD, 1 MPa 145.0377 psi.
     const std::string fieldNote = MultiWellSemilogNote(semi, false, "english", "FieldUnit");
     const auto after = [&](const std::string& label) {

@@ -104,10 +104,18 @@ std::string ReadCoordinateSymbol(int number, std::string_view language,
 
 // ---- Unit and symbol files ------------------------------------------------
 
-// Key Code of [<unit>] in Config/Unit/<unit>.ini. A missing file, code or a bad
-// factor reports "读取<unit>.ini有错误!"; the record keeps factor 1 and an empty
-// label for what could not be read.
+// Key Code of [<unit>] in Config/Unit/<unit>.ini, its label in the active
+// language's words (UnitLabelInLanguage, CurrentLanguageName). A missing file,
+// code or a bad factor reports "读取<unit>.ini有错误!"; the record keeps factor 1
+// and an empty label for what could not be read.
 TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSystem);
+
+// A unit label as a window of the language shows it: each word of letters the
+// language's UnitLabelWord.ini names ("cycle" = "周期") in that language's form
+// ("MPa/cycle" is "MPa/周期" in Chinese); unit symbols ("MPa", "psi") and a
+// label without such words stay as they are. The unit files and the saved
+// documents keep the label as written; a missing word file changes nothing.
+std::string UnitLabelInLanguage(std::string_view label, std::string_view language);
 
 // Key Code of [paramSymbol] in Config/paramSymbol.ini. A missing file, code or a
 // column that does not convert reports "读取paramSymbol.ini有错误!"; the columns
@@ -118,8 +126,12 @@ TParamSymbolRecord ReadParamSymbol(std::string_view code);
 // The same entries read quietly: false, with record holding the defaults (factor
 // 1 and an empty label; four decimals, order 0, an empty symbol), when the file,
 // the code or a column cannot be read. For callers that report such codes
-// themselves.
+// themselves. FindParamUnit's label is in the active language's words, as
+// ReadParamUnit's; FindWrittenParamUnit's is the file's own, what a saved
+// document writes beside its numbers and compares on reading.
 bool FindParamUnit(std::string_view code, std::string_view unitSystem, TParamUnitRecord& record);
+bool FindWrittenParamUnit(std::string_view code, std::string_view unitSystem,
+                          TParamUnitRecord& record);
 bool FindParamSymbol(std::string_view code, TParamSymbolRecord& record);
 // The physical range of a code (or of a member's key, "60.8@CphiD") in
 // [paramRange] of paramSymbol.ini; false for a code without one, whose values

@@ -93,7 +93,8 @@ public:
     // the intercept's label per log cycle ("BDST"), per the time unit ("XXT"),
     // per its square root ("XXLT"), its fourth root ("SXXLT"), times its square
     // root ("QMLT"); empty for another kind. LineSlopeUnit's factor converts it.
-    std::string LineSlopeLabel(std::string_view chartName) const;
+    // Its words ("cycle") are the language's (the active one when none is given).
+    std::string LineSlopeLabel(std::string_view chartName, std::string_view language = {}) const;
 
     // The title file of a coordinate system; the empty path for a language that is
     // not a plain folder name.

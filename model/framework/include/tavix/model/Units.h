@@ -51,6 +51,11 @@ double ShowDifference(const TParamUnitRecord& unit, double internalDifference);
 // file gives the internal unit: factor 1, no offset, the code's label of the
 // internal system when there is one).
 TParamUnitRecord UnitOf(std::string_view code, std::string_view unitSystem);
+// The same with the label in the words of a given language (a note written in a
+// language other than the active one: "psi/cycle" in English, "psi/周期" in
+// Chinese).
+TParamUnitRecord UnitOf(std::string_view code, std::string_view unitSystem,
+                        std::string_view language);
 
 // The code of a flow segment's line slope m: its unit is the plot's
 // (TCoordinate::LineSlopeUnit), not the unit file's.

@@ -27,6 +27,10 @@ const std::string& ApplicationTitle();
 std::string MainCaption(std::string_view language, std::string_view message404,
                         std::string_view message53, const std::filesystem::path& document);
 
+// The version mark of the main window and the splash in the language's words
+// ("版本：4.6", "Version: 4.6"; message7520), of ProgramVersion.
+std::string VersionMark(std::string_view language);
+
 // The memory panel: the resident size in MiB with thousands separators and at
 // most one decimal, "内存占用 : 1,234.5 MB" ("Memory : ..." in English).
 std::string MemoryText(std::int64_t residentBytes, std::string_view language);

@@ -5,6 +5,7 @@
 
 #include "tavix/ui/common/LanguageForm.h"
 
+#include <QLabel>
 #include <QTimer>
 
 namespace tavix {
@@ -15,12 +16,15 @@ public:
     explicit TSplashFrm(QWidget* parent = nullptr, int intervalMs = 1000);
     int Ticks() const { return Ticks_; }
     static constexpr int TickCount = 3;
+    // The version mark in the language's words (VersionMark).
+    void ApplyLanguage(const std::string& language) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* Version_ = nullptr;
     QTimer Timer_;
     int Ticks_ = 0;
 };

@@ -76,7 +76,10 @@ public:
     QPushButton* Button(const char* objectName) const;
     // The caption of the pressure names the unit system's unit.
     void ApplyLanguage(const std::string& language) override;
-    // The start pressure typed, in MPa (NaN for a text that is no number).
+    // The start time and pressure typed, in h and MPa (NaN for a text that is no
+    // number); a field still showing what it showed at opening gives the stored
+    // value, not its rounded text.
+    double StartTime() const;
     double StartPressure() const;
 
 protected:
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<TStartPointLogic> Logic_;
     QLineEdit* StartTimeEdt_ = nullptr;
     QLineEdit* StartPressEdt_ = nullptr;
+    QString ShownTime_, ShownPressure_; // as the dialog opened
     TParamUnitRecord Pressure_;
 };
 
