@@ -198,11 +198,7 @@ TEmbeddedPythonRunner::~TEmbeddedPythonRunner() {
     UnLoadPython();
 }
 
-void TEmbeddedPythonRunner::PrepareLoad() {
-    if (Prepared_) {
-        return;
-    }
-    Prepared_ = true;
+void ReservePythonEnvironment() {
     // One thread for NumPy's and SciPy's BLAS unless the user asked for more:
     // the modules' matrices are small, and a threaded OpenBLAS spends its time
     // waking its threads (a deconvolution took 60 s in place of 3 with it). Read
@@ -210,6 +206,22 @@ void TEmbeddedPythonRunner::PrepareLoad() {
     for (const char* name : {"OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS"}) {
         ::setenv(name, "1", 0);
     }
+    // Adding a name to the environment moves its array, and a thread reading
+    // it then (getenv inside the window system's or any library's thread)
+    // reads freed memory; the stop and log files are not known yet, so their
+    // names are added now with empty texts, and PrepareLoad replaces the texts
+    // in place.
+    for (const char* name : {"TAVIX_STOP_FILE", "TAVIX_LOG_FILE"}) {
+        ::setenv(name, "", 0);
+    }
+}
+
+void TEmbeddedPythonRunner::PrepareLoad() {
+    if (Prepared_) {
+        return;
+    }
+    Prepared_ = true;
+    ReservePythonEnvironment();
     // The dispatcher's setup sets them again, to the same texts: an entry that
     // exists is replaced in place.
     ::setenv("TAVIX_STOP_FILE", Config_.StopFileName.string().c_str(), 1);

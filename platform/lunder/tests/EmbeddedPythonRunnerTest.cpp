@@ -299,3 +299,25 @@ TEST(EmbeddedPythonRunnerEnd, UnloadEndsTheInterpreterForGood) {
 
 } // namespace
 } // namespace tavix
+
+// The program reserves the interpreter's environment names before it starts
+// any thread; preparing the interpreter later, beside the window system's
+// threads, then only replaces their texts and never moves the array another
+// thread's getenv may be reading.
+TEST(EmbeddedPythonRunner, PreparingAfterTheReservationLeavesTheEnvironmentInPlace) {
+    for (const char* name :
+         {"OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "TAVIX_STOP_FILE", "TAVIX_LOG_FILE"}) {
+        ::unsetenv(name);
+    }
+    ReservePythonEnvironment();
+    char** const before = environ;
+    const std::string firstEntry = environ[0];
+    TPythonRunnerConfig config = TestConfig();
+    TEmbeddedPythonRunner runner(config);
+    runner.PrepareLoad();
+    EXPECT_EQ(environ, before);
+    EXPECT_EQ(firstEntry, environ[0]);
+    EXPECT_STREQ(std::getenv("OPENBLAS_NUM_THREADS"), "1");
+    EXPECT_EQ(std::string(std::getenv("TAVIX_STOP_FILE")), config.StopFileName.string());
+    EXPECT_EQ(std::string(std::getenv("TAVIX_LOG_FILE")), config.LogFileName.string());
+}

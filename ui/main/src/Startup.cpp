@@ -180,6 +180,8 @@ private:
 // run and the queued handlers capture them, so the steps stay in one function.
 int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfRunMaker& selfRun) {
     TStartupMarks marks;
+    // Before the application starts its threads.
+    ReservePythonEnvironment();
     QApplication app(argc, argv);
     // Drop-down lists open below their boxes (the application owns the style).
     QApplication::setStyle(new TProgramStyle(QApplication::style()->name()));

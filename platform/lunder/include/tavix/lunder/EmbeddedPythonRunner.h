@@ -68,6 +68,12 @@ const std::vector<TPythonMethod>& PythonMethodTable();
 // The table entry for a MID (exact, case-sensitive), or nullptr.
 const TPythonMethod* FindPythonMethod(std::string_view mid);
 
+// Adds the environment names the interpreter and its modules read (the BLAS
+// threads, the stop and log files) while the process has one thread, so that
+// PrepareLoad, run later beside other threads, only replaces their texts and
+// never moves the environment under a reader. Call it first thing in main.
+void ReservePythonEnvironment();
+
 class TEmbeddedPythonRunner : public IPythonRunner {
 public:
     explicit TEmbeddedPythonRunner(TPythonRunnerConfig config);
