@@ -297,9 +297,6 @@ TEST(EmbeddedPythonRunnerEnd, UnloadEndsTheInterpreterForGood) {
     EXPECT_FALSE(runner.LoadPython(error));
 }
 
-} // namespace
-} // namespace tavix
-
 // The program reserves the interpreter's environment names before it starts
 // any thread; preparing the interpreter later, beside the window system's
 // threads, then only replaces their texts and never moves the array another
@@ -321,3 +318,6 @@ TEST(EmbeddedPythonRunner, PreparingAfterTheReservationLeavesTheEnvironmentInPla
     EXPECT_EQ(std::string(std::getenv("TAVIX_STOP_FILE")), config.StopFileName.string());
     EXPECT_EQ(std::string(std::getenv("TAVIX_LOG_FILE")), config.LogFileName.string());
 }
+
+} // namespace
+} // namespace tavix
