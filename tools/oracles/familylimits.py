@@ -104,14 +104,14 @@ def lattice(geometry, d, cd, skin, omega=None, lam=None, layout=0):
 TIMES = [0.1, 10.0, 1e3, 1e5, 1e7]
 
 
-def twins(cls, values, cd_code="9.1"):
+def twins(cls, values, cd_code="9.1", alpha=0.3):
     """The member and its changing-storage twins at their neutral storage
     (CaD = CD: the constant storage they name), alphaD anything."""
     out = [(cls, dict(values))]
     for twin in ("F", "H"):
         v = dict(values)
         v["60.8"] = v[cd_code]
-        v["60.9"] = 0.3
+        v["60.9"] = alpha
         out.append((cls + twin, v))
     return out
 

@@ -32,6 +32,7 @@ import mpmath as mp
 import numpy as np
 from scipy.special import ive, kve
 
+from . import familylimits
 from .familylimits import write
 from .familylimits_fd import closure, face_with_storage
 from .images import talbot
@@ -116,13 +117,7 @@ def ring_with_storage(cd, skin, ring, cc, outer=None, re=None):
 
 
 def twins(cls, values, cd_code):
-    out = [(cls, dict(values))]
-    for suffix in ("F", "H"):
-        v = dict(values)
-        v["60.8"] = v[cd_code]
-        v["60.9"] = 100.0
-        out.append((cls + suffix, v))
-    return out
+    return familylimits.twins(cls, values, cd_code, alpha=100.0)
 
 
 def model_fdhs():
