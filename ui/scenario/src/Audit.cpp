@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -201,6 +202,16 @@ TAuditRules TAuditRules::ForRun(const std::string& language, const std::string& 
 }
 
 QStringList AuditWindow(QWidget& window, const TAuditRules& rules) {
+    // Measure the layout as it settles: a text set just before (a result that
+    // has just arrived) has only posted its layout request, and its box keeps
+    // the width of its old text until that request is handled. Each pass can
+    // post one for the layout above it, so a few passes settle the window.
+    for (int pass = 0; pass < 8; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    if (QLayout* layout = window.layout()) {
+        layout->activate();
+    }
     const QString owner = ShortClassName(&window);
     std::vector<TShownText> texts;
     QStringList cut;

@@ -11,6 +11,7 @@
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/scenario/ScenarioRun.h"
 
+#include "Audit.h"
 #include "Reach.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -422,4 +425,29 @@ TEST(ScenarioRun, AStepWaitsForTheWindowSystemToPlaceANewWindow) {
     EXPECT_EQ(end->first, 0) << end->second.toStdString();
     ASSERT_TRUE(exposedAtClick) << "the dialog's button was never pressed";
     EXPECT_TRUE(*exposedAtClick) << "pressed before the window system exposed the dialog";
+}
+
+// A text set just before the audit has only posted its layout request; the
+// audit measures the box the label gets for it, not the one it had empty (the
+// deconvolution window's figures when its result arrives).
+TEST(ScenarioRun, TheAuditMeasuresALabelAfterItsNewTextIsLaidOut) {
+    test::TestApplication();
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* figure = new QLabel(&window);
+    figure->setObjectName("figure");
+    auto* sentence =
+        new QLabel(QStringLiteral("a sentence that wraps in the room the figure leaves"), &window);
+    sentence->setWordWrap(true);
+    row->addWidget(figure);
+    row->addWidget(sentence, 1);
+    window.resize(600, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    figure->setText(QStringLiteral("pi = 30.0020 MPa"));
+    TAuditRules english;
+    english.Chinese = false;
+    const QStringList faults = AuditWindow(window, english);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(figure->width(), figure->sizeHint().width());
 }
