@@ -24,21 +24,25 @@ bool AllFinite(const TaryDouble& a) {
 }
 
 // A table must hold the origin and at least one point, both lists of one length,
-// and ascending columns so that it can be read in both directions.
+// and ascending columns so that it can be read in both directions. A refusal
+// names the program's message for the user and keeps the engine's text for the
+// log.
 void CheckTable(const TMPDataRecord& table) {
     if (table.Pressure.size() != table.PseudoPressure.size()) {
-        throw ETavixError("The pseudo-pressure table has lists of different lengths.");
+        throw EGasTableInputError("message7481",
+                                  "The pseudo-pressure table has lists of different lengths.");
     }
     if (table.Pressure.size() < 2) {
-        throw ETavixError("The pseudo-pressure table is empty.");
+        throw EGasTableInputError("message7480", "The pseudo-pressure table is empty.");
     }
     if (!AllFinite(table.Pressure) || !AllFinite(table.PseudoPressure)) {
-        throw ETavixError("The pseudo-pressure table holds a value that is not a number.");
+        throw EGasTableInputError("message7482",
+                                  "The pseudo-pressure table holds a value that is not a number.");
     }
     for (std::size_t i = 1; i < table.Pressure.size(); ++i) {
         if (table.Pressure[i] < table.Pressure[i - 1] ||
             table.PseudoPressure[i] < table.PseudoPressure[i - 1]) {
-            throw ETavixError("The pseudo-pressure table is not ascending.");
+            throw EGasTableInputError("message7483", "The pseudo-pressure table is not ascending.");
         }
     }
 }

@@ -100,6 +100,46 @@ TEST(PseudoTableWindows, ConditionsTableAndExport) {
     session.Close();
 }
 
+// A table computed on the test data when the data has no points is refused in
+// the program's words and language, never with the engine's text.
+TEST(PseudoTableWindows, TablesOfTestDataWithoutPointsAreRefusedInTheProgramsWords) {
+    test::TApplicationUser app;
+    test::TTempDir folder;
+    TdmMain dm(test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", folder.Path()));
+    for (const std::string language : {"chinese", "english"}) {
+        TDocumentSession session;
+        session.CurrentState.CurrentLanguageName = language;
+        session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(session, folder.Path() / ("gas-" + language + ".tavix"),
+                          {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Gas});
+        TAnalysisDataManager& data = session.DataManager()->AnalysisData;
+        data.CurrentData.Count = 0;
+        data.PressureHistory.Count = 0;
+        TWindowRegistry registry;
+        RegisterAnalysisWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create("TCacPPTFrm", {nullptr, &session, &dm, nullptr});
+        auto* w = dynamic_cast<TCacPPTFrm*>(made.get());
+        ASSERT_NE(w, nullptr);
+        w->ApplyLanguage(language);
+        std::vector<std::string> messages;
+        w->ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+        int tables = 0;
+        w->ShowModal = [&](QDialog&) { ++tables; };
+        for (QPushButton* button :
+             {w->BtnCalcS_PTT, w->BtnCalcAct_S_PTT, w->BtnCalcAct_S_PPT, w->BtnCalcAct_S_PTT_PPT}) {
+            messages.clear();
+            button->click();
+            ASSERT_EQ(messages.size(), 1u) << button->objectName().toStdString();
+            EXPECT_EQ(messages[0], GetMessageText("message7484", language))
+                << button->objectName().toStdString();
+        }
+        EXPECT_EQ(tables, 0);
+        made.reset();
+        session.Close();
+    }
+}
+
 // In each language and unit system the conditions ask the pressures in the
 // system's unit and the table shows its pressures in it, with the unit in the
 // headers and the pressure's four decimals: a maximum typed as 5801.51 psi

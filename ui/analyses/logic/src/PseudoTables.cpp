@@ -63,7 +63,12 @@ TPseudoTable ComputePseudoTable(TPseudoTableKind kind, const TPseudoTableInput& 
     using K = TPseudoTableKind;
     TPseudoTable t;
     t.Kind = kind;
-    const size_t n = input.Times.size() - 1;
+    const size_t n = input.Times.empty() ? 0 : input.Times.size() - 1;
+    // Every table but the standard pseudo-pressure one is computed on the test
+    // data's points, and a record without one gives no table.
+    if (kind != K::StandardPressure && n < 1) {
+        throw EGasTableInputError("message7484", "the test data has no points");
+    }
     TMPDataRecord time, pressure;
     TaryDouble s, m;
     if (kind == K::StandardTime || kind == K::ActualTime || kind == K::ActualTimeAndPressure) {
