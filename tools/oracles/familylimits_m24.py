@@ -36,13 +36,19 @@ kernel):
 The changing-storage twins at their neutral storage: no amplitude (CphiD 0),
 or the early/late law's second storage equal to CD.
 
+Beside them Model39's TModel3931: the same slab well between closed faces in
+a medium of cylindrical blocks (familylimits_m24.cylinder_blocks), on the
+well's half-length.
+
 `python3 -m oracles.familylimits_m24` (from tools/) writes
-model/families/model24/tests/data/physics_limits.csv.
+model/families/model24/tests/data/physics_limits.csv and fracture_limits.csv,
+and Model39's cylinder_limits.csv.
 """
 import math
 
 import mpmath as mp
 import numpy as np
+from scipy.special import ive
 
 from .familylimits import curve, write
 from .familylimits_m39 import field
@@ -82,7 +88,24 @@ def k0_integral(z):
                                     mp.besselk(1, z) * mp.struvel(0, z)))
 
 
-def slab_well(faces, cd, skin, hd, ld, zw, z, omega, lam):
+def warren_root(omega, lam):
+    return lambda s: (lam + omega * (1 - omega) * s) / (lam + (1 - omega) * s)
+
+
+def cylinder_blocks(omega, lam):
+    """Cylindrical blocks of radius R releasing by diffusion: Crank's mean
+    response 2 I1(g)/(g I0(g)) at g = R sqrt(s/D), lambda the exchange whose
+    late behaviour is Warren and Root's (1 - g^2/8 = 1 - (1 - omega) s/lambda):
+    g^2 = 8 (1 - omega) s/lambda."""
+    def f(s):
+        g = np.sqrt(8 * (1 - omega) * s / lam)
+        return omega + (1 - omega) * 2 * ive(1, g) / (g * ive(0, g))
+    return f
+
+
+def slab_well(faces, cd, skin, hd, ld, zw, z, medium, scale=1.0):
+    """The well's Laplace pressure on the time base of s; scale turns s into
+    well radii's base (u = s scale f(s)); the skin a drop in pD on kh h."""
     xf = ld * hd
     m, product, total = mode_sums(faces, zw, z)
     k = m * math.pi / hd
@@ -96,7 +119,7 @@ def slab_well(faces, cd, skin, hd, ld, zw, z, omega, lam):
         return (k0_integral(q * (xf - x0)) + k0_integral(q * (xf + x0))) / q
 
     def one(s):
-        u = s * (lam + omega * (1 - omega) * s) / (lam + (1 - omega) * s)
+        u = s * scale * medium(s)
         g = total * hd  # sum phi phi pi/k_n, pi/k_n = hd/m_n
         q = np.sqrt(u + k * k)
         g += np.sum(product * math.pi * (1 / q - 1 / k))
@@ -104,7 +127,7 @@ def slab_well(faces, cd, skin, hd, ld, zw, z, omega, lam):
             g += product[i] * (along(q[i]) - math.pi / q[i])
         if faces == "NN":
             g += along(np.sqrt(u))
-        m_ = (g / (2 * xf) + skin / (2 * ld))
+        m_ = g / (2 * xf) + skin
         return m_ / (s + cd * s * s * m_)
 
     def p(s):
@@ -192,7 +215,7 @@ def slabs():
             ("NP", ("TModel2414", "TModel2407F", "TModel2407H"),
              "no-flow below and constant pressure above"),
             ("PN", ("TModel2406F", "TModel2406H"), "constant pressure below and no-flow above")):
-        at = slab_well(faces, cd, skin, hd, ld, zw, z, omega, lam)
+        at = slab_well(faces, cd, skin / (2 * ld), hd, ld, zw, z, warren_root(omega, lam))
         for cls in members:
             v = dict(head, **amp) if cls[-1] in "FH" else dict(head)
             rows.append((cls, v, f"uniform-flux well in Warren and Root's slab: {label}", at))
@@ -227,7 +250,8 @@ def fractures():
     for extra, label in (({"37.30": 10.0, "37.21": 2.0, "37.22": 0.0}, "no coupling"),
                          ({"37.30": 2.0, "37.21": 2.0, "37.22": 1.0}, "outer region of no length")):
         for cls, v in early_late_twins("TModel2411", dict(low, **extra)):
-            rows.append((cls, v, f"trilinear fracture without threshold and {label}: the closed strip",
+            rows.append((cls, v,
+                         f"trilinear fracture without threshold and {label}: the closed strip",
                          at))
 
     at = strip_fracture(fcd, ye, cd, face_skin=skin)
@@ -246,12 +270,34 @@ def fractures():
                         ("TModel24081CD", True)):
         v = dict(five, **({"37.30": 12.0} if width else {}))
         for cls, vv in early_late_twins(base, v):
-            rows.append((cls, vv, "five zones of one inner rock and nothing past the tips: the closed "
-                         "strip", at))
+            rows.append((cls, vv, "five zones of one inner rock and nothing past the tips: the "
+                         "closed strip", at))
     return rows
 
 
+def cylinder_well():
+    """Model39's TModel3931, lengths and tD on the half-length L: the slab
+    well of closed faces in the medium of cylindrical blocks, hD = 1/(rwD LD)
+    well radii, read one well radius above its axis (zw + rwD LD); s on L is
+    s rwD^2 on well radii; the skin a drop S."""
+    cd, skin, ld, rwd, zw, omega, lam = 1e-3, 0.2, 5.0, 0.01, 0.4, 0.1, 0.05
+    v = {"9.1": cd, "17.2": skin, "37.2": ld, "37.1": rwd, "37.3": zw, "19.2": omega,
+         "19.3": lam}
+    hd = 1 / (rwd * ld)
+    rows = []
+    for medium, o, label in ((cylinder_blocks(omega, lam), omega, "cylindrical blocks"),
+                             (lambda s: 1.0, 1.0, "no matrix (omega 1): one rock")):
+        rows.append(("TModel3931", dict(v, **{"19.2": o}),
+                     f"uniform-flux well between closed faces in {label}",
+                     slab_well("NN", cd, skin, hd, ld, zw, zw + rwd * ld, medium, rwd * rwd)))
+    return rows
+
+
+CYLINDER_TIMES = [0.1, 1.0, 10.0, 100.0, 1e3]
+
+
 def main():
+    write("Model39", [], CYLINDER_TIMES, cylinder_well(), name="cylinder_limits.csv")
     write("model24", [], SLAB_TIMES, slabs())
     rows = fractures()
     write("model24", [], FRACTURE_TIMES, rows, name="fracture_limits.csv")

@@ -361,10 +361,14 @@ TEST(Model24, BadInputGivesNoValueWithItsReason) {
 // apart and 2 xf apart at one pressure; the trilinear, threshold-gradient and
 // linear-composite fractures with nothing past the tips as the fracture of
 // finite conductivity fed across its closed strip (FCD 10, the strip 4 xf).
-// The changing-storage twins at their neutral storage.
+// TModel2408F and 2408H, on the multi-stage family's rows, as three fractures
+// of infinite and of finite conductivity (CfD 5) cut into panels of uniform
+// flux (tools/oracles/familylimits_m39_panels.py). The changing-storage twins
+// at their neutral storage.
 TEST(Model24Limits, MembersAgainstTheirReservoirs) {
     test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 55);
     test::ExpectPhysicsLimitsOfTable("fracture_limits.csv", 294);
+    test::ExpectPhysicsLimitsOfTable("stage_limits.csv", 10);
 }
 
 } // namespace
