@@ -17,8 +17,9 @@ pD by mpmath's Talbot inversion at 30 digits, the log derivative t dpD/dt as
 t L^-1{s pw(s)} (the lattices: the fixed Talbot contour in double precision).
 
 `python3 -m oracles.familylimits [FAMILY ...]` (run from tools/; Model34,
-Model34-caves, ModelFD, modelCBM, Model130, model20, model38, Model41, ModelMPY) writes each family's
-physics_limits.csv (Model34's caves: cave_limits.csv): class, the member's
+Model34-caves, Model34-drainage, ModelFD, modelCBM, Model130, model20, model38,
+Model41, ModelMPY) writes each family's physics_limits.csv (Model34's caves:
+cave_limits.csv; its drainage radius: drainage_limits.csv): class, the member's
 dimensionless values, tD, pD, t dpD/dt, and the limit's name for the failure
 message.
 """
@@ -180,6 +181,19 @@ def model34():
         rows.append((cls, v, "identical zones: one Warren-Root zone",
                      well(cd, skin, warren_root(0.1, 1e-5), outer, reD * math.exp(skin))))
     return rows, TIMES
+
+
+def model34_drainage():
+    """TModel3434, every length on the reference radius: the Warren-Root well
+    without skin at the centre of the closed circle of its drainage radius,
+    with CD 1 (where a time factor on 2/CD and a kernel on 2 CD agree) and
+    CD 500 (where they would not); reD 300."""
+    rows = []
+    for cd in (1.0, 500.0):
+        v = {"17.1": cd, "19.3": 1e-4, "19.2": 0.05, "47.5": 300.0}
+        rows.append(("TModel3434", v, f"Warren-Root well in its closed drainage circle: CD {cd:g}",
+                     well(cd, 0.0, warren_root(0.05, 1e-4), "closed", 300.0)))
+    return rows
 
 
 def sorbing_blocks(shape, omega, sigma, lam):
@@ -706,8 +720,8 @@ def write(family, rows, times, lattices=(), processes=4, name="physics_limits.cs
 
 
 def main():
-    wanted = sys.argv[1:] or ["Model34", "Model34-caves", "ModelFD", "modelCBM", "Model130",
-                              "model20", "model38", "Model41", "ModelMPY"]
+    wanted = sys.argv[1:] or ["Model34", "Model34-caves", "Model34-drainage", "ModelFD",
+                              "modelCBM", "Model130", "model20", "model38", "Model41", "ModelMPY"]
     if "model20" in wanted:
         write("model20", model20(), [1e-2, 1.0, 100.0, 1e4, 1e6, 1e8])
     if "Model130" in wanted:
@@ -724,6 +738,9 @@ def main():
         write("Model41", model41(), M41_TIMES)
     if "model38" in wanted:
         write("model38", [], M38_TIMES, [(c, v, l, at) for f, c, v, l, at in model38()])
+    if "Model34-drainage" in wanted:
+        write("Model34", model34_drainage(), [1.0, 100.0, 1e3, 1e5, 1e6, 1e7],
+              name="drainage_limits.csv")
     if "Model34-caves" in wanted:
         write("Model34", model34_caves(), [1.0, 100.0, 1e4, 1e6, 1e7], name="cave_limits.csv")
     if "Model34" in wanted:

@@ -226,6 +226,14 @@ TEST(Model34Oracle, DrainageRadiusInFieldUnits) {
     }
 }
 
+// TModel3434 on its reference radius against the Warren-Root well without skin
+// in the closed circle of its drainage radius (tools/oracles/familylimits.py),
+// at CD 1 and at CD 500, where a time factor on 2/CD beside a kernel on 2 CD
+// would part.
+TEST(Model34Oracle, DrainageRadiusAgainstTheWellInItsCircle) {
+    ExpectPhysicsLimitsOfTable("drainage_limits.csv", 12);
+}
+
 // Values outside the media's domains give no value and say why.
 TEST(Model34Oracle, BadInputGivesNoValueAndAStatus) {
     struct TCase {

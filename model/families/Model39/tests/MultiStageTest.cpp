@@ -220,6 +220,25 @@ TEST(Model39Members, UniformFluxFracturesAgainstTheirLines) {
     test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 65);
 }
 
+// The infinite- and finite-conductivity members (CfD 5) against the physics
+// alone (tools/oracles/familylimits_m39_panels.py): each fracture sixteen
+// panels of uniform flux a wing, every panel centre at the well's pressure,
+// or below it by Darcy's drop along the fracture; one fracture and three 200
+// radii apart, half-length 100 radii, CD 10, the F and H rows without
+// amplitude.
+TEST(Model39Members, ConductiveFracturesAgainstTheirPanels) {
+    test::ExpectPhysicsLimitsOfTable("fracture_limits.csv", 110);
+}
+
+// TModel3931 against the uniform-flux well between closed faces summed over
+// the layer's vertical modes (tools/oracles/familylimits_m24.py) in the medium
+// of cylindrical blocks releasing by diffusion (Crank's mean response, lambda
+// the exchange of Warren and Root's late behaviour), and with omega 1 in one
+// rock: LD 5, rwD 0.01, zwD 0.4, CD 1e-3, S 0.2, tD 0.1 to 1e3 on L.
+TEST(Model39Members, CylinderBlockWellAgainstTheSlabsModes) {
+    test::ExpectPhysicsLimitsOfTable("cylinder_limits.csv", 10);
+}
+
 // The fracture rates add up to the well's rate at every s; fractures far apart
 // each carry 1/N; in a row of equal fractures the outer ones take more.
 TEST(Model39Fractures, Rates) {

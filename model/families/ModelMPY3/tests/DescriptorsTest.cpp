@@ -6,6 +6,7 @@
 // layer, the curves against their transcriptions, bad input and the selection
 // look-up of the member whose code letters are swapped.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "MemberChecks.h"
 #include "tavix/families/ModelMPY3/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -117,6 +118,17 @@ TEST(ModelMPY3, ThreeZonesAreTheThreeZoneComposite) {
 // tools/oracles/multizone.py (mpmath at 30 digits), in Laplace space.
 TEST(ModelMPY3, ZonesAgainstTheTransferMatrices) {
     test::ExpectLaplaceOfTable("composite_laplace.csv", 4u * 5u, 1e-9);
+}
+
+// Every vertical-well member and the fracture in two zones with their zones
+// alike, against the physics alone (tools/oracles/familylimits_mpy3.py): the
+// finite-radius well without storage in the infinite rock (S 1.5) or at the
+// centre of the closed or constant-pressure circle of 1500 radii (S 0), one
+// to four zones (radii 40, 150, 400); the fracture of CfD 3 with CD 0.5 cut
+// into panels of uniform flux, its early/late twins at their neutral storage.
+TEST(ModelMPY3, AlikeZonesAgainstTheOneRock) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 60);
+    test::ExpectPhysicsLimitsOfTable("fracture_limits.csv", 18);
 }
 
 // The members' curves against their transcriptions (multizone.py: the zones'

@@ -4,6 +4,7 @@
 // transcriptions, neutral changing storage, and the F-type constant-pressure
 // circle under its own code.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "MemberChecks.h"
 #include "tavix/families/ModelMPY4/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -102,6 +103,16 @@ TEST(ModelMPY4, FullPenetrationIsTheFullyPenetratingComposite) {
             EXPECT_NEAR(p->LaplaceSolution(s), expected, 1e-9 * expected) << "s " << s;
         }
     }
+}
+
+// The wells between a closed top and bottom opened over the whole layer with
+// their two zones alike, against the finite-radius well from its physics alone
+// (tools/oracles/familylimits_mpy3.py), its skin a drop at the sandface:
+// infinite (S 1.5) and at the centre of the closed and the constant-pressure
+// circle of 1500 radii (S 0), without storage and with CD 100, the early/late
+// twins at their neutral storage.
+TEST(ModelMPY4, OpenOverTheLayerWithAlikeZonesAgainstTheWell) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 60);
 }
 
 // The members' curves against their transcriptions (tools/oracles/multizone.py:

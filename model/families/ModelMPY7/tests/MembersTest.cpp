@@ -2,6 +2,7 @@
 // or no storage: without storage the constant-storage members at CD 0, equal
 // zones one zone, the whole closed layer open the fully penetrating fracture.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "MemberChecks.h"
 #include "tavix/families/ModelMPY7/Models.h"
 
@@ -72,6 +73,16 @@ TEST(ModelMPY7Members, NeutralChangingStorageIsTheConstantStorageMember) {
         Set(*a, "60.8", 3.0);
         test::ExpectCurvesAlike(*a, *b, 1e-12);
     }
+}
+
+// The fractures between a closed top and bottom opened over the whole layer
+// against the fully penetrating infinite-conductivity fracture from its
+// physics alone (tools/oracles/familylimits_mpy5.py: the uniform-flux
+// fracture read at 0.732 of its half-length, the integrals of K0 in closed
+// form), one zone and two zones alike, without storage and with CD 0.5 (the
+// early/late twins at their neutral storage).
+TEST(ModelMPY7Members, OpenOverTheClosedLayerAgainstTheFullyPenetratingFracture) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 36);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // homogeneous slab, the skin at the well, the geometry's conversions and bad
 // input.
 
+#include "../../common/tests/PhysicsLimits.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "tavix/families/common/SlabWell.h"
@@ -350,6 +351,24 @@ TEST(Model24, BadInputGivesNoValueWithItsReason) {
     // Near a face.
     SetGeometry(*model, 2000.0, 0.2, 0.0005, 0.001);
     EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(1e6))) << model->Status;
+}
+
+// The members at the limits where their reservoir has a solution written from
+// its physics alone (tools/oracles/familylimits_m24.py): the dual-porosity slab
+// wells of every kind of faces as the uniform-flux well in Warren and Root's
+// slab by the layer's vertical modes (hD 10, LD 15, omega 0.1, lambda 1e-6,
+// CD 100, S 0.5); the multi-stage well's uniform-flux fractures alone, far
+// apart and 2 xf apart at one pressure; the trilinear, threshold-gradient and
+// linear-composite fractures with nothing past the tips as the fracture of
+// finite conductivity fed across its closed strip (FCD 10, the strip 4 xf).
+// TModel2408F and 2408H, on the multi-stage family's rows, as three fractures
+// of infinite and of finite conductivity (CfD 5) cut into panels of uniform
+// flux (tools/oracles/familylimits_m39_panels.py). The changing-storage twins
+// at their neutral storage.
+TEST(Model24Limits, MembersAgainstTheirReservoirs) {
+    test::ExpectPhysicsLimitsOfTable("physics_limits.csv", 55);
+    test::ExpectPhysicsLimitsOfTable("fracture_limits.csv", 294);
+    test::ExpectPhysicsLimitsOfTable("stage_limits.csv", 10);
 }
 
 } // namespace
