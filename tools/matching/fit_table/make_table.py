@@ -14,9 +14,8 @@ read by a sound gauge: a fixed part of the noise (0.5 kPa) and a part
 proportional to the pressure change since the period's start (0.05 %),
 seeded, the readings rounded to 0.1 kPa. A member with "aside" (why) goes to
 aside/, not to the table: the fit cannot meet it yet (the horizontal and the
-partially penetrating wells, whose fits from the generating values leave
-them on the noiseless record; a composite drawdown whose estimate misses the
-basin). Each period is sampled log-spaced,
+partially penetrating wells, whose records do not determine the skin to 2 %;
+a composite drawdown whose estimate misses the basin). Each period is sampled log-spaced,
 24 points a decade, from 0.002 h after its rate change to just before the
 next, the last one to its end.
 """
@@ -40,14 +39,20 @@ NOISE = {"sigma": 5e-4, "relative": 5e-4}
 # Why a member is kept aside (aside/, not in the table). Each fit of these two
 # now ends in seconds (1 to 20 s, some 1,000 evaluations): the estimate's
 # sweeps keep to a physical layer.
-HORIZONTAL = ("on the noiseless record, from its generating values, the fit converges away from "
-              "them at an equal misfit (1.7e-9 MPa^2): S 0 where it is 0.5 and C +25 %, or the "
-              "mirrored well zwD 0.70 with S -0.31 and C +144 %; the skin and the storage are not"
-              " told apart by the program's member on this record, and zwD and 1 - zwD are one "
-              "well in a closed layer")
-PARTIAL = ("on the noiseless record, from its generating values, the fit converges at S +173 %, b"
-           " +12 %, kv -7 % (misfit 7.2e-7 MPa^2): the program's partially penetrating member and"
-           " the generator's differ")
+HORIZONTAL = ("the skin and the storage are not told apart by this record: its storage ends at "
+              "0.0035 h (tD 60 CD, CD 10.6) and its first reading is at 0.002 h, so on the "
+              "noiseless record from its generating values the fit converges at an equal misfit "
+              "(1.7e-9 MPa^2) at S 0 where it is 0.5 and C +25 %, or on the mirrored well (zwD "
+              "0.70, which the table reads as 0.30). With C 0.02 the storage shows, but pi, "
+              "fitted, trades with the skin (S / (2 LD) = 0.11 on the well's length): pi +0.2 "
+              "MPa, S x21; with pi held, S +4.8 % (its 95 % interval -20 % to +29 %), C +5.2 %")
+PARTIAL = ("the record does not hold the skin: S 1 is 1/18 of the pseudo-skin (16.7), and pi, "
+           "fitted, takes the level. On the noisy record the fit from the generating values, from "
+           "the estimate and from the far start ends at one optimum (misfit 1.4637e-4 MPa^2, "
+           "1.5015e-4 at the truth): S -89 % to -100 %, its 95 % interval +-4, ht +5 %, b -6 %. "
+           "With pi held from readings before the rate, a 60 m layer with kv half kh, b 0.3 "
+           "and S 5 still leaves S -5.9 % (interval -16 % to +4 %). The noiseless record is "
+           "converged at its generating values: S -0.4 %, the rest within 7e-4")
 EFFECTIVE = {"skin_form": "effective"}
 
 # Each member: the program's model code, its fit codes' values and the

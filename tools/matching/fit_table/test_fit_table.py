@@ -41,6 +41,26 @@ RECTANGLES = {'AAAAAAAJAA'}
 SIDES = ('15.1', '15.2', '15.3', '15.4')
 
 
+# A well in a layer closed above and below is the same well mirrored in the
+# layer's middle: the horizontal well at zwD answers as at 1 - zwD, the open
+# interval from the depth ht over b h as from h - ht - b h. Each is read on the
+# truth's side of the middle.
+MIRRORED = {'ABAAAAAAAA', 'AAAAAEAAAAA'}
+
+
+def mirrored(record, values):
+    truth, h = record['truth'], record['request']['well']['h']
+    if '60.24' in truth:
+        if (values['60.24'] < 0.5) != (truth['60.24'] < 0.5):
+            values['60.24'] = 1 - values['60.24']
+        return
+    def below_middle(top, b):
+        return top + b * h / 2 < h / 2
+    if below_middle(values['60.13'], values['60.14']) != below_middle(truth['60.13'],
+                                                                      truth['60.14']):
+        values['60.13'] = h - values['60.13'] - values['60.14'] * h
+
+
 def rectangle_orders(d):
     above, below, left, right = d
     pairs = [(above, below), (below, above)]
@@ -124,6 +144,8 @@ def deviations(record, answer):
         values[a], values[b] = values[b], values[a]
         for code in complemented:
             values[code] = 1 - values[code]
+    if record['request']['model'] in MIRRORED:
+        mirrored(record, values)
     if record['request']['model'] in RECTANGLES:
         truth = [record['truth'][code] for code in SIDES]
         nearest = min(rectangle_orders([values[code] for code in SIDES]),
