@@ -93,6 +93,15 @@ PHYSICS = {
         "digits) differ by 1e-4 of pD at tD 1 to 100 and by 2.7e-4 to 1.9e-3 through the "
         "storage hump; the layers' split is weakly determined: on the noiseless record k1 "
         "+1.2 %, k2 -4.7 %, S +1.3 %, C -0.3 %, lambda +2.7 %, omega +5.7 %")),
+    'horizontal_well_drawdown': ({'60.16': 0.007, '17.2': 0.007, '17.1': 0.012, '60.24': 0.005}, (
+        "the program's horizontal member inverts on eight Stehfest terms and misses the "
+        "storage hump by 1e-3 of the pressure change (2.6e-4 MPa at 0.002 h); twelve or "
+        "fourteen terms magnify its kernel's rounding (a scatter of 2e-5 and 1e-3 MPa) past "
+        "what the fit's convergence tests allow: on the noiseless record kv -0.5 %, "
+        "S -0.5 %, C -0.9 %, zwD +0.4 %")),
+    'partial_penetration_drawdown': ({'60.16': 0.001}, (
+        "on the noiseless record the program's partially penetrating member gives kv "
+        "+0.07 % of the generator's, the rest within 5e-4")),
 }
 
 # How far a fresh descent from the answer may move and still stay on it, where
