@@ -14,9 +14,8 @@ read by a sound gauge: a fixed part of the noise (0.5 kPa) and a part
 proportional to the pressure change since the period's start (0.05 %),
 seeded, the readings rounded to 0.1 kPa. A member with "aside" (why) goes to
 aside/, not to the table: the fit cannot meet it yet (the horizontal and the
-partially penetrating wells, whose fits from the generating values leave
-them on the noiseless record; a composite drawdown whose estimate misses the
-basin). Each period is sampled log-spaced,
+partially penetrating wells, whose records do not determine the skin to 2 %;
+a composite drawdown whose estimate misses the basin). Each period is sampled log-spaced,
 24 points a decade, from 0.002 h after its rate change to just before the
 next, the last one to its end.
 """
@@ -37,17 +36,10 @@ from oracles import family_gauges, gauges  # noqa: E402
 from make_suite import RESOLUTION, WELL, sample_times  # noqa: E402
 
 NOISE = {"sigma": 5e-4, "relative": 5e-4}
-# Why a member is kept aside (aside/, not in the table). Each fit of these two
-# now ends in seconds (1 to 20 s, some 1,000 evaluations): the estimate's
-# sweeps keep to a physical layer.
-HORIZONTAL = ("on the noiseless record, from its generating values, the fit converges away from "
-              "them at an equal misfit (1.7e-9 MPa^2): S 0 where it is 0.5 and C +25 %, or the "
-              "mirrored well zwD 0.70 with S -0.31 and C +144 %; the skin and the storage are not"
-              " told apart by the program's member on this record, and zwD and 1 - zwD are one "
-              "well in a closed layer")
-PARTIAL = ("on the noiseless record, from its generating values, the fit converges at S +173 %, b"
-           " +12 %, kv -7 % (misfit 7.2e-7 MPa^2): the program's partially penetrating member and"
-           " the generator's differ")
+# Readings every 5 minutes through the 2 h before the rate, for the members
+# whose skin shows only in the pressure's level (the horizontal and the
+# partially penetrating wells): the tool holds pi at their mean.
+BEFORE = [round(-2 + k / 12, 4) for k in range(24)]
 EFFECTIVE = {"skin_form": "effective"}
 
 # Each member: the program's model code, its fit codes' values and the
@@ -262,34 +254,40 @@ MEMBERS = [
     },
     {
         # A 300 m horizontal well at 0.3 of a 30 m layer (kv a fifth of kh): the
-        # vertical radial flow, the linear flow and the pseudo-radial flow.
+        # storage hump (C 0.02: a smaller one ends before the first reading and
+        # the skin and the storage are not told apart), the vertical radial flow,
+        # the linear flow and the pseudo-radial flow.
         "name": "horizontal_well_drawdown",
         "model": "ABAAAAAAAA",
-        "truth": {"60.15": 0.05, "60.16": 0.01, "17.2": 0.5, "17.1": 0.002, "60.23": 300.0,
+        "truth": {"60.15": 0.05, "60.16": 0.01, "17.2": 3.0, "17.1": 0.02, "60.23": 300.0,
                   "60.24": 0.3},
-        "physics": {"model": "horizontal", "kh": 0.05, "kv": 0.01, "skin": 0.5, "C": 0.002,
+        "physics": {"model": "horizontal", "kh": 0.05, "kv": 0.01, "skin": 3.0, "C": 0.02,
                     "L": 300.0, "zw": 0.3},
-        "pi": 30.0, "rates": [[120.0, 60.0]], "analysed_period": 0, "seed": 2018,
-        "well": {"h": 30.0}, "aside": HORIZONTAL,
+        "pi": 30.0, "rates": [[120.0, 150.0]], "analysed_period": 0, "seed": 2018,
+        "well": {"h": 30.0}, "before": BEFORE,
     },
     {
-        # A well open over 6 m from 5 m below the top of a 30 m layer (kv a fifth
-        # of kh): the spherical flow between the two radial flows.
+        # A well open over 18 m from 12 m below the top of a 60 m layer (kv half
+        # of kh), its skin 10 beside a pseudo-skin of 10.7: the open interval's
+        # radial flow, the spherical flow and the layer's radial flow. A skin of
+        # 1 under a pseudo-skin of 17 leaves no record that tells it to 2 %.
         "name": "partial_penetration_drawdown",
         "model": "AAAAAEAAAAA",
-        "truth": {"60.15": 0.05, "60.16": 0.01, "17.2": 1.0, "17.1": 0.005, "60.13": 5.0,
-                  "60.14": 0.2},
-        "physics": {"model": "partial", "kh": 0.05, "kv": 0.01, "skin": 1.0, "C": 0.005,
-                    "ht": 5.0, "b": 0.2},
-        "pi": 31.0, "rates": [[96.0, 40.0]], "analysed_period": 0, "seed": 2019,
-        "well": {"h": 30.0}, "aside": PARTIAL,
+        "truth": {"60.15": 0.05, "60.16": 0.025, "17.2": 10.0, "17.1": 0.003, "60.13": 12.0,
+                  "60.14": 0.3},
+        "physics": {"model": "partial", "kh": 0.05, "kv": 0.025, "skin": 10.0, "C": 0.003,
+                    "ht": 12.0, "b": 0.3},
+        "pi": 31.0, "rates": [[96.0, 150.0]], "analysed_period": 0, "seed": 2019,
+        "well": {"h": 60.0}, "before": BEFORE,
     },
 ]
 
 
 def make(member):
     rates = member["rates"]
-    times = np.array([t for t, _ in sample_times(rates)])
+    # Readings before the rate (a static gauge before the well opens): the
+    # tool holds pi at their mean where they are flat.
+    times = np.array(member.get("before", []) + [t for t, _ in sample_times(rates)])
     well = dict(WELL, **member.get("well", {}))
     physics = dict(member["physics"], well=well, pi=member["pi"], rates=rates)
     generator = family_gauges if physics["model"] in family_gauges.MODELS else gauges

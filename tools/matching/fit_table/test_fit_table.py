@@ -41,6 +41,26 @@ RECTANGLES = {'AAAAAAAJAA'}
 SIDES = ('15.1', '15.2', '15.3', '15.4')
 
 
+# A well in a layer closed above and below is the same well mirrored in the
+# layer's middle: the horizontal well at zwD answers as at 1 - zwD, the open
+# interval from the depth ht over b h as from h - ht - b h. Each is read on the
+# truth's side of the middle.
+MIRRORED = {'ABAAAAAAAA', 'AAAAAEAAAAA'}
+
+
+def mirrored(record, values):
+    truth, h = record['truth'], record['request']['well']['h']
+    if '60.24' in truth:
+        if (values['60.24'] < 0.5) != (truth['60.24'] < 0.5):
+            values['60.24'] = 1 - values['60.24']
+        return
+    def below_middle(top, b):
+        return top + b * h / 2 < h / 2
+    if below_middle(values['60.13'], values['60.14']) != below_middle(truth['60.13'],
+                                                                      truth['60.14']):
+        values['60.13'] = h - values['60.13'] - values['60.14'] * h
+
+
 def rectangle_orders(d):
     above, below, left, right = d
     pairs = [(above, below), (below, above)]
@@ -73,6 +93,15 @@ PHYSICS = {
         "digits) differ by 1e-4 of pD at tD 1 to 100 and by 2.7e-4 to 1.9e-3 through the "
         "storage hump; the layers' split is weakly determined: on the noiseless record k1 "
         "+1.2 %, k2 -4.7 %, S +1.3 %, C -0.3 %, lambda +2.7 %, omega +5.7 %")),
+    'horizontal_well_drawdown': ({'60.16': 0.007, '17.2': 0.007, '17.1': 0.012, '60.24': 0.005}, (
+        "the program's horizontal member inverts on eight Stehfest terms and misses the "
+        "storage hump by 1e-3 of the pressure change (2.6e-4 MPa at 0.002 h); twelve or "
+        "fourteen terms magnify its kernel's rounding (a scatter of 2e-5 and 1e-3 MPa) past "
+        "what the fit's convergence tests allow: on the noiseless record kv -0.5 %, "
+        "S -0.5 %, C -0.9 %, zwD +0.4 %")),
+    'partial_penetration_drawdown': ({'60.16': 0.001}, (
+        "on the noiseless record the program's partially penetrating member gives kv "
+        "+0.07 % of the generator's, the rest within 5e-4")),
 }
 
 # How far a fresh descent from the answer may move and still stay on it, where
@@ -124,6 +153,8 @@ def deviations(record, answer):
         values[a], values[b] = values[b], values[a]
         for code in complemented:
             values[code] = 1 - values[code]
+    if record['request']['model'] in MIRRORED:
+        mirrored(record, values)
     if record['request']['model'] in RECTANGLES:
         truth = [record['truth'][code] for code in SIDES]
         nearest = min(rectangle_orders([values[code] for code in SIDES]),

@@ -309,6 +309,10 @@ constexpr TMemberSpec Series(std::string_view cls, std::string_view faces, std::
                              std::string_view infiniteSibling = {}) {
     TMemberSpec spec = Frame(cls);
     spec.Kind = FacesKind(faces, false);
+    // Eight terms miss the storage hump of a partially penetrating well by 5e-4
+    // of pD (tD 300 to 1000 at CD 27, S 1): enough for a fit to trade the skin
+    // against the open interval and kv. The budget's terms hold 1e-4.
+    spec.StehfestTerms = BudgetStehfestTerms;
     const bool bounded = !line.empty();
     spec.Kernel = {.Laplace = &SeriesWell,
                    .Inputs = bounded ? std::span<const std::string_view>(LineInputs)

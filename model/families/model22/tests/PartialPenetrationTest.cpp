@@ -88,7 +88,7 @@ TEST(Model22, EveryMemberAgainstItsTranscription) {
 // Open over the whole layer from the top, the root is the fully penetrating
 // well (radius 1) with the same storage and skin, a skin below 0 on the
 // effective radius: mpmath's inversion of it (tools/oracles/homogeneous.py, the
-// homogeneous family's table) within the eight terms' 0.3 %, and the shared
+// homogeneous family's table) within 0.3 %, and the shared
 // well's inversion to rounding; without them, once the well's radius no longer
 // shows, the line source's 1/2 E1(1/4tD).
 TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
@@ -117,7 +117,7 @@ TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
                     const double well = families::CylinderSource(std::sqrt(s)) / s;
                     return families::StorageSkinClosure(s, well, cd, skin).Value;
                 },
-                td);
+                td, families::BudgetStehfestTerms);
             const double p = model->DimensionlessPressure(td);
             EXPECT_NEAR(p, full, 1e-9 * full) << model->Status;
             if (cd == 0.0 && td >= 1e4) {
@@ -125,6 +125,41 @@ TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
                 EXPECT_NEAR(p, e1, 2e-3 * e1);
             }
         }
+    }
+}
+
+// Through the storage hump a partially penetrating well's curve bends for
+// longer than a fully penetrating one's, and eight Stehfest terms miss it by
+// 5e-4 of pD (tD 300 to 1000 at CD 27, S 1), which a fit absorbs by moving the
+// skin, the open interval and kv. A 30 m layer with kv a fifth of kh, the well
+// open over 6 m from 5 m below its top (hD 670.8, z1D 111.8): the series of
+// tools/oracles/partial.py with the member's storage and skin, inverted by
+// mpmath's Talbot contour (de Hoog's series agrees within 6e-11); the member
+// within the pressure budget of 1e-4.
+TEST(Model22, TheStorageHumpIsWithinTheInversionBudget) {
+    struct TCase {
+        double CD, Skin, TD, PD;
+    };
+    constexpr TCase Cases[] = {
+        {26.525823848649225, 1.0, 30, 1.06091381359},
+        {26.525823848649225, 1.0, 300, 7.74821794584},
+        {26.525823848649225, 1.0, 1000, 15.2313986323},
+        {26.525823848649225, 1.0, 3000, 20.0095703031},
+        {26.525823848649225, 1.0, 1e5, 23.8690788772},
+        {100.0, 5.0, 30, 0.296466929622},
+        {100.0, 5.0, 300, 2.7580510127},
+        {100.0, 5.0, 1000, 7.89686473011},
+        {100.0, 5.0, 3000, 16.6858917337},
+        {100.0, 5.0, 1e5, 27.8436271464},
+    };
+    auto model = Make("AAAAAEAAAAA");
+    const double hD = 300.0 * std::sqrt(5.0);
+    SetInterval(*model, hD, 50.0 * std::sqrt(5.0), 0.2);
+    for (const TCase& c : Cases) {
+        SetDim(*model, "17.1", c.CD);
+        SetDim(*model, "17.2", c.Skin);
+        EXPECT_NEAR(model->DimensionlessPressure(c.TD), c.PD, 1e-4 * c.PD)
+            << "CD " << c.CD << " S " << c.Skin << " tD " << c.TD << ": " << model->Status;
     }
 }
 

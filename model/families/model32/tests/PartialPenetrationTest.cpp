@@ -63,9 +63,11 @@ TEST(Model32PartialPenetration, NoFractureAndNoBlocksIsThePartiallyPenetratingWe
         if (test::FindEntry(*model, "52.7") != nullptr) {
             Set(*model, "52.7", 0.0);
         }
-        for (double t = 1e-2; t <= 1e8; t *= 10.0) {
-            const double p = well->DimensionlessPressure(t);
-            EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-12 * p) << t;
+        // In Laplace space: the partially penetrating well inverts on more
+        // terms than the fractured members.
+        for (double s = 1e-10; s <= 1e4; s *= 10.0) {
+            const double p = well->LaplaceSolution(s);
+            EXPECT_NEAR(model->LaplaceSolution(s), p, 1e-12 * p) << s;
         }
     }
     EXPECT_NEAR(IntegralK0(1.0), 1.24250985, 5e-9);
@@ -101,9 +103,11 @@ TEST(Model32PartialPenetration, EqualZonesAreTheSingleZone) {
         for (double t = 1e-2; t <= 1e8; t *= 10.0) {
             const double p = far->DimensionlessPressure(t);
             EXPECT_NEAR(equal->DimensionlessPressure(t), p, 1e-10 * p) << t;
-            if (!fracture) {
-                EXPECT_NEAR(p, well->DimensionlessPressure(t), 1e-12 * p) << t;
-            }
+        }
+        // The single zone in Laplace space (it inverts on more terms).
+        for (double s = 1e-10; s <= 1e4 && !fracture; s *= 10.0) {
+            const double p = well->LaplaceSolution(s);
+            EXPECT_NEAR(equal->LaplaceSolution(s), p, 1e-12 * p) << s;
         }
     }
 }
@@ -132,10 +136,14 @@ TEST(Model32PartialPenetration, NegativeSkinIsTheEffectiveWellRadius) {
         Set(*zones, "51.1", 0.25);
         Set(*zones, "19.2", 1.0);
         Set(*zones, "19.3", 1.0);
+        // The well in Laplace space (it inverts on more terms), its curve rising.
+        for (double s = 1e-10; s <= 1e4; s *= 10.0) {
+            const double p = well->LaplaceSolution(s);
+            EXPECT_NEAR(zones->LaplaceSolution(s), p, 1e-10 * p) << s << zones->Status;
+        }
         double last = 0.0;
         for (double t = 1e-2; t <= 1e8; t *= 10.0) {
-            const double p = well->DimensionlessPressure(t);
-            EXPECT_NEAR(zones->DimensionlessPressure(t), p, 1e-10 * p) << t << zones->Status;
+            const double p = zones->DimensionlessPressure(t);
             EXPECT_GT(p, last) << t;
             last = p;
         }
