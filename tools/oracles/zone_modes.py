@@ -1,6 +1,7 @@
 """The two zones of different thickness of model32 (TModel3203, TModel3204)
 solved by matching the zones' vertical modes across the zone boundary,
-independently of the C++ (real s, closed-form overlaps, Cholesky, Stehfest):
+independently of the C++ (which takes real s, closed-form overlaps, an LDL^T
+solve and Stehfest's inversion):
 
 - the inner zone (thickness 1 in units of h, heights m .. m + 1 of the outer
   zone's 0 .. eta, m = (eta - 1)/2) holds the modes cos(n pi (z - m)), each
