@@ -6,6 +6,7 @@
 #include "tavix/families/model32/PartialPenetration.h"
 
 #include "tavix/core/StraightLineWellData.h"
+#include "tavix/families/common/DenseSolve.h"
 #include "tavix/families/common/EulerTail.h"
 #include "tavix/families/common/Fractures.h"
 #include "tavix/families/common/KernelChecks.h"
@@ -89,7 +90,7 @@ constexpr int FirstOuterTerms = 32;
 // a count of 370 with eta 2; 3.5 s at 570; 1.5 s at 220 with eta 8). A layer
 // that thick for its anisotropy so near the boundary (H1 5e4, or 3000 with R
 // 2) took minutes a curve and then met the sums' bounds: above this work the
-// member refuses at once.
+// zones' modes are matched as one system (below).
 constexpr double MaxCouplingWork = 4.0e5;
 
 // sin(x)/x, its series where x is small (a coinciding pair of eigenvalues).
@@ -291,6 +292,177 @@ private:
     std::vector<double> Responses_;
 };
 
+// ---- The zones' modes matched across the zone boundary --------------------------------
+//
+// Where the outer zone is thinner than the inner one, or the inner modes that meet
+// the boundary are too many for each to be reflected on its own sum, the two zones'
+// modes are matched across the boundary as one linear system at each s. The faces
+// meet at R over the heights both zones have, [max(0, m), min(eta, m + 1)]; the rest
+// of either face is sealed. The flux over the common heights is expanded in the
+// modes of the thinner zone (which span exactly that face), the fluxes match there
+// (dp1/dr = M dp2/dr) and the pressures match in the mean against the same modes.
+// Each inner mode n is a(r) = alpha K0(beta r) + B I0(beta r), its pressure at R
+// a(R) = c + D a'(R): c its pressure with R sealed, D its impedance there; the
+// outer mode j answers a flux with the pressure Z_j = K0/(M gamma K1)(R gamma).
+// The counts are fixed by the geometry (never by s, which a Stehfest sum needs
+// smooth). With the outer zone thicker: the inner modes whose reflection reaches
+// the source above 1e-6 as s falls to 0, at least 40, and the outer modes that
+// span their heights half as finely again. With it thinner, where the flux's edges at the sealed
+// face set the pace: the outer modes that span the heights of the inner modes reaching above 1e-12,
+// at least 40, and the inner modes that resolve them three times over. Doubling both counts moves
+// the late level by 3e-4 with the outer zone thinner (1e-3 with kv/kh 0.001 in the inner zone), by
+// 1e-7 with it thicker.
+
+// The inner modes' reach of 1e-6 (13.85 = -ln 1e-6), the least counts and the
+// most work (the inner count times the outer count times the smaller of the two,
+// the cost of the system's product and its solve) a system may take.
+constexpr double MatchedReach = 13.85;
+constexpr int MatchedLeast = 40;
+constexpr double MaxMatchedWork = 6e7;
+
+struct TMatchedCounts {
+    int Inner = 0;
+    int Outer = 0;
+    double Work() const { return static_cast<double>(Inner) * Outer * std::min(Inner, Outer); }
+};
+
+// Counts above a million take no system (the work's bound refuses them first).
+TMatchedCounts MatchedCounts(double eta, double h1, double reach) {
+    const auto count = [](double x) { return static_cast<int>(std::min(std::ceil(x), 1e6)); };
+    const double reaching = MatchedReach * h1 / (Pi * reach);
+    TMatchedCounts counts;
+    if (eta >= 1.0) {
+        counts.Inner = std::max(MatchedLeast, count(reaching));
+        counts.Outer = count(1.5 * counts.Inner * eta) + MatchedLeast;
+    } else {
+        counts.Outer = std::max(MatchedLeast, count(3.0 * reaching * eta));
+        counts.Inner = std::max(count(reaching), count(3.0 * counts.Outer / eta) + MatchedLeast);
+    }
+    return counts;
+}
+
+// O(n, j), the integral over the common heights of cos(n pi (z - m)) cos(j pi z/eta):
+// (1/2) the integrals of cos((psi +- kappa) z - psi m), each L cos(omega mid + phi)
+// sinc(omega L/2) over the heights' length L and middle mid; kept per thread for
+// the last geometry.
+const Eigen::MatrixXd& MatchedOverlaps(double eta, const TMatchedCounts& counts) {
+    thread_local struct {
+        double Eta = NaN;
+        int Inner = 0, Outer = 0;
+        Eigen::MatrixXd O;
+    } cache;
+    if (cache.Eta == eta && cache.Inner == counts.Inner && cache.Outer == counts.Outer) {
+        return cache.O;
+    }
+    const double m = 0.5 * (eta - 1.0);
+    const double lo = std::max(0.0, m);
+    const double hi = std::min(eta, m + 1.0);
+    const double length = hi - lo;
+    const double mid = 0.5 * (lo + hi);
+    const auto integral = [&](double omega, double phi) {
+        return length * std::cos(omega * mid + phi) * Sinc(0.5 * omega * length);
+    };
+    cache.O.resize(counts.Inner, counts.Outer);
+    for (int n = 0; n < counts.Inner; ++n) {
+        const double psi = n * Pi;
+        for (int j = 0; j < counts.Outer; ++j) {
+            const double kappa = j * Pi / eta;
+            cache.O(n, j) =
+                0.5 * (integral(psi + kappa, -psi * m) + integral(psi - kappa, -psi * m));
+        }
+    }
+    cache.Eta = eta;
+    cache.Inner = counts.Inner;
+    cache.Outer = counts.Outer;
+    return cache.O;
+}
+
+struct TMatchedZones {
+    double S, Eta, Mobility, H1, H2, Radius, Xf, B, Zt; // lengths in well radii
+    TMatchedCounts Counts;
+};
+
+// What the boundary adds to the single zone's V at s: the sum over the inner modes
+// of their mean over the open interval times the change of their flux at R from
+// the single zone's, each read at the source (the well's face, or the fracture's
+// centre through the integral of I0, as the reflections of the other road).
+TKernelResult MatchedChange(const TMatchedZones& z) {
+    const int inner = z.Counts.Inner;
+    const int outer = z.Counts.Outer;
+    const Eigen::MatrixXd& o = MatchedOverlaps(z.Eta, z.Counts);
+    const double m = 0.5 * (z.Eta - 1.0);
+    const bool strip = z.Xf > 0.0;
+    Eigen::VectorXd mean(inner), eps(inner), c(inner), impedance(inner), freeFlux(inner),
+        read(inner);
+    for (int n = 0; n < inner; ++n) {
+        const double psi = n * Pi;
+        eps(n) = n == 0 ? 1.0 : 2.0;
+        mean(n) =
+            n == 0 ? 1.0
+                   : (std::sin(psi * (z.Zt + z.B - m)) - std::sin(psi * (z.Zt - m))) / (z.B * psi);
+        const double q = eps(n) * mean(n); // the mode's flux at the source
+        const double lambda = psi / z.H1;
+        const double beta = std::sqrt(lambda * lambda + z.S);
+        const TScaledBessel r = ScaledBessel(z.Radius * beta);
+        double free = 0.0;
+        if (strip) {
+            // The strip's axisymmetric field q Ii(xf beta)/(xf beta) K0(beta r).
+            const double e = std::exp(-beta * (z.Radius - z.Xf));
+            const double ii = ScaledIntegralI0(z.Xf * beta) / (z.Xf * beta);
+            free = q * ii * r.K0 * e;
+            freeFlux(n) = -q * ii * beta * r.K1 * e;
+            impedance(n) = r.I0 / (beta * r.I1);
+            read(n) = std::exp(-beta * z.Radius) / (beta * r.I1);
+        } else {
+            // The well's face holds the flux q whatever B is: A = (q + beta B I1(beta))/(beta
+            // K1(beta)); e the decay from the face to R.
+            const double e = std::exp(-beta * (z.Radius - 1.0));
+            const TScaledBessel w = ScaledBessel(beta);
+            const double q0 = r.I0 + w.I1 * r.K0 * e * e / w.K1;
+            const double g = beta * (r.I1 - w.I1 * r.K1 * e * e / w.K1);
+            free = q * r.K0 / (beta * w.K1) * e;
+            freeFlux(n) = -q * r.K1 / w.K1 * e;
+            impedance(n) = q0 / g;
+            read(n) = e / (g * beta * w.K1);
+        }
+        c(n) = free - impedance(n) * freeFlux(n);
+    }
+    Eigen::VectorXd response(outer), epsOuter(outer);
+    for (int j = 0; j < outer; ++j) {
+        const double kappa = j * Pi / z.Eta;
+        const double gamma = std::sqrt(kappa * kappa / (z.H2 * z.H2) + z.S / z.Mobility);
+        response(j) = 1.0 / (z.Mobility * gamma * BesselK1OverK0(z.Radius * gamma));
+        epsOuter(j) = j == 0 ? 1.0 : 2.0;
+    }
+    Eigen::VectorXd flux(inner);
+    if (z.Eta >= 1.0) {
+        // The inner modes' fluxes f: (c_k + D_k f_k)/eps_k + sum_n Y_kn f_n = 0, Y = O
+        // diag(eps_j Z_j/eta) O^T.
+        THeapDenseSystem system(inner);
+        const Eigen::VectorXd weight = (epsOuter.array() * response.array() / z.Eta).matrix();
+        system.A.noalias() = o * weight.asDiagonal() * o.transpose();
+        system.A.diagonal() += (impedance.array() / eps.array()).matrix();
+        system.B = -(c.array() / eps.array()).matrix();
+        if (const TKernelResult solved = system.SolveSymmetric(); !solved) {
+            return solved;
+        }
+        flux = system.B;
+    } else {
+        // The flux over the outer zone's heights, sum_j g_j cos(kappa_j z): sum_n c_n O_nl
+        // + sum_j (O^T diag(eps_n D_n) O)_lj g_j + eta Z_l g_l/eps_l = 0; f = eps O g.
+        THeapDenseSystem system(outer);
+        const Eigen::VectorXd weight = (eps.array() * impedance.array()).matrix();
+        system.A.noalias() = o.transpose() * weight.asDiagonal() * o;
+        system.A.diagonal() += (z.Eta * response.array() / epsOuter.array()).matrix();
+        system.B = -(o.transpose() * c);
+        if (const TKernelResult solved = system.SolveSymmetric(); !solved) {
+            return solved;
+        }
+        flux = (eps.array() * (o * system.B).array()).matrix();
+    }
+    return FiniteOrNoValue((mean.array() * read.array() * (flux - freeFlux).array()).sum());
+}
+
 // In: CD, S, R, eta, M, H1, H2, b, zt (and xf for the fracture, Variant 1). V of
 // the two zones at s, the lengths R, H1, H2 and xf in well radii times
 // frame.Length (eta, M, b and zt are ratios).
@@ -314,13 +486,6 @@ TKernelResult TwoThickness(double s, const TKernelCall& call, const TWellFrame& 
     if (!Usable(eta) || !Usable(mobility) || !Usable(h1) || !Usable(h2)) {
         return OutOfRange("a zone's thickness or permeability not a positive number");
     }
-    // A thinner outer zone would seal part of the inner zone's face at R, where the
-    // outer zone's modes have no heights to be integrated over: the match then
-    // describes no reservoir (its Laplace function has singularities off the
-    // negative axis, a curve no inversion on the real axis follows).
-    if (!(eta >= 1.0 - 1e-12)) {
-        return OutOfRange("outer zone thinner than the inner zone (eta below 1)");
-    }
     const double m = 0.5 * (eta - 1.0); // the inner zone's base in the outer zone's heights
     const double slack = 1e-12;
     if (!(b > 0.0 && b <= 1.0) || !(zt >= m - slack && zt + b <= m + 1.0 + slack)) {
@@ -332,11 +497,20 @@ TKernelResult TwoThickness(double s, const TKernelCall& call, const TWellFrame& 
     // The fracture's reflection is read at its centre, the well's on its face.
     const bool strip = xf > 0.0;
     const double reach = strip ? 2.0 * radius - xf : 2.0 * (radius - 1.0);
+    // An outer zone thinner than the inner one seals part of the inner zone's face,
+    // which no inner mode's own reflection describes (matched at the middle of the
+    // interval, each mode would pass flux through heights the outer zone does not
+    // have and read its pressure there: at eta 0.1 and R 5, 32 % below a grid
+    // solution of the zones at s = 0.01); a coupling too large for the modes' own
+    // sums is matched as one system too.
     const double coupled = ReflectionReach * h1 / (Pi * reach);
-    if (!(coupled * coupled * (eta + 2.0) <= MaxCouplingWork)) {
-        return OutOfRange("the zones' coupling needs more vertical modes than the member sums "
+    const bool matched = eta < 1.0 || !(coupled * coupled * (eta + 2.0) <= MaxCouplingWork);
+    const TMatchedCounts counts = MatchedCounts(eta, h1, reach);
+    if (matched && !(counts.Work() <= MaxMatchedWork)) {
+        return OutOfRange("the zones' coupling needs more vertical modes than the member solves "
                           "(H1 too large for the zone radius R: a thinner or less anisotropic "
-                          "inner zone, or R farther out)");
+                          "inner zone, or R farther out; or an outer zone too thin for the "
+                          "inner one)");
     }
     const TOpenInterval interval{.HD = h1, .Z1D = (zt - m) * h1, .Z2D = (zt + b - m) * h1};
     const TWellSource source = xf > 0.0 ? TWellSource{.Kind = TWellSource::TKind::Strips,
@@ -346,6 +520,11 @@ TKernelResult TwoThickness(double s, const TKernelCall& call, const TWellFrame& 
     const TVerticalSeriesValue single = WellSeries(s, interval, source);
     if (!single.Sum) {
         return single.Sum;
+    }
+    if (matched) {
+        const TKernelResult change =
+            MatchedChange({s, eta, mobility, h1, h2, radius, xf, b, zt, counts});
+        return change ? FiniteOrNoValue(single.Sum.Value + change.Value) : change;
     }
     // The outer modes, summed for each inner mode until their rest no longer counts.
     const double zm = zt + 0.5 * b;

@@ -38,6 +38,40 @@ TEST(Model32PartialPenetration, ZonesAgainstTheWholeOuterSums) {
     test::ExpectLaplaceOfTable("zones_laplace.csv", 25u, 1e-8);
 }
 
+// The zones' modes matched across the zone boundary as one system: an outer zone
+// a tenth and a half as thick as the inner one (the inner zone's face above and
+// below it sealed), a fracture in it, and an inner zone of kv/kh 0.001 (H1 1581)
+// 30 well radii across, against the oracle's matching (tools/oracles/zone_modes.py:
+// complex s, the overlaps by quadrature, twice the modes, Talbot's inversion):
+// 3e-3, the eight Stehfest terms' share with the modes' 5e-4.
+TEST(Model32PartialPenetration, MatchedZonesAgainstTheOraclesMatching) {
+    test::ExpectRisingCurvesOfTable("zone_modes.csv", 24u, 3e-3);
+}
+
+// Flux through the common heights only: at late times the thinner outer zone's
+// radial flow, dpD/dln tD = 1/(2 M eta), whatever the sealed part of the inner
+// face and the interval's place (a face leaking through the sealed heights, or
+// losing flux there, moves the level by the share of those heights).
+TEST(Model32PartialPenetration, ThinnerOuterZoneEndsInItsRadialFlow) {
+    const struct {
+        const char* Values;
+        double Eta, M;
+    } cases[] = {
+        {"19.2=0.1 19.3=5 51.3=0.5 51.1=-0.45 18.4=20", 0.1, 5.0},
+        {"19.2=0.5 19.3=0.3 51.3=0.4 51.1=0.2 18.4=50", 0.5, 0.3},
+        {"19.2=0.5 19.3=2 51.3=0.4 51.1=-0.1 18.4=30 57.9=1581.14 58.0=158.114", 0.5, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Values);
+        auto model = Make("TModel3203");
+        ASSERT_TRUE(model);
+        test::SetAll(*model, test::ParseValues(c.Values));
+        const double slope =
+            (model->DimensionlessPressure(1e10) - model->DimensionlessPressure(1e9)) /
+            std::log(10.0);
+        EXPECT_NEAR(slope, 1.0 / (2.0 * c.M * c.Eta), 5e-3 / (c.M * c.Eta)) << model->Status;
+    }
+}
+
 // A fracture of no length in blocks that hold nothing (omega 1) is the
 // partially penetrating well itself; the integral of K0 that the fracture
 // kernels read is 1.24250985 at 1 (the core's, and the family's own).
@@ -283,7 +317,7 @@ TEST(Model32PartialPenetration, BadInputHasNoValue) {
     } cases[] = {
         {"TModel3202", "51.3", 1.5},   {"TModel3202", "52.6", -1.0},  {"TModel3202", "19.2", 0.0},
         {"TModel3202", "51.1", 200.0}, {"TModel3201", "57.1", 250.0}, {"TModel3201", "57.0", -5.0},
-        {"TModel3201", "52.7", -1.0},  {"TModel3203", "51.1", 0.2},   {"TModel3203", "19.2", 0.5},
+        {"TModel3201", "52.7", -1.0},  {"TModel3203", "51.1", 0.2},   {"TModel3203", "19.2", 0.2},
         {"TModel3203", "18.4", 1.0},   {"TModel3203", "57.9", NAN},   {"TModel3204", "52.6", 100.0},
         {"TModel3204", "19.3", -1.0}};
     for (const auto& c : cases) {
@@ -291,20 +325,28 @@ TEST(Model32PartialPenetration, BadInputHasNoValue) {
     }
 }
 
-// A layer so thick for its anisotropy, so near the zone boundary, that the
-// zones' coupling would take minutes a curve (and then meet the sums' bounds):
-// no value at the first time asked, with the reason; just inside, a value.
+// A layer so thick for its anisotropy, so near the zone boundary, or an outer
+// zone so thin, that even the matched system would take minutes a curve: no
+// value at the first time asked, with the reason; just inside, a value, on the
+// modes' own sums (H1 3000 at R 100) and on the matched system (H1 700 at R 10,
+// beyond those sums' work).
 TEST(Model32PartialPenetration, ZonesBeyondTheCouplingsWorkHaveNoValueAtOnce) {
     const test::TNoValueCase cases[] = {
         {"TModel3203", "57.9=50000 58.0=50000", "the zones' coupling needs more vertical modes"},
         {"TModel3203", "57.9=3000 18.4=2", "H1 too large for the zone radius R"},
-        {"TModel3203", "57.9=700 18.4=10", "the zones' coupling"},
-        {"TModel3204", "57.9=3000 18.4=12 52.6=10", "the zones' coupling"}};
+        {"TModel3203", "57.9=3000 18.4=12", "the zones' coupling"},
+        {"TModel3204", "57.9=3000 18.4=12 52.6=10", "the zones' coupling"},
+        {"TModel3203", "19.2=0.0001 51.1=-0.4", "an outer zone too thin for the inner one"}};
     test::ExpectNoValueAndWhy(cases);
-    auto inside = Make("TModel3203");
-    Set(*inside, "57.9", 3000.0);
-    for (double t : {1e-2, 1e3, 1e8}) {
-        EXPECT_TRUE(std::isfinite(inside->DimensionlessPressure(t))) << t << " " << inside->Status;
+    for (const char* values : {"57.9=3000", "57.9=700 18.4=10"}) {
+        auto inside = Make("TModel3203");
+        test::SetAll(*inside, test::ParseValues(values));
+        double last = 0.0;
+        for (double t : {1e-2, 1e3, 1e8}) {
+            const double p = inside->DimensionlessPressure(t);
+            EXPECT_GT(p, last) << values << " at " << t << " " << inside->Status;
+            last = p;
+        }
     }
 }
 

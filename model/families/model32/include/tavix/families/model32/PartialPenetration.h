@@ -20,7 +20,7 @@
 //   thickness eta h, permeability M k, both anisotropic (their scaled
 //   thicknesses H1, H2 in well radii), the thickness changing symmetrically
 //   about the mid-plane (the inner zone at heights m .. m + 1 of the outer zone's
-//   0 .. eta, m = (eta - 1)/2, in units of h; eta >= 1). The inner zone's
+//   0 .. eta, m = (eta - 1)/2, in units of h). With eta >= 1 the inner zone's
 //   vertical modes are the series of the single zone; each meets the outer
 //   zone's modes at R: its flux projected on the outer modes (the integrals of
 //   the two zones' eigenfunctions over the inner zone's heights, in the form
@@ -37,16 +37,33 @@
 //   count of outer modes leaves the late level off by 0.16 % at the rows'
 //   defaults and 0.8 % with eta 8, R 30, H2 500. The well's pressure is the
 //   mean over the open interval, as the single zone's series takes it.
+//   An outer zone thinner than the inner one (eta < 1) seals the inner zone's
+//   face above and below its heights, and an inner zone whose modes that meet R
+//   are too many for the sums above (the coupling's work below) couples its
+//   modes with each other: there the two zones' modes are matched across R as
+//   one linear system at each s, the flux over the heights both zones have
+//   expanded in the thinner zone's modes, the fluxes matched there and the
+//   pressures matched in the mean against the same modes, the rest of either
+//   face sealed; the counts fixed by the geometry (the inner modes whose
+//   reflection reaches the source as s falls to 0, at least 40, and the outer
+//   modes that span them; with the outer zone thinner, the inner modes that
+//   resolve the outer ones three times over), which leaves the late level
+//   within 5e-4 (2e-3 with the outer zone thinner and kv/kh 0.001 inside). At
+//   eta = 1 the two roads are the same (each inner mode meets one outer mode);
+//   above it the matched one differs from the point match (by 0.4 % in the
+//   Laplace value at s = 1e-6 with eta 2, M 0.5, R 20, H1 = H2 = 200), so a
+//   curve steps by as much where the coupling's work passes its bound.
 //
 // Bad input (a permeability, thickness, length or ratio that is not positive, b
 // outside (0, 1], an interval outside its layer or zone, a fracture reaching the
-// zone boundary, an outer zone thinner than the inner one, eta < 1, whose face
-// at R would be partly sealed) gives no value with "parameters out of range:
-// ..." before any sum runs; so does an inner zone so thick for its anisotropy
-// (H1) and so near its boundary (R) that the coupling's work, the square of the
-// count of inner modes that meet R as s falls to 0 (46 H1 / (2 pi (R - 1)))
-// times eta + 2, exceeds about a second a 100-point curve (4e5): such a curve
-// took minutes and then met the sums' bounds.
+// zone boundary) gives no value with "parameters out of range: ..." before any
+// sum runs. An inner zone so thick for its anisotropy (H1) and so near its
+// boundary (R) that the coupling's work, the square of the count of inner modes
+// that meet R as s falls to 0 (46 H1 / (2 pi (R - 1))) times eta + 2, exceeds
+// about a second a 100-point curve (4e5) is matched as one system; where that
+// system's work (its inner count times its outer count times the smaller of the
+// two) exceeds 6e7, a few seconds a curve (H1 3000 with R 12, or an outer zone
+// a ten-thousandth as thick), no value with the same words and the reason.
 
 #include "tavix/families/common/MemberSpec.h"
 
