@@ -359,8 +359,10 @@ EIGHT_TERMS_APART = 1e-6
 # the other families, TModelMPY43F among them, 204 in all) and the six
 # pseudo-steady dual-porosity ones with a constant storage (TModel311, 312, 321,
 # 322, 361, 362); and the 19 homogeneous and dual-porosity ones with a constant
-# storage that the error budget's fourteen terms took from eight.
-TWELVE_TERM_DESCRIPTORS = 204 + 6 + 19
+# storage that the error budget's fourteen terms took from eight, and the 12
+# partially penetrating wells on the series with a constant storage (model22's,
+# whose storage hump eight terms miss) that they took from eight too.
+TWELVE_TERM_DESCRIPTORS = 204 + 6 + 19 + 12
 
 
 # How closely the reconstruction meets the program where the program inverts a
@@ -376,16 +378,29 @@ STEP_RTOL = 1e-8
 FOURTEEN_TERM_RTOL = 5e-8
 
 
+# The same law's time-domain form with fourteen terms: its table carries the
+# fourteen terms' rounding (FOURTEEN_TERM_RTOL), which the storage ratio
+# multiplies as above (measured: 1.3e-8, the partially penetrating well's
+# changing storage, TModel2243).
+FOURTEEN_TERM_STEP_RTOL = 1e-7
+
+
 def inversion_rtol(terms):
     """How closely two inversions with this many terms meet."""
     return FOURTEEN_TERM_RTOL if terms >= 14 else 1e-9
 
 
+def step_rtol(terms):
+    """How closely the reconstruction meets the program where the program
+    inverts a changing storage's law in time with this many terms."""
+    return FOURTEEN_TERM_STEP_RTOL if terms >= 14 else STEP_RTOL
+
+
 def expect_program_inversion(ours, shares, program, name):
     """ours within 1e-9 of the program's curve (FOURTEEN_TERM_RTOL with
-    fourteen terms), within STEP_RTOL where the law's time-domain form has a
+    fourteen terms), within step_rtol where the law's time-domain form has a
     share."""
-    tol = numpy.array([STEP_RTOL if step > 0 else inversion_rtol(max(over, away))
+    tol = numpy.array([step_rtol(over) if step > 0 else inversion_rtol(max(over, away))
                        for over, away, _, step in shares])
     miss = numpy.abs(ours / program - 1)
     assert (miss <= tol).all(), (name, float(miss.max()))
