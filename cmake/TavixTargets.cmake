@@ -120,7 +120,11 @@ endfunction()
 # The test's time limit, multiplied by TAVIX_TEST_TIME_FACTOR (a sanitized build
 # runs several times slower), or with COMPUTE, for a test whose time goes to our
 # numerical code, by TAVIX_COMPUTE_TIME_FACTOR. Tests without a limit of their
-# own take the test preset's.
+# own take the test preset's. A limit is there to end a hang, not to time the
+# test: give it some ten times the test's time on a quiet machine, for a whole
+# suite at -j$(nproc) beside another build or a sanitized suite runs the long
+# entries six to eight times as long (measured: the fit table 730 s for its
+# usual 64 to 118 s at a load of 35 on 15 cores).
 function(tavix_test_timeout test seconds)
   cmake_parse_arguments(ARG "COMPUTE" "" "" ${ARGN})
   set(factor ${TAVIX_TEST_TIME_FACTOR})
