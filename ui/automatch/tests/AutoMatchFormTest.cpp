@@ -81,16 +81,20 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     EXPECT_EQ(f.Caption(), idle);
     EXPECT_FALSE(f.Button("btnStop")->isEnabled());
 
+    // The third evaluation waits until the pause is pressed, and a later one
+    // until the stop is, so that neither meets a fit that has already ended.
+    f.Model.HoldAt = 3;
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     EXPECT_EQ(f.Caption(), running);
     EXPECT_TRUE(f.Button("btnStop")->isEnabled());
     EXPECT_FALSE(f.Button("btnOk")->isEnabled());
     EXPECT_FALSE(f.Form->findChild<QTreeWidget*>("ParamListTree")->isEnabled());
-    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().Progress().Evaluations >= 3; }));
+    ASSERT_TRUE(f.WaitFor([&] { return f.Model.HeldCall == 3; }));
 
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     EXPECT_EQ(f.Form->Presenter().State(), TAutoMatchState::Paused);
     EXPECT_EQ(f.Caption(), idle);
+    f.Model.Release();
     // The pause takes hold at the next evaluation's start, however long the one
     // under way takes on a loaded machine: once the worker waits at the pause,
     // no further evaluation starts.
@@ -99,11 +103,13 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     QTest::qWait(60);
     EXPECT_EQ(f.Model.Calls, held);
 
+    f.Model.HoldAt = held + 3;
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     EXPECT_EQ(f.Caption(), running);
-    ASSERT_TRUE(f.WaitFor([&] { return f.Model.Calls > held + 2; }));
+    ASSERT_TRUE(f.WaitFor([&] { return f.Model.HeldCall == held + 3; }));
     QTest::mouseClick(f.Button("btnStop"), Qt::LeftButton);
     const int atStop = f.Model.Calls;
+    f.Model.Release();
     ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
     EXPECT_LE(f.Model.Calls - atStop, 1);
     EXPECT_EQ(f.Caption(), idle);
@@ -388,11 +394,15 @@ TEST(AutoMatchForm, TheWaitBoxStopEndsAFit) {
     f.Model.DelayMs = 3;
     f.AnswerMessages();
     EXPECT_FALSE(HasBusyStops());
+    // The third evaluation waits until the wait box's stop is pressed: the fit
+    // is still under way then, however loaded the machine (it once ended first).
+    f.Model.HoldAt = 3;
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     EXPECT_TRUE(HasBusyStops());
     EXPECT_TRUE(f.Form->property("WorkRunning").toBool());
-    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().Progress().Evaluations >= 2; }));
+    ASSERT_TRUE(f.WaitFor([&] { return f.Model.HeldCall == 3; }));
     StopBusyWorks();
+    f.Model.Release();
     ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
     EXPECT_FALSE(HasBusyStops());
     EXPECT_FALSE(f.Form->property("WorkRunning").toBool());

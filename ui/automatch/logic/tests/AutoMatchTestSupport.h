@@ -25,6 +25,12 @@ public:
     std::atomic<int> DelayMs{0};
     std::atomic<int> SlowFrom{-1}; // from this call on (>= 0) each takes SlowMs more
     std::atomic<int> SlowMs{3};
+    // A gate: the call numbered HoldAt (>= 1) waits inside the model until
+    // Release(), HeldCall naming it meanwhile, so that a test acts while a fit
+    // is surely under way, however slowly a loaded machine runs the test.
+    std::atomic<int> HoldAt{-1};
+    std::atomic<int> HeldCall{0};
+    void Release() { HoldAt = -1; }
     bool Throw = false;
     std::vector<double> FirstValues; // the parameters at the first evaluation
 
@@ -42,10 +48,18 @@ public:
     double FirstDimensionlessValue() const override { return 1; }
     void Responses(const TResponseContext&, std::span<const double> x,
                    std::span<double> out) override {
-        if (++Calls == 1) {
+        const int call = ++Calls;
+        if (call == 1) {
             for (int i = 0; i < Items.Count(); ++i) {
                 FirstValues.push_back(Items[i].Value);
             }
+        }
+        if (call == HoldAt.load()) {
+            HeldCall = call;
+            while (HoldAt.load() == call) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            HeldCall = 0;
         }
         if (Throw) {
             throw std::runtime_error("the model gave no curve");
