@@ -1,5 +1,7 @@
 #include "tavix/core/BoundaryKind.h"
 
+#include "tavix/core/MessageText.h"
+
 namespace tavix {
 
 int BoundaryCount(char letter8) {
@@ -78,6 +80,16 @@ std::string GetBoundaryTypeText(std::string_view modelCode, int borderId, std::s
     std::string text;
     GetBoundaryTypeText(modelCode, borderId, symbol, text);
     return text;
+}
+
+std::string BoundaryKindLabel(std::string_view modelCode, int borderId, std::string_view symbol,
+                              std::string_view language) {
+    const std::string text = GetBoundaryTypeText(modelCode, borderId, symbol);
+    if (text.empty()) {
+        return text;
+    }
+    // The label words of the two kinds, joined to the symbol as they are.
+    return GetMessageText(text == BoundaryClosedText ? "message7680" : "message7681", language);
 }
 
 } // namespace tavix

@@ -1,6 +1,7 @@
 #include "tavix/model/ModelCode.h"
 
 #include <array>
+#include <span>
 
 namespace tavix {
 
@@ -60,39 +61,55 @@ int BoundaryCombinationNumber(const std::vector<bool>& constantPressure) {
     return number;
 }
 
-char BoundaryCombinationLetter(int combinationNumber, int boundaryCount) {
-    struct TEntry {
-        int Number;
-        char Letter;
-    };
-    static constexpr TEntry One[] = {{1, 'A'}, {2, 'B'}};
-    static constexpr TEntry Two[] = {{13, 'A'}, {24, 'B'}, {14, 'C'}, {23, 'D'}};
-    static constexpr TEntry Three[] = {{135, 'A'}, {246, 'B'}, {146, 'C'}, {235, 'D'},
-                                       {145, 'E'}, {136, 'F'}, {245, 'G'}, {236, 'H'}};
-    static constexpr TEntry Four[] = {{1357, 'A'}, {2468, 'B'}, {1468, 'C'}, {2368, 'D'},
-                                      {2458, 'E'}, {2467, 'F'}, {2357, 'G'}, {1457, 'H'},
-                                      {1367, 'I'}, {1358, 'J'}, {1458, 'K'}, {2367, 'L'},
-                                      {2358, 'M'}, {1467, 'N'}, {2457, 'O'}, {1368, 'P'}};
-    const auto find = [combinationNumber](const auto& table) {
-        for (const TEntry& entry : table) {
-            if (entry.Number == combinationNumber) {
-                return entry.Letter;
-            }
-        }
-        return 'A';
-    };
+namespace {
+
+struct TCombinationEntry {
+    int Number;
+    char Letter;
+};
+
+// The position-9 letters of each boundary count's combinations.
+std::span<const TCombinationEntry> CombinationTable(int boundaryCount) {
+    static constexpr TCombinationEntry One[] = {{1, 'A'}, {2, 'B'}};
+    static constexpr TCombinationEntry Two[] = {{13, 'A'}, {24, 'B'}, {14, 'C'}, {23, 'D'}};
+    static constexpr TCombinationEntry Three[] = {{135, 'A'}, {246, 'B'}, {146, 'C'}, {235, 'D'},
+                                                  {145, 'E'}, {136, 'F'}, {245, 'G'}, {236, 'H'}};
+    static constexpr TCombinationEntry Four[] = {
+        {1357, 'A'}, {2468, 'B'}, {1468, 'C'}, {2368, 'D'}, {2458, 'E'}, {2467, 'F'},
+        {2357, 'G'}, {1457, 'H'}, {1367, 'I'}, {1358, 'J'}, {1458, 'K'}, {2367, 'L'},
+        {2358, 'M'}, {1467, 'N'}, {2457, 'O'}, {1368, 'P'}};
     switch (boundaryCount) {
     case 1:
-        return find(One);
+        return One;
     case 2:
-        return find(Two);
+        return Two;
     case 3:
-        return find(Three);
+        return Three;
     case 4:
-        return find(Four);
+        return Four;
     default:
-        return 'A';
+        return {};
     }
+}
+
+} // namespace
+
+char BoundaryCombinationLetter(int combinationNumber, int boundaryCount) {
+    for (const TCombinationEntry& entry : CombinationTable(boundaryCount)) {
+        if (entry.Number == combinationNumber) {
+            return entry.Letter;
+        }
+    }
+    return 'A';
+}
+
+int BoundaryCombinationOfLetter(char letter9, int boundaryCount) {
+    for (const TCombinationEntry& entry : CombinationTable(boundaryCount)) {
+        if (entry.Letter == letter9) {
+            return entry.Number;
+        }
+    }
+    return 0;
 }
 
 char OuterBoundaryLetter(char listKey, int angleDegrees) {

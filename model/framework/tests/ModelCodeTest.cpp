@@ -50,6 +50,16 @@ TEST(ModelCode, BoundaryCombination) {
     EXPECT_EQ(BoundaryCombinationLetter(2, 1), 'B');
     EXPECT_EQ(BoundaryCombinationLetter(1368, 4), 'P');
     EXPECT_EQ(BoundaryCombinationLetter(236, 3), 'H');
+    // Back from the letter: the number it stands for under its count, 0 for a
+    // letter that count has not.
+    EXPECT_EQ(BoundaryCombinationOfLetter('K', 4), 1458);
+    EXPECT_EQ(BoundaryCombinationOfLetter('G', 3), 245);
+    EXPECT_EQ(BoundaryCombinationOfLetter('D', 2), 23);
+    EXPECT_EQ(BoundaryCombinationOfLetter('B', 1), 2);
+    EXPECT_EQ(BoundaryCombinationOfLetter('A', 1), 1);
+    EXPECT_EQ(BoundaryCombinationOfLetter('C', 1), 0);
+    EXPECT_EQ(BoundaryCombinationOfLetter('I', 3), 0);
+    EXPECT_EQ(BoundaryCombinationOfLetter('A', 5), 0);
     // Numbers outside the table of their count give A.
     EXPECT_EQ(BoundaryCombinationLetter(1458, 3), 'A');
     EXPECT_EQ(BoundaryCombinationLetter(99, 2), 'A');

@@ -454,7 +454,8 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
     Table_->setHeaderLabels(headers);
     Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5412")));
     Presenter_->NotDeterminedText = Text("message4170");
-    Presenter_->Table().Language = language;
+    Presenter_->SetLanguage(language);
+    ShowTable(); // the boundary kinds' words in the names
     ShowObjectiveItems();
     ShowState();
     ShowResidual();

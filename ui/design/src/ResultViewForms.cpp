@@ -106,6 +106,7 @@ void ApplyTreeHeaders(QWidget* form, QTreeWidget* tree, const std::string& langu
 
 TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::string& language) {
     TAnalysisTreeLabels labels;
+    labels.Language = language;
     const TCoordinateItems& list = document.Coordinates;
     if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count()) {
         return labels;

@@ -30,4 +30,11 @@ void GetBoundaryTypeText(std::string_view modelCode, int borderId, std::string_v
                          std::string& text);
 std::string GetBoundaryTypeText(std::string_view modelCode, int borderId, std::string_view symbol);
 
+// The same kind as the word a parameter's label puts right after its symbol, in
+// the language of the texts: "封闭" / "定压" in Chinese ("边界距离(d封闭)"),
+// ", closed" / ", constant pressure" in English ("Distance to boundary(d,
+// closed)"); empty where GetBoundaryTypeText is.
+std::string BoundaryKindLabel(std::string_view modelCode, int borderId, std::string_view symbol,
+                              std::string_view language);
+
 } // namespace tavix

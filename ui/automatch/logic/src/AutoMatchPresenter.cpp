@@ -162,6 +162,10 @@ TAutoMatchPresenter::TAutoMatchPresenter(IFitModel& model, TParamItems& params, 
     Table_.Fill(Params_, Model_.Code(), borderId, false);
 }
 
+void TAutoMatchPresenter::SetLanguage(std::string language) {
+    Table_.SetLanguage(std::move(language), Params_);
+}
+
 void TAutoMatchPresenter::SetPressureScale(std::function<double(double)> shown,
                                            std::function<double(double)> stored) {
     Table_.PressureShown = std::move(shown);

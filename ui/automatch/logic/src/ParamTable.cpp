@@ -123,8 +123,26 @@ double TParamTable::BoundScale(const TParam& p, double internal) const {
     return OnPressureScale(p) && std::isfinite(internal) ? PressureShown(internal) : internal;
 }
 
+std::string TParamTable::RowName(const TParam& p) const {
+    return p.Name + "(" + p.Symbol + BoundaryKindLabel(ModelCode_, BorderId_, p.Symbol, Language) +
+           ")" + p.UnitLabel;
+}
+
+void TParamTable::SetLanguage(std::string language, const TParamItems& params) {
+    Language = std::move(language);
+    // The rows are the shown parameters in order.
+    std::size_t row = 0;
+    for (int i = 0; i < params.Count() && row < Rows.size(); ++i) {
+        if (params[i].Shown) {
+            Rows[row++].Name = RowName(params[i]);
+        }
+    }
+}
+
 void TParamTable::Fill(TParamItems& params, std::string_view modelCode, int borderId,
                        bool pythonModel) {
+    ModelCode_ = modelCode;
+    BorderId_ = borderId;
     Rows.clear();
     for (int i = 0; i < params.Count(); ++i) {
         TParam& p = params[i];
@@ -135,8 +153,7 @@ void TParamTable::Fill(TParamItems& params, std::string_view modelCode, int bord
             p.Name = FittedPressureName;
         }
         TParamTableRow row;
-        row.Name = p.Name + "(" + p.Symbol + GetBoundaryTypeText(modelCode, borderId, p.Symbol) +
-                   ")" + p.UnitLabel;
+        row.Name = RowName(p);
         row.Min = BoundText(p, p.MinValue);
         row.Max = BoundText(p, p.MaxValue);
         // A value at a bound is inside it, unless the parameter cannot take

@@ -67,6 +67,31 @@ TEST(ParamTable, FillAndReadBackGoOppositeWays) {
     EXPECT_FALSE(items[0].Selected);
 }
 
+// A boundary distance's row names its boundary's kind after the symbol, in the
+// table's language; a new language renames the rows and keeps what they hold.
+TEST(ParamTable, BoundaryDistanceRowsCarryTheKindInTheLanguage) {
+    TParamItems items = ThreeParams();
+    AddParam(items, "11.1", "d", 50, 1, 1000);
+    TParamTable table;
+    table.Fill(items, "AAAAAAABBA", 2, false); // one boundary at constant pressure
+    ASSERT_EQ(table.Rows.size(), 4u);
+    EXPECT_EQ(table.Rows[0].Name, "kname(k)u");
+    EXPECT_EQ(table.Rows[3].Name, "dname(d定压)u");
+    table.Rows[3].Enabled = false;
+    table.Rows[3].Initial = "60.00";
+    table.SetLanguage("english", items);
+    EXPECT_EQ(table.Rows[3].Name, "dname(d, constant pressure)u");
+    EXPECT_EQ(table.Rows[0].Name, "kname(k)u");
+    EXPECT_FALSE(table.Rows[3].Enabled);
+    EXPECT_EQ(table.Rows[3].Initial, "60.00");
+    table.Fill(items, "AAAAAAABAA", 1, false);
+    EXPECT_EQ(table.Rows[3].Name, "dname(d, closed)u");
+    table.SetLanguage("chinese", items);
+    EXPECT_EQ(table.Rows[3].Name, "dname(d封闭)u");
+    table.Fill(items, "AAAAAAABAA", 0, false); // no combination: no word
+    EXPECT_EQ(table.Rows[3].Name, "dname(d)u");
+}
+
 TEST(ParamTable, InitialPressureIsRenamed) {
     TParamItems items = ThreeParams();
     TParamTable table;

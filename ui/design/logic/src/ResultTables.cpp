@@ -135,6 +135,7 @@ double TotalSkin(TTotalSkinForm form, double skin, double rw, double length) {
 
 TResultTexts TResultTexts::Of(std::string_view language) {
     TResultTexts t;
+    t.Language = language;
     const auto text = [language](const char* key) { return GetMessageText(key, language); };
     t.FitHeader = text("message4061");
     t.InitialPressure = text("message339");
@@ -152,9 +153,9 @@ TResultTexts TResultTexts::Of(std::string_view language) {
     return t;
 }
 
-std::string ResultNameCell(const TModel& model, const TParam& param) {
+std::string ResultNameCell(const TModel& model, const TParam& param, std::string_view language) {
     return param.Name + "(" + param.Symbol +
-           GetBoundaryTypeText(model.ModelCode, model.BorderId, param.Symbol) + ")";
+           BoundaryKindLabel(model.ModelCode, model.BorderId, param.Symbol, language) + ")";
 }
 
 std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpretationInput& input) {
@@ -180,7 +181,7 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
         const TScaled value = OnPressureScale(
             input, p->Code, p->MatchValue, [&shown](double v) { return shown.ShownNumber(v); },
             p->UnitLabel);
-        rows.push_back({ResultNameCell(model, *p),
+        rows.push_back({ResultNameCell(model, *p, t.Language),
                         std::string(Blanks) + p->ShownNumber(value.Value),
                         p->UnitLabel + value.Beside});
     }
@@ -263,7 +264,8 @@ BuildAnalysisTree(const TModel& model,
                                                ? std::string()
                                                : "  (" + labels.PseudoPressure + shown(p.Value) +
                                                      " " + unit.UnitLabel + ")";
-                rows.push_back({ResultNameCell(model, p), shown(value), unit.UnitLabel + beside});
+                rows.push_back({ResultNameCell(model, p, labels.Language), shown(value),
+                                unit.UnitLabel + beside});
             }
         };
         add(seg.LineParams.get(), 2, labels.LogLog, true);

@@ -117,6 +117,23 @@ TEST(ResultTables, TotalSkinOfEveryCodeIsItsEffectiveRadiusForm) {
     EXPECT_EQ(Row(BuildInterpretationTable(*Model("AAAAAAAAAA"), Input()), "总表皮St"), nullptr);
 }
 
+// The name cell of a boundary distance carries the kind of its boundary (the
+// model's code and BorderId) in the tables' language.
+TEST(ResultTables, BoundaryDistanceNamesCarryTheKindInTheLanguage) {
+    auto model = NewModel<TTableModel>("AAAAAAABBA");
+    TTableModel& m = *model;
+    m.BorderId = 2; // the one boundary at constant pressure
+    TParam& d = Add(m, "11.1", "d", 50);
+    d.Name = "边界距离";
+    EXPECT_EQ(ResultNameCell(m, d, "chinese"), "边界距离(d定压)");
+    EXPECT_EQ(ResultNameCell(m, d, "english"), "边界距离(d, constant pressure)");
+    m.BorderId = 1;
+    EXPECT_EQ(ResultNameCell(m, d, "english"), "边界距离(d, closed)");
+    EXPECT_EQ(TResultTexts::Of("english").Language, "english");
+    m.BorderId = 0;
+    EXPECT_EQ(ResultNameCell(m, d, "chinese"), "边界距离(d)");
+}
+
 TEST(ResultTables, KhRadiusAndStoredSections) {
     auto m = Model("AAAAAAAAAA");
     TInterpretationInput in = Input();

@@ -402,7 +402,8 @@ void FillResultTable(TFillRun& run) {
         auto row = std::make_unique<TReportRecData>(n + 1);
         const std::string boundary =
             withBoundary && !run.Source.ModelCode.empty()
-                ? GetBoundaryTypeText(run.Source.ModelCode, run.Source.BorderId, r.Symbol)
+                ? BoundaryKindLabel(run.Source.ModelCode, run.Source.BorderId, r.Symbol,
+                                    run.Source.Language)
                 : std::string();
         // The special tests' results are named in the report's language, whatever
         // language they were stored in.

@@ -115,7 +115,7 @@ public:
     int Theta1 = 90;                  // sent as BasicPar "theta1"
     int IterationCount = 100;         // iterations the automatic matching offers
     bool NumericalModel = false;      // computed by the Python numerical-model class
-    int BorderId = 0;                 // boundary selection kept for the main window
+    int BorderId = 0;                 // closed/constant-pressure kinds of d1..d4 (ModelBorder.h)
     int LayerIndex = 0;               // layer simulated by the multilayer families (from 1)
     TBesselHolder Bessel;             // the IBessel object, kept for the model's life
     // Why a result the model reads off its lines together could not be given

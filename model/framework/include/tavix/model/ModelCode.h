@@ -36,6 +36,10 @@ int BoundaryCombinationNumber(const std::vector<bool>& constantPressure);
 // 4). A number not in the table of that count (every boundary closed included)
 // gives 'A'.
 char BoundaryCombinationLetter(int combinationNumber, int boundaryCount);
+// The combination number a letter of position 9 stands for under a boundary
+// count (1 to 4): 'A' every boundary closed, 'B' every one at constant
+// pressure, and so on; 0 for a letter the table of that count does not hold.
+int BoundaryCombinationOfLetter(char letter9, int boundaryCount);
 
 // The letter of position 8 after the lists: a wedge ('E') becomes 'F'; a chosen
 // wedge angle of 90, 60 or 30 degrees gives 'F', 'G' or 'H'. angleDegrees 0: no

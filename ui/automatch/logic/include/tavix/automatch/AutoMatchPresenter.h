@@ -209,6 +209,8 @@ public:
     void SetPressureScale(std::function<double(double)> shown,
                           std::function<double(double)> stored);
     const TParamTable& Table() const { return Table_; }
+    // The table's language (its refusals and its rows' boundary kinds).
+    void SetLanguage(std::string language);
     // Whether the table, OK, manual tuning and closing are open to the user.
     bool Editable() const { return State_ == TAutoMatchState::Idle; }
     // The objective of the last fit started (the Python road sends it too).

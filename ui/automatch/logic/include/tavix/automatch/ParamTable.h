@@ -62,7 +62,12 @@ public:
     // One row per shown parameter in fit-list order. The start column holds the
     // value, for a native model the bounds' midpoint when the value lies outside
     // them (only the cell; the parameter keeps its value).
+    // A boundary distance's name carries its kind (closed or constant pressure,
+    // by the model's code and borderId) in Language.
     void Fill(TParamItems& params, std::string_view modelCode, int borderId, bool pythonModel);
+    // Language := language, and the rows' names (the boundary kinds' words) in
+    // it; the rows' values and ticks stay as they are.
+    void SetLanguage(std::string language, const TParamItems& params);
     // Bounds, fitting switch, match value (start column) and value (matched column).
     void Read(TParamItems& params) const;
     // After a fit: the matched column of every row whose value is not 0.
@@ -125,6 +130,10 @@ public:
 
 private:
     bool OnPressureScale(const TParam& p) const;
+    // A row's name: the parameter's name, its symbol and boundary kind, its unit.
+    std::string RowName(const TParam& p) const;
+    std::string ModelCode_; // of the last Fill
+    int BorderId_ = 0;
 };
 
 // The fractional digits of the fitted values of every fit parameter but the last.

@@ -57,11 +57,13 @@ struct TResultTexts {
     std::string Answer = "结果以拟合为准；直线分析结果用于检验。";
     std::string ModelLabel = "模型（拟合）";
     std::string LineLabel = "直线分析";
+    std::string Language = "chinese"; // of the texts
     static TResultTexts Of(std::string_view language);
 };
 
-// name + "(" + symbol + boundary kind + ")".
-std::string ResultNameCell(const TModel& model, const TParam& param);
+// name + "(" + symbol + boundary kind + ")", the kind (closed or constant
+// pressure, by the model's code and BorderId) in the language.
+std::string ResultNameCell(const TModel& model, const TParam& param, std::string_view language);
 
 struct TInterpretationInput {
     TaryResultParams Stored;   // the document's stored result rows
@@ -105,6 +107,8 @@ struct TAnalysisTreeLabels {
     std::function<std::string(const TFlowSegment&)> PlotOf;
     // Beside a value toPseudo converted: its pseudo-pressure with this label.
     std::string PseudoPressure;
+    // The language of the boundary kinds beside the names.
+    std::string Language = "chinese";
     // The unit a line's slope ("17.15") or intercept ("17.14") is shown in on
     // the segment's plot (logLog: the log-log line's), with its label: the
     // plot's, as its note writes it; nothing: the parameter's own unit.
