@@ -27,7 +27,8 @@ The mode counts are those the C++ takes times a factor, 2 in the table
 they agree to 3e-4 with the outer zone thinner, 1e-7 with kv/kh 0.001).
 
 `python3 -m oracles.zone_modes` (run from tools/) writes
-model/families/model32/tests/data/zone_modes.csv.
+model/families/model32/tests/data/zone_modes.csv; `... zone_modes gauge`
+the scenario suite's drawdowns of two of its rows (write_gauges).
 """
 import csv
 import math
@@ -193,8 +194,74 @@ def check():
         print(code, values, ["%.6g %.2e" % (x, abs(x - y) / abs(y)) for x, y in zip(a, b)])
 
 
+# The scenario suite's drawdowns: the table's rows of the outer zone a tenth as
+# thick and of kv/kh 0.001 in the inner zone as a user's well data gives them,
+# rw 0.1 m, k1 0.05 um2, phi 0.18, mu 1 mPa s, ct 1e-3 1/MPa, B 1.2, 20 m3/d
+# for 100 h from 30 MPa: tD = 1e5 t (h), so the record's times 0.01, 1 and
+# 100 h are the table's tD 1e3, 1e5 and 1e7; h = H1 rw sqrt(kv1/k1), C = 2 pi
+# phi ct h rw^2 CD, every length of the row times h. No noise: the points are
+# the table's curve as the window reads it.
+GAUGE_WELL = dict(rw=0.1, k=0.05, phi=0.18, mu=1.0, ct=1e-3, b=1.2)
+GAUGE_PI, GAUGE_RATE, GAUGE_END = 30.0, 20.0, 100.0
+GAUGES = [
+    # name, row of CASES, inner kv/kh, points a decade
+    ("zones-thinner-outer", 0, 1.0, 8),
+    ("zones-anisotropic-inner", 5, 1e-3, 4),
+]
+
+
+def gauge_inputs(row, anisotropy):
+    """The row's dimensionless values and the user's values of the well and the
+    member: h (m), C (m3/MPa), k1, kv1, k2, kv2 (um2), R, the outer zone's
+    thickness and the depth of the interval's start (m), b."""
+    w = GAUGE_WELL
+    values = CASES[row][1]
+    # To the millimetre: the row's H1 1581.14 is sqrt(1000) 50 to 7e-7.
+    h = round(values["57.9"] * w["rw"] * math.sqrt(anisotropy), 3)
+    k2 = values["19.3"] * w["k"]
+    scaled = values["58.0"] * w["rw"] / h  # sqrt(k2/kv2)
+    user = dict(h=h, C=2 * math.pi * w["phi"] * w["ct"] * h * w["rw"] ** 2 * values["17.1"],
+                k1=w["k"], kv1=w["k"] * anisotropy, k2=k2, kv2=k2 / scaled ** 2,
+                S=values["17.2"], R=values["18.4"] * w["rw"], H2=values["19.2"] * h,
+                b=values["51.3"], zt=values["51.1"] * h)
+    return values, user
+
+
+def write_gauges(names=None):
+    from . import scenario_gauges as sg
+
+    w = GAUGE_WELL
+    time_factor = 3.6 * w["k"] / (w["phi"] * w["mu"] * w["ct"] * w["rw"] ** 2)
+    assert abs(time_factor - 1e5) < 1e-6
+    with open(os.path.join(DATA, "zone_modes.csv"), newline="") as f:
+        table = list(csv.DictReader(f))
+    for name, row, anisotropy, per_decade in GAUGES:
+        if names and name not in names:
+            continue
+        values, user = gauge_inputs(row, anisotropy)
+        times = sg.sample_times([0.0], GAUGE_END, 5 * per_decade + 1, first=0.001)
+        pds = curve(values, False, [time_factor * t for t in times], WRITTEN)
+        # The table's row at its tD 1e3, 1e5, 1e7: the same curve.
+        code, text = CASES[row][0], " ".join(f"{k}={x}" for k, x in values.items())
+        for line in table:
+            t = float(line["x"]) / time_factor
+            if line["code"] == code and line["values"] == text and t in times:
+                got, want = pds[times.index(t)], float(line["pD"])
+                assert abs(got - want) <= 1e-9 * want, (name, t, got, want)
+        factor = 1.842e-3 * GAUGE_RATE * w["mu"] * w["b"] / (w["k"] * user["h"])
+        lines = ["Time(h) Pressure(MPa)", "%.6f %.6f" % (0.0, GAUGE_PI)]
+        lines += ["%.6f %.6f" % (t, GAUGE_PI - factor * pd) for t, pd in zip(times, pds)]
+        with open(os.path.join(sg.OUT, name + ".txt"), "w", encoding="ascii") as out:
+            out.write("\n".join(lines) + "\n")
+        sg.write_rates(name + "-rates.txt", [(0.0, GAUGE_RATE)], GAUGE_END)
+        print(name, {k: float("%.7g" % v) for k, v in user.items()},
+              "late drop %.6f MPa" % (factor * pds[-1]))
+
+
 if __name__ == "__main__":
     if sys.argv[1:] == ["--check"]:
         check()
+    elif sys.argv[1:2] == ["gauge"]:
+        write_gauges(sys.argv[2:])
     else:
         write()

@@ -7,6 +7,7 @@
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/WellData.h"
+#include "tavix/ui/charts/ModelCurves.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
@@ -21,7 +22,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
 
@@ -36,6 +39,36 @@ TParamItems* ModelParams(TDocumentSession* s) {
 std::string ModelCode(TDocumentSession* s) {
     return s && s->CurrentModel ? s->CurrentModel->ModelCode : std::string();
 }
+
+// What an accepted entry writes: the base values and the model's values and
+// fitting bounds, to be put back when the model refuses the entry.
+struct TEditedValues {
+    std::vector<double> Base;
+    std::vector<std::array<double, 3>> Model;
+
+    TEditedValues(const TParamItems& base, const TParamItems* model) {
+        for (int i = 0; i < base.Count(); ++i) {
+            Base.push_back(base[i].Value);
+        }
+        for (int i = 0; model && i < model->Count(); ++i) {
+            const TParam& p = (*model)[i];
+            Model.push_back({p.Value, p.MinValue, p.MaxValue});
+        }
+    }
+    void PutBack(TParamItems& base, TParamItems* model) const {
+        for (int i = 0; i < base.Count() && static_cast<std::size_t>(i) < Base.size(); ++i) {
+            base[i].Value = Base[static_cast<std::size_t>(i)];
+        }
+        for (int i = 0; model && i < model->Count() && static_cast<std::size_t>(i) < Model.size();
+             ++i) {
+            TParam& p = (*model)[i];
+            const auto& [value, lower, upper] = Model[static_cast<std::size_t>(i)];
+            p.Value = value;
+            p.MinValue = lower;
+            p.MaxValue = upper;
+        }
+    }
+};
 
 } // namespace
 
@@ -289,6 +322,8 @@ bool TParamsEditorFrm::OkBtnClick() {
     for (QLineEdit* e : ValueEdits) {
         values.push_back(ToUtf8(e->text()));
     }
+    TParamItems& baseParams = Session_->DataManager()->BaseData.BaseParams;
+    const TEditedValues before(baseParams, ModelParams(Session_));
     const std::optional<TEditorRefusal> refusal =
         model->Apply(base, values, GetMessageText("message4060", Language_));
     if (refusal) {
@@ -313,6 +348,28 @@ bool TParamsEditorFrm::OkBtnClick() {
         }
         return false;
     }
+    // The analysis record takes the new base values.
+    LoadBaseParamsIntoWellData(Session_->DataManager(), Session_->CurrentState.CurrentPeriodId,
+                               Session_->AnalysisParams);
+    // Values each in its range that the model cannot take together are refused
+    // with its reason; the rows keep what was typed, the model what it held.
+    if (const std::string reason = Tag_ == 0 ? ModelRefusal() : std::string(); !reason.empty()) {
+        before.PutBack(baseParams, ModelParams(Session_));
+        LoadBaseParamsIntoWellData(Session_->DataManager(), Session_->CurrentState.CurrentPeriodId,
+                                   Session_->AnalysisParams);
+        std::string text = GetMessageText("message7640", Language_);
+        if (const std::size_t at = text.find("%1"); at != std::string::npos) {
+            text.replace(at, 2, reason);
+        }
+        LastMessageText() = text;
+        const std::string caption = GetMessageText("message404", Language_);
+        if (ShowMessage) {
+            ShowMessage(caption, text);
+        } else {
+            ShowMessageDialog(this, text, caption, Language_, "MB_OK");
+        }
+        return false;
+    }
     // A fitting range that moved to hold a typed value is said, never silent.
     if (!model->Widened().empty()) {
         std::string text;
@@ -326,9 +383,6 @@ bool TParamsEditorFrm::OkBtnClick() {
             ShowMessageDialog(this, text, caption, Language_, "MB_OK");
         }
     }
-    // The analysis record takes the new base values.
-    LoadBaseParamsIntoWellData(Session_->DataManager(), Session_->CurrentState.CurrentPeriodId,
-                               Session_->AnalysisParams);
     Session_->SetModified(true);
     if (OnApplied) {
         OnApplied();
@@ -337,6 +391,27 @@ bool TParamsEditorFrm::OkBtnClick() {
         accept();
     }
     return true;
+}
+
+std::string TParamsEditorFrm::ModelRefusal() const {
+    auto* charts = Main ? dynamic_cast<TChartSeriesManager*>(&Main->AnalysisCharts()) : nullptr;
+    if (!charts || !Session_ || !Session_->CurrentModel) {
+        return {};
+    }
+    const TModelCurveContext c = charts->CurveContext();
+    if (!c.Model) {
+        return {};
+    }
+    try {
+        if (std::isfinite(PressureChangeAt(c, PlotTime(c, 1.0), false))) {
+            return {};
+        }
+    } catch (const std::exception&) {
+        // The plots draw the curve next and say what failed.
+        return {};
+    }
+    const std::string& status = c.Model->Status;
+    return status.starts_with("parameters out of range") ? status : std::string();
 }
 
 } // namespace tavix

@@ -2,8 +2,8 @@
 // native design drawn into the table and the plots, the refusals that start no
 // run, a run stopped and a window closed during a run waiting for its worker,
 // the automatic design at the first show, a design carried to the next model by
-// the main window's flags, and the parameter editor and results table as
-// windows.
+// the main window's flags, and the parameter editor (an entry the model refuses
+// among them) and results table as windows.
 
 #include "GuiTestSupport.h"
 
@@ -16,6 +16,7 @@
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/ParamsEditorForm.h"
@@ -372,6 +373,70 @@ TEST(ParamsEditorWindow, ModalOkWritesAndClosesEmbeddedNeverCloses) {
     EXPECT_FALSE(embedded.Panel1->isVisible());
     EXPECT_TRUE(embedded.OkBtnClick());
     EXPECT_TRUE(embedded.isVisible());
+}
+
+// Values each in its range that the model refuses together: the two zones of
+// different thickness, the outer one a tenth as thick, take an open interval
+// starting 0.45 h above the outer zone's top (inside the inner zone) and refuse
+// one a whole h above it. The refusal says the model's reason, keeps the editor
+// open with the text typed and leaves the model's values as they were.
+TEST(ParamsEditorWindow, AnEntryTheModelRefusesIsRefusedWithItsReason) {
+    TDesignFixture f;
+    const TWellDataRecord& well = f.Session.AnalysisParams;
+    f.Session.CurrentModel = f.Factory.CreateModel(
+        "AAAAAFAAAA", {.Document = f.Session.DataManager(),
+                       .Language = "chinese",
+                       .UnitSystem = "StandUnit",
+                       .Context = TakeModelContext(*f.Session.DataManager(),
+                                                   f.Session.CurrentState.PrepareToolBool, &well)});
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    TParamItems& params = f.Session.CurrentModel->Params;
+    struct TChartsMain : TFlagsMain {
+        TChartContext Context;
+        std::unique_ptr<TChartSeriesManager> Charts;
+        IAnalysisCharts& AnalysisCharts() const override { return *Charts; }
+    } main;
+    main.Charts = std::make_unique<TChartSeriesManager>(f.Session, &main.Context);
+    const double h = well.h(), rw = well.rw();
+    ASSERT_GT(h, 0);
+    const auto type = [&](TParamsEditorFrm& editor, double depth) {
+        const std::pair<const char*, double> values[] = {
+            {"17.3", 0.05}, {"31.2", 0.05},    {"57.3", 0.25},    {"57.4", 0.25}, {"17.2", 1},
+            {"17.1", 0.02}, {"18.4", 20 * rw}, {"58.0", 0.1 * h}, {"51.3", 0.5},  {"58.1", depth}};
+        for (const auto& [code, value] : values) {
+            const int row = params.IndexOfCode(code);
+            ASSERT_GE(row, 0) << code;
+            editor.ValueEdits[static_cast<std::size_t>(row)]->setText(
+                QString::number(value, 'g', 12));
+        }
+    };
+    std::vector<std::string> said;
+    TParamsEditorFrm accepted(&f.Session, 0);
+    accepted.Main = &main;
+    accepted.ShowMessage = [&](const std::string&, const std::string& text) {
+        said.push_back(text);
+    };
+    accepted.show();
+    type(accepted, -0.45 * h);
+    EXPECT_TRUE(accepted.OkBtnClick()) << (said.empty() ? std::string() : said.back());
+    EXPECT_DOUBLE_EQ(params.FindByCode("58.1")->Value, -0.45 * h);
+
+    TParamsEditorFrm refused(&f.Session, 0);
+    refused.Main = &main;
+    refused.ShowMessage = accepted.ShowMessage;
+    refused.show();
+    type(refused, -h);
+    said.clear();
+    f.Session.SetModified(false);
+    EXPECT_FALSE(refused.OkBtnClick());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("open interval outside the inner zone"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].rfind(Message("message7640").substr(0, 12), 0), 0u) << said[0];
+    EXPECT_TRUE(refused.isVisible());
+    const int depthRow = params.IndexOfCode("58.1");
+    EXPECT_EQ(refused.ValueEdits[static_cast<std::size_t>(depthRow)]->text().toDouble(), -h);
+    EXPECT_DOUBLE_EQ(params.FindByCode("58.1")->Value, -0.45 * h);
+    EXPECT_FALSE(f.Session.IsModified());
 }
 
 // "模型补录参数" runs the thermal-recovery dialog TRcmxParamFrm through the main

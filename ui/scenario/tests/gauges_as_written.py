@@ -36,6 +36,10 @@ SLOW = {
     # The partially penetrating well beside bottom water: its vertical modes at
     # every Talbot node ("partial_depths.py gauge").
     "bottom-water-partial": "tools/oracles/partial_depths.py",
+    # The two zones of different thickness: their modes matched across the zone
+    # boundary at every Talbot node ("zone_modes.py gauge", minutes).
+    "zones-thinner-outer": "tools/oracles/zone_modes.py",
+    "zones-anisotropic-inner": "tools/oracles/zone_modes.py",
 }
 # Not a gauge: four wellhead readings the conversion scenario turns into
 # bottom-hole pressures, typed as a user's file.

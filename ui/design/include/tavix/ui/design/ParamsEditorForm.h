@@ -2,9 +2,12 @@
 // The parameter editor (TParamsEditorFrm, "参数编辑器") over the logic of
 // tavix/design/ParamsEditor.h: the base rows of the document and one row per
 // shown parameter of the current model in two columns. OK checks every row
-// first; a refused entry shows its message and writes nothing. Modal use (Tag 0)
-// closes on an accepted OK; embedded in the design window (Tag 101) it never
-// closes, its button panel is hidden and the window applies it before each run.
+// first; a refused entry shows its message and writes nothing. In modal use the
+// model is then asked for a value with the entry: one it refuses ("parameters
+// out of range: ...", an interval outside its zone, say) is refused with the
+// model's reason and the values it held put back, rather than the curve left
+// silently undrawn. Modal use (Tag 0) closes on an accepted OK; embedded in the design window (Tag
+// 101) it never closes, its button panel is hidden and the window applies it before each run.
 
 #include "tavix/design/ParamsEditor.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -87,6 +90,11 @@ private:
     void BuildModelParamRows();
     void FillBaseParams();
     std::unique_ptr<TParamsEditorModel> MakeModel() const;
+    // The current model's refusal of the values it holds, asked at 1 h of the
+    // analysis plots' period: its status when it gives no value there because
+    // a parameter is out of its range; empty when it gives one, when it gives
+    // none for another reason (the plots say that one) or without plots.
+    std::string ModelRefusal() const;
 
     TDocumentSession* Session_;
     int Tag_;
