@@ -357,8 +357,28 @@ TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
             dataP.push_back(data.P[i]);
         }
     }
-    FinishMatchedCurveSet(set, data.Periods, reply.PeriodTimes[cur], reply.PeriodPressures[cur],
-                          dataT, dataP, firstParamValue, well, true);
+    // The reply's nodes of a period begin a little after its start (the
+    // engine's smallest time): the model's changes are taken from the
+    // pressure at the start itself, the previous period's last node there (the
+    // initial pressure before the first period), as the measured ones are
+    // from the sample at the start.
+    // (A reply whose previous period does not end at the start keeps its
+    // own first node.)
+    std::vector<double> modelT = reply.PeriodTimes[cur], modelP = reply.PeriodPressures[cur];
+    std::optional<double> startPressure;
+    if (cur == 0) {
+        startPressure = reply.InitialPressure;
+    } else if (const std::vector<double>& before = reply.PeriodTimes[cur - 1];
+               !before.empty() &&
+               std::abs(before.back() - start) <= 1e-9 * std::max(1.0, std::abs(start))) {
+        startPressure = reply.PeriodPressures[cur - 1].back();
+    }
+    if (startPressure && !modelT.empty() && modelT.front() > start) {
+        modelT.insert(modelT.begin(), start);
+        modelP.insert(modelP.begin(), *startPressure);
+    }
+    FinishMatchedCurveSet(set, data.Periods, modelT, modelP, dataT, dataP, firstParamValue, well,
+                          true);
     return set;
 }
 

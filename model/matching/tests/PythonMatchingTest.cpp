@@ -187,8 +187,12 @@ TEST(PythonMatchingReply, AGoodReplyIsAppliedToValuesAndMatchValues) {
     EXPECT_EQ(reply.C0t, 1800.0);
     const TMatchedCurveSet set = MatchedCurvesFromReply(reply, Data(), 1, Well(), 5.1);
     EXPECT_EQ(set.HistoryTimes, (std::vector<double>{1, 24, 25, 72}));
-    EXPECT_EQ(set.ModelX, (std::vector<double>{47}));
-    EXPECT_NEAR(set.ModelDeltaP[0], 0.3, 1e-12);
+    // The period's changes from the pressure at its start, the previous
+    // period's last node (28.5 at 24 h), not from its own first node.
+    EXPECT_EQ(set.ModelX, (std::vector<double>{1, 48}));
+    ASSERT_EQ(set.ModelDeltaP.size(), 2u);
+    EXPECT_NEAR(set.ModelDeltaP[0], 1.0, 1e-12);
+    EXPECT_NEAR(set.ModelDeltaP[1], 1.3, 1e-12);
     // k held in um2 on the program's side, as on the native road.
     EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 0.001842 * 20.0 / (5.1 * 20.0));
 }
@@ -225,8 +229,9 @@ TEST(PythonMatchingReply, AReplyOnTheShutInClockIsDrawnOnTheTestTime) {
     EXPECT_NEAR(set.HistoryTimes[1], 24.0, 1e-12);
     EXPECT_NEAR(set.HistoryTimes[2], 24.0 + 1.0 / rate, 1e-9);
     EXPECT_NEAR(set.HistoryTimes[3], 24.0 + 48.0 / rate, 1e-9);
-    ASSERT_EQ(set.ModelX.size(), 1u);
-    EXPECT_NEAR(set.ModelX[0], 47.0, 1e-9); // from the curve's first point, as above
+    ASSERT_EQ(set.ModelX.size(), 2u);
+    EXPECT_NEAR(set.ModelX[0], 1.0, 1e-9); // from the period's start, as above
+    EXPECT_NEAR(set.ModelX[1], 48.0, 1e-9);
 }
 
 TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
