@@ -364,6 +364,13 @@ class WTM(object):
             p_sel = p[mask]
             if t_sel.size == 0:
                 raise ValueError("flow period %d holds no sample" % k)
+            # The pressure history is scored on every sample of the period,
+            # its first (the flowing pressure the period starts from) among
+            # them: thinned to the derivative's points and without that first
+            # sample, a buildup's skin and storage trade against each other
+            # and the residual is a sum over a share of the record only.
+            ProcessedPar["t_History"] = t_sel.copy()
+            ProcessedPar["p_History"] = p_sel.copy()
             dt_sel = t_sel - t_sel[0]
             dp_sel = numpy.abs(p_sel - p_sel[0])
             X, Y, D, P = Derivative(dt_sel, dp_sel, F)
