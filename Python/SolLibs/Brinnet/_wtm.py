@@ -434,6 +434,17 @@ class WTM(object):
             best_x, best_y = result
             best_x = numpy.array(best_x, dtype=float).reshape(-1)
             best_y = float(best_y)
+            # A search that ends on a point worse than where it started answers
+            # its start: the caller is told so ("FitStartKept") rather than
+            # handed a poorer point as the fit. (A search that found no usable
+            # point at all, one stopped before its first among them, fails.)
+            start_kept = False
+            start_x = numpy.clip(FitPar["Fit_x0"], FitPar["Fit_Lb"], FitPar["Fit_Ub"])
+            if (start_x.shape == best_x.shape and numpy.isfinite(best_x).all()
+                    and math.isfinite(best_y)):
+                start_y = float(ObjFun(start_x))
+                if math.isfinite(start_y) and not best_y <= start_y:
+                    best_x, best_y, start_kept = start_x, start_y, True
             if not (numpy.isfinite(best_x).all() and math.isfinite(best_y)):
                 # no parameter vector gave a usable model curve
                 raise ValueError("the fit found no usable point (objective %r)" % best_y)
@@ -470,6 +481,7 @@ class WTM(object):
             "FitSuccess": bool(getattr(result, "success", True)),
             "FitExitFlag": [int(getattr(result, "exitflag", 1))],
             "FitMessage": str(getattr(result, "message", "")),
+            "FitStartKept": start_kept,
         }
 
     def start_Coordinate_Transformation(self, DataPar, FitPar):

@@ -217,7 +217,7 @@ TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t value
     static const std::set<std::string> known = {
         "message",    "messagecode", "Lts4Pressure",     "Lps4Pressure", "Lts4Rate",
         "Lqs4Rate",   "VarValue",    "FitPinitialValue", "ObjFunValue",  "WYCYYCPar",
-        "FitSuccess", "FitExitFlag", "FitMessage"};
+        "FitSuccess", "FitExitFlag", "FitMessage",       "FitStartKept"};
     for (const auto& item : reply.items()) {
         if (!known.contains(item.key())) {
             Refuse("the reply has the unknown key \"" + item.key() + "\"");
@@ -240,6 +240,12 @@ TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t value
             Refuse("\"FitSuccess\" is not true or false");
         }
         out.FitSuccess = success.get<bool>();
+        if (const auto it = reply.find("FitStartKept"); it != reply.end()) {
+            if (!it->is_boolean()) {
+                Refuse("\"FitStartKept\" is not true or false");
+            }
+            out.StartKept = it->get<bool>();
+        }
         if (const auto it = reply.find("FitExitFlag"); it != reply.end()) {
             const std::vector<double> flag = Numbers(*it, "FitExitFlag");
             out.ExitFlag = flag.empty() ? 0 : static_cast<int>(flag[0]);

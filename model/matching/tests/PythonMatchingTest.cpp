@@ -185,6 +185,10 @@ TEST(PythonMatchingReply, AGoodReplyIsAppliedToValuesAndMatchValues) {
     EXPECT_EQ(model->Params[3].Value, 30.01);
     EXPECT_EQ(reply.Objective, 0.002);
     EXPECT_EQ(reply.C0t, 1800.0);
+    EXPECT_FALSE(reply.StartKept);
+    std::string kept = kGoodReply;
+    kept.replace(kept.find(R"("FitSuccess":true)"), 17, R"("FitSuccess":true,"FitStartKept":true)");
+    EXPECT_TRUE(ParsePythonMatchReply(kept, 3, 2, true).StartKept);
     const TMatchedCurveSet set = MatchedCurvesFromReply(reply, Data(), 1, Well(), 5.1);
     EXPECT_EQ(set.HistoryTimes, (std::vector<double>{1, 24, 25, 72}));
     // The period's changes from the pressure at its start, the previous
@@ -260,6 +264,9 @@ TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
         {"unknown key", with(R"("message":)", R"("extra":1,"message":)"), kPythonReplyRefusedKey},
         {"no factor", with(R"("C0q":0.05)", R"("C0x":0.05)"), kPythonReplyRefusedKey},
         {"not done", with(R"("FitSuccess":true)", R"("FitSuccess":false)"), kPythonFitNotDoneKey},
+        {"start kept not a truth value",
+         with(R"("FitSuccess":true)", R"("FitSuccess":true,"FitStartKept":1)"),
+         kPythonReplyRefusedKey},
         {"stopped",
          with(R"("FitSuccess":true,"FitExitFlag":[0])", R"("FitSuccess":false,"FitExitFlag":[-1])"),
          kPythonFitStoppedKey},

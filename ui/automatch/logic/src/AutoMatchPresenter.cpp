@@ -605,6 +605,9 @@ void TAutoMatchPresenter::FinishPython() {
             Table_.ShowIntervals(Params_, fitted, Outcome_.Intervals, NotDeterminedText);
         }
         Residual_ = Outcome_.Reply->Objective;
+        // The engine kept the start (its search ended worse): the table's
+        // matched column holds the start values, and the window says so.
+        StartKept_ = Outcome_.Reply->StartKept;
         PythonReply_ = std::move(Outcome_.Reply);
         result.End = TFitEnd::Converged;
         result.Misfit = Residual_.value_or(0);

@@ -111,6 +111,9 @@ struct TPythonMatchReply {
     double C0t = 0, C0p = 0, C0q = 0;
     bool FitSuccess = true;
     int ExitFlag = 1;
+    // The search ended worse than its start, and the reply's values are the
+    // start's ("FitStartKept").
+    bool StartKept = false;
     std::string Message, FitMessage;
 };
 
