@@ -108,6 +108,35 @@ def test_match_recovers_permeability_skin_and_storage(method, extra, rtol, ended
     assert fit["Fit_Pinitial"].size == 1 and isinstance(data["t"], numpy.ndarray)
 
 
+def test_a_search_ending_worse_than_its_start_answers_the_start(monkeypatch):
+    """A search whose answer is worse than its start (here one handed a point
+    off the record) answers the start's values and objective and says so; a
+    search that improves on its start says nothing of the kind."""
+    import Brinnet._wtm as wtm
+
+    d = buildup()
+    start = [float(v) for v in d["x"]]
+    data, fit, basic = matching_request(Obj_form="pressure", Fit_x0=start)
+    reply = WTM().start_TypeCurveMatching(DEMO_ID, data, fit, basic)
+    assert reply["messagecode"] == [0] and reply["FitStartKept"] is False
+    fitted = reply["ObjFunValue"][0]
+    found = []
+
+    def worse(ObjFun, *args, **kwargs):
+        x = numpy.array(start) * [2.0, 1.0, 1.0]
+        found.append(ObjFun(x))
+        return x, found[-1]
+
+    monkeypatch.setattr(wtm, "Fitting_Function", worse)
+    data, fit, basic = matching_request(Obj_form="pressure", Fit_x0=start)
+    reply = WTM().start_TypeCurveMatching(DEMO_ID, data, fit, basic)
+    assert reply["messagecode"] == [0] and reply["FitStartKept"] is True
+    assert reply["VarValue"] == start
+    # the start's objective: no lower than the fit's own answer, far below
+    # the point the search ended on
+    assert fitted <= reply["ObjFunValue"][0] < 1e-3 * found[0]
+
+
 def test_match_takes_start_values_from_the_model_and_keeps_a_sent_initial_pressure():
     data, fit, basic = matching_request(Fit_x0=[], Fit_Lb=[7.0], Fit_Ub=[8.0],
                                         Fit_Pinitial=[30.0], mintime=[0.01])
