@@ -224,19 +224,25 @@ TEST(PythonRoadFit, AGaugeBuildupIsFittedDrawnAndScoredOnTheRecord) {
     EXPECT_GT(compared, 40);
 
     // The residual shown: the pressure history's sum of squares over the
-    // record's points of the shut-in, the reply's curve read at each.
+    // record's samples of the shut-in, its first (the flowing pressure at the
+    // shut-in) among them, the reply's curve read at each.
     ASSERT_TRUE(p.LastPythonReply().has_value());
     const TPythonMatchReply& reply = *p.LastPythonReply();
     ASSERT_EQ(reply.PeriodTimes.size(), 2u);
+    ASSERT_EQ(reply.PeriodTimes[0].back(), ShutIn);
     const auto& ht = reply.PeriodTimes[1];
     const auto& hp = reply.PeriodPressures[1];
     double sum = 0;
     int points = 0;
     for (std::size_t i = 0; i < gauge.T.size(); ++i) {
-        if (gauge.T[i] <= ShutIn || gauge.T[i] < ht.front()) {
+        const double t = gauge.T[i];
+        if (t < ShutIn) {
             continue;
         }
-        const double r = gauge.P[i] - ReadAt(ht, hp, std::min(gauge.T[i], ht.back() * (1 - 1e-15)));
+        const double model = t == ShutIn      ? reply.PeriodPressures[0].back()
+                             : t < ht.front() ? std::nan("")
+                                              : ReadAt(ht, hp, std::min(t, End * (1 - 1e-15)));
+        const double r = gauge.P[i] - model;
         sum += r * r;
         ++points;
     }
@@ -245,7 +251,7 @@ TEST(PythonRoadFit, AGaugeBuildupIsFittedDrawnAndScoredOnTheRecord) {
     bool read = false;
     const double residual = shown.toDouble(&read);
     ASSERT_TRUE(read) << shown.toStdString();
-    EXPECT_NEAR(residual, sum, 0.05 * sum) << points << " points";
+    EXPECT_NEAR(residual, sum, 0.03 * sum) << points << " points";
 }
 
 // A search that ends worse than its start (the swarm's one generation from a
