@@ -153,6 +153,16 @@ def _check_history(values, what):
                                  % what)
 
 
+def _whole_record(FitPar):
+    """Whether the pressure history is to take the whole record ("Obj_record":
+    "whole"); "period" or no key: the selected period. Anything else is
+    refused."""
+    extent = FitPar.get("Obj_record", "period")
+    if extent not in ("whole", "period"):
+        raise ValueError("Obj_record must be \"whole\" or \"period\", not %r" % (extent,))
+    return extent == "whole"
+
+
 def _period_mask(t, FPT, k):
     """The samples of flow period k, both ends included."""
     lower = 0.0 if k == 0 else FPT[k - 1]
@@ -345,6 +355,7 @@ class WTM(object):
             for key in ("Fit_x0", "Fit_Lb", "Fit_Ub", "Fit_Pinitial", "mintime"):
                 FitPar[key] = _finite_series(FitPar[key], key)
             textbook.wants_textbook(FitPar)  # an unknown form is refused here
+            _whole_record(FitPar)  # and an unknown extent of the record
         except Exception:
             raise _fail(MESSAGE_PARSE_MATCHING, 1)
 
@@ -369,8 +380,16 @@ class WTM(object):
             # them: thinned to the derivative's points and without that first
             # sample, a buildup's skin and storage trade against each other
             # and the residual is a sum over a share of the record only.
-            ProcessedPar["t_History"] = t_sel.copy()
-            ProcessedPar["p_History"] = p_sel.copy()
+            # With "Obj_record": "whole" it takes every sample after the first
+            # rate change to the end of the last period instead, as the
+            # program's own fit of the whole record does.
+            if _whole_record(FitPar):
+                every = (t > 0.0) & (t <= FPT[-1])
+                ProcessedPar["t_History"] = t[every]
+                ProcessedPar["p_History"] = p[every]
+            else:
+                ProcessedPar["t_History"] = t_sel.copy()
+                ProcessedPar["p_History"] = p_sel.copy()
             dt_sel = t_sel - t_sel[0]
             dp_sel = numpy.abs(p_sel - p_sel[0])
             X, Y, D, P = Derivative(dt_sel, dp_sel, F)

@@ -149,6 +149,9 @@ TJson BuildMatchingFitPar(const TParamItems& params, const TPythonMatchData& dat
     fit["mintime"] = {0.00001};
     if (data.PressureResiduals) {
         fit["Obj_form"] = "pressure";
+        if (data.WholeRecord) {
+            fit["Obj_record"] = "whole";
+        }
     } else if (data.TextbookResiduals) {
         fit["Obj_form"] = "textbook";
         if (data.Weights.Pressure != 1 || data.Weights.Derivative != 1) {

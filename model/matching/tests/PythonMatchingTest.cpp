@@ -89,6 +89,16 @@ TEST(PythonMatchingRequest, GoldenObjects) {
     data.Weights = {54.5, 1};
     EXPECT_EQ(BuildMatchingFitPar(model->Params, data)["Obj_weights"].dump(), "[54.5,1.0]");
 
+    // The pressure history over the period, or over the whole record when
+    // the window says so (the textbook form has no extent).
+    data.PressureResiduals = true;
+    EXPECT_EQ(BuildMatchingFitPar(model->Params, data)["Obj_form"], "pressure");
+    EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_record"));
+    data.WholeRecord = true;
+    EXPECT_EQ(BuildMatchingFitPar(model->Params, data)["Obj_record"], "whole");
+    data.PressureResiduals = false;
+    EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_record"));
+
     // Other callers keep the engines' own objective.
     data.TextbookResiduals = false;
     EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_form"));

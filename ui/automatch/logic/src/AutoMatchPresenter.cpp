@@ -276,6 +276,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     }
     Options_ = {};
     Options_.Objective = request.Objective;
+    WholeRecord_ = request.WholeRecord;
     // The record's estimate made when the window proposed its starts: its
     // candidates are the local fit's further starts (none proposed: the run
     // makes the estimate itself, once).
