@@ -4,7 +4,8 @@
 // boundaries held far beyond the test's reach. The fitted values are checked
 // against the record's truth, the drawn model curve against the record's own
 // pressure change, and the residual the window shows against the sum of
-// squares computed here from the record and the reply's pressures.
+// squares computed here from the record and the reply's pressures, over the
+// whole record and over the shut-in.
 
 #include "EmbeddedRunnerTestSupport.h"
 #include "GuiTestSupport.h"
@@ -153,10 +154,34 @@ double ReadAt(const std::vector<double>& x, const std::vector<double>& y, double
     return y[i - 1] + w * (y[i] - y[i - 1]);
 }
 
+// The interpreter's replies passed on, each matching request's random draws
+// seeded first, so that a population search ends where it ended before.
+class TSeededRunner : public IPythonRunner {
+public:
+    explicit TSeededRunner(IPythonRunner& runner) : Runner_(runner) {}
+    bool LoadPython(std::string& error) override {
+        error.clear();
+        return true;
+    }
+    void UnLoadPython() override {}
+    TPythonReply RunPython(std::string_view request) override {
+        TJson envelope = TJson::parse(request);
+        if (envelope["MID"] == PythonMID::WTMStartTypeCurveMatching) {
+            envelope["par"]["FitPar"]["Fit_seed"] = Seed;
+        }
+        return Runner_.RunPython(envelope.dump());
+    }
+    int Seed = 1;
+
+private:
+    IPythonRunner& Runner_;
+};
+
 // The window over the gauge record's document, its model on the engine's
 // road with the boundaries far beyond the test's reach, held.
 struct TPythonRoadWindow {
-    TPythonRoadWindow() : Gauge(ReadGauge()), F(Spec(Gauge)), Python(ProgramRunner()) {
+    TPythonRoadWindow()
+        : Gauge(ReadGauge()), F(Spec(Gauge)), Seeded(ProgramRunner()), Python(Seeded) {
         for (const char* side : {"d1", "d2"}) {
             TParam& d = F.Session.CurrentModel->Params[Row(F, side)];
             d.Value = d.MatchValue = 20000;
@@ -176,6 +201,7 @@ struct TPythonRoadWindow {
     }
     TGaugeRecord Gauge;
     TRoadFixture F;
+    TSeededRunner Seeded;
     TdmModel Python;
     std::unique_ptr<TAutoMatchFrm> Form;
 };
@@ -224,38 +250,56 @@ TEST(PythonRoadFit, AGaugeBuildupIsFittedDrawnAndScoredOnTheRecord) {
     EXPECT_GT(compared, 40);
 
     // The residual shown: the pressure history's sum of squares over the
-    // record's samples of the shut-in, its first (the flowing pressure at the
-    // shut-in) among them, the reply's curve read at each.
-    ASSERT_TRUE(p.LastPythonReply().has_value());
-    const TPythonMatchReply& reply = *p.LastPythonReply();
-    ASSERT_EQ(reply.PeriodTimes.size(), 2u);
-    ASSERT_EQ(reply.PeriodTimes[0].back(), ShutIn);
-    const auto& ht = reply.PeriodTimes[1];
-    const auto& hp = reply.PeriodPressures[1];
-    double sum = 0;
-    int points = 0;
-    for (std::size_t i = 0; i < gauge.T.size(); ++i) {
-        const double t = gauge.T[i];
-        if (t < ShutIn) {
-            continue;
+    // record's samples, the reply's curve read at each: over the whole record
+    // as the window's box says by default, then over the shut-in alone (its
+    // first sample, the flowing pressure at the shut-in, among them).
+    const auto residualShown = [&] {
+        const QString shown = form->findChild<QLineEdit*>("EdtCcz")->text();
+        bool read = false;
+        const double value = shown.toDouble(&read);
+        EXPECT_TRUE(read) << shown.toStdString();
+        return value;
+    };
+    const auto sumOfSquares = [&](double from) {
+        const TPythonMatchReply& reply = *p.LastPythonReply();
+        EXPECT_EQ(reply.PeriodTimes.size(), 2u);
+        double sum = 0;
+        int points = 0;
+        for (std::size_t i = 0; i < gauge.T.size(); ++i) {
+            const double t = gauge.T[i];
+            if (t < from || t <= 0) {
+                continue;
+            }
+            const std::size_t k = t <= ShutIn ? 0 : 1;
+            const std::vector<double>& ht = reply.PeriodTimes[k];
+            const std::vector<double>& hp = reply.PeriodPressures[k];
+            const double model = t == ShutIn ? hp.back()
+                                 : t < ht.front()
+                                     ? std::nan("")
+                                     : ReadAt(ht, hp, std::min(t, ht.back() * (1 - 1e-15)));
+            sum += (gauge.P[i] - model) * (gauge.P[i] - model);
+            ++points;
         }
-        const double model = t == ShutIn      ? reply.PeriodPressures[0].back()
-                             : t < ht.front() ? std::nan("")
-                                              : ReadAt(ht, hp, std::min(t, End * (1 - 1e-15)));
-        const double r = gauge.P[i] - model;
-        sum += r * r;
-        ++points;
-    }
-    ASSERT_GT(points, 60);
-    const QString shown = form->findChild<QLineEdit*>("EdtCcz")->text();
-    bool read = false;
-    const double residual = shown.toDouble(&read);
-    ASSERT_TRUE(read) << shown.toStdString();
-    EXPECT_NEAR(residual, sum, 0.03 * sum) << points << " points";
+        EXPECT_GT(points, 60);
+        return sum;
+    };
+    ASSERT_TRUE(p.LastPythonReply().has_value());
+    ASSERT_TRUE(form->findChild<QCheckBox*>("chkWholeRecord")->isChecked());
+    const double whole = sumOfSquares(0);
+    EXPECT_NEAR(residualShown(), whole, 0.03 * whole) << "the whole record";
+
+    form->findChild<QCheckBox*>("chkWholeRecord")->setChecked(false);
+    QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.State() == TAutoMatchState::Idle; }, 600000));
+    ASSERT_TRUE(p.LastPythonReply().has_value());
+    const double shutIn = sumOfSquares(ShutIn);
+    EXPECT_LT(shutIn, 0.8 * whole);
+    EXPECT_NEAR(residualShown(), shutIn, 0.03 * shutIn) << "the shut-in";
+    EXPECT_NEAR(params[Row(f, "S")].Value, TrueSkin, 0.05 * TrueSkin);
 }
 
 // A search that ends worse than its start (the swarm's one generation from a
-// start at the record's optimum) keeps the start: the table's matched column
+// start at the shut-in's optimum) keeps the start: the table's matched column
 // holds the start values, the residual is the start's, and the window says so.
 TEST(PythonRoadStartKept, ASearchEndingWorseThanItsStartKeepsItAndSaysSo) {
     TPythonRoadWindow w;
@@ -268,6 +312,7 @@ TEST(PythonRoadStartKept, ASearchEndingWorseThanItsStartKeepsItAndSaysSo) {
     for (const auto& [symbol, text] : start) {
         w.Type(symbol, text);
     }
+    form.findChild<QCheckBox*>("chkWholeRecord")->setChecked(false);
     form.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
     form.findChild<QCheckBox*>("chk1")->setChecked(true);
     form.findChild<QLineEdit*>("EdtJscs")->setText("1");
@@ -284,7 +329,7 @@ TEST(PythonRoadStartKept, ASearchEndingWorseThanItsStartKeepsItAndSaysSo) {
             << symbol;
     }
     // The start's residual: near the optimum's, the record's noise (5e-4 MPa
-    // and 1e-3 of the change) over its 90 samples of the shut-in.
+    // and 1e-3 of the change) over its 91 samples of the shut-in.
     ASSERT_TRUE(p.Residual().has_value());
     EXPECT_LT(*p.Residual(), 1e-3);
     const QString notes = form.findChild<QLabel*>("lblEngines")->text();
