@@ -23,7 +23,9 @@ of the squared differences between the selected points' measured pressures
 and pi - P / C0p, the model's superposed drop from the initial pressure, pi
 held ("Fit_Pinitial") or at its least-squares level (the mean of p + drop),
 which is the initial pressure returned; the other callers keep the form
-above.
+above. The pressure history takes every sample of the period when the
+matching entry hands them over ("t_History", "p_History": its first sample,
+the pressure the period starts from, included), else the selected points.
 
 Residual_Function gives each form as the vector of residuals whose sum of
 squares is its objective (the least-squares search works on it).
@@ -132,13 +134,19 @@ def _evaluate(Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar
         raise ZeroDivisionError("float division")
     dp = numpy.abs(P - P0) / C0p
     if textbook.wants_pressure(FitPar):
+        p_meas = p_sel
+        if "t_History" in ProcessedPar:
+            # every sample of the period, as the matching entry keeps them
+            t_hist = floats(ProcessedPar["t_History"])
+            p_meas = first(ProcessedPar["p_History"], t_hist.size, "p_History")
+            P = superposed_response(T, Q, t_hist * C0t, LaplacePwD_Function, xD)
         drop = P / C0p
         pinit = FitPar["Fit_Pinitial"]
         if numpy.size(pinit) == 0:
-            pi = float(numpy.mean(p_sel + drop))
+            pi = float(numpy.mean(p_meas + drop))
         else:
             pi = float(numpy.asarray(pinit, dtype=numpy.float64).reshape(-1)[0])
-        r = pi - drop - p_sel
+        r = pi - drop - p_meas
         if as_residuals:
             return [r, pi]
         objective = float(numpy.dot(r, r))

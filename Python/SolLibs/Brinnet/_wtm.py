@@ -153,6 +153,16 @@ def _check_history(values, what):
                                  % what)
 
 
+def _whole_record(FitPar):
+    """Whether the pressure history is to take the whole record ("Obj_record":
+    "whole"); "period" or no key: the selected period. Anything else is
+    refused."""
+    extent = FitPar.get("Obj_record", "period")
+    if extent not in ("whole", "period"):
+        raise ValueError("Obj_record must be \"whole\" or \"period\", not %r" % (extent,))
+    return extent == "whole"
+
+
 def _period_mask(t, FPT, k):
     """The samples of flow period k, both ends included."""
     lower = 0.0 if k == 0 else FPT[k - 1]
@@ -345,6 +355,7 @@ class WTM(object):
             for key in ("Fit_x0", "Fit_Lb", "Fit_Ub", "Fit_Pinitial", "mintime"):
                 FitPar[key] = _finite_series(FitPar[key], key)
             textbook.wants_textbook(FitPar)  # an unknown form is refused here
+            _whole_record(FitPar)  # and an unknown extent of the record
         except Exception:
             raise _fail(MESSAGE_PARSE_MATCHING, 1)
 
@@ -364,6 +375,21 @@ class WTM(object):
             p_sel = p[mask]
             if t_sel.size == 0:
                 raise ValueError("flow period %d holds no sample" % k)
+            # The pressure history is scored on every sample of the period,
+            # its first (the flowing pressure the period starts from) among
+            # them: thinned to the derivative's points and without that first
+            # sample, a buildup's skin and storage trade against each other
+            # and the residual is a sum over a share of the record only.
+            # With "Obj_record": "whole" it takes every sample after the first
+            # rate change to the end of the last period instead, as the
+            # program's own fit of the whole record does.
+            if _whole_record(FitPar):
+                every = (t > 0.0) & (t <= FPT[-1])
+                ProcessedPar["t_History"] = t[every]
+                ProcessedPar["p_History"] = p[every]
+            else:
+                ProcessedPar["t_History"] = t_sel.copy()
+                ProcessedPar["p_History"] = p_sel.copy()
             dt_sel = t_sel - t_sel[0]
             dp_sel = numpy.abs(p_sel - p_sel[0])
             X, Y, D, P = Derivative(dt_sel, dp_sel, F)
@@ -427,6 +453,17 @@ class WTM(object):
             best_x, best_y = result
             best_x = numpy.array(best_x, dtype=float).reshape(-1)
             best_y = float(best_y)
+            # A search that ends on a point worse than where it started answers
+            # its start: the caller is told so ("FitStartKept") rather than
+            # handed a poorer point as the fit. (A search that found no usable
+            # point at all, one stopped before its first among them, fails.)
+            start_kept = False
+            start_x = numpy.clip(FitPar["Fit_x0"], FitPar["Fit_Lb"], FitPar["Fit_Ub"])
+            if (start_x.shape == best_x.shape and numpy.isfinite(best_x).all()
+                    and math.isfinite(best_y)):
+                start_y = float(ObjFun(start_x))
+                if math.isfinite(start_y) and not best_y <= start_y:
+                    best_x, best_y, start_kept = start_x, start_y, True
             if not (numpy.isfinite(best_x).all() and math.isfinite(best_y)):
                 # no parameter vector gave a usable model curve
                 raise ValueError("the fit found no usable point (objective %r)" % best_y)
@@ -463,6 +500,7 @@ class WTM(object):
             "FitSuccess": bool(getattr(result, "success", True)),
             "FitExitFlag": [int(getattr(result, "exitflag", 1))],
             "FitMessage": str(getattr(result, "message", "")),
+            "FitStartKept": start_kept,
         }
 
     def start_Coordinate_Transformation(self, DataPar, FitPar):

@@ -149,6 +149,9 @@ TJson BuildMatchingFitPar(const TParamItems& params, const TPythonMatchData& dat
     fit["mintime"] = {0.00001};
     if (data.PressureResiduals) {
         fit["Obj_form"] = "pressure";
+        if (data.WholeRecord) {
+            fit["Obj_record"] = "whole";
+        }
     } else if (data.TextbookResiduals) {
         fit["Obj_form"] = "textbook";
         if (data.Weights.Pressure != 1 || data.Weights.Derivative != 1) {
@@ -217,7 +220,7 @@ TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t value
     static const std::set<std::string> known = {
         "message",    "messagecode", "Lts4Pressure",     "Lps4Pressure", "Lts4Rate",
         "Lqs4Rate",   "VarValue",    "FitPinitialValue", "ObjFunValue",  "WYCYYCPar",
-        "FitSuccess", "FitExitFlag", "FitMessage"};
+        "FitSuccess", "FitExitFlag", "FitMessage",       "FitStartKept"};
     for (const auto& item : reply.items()) {
         if (!known.contains(item.key())) {
             Refuse("the reply has the unknown key \"" + item.key() + "\"");
@@ -240,6 +243,12 @@ TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t value
             Refuse("\"FitSuccess\" is not true or false");
         }
         out.FitSuccess = success.get<bool>();
+        if (const auto it = reply.find("FitStartKept"); it != reply.end()) {
+            if (!it->is_boolean()) {
+                Refuse("\"FitStartKept\" is not true or false");
+            }
+            out.StartKept = it->get<bool>();
+        }
         if (const auto it = reply.find("FitExitFlag"); it != reply.end()) {
             const std::vector<double> flag = Numbers(*it, "FitExitFlag");
             out.ExitFlag = flag.empty() ? 0 : static_cast<int>(flag[0]);
@@ -357,8 +366,28 @@ TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
             dataP.push_back(data.P[i]);
         }
     }
-    FinishMatchedCurveSet(set, data.Periods, reply.PeriodTimes[cur], reply.PeriodPressures[cur],
-                          dataT, dataP, firstParamValue, well, true);
+    // The reply's nodes of a period begin a little after its start (the
+    // engine's smallest time): the model's changes are taken from the
+    // pressure at the start itself, the previous period's last node there (the
+    // initial pressure before the first period), as the measured ones are
+    // from the sample at the start.
+    // (A reply whose previous period does not end at the start keeps its
+    // own first node.)
+    std::vector<double> modelT = reply.PeriodTimes[cur], modelP = reply.PeriodPressures[cur];
+    std::optional<double> startPressure;
+    if (cur == 0) {
+        startPressure = reply.InitialPressure;
+    } else if (const std::vector<double>& before = reply.PeriodTimes[cur - 1];
+               !before.empty() &&
+               std::abs(before.back() - start) <= 1e-9 * std::max(1.0, std::abs(start))) {
+        startPressure = reply.PeriodPressures[cur - 1].back();
+    }
+    if (startPressure && !modelT.empty() && modelT.front() > start) {
+        modelT.insert(modelT.begin(), start);
+        modelP.insert(modelP.begin(), *startPressure);
+    }
+    FinishMatchedCurveSet(set, data.Periods, modelT, modelP, dataT, dataP, firstParamValue, well,
+                          true);
     return set;
 }
 

@@ -89,6 +89,16 @@ TEST(PythonMatchingRequest, GoldenObjects) {
     data.Weights = {54.5, 1};
     EXPECT_EQ(BuildMatchingFitPar(model->Params, data)["Obj_weights"].dump(), "[54.5,1.0]");
 
+    // The pressure history over the period, or over the whole record when
+    // the window says so (the textbook form has no extent).
+    data.PressureResiduals = true;
+    EXPECT_EQ(BuildMatchingFitPar(model->Params, data)["Obj_form"], "pressure");
+    EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_record"));
+    data.WholeRecord = true;
+    EXPECT_EQ(BuildMatchingFitPar(model->Params, data)["Obj_record"], "whole");
+    data.PressureResiduals = false;
+    EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_record"));
+
     // Other callers keep the engines' own objective.
     data.TextbookResiduals = false;
     EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_form"));
@@ -185,10 +195,18 @@ TEST(PythonMatchingReply, AGoodReplyIsAppliedToValuesAndMatchValues) {
     EXPECT_EQ(model->Params[3].Value, 30.01);
     EXPECT_EQ(reply.Objective, 0.002);
     EXPECT_EQ(reply.C0t, 1800.0);
+    EXPECT_FALSE(reply.StartKept);
+    std::string kept = kGoodReply;
+    kept.replace(kept.find(R"("FitSuccess":true)"), 17, R"("FitSuccess":true,"FitStartKept":true)");
+    EXPECT_TRUE(ParsePythonMatchReply(kept, 3, 2, true).StartKept);
     const TMatchedCurveSet set = MatchedCurvesFromReply(reply, Data(), 1, Well(), 5.1);
     EXPECT_EQ(set.HistoryTimes, (std::vector<double>{1, 24, 25, 72}));
-    EXPECT_EQ(set.ModelX, (std::vector<double>{47}));
-    EXPECT_NEAR(set.ModelDeltaP[0], 0.3, 1e-12);
+    // The period's changes from the pressure at its start, the previous
+    // period's last node (28.5 at 24 h), not from its own first node.
+    EXPECT_EQ(set.ModelX, (std::vector<double>{1, 48}));
+    ASSERT_EQ(set.ModelDeltaP.size(), 2u);
+    EXPECT_NEAR(set.ModelDeltaP[0], 1.0, 1e-12);
+    EXPECT_NEAR(set.ModelDeltaP[1], 1.3, 1e-12);
     // k held in um2 on the program's side, as on the native road.
     EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 0.001842 * 20.0 / (5.1 * 20.0));
 }
@@ -225,8 +243,9 @@ TEST(PythonMatchingReply, AReplyOnTheShutInClockIsDrawnOnTheTestTime) {
     EXPECT_NEAR(set.HistoryTimes[1], 24.0, 1e-12);
     EXPECT_NEAR(set.HistoryTimes[2], 24.0 + 1.0 / rate, 1e-9);
     EXPECT_NEAR(set.HistoryTimes[3], 24.0 + 48.0 / rate, 1e-9);
-    ASSERT_EQ(set.ModelX.size(), 1u);
-    EXPECT_NEAR(set.ModelX[0], 47.0, 1e-9); // from the curve's first point, as above
+    ASSERT_EQ(set.ModelX.size(), 2u);
+    EXPECT_NEAR(set.ModelX[0], 1.0, 1e-9); // from the period's start, as above
+    EXPECT_NEAR(set.ModelX[1], 48.0, 1e-9);
 }
 
 TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
@@ -255,6 +274,9 @@ TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
         {"unknown key", with(R"("message":)", R"("extra":1,"message":)"), kPythonReplyRefusedKey},
         {"no factor", with(R"("C0q":0.05)", R"("C0x":0.05)"), kPythonReplyRefusedKey},
         {"not done", with(R"("FitSuccess":true)", R"("FitSuccess":false)"), kPythonFitNotDoneKey},
+        {"start kept not a truth value",
+         with(R"("FitSuccess":true)", R"("FitSuccess":true,"FitStartKept":1)"),
+         kPythonReplyRefusedKey},
         {"stopped",
          with(R"("FitSuccess":true,"FitExitFlag":[0])", R"("FitSuccess":false,"FitExitFlag":[-1])"),
          kPythonFitStoppedKey},

@@ -187,6 +187,7 @@ void AttachPythonRoad(TAutoMatchFrm* frm, TdmMain& dmMain, TDocumentSession& ses
                 const TObjectiveKind objective = frm->Presenter().Objective();
                 data.PressureResiduals = objective == TObjectiveKind::Pressure;
                 data.TextbookResiduals = objective == TObjectiveKind::Textbook;
+                data.WholeRecord = frm->Presenter().WholeRecord();
                 return RunPythonMatching(*TdmModel::Instance(), *dm, StopMarkerFileName(), model,
                                          well, data);
             },

@@ -510,6 +510,7 @@ TFitRequest TAutoMatchFrm::CurrentRequest() const {
     r.WideSearch = Chk2_->isChecked();
     r.IterationText = ToUtf8(EdtJscs_->text());
     r.Objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
+    r.WholeRecord = ChkWholeRecord_->isChecked();
     if ((r.Objective == TObjectiveKind::Pressure || IsRobustKind(r.Objective)) &&
         !ChkWholeRecord_->isChecked()) {
         KeepAnalysedPeriod(r.Inputs);

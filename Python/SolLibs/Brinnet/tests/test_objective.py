@@ -40,6 +40,21 @@ def test_the_pressure_history_form_fits_the_level_or_holds_it():
     held, p_init = demo_objective(processed, data, fit, X_TRUE)
     assert p_init == 29.0
     assert held == pytest.approx(len(processed["t_Selected"]), rel=1e-9)
+    # every sample of the period when the matching entry hands them over,
+    # the period's first (at its start) among them: each one 1 MPa off
+    t0 = processed["t_Selected"][0] - processed["dt_Selected"][0]
+    _, _, dim, lap, _ = demo_functions()
+    W, xD = dim(X_TRUE, BASIC)
+    t_all = numpy.concatenate([[t0], processed["t_Selected"], processed["t_Selected"][-1:] + 1.0])
+    taus = t_all * W["C0t"]
+    T = numpy.asarray(data["Flow_Period_Time"], float) * W["C0t"]
+    Q = numpy.asarray(data["Flow_Period_Rate"], float) * W["C0q"]
+    p_all = 30.0 - superposed_response(T, Q, taus, lap, xD) / W["C0p"]
+    every = dict(processed, t_History=t_all, p_History=p_all)
+    held, _ = demo_objective(every, data, fit, X_TRUE)
+    assert held == pytest.approx(t_all.size, rel=1e-9)
+    fit["Fit_Pinitial"] = numpy.zeros(0)
+    assert demo_objective(every, data, fit, X_TRUE)[0] < 1e-20
 
 
 def line_source_data(model, dt, FPT=(10.0, 40.0), rates=(8.0, 0.0), period_start=10.0):

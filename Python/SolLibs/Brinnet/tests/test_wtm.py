@@ -108,6 +108,62 @@ def test_match_recovers_permeability_skin_and_storage(method, extra, rtol, ended
     assert fit["Fit_Pinitial"].size == 1 and isinstance(data["t"], numpy.ndarray)
 
 
+def test_a_search_ending_worse_than_its_start_answers_the_start(monkeypatch):
+    """A search whose answer is worse than its start (here one handed a point
+    off the record) answers the start's values and objective and says so; a
+    search that improves on its start says nothing of the kind."""
+    import Brinnet._wtm as wtm
+
+    d = buildup()
+    start = [float(v) for v in d["x"]]
+    data, fit, basic = matching_request(Obj_form="pressure", Fit_x0=start)
+    reply = WTM().start_TypeCurveMatching(DEMO_ID, data, fit, basic)
+    assert reply["messagecode"] == [0] and reply["FitStartKept"] is False
+    fitted = reply["ObjFunValue"][0]
+    found = []
+
+    def worse(ObjFun, *args, **kwargs):
+        x = numpy.array(start) * [2.0, 1.0, 1.0]
+        found.append(ObjFun(x))
+        return x, found[-1]
+
+    monkeypatch.setattr(wtm, "Fitting_Function", worse)
+    data, fit, basic = matching_request(Obj_form="pressure", Fit_x0=start)
+    reply = WTM().start_TypeCurveMatching(DEMO_ID, data, fit, basic)
+    assert reply["messagecode"] == [0] and reply["FitStartKept"] is True
+    assert reply["VarValue"] == start
+    # the start's objective: no lower than the fit's own answer, far below
+    # the point the search ended on
+    assert fitted <= reply["ObjFunValue"][0] < 1e-3 * found[0]
+
+
+def test_the_pressure_history_takes_the_whole_record_on_request(monkeypatch):
+    """The pressure history held 1 MPa off at the truth is 1 MPa off at each
+    sample it scores: those of the selected period, its first included, or
+    with "Obj_record": "whole" every sample after the first rate change; an
+    extent of neither name is refused."""
+    import Brinnet._wtm as wtm
+
+    d = buildup()
+    start = [float(v) for v in d["x"]]
+    monkeypatch.setattr(wtm, "Fitting_Function",
+                        lambda ObjFun, *a, **k: (numpy.array(start), ObjFun(numpy.array(start))))
+    counted = {}
+    for extent in ("period", "whole"):
+        data, fit, basic = matching_request(Obj_form="pressure", Obj_record=extent,
+                                            Fit_x0=start, Fit_Pinitial=[d["Fit_Pinitial"] - 1])
+        t = numpy.asarray(data["t"], float)
+        ends = d["Flow_Period_Time"]
+        reply = WTM().start_TypeCurveMatching(DEMO_ID, data, fit, basic)
+        assert reply["messagecode"] == [0], extent
+        counted[extent] = reply["ObjFunValue"][0]
+    assert counted["period"] == pytest.approx(((t >= ends[0]) & (t <= ends[1])).sum(), rel=1e-6)
+    assert counted["whole"] == pytest.approx(((t > 0) & (t <= ends[1])).sum(), rel=1e-6)
+    assert counted["whole"] > counted["period"]
+    data, fit, basic = matching_request(Obj_form="pressure", Obj_record="all")
+    assert WTM().start_TypeCurveMatching(DEMO_ID, data, fit, basic)["messagecode"] == [1]
+
+
 def test_match_takes_start_values_from_the_model_and_keeps_a_sent_initial_pressure():
     data, fit, basic = matching_request(Fit_x0=[], Fit_Lb=[7.0], Fit_Ub=[8.0],
                                         Fit_Pinitial=[30.0], mintime=[0.01])

@@ -280,6 +280,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     }
     Options_ = {};
     Options_.Objective = request.Objective;
+    WholeRecord_ = request.WholeRecord;
     // The record's estimate made when the window proposed its starts: its
     // candidates are the local fit's further starts (none proposed: the run
     // makes the estimate itself, once).
@@ -609,6 +610,9 @@ void TAutoMatchPresenter::FinishPython() {
             Table_.ShowIntervals(Params_, fitted, Outcome_.Intervals, NotDeterminedText);
         }
         Residual_ = Outcome_.Reply->Objective;
+        // The engine kept the start (its search ended worse): the table's
+        // matched column holds the start values, and the window says so.
+        StartKept_ = Outcome_.Reply->StartKept;
         PythonReply_ = std::move(Outcome_.Reply);
         result.End = TFitEnd::Converged;
         result.Misfit = Residual_.value_or(0);

@@ -74,6 +74,9 @@ struct TPythonMatchData {
     // "Obj_form": "pressure" (before the textbook form): the selected points'
     // pressures against the initial pressure less the model's superposed drop.
     bool PressureResiduals = false;
+    // The pressure history over every sample of the record after the first
+    // rate change ("Obj_record": "whole"), else over the current period's.
+    bool WholeRecord = false;
     // The textbook groups' weights, sent as "Obj_weights" [w_p, w_d] when they
     // are not 1 and 1 (a native fit's weights, so that both roads minimise one
     // sum).
@@ -111,6 +114,9 @@ struct TPythonMatchReply {
     double C0t = 0, C0p = 0, C0q = 0;
     bool FitSuccess = true;
     int ExitFlag = 1;
+    // The search ended worse than its start, and the reply's values are the
+    // start's ("FitStartKept").
+    bool StartKept = false;
     std::string Message, FitMessage;
 };
 

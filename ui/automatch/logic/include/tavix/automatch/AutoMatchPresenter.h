@@ -89,6 +89,9 @@ struct TFitRequest {
     // start value; the window's default), the textbook log-log residuals or the
     // specified forms.
     TObjectiveKind Objective = TObjectiveKind::Textbook;
+    // The pressure history over the whole record ("整个记录"), else over the
+    // analysed flow period (the native road's Inputs are cut to it then).
+    bool WholeRecord = true;
 };
 
 // A message for the user: a message key, and for some a text to append or to
@@ -215,6 +218,9 @@ public:
     bool Editable() const { return State_ == TAutoMatchState::Idle; }
     // The objective of the last fit started (the Python road sends it too).
     TObjectiveKind Objective() const { return Options_.Objective; }
+    // Whether the last fit started takes the pressure history over the whole
+    // record (the Python road sends it too).
+    bool WholeRecord() const { return WholeRecord_; }
     // The residual of the last fit ("38.7"); empty before one or after a bound changed.
     std::optional<double> Residual() const { return Residual_; }
     const TFitProgress& Progress() const { return Progress_; }
@@ -378,6 +384,7 @@ private:
     TOutcome Outcome_;              // written by the worker, read after join
     std::vector<TFitParam> Before_; // the parameters before the fit
     TFitOptions Options_;           // of the fit under way
+    bool WholeRecord_ = true;       // its pressure history over the whole record
     // What the last native fit that ended was evaluated on: its inputs, fitted
     // parameters, form, final weights and values (ResidualOfMatchedValues).
     struct TLastFit {
