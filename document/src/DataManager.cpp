@@ -959,7 +959,11 @@ std::unique_ptr<TModel> TDocumentSession::RestoreModel(TDataManager& doc, TCurre
         return nullptr;
     }
     LoadFlowSegments(model->FlowSegments, file);
-    model->FlowSegments.CurrentIndex = state.CurrentSegmId;
+    // A document saved when the model offered more segments (a pseudo-radial
+    // segment since dropped) opens on the first one.
+    const bool segmentKept =
+        state.CurrentSegmId >= 0 && state.CurrentSegmId < model->FlowSegments.Count();
+    model->FlowSegments.CurrentIndex = segmentKept ? state.CurrentSegmId : 0;
     LoadModelParamResults(file, *model, state.CurrentUnitName);
     const std::string& code = model->ModelCode;
     LayerRatesAtLoad = code.size() >= 7 && code[1] == 'A' && code[6] == 'R' &&

@@ -1,5 +1,7 @@
 #include "tavix/ui/main/ModelCodeConversion.h"
 
+#include "tavix/model/ModelCode.h"
+
 namespace tavix {
 
 namespace {
@@ -31,6 +33,20 @@ constexpr TConversionRule Rules[] = {
     {'B', 'A', 'L', 'A', "#B#A#BCJGA"},
 };
 
+// Codes an earlier version gave a model under another code: the old code
+// (folded as the factory folds it) and the code the model has now. The letter 3
+// of the stored code is kept.
+struct TRenamedCode {
+    const char* Old;
+    const char* New;
+};
+
+constexpr TRenamedCode Renamed[] = {
+    // The two-zone radial composite without storage, infinite: its letters 4
+    // and 5 were swapped.
+    {"AAAFAAEAAA", "AAAAFAEAAA"},
+};
+
 bool Holds(char wanted, char actual) {
     return wanted == 0 || wanted == actual;
 }
@@ -40,6 +56,14 @@ bool Holds(char wanted, char actual) {
 std::string ConvertOldModelCode(std::string_view oldCode) {
     if (oldCode.size() < 10) {
         return std::string(oldCode);
+    }
+    const std::string folded = FoldModelCode(oldCode);
+    for (const TRenamedCode& renamed : Renamed) {
+        if (folded == renamed.Old) {
+            std::string code(renamed.New);
+            code[2] = oldCode[2];
+            return code;
+        }
     }
     for (const TConversionRule& rule : Rules) {
         if (Holds(rule.P2, oldCode[1]) && Holds(rule.P4, oldCode[3]) &&

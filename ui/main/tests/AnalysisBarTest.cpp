@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -512,6 +513,58 @@ TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
     // An empty current segment locks the choice.
     TSegmentSelectFrm locked(&f.p.Session(), f.p.Window.get(), true);
     EXPECT_FALSE(locked.SegmentSelectRad->isEnabled());
+}
+
+// The segments the dialog of "流动段定义" offers for the dual-porosity bilinear
+// fracture: wellbore storage, bilinear and linear flow, and no pseudo-radial
+// segment (its late flow stays linear), in each language. A document saved with
+// the pseudo-radial segment current (the fourth) opens on the first segment.
+TEST(AnalysisBar, TheDualPorosityBilinearFractureOffersNoPseudoRadialSegment) {
+    const struct {
+        std::string Language;
+        std::vector<std::string> Names;
+    } languages[] = {
+        {"chinese", {"井筒储存段", "双线性流段", "裂缝线性流段"}},
+        {"english", {"Wellbore storage", "Bilinear flow", "Fracture linear flow"}},
+    };
+    for (const auto& [language, names] : languages) {
+        SCOPED_TRACE(language);
+        test::TProgram p;
+        p.Window->LanguageMenu_Click(language);
+        const auto file = test::WriteDemo(
+            p.Folder.Path() / "docs" / "F-1.tavix",
+            {.State = TDemoState::ModelChosen, .ModelCode = "AAAAAMBAAA", .ModelDefaults = true});
+        {
+            TDocumentSession plain; // the stored state as it is
+            plain.Open(file);
+            plain.CurrentState.CurrentSegmId = 3;
+            plain.SetModified(true);
+            plain.Save();
+            plain.Close();
+        }
+        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        QApplication::processEvents();
+        ASSERT_NE(p.Session().CurrentModel, nullptr);
+        ASSERT_EQ(p.Session().CurrentModel->ModelCode, "AAAAAMBAAA");
+        EXPECT_EQ(p.Session().CurrentModel->FlowSegments.CurrentIndex, 0);
+
+        std::vector<std::string> offered;
+        int checked = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TSegmentSelectFrm*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (size_t i = 0; i < dialog->Items.size(); ++i) {
+                offered.push_back(dialog->Items[i]->text().toStdString());
+                if (dialog->Items[i]->isChecked())
+                    checked = static_cast<int>(i);
+            }
+            dialog->cancel->click();
+        });
+        p.Window->Action("SpdBtnXxhg")->trigger();
+        EXPECT_EQ(offered, names);
+        EXPECT_EQ(checked, 0);
+    }
 }
 
 } // namespace

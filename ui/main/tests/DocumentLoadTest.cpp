@@ -62,24 +62,37 @@ std::vector<std::string> Open(TProgram& p, const fs::path& file) {
     return watcher.Seen;
 }
 
+// An old-scheme code, and the code the two-zone radial composite without
+// storage had before its letters 4 and 5 were put in order: each opens on its
+// model without a box and is saved under the present code.
 TEST(DocumentLoad, OlderModelCodeOpensConvertedAndIsSavedSo) {
-    TProgram p;
-    const fs::path file = WriteDocument(p.Folder.Path() / "old.tavix", "AAADAA5AAA");
-    const std::string before = Bytes(file);
-    const std::vector<std::string> boxes = Open(p, file);
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
-    ASSERT_TRUE(p.Session().CurrentModel);
-    EXPECT_EQ(p.Session().CurrentModel->ModelCode, "AAADAAYAAA");
-    EXPECT_EQ(p.Session().CurrentState.CurrenModelId, "AAADAAYAAA");
-    EXPECT_FALSE(p.Session().IsModified());
-    EXPECT_EQ(Bytes(file), before) << "opening writes nothing";
+    const struct {
+        const char* Old;
+        const char* New;
+        const char* PythonId; // the model the Python side computes, where it does
+    } cases[] = {{"AAADAA5AAA", "AAADAAYAAA", ""},
+                 {"AAAFAAEAAA", "AAAAFAEAAA", "V___N_R_fA_A_A_A_fLQQO____"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Old);
+        TProgram p;
+        const fs::path file = WriteDocument(p.Folder.Path() / "old.tavix", c.Old);
+        const std::string before = Bytes(file);
+        const std::vector<std::string> boxes = Open(p, file);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        ASSERT_TRUE(p.Session().CurrentModel);
+        EXPECT_EQ(p.Session().CurrentModel->ModelCode, c.New);
+        EXPECT_EQ(p.Session().CurrentModel->PythonModelId, c.PythonId);
+        EXPECT_EQ(p.Session().CurrentState.CurrenModelId, c.New);
+        EXPECT_FALSE(p.Session().IsModified());
+        EXPECT_EQ(Bytes(file), before) << "opening writes nothing";
 
-    p.Session().SetModified(true);
-    ASSERT_TRUE(p.Window->Commands().Save());
-    ASSERT_TRUE(p.Window->Commands().Close());
-    TDocumentSession plain; // no factory: the stored code as it is
-    plain.Open(file);
-    EXPECT_EQ(plain.CurrentState.CurrenModelId, "AAADAAYAAA");
+        p.Session().SetModified(true);
+        ASSERT_TRUE(p.Window->Commands().Save());
+        ASSERT_TRUE(p.Window->Commands().Close());
+        TDocumentSession plain; // no factory: the stored code as it is
+        plain.Open(file);
+        EXPECT_EQ(plain.CurrentState.CurrenModelId, c.New);
+    }
 }
 
 TEST(DocumentLoad, TheAnalysisWindowOpenAtTheSaveOpensAgain) {

@@ -53,6 +53,11 @@ TEST(ModelCodeConversion, EveryRuleAndTheUnchangedCodes) {
         {"AAADAA5AAA", "AAADAAYAAA"},
         {"ABABALAAAA", "ABABABCAAA"},
         {"ABAAALAAAA", "ABAAABCJGA"},
+        // A model stored under another code by an earlier version, whatever
+        // its fluid letter; a gas code of those letters was never stored.
+        {"AAAFAAEAAA", "AAAAFAEAAA"},
+        {"AADFAAEAAA", "AADAFAEAAA"},
+        {"AAGFAAEAAA", "AAGFAAEAAA"},
         // Left alone.
         {"AAAMAAAAAA", "AAAMAAAAAA"},
         {"AAAJA4AAAA", "AAAJA4AAAA"},

@@ -214,6 +214,41 @@ TEST(ModelSelectFrm, TheSidesChosenAreTheModelsAndSameNamedMembersSayThem) {
     EXPECT_TRUE(form.findChild<QLabel*>("SidesLbl")->isHidden()) << "a name of its own";
 }
 
+// No wellbore storage and two zones chosen in the lists: the infinite, the
+// closed-circle and the constant-pressure-circle composites are reached by the
+// same storage and reservoir choices, only the outer boundary differs, and each
+// becomes the current model under the code the window shows.
+TEST(ModelSelectFrm, TheTwoZoneCompositesWithoutStorageAreReachedAlike) {
+    const struct {
+        const char* Outer;
+        const char* Sides; // the circle's kind; empty: no boundary
+        const char* Code;
+        const char* PythonId;
+    } choices[] = {
+        {"A", "", "AAAAFAEAAA", "V___N_R_fA_A_A_A_fLQQO____"},
+        {"K", "N", "AAAAFAEKAA", "V___N_R_fA_A_A_A_fLQQOQ___"},
+        {"K", "P", "AAAAFAEKBA", "V___N_R_fA_A_A_A_fLQQOP___"},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.Code);
+        TWindowFixture f("english");
+        TModelSelectFrm& form = *f.Form;
+        form.ChooseLetter(1, "F"); // no wellbore storage
+        form.ChooseLetter(3, "E"); // two-zone radial composite
+        form.ChooseLetter(kOuterList, c.Outer);
+        if (*c.Sides)
+            form.SetSides(c.Sides);
+        EXPECT_EQ(form.List(1)->currentData().toString(), "F");
+        EXPECT_EQ(form.List(3)->currentData().toString(), "E");
+        ASSERT_EQ(form.Code(), c.Code);
+        ASSERT_TRUE(form.Confirm());
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        EXPECT_EQ(f.Session.CurrentModel->ModelCode, c.Code);
+        EXPECT_EQ(f.Session.CurrentModel->PythonModelId, c.PythonId);
+        EXPECT_TRUE(f.Messages.empty());
+    }
+}
+
 // An error raised while OK makes the model current is reported; the current
 // model, the boundary combination and the document stay as they were.
 TEST(ModelSelectFrm, AnErrorInsideOkChangesNothing) {

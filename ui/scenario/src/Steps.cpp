@@ -1170,6 +1170,14 @@ std::string ReadCheck(const json& object, const TStepReading& reading, TScenario
         step.Fields["response"]["truth"] =
             ToUtf8(reading.Expand(object["response"]["truth"].get<std::string>()));
     }
+    // The gauge record a stored objective is summed afresh on.
+    if (object.contains("tavix") && object["tavix"].is_object() &&
+        object["tavix"].contains("objective") && object["tavix"]["objective"].is_object() &&
+        object["tavix"]["objective"].contains("record") &&
+        object["tavix"]["objective"]["record"].is_string()) {
+        step.Fields["tavix"]["objective"]["record"] =
+            ToUtf8(reading.Expand(object["tavix"]["objective"]["record"].get<std::string>()));
+    }
     return {};
 }
 

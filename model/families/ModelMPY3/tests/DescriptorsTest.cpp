@@ -258,20 +258,32 @@ TEST(ModelMPY3, BadInputGivesNoValueWithItsReason) {
     }
 }
 
-// The member whose code has its fourth and fifth letters swapped keeps that code,
-// and the selection reaches it as the no-storage two-zone infinite member.
-TEST(ModelMPY3, SelectionReachesTheSwappedCode) {
-    const TMemberKey key{.Family = "ModelMPY3",
-                         .Geometry = families::TGeometry::Infinite,
-                         .Storage = families::TStorageKey::None,
-                         .Kind = "two zones"};
-    EXPECT_EQ(FindMemberCode(key), "AAAFAAEAAA");
-    auto model = Make("TModelMPY34");
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->ModelCode, "AAAFAAEAAA");
-    EXPECT_EQ(model->PythonModelId, "V___N_R_fA_A_A_A_fLQQO____");
-    // The no-storage code the letters would give creates nothing.
-    EXPECT_EQ(TModelFactory().CreateModel("AAAAFAEAAA"), nullptr);
+// The two-zone infinite member carries the code its letters give, as its
+// circle siblings do; the code with letters 4 and 5 swapped that older
+// documents store is no key of the factory (the document's load reads it as
+// the present code).
+TEST(ModelMPY3, TheTwoZoneMembersCarryTheCodesTheirLettersGive) {
+    const struct {
+        families::TGeometry Geometry;
+        const char* Class;
+        const char* Code;
+    } members[] = {{families::TGeometry::Infinite, "TModelMPY34", "AAAAFAEAAA"},
+                   {families::TGeometry::Circle, "TModelMPY35", "AAAAFAEKAA"}};
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.Class);
+        auto model = Make(m.Class);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->ModelCode, m.Code);
+        EXPECT_EQ(model->ModelCode.substr(3, 4), "AFAE") << "flow law, no storage, two zones";
+        if (m.Geometry == families::TGeometry::Infinite) {
+            const TMemberKey key{.Family = "ModelMPY3",
+                                 .Geometry = m.Geometry,
+                                 .Storage = families::TStorageKey::None,
+                                 .Kind = "two zones"};
+            EXPECT_EQ(FindMemberCode(key), m.Code);
+        }
+    }
+    EXPECT_EQ(TModelFactory().CreateModel("AAAFAAEAAA"), nullptr);
 }
 
 } // namespace

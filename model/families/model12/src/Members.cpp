@@ -274,6 +274,10 @@ constexpr TConversionRule SecondConversion[] = {{TConversion::StorageNoThickness
 // ---- Segments, points, analysis --------------------------------------------------------------
 
 constexpr int Segments[] = {1, 15, 14, 17};
+// Bilinear flow into a dual-porosity formation ends in the formation's linear
+// flow (pD tends to pi/(2 s^1.5 sqrt(f(s)))) and never turns pseudo-radial, so
+// the pseudo-radial segment is not offered.
+constexpr int LinearEndSegments[] = {1, 15, 14};
 constexpr int RootZhtzDots[] = {1, 4};
 
 void Estimate(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
@@ -383,6 +387,12 @@ constexpr TMemberSpec ClosedForm(std::string_view cls, int flow, int medium,
     // Bilinear flow ends in the formation's linear flow; trilinear flow in its
     // quarter slope: neither reaches a radial line.
     spec.Invariants = {.Late = flow == 0 ? TLate::HalfSlope : TLate::Unchecked};
+    return spec;
+}
+
+// A member whose late flow stays linear: its segments end with the linear one.
+constexpr TMemberSpec EndsLinear(TMemberSpec spec) {
+    spec.Segments = LinearEndSegments;
     return spec;
 }
 
@@ -514,7 +524,7 @@ constexpr TMemberSpec Members[] = {
     SensitiveSingle("TModel1214", 0, 0, ""),
     SensitiveSingle("TModel1234", 0, 1, "TModel1214"),
     SensitiveSingle("TModel1254", 0, 2, "TModel1214"),
-    ClosedForm("TModel1218", 0, 1, ""),
+    EndsLinear(ClosedForm("TModel1218", 0, 1, "")),
     Amplitude(ClosedForm("TModel1238", 0, 1, ""), 1, "TModel1218"),
     Amplitude(ClosedForm("TModel1258", 0, 1, ""), 2, "TModel1218"),
     SensitiveDual("TModel1213", 0, 0, ""),
