@@ -150,12 +150,12 @@ private:
     QTableWidget* HalfLengths_ = nullptr;
 };
 
-// "分支参数": the lengths of two or three branches, each within the bounds of
-// its base parameter.
+// "分支参数": the lengths of two or three branches (branchCount), each within the
+// bounds of its base parameter.
 class TShuangfenzhiParamFrm : public TModelDialogFrm {
     Q_OBJECT
 public:
-    TShuangfenzhiParamFrm(TBaseDataManager& base, int wellTypeIndex, std::string language,
+    TShuangfenzhiParamFrm(TBaseDataManager& base, int branchCount, std::string language,
                           QWidget* parent = nullptr);
     QLineEdit* Box(int branch) const { return Boxes_[branch]; }
     bool Store();
