@@ -433,6 +433,62 @@ TEST(ModelSelectFrm, EachMemberAsksForWhatItReadsAndBecomesCurrent) {
     }
 }
 
+// The list items that lead to these members say what the members are: the
+// dual-branch wells' two geometries under the horizontal well (not a partial
+// penetration), the single pressure-sensitive fracture, and the side parallel
+// to the fracture of the fractured wells in a closed circle, whose storage is
+// constant (not a changing storage), with their fracture.
+TEST(ModelSelectFrm, TheListsNameWhatTheMembersAre) {
+    struct Case {
+        int WellType;
+        std::vector<std::pair<int, std::string>> Letters; // list, letter
+        int List;                                         // the list whose item is named
+        const char* Chinese;
+        const char* English;
+    };
+    const Case cases[] = {
+        {1,
+         {{1, "B"}, {2, "H"}},
+         2,
+         "双分支水平井(第一几何)",
+         "Dual-branch horizontal well, first geometry"},
+        {1,
+         {{2, "9"}},
+         2,
+         "双分支水平井(第二几何)",
+         "Dual-branch horizontal well, second geometry"},
+        {1,
+         {{2, "L"}},
+         2,
+         "压敏三线性裂缝或不等裂缝半长无限导流裂缝",
+         "Pressure-sensitive trilinear fracture, or unequal half-lengths, infinite conductivity"},
+        {2, {{1, "B"}, {2, "C"}}, 1, "x方向封闭(定井储)", "x-direction no-flow (constant storage)"},
+        {2,
+         {{1, "C"}, {2, "C"}},
+         1,
+         "x方向无限大(定井储)",
+         "x-direction infinite (constant storage)"},
+        {2,
+         {{2, "C"}},
+         2,
+         "压裂直井三区三线性流",
+         "Fractured vertical well, three-region trilinear flow"},
+    };
+    for (const std::string language : {"chinese", "english"}) {
+        for (const Case& c : cases) {
+            TWindowFixture f(language, [&c](TDataManager& document) {
+                document.BaseData.WellBaseInfo.WellType = c.WellType;
+            });
+            for (const auto& [list, letter] : c.Letters) {
+                f.Form->ChooseLetter(list, letter);
+            }
+            EXPECT_EQ(f.Form->List(c.List)->currentText().toStdString(),
+                      language == "chinese" ? c.Chinese : c.English)
+                << f.Form->Code();
+        }
+    }
+}
+
 // A well with branches needs their lengths before a model is chosen.
 TEST(ModelSelectFrm, BranchLengthsAreCheckedOnOk) {
     TWindowFixture f("chinese",
