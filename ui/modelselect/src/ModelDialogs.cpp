@@ -3,6 +3,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/ui/charts/ModelAnalysis.h"
 #include "tavix/ui/common/MainWindowServices.h"
@@ -527,6 +528,10 @@ bool TFractureIESLFrm::Store() {
         return false;
     }
     if (Grid_->rowCount() == 0) {
+        if (!MemberInputsOf(Code_).FractureSpacings) {
+            StoreCount(Base_, *count);
+            return true;
+        }
         ShowMessage(Text("message3744"));
         return false;
     }

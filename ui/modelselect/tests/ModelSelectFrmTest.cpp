@@ -12,8 +12,11 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/families/common/MemberSpec.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/model/ModelTable.h"
+#include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/ModelCurves.h"
@@ -486,6 +489,119 @@ TEST(ModelSelectFrm, TheListsNameWhatTheMembersAre) {
                       language == "chinese" ? c.Chinese : c.English)
                 << f.Form->Code();
         }
+    }
+}
+
+// Every member that reads what the fracture or branch dialogs enter, and every
+// member of the horizontal and dual-branch wells, walked as a user walks it:
+// its letters chosen in the lists, its sides, top and bottom or variant, the
+// dialog the window shows filled in (three fractures 80 m apart, 60 m
+// half-lengths; branches of 300 and 250 m), OK. The member is current, nothing
+// it reads is missing and OK asked for nothing else.
+TEST(ModelSelectFrm, EveryMemberWithDialogInputsIsMadeCurrentAsAUserChoosesIt) {
+    std::vector<std::string> codes;
+    for (const TModelTableEntry& entry : ModelTable()) {
+        // Ordinary tests of oil wells; the neighbour wells have dialogs of their own.
+        const families::TMemberSpec* spec = MemberSpecOf(entry.Code);
+        if (entry.ClassName.empty() || !entry.Built || !entry.Offered ||
+            entry.Status != TModelTableStatus::Active || entry.Code.size() < 10 ||
+            entry.Code[0] != 'A' || entry.Code[2] == 'G' || spec == nullptr ||
+            spec->Context.Reads(ceWells)) {
+            continue;
+        }
+        const TMemberInputs inputs = MemberInputsOf(entry.Code);
+        if (inputs.Fractures() || inputs.BranchLengths || entry.Code[1] == 'B' ||
+            entry.Code[1] == 'C') {
+            codes.emplace_back(entry.Code);
+        }
+    }
+    ASSERT_GT(codes.size(), 80u);
+    const auto run = [](const std::string& code) {
+        SCOPED_TRACE(code);
+        const int wellType = code[1] == 'B' ? 1 : code[1] == 'C' ? 2 : 0;
+        TWindowFixture f("chinese", [wellType](TDataManager& document) {
+            document.BaseData.WellBaseInfo.WellType = wellType;
+        });
+        TModelSelectFrm& form = *f.Form;
+        const char outer =
+            std::string_view("FGH").find(code[7]) != std::string_view::npos ? 'E' : code[7];
+        const std::pair<int, char> letters[] = {{0, code[3]}, {1, code[4]}, {2, code[5]},
+                                                {3, code[6]}, {4, outer},   {5, code[9]}};
+        for (const auto& [list, letter] : letters) {
+            form.ChooseLetter(list, std::string(1, letter));
+        }
+        if (outer == 'E') {
+            const int degrees = code[7] == 'G' ? 60 : code[7] == 'H' ? 30 : 90;
+            const int i = form.AngleList()->findData(degrees);
+            form.AngleList()->setCurrentIndex(i);
+            Q_EMIT form.AngleList()->activated(i);
+        }
+        // The sides as the boundary editor sets them: closed, constant pressure
+        // or infinite, up to four.
+        std::vector<std::string> sides = {""};
+        for (std::size_t n = 0; n < 4 && form.Code() != code; ++n) {
+            std::vector<std::string> longer;
+            for (const std::string& side : sides) {
+                for (const char kind : {'N', 'P', 'I'}) {
+                    longer.push_back(side + kind);
+                    form.SetSides(longer.back());
+                    if (form.Code() == code) {
+                        break;
+                    }
+                }
+                if (form.Code() == code) {
+                    break;
+                }
+            }
+            sides = std::move(longer);
+        }
+        for (QComboBox* tail : {form.TopBottomList(), form.VariantList()}) {
+            const int i =
+                tail->findText(QString::fromStdString("(" + code + ")"), Qt::MatchEndsWith);
+            if (i >= 0) {
+                tail->setCurrentIndex(i);
+                Q_EMIT tail->activated(i);
+            }
+        }
+        ASSERT_EQ(form.Code(), code);
+        form.RunDialog = [](TModelDialogFrm& dialog) {
+            const auto click = [&dialog](const char* name) {
+                dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+            };
+            if (auto* even = dynamic_cast<TFractureIESLFrm*>(&dialog)) {
+                even->CountBox()->setText("3");
+                click("btn2"); // one spacing for all, when the member reads one
+                if (even->Grid()->rowCount() > 0) {
+                    even->Grid()->item(0, 1)->setText("80");
+                }
+            } else if (auto* uneven = dynamic_cast<TFractureIUESLFrm*>(&dialog)) {
+                uneven->CountBox()->setText("3");
+                click("btn2");
+                ASSERT_EQ(uneven->SpacingGrid()->rowCount(), 2);
+                ASSERT_EQ(uneven->HalfLengthGrid()->rowCount(), 3);
+                for (int row = 0; row < 3; ++row) {
+                    uneven->HalfLengthGrid()->item(row, 1)->setText("60");
+                }
+            } else if (auto* branches = dynamic_cast<TShuangfenzhiParamFrm*>(&dialog)) {
+                branches->Box(0)->setText("300");
+                branches->Box(1)->setText("250");
+            }
+            click("btn1");
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        };
+        for (QPushButton* button : {form.FracturesButton(), form.BranchesButton()}) {
+            if (button->isVisibleTo(&form)) {
+                button->click();
+            }
+        }
+        ASSERT_TRUE(form.Confirm()) << (f.Messages.empty() ? "" : f.Messages.front());
+        EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        EXPECT_EQ(f.Session.CurrentModel->ModelCode, code);
+        EXPECT_EQ(f.Session.CurrentModel->Status, "");
+    };
+    for (const std::string& code : codes) {
+        run(code);
     }
 }
 

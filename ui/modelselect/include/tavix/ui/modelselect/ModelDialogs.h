@@ -108,7 +108,8 @@ private:
 };
 
 // "裂缝信息" of fractures with equal spacing: the count and one spacing (or one
-// per gap).
+// per gap). A member that reads no spacing (the code's member, see
+// MemberInputsOf) is asked for none: its count is stored with the grid empty.
 class TFractureIESLFrm : public TModelDialogFrm {
     Q_OBJECT
 public:
