@@ -564,10 +564,14 @@ TEST(ModelSelectFrm, EveryMemberWithDialogInputsIsMadeCurrentAsAUserChoosesIt) {
             }
         }
         ASSERT_EQ(form.Code(), code);
-        form.RunDialog = [](TModelDialogFrm& dialog) {
+        bool fracturesAsked = false, branchesAsked = false;
+        form.RunDialog = [&](TModelDialogFrm& dialog) {
             const auto click = [&dialog](const char* name) {
                 dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click();
             };
+            fracturesAsked = fracturesAsked || dynamic_cast<TFractureIESLFrm*>(&dialog) ||
+                             dynamic_cast<TFractureIUESLFrm*>(&dialog);
+            branchesAsked = branchesAsked || dynamic_cast<TShuangfenzhiParamFrm*>(&dialog);
             if (auto* even = dynamic_cast<TFractureIESLFrm*>(&dialog)) {
                 even->CountBox()->setText("3");
                 click("btn2"); // one spacing for all, when the member reads one
@@ -598,7 +602,16 @@ TEST(ModelSelectFrm, EveryMemberWithDialogInputsIsMadeCurrentAsAUserChoosesIt) {
         EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
         ASSERT_NE(f.Session.CurrentModel, nullptr);
         EXPECT_EQ(f.Session.CurrentModel->ModelCode, code);
-        EXPECT_EQ(f.Session.CurrentModel->Status, "");
+        // What the member reads, by its own row: each entry there, and no
+        // dialog asked for what it does not read.
+        const TContextNeeds& needs = MemberSpecOf(code)->Context;
+        for (const TContextMissing& missing :
+             ReadModelContext(f.Session.CurrentModel->Context, needs).Missing) {
+            ADD_FAILURE() << "missing: " << missing.Text;
+        }
+        EXPECT_EQ(fracturesAsked, needs.Reads(ceFractureCount) || needs.Reads(ceFractureSpacings) ||
+                                      needs.Reads(ceFractureHalfLengths));
+        EXPECT_EQ(branchesAsked, needs.Reads(ceBranchLengths));
     };
     for (const std::string& code : codes) {
         run(code);
