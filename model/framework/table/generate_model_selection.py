@@ -273,12 +273,31 @@ NAMES = {
         'C': ('已知邻井', 'Known neighbouring well'), 'D': ('五点井网', 'Five-spot pattern'),
         'E': ('七点井网', 'Seven-spot pattern')},
 }
+# Where a letter of one well's models means what the models of that well are,
+# not what it means elsewhere: by list file, position and letter.
+FILE_NAMES = {
+    # The horizontal well's letter 6: the two geometries of the dual-branch
+    # wells, and the single pressure-sensitive fracture and the multi-stage wells
+    # of unequal half-lengths that share a letter.
+    ('B', 5): {'H': ('双分支水平井(第一几何)', 'Dual-branch horizontal well, first geometry'),
+               '9': ('双分支水平井(第二几何)', 'Dual-branch horizontal well, second geometry'),
+               'K': ('不等裂缝半长均匀流量裂缝', 'Unequal half-lengths, uniform-flux fractures'),
+               'L': ('压敏三线性裂缝或不等裂缝半长无限导流裂缝',
+                     'Pressure-sensitive trilinear fracture, or unequal half-lengths, '
+                     'infinite conductivity')},
+    # The dual-branch well's file also holds the fractured wells of trilinear flow
+    # in a closed circle: their letter 5 is the side parallel to the fracture
+    # (their storage is constant), their letter 6 the fracture.
+    ('C', 4): {'B': ('x方向封闭(定井储)', 'x-direction no-flow (constant storage)'),
+               'C': ('x方向无限大(定井储)', 'x-direction infinite (constant storage)')},
+    ('C', 5): {'C': ('压裂直井三区三线性流', 'Fractured vertical well, three-region trilinear flow')},
+}
 # Positions of the six lists in the code (0-based) and in the file's sections.
 LIST_POSITIONS = [3, 4, 5, 6, 7, 9]
 
 
-def letter_name(position, letter, language):
-    names = NAMES[position].get(letter)
+def letter_name(position, letter, language, kind=None):
+    names = FILE_NAMES.get((kind, position), {}).get(letter) or NAMES[position].get(letter)
     if names is None:
         raise SelectionError(f'no list name for letter "{letter}" at position {position + 1}')
     return names[0 if language == 'chinese' else 1]
@@ -307,7 +326,7 @@ def type_name_files(codes, language):
             else:
                 letters = sorted(used, key=lambda ch: (ch.isdigit(), ch))
             for letter in letters:
-                lines.append(f'{letter}={letter_name(position, letter, language)}\n')
+                lines.append(f'{letter}={letter_name(position, letter, language, kind)}\n')
         texts[file_name] = ''.join(lines)
     return texts
 

@@ -3,6 +3,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/ui/charts/ModelAnalysis.h"
 #include "tavix/ui/common/MainWindowServices.h"
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
@@ -513,7 +515,9 @@ void TFractureIESLFrm::BuildGrid() {
     }
     Grid_->setRowCount(0);
     const char letter6 = Code_.size() > 5 ? Code_[5] : 'A';
-    if (std::string_view("BCDHIJ").find(letter6) != std::string_view::npos) {
+    // The multi-stage well ("R") takes one spacing as the spacing of all its
+    // fractures, as these do.
+    if (std::string_view("BCDHIJR").find(letter6) != std::string_view::npos) {
         AppendRow(Grid_, ToQString(Text("message3755")), {"100"});
     }
 }
@@ -524,6 +528,10 @@ bool TFractureIESLFrm::Store() {
         return false;
     }
     if (Grid_->rowCount() == 0) {
+        if (!MemberInputsOf(Code_).FractureSpacings) {
+            StoreCount(Base_, *count);
+            return true;
+        }
         ShowMessage(Text("message3744"));
         return false;
     }
@@ -638,10 +646,10 @@ bool TFractureIUESLFrm::Store() {
 
 // ---- Branches ------------------------------------------------------------------------
 
-TShuangfenzhiParamFrm::TShuangfenzhiParamFrm(TBaseDataManager& base, int wellTypeIndex,
+TShuangfenzhiParamFrm::TShuangfenzhiParamFrm(TBaseDataManager& base, int branchCount,
                                              std::string language, QWidget* parent)
     : TModelDialogFrm(std::move(language), parent), Base_(base),
-      Count_(BranchCount(wellTypeIndex)) {
+      Count_(std::clamp(branchCount, 1, static_cast<int>(kBranchParamPositions.size()))) {
     setObjectName("ShuangfenzhiParamFrm");
     setWindowTitle(QStringLiteral("分支参数"));
     auto* layout = new QVBoxLayout(this);

@@ -5,7 +5,6 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
-#include "tavix/model/ModelCode.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
@@ -666,11 +665,13 @@ void TModelSelectFrm::Fill() {
     }
     Caves_->setVisible(code.size() >= 7 && code[1] == '0' && code[6] == 'V');
     BlockShape_->setVisible(HasBlockShapeChoice(code));
+    // The dialogs of what the chosen member reads of the document, and only
+    // those: a dual-branch member's branch lengths under whichever well type it
+    // is offered, a fractured member's count and spacings.
     const TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
-    Branches_->setVisible(document != nullptr &&
-                          HasBranches(document->BaseData.WellBaseInfo.WellType));
-    Fractures_->setVisible(document != nullptr &&
-                           (IsFracturedHorizontalWellCode(code) || IsMultiStageFracWellCode(code)));
+    const TMemberInputs inputs = MemberInputsOf(code);
+    Branches_->setVisible(document != nullptr && inputs.BranchLengths);
+    Fractures_->setVisible(document != nullptr && inputs.Fractures());
     const int period = Context_.Session ? Context_.Session->CurrentState.CurrentPeriodId : 0;
     const std::filesystem::path picture = PictureFile(ActiveProgramFolder(), code, period);
     Picture_->SetModel(code, picture.string());
@@ -740,8 +741,7 @@ void TModelSelectFrm::EditBranches() {
     if (document == nullptr) {
         return;
     }
-    TShuangfenzhiParamFrm dialog(document->BaseData, document->BaseData.WellBaseInfo.WellType,
-                                 Language_, this);
+    TShuangfenzhiParamFrm dialog(document->BaseData, kDualBranchCount, Language_, this);
     Run(dialog);
 }
 
@@ -801,22 +801,24 @@ bool TModelSelectFrm::Confirm() {
                 }
                 withCaves = true;
             }
-            if (HasBranches(base.WellBaseInfo.WellType) &&
-                base.BaseParams[kBranchParamPositions[0]].Value == 0 &&
+            // Only what the member reads is asked for: a single fracture's
+            // member no count, a member of one fracture no spacing.
+            const TMemberInputs inputs = MemberInputsOf(code);
+            if (inputs.BranchLengths && base.BaseParams[kBranchParamPositions[0]].Value == 0 &&
                 base.BaseParams[kBranchParamPositions[1]].Value == 0) {
                 ShowMessage(Text("message3742"));
                 return false;
             }
-            if (IsFracturedHorizontalWellCode(code) || IsMultiStageFracWellCode(code)) {
-                const TParam* count = base.BaseParams.FindByCode("41.8");
-                if (count == nullptr || std::lround(count->Value) == 0) {
-                    ShowMessage(Text("message3743"));
-                    return false;
-                }
-                if (base.FractureSpacings.empty() || base.FractureSpacings[0] == 0) {
-                    ShowMessage(Text("message3744"));
-                    return false;
-                }
+            const TParam* countParam = base.BaseParams.FindByCode("41.8");
+            const long count = countParam != nullptr ? std::lround(countParam->Value) : 0;
+            if (inputs.FractureCount && count == 0) {
+                ShowMessage(Text("message3743"));
+                return false;
+            }
+            if (inputs.FractureSpacings && !(inputs.FractureCount && count == 1) &&
+                (base.FractureSpacings.empty() || base.FractureSpacings[0] == 0)) {
+                ShowMessage(Text("message3744"));
+                return false;
             }
         }
         // A code whose family is not built yet: say so and keep the current model.

@@ -285,9 +285,9 @@ TEST(FractureDialogs, EqualSpacingRowsNamedByTheirNumber) {
 
 TEST(BranchDialog, BoundsIncludedAndARefusalStoresNothing) {
     TDocumentFixture f;
-    TShuangfenzhiParamFrm two(f.Base(), 3, "chinese");
+    TShuangfenzhiParamFrm two(f.Base(), 2, "chinese");
     EXPECT_EQ(two.findChildren<QLineEdit*>().size(), 2);
-    TShuangfenzhiParamFrm dialog(f.Base(), 5, "chinese");
+    TShuangfenzhiParamFrm dialog(f.Base(), 3, "chinese");
     f.Watch(dialog);
     const TParam& first = f.Base().BaseParams[kBranchParamPositions[0]];
     dialog.Box(0)->setText(QString::number(first.MaxValue));

@@ -12,11 +12,17 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/families/common/MemberSpec.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/model/ModelTable.h"
+#include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/charts/ModelCurves.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/Help.h"
+#include "tavix/ui/modelselect/ModelDialogs.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -27,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <utility>
 
 namespace tavix {
@@ -327,6 +336,320 @@ TEST(ModelSelectFrm, TheBlockShapeChosenIsTheShapeTheModelComputesWith) {
             EXPECT_EQ(f.Session.CurrentState.PrepareToolBool, c.Shape);
             EXPECT_TRUE(f.Messages.empty());
         }
+    }
+}
+
+// The members whose document inputs the window's dialogs enter, chosen in the
+// lists as a user chooses them: the window shows the dialog the member reads
+// (and no other), OK asks only for what the member reads, the member becomes
+// current and its curve is drawn on the log-log plot of the document's record.
+// The multi-stage fractured wells read a count and one spacing, the single
+// fracture neither; the dual-branch wells read the two branches' middle lengths
+// whether they are offered under the horizontal or the dual-branch well; the
+// fractured wells in a closed circle, offered under the dual-branch well, read
+// no branch.
+TEST(ModelSelectFrm, EachMemberAsksForWhatItReadsAndBecomesCurrent) {
+    // Plausible values of the members' fit parameters, by code (internal units).
+    static const std::map<std::string, double> kTypedValues = {
+        {"17.3", 0.05},  {"31.2", 0.02}, {"17.2", 0.5},  {"17.1", 0.01}, {"17.20", 30},
+        {"27.3", 50},    {"25.1", 0.1},  {"39.7", 300},  {"52.2", 0.5},  {"52.3", 10},
+        {"52.4", 10},    {"52.5", 0.5},  {"38.9", 0.01}, {"21.1", 0.5},  {"21.2", 0.1},
+        {"21.5", 0.005}, {"21.4", 0.1},  {"37.3", 0.5},  {"51.4", 200},  {"51.5", 150},
+        {"51.8", 1.5},   {"46.5", 0.5},  {"37.24", 50},  {"37.31", 400}, {"37.25", 100},
+        {"37.27", 0.5},  {"37.29", 0.5}, {"37.23", 200}};
+    enum class TDialog { None, Fractures, Branches };
+    struct Case {
+        const char* Class;
+        int WellType;
+        std::vector<std::pair<int, std::string>> Letters; // list, letter
+        std::string Suffix;                               // the variant's digits
+        std::string Code;
+        TDialog Dialog;
+    };
+    const Case cases[] = {
+        {"TModel2412", 1, {{2, "R"}}, "", "ABAAARAAAA", TDialog::Fractures},
+        {"TModel2412F", 1, {{1, "B"}, {2, "R"}}, "", "ABAABRAAAA", TDialog::Fractures},
+        {"TModel2412H", 1, {{1, "C"}, {2, "R"}}, "", "ABAACRAAAA", TDialog::Fractures},
+        {"TModel2409", 1, {{2, "L"}}, "", "ABAAALAAAA1", TDialog::None},
+        {"TModel2409F", 1, {{1, "B"}, {2, "L"}}, "1", "ABAABLAAAA1", TDialog::None},
+        {"TModel2409H", 1, {{1, "C"}, {2, "L"}}, "1", "ABAACLAAAA1", TDialog::None},
+        {"TModel3802", 2, {}, "", "ACAAAAAAAA", TDialog::Branches},
+        {"TModel3803", 1, {{1, "B"}, {2, "H"}}, "", "ABAABHAAAA", TDialog::Branches},
+        {"TModel3804", 1, {{1, "C"}, {2, "H"}}, "", "ABAACHAAAA", TDialog::Branches},
+        {"TModel3805", 1, {{2, "9"}, {kOuterList, "N"}}, "", "ABAAA9ANAA", TDialog::Branches},
+        {"TModel3806",
+         1,
+         {{1, "B"}, {2, "9"}, {kOuterList, "N"}},
+         "",
+         "ABAAB9ANAA",
+         TDialog::Branches},
+        {"TModel3807",
+         1,
+         {{1, "C"}, {2, "9"}, {kOuterList, "N"}},
+         "",
+         "ABAAC9ANAA",
+         TDialog::Branches},
+        {"TModelC5", 2, {{2, "C"}, {kOuterList, "K"}}, "", "ACAAACAKAA", TDialog::None},
+        {"TModelC13", 2, {{1, "B"}, {2, "C"}, {kOuterList, "K"}}, "", "ACAABCAKAA", TDialog::None},
+        {"TModelC21", 2, {{1, "C"}, {2, "C"}, {kOuterList, "K"}}, "", "ACAACCAKAA", TDialog::None},
+    };
+    // Each case on its own (a failed assertion ends that case only).
+    const auto run = [](const std::string& language, const Case& c) {
+        SCOPED_TRACE(language + " " + c.Class);
+        {
+            TWindowFixture f(language, [&c](TDataManager& document) {
+                document.BaseData.WellBaseInfo.WellType = c.WellType;
+            });
+            TModelSelectFrm& form = *f.Form;
+            for (const auto& [list, letter] : c.Letters) {
+                form.ChooseLetter(list, letter);
+            }
+            if (!c.Suffix.empty()) {
+                QComboBox* variants = form.VariantList();
+                for (int i = 0; i < variants->count(); ++i) {
+                    if (variants->itemData(i).toStringList().value(1).toStdString() == c.Suffix) {
+                        variants->setCurrentIndex(i);
+                        Q_EMIT variants->activated(i);
+                    }
+                }
+            }
+            ASSERT_EQ(form.Code(), c.Code);
+            EXPECT_EQ(form.FracturesButton()->isVisibleTo(&form), c.Dialog == TDialog::Fractures);
+            EXPECT_EQ(form.BranchesButton()->isVisibleTo(&form), c.Dialog == TDialog::Branches);
+            bool entered = false;
+            form.RunDialog = [&entered](TModelDialogFrm& dialog) {
+                const auto click = [&dialog](const char* name) {
+                    dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+                };
+                if (auto* fractures = dynamic_cast<TFractureIESLFrm*>(&dialog)) {
+                    fractures->CountBox()->setText("3");
+                    click("btn2"); // "间隔": one spacing for all
+                    ASSERT_EQ(fractures->Grid()->rowCount(), 1);
+                    fractures->Grid()->item(0, 1)->setText("80");
+                } else if (auto* branches = dynamic_cast<TShuangfenzhiParamFrm*>(&dialog)) {
+                    ASSERT_EQ(branches->findChildren<QLineEdit*>().size(), 2u);
+                    branches->Box(0)->setText("300");
+                    branches->Box(1)->setText("250");
+                }
+                click("btn1");
+                entered = dialog.result() == QDialog::Accepted;
+            };
+            if (c.Dialog == TDialog::Fractures) {
+                form.FracturesButton()->click();
+            } else if (c.Dialog == TDialog::Branches) {
+                form.BranchesButton()->click();
+            }
+            EXPECT_EQ(entered, c.Dialog != TDialog::None);
+            ASSERT_TRUE(form.Confirm()) << (f.Messages.empty() ? "" : f.Messages.front());
+            EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+            ASSERT_NE(f.Session.CurrentModel, nullptr);
+            EXPECT_EQ(f.Session.CurrentModel->ModelCode, c.Code);
+            const TModelTableEntry* entry = TModelFactory::EntryForCode(c.Code);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->ClassName, c.Class);
+            EXPECT_EQ(f.Session.CurrentModel->Status, "");
+            // The values a user types in the parameter editor, then the plots'
+            // curve of the model from 0.01 to 100 h (arrays from 1).
+            TModel& model = *f.Session.CurrentModel;
+            for (int i = 0; i < model.Params.Count(); ++i) {
+                const auto typed = kTypedValues.find(model.Params[i].Code);
+                ASSERT_NE(typed, kTypedValues.end()) << model.Params[i].Code;
+                model.Params[i].Value = typed->second;
+            }
+            TChartSeriesManager charts(f.Session);
+            const TCurveArrays curve =
+                ComputeModelCurves(charts.CurveContext(), {0, 0.01, 100}, true, false);
+            ASSERT_GT(curve.Y.size(), 100u);
+            EXPECT_TRUE(std::all_of(curve.Y.begin() + 1, curve.Y.end(),
+                                    [](double y) { return std::isfinite(y) && y > 0; }));
+        }
+    };
+    for (const std::string language : {"chinese", "english"}) {
+        for (const Case& c : cases) {
+            run(language, c);
+        }
+    }
+}
+
+// The list items that lead to these members say what the members are: the
+// dual-branch wells' two geometries under the horizontal well (not a partial
+// penetration), the single pressure-sensitive fracture, and the side parallel
+// to the fracture of the fractured wells in a closed circle, whose storage is
+// constant (not a changing storage), with their fracture.
+TEST(ModelSelectFrm, TheListsNameWhatTheMembersAre) {
+    struct Case {
+        int WellType;
+        std::vector<std::pair<int, std::string>> Letters; // list, letter
+        int List;                                         // the list whose item is named
+        const char* Chinese;
+        const char* English;
+    };
+    const Case cases[] = {
+        {1,
+         {{1, "B"}, {2, "H"}},
+         2,
+         "双分支水平井(第一几何)",
+         "Dual-branch horizontal well, first geometry"},
+        {1,
+         {{2, "9"}},
+         2,
+         "双分支水平井(第二几何)",
+         "Dual-branch horizontal well, second geometry"},
+        {1,
+         {{2, "L"}},
+         2,
+         "压敏三线性裂缝或不等裂缝半长无限导流裂缝",
+         "Pressure-sensitive trilinear fracture, or unequal half-lengths, infinite conductivity"},
+        {2, {{1, "B"}, {2, "C"}}, 1, "x方向封闭(定井储)", "x-direction no-flow (constant storage)"},
+        {2,
+         {{1, "C"}, {2, "C"}},
+         1,
+         "x方向无限大(定井储)",
+         "x-direction infinite (constant storage)"},
+        {2,
+         {{2, "C"}},
+         2,
+         "压裂直井三区三线性流",
+         "Fractured vertical well, three-region trilinear flow"},
+    };
+    for (const std::string language : {"chinese", "english"}) {
+        for (const Case& c : cases) {
+            TWindowFixture f(language, [&c](TDataManager& document) {
+                document.BaseData.WellBaseInfo.WellType = c.WellType;
+            });
+            for (const auto& [list, letter] : c.Letters) {
+                f.Form->ChooseLetter(list, letter);
+            }
+            EXPECT_EQ(f.Form->List(c.List)->currentText().toStdString(),
+                      language == "chinese" ? c.Chinese : c.English)
+                << f.Form->Code();
+        }
+    }
+}
+
+// Every member that reads what the fracture or branch dialogs enter, and every
+// member of the horizontal and dual-branch wells, walked as a user walks it:
+// its letters chosen in the lists, its sides, top and bottom or variant, the
+// dialog the window shows filled in (three fractures 80 m apart, 60 m
+// half-lengths; branches of 300 and 250 m), OK. The member is current, nothing
+// it reads is missing and OK asked for nothing else.
+TEST(ModelSelectFrm, EveryMemberWithDialogInputsIsMadeCurrentAsAUserChoosesIt) {
+    std::vector<std::string> codes;
+    for (const TModelTableEntry& entry : ModelTable()) {
+        // Ordinary tests of oil wells; the neighbour wells have dialogs of their own.
+        const families::TMemberSpec* spec = MemberSpecOf(entry.Code);
+        if (entry.ClassName.empty() || !entry.Built || !entry.Offered ||
+            entry.Status != TModelTableStatus::Active || entry.Code.size() < 10 ||
+            entry.Code[0] != 'A' || entry.Code[2] == 'G' || spec == nullptr ||
+            spec->Context.Reads(ceWells)) {
+            continue;
+        }
+        const TMemberInputs inputs = MemberInputsOf(entry.Code);
+        if (inputs.Fractures() || inputs.BranchLengths || entry.Code[1] == 'B' ||
+            entry.Code[1] == 'C') {
+            codes.emplace_back(entry.Code);
+        }
+    }
+    ASSERT_GT(codes.size(), 80u);
+    const auto run = [](const std::string& code) {
+        SCOPED_TRACE(code);
+        const int wellType = code[1] == 'B' ? 1 : code[1] == 'C' ? 2 : 0;
+        TWindowFixture f("chinese", [wellType](TDataManager& document) {
+            document.BaseData.WellBaseInfo.WellType = wellType;
+        });
+        TModelSelectFrm& form = *f.Form;
+        const char outer =
+            std::string_view("FGH").find(code[7]) != std::string_view::npos ? 'E' : code[7];
+        const std::pair<int, char> letters[] = {{0, code[3]}, {1, code[4]}, {2, code[5]},
+                                                {3, code[6]}, {4, outer},   {5, code[9]}};
+        for (const auto& [list, letter] : letters) {
+            form.ChooseLetter(list, std::string(1, letter));
+        }
+        if (outer == 'E') {
+            const int degrees = code[7] == 'G' ? 60 : code[7] == 'H' ? 30 : 90;
+            const int i = form.AngleList()->findData(degrees);
+            form.AngleList()->setCurrentIndex(i);
+            Q_EMIT form.AngleList()->activated(i);
+        }
+        // The sides as the boundary editor sets them: closed, constant pressure
+        // or infinite, up to four.
+        std::vector<std::string> sides = {""};
+        for (std::size_t n = 0; n < 4 && form.Code() != code; ++n) {
+            std::vector<std::string> longer;
+            for (const std::string& side : sides) {
+                for (const char kind : {'N', 'P', 'I'}) {
+                    longer.push_back(side + kind);
+                    form.SetSides(longer.back());
+                    if (form.Code() == code) {
+                        break;
+                    }
+                }
+                if (form.Code() == code) {
+                    break;
+                }
+            }
+            sides = std::move(longer);
+        }
+        for (QComboBox* tail : {form.TopBottomList(), form.VariantList()}) {
+            const int i =
+                tail->findText(QString::fromStdString("(" + code + ")"), Qt::MatchEndsWith);
+            if (i >= 0) {
+                tail->setCurrentIndex(i);
+                Q_EMIT tail->activated(i);
+            }
+        }
+        ASSERT_EQ(form.Code(), code);
+        bool fracturesAsked = false, branchesAsked = false;
+        form.RunDialog = [&](TModelDialogFrm& dialog) {
+            const auto click = [&dialog](const char* name) {
+                dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+            };
+            fracturesAsked = fracturesAsked || dynamic_cast<TFractureIESLFrm*>(&dialog) ||
+                             dynamic_cast<TFractureIUESLFrm*>(&dialog);
+            branchesAsked = branchesAsked || dynamic_cast<TShuangfenzhiParamFrm*>(&dialog);
+            if (auto* even = dynamic_cast<TFractureIESLFrm*>(&dialog)) {
+                even->CountBox()->setText("3");
+                click("btn2"); // one spacing for all, when the member reads one
+                if (even->Grid()->rowCount() > 0) {
+                    even->Grid()->item(0, 1)->setText("80");
+                }
+            } else if (auto* uneven = dynamic_cast<TFractureIUESLFrm*>(&dialog)) {
+                uneven->CountBox()->setText("3");
+                click("btn2");
+                ASSERT_EQ(uneven->SpacingGrid()->rowCount(), 2);
+                ASSERT_EQ(uneven->HalfLengthGrid()->rowCount(), 3);
+                for (int row = 0; row < 3; ++row) {
+                    uneven->HalfLengthGrid()->item(row, 1)->setText("60");
+                }
+            } else if (auto* branches = dynamic_cast<TShuangfenzhiParamFrm*>(&dialog)) {
+                branches->Box(0)->setText("300");
+                branches->Box(1)->setText("250");
+            }
+            click("btn1");
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        };
+        for (QPushButton* button : {form.FracturesButton(), form.BranchesButton()}) {
+            if (button->isVisibleTo(&form)) {
+                button->click();
+            }
+        }
+        ASSERT_TRUE(form.Confirm()) << (f.Messages.empty() ? "" : f.Messages.front());
+        EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        EXPECT_EQ(f.Session.CurrentModel->ModelCode, code);
+        // What the member reads, by its own row: each entry there, and no
+        // dialog asked for what it does not read.
+        const TContextNeeds& needs = MemberSpecOf(code)->Context;
+        for (const TContextMissing& missing :
+             ReadModelContext(f.Session.CurrentModel->Context, needs).Missing) {
+            ADD_FAILURE() << "missing: " << missing.Text;
+        }
+        EXPECT_EQ(fracturesAsked, needs.Reads(ceFractureCount) || needs.Reads(ceFractureSpacings) ||
+                                      needs.Reads(ceFractureHalfLengths));
+        EXPECT_EQ(branchesAsked, needs.Reads(ceBranchLengths));
+    };
+    for (const std::string& code : codes) {
+        run(code);
     }
 }
 

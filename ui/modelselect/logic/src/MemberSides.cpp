@@ -124,6 +124,18 @@ const families::TMemberSpec* MemberSpecOf(std::string_view code) {
     return nullptr;
 }
 
+TMemberInputs MemberInputsOf(std::string_view code) {
+    const families::TMemberSpec* spec = MemberSpecOf(code);
+    if (spec == nullptr) {
+        return {};
+    }
+    const TContextNeeds& needs = spec->Context;
+    return {.FractureCount = needs.Reads(ceFractureCount),
+            .FractureSpacings = needs.Reads(ceFractureSpacings),
+            .FractureHalfLengths = needs.Reads(ceFractureHalfLengths),
+            .BranchLengths = needs.Reads(ceBranchLengths)};
+}
+
 std::string SidesText(std::string_view code, std::string_view language) {
     const families::TMemberSpec* row = MemberSpecOf(code);
     if (row == nullptr) {

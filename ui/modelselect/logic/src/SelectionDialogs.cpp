@@ -175,14 +175,6 @@ int FirstBranchOutOfRange(const std::vector<double>& lengths, const std::vector<
     return -1;
 }
 
-bool HasBranches(int wellTypeIndex) {
-    return wellTypeIndex == 2 || (wellTypeIndex >= 4 && wellTypeIndex <= 6);
-}
-
-int BranchCount(int wellTypeIndex) {
-    return wellTypeIndex == 3 || wellTypeIndex == 4 ? 2 : 3;
-}
-
 std::array<std::string, 10> ThermalTexts(const TParamItems& baseParams) {
     std::array<std::string, 10> texts;
     for (std::size_t i = 0; i < kThermalRows.size(); ++i) {

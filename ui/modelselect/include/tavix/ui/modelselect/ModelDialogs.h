@@ -108,7 +108,8 @@ private:
 };
 
 // "裂缝信息" of fractures with equal spacing: the count and one spacing (or one
-// per gap).
+// per gap). A member that reads no spacing (the code's member, see
+// MemberInputsOf) is asked for none: its count is stored with the grid empty.
 class TFractureIESLFrm : public TModelDialogFrm {
     Q_OBJECT
 public:
@@ -150,12 +151,12 @@ private:
     QTableWidget* HalfLengths_ = nullptr;
 };
 
-// "分支参数": the lengths of two or three branches, each within the bounds of
-// its base parameter.
+// "分支参数": the lengths of two or three branches (branchCount), each within the
+// bounds of its base parameter.
 class TShuangfenzhiParamFrm : public TModelDialogFrm {
     Q_OBJECT
 public:
-    TShuangfenzhiParamFrm(TBaseDataManager& base, int wellTypeIndex, std::string language,
+    TShuangfenzhiParamFrm(TBaseDataManager& base, int branchCount, std::string language,
                           QWidget* parent = nullptr);
     QLineEdit* Box(int branch) const { return Boxes_[branch]; }
     bool Store();

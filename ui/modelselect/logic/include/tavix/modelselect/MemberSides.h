@@ -18,6 +18,19 @@ struct TMemberSpec;
 // model is made), or nullptr for a code without a member row.
 const families::TMemberSpec* MemberSpecOf(std::string_view code);
 
+// What the member of a code reads of the document that the selection window's
+// dialogs enter: the fracture count, the spacings and half-lengths (the fracture
+// dialogs), the two branches' middle lengths (the branch dialog). All false for
+// a code without a member row.
+struct TMemberInputs {
+    bool FractureCount = false;
+    bool FractureSpacings = false;
+    bool FractureHalfLengths = false;
+    bool BranchLengths = false;
+    bool Fractures() const { return FractureCount || FractureSpacings || FractureHalfLengths; }
+};
+TMemberInputs MemberInputsOf(std::string_view code);
+
 // The member's side kinds in the boundary editor's order ('N', 'P'): a U's
 // upper, lower and middle side, a rectangle's lower, right, upper and left
 // side, a channel's or a wedge's upper and lower, a fault's or a circle's one;

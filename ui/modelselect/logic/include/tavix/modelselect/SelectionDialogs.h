@@ -97,10 +97,9 @@ int FirstBranchOutOfRange(const std::vector<double>& lengths, const std::vector<
 // The base parameters of the branch lengths, by position (the table has "52.0"
 // twice, so position, not code, tells the second and third branch apart).
 inline constexpr std::array<int, 3> kBranchParamPositions = {134, 135, 136};
-// The well kinds (base data well type index) with branches: 2 and 4 to 6; the
-// third branch only for 5 and 6.
-bool HasBranches(int wellTypeIndex);
-int BranchCount(int wellTypeIndex);
+// The branches of the dual-branch models (the members that read the branch
+// lengths read the first two).
+inline constexpr int kDualBranchCount = 2;
 
 // ---- Thermal-recovery parameters ------------------------------------------------------
 
