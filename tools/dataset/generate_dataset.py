@@ -619,6 +619,9 @@ def read_name_words():
 
 TEST_LEADS = {"B": "slug test", "C": "interference test"}
 WELL_LEADS = {"A": "vertical well", "B": "horizontal well", "C": "dual-branch well"}
+STORAGE_LEADS = {"B": "F-type changing storage", "C": "H-type changing storage",
+                 "D": "leaky changing storage", "E": "fracture changing storage",
+                 "F": "no wellbore storage"}
 SUFFIX_NOTES = {"屏蔽": "disabled", "未提供": "not provided", "弃用": "withdrawn"}
 
 
@@ -655,6 +658,11 @@ def english_model_name(chinese, code, name_words):
         lead.append(TEST_LEADS[code[0]])
     if code[1] in WELL_LEADS and not re.search("直井|水平井|双分支|垂向干扰", chinese):
         lead.append(WELL_LEADS[code[1]])
+    # Letter 5 is the wellbore storage of the vertical and horizontal wells; some
+    # changing-storage twins' names leave it out.
+    if (code[1] in "AB" and code[4] in STORAGE_LEADS
+            and not re.search("^[FH]|[FH]变|变井储|无井储|泄[露漏]|漏失", chinese)):
+        lead.append(STORAGE_LEADS[code[4]])
     text = ", ".join(lead + [text])
     english = text[:1].upper() + text[1:] + " model"
     base = re.match(r"[A-Z0-9]+", code).group(0)

@@ -392,7 +392,13 @@ KIND_NAMES = {
                   'pressure-sensitive fracture'),
             'D': ('五区线性复合', 'Five-region linear composite')},
     },
+    # Letter 5 of the fractured vertical wells in three zones names the side across
+    # the fracture; their storage is constant.
     'C': {
+        4: {'A': ('定井储(三线性流x方向定压)',
+                  'Constant storage (trilinear flow, x direction constant pressure)'),
+            'B': ('三线性流x方向封闭', 'Trilinear flow, x direction closed'),
+            'C': ('三线性流x方向无限大', 'Trilinear flow, x direction infinite')},
         5: {'C': ('压裂直井三区三线性流', 'Fractured vertical well, three-zone trilinear flow')},
         6: {'A': ('均质或压裂直井三线性流', 'Homogeneous, or fractured vertical well, trilinear flow')},
     },

@@ -109,14 +109,19 @@ def read_names(language):
 
 
 def described(code, chinese):
-    """The Chinese name with what the code's first letters add where the name is
-    silent on it: the test kind (letter 1) and the well (letter 2)."""
+    """The Chinese name with what the code's letters add where the name is silent
+    on it: the test kind (letter 1), the well (letter 2) and the wellbore storage
+    of a vertical or horizontal well (letter 5)."""
     test = {"B": "段塞", "C": "干扰"}.get(code[0], "")
     if test and test not in chinese:
         chinese += test
     well = {"A": "直井", "B": "水平井", "C": "双分支井"}.get(code[1], "")
     if well and not re.search(r"直井|水平井|双分支|垂向干扰", chinese):
         chinese += well
+    storage = {"B": "F变", "C": "H变", "D": "泄露变井储", "E": "裂缝变井储", "F": "无井储"}
+    if (code[1] in "AB" and code[4] in storage
+            and not re.search(r"^[FH]|[FH]变|变井储|无井储|泄[露漏]|漏失", chinese)):
+        chinese += storage[code[4]]
     return chinese
 
 
