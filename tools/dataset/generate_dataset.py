@@ -563,7 +563,9 @@ def boundary_state(code):
 
 
 def compose_model_name(code):
-    """(English, Chinese) name composed from the letters of a model code."""
+    """(English, Chinese) name composed from the letters of a model code. The data
+    set takes the Chinese one for a code whose class has no member name; every
+    English name is read from the Chinese one (english_model_name)."""
     base = re.match(r"[A-Z0-9]+", code).group(0)
     suffix = code[len(base):]
     plain = base[:11] if len(base) <= 11 or not base[10:].isdigit() else base[:10]
@@ -736,8 +738,8 @@ def model_files(rows):
         en = english_model_name(zh, code, name_words)
         for key in model_name_keys(row):
             names.setdefault(key, (zh, en))
-    src = GENERATED.format("the model table (model/framework/data/models.tsv) and "
-                           "model/framework/data/model_names_zh.tsv")
+    src = GENERATED.format("the model table (model/framework/data/models.tsv), "
+                           "model/framework/data/model_names_zh.tsv and model_name_words.tsv")
     keys = sorted(names)
     return {
         "language/chinese/ModelName.ini": ini_text([src], "ModelName", [(k, names[k][0]) for k in keys]),
