@@ -563,7 +563,9 @@ def boundary_state(code):
 
 
 def compose_model_name(code):
-    """(English, Chinese) name composed from the letters of a model code."""
+    """(English, Chinese) name composed from the letters of a model code. The data
+    set takes the Chinese one for a code whose class has no member name; every
+    English name is read from the Chinese one (english_model_name)."""
     base = re.match(r"[A-Z0-9]+", code).group(0)
     suffix = code[len(base):]
     plain = base[:11] if len(base) <= 11 or not base[10:].isdigit() else base[:10]
@@ -609,6 +611,67 @@ def compose_model_name(code):
         english += f" ({en_word})"
         chinese += suffix
     return english, chinese
+
+
+def read_name_words():
+    rows = read_tsv(ROOT / "model" / "framework" / "data" / "model_name_words.tsv", 2)
+    words = {zh: en for zh, en in rows}
+    return words, sorted(words, key=len, reverse=True)
+
+
+TEST_LEADS = {"B": "slug test", "C": "interference test"}
+WELL_LEADS = {"A": "vertical well", "B": "horizontal well", "C": "dual-branch well"}
+STORAGE_LEADS = {"B": "F-type changing storage", "C": "H-type changing storage",
+                 "D": "leaky changing storage", "E": "fracture changing storage",
+                 "F": "no wellbore storage"}
+SUFFIX_NOTES = {"屏蔽": "disabled", "未提供": "not provided", "弃用": "withdrawn"}
+
+
+def english_model_name(chinese, code, name_words):
+    """The English name of a model, read word by word from its Chinese name (the
+    member's own description), so that the two always say the same things."""
+    words, longest_first = name_words
+    pieces = []
+    i = 0
+    while i < len(chinese):
+        word = next((w for w in longest_first if chinese.startswith(w, i)), None)
+        if word is None:
+            sys.exit(f"model_name_words.tsv: no English for \"{chinese[i:]}\" in the name "
+                     f"of {code} ({chinese})")
+        pieces.append(words[word])
+        i += len(word)
+    text = ""
+    for piece in pieces:
+        if not piece:
+            continue
+        if not text or text.endswith(("-", "(")) or piece.startswith((")", "-")):
+            text += piece
+        elif text.endswith("_"):
+            text = text[:-1] + " " + piece
+        elif piece.startswith("("):
+            text += " " + piece
+        else:
+            text += ", " + piece
+    text = text.replace("_", " ").strip()
+    # The member names leave out what the code's first letters say: the test kind
+    # (letter 1) and, but where the name says it, the well (letter 2).
+    lead = []
+    if code[0] in TEST_LEADS and not re.search("干扰|段塞", chinese):
+        lead.append(TEST_LEADS[code[0]])
+    if code[1] in WELL_LEADS and not re.search("直井|水平井|双分支|垂向干扰", chinese):
+        lead.append(WELL_LEADS[code[1]])
+    # Letter 5 is the wellbore storage of the vertical and horizontal wells; some
+    # changing-storage twins' names leave it out.
+    if (code[1] in "AB" and code[4] in STORAGE_LEADS
+            and not re.search("^[FH]|[FH]变|变井储|无井储|泄[露漏]|漏失", chinese)):
+        lead.append(STORAGE_LEADS[code[4]])
+    text = ", ".join(lead + [text])
+    english = text[:1].upper() + text[1:] + " model"
+    base = re.match(r"[A-Z0-9]+", code).group(0)
+    suffix = code[len(base):].strip("()（）")
+    if suffix:
+        english += f" ({SUFFIX_NOTES.get(suffix, suffix)})"
+    return english
 
 
 def load_models():
@@ -659,11 +722,12 @@ def model_files(rows):
     # class never changes a name.
     names = {}
     composed = []
+    name_words = read_name_words()
     ordered = list(owner.values()) + [r for r in rows if r["code"] not in owner]
     for row in ordered:
         code = row["code"]
         zh = by_class.get((code, row["class"])) or by_code.get(code)
-        en, composed_zh = compose_model_name(code)
+        _, composed_zh = compose_model_name(code)
         if not zh:
             twin = None
             if len(code) >= 5 and code[4] in "BCF":
@@ -671,10 +735,11 @@ def model_files(rows):
             prefix = {"B": "F变井储", "C": "H变井储", "F": "无井储"}
             zh = prefix[code[4]] + twin if twin else composed_zh
             composed.append(code)
+        en = english_model_name(zh, code, name_words)
         for key in model_name_keys(row):
             names.setdefault(key, (zh, en))
-    src = GENERATED.format("the model table (model/framework/data/models.tsv) and "
-                           "model/framework/data/model_names_zh.tsv")
+    src = GENERATED.format("the model table (model/framework/data/models.tsv), "
+                           "model/framework/data/model_names_zh.tsv and model_name_words.tsv")
     keys = sorted(names)
     return {
         "language/chinese/ModelName.ini": ini_text([src], "ModelName", [(k, names[k][0]) for k in keys]),

@@ -273,31 +273,164 @@ NAMES = {
         'C': ('已知邻井', 'Known neighbouring well'), 'D': ('五点井网', 'Five-spot pattern'),
         'E': ('七点井网', 'Seven-spot pattern')},
 }
-# Where a letter of one well's models means what the models of that well are,
-# not what it means elsewhere: by list file, position and letter.
-FILE_NAMES = {
-    # The horizontal well's letter 6: the two geometries of the dual-branch
-    # wells, and the single pressure-sensitive fracture and the multi-stage wells
-    # of unequal half-lengths that share a letter.
-    ('B', 5): {'H': ('双分支水平井(第一几何)', 'Dual-branch horizontal well, first geometry'),
-               '9': ('双分支水平井(第二几何)', 'Dual-branch horizontal well, second geometry'),
-               'K': ('不等裂缝半长均匀流量裂缝', 'Unequal half-lengths, uniform-flux fractures'),
-               'L': ('压敏三线性裂缝或不等裂缝半长无限导流裂缝',
-                     'Pressure-sensitive trilinear fracture, or unequal half-lengths, '
-                     'infinite conductivity')},
-    # The dual-branch well's file also holds the fractured wells of trilinear flow
-    # in a closed circle: their letter 5 is the side parallel to the fracture
-    # (their storage is constant), their letter 6 the fracture.
-    ('C', 4): {'B': ('x方向封闭(定井储)', 'x-direction no-flow (constant storage)'),
-               'C': ('x方向无限大(定井储)', 'x-direction infinite (constant storage)')},
-    ('C', 5): {'C': ('压裂直井三区三线性流', 'Fractured vertical well, three-region trilinear flow')},
+# Where a letter leads to other models in one well kind's file than the general
+# name says, that file names it by the members it leads to (several families
+# joined by "或"). By file kind, then position, then letter.
+KIND_NAMES = {
+    'A': {
+        3: {'B': ('低速非达西流(启动压力梯度)或低渗透两区复合',
+                  'Low-velocity non-Darcy flow, or low-permeability two-zone composite'),
+            'D': ('幂律非牛顿流体或水热耦合热采或内区热损失外区启动压力梯度或内达西外非牛顿三区',
+                  'Power-law fluid, thermal recovery with water-heat coupling, heat-loss or '
+                  'Darcy inner zone'),
+            'E': ('压敏或应力敏感', 'Pressure- or stress-sensitive'),
+            'J': ('井钻遇溶洞或双孔单渗', 'Well drilled into a cave, or dual porosity, single '
+                  'permeability'),
+            'L': ('井钻遇溶洞或垂向单洞', 'Well drilled into a cave, or vertical single cave'),
+            'M': ('径向溶洞(井洞-缝-洞),井在溶洞', 'Radial caves (well-cave-fracture-cave), well in the cave'),
+            'O': ('径向溶洞(井-缝-洞),井在裂缝', 'Radial cave (well-fracture-cave), well in the fracture'),
+            'P': ('径向溶洞(井-缝-洞-缝-洞),井在裂缝',
+                  'Radial caves (well-fracture-cave-fracture-cave), well in the fracture'),
+            'R': ('圆柱溶洞(井-缝-洞)', 'Cylindrical cave (well-fracture-cave)'),
+            'S': ('圆柱溶洞(井-洞)', 'Cylindrical cave (well-cave)'),
+            'T': ('球形溶洞(井-洞)', 'Spherical cave (well-cave)'),
+            'U': ('球形溶洞(井-缝-洞)', 'Spherical cave (well-fracture-cave)'),
+            'V': ('球形溶洞(井-缝-洞-缝-洞)', 'Spherical caves (well-fracture-cave-fracture-cave)'),
+            'W': ('溶洞(缝洞-缝洞)', 'Caves (fracture-cave to fracture-cave)'),
+            'X': ('溶洞(缝-洞-缝)', 'Cave (fracture-cave-fracture)')},
+        5: {'5': ('部分射开(球形流,可加压裂、柱状基质)',
+                  'Partial penetration (spherical flow, with a fracture or columnar matrix)'),
+            '6': ('部分射开(有底水、多井干扰)',
+                  'Partial penetration (bottom water, interference of several wells)'),
+            'B': ('有限导流垂直裂缝或压裂直井线性复合',
+                  'Finite-conductivity fracture, or fractured well in a linear composite'),
+            'E': ('部分射开或水平裂缝', 'Partial penetration, or horizontal fracture'),
+            'F': ('部分射开加有限导流裂缝或径向变厚度或部分射开垂向单洞',
+                  'Partial penetration with a finite-conductivity fracture, radially varying '
+                  'thickness, or partially penetrating vertical single cave'),
+            'G': ('部分射开加无限导流裂缝或井钻遇溶洞或大溶洞(双孔)',
+                  'Partial penetration with an infinite-conductivity fracture, well drilled '
+                  'into a cave, or large cave (dual porosity)'),
+            'H': ('部分射开加均匀流量裂缝或双孔单渗',
+                  'Partial penetration with a uniform-flux fracture, or dual porosity, single '
+                  'permeability'),
+            'I': ('压敏裂缝双线性流或低速非达西裂缝双线性流',
+                  'Pressure-sensitive or low-velocity fracture, bilinear'),
+            'J': ('压敏裂缝三线性流或低速非达西裂缝三线性流',
+                  'Pressure-sensitive or low-velocity fracture, trilinear'),
+            'K': ('双重孔隙压敏裂缝双线性流', 'Dual-porosity pressure-sensitive fracture, bilinear'),
+            'L': ('双重孔隙压敏裂缝三线性流', 'Dual-porosity pressure-sensitive fracture, trilinear')},
+        6: {'1': ('幂律(内区牛顿考虑热损失)', 'Power law, Newtonian inner zone with heat loss'),
+            '2': ('幂律(内区达西外区启动压力梯度)',
+                  'Power law, Darcy inner zone, threshold-gradient outer zone'),
+            '3': ('内区热损失外区启动压力梯度', 'Heat-loss inner zone, threshold-gradient outer zone'),
+            '4': ('内达西外非牛顿三区', 'Darcy inner zone, non-Newtonian outer zones (three zones)'),
+            '7': ('幂律(内区牛顿考虑热损失外区达西)',
+                  'Power law, Newtonian inner zone with heat loss, Darcy outer zone'),
+            'B': ('双重孔隙拟稳态或双重孔隙裂缝', 'Dual porosity, pseudo-steady, or fractured dual porosity'),
+            'D': ('双渗(两个表皮)或双重孔隙双渗', 'Double permeability, two skins, or dual porosity '
+                  'with double permeability'),
+            'E': ('两区径向复合或部分射开(有限半径井)',
+                  'Two-zone radial composite, or partial penetration (finite-radius well)'),
+            'F': ('三区径向复合', 'Three-zone radial composite'),
+            'H': ('双重孔隙两区复合或部分射开加变高度裂缝(柱状双孔)',
+                  'Dual-porosity two-zone composite, or partial penetration with a fracture of '
+                  'varying height (columnar dual porosity)'),
+            'I': ('部分射开加裂缝(柱状双孔)',
+                  'Partial penetration with a fracture (columnar dual porosity)'),
+            'L': ('两区线性复合或低速非达西裂缝双线性流',
+                  'Two-region linear composite, or low-velocity fracture, bilinear'),
+            'N': ('三区线性复合或气顶底水或双重孔隙低速非达西或低速非达西裂缝三线性流或径向变厚度',
+                  'Three-region linear composite, gas cap and bottom water, dual-porosity '
+                  'low-velocity flow, low-velocity fracture (trilinear), or radially varying '
+                  'thickness'),
+            'O': ('双渗(一个表皮)或五区线性复合或五区五线性流',
+                  'Double permeability, one skin, or five-region linear composite or flow'),
+            'P': ('多层考虑流量或幂律内区非牛顿外区牛顿复合',
+                  'Multilayer with layer rates, or power-law non-Newtonian inner zone composite'),
+            'U': ('幂律内区牛顿外区非牛顿复合', 'Power law, Newtonian inner zone, non-Newtonian '
+                  'outer zone'),
+            'V': ('幂律内区非牛顿外区牛顿复合', 'Power law, non-Newtonian inner zone, Newtonian '
+                  'outer zone'),
+            'Y': ('煤层气拟稳态或幂律非牛顿热损失多井',
+                  'Coal-bed methane, pseudo-steady, or power-law fluid with heat loss, several wells'),
+            'Z': ('煤层气不稳态或幂律非牛顿稠油热采',
+                  'Coal-bed methane, transient, or power-law heavy-oil thermal recovery')},
+    },
+    'LG': {
+        6: {'A': ('拟稳态单渗', 'Pseudo-steady, single permeability'),
+            'B': ('不稳态单渗(球状基质)', 'Transient, single permeability (spherical blocks)'),
+            'C': ('不稳态单渗(板状基质)', 'Transient, single permeability (slab blocks)'),
+            'D': ('不稳态单渗(柱状基质)', 'Transient, single permeability (columnar blocks)')},
+    },
+    'B': {
+        3: {'B': ('低速非达西流或低渗透', 'Low-velocity non-Darcy flow, or low permeability')},
+        5: {'B': ('有限导流垂直裂缝或多级压裂线性复合',
+                  'Finite-conductivity fracture, or multi-stage fractures in a linear composite'),
+            'E': ('有限导流裂缝(不等间距不等半长)',
+                  'Finite-conductivity fractures (unequal spacing and half-lengths)'),
+            'F': ('无限导流裂缝(不等间距不等半长)',
+                  'Infinite-conductivity fractures (unequal spacing and half-lengths)'),
+            'G': ('均匀流量裂缝(不等间距不等半长)',
+                  'Uniform-flux fractures (unequal spacing and half-lengths)'),
+            'H': ('双分支水平井(F/H变井储)', 'Dual-branch horizontal well (changing storage)'),
+            'I': ('无限导流裂缝(等间距)', 'Infinite-conductivity fractures (equal spacing)'),
+            'J': ('有限导流或均匀流量裂缝(等间距)',
+                  'Finite-conductivity or uniform-flux fractures (equal spacing)'),
+            'K': ('均匀流量裂缝(等间距不等半长)',
+                  'Uniform-flux fractures (equal spacing, unequal half-lengths)'),
+            'L': ('压敏裂缝三线性流或无限导流裂缝(等间距不等半长)',
+                  'Pressure-sensitive fracture, trilinear, or infinite-conductivity fractures '
+                  '(equal spacing, unequal half-lengths)'),
+            'M': ('有限导流裂缝(等裂缝半长或不等裂缝半长)',
+                  'Finite-conductivity fractures (equal or unequal half-lengths)')},
+        6: {'B': ('双重孔隙拟稳态或两区线性复合或低速非达西裂缝双线性流',
+                  'Dual porosity, pseudo-steady, two-region linear composite, or low-velocity '
+                  'fracture, bilinear'),
+            'C': ('双重孔隙不稳态或三区线性复合或低速非达西压敏裂缝',
+                  'Dual porosity, transient, three-region linear composite, or low-velocity '
+                  'pressure-sensitive fracture'),
+            'D': ('五区线性复合', 'Five-region linear composite')},
+    },
+    # Letter 5 of the fractured vertical wells in three zones names the side across
+    # the fracture; their storage is constant.
+    'C': {
+        4: {'A': ('定井储(三线性流x方向定压)',
+                  'Constant storage (trilinear flow, x direction constant pressure)'),
+            'B': ('三线性流x方向封闭', 'Trilinear flow, x direction closed'),
+            'C': ('三线性流x方向无限大', 'Trilinear flow, x direction infinite')},
+        5: {'C': ('压裂直井三区三线性流', 'Fractured vertical well, three-zone trilinear flow')},
+        6: {'A': ('均质或压裂直井三线性流', 'Homogeneous, or fractured vertical well, trilinear flow')},
+    },
+    '0': {
+        6: {'A': ('裂缝-溶蚀孔洞单渗', 'Fracture-vug, single permeability'),
+            'B': ('裂缝-溶蚀孔洞双渗', 'Fracture-vug, double permeability'),
+            'C': ('裂缝-溶蚀孔洞-孔隙单渗', 'Fracture-vug-pore, single permeability'),
+            'D': ('裂缝-溶蚀孔洞-孔隙双渗', 'Fracture-vug-pore, double permeability'),
+            'E': ('井-缝-洞', 'Well-fracture-cave'),
+            'F': ('井-洞-缝-洞', 'Well-cave-fracture-cave'),
+            'G': ('井-缝-洞-缝-洞', 'Well-fracture-cave-fracture-cave'),
+            'H': ('洞-缝-井-缝-洞', 'Cave-fracture-well-fracture-cave'),
+            'I': ('双缝洞(井在洞内)', 'Two fracture-caves, well inside a cave'),
+            'J': ('双缝洞(井在洞外)', 'Two fracture-caves, well outside the caves'),
+            'K': ('三缝洞(井在洞内)', 'Three fracture-caves, well inside a cave'),
+            'L': ('三缝洞(井在洞外)', 'Three fracture-caves, well outside the caves'),
+            'M': ('井-溶洞-裂缝-溶蚀孔洞', 'Well-cave-fracture-vug'),
+            'N': ('河道', 'Channel'),
+            'O': ('管道形复合储集体', 'Pipe-shaped composite reservoir body'),
+            'P': ('圆柱形储集体', 'Cylindrical reservoir body'),
+            'Q': ('井-洞(波动-流动耦合)', 'Well-cave, wave-flow coupling'),
+            'R': ('垂向单洞', 'Vertical single cave'), 'S': ('径向单洞', 'Radial single cave'),
+            'T': ('垂向双洞', 'Vertical double cave'), 'U': ('径向双洞', 'Radial double cave'),
+            'V': ('考虑重力双洞窜流', 'Two caves with crossflow under gravity')},
+    },
 }
 # Positions of the six lists in the code (0-based) and in the file's sections.
 LIST_POSITIONS = [3, 4, 5, 6, 7, 9]
 
 
 def letter_name(position, letter, language, kind=None):
-    names = FILE_NAMES.get((kind, position), {}).get(letter) or NAMES[position].get(letter)
+    names = KIND_NAMES.get(kind, {}).get(position, {}).get(letter) or NAMES[position].get(letter)
     if names is None:
         raise SelectionError(f'no list name for letter "{letter}" at position {position + 1}')
     return names[0 if language == 'chinese' else 1]
