@@ -373,7 +373,9 @@ KIND_NAMES = {
                   'Infinite-conductivity fractures (unequal spacing and half-lengths)'),
             'G': ('均匀流量裂缝(不等间距不等半长)',
                   'Uniform-flux fractures (unequal spacing and half-lengths)'),
-            'H': ('双分支水平井(F/H变井储)', 'Dual-branch horizontal well (changing storage)'),
+            # The dual-branch wells' two geometries (their storage is the letter before).
+            'H': ('双分支水平井(第一几何)', 'Dual-branch horizontal well, first geometry'),
+            '9': ('双分支水平井(第二几何)', 'Dual-branch horizontal well, second geometry'),
             'I': ('无限导流裂缝(等间距)', 'Infinite-conductivity fractures (equal spacing)'),
             'J': ('有限导流或均匀流量裂缝(等间距)',
                   'Finite-conductivity or uniform-flux fractures (equal spacing)'),

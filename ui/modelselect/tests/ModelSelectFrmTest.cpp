@@ -498,19 +498,16 @@ TEST(ModelSelectFrm, TheListsNameWhatTheMembersAre) {
         {1,
          {{2, "L"}},
          2,
-         "压敏三线性裂缝或不等裂缝半长无限导流裂缝",
-         "Pressure-sensitive trilinear fracture, or unequal half-lengths, infinite conductivity"},
-        {2, {{1, "B"}, {2, "C"}}, 1, "x方向封闭(定井储)", "x-direction no-flow (constant storage)"},
-        {2,
-         {{1, "C"}, {2, "C"}},
-         1,
-         "x方向无限大(定井储)",
-         "x-direction infinite (constant storage)"},
+         "压敏裂缝三线性流或无限导流裂缝(等间距不等半长)",
+         "Pressure-sensitive fracture, trilinear, or infinite-conductivity fractures (equal "
+         "spacing, unequal half-lengths)"},
+        {2, {{1, "B"}, {2, "C"}}, 1, "三线性流x方向封闭", "Trilinear flow, x direction closed"},
+        {2, {{1, "C"}, {2, "C"}}, 1, "三线性流x方向无限大", "Trilinear flow, x direction infinite"},
         {2,
          {{2, "C"}},
          2,
          "压裂直井三区三线性流",
-         "Fractured vertical well, three-region trilinear flow"},
+         "Fractured vertical well, three-zone trilinear flow"},
     };
     for (const std::string language : {"chinese", "english"}) {
         for (const Case& c : cases) {
