@@ -518,16 +518,16 @@ void TReservesPresenter::Refit(int first, int last, bool file) {
                                   static_cast<int>(dt.size()) - 1, Inputs());
     } else {
         Result_ = DrawdownReserves(r.DT, r.P, r.DP_DT, First_, Last_, Inputs());
-        // What the window shows is what the document keeps.
-        if (TDataManager* d = Session_.DataManager(); file && d && d->DocumentFile) {
-            const TReserves& v = Result_;
-            const auto e4 = [](double x) { return std::isfinite(x) ? x / 1e4 : x; };
-            SaveMethodResults(
-                *d->DocumentFile, DrawdownReservesMethodId,
-                {{"15.7", e4(v.PoreVolume)}, {"15.5", v.Area}, {"15.6", e4(v.SurfaceReserve)}},
-                Session_.CurrentState.CurrentLanguageName);
-            Session_.SetModified(true);
-        }
+    }
+    // What the window shows is what the document keeps.
+    if (TDataManager* d = Session_.DataManager(); file && d && d->DocumentFile) {
+        const TReserves& v = Result_;
+        const auto e4 = [](double x) { return std::isfinite(x) ? x / 1e4 : x; };
+        SaveMethodResults(
+            *d->DocumentFile, Buildup_ ? BuildupReservesMethodId : DrawdownReservesMethodId,
+            {{"15.7", e4(v.PoreVolume)}, {"15.5", v.Area}, {"15.6", e4(v.SurfaceReserve)}},
+            Session_.CurrentState.CurrentLanguageName);
+        Session_.SetModified(true);
     }
     if (OnChanged)
         OnChanged();
