@@ -114,6 +114,12 @@ inline constexpr int BalancePressureMethodId = 87;
 inline constexpr int DrawdownReservesMethodId = 88;
 inline constexpr int BalanceReservesMethodId = 89;
 inline constexpr int BuildupReservesMethodId = 97;
+// The method the ten methods' average pressures are filed under, each under its
+// method's code (AverageMethodCode).
+inline constexpr int AverageMethodsMethodId = 98;
+// The code of a method's average pressure: "37.12" to "37.19", the water well's
+// Song I "37.16@w" and the water drive's Ke I "37.17@w".
+const char* AverageMethodCode(TAveragePressureMethod method);
 
 class TPressureSelectPresenter {
 public:
