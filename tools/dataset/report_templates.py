@@ -408,12 +408,15 @@ def record_tables():
          t2(("参数", "Parameter"), ("半对数法", "Semilog"), ("Hu法", "Hu"), ("Hassan-Kabir法", "Hassan-Kabir"),
             ("Kuchuk径向流法", "Kuchuk radial flow"), ("Kuchuk线性流法", "Kuchuk linear flow"),
             ("修正Muskat法", "Modified Muskat"), ("单位", "Unit")), {}, None),
-        # Methods 87 to 89: the material-balance average pressure, the drawdown
-        # window's reserves, the material balance's reserves.
+        # Methods 87 to 89, 97 and 98: the material-balance average pressure,
+        # the drawdown window's reserves, the material balance's reserves, the
+        # build-up window's reserves, the ten methods' average pressures.
         (6158, ("平均压力与储量结果", "Average pressure and reserves results"),
          t2(("参数", "Parameter"), ("物质平衡平均压力", "Material-balance average pressure"),
             ("压降储量（Y函数法）", "Drawdown reserves (Y function)"),
-            ("物质平衡储量", "Material-balance reserves"), ("单位", "Unit")), {}, None),
+            ("物质平衡储量", "Material-balance reserves"),
+            ("压力恢复储量", "Build-up reserves"),
+            ("十种方法平均压力", "Average pressure (ten methods)"), ("单位", "Unit")), {}, None),
         # Methods 93 to 96: the productivity window's Vogel, Fetkovich,
         # back-pressure and LIT equations.
         (6159, ("产能分析结果", "Productivity results"),

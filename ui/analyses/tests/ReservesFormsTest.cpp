@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace tavix {
 namespace {
@@ -264,7 +265,27 @@ TEST(ReservesWindows, BuildupGivesThePoreVolumeOfTheClosedCircle) {
     EXPECT_FALSE(w->SecondChart->ResultAnnotation->visible());
     ClickAt(*w, 20);
     ClickAt(*w, 30);
-    EXPECT_TRUE(w->Presenter()->Result().Fitted);
+    ASSERT_TRUE(w->Presenter()->Result().Fitted);
+
+    // Kept by the document as the drawdown's are, under the build-up's method:
+    // Vp and the surface N in 10^4 m3, the area in m2.
+    const TReserves kept = w->Presenter()->Result();
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.Folder.Path() / "closed.tavix");
+    for (const auto& [code, value, truth] : std::vector<std::tuple<const char*, double, double>>{
+             {"15.7", kept.PoreVolume / 1e4, c.PoreVolume() / 1e4},
+             {"15.6", kept.SurfaceReserve / 1e4, NAN},
+             {"15.5", kept.Area, c.Area()}}) {
+        TParam stored(code);
+        ASSERT_TRUE(LoadResultParam(*f.Session.DataManager()->DocumentFile, code, 0, 0,
+                                    BuildupReservesMethodId, stored, "StandUnit"))
+            << code;
+        EXPECT_NEAR(stored.Value / value, 1, 1e-6) << code << " " << stored.Value << " " << value;
+        if (std::isfinite(truth)) {
+            EXPECT_NEAR(stored.Value / truth, 1, 0.03) << code;
+        }
+    }
 }
 
 TEST(ReservesWindows, TheParameterDialogAsksUntilPfAndSoAreSound) {

@@ -104,6 +104,33 @@ const std::array<TTenMethod, 10>& TenMethods() {
     return methods;
 }
 
+const char* AverageMethodCode(TAveragePressureMethod method) {
+    using M = TAveragePressureMethod;
+    switch (method) {
+    case M::ConstantVolumeWater:
+        return "37.12";
+    case M::ConstantVolumeElastic:
+        return "37.18";
+    case M::RecoveryVelocity:
+        return "37.13";
+    case M::SinglePoint:
+        return "37.14";
+    case M::ExtrapolatedTimeWater:
+        return "37.15";
+    case M::ExtrapolatedTimeElastic:
+        return "37.19";
+    case M::SongI:
+        return "37.16";
+    case M::KeI:
+        return "37.17";
+    case M::SongIWater:
+        return "37.16@w";
+    case M::KeIWater:
+        return "37.17@w";
+    }
+    return "";
+}
+
 TPressureSelectPresenter::TPressureSelectPresenter(TDocumentSession& session) : Session_(session) {}
 
 double ClosedBoundaryPoreVolume(const TModel& model, double h, double phi) {
@@ -357,6 +384,17 @@ std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
         }
         lines.push_back(line);
     }
+    // What the window shows is what the document keeps: the values computed
+    // now, an earlier calculation's removed.
+    if (TDataManager* d = Session_.DataManager(); d && d->DocumentFile) {
+        std::vector<std::pair<std::string, double>> values;
+        for (const TLine& line : lines)
+            values.emplace_back(AverageMethodCode(methods[static_cast<size_t>(line.Method)].Method),
+                                line.Value);
+        SaveMethodResults(*d->DocumentFile, AverageMethodsMethodId, values,
+                          Session_.CurrentState.CurrentLanguageName);
+        Session_.SetModified(true);
+    }
     return lines;
 }
 
@@ -518,16 +556,16 @@ void TReservesPresenter::Refit(int first, int last, bool file) {
                                   static_cast<int>(dt.size()) - 1, Inputs());
     } else {
         Result_ = DrawdownReserves(r.DT, r.P, r.DP_DT, First_, Last_, Inputs());
-        // What the window shows is what the document keeps.
-        if (TDataManager* d = Session_.DataManager(); file && d && d->DocumentFile) {
-            const TReserves& v = Result_;
-            const auto e4 = [](double x) { return std::isfinite(x) ? x / 1e4 : x; };
-            SaveMethodResults(
-                *d->DocumentFile, DrawdownReservesMethodId,
-                {{"15.7", e4(v.PoreVolume)}, {"15.5", v.Area}, {"15.6", e4(v.SurfaceReserve)}},
-                Session_.CurrentState.CurrentLanguageName);
-            Session_.SetModified(true);
-        }
+    }
+    // What the window shows is what the document keeps.
+    if (TDataManager* d = Session_.DataManager(); file && d && d->DocumentFile) {
+        const TReserves& v = Result_;
+        const auto e4 = [](double x) { return std::isfinite(x) ? x / 1e4 : x; };
+        SaveMethodResults(
+            *d->DocumentFile, Buildup_ ? BuildupReservesMethodId : DrawdownReservesMethodId,
+            {{"15.7", e4(v.PoreVolume)}, {"15.5", v.Area}, {"15.6", e4(v.SurfaceReserve)}},
+            Session_.CurrentState.CurrentLanguageName);
+        Session_.SetModified(true);
     }
     if (OnChanged)
         OnChanged();

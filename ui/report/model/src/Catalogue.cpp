@@ -114,8 +114,8 @@ bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& sourc
     case 6193:
         return out && (holds(ClosureAnalMethTypeId) || holds(AfterClosureAnalMethTypeId));
     case 6158:
-        // The material-balance average pressure and the reserves (87 to 89).
-        return out && (holds(87) || holds(88) || holds(89));
+        // The average pressures and the reserves (87 to 89, 97, 98).
+        return out && (holds(87) || holds(88) || holds(89) || holds(97) || holds(98));
     case 6159:
         // The productivity window's equations (93 to 96).
         return out && (holds(93) || holds(94) || holds(95) || holds(96));

@@ -4,7 +4,7 @@
 //   44     methods 1 (by chart), 2, 3            ResultColumnOfMethod   0, the code
 //   45     the same, log-log plot left out       the method (1, 2, 3)   0, the code
 //   6157   methods 81 to 86                      N - 7 ... N - 2        0 ... 500, "81_" + code
-//   6158   methods 87 to 89                      N - 4 ... N - 2        0 ... 200, "87_" + code
+//   6158   methods 87 to 89, 97, 98              N - 6 ... N - 2        0 ... 400, "87_" + code
 //   6159   methods 93 to 96                      N - 5 ... N - 2        0 ... 300, "93_" + code
 //   6161   methods 91, 92                        N - 3, N - 2           0, 100, "91_" + code
 //   6175   methods 11 to 14                      N - 5 ... N - 2        0 ... 300, "11_" + code
@@ -13,6 +13,9 @@
 //   6160   the deconvolution run the document keeps (FillDeconvolutionTable)
 // where N is the number of column titles of the table's template; a row has N + 1
 // cells: the caption, the value columns, the unit (N - 1) and the hidden symbol (N).
+// A table 6158 of an older template set has no column for methods 97 and 98
+// (the build-up window's reserves, the ten methods' average pressures): its
+// methods 87 to 89 stand at N - 4 ... N - 2 and methods 97 and 98 are left out.
 // Tables 44 and 45 gather every result of a symbol into the row of its first
 // result; the others make one row per result. Each straight line's own results
 // (method LineOwnAnalMethTypeId) follow in 44 and 45 under a row naming the
@@ -80,7 +83,7 @@ struct TMethodColumns {
     int Id, First, Last, FirstFromEnd, Decimals;
 };
 constexpr TMethodColumns kMethodColumns[] = {
-    {6157, 81, 86, 7, 4},  {6158, 87, 89, 4, -1}, {6159, 93, 96, 5, -1}, {6161, 91, 92, 3, -1},
+    {6157, 81, 86, 7, 4},  {6158, 87, 89, 6, -1}, {6159, 93, 96, 5, -1}, {6161, 91, 92, 3, -1},
     {6175, 11, 14, 5, -1}, {6182, 15, 15, 2, -1}, {6193, 16, 17, 3, -1}};
 
 // The order of a line's rows: after the other rows, line by line.
@@ -105,18 +108,29 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
         // The departure from radial flow is no row of its own: it marks the
         // line's results (RadialFlowMarked).
         p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || r.Id == RadialDepartureCode ||
-                     Between(m, 11, 17) || Between(m, 81, 89) || Between(m, 93, 96) || m == 91 ||
-                     m == 92 || (id == 45 && r.ChartTypeId == 92));
+                     Between(m, 11, 17) || Between(m, 81, 89) || m == 97 || m == 98 ||
+                     Between(m, 93, 96) || m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92));
         p.Column =
             id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
         p.Key = r.Id;
         p.Merge = true;
         return p;
     }
+    // The older table 6158: three value columns, methods 87 to 89.
+    const bool older = id == 6158 && n < 7;
+    if (id == 6158 && (m == 97 || m == 98)) {
+        // The build-up window's reserves and the ten methods' averages: the last
+        // two value columns.
+        p.Passes = !older;
+        p.Column = n - 2 - (98 - m);
+        p.Offset = 300 + 100 * (m - 97);
+        p.Key = std::to_string(m) + "_" + r.Id;
+        return p;
+    }
     for (const TMethodColumns& t : kMethodColumns) {
         if (t.Id == id && Between(m, t.First, t.Last)) {
             p.Passes = true;
-            p.Column = n - t.FirstFromEnd + (m - t.First);
+            p.Column = n - (older ? t.FirstFromEnd - 2 : t.FirstFromEnd) + (m - t.First);
             p.Offset = (m - t.First) * 100;
             p.Key = std::to_string(m) + "_" + r.Id;
             p.Decimals = t.Decimals;

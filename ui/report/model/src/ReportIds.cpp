@@ -216,7 +216,7 @@ const std::vector<TTableNeeds>& ReportTableNeeds() {
         {44, K::Result, 11, {}, {}},
         {45, K::Result, 5, {}, {}},
         {6157, K::Result, 8, {}, {}},
-        {6158, K::Result, 5, {}, {}},
+        {6158, K::Result, 7, {}, {}},
         {6159, K::Result, 6, {}, {}},
         {6160, K::Result, 5, {}, {}},
         {6161, K::Result, 4, {}, {}},

@@ -3,6 +3,7 @@
 
 #include "tavix/report/ReportFill.h"
 #include "tavix/report/Catalogue.h"
+#include "tavix/report/Templates.h"
 
 #include "../../../../core/tests/LocaleTestSupport.h"
 #include "../../../../document/tests/DocumentTestSupport.h"
@@ -756,9 +757,11 @@ TEST(ReportFill, ResultTableRules) {
         {"90.1", "a1", 0, 16, 2.0}, // the closure: the G-function column
         {"90.3", "a3", 0, 17, 7.0}, // the after-closure column, 100 later
         // The average pressure and the reserves: in 6158 only, a column each.
-        {"90.3", "a3", 0, 87, 7.0}, // the material-balance pressure
-        {"90.2", "a2", 0, 88, 0.5}, // the drawdown's reserves, 100 later
-        {"90.1", "a1", 0, 89, 2.0}, // the material balance's, 200 later
+        {"90.3", "a3", 0, 87, 7.0},  // the material-balance pressure
+        {"90.2", "a2", 0, 88, 0.5},  // the drawdown's reserves, 100 later
+        {"90.1", "a1", 0, 89, 2.0},  // the material balance's, 200 later
+        {"90.2", "a2", 0, 97, 0.25}, // the build-up window's, 300 later
+        {"90.3", "a3", 0, 98, 6.0},  // a method's average pressure, 400 later
         // The productivity equations: in 6159 only, a column each.
         {"90.1", "a1", 0, 93, 2.0}, // Vogel
         {"90.3", "a3", 0, 96, 7.0}, // LIT, 300 later
@@ -821,10 +824,25 @@ TEST(ReportFill, ResultTableRules) {
               "1|0|渗透率(K)|0.050000|µm²|K\n" + row(3, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
     EXPECT_EQ(f.Dump(6193), row(4, 1, 5, "90.1", "a1", {{1, "2.000"}}, "u1") +
                                 row(4, 1, 100, "90.3", "a3", {{2, "7.00"}}, "u3"));
-    // 6158 (5 titles): the pressure, the drawdown's and the balance's reserves.
-    EXPECT_EQ(f.Dump(6158), row(5, 1, 0, "90.3", "a3", {{1, "7.00"}}, "u3") +
-                                row(5, 1, 102, "90.2", "a2", {{2, "500.0"}}, "u2") +
-                                row(5, 1, 205, "90.1", "a1", {{3, "2.000"}}, "u1"));
+    // 6158 (7 titles): the pressure, the drawdown's, the balance's and the
+    // build-up's reserves, the ten methods' averages.
+    EXPECT_EQ(f.Dump(6158), row(7, 1, 0, "90.3", "a3", {{1, "7.00"}}, "u3") +
+                                row(7, 1, 102, "90.2", "a2", {{2, "500.0"}}, "u2") +
+                                row(7, 1, 205, "90.1", "a1", {{3, "2.000"}}, "u1") +
+                                row(7, 1, 302, "90.2", "a2", {{4, "250.0"}}, "u2") +
+                                row(7, 1, 400, "90.3", "a3", {{5, "6.00"}}, "u3"));
+    // An older template set's 6158 has neither of the last two columns: the
+    // other three stay in their columns and the last two's rows are left out.
+    {
+        pugi::xml_node columns = f.Set->Tables.GetTemplateColumns("6158");
+        pugi::xml_node unit = columns.last_child();
+        ASSERT_TRUE(columns.remove_child(unit.previous_sibling()));
+        ASSERT_TRUE(columns.remove_child(unit.previous_sibling()));
+        f.Fill(6158);
+        EXPECT_EQ(f.Dump(6158), row(5, 1, 0, "90.3", "a3", {{1, "7.00"}}, "u3") +
+                                    row(5, 1, 102, "90.2", "a2", {{2, "500.0"}}, "u2") +
+                                    row(5, 1, 205, "90.1", "a1", {{3, "2.000"}}, "u1"));
+    }
     // 6159 (6 titles): Vogel's column first, LIT's fourth.
     EXPECT_EQ(f.Dump(6159), row(6, 1, 5, "90.1", "a1", {{1, "2.000"}}, "u1") +
                                 row(6, 1, 300, "90.3", "a3", {{4, "7.00"}}, "u3"));

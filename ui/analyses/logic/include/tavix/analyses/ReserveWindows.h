@@ -108,11 +108,18 @@ std::optional<double> PressureAtRestBeforeFlow(const TTestDataRecord& pressures,
 TBalancePressure MaterialBalancePressure(const TDocumentSession& session);
 // The method the material-balance average pressure ("2.8") is filed under.
 inline constexpr int BalancePressureMethodId = 87;
-// The methods the drawdown window's and the material balance's reserves are
-// filed under: "15.7" Vp, "15.6" No (N / B at the surface), both 10^4 m3, and
-// "15.5" the area (m2).
+// The methods the drawdown window's, the material balance's and the build-up
+// window's reserves are filed under: "15.7" Vp, "15.6" No (N / B at the
+// surface), both 10^4 m3, and "15.5" the area (m2).
 inline constexpr int DrawdownReservesMethodId = 88;
 inline constexpr int BalanceReservesMethodId = 89;
+inline constexpr int BuildupReservesMethodId = 97;
+// The method the ten methods' average pressures are filed under, each under its
+// method's code (AverageMethodCode).
+inline constexpr int AverageMethodsMethodId = 98;
+// The code of a method's average pressure: "37.12" to "37.19", the water well's
+// Song I "37.16@w" and the water drive's Ke I "37.17@w".
+const char* AverageMethodCode(TAveragePressureMethod method);
 
 class TPressureSelectPresenter {
 public:
