@@ -248,6 +248,34 @@ TEST(FluidPropertyFrm, ConfirmationWritesTheDocumentInOneStep) {
     EXPECT_EQ(miut["BasicPar"]["miuo"].get<double>(), 2.0);
 }
 
+// A value the calculations stored shows in the fields' format, seven digits,
+// and stays whole: leaving the field untouched keeps it, OK stores it as it
+// was; a text typed is taken as typed.
+TEST(FluidPropertyFrm, StoredValuesShowSevenDigitsAndStayWhole) {
+    TFormFixture f(TDemoFluid::Gas);
+    const double stored = 0.1077140198;
+    f.Form->State()[F::h] = stored;
+    f.Form->State()[F::MuO] = 0.01127019062;
+    f.Form->Refresh();
+    auto* h = static_cast<TNumberBox*>(f.Form->Edit(F::h));
+    EXPECT_EQ(h->Edit()->text(), QStringLiteral("0.107714"));
+    EXPECT_EQ(static_cast<TNumberBox*>(f.Form->Edit(F::MuO))->Edit()->text(),
+              QStringLiteral("0.01127019"));
+    h->setFocus();
+    EXPECT_TRUE(h->EndEdit());
+    EXPECT_EQ(h->InternalValue(), stored);
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_EQ(f.Base("2.1").Value, stored);
+
+    TFormFixture typed(TDemoFluid::Gas);
+    auto* box = static_cast<TNumberBox*>(typed.Form->Edit(F::h));
+    box->Edit()->selectAll();
+    QTest::keyClicks(box->Edit(), QStringLiteral("12.3456789"));
+    EXPECT_TRUE(box->EndEdit());
+    EXPECT_EQ(box->InternalValue(), 12.3456789);
+}
+
 // The pseudo-critical temperature of a gas lies below the reservoir's range:
 // the field shows the stored value (the calculations' value) and takes a
 // typical lean gas's.
