@@ -15,6 +15,7 @@
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
+#include "tavix/ui/welldata/LayerFrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,40 @@ TEST(FluidPropertyFrm, StoredValuesShowSevenDigitsAndStayWhole) {
     QTest::keyClicks(box->Edit(), QStringLiteral("12.3456789"));
     EXPECT_TRUE(box->EndEdit());
     EXPECT_EQ(box->InternalValue(), 12.3456789);
+}
+
+// The multi-layer box shows the layers button; pressed, it opens the program's
+// layer dialog (WellDataFluidDialogs), where a second layer of 10 m is added
+// and confirmed: h becomes the 20 m total, and OK stores it with the layers'
+// text of the document.
+TEST(FluidPropertyFrm, TheLayersButtonWritesTheTotalThicknessAndTheLayersBack) {
+    TFormFixture f(TDemoFluid::Oil);
+    f.Form->SetDialogs(WellDataFluidDialogs(f.Session));
+    f.Type(F::h, 10);
+    auto* multi = f.Form->findChild<QCheckBox*>(QStringLiteral("chk2"));
+    ASSERT_NE(multi, nullptr);
+    if (!multi->isChecked())
+        multi->click();
+    auto* button = f.Form->findChild<QToolButton*>(QStringLiteral("btn3"));
+    ASSERT_NE(button, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* layers = qobject_cast<TfmLayer*>(w); layers && layers->isVisible()) {
+                seen = true;
+                layers->AddLayer();
+                layers->Confirm();
+            }
+    });
+    button->click();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(f.Form->State()[F::h], 20);
+    EXPECT_NE(f.Form->State().LayerJson.find("Layer2"), std::string::npos)
+        << f.Form->State().LayerJson;
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_EQ(f.Base("2.1").Value, 20);
+    EXPECT_EQ(f.Document().BaseData.MultiphaseSettings.TMultJson, f.Form->State().LayerJson);
 }
 
 // The pseudo-critical temperature of a gas lies below the reservoir's range:
