@@ -14,6 +14,7 @@
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/charts/ToolPickers.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -46,46 +47,50 @@ namespace tavix {
 
 namespace {
 
-// The bar's buttons: tag, name, caption in Chinese and English, hint.
+// The bar's buttons: tag, name, and the Chinese caption, hint and chart title
+// as designed; the texts shown are the language file's, read by the button's
+// name ("<name>.Caption", "<name>.Hint", "<name>Title.Caption").
 struct TMethodButton {
     int Tag;
     const char* Name;
-    const char* Chinese;
-    const char* English;
+    const char* Caption;
     const char* Hint;
+    const char* Title;
 };
 constexpr TMethodButton MethodButtonTable[] = {
-    {PressureMethodSemilog, "btnPressCalcPR", "半对数法", "Semi-log",
-     "基于半对数图的平均地层压力计算方法"},
-    {PressureMethodHu, "btnPressCalcHu", "胡氏法", "Hu", "胡氏法"},
-    {PressureMethodHassanKabir, "btnPressCalcHK", "Hassan-Kabir法", "Hassan-Kabir",
+    {PressureMethodSemilog, "btnPressCalcPR", "半对数法", "基于半对数图的平均地层压力计算方法", ""},
+    {PressureMethodHu, "btnPressCalcHu", "胡氏法", "胡氏法", "胡氏法"},
+    {PressureMethodHassanKabir, "btnPressCalcHK", "Hassan-Kabir法", "Hassan-Kabir法",
      "Hassan-Kabir法"},
-    {PressureMethodKuchukRadial, "btnPressCalcKJ", "Kuchuk法(径向流)", "Kuchuk radial",
-     "Kuchuk法（径向流）"},
-    {PressureMethodKuchukLinear, "btnPressCalcKX", "Kuchuk法(线性流)", "Kuchuk linear",
-     "Kuchuk法（线性流）"},
-    {PressureMethodMuskat, "btnPressCalcMM", "改进的Muskat法", "Modified Muskat", "改进的Muskat法"},
+    {PressureMethodKuchukRadial, "btnPressCalcKJ", "Kuchuk法(径向流)", "Kuchuk法(径向流)",
+     "Kuchuk法(径向流)"},
+    {PressureMethodKuchukLinear, "btnPressCalcKX", "Kuchuk法(线性流)", "Kuchuk法(线性流)",
+     "Kuchuk法(线性流)"},
+    {PressureMethodMuskat, "btnPressCalcMM", "改进的Muskat法", "改进的Muskat法", "改进的Muskat法"},
 };
 
-// The chart titles of Hu's and Kuchuk's methods by language.
+const TMethodButton* MethodButtonOf(int tag) {
+    for (const TMethodButton& b : MethodButtonTable)
+        if (b.Tag == tag)
+            return &b;
+    return nullptr;
+}
+
+TFormTexts PressureFormTexts(const std::string& language) {
+    return TFormTexts(FormLanguageFileName(ActiveProgramFolder(), language),
+                      "PressureCalculateFrm");
+}
+
+QString TextOr(const std::optional<std::string>& text, const char* designed) {
+    return QString::fromUtf8(text ? text->c_str() : designed);
+}
+
+// The chart title of a method (the semi-log method has none) in the language.
 QString MethodTitle(int tag, const std::string& language) {
-    const bool english = language == "english";
-    switch (tag) {
-    case PressureMethodHu:
-        return english ? QStringLiteral("Hu's method") : QStringLiteral("胡氏法");
-    case PressureMethodHassanKabir:
-        return QStringLiteral("Hassan-Kabir法");
-    case PressureMethodKuchukRadial:
-        return english ? QStringLiteral("Kuchuk（radial flow）")
-                       : QStringLiteral("Kuchuk法（径向流）");
-    case PressureMethodKuchukLinear:
-        return english ? QStringLiteral("Kuchuk（graph of linear）")
-                       : QStringLiteral("Kuchuk法（线性流）");
-    case PressureMethodMuskat:
-        return QStringLiteral("改进的Muskat法");
-    default:
+    const TMethodButton* b = MethodButtonOf(tag);
+    if (!b || !*b->Title)
         return {};
-    }
+    return TextOr(PressureFormTexts(language).Caption(std::string(b->Name) + "Title"), b->Title);
 }
 
 TaryDouble FromZero(const std::vector<double>& v) {
@@ -368,7 +373,7 @@ void TPressureCalculateFrm::MakeBar() {
     MethodButtons = new QActionGroup(this);
     MethodButtons->setExclusive(true);
     for (const TMethodButton& b : MethodButtonTable) {
-        auto* a = new QAction(QString::fromUtf8(b.Chinese), bar);
+        auto* a = new QAction(QString::fromUtf8(b.Caption), bar);
         a->setObjectName(b.Name);
         a->setCheckable(true);
         a->setToolTip(QString::fromUtf8(b.Hint));
@@ -484,10 +489,12 @@ void TPressureCalculateFrm::ApplyLanguage(const std::string& language) {
     if (QAction* n1 = DeleteFlowMemu->findChild<QAction*>("N1"))
         n1->setText(language == "english" ? QStringLiteral("Delete the current")
                                           : QStringLiteral("删除该段"));
+    const TFormTexts texts = PressureFormTexts(language);
     for (QAction* a : MethodButtons->actions())
-        for (const TMethodButton& b : MethodButtonTable)
-            if (a->data().toInt() == b.Tag)
-                a->setText(QString::fromUtf8(language == "english" ? b.English : b.Chinese));
+        if (const TMethodButton* b = MethodButtonOf(a->data().toInt())) {
+            a->setText(TextOr(texts.Caption(b->Name), b->Caption));
+            a->setToolTip(TextOr(texts.Hint(b->Name), b->Hint));
+        }
     SelectDotsDrawBtn->setText(language == "english" ? QStringLiteral("Pick and fit")
                                                      : QStringLiteral("选点回归"));
     if (Shown_)

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavix {
 namespace {
 
@@ -130,6 +132,45 @@ TEST(PressureCalculateWindow, HuBandThenSemilogAndDelete) {
     EXPECT_FALSE(w->BDSTChart->ResultAnnotation->visible());
     EXPECT_FALSE(w->BDSTChart->ColorBand->Visible());
     EXPECT_FALSE(w->YYCSDSTChart->ColorBand->Visible());
+}
+
+// In English every method's button, hint and chart title is English: none of
+// them holds a Chinese character (the texts come from the language file).
+TEST(PressureCalculateWindow, MethodTextsAndTitlesInEnglish) {
+    TPressureFixture f;
+    auto w = f.Open();
+    w->ApplyLanguage("english");
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) ||
+                   (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+        });
+    };
+    const struct {
+        int Tag;
+        const char* Button;
+        const char* Title;
+    } methods[] = {
+        {PressureMethodHu, "btnPressCalcHu", "Hu's method"},
+        {PressureMethodHassanKabir, "btnPressCalcHK", "Hassan-Kabir method"},
+        {PressureMethodKuchukRadial, "btnPressCalcKJ", "Kuchuk method (radial flow)"},
+        {PressureMethodKuchukLinear, "btnPressCalcKX", "Kuchuk method (linear flow)"},
+    };
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.Button);
+        const QAction* button = w->findChild<QAction*>(m.Button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(chinese(button->text())) << button->text().toStdString();
+        EXPECT_FALSE(chinese(button->toolTip())) << button->toolTip().toStdString();
+        w->ChooseMethod(m.Tag);
+        EXPECT_EQ(w->XXTChart->TitleText(), QString::fromUtf8(m.Title));
+    }
+    const QAction* semilog = w->findChild<QAction*>("btnPressCalcPR");
+    EXPECT_FALSE(chinese(semilog->text()) || chinese(semilog->toolTip()));
+    // Back in Chinese the designed titles return.
+    w->ApplyLanguage("chinese");
+    w->ChooseMethod(PressureMethodHassanKabir);
+    EXPECT_EQ(w->XXTChart->TitleText(), QStringLiteral("Hassan-Kabir法"));
 }
 
 // "选点回归": a drag across points of the Cartesian plot marks the same range as

@@ -6,6 +6,9 @@
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 
+#include <QFont>
+#include <QVariant>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -428,11 +431,10 @@ int WidestLineOf(const QFontMetrics& metrics, const QString& text) {
 
 } // namespace
 
-QString WrappedTitle(const QString& title, const QFontMetrics& metrics, int room) {
-    // Two lines at most: a title's lines widen the margin beside its axis,
-    // which shortens the axes across it; more lines would let two long titles
-    // squeeze the plot away between them.
-    constexpr qsizetype MaxLines = 2;
+namespace {
+
+QString WrappedTitleIn(const QString& title, const QFontMetrics& metrics, int room,
+                       qsizetype maxLines) {
     if (room <= 0 || WidestLineOf(metrics, title) <= room) {
         return title;
     }
@@ -440,7 +442,7 @@ QString WrappedTitle(const QString& title, const QFontMetrics& metrics, int room
     if (pieces.size() < 2) {
         return title;
     }
-    const qsizetype count = std::min(FilledLines(pieces, metrics, room).size(), MaxLines);
+    const qsizetype count = std::min(FilledLines(pieces, metrics, room).size(), maxLines);
     // The narrowest width that still takes no more lines: the lines as even
     // as they go ("Pressure change and / derivative, psi", not a lone "psi").
     // It is never narrower than the widest piece, which stands alone anyway,
@@ -459,6 +461,20 @@ QString WrappedTitle(const QString& title, const QFontMetrics& metrics, int room
         }
     }
     return FilledLines(pieces, metrics, hi).join(QLatin1Char('\n'));
+}
+
+// The font an axis title was given (the chart's settings), and the one it is
+// drawn in now (smaller where its lines would not fit).
+const char* const GivenFontProperty = "tavixAxisTitleFont";
+const char* const ShownFontProperty = "tavixShownAxisTitleFont";
+
+} // namespace
+
+QString WrappedTitle(const QString& title, const QFontMetrics& metrics, int room) {
+    // Two lines at most: a title's lines widen the margin beside its axis,
+    // which shortens the axes across it; more lines would let two long titles
+    // squeeze the plot away between them.
+    return WrappedTitleIn(title, metrics, room, 2);
 }
 
 QString AxisTitle(const QCPAxis* axis) {
@@ -483,7 +499,32 @@ bool FitAxisTitles(QCustomPlot& plot) {
             if (room <= 0) {
                 continue;
             }
-            const QString shown = WrappedTitle(title, QFontMetrics(axis->labelFont()), room);
+            // The font given, unless the one shown is the smaller one set here.
+            const QVariant shownFont = axis->property(ShownFontProperty);
+            const QFont given = shownFont.isValid() && shownFont.value<QFont>() == axis->labelFont()
+                                    ? axis->property(GivenFontProperty).value<QFont>()
+                                    : axis->labelFont();
+            // Two lines in the given font; where they do not fit (a long gas
+            // title on a small plot), a third line, then a smaller font, down
+            // to 60 % of the given size, rather than a title cut by its box.
+            QFont font = given;
+            QString shown = WrappedTitle(title, QFontMetrics(font), room);
+            if (WidestLineOf(QFontMetrics(font), shown) > room) {
+                shown = WrappedTitleIn(title, QFontMetrics(font), room, 3);
+                const double size = given.pointSizeF();
+                for (double scale = 0.95;
+                     size > 0 && scale >= 0.6 && WidestLineOf(QFontMetrics(font), shown) > room;
+                     scale -= 0.05) {
+                    font.setPointSizeF(size * scale);
+                    shown = WrappedTitleIn(title, QFontMetrics(font), room, 3);
+                }
+            }
+            if (font != axis->labelFont()) {
+                axis->setLabelFont(font);
+                changed = true;
+            }
+            axis->setProperty(GivenFontProperty, given);
+            axis->setProperty(ShownFontProperty, font);
             if (shown != axis->label()) {
                 axis->setLabel(shown);
                 changed = true;

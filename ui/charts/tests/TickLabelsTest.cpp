@@ -226,6 +226,42 @@ TEST_F(TickLabels, LongAxisTitlesFitTheirAxes) {
     EXPECT_LE(WidestLine(leftFont, chart->yAxis->label()), chart->axisRect()->height());
 }
 
+// The gas titles of a small main-window plot: two lines in the given font do
+// not fit the left axis, so the title takes a third line and a smaller font
+// and no line runs past the axis; on a large plot the given font comes back,
+// and a font the chart's settings give anew is the one wrapped from then on.
+TEST_F(TickLabels, ATitleTwoLinesCannotHoldTakesASmallerFont) {
+    auto chart = Make<TCSQTChart>(420, 200);
+    const QString title = QStringLiteral("Normalised pseudo-pressure, MPa (ref. pi 10.00 MPa)");
+    chart->yAxis->setLabel(title);
+    const QFont given = chart->yAxis->labelFont();
+    const auto laidOut = [&chart](int width, int height) {
+        chart->resize(width, height);
+        chart->setViewport(QRect(0, 0, width, height));
+        chart->replot();
+    };
+    laidOut(420, 200);
+    const int room = chart->axisRect()->height();
+    ASSERT_GT(WidestLine(QFontMetrics(given), WrappedTitle(title, QFontMetrics(given), room)),
+              room);
+    EXPECT_LE(WidestLine(QFontMetrics(chart->yAxis->labelFont()), chart->yAxis->label()), room)
+        << chart->yAxis->label().toStdString();
+    EXPECT_LT(chart->yAxis->labelFont().pointSizeF(), given.pointSizeF());
+    EXPECT_GE(chart->yAxis->labelFont().pointSizeF(), 0.6 * given.pointSizeF() - 1e-9);
+    EXPECT_EQ(AxisTitle(chart->yAxis), title);
+
+    laidOut(1400, 900);
+    EXPECT_EQ(chart->yAxis->labelFont(), given);
+    EXPECT_EQ(chart->yAxis->label(), title);
+
+    QFont bigger = given;
+    bigger.setPointSizeF(given.pointSizeF() + 2);
+    chart->yAxis->setLabelFont(bigger);
+    laidOut(420, 200);
+    laidOut(1400, 900);
+    EXPECT_EQ(chart->yAxis->labelFont(), bigger);
+}
+
 lundertest::TSuiteRunner& JorvaneRunner() {
     static lundertest::TSuiteRunner runner(
         {"tavix-charts-ticks", lundertest::RepositoryModuleRoots(false), true, false, true});

@@ -226,7 +226,16 @@ QValidator::State TNumberBox::validate(QString& input, int&) const {
     return QValidator::Intermediate;
 }
 
+void TNumberBox::SetShownDigits(int digits) {
+    ShownDigits_ = digits;
+    const double v = value();
+    lineEdit()->setText(prefix() + textFromValue(v) + suffix());
+}
+
 double TNumberBox::valueFromText(const QString& text) const {
+    if (ShownDigits_ > 0 && Bare(text) == textFromValue(value())) {
+        return value();
+    }
     return ReadNumber(Bare(text), locale()).value_or(value());
 }
 
@@ -234,6 +243,9 @@ QString TNumberBox::textFromValue(double v) const {
     // A value converted into the field's unit carries the unit file's factor,
     // kept to seven digits: more would show the conversion's noise
     // ("0.290000000928 ft" for the 0.29 typed). The value itself stays exact.
+    if (ShownDigits_ > 0) {
+        return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', ShownDigits_);
+    }
     if (Unit_.UnitFactor != 1.0 || Unit_.UnitOffset != 0.0) {
         return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', ConvertedDigits);
     }

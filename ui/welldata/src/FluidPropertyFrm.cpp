@@ -161,7 +161,8 @@ QWidget* TWellInformationParamFrm::FieldRow(F field, QWidget* parent) {
     caption->setObjectName(name + QStringLiteral("Lbl"));
     auto* edit = new TNumberBox(row);
     edit->setObjectName(name);
-    edit->setDecimals(6);
+    // The fields' format: computed values show seven digits, the value kept whole.
+    edit->SetShownDigits(TNumberBox::ConvertedDigits);
     edit->setRange(-1e15, 1e15);
     // Each field takes the values of its physics (a unit that names no one
     // quantity, such as ppm, keeps the wide range); the relative densities and

@@ -399,11 +399,7 @@ void TXDSTLQXFrm::closeEvent(QCloseEvent* event) {
 
 void TXDSTLQXFrm::ApplyLanguage(const std::string& language) {
     TWellDataDialog::ApplyLanguage(language);
-    if (language == "english") {
-        Table_->setHorizontalHeaderLabels({QStringLiteral("Water saturation(Sw)"),
-                                           QStringLiteral("Water relative permeability(Krw)"),
-                                           QStringLiteral("Oil relative permeability(Kro)")});
-    }
+    ApplyColumnCaptions(Table_, language);
 }
 
 } // namespace tavix

@@ -15,6 +15,7 @@
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
+#include "tavix/ui/welldata/LayerFrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,68 @@ TEST(FluidPropertyFrm, ConfirmationWritesTheDocumentInOneStep) {
     const TJson miut = f.Pvt.Sent().back();
     EXPECT_EQ(miut["IFModelID"], "Miut.Oil");
     EXPECT_EQ(miut["BasicPar"]["miuo"].get<double>(), 2.0);
+}
+
+// A value the calculations stored shows in the fields' format, seven digits,
+// and stays whole: leaving the field untouched keeps it, OK stores it as it
+// was; a text typed is taken as typed.
+TEST(FluidPropertyFrm, StoredValuesShowSevenDigitsAndStayWhole) {
+    TFormFixture f(TDemoFluid::Gas);
+    const double stored = 0.1077140198;
+    f.Form->State()[F::h] = stored;
+    f.Form->State()[F::MuO] = 0.01127019062;
+    f.Form->Refresh();
+    auto* h = static_cast<TNumberBox*>(f.Form->Edit(F::h));
+    EXPECT_EQ(h->Edit()->text(), QStringLiteral("0.107714"));
+    EXPECT_EQ(static_cast<TNumberBox*>(f.Form->Edit(F::MuO))->Edit()->text(),
+              QStringLiteral("0.01127019"));
+    h->setFocus();
+    EXPECT_TRUE(h->EndEdit());
+    EXPECT_EQ(h->InternalValue(), stored);
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_EQ(f.Base("2.1").Value, stored);
+
+    TFormFixture typed(TDemoFluid::Gas);
+    auto* box = static_cast<TNumberBox*>(typed.Form->Edit(F::h));
+    box->Edit()->selectAll();
+    QTest::keyClicks(box->Edit(), QStringLiteral("12.3456789"));
+    EXPECT_TRUE(box->EndEdit());
+    EXPECT_EQ(box->InternalValue(), 12.3456789);
+}
+
+// The multi-layer box shows the layers button; pressed, it opens the program's
+// layer dialog (WellDataFluidDialogs), where a second layer of 10 m is added
+// and confirmed: h becomes the 20 m total, and OK stores it with the layers'
+// text of the document.
+TEST(FluidPropertyFrm, TheLayersButtonWritesTheTotalThicknessAndTheLayersBack) {
+    TFormFixture f(TDemoFluid::Oil);
+    f.Form->SetDialogs(WellDataFluidDialogs(f.Session));
+    f.Type(F::h, 10);
+    auto* multi = f.Form->findChild<QCheckBox*>(QStringLiteral("chk2"));
+    ASSERT_NE(multi, nullptr);
+    if (!multi->isChecked())
+        multi->click();
+    auto* button = f.Form->findChild<QToolButton*>(QStringLiteral("btn3"));
+    ASSERT_NE(button, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* layers = qobject_cast<TfmLayer*>(w); layers && layers->isVisible()) {
+                seen = true;
+                layers->AddLayer();
+                layers->Confirm();
+            }
+    });
+    button->click();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(f.Form->State()[F::h], 20);
+    EXPECT_NE(f.Form->State().LayerJson.find("Layer2"), std::string::npos)
+        << f.Form->State().LayerJson;
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_EQ(f.Base("2.1").Value, 20);
+    EXPECT_EQ(f.Document().BaseData.MultiphaseSettings.TMultJson, f.Form->State().LayerJson);
 }
 
 // The pseudo-critical temperature of a gas lies below the reservoir's range:

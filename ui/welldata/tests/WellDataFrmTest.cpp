@@ -25,6 +25,7 @@
 #include "tavix/ui/welldata/ShapePickerFrm.h"
 #include "tavix/ui/welldata/WellInfoFrm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tavix {
@@ -702,6 +704,64 @@ TEST(LayerFrm, ThicknessesInTheUnitSystemsLength) {
     EXPECT_NEAR(table->item(2, 2)->text().toDouble(), 5.0, 1e-5);
 }
 
+// Every text a dialog shows now: its caption, its buttons and labels, its
+// tables' column titles and cells, and the texts drawn on its charts.
+QStringList ShownTexts(QWidget* form) {
+    QStringList texts{form->windowTitle()};
+    for (const QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        texts << b->text() << b->toolTip();
+    for (const QLabel* l : form->findChildren<QLabel*>())
+        texts << l->text();
+    for (const QTableWidget* table : form->findChildren<QTableWidget*>())
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (const QTableWidgetItem* h = table->horizontalHeaderItem(c))
+                texts << h->text();
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (const QTableWidgetItem* item = table->item(r, c))
+                    texts << item->text();
+        }
+    for (QCustomPlot* chart : form->findChildren<QCustomPlot*>())
+        for (int i = 0; i < chart->itemCount(); ++i)
+            if (const auto* text = qobject_cast<QCPItemText*>(chart->item(i)))
+                texts << text->text();
+    return texts;
+}
+
+bool HasChinese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) ||
+               (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+    });
+}
+
+// The layer and gas-composition dialogs in English: not one Chinese character
+// in anything they show, the layers' schematic and the total row included;
+// in Chinese the same dialogs show their Chinese texts.
+TEST(WellDataFrms, LayerAndCompositionDialogsInEnglishShowNoChinese) {
+    TDoc doc(TDemoFluid::Gas);
+    std::vector<std::unique_ptr<TWellDataDialog>> forms;
+    auto layers = std::make_unique<TfmLayer>(10, "");
+    layers->AddLayer();
+    forms.push_back(std::move(layers));
+    forms.push_back(std::make_unique<TGasBuildupFrm>(doc.Session));
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->ApplyLanguage("english");
+        const QStringList texts = ShownTexts(form.get());
+        EXPECT_GT(texts.size(), 10);
+        for (const QString& text : texts)
+            EXPECT_FALSE(HasChinese(text)) << text.toStdString();
+        form->ApplyLanguage("chinese");
+        const QStringList zh = ShownTexts(form.get());
+        EXPECT_TRUE(std::any_of(zh.begin(), zh.end(), HasChinese));
+    }
+    // The names read in English follow the grid's rows: nitrogen first, the total last.
+    QTableWidget* grid = static_cast<TGasBuildupFrm*>(forms[1].get())->Grid();
+    forms[1]->ApplyLanguage("english");
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Nitrogen (N2)"));
+    EXPECT_EQ(grid->item(grid->rowCount() - 1, 1)->text(), QStringLiteral("Total"));
+}
+
 TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
     TDoc doc;
     TFakePvt pvt;
@@ -717,6 +777,8 @@ TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
     forms.push_back(std::make_unique<TYzljUnitfrm1>(TaryOn_WellInfo{}));
     forms.push_back(
         std::make_unique<TLWellProduceInfoFrm>(TaryOn_WellInfo{}, TaryLJ_ProduceInfo{}));
+    forms.push_back(std::make_unique<TfmLayer>(10, ""));
+    forms.push_back(std::make_unique<TGasBuildupFrm>(doc.Session));
     for (const char* language : {"chinese", "english"}) {
         const TIniFile texts(ActiveProgramFolder() / "Config" / "language" /
                              (std::string(language) + ".ini"));
@@ -724,6 +786,13 @@ TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
             const std::string section = form->objectName().toStdString();
             std::set<std::string> keys;
             CollectCaptionKeys(form.get(), {"lblStatus"}, keys);
+            // The column titles of the dialogs' grids are read by "<grid>Column<n>".
+            for (const QTableWidget* table : form->findChildren<QTableWidget*>()) {
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    keys.insert(table->objectName().toStdString() + "Column" + std::to_string(c) +
+                                ".Caption");
+                }
+            }
             EXPECT_TRUE(texts.ValueExists(section, section + ".Caption")) << language << section;
             for (const std::string& key : keys) {
                 EXPECT_TRUE(texts.ValueExists(section, key))

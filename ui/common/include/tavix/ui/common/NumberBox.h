@@ -43,6 +43,10 @@ public:
     // A field whose unit converts the internal value shows it with the digits
     // of the unit files' factors.
     static constexpr int ConvertedDigits = 7;
+    // A form whose fields have a fixed format shows at most Digits significant
+    // digits in every unit. The value stays whole: the text shown, left as it
+    // is, gives back the value it stands for, not the rounded one.
+    void SetShownDigits(int digits);
 
     // The field takes only values of the quantity's physics (PhysicalRangeOf,
     // in the internal units): its range becomes the quantity's, and a value
@@ -104,6 +108,7 @@ protected:
 
 private:
     TParamUnitRecord Unit_;
+    int ShownDigits_ = 0; // 0: SignificantDigits, ConvertedDigits when converted
     // The internal range, when one was set through SetInternalRange.
     std::optional<std::pair<double, double>> InternalRange_;
     QString Bare(const QString& input) const;
