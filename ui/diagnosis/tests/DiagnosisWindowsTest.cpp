@@ -382,6 +382,39 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     EXPECT_TRUE(w.ResultText().empty());
 }
 
+// The storage point and the derivative peak alone cannot tell k (the peak's
+// correlation inverted for k gives it tens of per cent off on exact points):
+// the pair is refused in the program's words and changes nothing; the radial
+// point picked as well gives the estimates.
+TEST_F(DiagnosisWindows, CharacterPointsStoragePointAndPeakAloneAreRefused) {
+    OpenBuildup();
+    const TData& r = Record();
+    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    TModel& model = Model();
+    TCharacterAnalyseFrm w(*Manager);
+    w.Ask = [](const std::string&) { return true; };
+    std::vector<std::string> messages;
+    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    const TBaseSeries& d = *Manager->LogLogActualDerivative;
+    const std::vector<double> before = {model.Params[0].Value, model.Params[1].Value,
+                                        model.Params[2].Value};
+    int peak = 1;
+    for (int i = 1; i < d.Count() / 2; ++i)
+        if (d.YValues()[static_cast<std::size_t>(i)] > d.YValues()[static_cast<std::size_t>(peak)])
+            peak = i;
+    ASSERT_TRUE(w.PickPoint(1, 1));
+    EXPECT_FALSE(w.PickPoint(2, peak));
+    for (const char* language : {"chinese", "english"})
+        EXPECT_FALSE(GetMessageText("message7800", language).empty()) << language;
+    ASSERT_EQ(messages, std::vector<std::string>{GetMessageText("message7800", ActiveLanguage())});
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(model.Params[i].Value, before[i]) << i;
+    ASSERT_TRUE(w.PickPoint(3, d.Count() - 5));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(model.Params.FindByCode("17.3")->Value, model.DotResults[1].Value);
+    EXPECT_GT(model.DotResults[1].Value, 0);
+}
+
 // A model whose tables define no characteristic point but that is a vertical
 // well with storage, skin and radial flow (the dual-porosity well) is given the
 // well's three points: each is accepted and gives C, k and S as for the
