@@ -390,10 +390,16 @@ bool CharacterPointEstimate(TModel& model, const TWellDataRecord& well) {
                 // of k (from -37 % to +31 % on exact points) and more in S.
                 // Refused, with nothing changed: the radial-flow point gives k.
                 const auto* member = dynamic_cast<const TMemberModel*>(&model);
-                throw std::domain_error(
+                std::string text =
                     GetMessageText("message7800", member != nullptr && !member->Language().empty()
                                                       ? member->Language()
-                                                      : std::string("chinese")));
+                                                      : std::string("chinese"));
+                if (text.empty()) { // no message file at hand: still say it
+                    text = "The storage point and the derivative peak alone do not tell the "
+                           "permeability; nothing was changed. Pick the radial-flow point as "
+                           "well.";
+                }
+                throw std::domain_error(text);
             } else if (dx.Picked && dr.Picked) {
                 dx.UnselectResults();
                 dr.UnselectResults();
