@@ -3,7 +3,6 @@
 #include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/MemberModel.h"
 
-#include "tavix/core/MessageText.h"
 #include "tavix/core/StraightLine.h"
 #include "tavix/model/CharacterDot.h"
 #include "tavix/model/FlowSegmentKinds.h"
@@ -388,18 +387,12 @@ bool CharacterPointEstimate(TModel& model, const TWellDataRecord& well) {
                 // (a tenth of either on a usual well), so its few per cent of
                 // error, and the gauge's noise, come out as tens of per cent
                 // of k (from -37 % to +31 % on exact points) and more in S.
-                // Refused, with nothing changed: the radial-flow point gives k.
-                const auto* member = dynamic_cast<const TMemberModel*>(&model);
-                std::string text =
-                    GetMessageText("message7800", member != nullptr && !member->Language().empty()
-                                                      ? member->Language()
-                                                      : std::string("chinese"));
-                if (text.empty()) { // no message file at hand: still say it
-                    text = "The storage point and the derivative peak alone do not tell the "
-                           "permeability; nothing was changed. Pick the radial-flow point as "
-                           "well.";
-                }
-                throw std::domain_error(text);
+                // Only the storage point's C; the radial-flow point gives k
+                // and S (the window says so).
+                d1.UnselectResults();
+                dx.UnselectResults();
+                r[0].Value = DotResult(d1, "17.1").Value;
+                select({0});
             } else if (dx.Picked && dr.Picked) {
                 dx.UnselectResults();
                 dr.UnselectResults();

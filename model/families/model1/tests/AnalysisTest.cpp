@@ -237,8 +237,8 @@ TEST(Model1Analysis, LineResultsLeaveTheFitValuesAndTheSegmentsResults) {
 // decade; derivative over 0.3 of ln t either side): the storage point is the
 // third sample, the peak the derivative's largest, the radial point the sample
 // nearest 30 h. Each pair and each period kind gives C, k and S back within a
-// few per cent; the storage point and the peak alone are refused, and so is a
-// pair in the later periods' kinds, which take all three points.
+// few per cent; the storage point and the peak alone give C only, and a pair
+// in the later periods' kinds, which take all three points, gives nothing.
 TEST(Model1Analysis, CharacteristicPointsOfAGaugeRecordByPairAndPeriodKind) {
     TWellDataRecord w;
     w.phi() = 0.15;
@@ -279,12 +279,14 @@ TEST(Model1Analysis, CharacteristicPointsOfAGaugeRecordByPairAndPeriodKind) {
     };
     // Points (bit i: point i + 1), period kind and the relative tolerance on C
     // (from the storage point 4 %, from the peak's correlation 5 %; -1: no
-    // estimate); k within 2 %, S within 0.1.
+    // estimate), whether k and S are given; k within 2 %, S within 0.1.
     const struct {
         int Mask, Kind;
         double C;
-    } cases[] = {{7, 1, 0.04}, {7, 2, 0.04}, {5, 1, 0.04}, {5, 2, 0.04}, {6, 1, 0.05},
-                 {6, 2, 0.05}, {7, 3, 0.04}, {7, 4, 0.04}, {5, 3, -1},   {3, 1, -1}};
+        bool KS;
+    } cases[] = {{7, 1, 0.04, true}, {7, 2, 0.04, true},  {5, 1, 0.04, true}, {5, 2, 0.04, true},
+                 {6, 1, 0.05, true}, {6, 2, 0.05, true},  {7, 3, 0.04, true}, {7, 4, 0.04, true},
+                 {5, 3, -1, false},  {3, 1, 0.04, false}, {3, 2, 0.04, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("points " + std::to_string(c.Mask) + " kind " + std::to_string(c.Kind));
         auto model = TModelFactory().CreateModel("AAAAAAAAAA");
@@ -303,6 +305,14 @@ TEST(Model1Analysis, CharacteristicPointsOfAGaugeRecordByPairAndPeriodKind) {
             continue;
         }
         EXPECT_NEAR(r[0].Value, C, c.C * C);
+        EXPECT_TRUE(r[0].Selected);
+        EXPECT_EQ(model->Params[2].Value, r[0].Value);
+        if (!c.KS) { // C alone: k and S keep their start values
+            EXPECT_FALSE(r[1].Selected || r[2].Selected);
+            EXPECT_EQ(model->Params[0].Value, before[0]);
+            EXPECT_EQ(model->Params[1].Value, before[1]);
+            continue;
+        }
         EXPECT_NEAR(r[1].Value, k, 0.02 * k);
         EXPECT_NEAR(r[2].Value, S, 0.1);
         EXPECT_TRUE(r[0].Selected && r[1].Selected && r[2].Selected);

@@ -87,7 +87,7 @@ TEST(Model35Analysis, CharacteristicPointsGiveBackStoragePermeabilityAndSkin) {
     // and the tolerances (relative on C and k, absolute on S). The points' own
     // results (storage and radial points) give them back within 5 %, and the
     // peak's second skin (R4) within 0.2. The storage point and the peak alone
-    // are refused (below).
+    // give C only (below).
     const struct {
         int Mask;
         int Kind;
@@ -117,23 +117,20 @@ TEST(Model35Analysis, CharacteristicPointsGiveBackStoragePermeabilityAndSkin) {
             }
             // The storage point and the peak alone: the peak's correlation
             // inverted for k (a small difference of two near terms) gave k
-            // 25 % and S 1.5 off on these exact points; refused, the analysis
-            // says why and gives no estimate, the start values stay.
+            // 25 % and S 1.5 off on these exact points; now C alone, k and S
+            // not estimated and their start values kept.
             SCOPED_TRACE(std::string(cls) + " CD " + std::to_string(c.Storage) + " points 3");
             auto model = Make(cls);
             ASSERT_TRUE(model);
             const double before = model->Params[0].Value;
             Pick(*model, c, 3, 1, w);
             model->EstimateFromAnalysis(w);
-            for (int i = 0; i < 3; ++i)
-                EXPECT_FALSE(model->DotResults[i].Selected) << i;
+            const TParamItems& r = model->DotResults;
+            EXPECT_TRUE(r[0].Selected);
+            EXPECT_NEAR(r[0].Value, c.C, 0.05 * c.C);
+            EXPECT_FALSE(r[1].Selected || r[2].Selected);
             EXPECT_EQ(model->Params[0].Value, before);
-            ASSERT_EQ(model->LineProblems.size(), 1u);
-            // The refusal names the point to pick, in either language.
-            const std::string& why = model->LineProblems[0].Detail;
-            EXPECT_TRUE(why.find("径向流") != std::string::npos ||
-                        why.find("radial") != std::string::npos)
-                << why;
+            EXPECT_TRUE(model->LineProblems.empty());
         }
     }
 }
