@@ -206,23 +206,13 @@ void AttachPythonRoad(TAutoMatchFrm* frm, TdmMain& dmMain, TDocumentSession& ses
     };
 }
 
-// Whether the record's start estimate serves the model: a model the program
-// fits itself, and a closed rectangle the engine fits (the program's own
-// member of it ranks the estimate's sweeps; its defaults, bounds from 0,
-// leave the engine no fit).
+// Whether the record's start estimate serves the model: every model but a
+// numerical one, whether the program or the engine computes it. The engine's
+// members (a channel, a U, a wedge, a rectangle) are given their k, S and C
+// and their sides from the record as the program's own members are; their
+// defaults (k 50 um2, the sides 50 km away) would leave the engine no fit.
 bool EstimatesItsStart(const TModel& model) {
-    if (model.PythonModelId.empty()) {
-        return true;
-    }
-    if (model.NumericalModel) {
-        return false;
-    }
-    for (const char* side : {"15.1", "15.2", "15.3", "15.4"}) {
-        if (!model.Params.FindByCode(side)) {
-            return false;
-        }
-    }
-    return true;
+    return model.PythonModelId.empty() || !model.NumericalModel;
 }
 
 // No earlier match to start from: the record's own estimates, shown before the

@@ -473,6 +473,61 @@ TEST(AutoMatchDocument, AClosedRectangleOpensOnTheRecordsOwnStart) {
     EXPECT_FALSE(form->findChild<QLabel*>("lblStart")->text().isEmpty());
 }
 
+// The members the engine computes open on the record's own start as the
+// program's own members do: on a drawdown from the image generator between
+// two sealing sides 50 and 120 m away (k 0.05 um2), a channel, a U and a 90
+// degree wedge each start with k within a factor of 2 and their distances
+// inside the record's reach, not the engine's 50000 m defaults. The sealed U
+// is the record's kind and finds its sides inside the radius of
+// investigation; the constant-pressure channel and wedge, which the record
+// does not show, are put beyond it, inside the ten radii the estimate
+// searches.
+TEST(AutoMatchDocument, MembersTheEngineComputesOpenOnTheRecordsOwnStart) {
+    const nlohmann::json table = nlohmann::json::parse(std::ifstream(
+        fs::path(TAVIX_SOURCE_DIR) / "tools/matching/fit_table/records/channel_drawdown.json"));
+    const double k = table["truth"]["17.3"].get<double>();
+    const nlohmann::json& well = table["request"]["well"];
+    const nlohmann::json& times = table["request"]["t"];
+    // 2 sqrt(eta t) at the record's end, eta = 3.6 k / (phi mu Ct) m2/h.
+    const double reach = 2 * std::sqrt(3.6 * k /
+                                       (well["phi"].get<double>() * well["miu"].get<double>() *
+                                        well["Ct"].get<double>()) *
+                                       times.back().get<double>());
+    const std::vector<std::pair<const char*, double>> members = {
+        {"AAAAAAACBA", 10 * reach}, {"AAAAAAADAA", reach}, {"AAAAAAAFBA", 10 * reach}};
+    for (const auto& [code, farthest] : members) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(table["request"]));
+        f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
+                                                              .Language = "english",
+                                                              .UnitSystem = "StandUnit"});
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        ASSERT_FALSE(f.Session.CurrentModel->PythonModelId.empty());
+        auto form = f.Open();
+        ASSERT_NE(form, nullptr);
+        int distances = 0, permeabilities = 0;
+        for (const TParamTableRow& row : form->Presenter().Table().Rows) {
+            const double start = CellNumber(row.Initial);
+            // k: "17.3" on the program's members, "17.25" on the engine's.
+            if (row.Code == "17.3" || row.Code == "17.25") {
+                ++permeabilities;
+                EXPECT_GT(start, k / 2);
+                EXPECT_LT(start, k * 2);
+            }
+            // The sides' distances: "12.x" (wedge), "13.x" (channel), "14.x" (U).
+            if (row.Code.starts_with("12.") || row.Code.starts_with("13.") ||
+                row.Code.starts_with("14.")) {
+                ++distances;
+                EXPECT_GT(start, 0.1) << row.Code;
+                EXPECT_LT(start, farthest) << row.Code;
+            }
+        }
+        EXPECT_EQ(permeabilities, 1);
+        EXPECT_GE(distances, 2);
+        EXPECT_FALSE(form->findChild<QLabel*>("lblStart")->text().isEmpty());
+    }
+}
+
 TEST(AutoMatchDocument, TheWholeRecordChoiceCutsThePressureHistoryToThePeriod) {
     TRoadFixture f;
     const TFitRequest whole = DocumentFitRequest(f.Session, {}, {});

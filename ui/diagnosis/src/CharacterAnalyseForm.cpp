@@ -338,6 +338,12 @@ void TCharacterAnalyseFrm::ShowResults() {
         return;
     }
     QString shown = ToQString(Text("message4825") + text);
+    // The storage point and the peak give C alone (the peak's correlation
+    // cannot tell k): the radial-flow point is still to pick.
+    const TzhtzCharacterDotItems& dots = model->ZhtzDots;
+    if (dots.Count() >= 3 && dots[0].Picked && dots[1].Picked && !dots[2].Picked &&
+        !model->DotResults[1].Selected)
+        shown += QLatin1Char('\n') + ToQString(Text("message7800"));
     if (model->Params.FindByCode("19.2") || model->Params.FindByCode("19.3"))
         shown += QLatin1Char('\n') + ToQString(Text("message4603"));
     Results_->setText(shown);

@@ -382,6 +382,46 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     EXPECT_TRUE(w.ResultText().empty());
 }
 
+// The storage point and the derivative peak alone cannot tell k (the peak's
+// correlation inverted for k gives it tens of per cent off on exact points):
+// the pair gives the storage point's C alone, k and S stay, and the results
+// say in the program's words that the radial point is still to pick; picked,
+// it gives k and S.
+TEST_F(DiagnosisWindows, CharacterPointsStoragePointAndPeakGiveOnlyTheStorage) {
+    OpenBuildup();
+    const TData& r = Record();
+    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    TModel& model = Model();
+    TCharacterAnalyseFrm w(*Manager);
+    w.Ask = [](const std::string&) { return true; };
+    std::vector<std::string> messages;
+    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    const TBaseSeries& d = *Manager->LogLogActualDerivative;
+    const std::vector<double> before = {model.Params.FindByCode("17.3")->Value,
+                                        model.Params.FindByCode("17.2")->Value};
+    int peak = 1;
+    for (int i = 1; i < d.Count() / 2; ++i)
+        if (d.YValues()[static_cast<std::size_t>(i)] > d.YValues()[static_cast<std::size_t>(peak)])
+            peak = i;
+    ASSERT_TRUE(w.PickPoint(1, 1));
+    ASSERT_TRUE(w.PickPoint(2, peak));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    for (const char* language : {"chinese", "english"})
+        EXPECT_FALSE(GetMessageText("message7800", language).empty()) << language;
+    const std::string still = GetMessageText("message7800", ActiveLanguage());
+    EXPECT_NE(w.ResultText().find(still), std::string::npos) << w.ResultText();
+    EXPECT_EQ(model.Params.FindByCode("17.1")->Value, model.DotResults[0].Value);
+    EXPECT_FALSE(model.DotResults[1].Selected);
+    EXPECT_FALSE(model.DotResults[2].Selected);
+    EXPECT_EQ(model.Params.FindByCode("17.3")->Value, before[0]);
+    EXPECT_EQ(model.Params.FindByCode("17.2")->Value, before[1]);
+    ASSERT_TRUE(w.PickPoint(3, d.Count() - 5));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(w.ResultText().find(still), std::string::npos);
+    EXPECT_EQ(model.Params.FindByCode("17.3")->Value, model.DotResults[1].Value);
+    EXPECT_GT(model.DotResults[1].Value, 0);
+}
+
 // A model whose tables define no characteristic point but that is a vertical
 // well with storage, skin and radial flow (the dual-porosity well) is given the
 // well's three points: each is accepted and gives C, k and S as for the

@@ -381,13 +381,18 @@ bool CharacterPointEstimate(TModel& model, const TWellDataRecord& well) {
                 r[3].Value = CharPointStorageTerm(well, r[0].Value, dtx, dpr, dpx);
                 select({0, 1, 2, 3});
             } else if (d1.Picked && dx.Picked) {
+                // The storage point and the peak alone do not tell k: the
+                // peak's correlation inverted for k divides by the small
+                // difference of the storage line and the peak's derivative
+                // (a tenth of either on a usual well), so its few per cent of
+                // error, and the gauge's noise, come out as tens of per cent
+                // of k (from -37 % to +31 % on exact points) and more in S.
+                // Only the storage point's C; the radial-flow point gives k
+                // and S (the window says so).
                 d1.UnselectResults();
                 dx.UnselectResults();
                 r[0].Value = DotResult(d1, "17.1").Value;
-                r[1].Value = CharPointPermeability(well, r[0].Value, dtx, dpx);
-                r[2].Value = CharPointSkin2(well, dpx, r[0].Value, r[1].Value);
-                r[3].Value = CharPointStorageTerm2(well, r[0].Value, dtx, dpx, r[1].Value);
-                select({0, 1, 2, 3});
+                select({0});
             } else if (dx.Picked && dr.Picked) {
                 dx.UnselectResults();
                 dr.UnselectResults();

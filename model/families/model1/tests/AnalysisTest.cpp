@@ -4,6 +4,7 @@
 
 #include "MemberChecks.h"
 #include "tavix/families/model1/Models.h"
+#include "tavix/model/CharacterDot.h"
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -227,4 +228,97 @@ TEST(Model1Analysis, LineResultsLeaveTheFitValuesAndTheSegmentsResults) {
                                        [](const auto& e) { return e.first == "11.1"; });
     ASSERT_NE(distance, fault->LineEstimates.end());
     EXPECT_NEAR(distance->second, 142.2, 1e-9);
+}
+
+// The characteristic points of a drawdown from the independent gauge generator
+// (tools/oracles/gauges.py: homogeneous, k 0.05 um2, S 3, C 0.02 m3/MPa, 30 m3/d
+// for 100 h, phi 0.15, mu 2, Ct 1.5e-3, B 1.2, rw 0.1, h 10; gauge noise sigma
+// 1e-4 and relative 1e-4 MPa, resolution 1e-5, seed 7; samples from 0.001 h, 30 a
+// decade; derivative over 0.3 of ln t either side): the storage point is the
+// third sample, the peak the derivative's largest, the radial point the sample
+// nearest 30 h. Each pair and each period kind gives C, k and S back within a
+// few per cent; the storage point and the peak alone give C only, and a pair
+// in the later periods' kinds, which take all three points, gives nothing.
+TEST(Model1Analysis, CharacteristicPointsOfAGaugeRecordByPairAndPeriodKind) {
+    TWellDataRecord w;
+    w.phi() = 0.15;
+    w.mu() = 2.0;
+    w.Ct() = 1.5e-3;
+    w.h() = 10.0;
+    w.q() = 30.0;
+    w.B() = 1.2;
+    w.rw() = 0.1;
+    const double C = 0.02, k = 0.05, S = 3.0;
+    struct TPoint {
+        double T, Dp, Derivative; // h, MPa, MPa
+    };
+    const TPoint points[3] = {{0.0011659144011798316, 0.08448999999999884, 0},
+                              {0.027122725793320285, 1.1776799999999987, 0.6512951484672329},
+                              {29.28644564625236, 2.7556099999999972, 0.1325358185148296}};
+    const auto pick = [&](TModel& model, int mask, int kind) {
+        model.EstimateMode = 2;
+        model.TestKind = kind;
+        // The later periods' points are per unit rate.
+        const double per = kind >= 3 ? std::abs(w.q()) : 1.0;
+        for (int i = 0; i < 3; ++i) {
+            TzhtzCharacterDot& dot = model.ZhtzDots[i];
+            dot.Picked = false;
+            if ((mask & (1 << i)) == 0)
+                continue;
+            const TPoint& p = points[i];
+            if (i == 0) { // the storage point holds its time as Y
+                dot.PointY = p.T;
+                dot.PointX = p.Dp / per;
+            } else {
+                dot.PointX = p.T;
+                dot.PointY = p.Dp / per;
+                dot.PointDerivative = p.Derivative / per;
+            }
+            dot.Calculate(0, kind, w);
+        }
+    };
+    // Points (bit i: point i + 1), period kind and the relative tolerance on C
+    // (from the storage point 4 %, from the peak's correlation 5 %; -1: no
+    // estimate), whether k and S are given; k within 2 %, S within 0.1.
+    const struct {
+        int Mask, Kind;
+        double C;
+        bool KS;
+    } cases[] = {{7, 1, 0.04, true}, {7, 2, 0.04, true},  {5, 1, 0.04, true}, {5, 2, 0.04, true},
+                 {6, 1, 0.05, true}, {6, 2, 0.05, true},  {7, 3, 0.04, true}, {7, 4, 0.04, true},
+                 {5, 3, -1, false},  {3, 1, 0.04, false}, {3, 2, 0.04, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("points " + std::to_string(c.Mask) + " kind " + std::to_string(c.Kind));
+        auto model = TModelFactory().CreateModel("AAAAAAAAAA");
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->ZhtzDots.Count(), 3);
+        const std::vector<double> before = {model->Params[0].Value, model->Params[1].Value,
+                                            model->Params[2].Value};
+        pick(*model, c.Mask, c.Kind);
+        model->EstimateFromAnalysis(w);
+        const TParamItems& r = model->DotResults;
+        if (c.C < 0) { // no estimate: the start values stay
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_FALSE(r[i].Selected) << i;
+                EXPECT_EQ(model->Params[i].Value, before[static_cast<std::size_t>(i)]) << i;
+            }
+            continue;
+        }
+        EXPECT_NEAR(r[0].Value, C, c.C * C);
+        EXPECT_TRUE(r[0].Selected);
+        EXPECT_EQ(model->Params[2].Value, r[0].Value);
+        if (!c.KS) { // C alone: k and S keep their start values
+            EXPECT_FALSE(r[1].Selected || r[2].Selected);
+            EXPECT_EQ(model->Params[0].Value, before[0]);
+            EXPECT_EQ(model->Params[1].Value, before[1]);
+            continue;
+        }
+        EXPECT_NEAR(r[1].Value, k, 0.02 * k);
+        EXPECT_NEAR(r[2].Value, S, 0.1);
+        EXPECT_TRUE(r[0].Selected && r[1].Selected && r[2].Selected);
+        // The start values are the estimates: k, S, C at fit positions 0, 1, 2.
+        EXPECT_EQ(model->Params[0].Value, r[1].Value);
+        EXPECT_EQ(model->Params[1].Value, r[2].Value);
+        EXPECT_EQ(model->Params[2].Value, r[0].Value);
+    }
 }

@@ -85,10 +85,9 @@ TEST(Model35Analysis, CharacteristicPointsGiveBackStoragePermeabilityAndSkin) {
     ASSERT_EQ(cases.size(), 3u);
     // Picked points (bits), period kind, where C, k and S land in the dot results,
     // and the tolerances (relative on C and k, absolute on S). The points' own
-    // results (storage and radial points) give them back within 5 %; the
-    // derivative peak's correlations without the radial point only within 25 %
-    // in k and 1.5 in S (CD e^2S from 1e3 to 2e5 here), and the peak's second
-    // skin (R4) within 0.2.
+    // results (storage and radial points) give them back within 5 %, and the
+    // peak's second skin (R4) within 0.2. The storage point and the peak alone
+    // give C only (below).
     const struct {
         int Mask;
         int Kind;
@@ -97,7 +96,7 @@ TEST(Model35Analysis, CharacteristicPointsGiveBackStoragePermeabilityAndSkin) {
     } picks[] = {{7, 1, 0, 1, 2, 0.05, 0.05}, {5, 2, 0, 1, 2, 0.05, 0.05},
                  {6, 1, 0, 1, 2, 0.05, 0.05}, {6, 2, 0, 1, 2, 0.05, 0.05},
                  {6, 1, 0, 1, 4, 0.05, 0.2},  {7, 3, 0, 1, 2, 0.05, 0.05},
-                 {7, 4, 0, 1, 2, 0.05, 0.05}, {3, 1, 0, 1, 2, 0.25, 1.5}};
+                 {7, 4, 0, 1, 2, 0.05, 0.05}};
     for (const char* cls : {"TModel35", "TModel3504", "TModel33"}) {
         for (const TCase& c : cases) {
             for (const auto& pick : picks) {
@@ -116,6 +115,22 @@ TEST(Model35Analysis, CharacteristicPointsGiveBackStoragePermeabilityAndSkin) {
                 EXPECT_NEAR(r[pick.S].Value, c.Skin, pick.Skin);
                 EXPECT_TRUE(r[pick.C].Selected && r[pick.K].Selected && r[pick.S].Selected);
             }
+            // The storage point and the peak alone: the peak's correlation
+            // inverted for k (a small difference of two near terms) gave k
+            // 25 % and S 1.5 off on these exact points; now C alone, k and S
+            // not estimated and their start values kept.
+            SCOPED_TRACE(std::string(cls) + " CD " + std::to_string(c.Storage) + " points 3");
+            auto model = Make(cls);
+            ASSERT_TRUE(model);
+            const double before = model->Params[0].Value;
+            Pick(*model, c, 3, 1, w);
+            model->EstimateFromAnalysis(w);
+            const TParamItems& r = model->DotResults;
+            EXPECT_TRUE(r[0].Selected);
+            EXPECT_NEAR(r[0].Value, c.C, 0.05 * c.C);
+            EXPECT_FALSE(r[1].Selected || r[2].Selected);
+            EXPECT_EQ(model->Params[0].Value, before);
+            EXPECT_TRUE(model->LineProblems.empty());
         }
     }
 }
