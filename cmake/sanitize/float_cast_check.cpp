@@ -8,16 +8,17 @@
 #include <cstring>
 #include <limits>
 
-int main(int argc, char **argv) {
-  if (argc != 2 || (std::strcmp(argv[1], "floor") != 0 && std::strcmp(argv[1], "ceil") != 0)) {
-    std::fprintf(stderr, "usage: %s floor|ceil\n", argv[0]);
-    return 2;
-  }
-  // Read through a volatile so that the compiler cannot fold the cast away.
-  volatile double value = std::numeric_limits<double>::infinity();
-  if (std::strcmp(argv[1], "floor") == 0)
-    std::printf("floor cast %d\n", static_cast<int>(std::floor(value)));
-  else
-    std::printf("ceil cast %ld\n", static_cast<long>(std::ceil(value * 2.0)));
-  return 0;
+int main(int argc, char** argv) {
+    if (argc != 2 || (std::strcmp(argv[1], "floor") != 0 && std::strcmp(argv[1], "ceil") != 0)) {
+        std::fprintf(stderr, "usage: %s floor|ceil\n", argv[0]);
+        return 2;
+    }
+    // Read through a volatile so that the compiler cannot fold the cast away.
+    volatile double value = std::numeric_limits<double>::infinity();
+    if (std::strcmp(argv[1], "floor") == 0) {
+        std::printf("floor cast %d\n", static_cast<int>(std::floor(value)));
+    } else {
+        std::printf("ceil cast %ld\n", static_cast<long>(std::ceil(value * 2.0)));
+    }
+    return 0;
 }
