@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 #include <thread>
@@ -139,6 +141,58 @@ TEST(WellDesignWindow, NativeDesignFillsTheTableAndThePlots) {
     EXPECT_EQ(w->ModelPressureSeries->Count(), drawn);
     EXPECT_EQ(w->DeltaPSeries->Count(), logLog);
     EXPECT_EQ(w->Schedule.Count, 3);
+}
+
+// The rectangles of an axis's tick labels where the plot drew them last, in the
+// order of the ticks.
+std::vector<QRect> DrawnLabelBoxes(const QCPAxis* axis) {
+    const QFontMetrics metrics(axis->tickLabelFont());
+    const QVector<double> ticks = axis->tickVector();
+    const QVector<QString> labels = axis->tickVectorLabels();
+    std::vector<QRect> boxes;
+    for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        if (!axis->range().contains(ticks[i])) {
+            continue;
+        }
+        QRect box = metrics.boundingRect(QRect(), Qt::TextDontClip | Qt::AlignCenter, labels[i]);
+        const int at = static_cast<int>(std::lround(axis->coordToPixel(ticks[i])));
+        box.moveCenter(axis->orientation() == Qt::Horizontal ? QPoint(at, 0) : QPoint(0, at));
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// The history plot beside the schedule is narrow: at the design window's size
+// on a 1366x768 screen, and as the window is made narrower (the plots keep
+// their room, the parameter editor scrolls), its time and pressure labels
+// stand apart, at least two of them, and the time axis still spans the
+// schedule.
+TEST(WellDesignWindow, HistoryPlotLabelsNeverRunTogether) {
+    TDesignFixture f;
+    auto w = f.Open();
+    w->resize(1366, 605); // the design window on a 1366x768 screen
+    w->show();
+    ASSERT_TRUE(f.Run(*w));
+    ASSERT_TRUE(w->Design);
+    for (const int width : {1366, 1024, 800}) {
+        SCOPED_TRACE(width);
+        w->resize(width, 605);
+        QTest::qWait(50);
+        QApplication::processEvents();
+        for (const QCPAxis* axis : {w->HistoryChart->xAxis, w->HistoryChart->yAxis}) {
+            const std::vector<QRect> boxes = DrawnLabelBoxes(axis);
+            ASSERT_GE(boxes.size(), 2u) << axis->label().toStdString();
+            for (std::size_t i = 1; i < boxes.size(); ++i) {
+                EXPECT_FALSE(boxes[i].intersects(boxes[i - 1]))
+                    << axis->label().toStdString() << ": "
+                    << axis->tickVectorLabels()[static_cast<int>(i) - 1].toStdString() << " and "
+                    << axis->tickVectorLabels()[static_cast<int>(i)].toStdString();
+            }
+        }
+        const QCPRange time = w->HistoryChart->xAxis->range();
+        EXPECT_LE(time.lower, w->Schedule.Time[1]);
+        EXPECT_GE(time.upper, w->Schedule.Time[static_cast<std::size_t>(w->Schedule.Count)]);
+    }
 }
 
 TEST(WellDesignWindow, RefusalsStartNoRun) {
