@@ -114,6 +114,31 @@ TEST(WellDesignWindow, NativeDesignFillsTheTableAndThePlots) {
     }
     EXPECT_LT(rows[1].Pressure, piBefore);
     EXPECT_EQ(f.Session.CurrentModel->Params.FindByCode("17.20")->Value, piBefore);
+    // Row 1 is the initial pressure; the period ends are the line source with
+    // its skin summed over the rate steps (1.842e-3 mu B / (k h) dq (E1(rw^2 /
+    // (4 a dt)) / 2 + S), a = 3.6 k / (phi mu ct) m2/h; the storage of 1e-5
+    // m3/MPa has long ended there).
+    const TWellDataRecord& well = f.Session.AnalysisParams;
+    const TParamItems& params = f.Session.CurrentModel->Params;
+    const double k = params.FindByCode("17.3")->Value, skin = params.FindByCode("17.2")->Value;
+    ASSERT_LT(params.FindByCode("17.1")->Value, 1e-3);
+    const auto drop = [&](double t) {
+        double sum = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const double dt = t - rows[i - 1].Time;
+            if (dt > 0) {
+                const double a = 3.6 * k / (well.phi() * well.mu() * well.Ct());
+                sum += (rows[i].Rate - (i >= 2 ? rows[i - 1].Rate : 0.0)) *
+                       (-0.5 * std::expint(-well.rw() * well.rw() / (4 * a * dt)) + skin);
+            }
+        }
+        return 1.842e-3 * well.mu() * well.B() / (k * well.h()) * sum;
+    };
+    EXPECT_EQ(rows[0].Pressure, piBefore);
+    for (std::size_t r = 1; r < 3; ++r) {
+        EXPECT_NEAR(rows[r].Pressure, piBefore - drop(rows[r].Time), 2e-3 * drop(rows[1].Time))
+            << "row " << r + 1;
+    }
     // The sorted schedule is the document's design rate history.
     const TTestDataRecord& saved = f.Session.DataManager()->AnalysisData.DWRateHistory;
     ASSERT_EQ(saved.Count, 3);
