@@ -605,6 +605,64 @@ void SetAxisByTickLabels(TBaseChart& chart, QCPAxis* axis, int minNum, int maxNu
     SetChartAxisRange(axis, scale.Count, scale.Minimum, scale.Maximum);
 }
 
+bool TickLabelsCrowded(const QCPAxis* axis) {
+    if (!axis || IsLogAxis(axis) || !axis->tickLabels() || !axis->parentPlot()) {
+        return false;
+    }
+    QVector<double> ticks;
+    QVector<QString> labels;
+    const QString format = axis->numberFormat();
+    axis->ticker()->generate(axis->range(), axis->parentPlot()->locale(),
+                             format.isEmpty() ? QChar('g') : format.at(0), axis->numberPrecision(),
+                             ticks, nullptr, &labels);
+    const QFontMetrics metrics(axis->tickLabelFont());
+    const bool horizontal = axis->orientation() == Qt::Horizontal;
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    // Each label's centre and half its extent along the axis, in pixel order.
+    std::vector<std::pair<double, double>> placed;
+    for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        if (!axis->range().contains(ticks[i]) || labels[i].isEmpty()) {
+            continue;
+        }
+        const QRect box =
+            metrics.boundingRect(QRect(), Qt::TextDontClip | Qt::AlignCenter, labels[i]);
+        placed.emplace_back(axis->coordToPixel(ticks[i]),
+                            0.5 * (horizontal ? box.width() : box.height()));
+    }
+    std::sort(placed.begin(), placed.end());
+    for (std::size_t i = 1; i < placed.size(); ++i) {
+        if (placed[i].first - placed[i - 1].first < placed[i].second + placed[i - 1].second + gap) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetAxisByTickLabelsApart(TBaseChart& chart, QCPAxis* axis, int minNum, int maxNum, double lo,
+                              double hi) {
+    TPythonTickLabels python;
+    ITickLabelSource* source = chart.Context().TickLabels;
+    // Each scale tried has fewer intervals than the one before; a scale with
+    // more than asked for (no round step gives so few) is passed over. When
+    // none stands apart the axis keeps the one of fewest intervals.
+    int applied = 0;
+    for (int most = std::max(maxNum, 1); most >= 1; --most) {
+        const TTickScale scale =
+            RequestTickScale(source ? source : &python, std::min(minNum, most), most, lo, hi);
+        if (scale.Count > most || (applied > 0 && scale.Count >= applied)) {
+            continue;
+        }
+        SetChartAxisRange(axis, scale.Count, scale.Minimum, scale.Maximum);
+        applied = scale.Count;
+        if (!TickLabelsCrowded(axis)) {
+            return;
+        }
+    }
+    if (applied == 0) {
+        SetAxisByTickLabels(chart, axis, minNum, maxNum, lo, hi);
+    }
+}
+
 namespace {
 
 // Calls fn(x, y) for every point of every series of the chart, and of the

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -76,6 +77,11 @@ QString CellText(double v) {
     return QString::number(v, 'f', 6);
 }
 
+// The narrowest a column of plots gets (px): room for the history plot's axes
+// and a few time labels between them. A narrow window scrolls the parameter
+// editor instead.
+constexpr int PlotColumnMinimumWidth = 240;
+
 } // namespace
 
 TDesignParamMemory& DesignParamMemory() {
@@ -107,6 +113,7 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     BuildLeftPanel(*splitter);
     BuildPlotColumns(*splitter);
     splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(1, false);
     CreateCharts();
     ConnectControls(*splitter);
     resize(1200, 760);
@@ -117,11 +124,18 @@ void TWellDesignFrm::BuildLeftPanel(QSplitter& splitter) {
     Panel2 = new QWidget(&splitter);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto* left = new QVBoxLayout(Panel2);
-    ParamsPanel = new QWidget(Panel2);
+    // The editor scrolls sideways in a window too narrow for it and the plots.
+    ParamsScroll = new QScrollArea(Panel2);
+    ParamsScroll->setObjectName(QStringLiteral("ParamsScroll"));
+    ParamsScroll->setWidgetResizable(true);
+    ParamsScroll->setFrameShape(QFrame::NoFrame);
+    ParamsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ParamsPanel = new QWidget;
     ParamsPanel->setObjectName(QStringLiteral("ParamsPanel"));
     auto* paramsLayout = new QVBoxLayout(ParamsPanel);
     paramsLayout->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(ParamsPanel);
+    ParamsScroll->setWidget(ParamsPanel);
+    left->addWidget(ParamsScroll);
     left->addWidget(BuildScheduleGroup(), 1);
     // The period on the plots and the log-log plot's clock.
     auto* periodRow = new QWidget(Panel2);
@@ -210,6 +224,8 @@ void TWellDesignFrm::BuildPlotColumns(QSplitter& splitter) {
     };
     column("pnlPPD", "pnlYYCSDST", pnlPPD, pnlYYCSDST);
     column("pnlSLPD", "pnlCSQT", pnlSLPD, pnlCSQT);
+    plots->setChildrenCollapsible(false);
+    plots->setMinimumWidth(2 * PlotColumnMinimumWidth + plots->handleWidth());
 }
 
 void TWellDesignFrm::ConnectControls(QSplitter& splitter) {
@@ -739,12 +755,8 @@ void TWellDesignFrm::TakeOutcome(TDesignOutcome outcome) {
         rows[r].Pressure = pressures[r];
     }
     SetRows(rows);
-    const auto [pmin, pmax] = DesignPressureExtent(Design->History);
-    SetAxisByTickLabels(*HistoryChart, HistoryChart->yAxis, 4, 8, pmin, pmax);
-    SetAxisByTickLabels(*HistoryChart, HistoryChart->xAxis, 4, 8, Schedule.Time[1],
-                        Schedule.Time[Schedule.Count]);
     ModelPressureSeries->AddPoints(Design->History.Time, Design->History.Value);
-    HistoryChart->replot();
+    FitHistoryAxes();
     FillPeriodList();
     ClickTime = Schedule.Time[1];
     Plots = outcome.Plots.value_or(TPeriodPlots{});
@@ -757,6 +769,25 @@ void TWellDesignFrm::TakeOutcome(TDesignOutcome outcome) {
         Session_->SetModified(true);
     }
     finish();
+}
+
+// The history plot's pressure and time axes through the tick-label request, with
+// as many labels as stand apart at the plot's present size: the plot is narrow
+// beside the schedule, and the time labels of 4 to 8 intervals ran together
+// there. Each axis is fitted on the layout the one before left (the pressure
+// labels' width sets the time axis's length).
+void TWellDesignFrm::FitHistoryAxes() {
+    AxesFitPending_ = false;
+    if (!Design || Schedule.Count < 1) {
+        return;
+    }
+    const auto [pmin, pmax] = DesignPressureExtent(Design->History);
+    HistoryChart->replot(QCustomPlot::rpImmediateRefresh);
+    SetAxisByTickLabelsApart(*HistoryChart, HistoryChart->yAxis, 4, 8, pmin, pmax);
+    HistoryChart->replot(QCustomPlot::rpImmediateRefresh);
+    SetAxisByTickLabelsApart(*HistoryChart, HistoryChart->xAxis, 4, 8, Schedule.Time[1],
+                             Schedule.Time[static_cast<std::size_t>(Schedule.Count)]);
+    HistoryChart->replot();
 }
 
 // The designed flow periods, for the list that chooses the one on the plots.
@@ -889,6 +920,11 @@ void TWellDesignFrm::ToggleZoom(TBaseChart* chart) {
 }
 
 bool TWellDesignFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == HistoryChart && Design && !AxesFitPending_) {
+        // Once the plot has taken its new size.
+        AxesFitPending_ = true;
+        QTimer::singleShot(0, this, [this] { FitHistoryAxes(); });
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* chart = qobject_cast<TBaseChart*>(watched);
         if (chart == HistoryChart) {
@@ -922,10 +958,16 @@ void TWellDesignFrm::FirstShow() {
     QTimer::singleShot(0, this, [this] {
         auto* splitter = findChild<QSplitter*>(QStringLiteral("Splitter1"));
         auto* plots = findChild<QSplitter*>(QStringLiteral("dcspltpnl1"));
-        if (ParamsEditor && splitter) {
+        if (ParamsEditor && splitter && plots) {
             const QSize editor = ParamsEditor->sizeHint();
-            ParamsPanel->setMinimumHeight(editor.height());
-            const int left = editor.width() + 24;
+            // Scrolled, never squeezed below its size (its boxes would cut
+            // the values short).
+            ParamsPanel->setMinimumSize(editor);
+            ParamsScroll->setMinimumHeight(
+                editor.height() + ParamsScroll->horizontalScrollBar()->sizeHint().height());
+            // As wide as the editor where the plots keep their room.
+            const int room = splitter->width() - plots->minimumWidth() - splitter->handleWidth();
+            const int left = std::max(1, std::min(editor.width() + 24, room));
             splitter->setSizes({left, std::max(1, splitter->width() - left)});
         }
         if (plots) {

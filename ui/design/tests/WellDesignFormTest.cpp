@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 #include <thread>
@@ -112,6 +114,31 @@ TEST(WellDesignWindow, NativeDesignFillsTheTableAndThePlots) {
     }
     EXPECT_LT(rows[1].Pressure, piBefore);
     EXPECT_EQ(f.Session.CurrentModel->Params.FindByCode("17.20")->Value, piBefore);
+    // Row 1 is the initial pressure; the period ends are the line source with
+    // its skin summed over the rate steps (1.842e-3 mu B / (k h) dq (E1(rw^2 /
+    // (4 a dt)) / 2 + S), a = 3.6 k / (phi mu ct) m2/h; the storage of 1e-5
+    // m3/MPa has long ended there).
+    const TWellDataRecord& well = f.Session.AnalysisParams;
+    const TParamItems& params = f.Session.CurrentModel->Params;
+    const double k = params.FindByCode("17.3")->Value, skin = params.FindByCode("17.2")->Value;
+    ASSERT_LT(params.FindByCode("17.1")->Value, 1e-3);
+    const auto drop = [&](double t) {
+        double sum = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const double dt = t - rows[i - 1].Time;
+            if (dt > 0) {
+                const double a = 3.6 * k / (well.phi() * well.mu() * well.Ct());
+                sum += (rows[i].Rate - (i >= 2 ? rows[i - 1].Rate : 0.0)) *
+                       (-0.5 * std::expint(-well.rw() * well.rw() / (4 * a * dt)) + skin);
+            }
+        }
+        return 1.842e-3 * well.mu() * well.B() / (k * well.h()) * sum;
+    };
+    EXPECT_EQ(rows[0].Pressure, piBefore);
+    for (std::size_t r = 1; r < 3; ++r) {
+        EXPECT_NEAR(rows[r].Pressure, piBefore - drop(rows[r].Time), 2e-3 * drop(rows[1].Time))
+            << "row " << r + 1;
+    }
     // The sorted schedule is the document's design rate history.
     const TTestDataRecord& saved = f.Session.DataManager()->AnalysisData.DWRateHistory;
     ASSERT_EQ(saved.Count, 3);
@@ -139,6 +166,58 @@ TEST(WellDesignWindow, NativeDesignFillsTheTableAndThePlots) {
     EXPECT_EQ(w->ModelPressureSeries->Count(), drawn);
     EXPECT_EQ(w->DeltaPSeries->Count(), logLog);
     EXPECT_EQ(w->Schedule.Count, 3);
+}
+
+// The rectangles of an axis's tick labels where the plot drew them last, in the
+// order of the ticks.
+std::vector<QRect> DrawnLabelBoxes(const QCPAxis* axis) {
+    const QFontMetrics metrics(axis->tickLabelFont());
+    const QVector<double> ticks = axis->tickVector();
+    const QVector<QString> labels = axis->tickVectorLabels();
+    std::vector<QRect> boxes;
+    for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        if (!axis->range().contains(ticks[i])) {
+            continue;
+        }
+        QRect box = metrics.boundingRect(QRect(), Qt::TextDontClip | Qt::AlignCenter, labels[i]);
+        const int at = static_cast<int>(std::lround(axis->coordToPixel(ticks[i])));
+        box.moveCenter(axis->orientation() == Qt::Horizontal ? QPoint(at, 0) : QPoint(0, at));
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// The history plot beside the schedule is narrow: at the design window's size
+// on a 1366x768 screen, and as the window is made narrower (the plots keep
+// their room, the parameter editor scrolls), its time and pressure labels
+// stand apart, at least two of them, and the time axis still spans the
+// schedule.
+TEST(WellDesignWindow, HistoryPlotLabelsNeverRunTogether) {
+    TDesignFixture f;
+    auto w = f.Open();
+    w->resize(1366, 605); // the design window on a 1366x768 screen
+    w->show();
+    ASSERT_TRUE(f.Run(*w));
+    ASSERT_TRUE(w->Design);
+    for (const int width : {1366, 1024, 800}) {
+        SCOPED_TRACE(width);
+        w->resize(width, 605);
+        QTest::qWait(50);
+        QApplication::processEvents();
+        for (const QCPAxis* axis : {w->HistoryChart->xAxis, w->HistoryChart->yAxis}) {
+            const std::vector<QRect> boxes = DrawnLabelBoxes(axis);
+            ASSERT_GE(boxes.size(), 2u) << axis->label().toStdString();
+            for (std::size_t i = 1; i < boxes.size(); ++i) {
+                EXPECT_FALSE(boxes[i].intersects(boxes[i - 1]))
+                    << axis->label().toStdString() << ": "
+                    << axis->tickVectorLabels()[static_cast<int>(i) - 1].toStdString() << " and "
+                    << axis->tickVectorLabels()[static_cast<int>(i)].toStdString();
+            }
+        }
+        const QCPRange time = w->HistoryChart->xAxis->range();
+        EXPECT_LE(time.lower, w->Schedule.Time[1]);
+        EXPECT_GE(time.upper, w->Schedule.Time[static_cast<std::size_t>(w->Schedule.Count)]);
+    }
 }
 
 TEST(WellDesignWindow, RefusalsStartNoRun) {

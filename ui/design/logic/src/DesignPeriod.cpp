@@ -157,11 +157,29 @@ int PythonPeriodIndex(const std::vector<double>& periodEnds, double t1, double c
 
 TJson DesignCoordinateDataPar(const TDesignResult& design, const std::vector<double>& periodEnds,
                               const std::vector<double>& periodRates, int q) {
-    const bool has = q >= 0 && q < static_cast<int>(design.PeriodTimes.size());
+    const bool has = q >= 0 && q < static_cast<int>(design.PeriodTimes.size()) &&
+                     q < static_cast<int>(design.PeriodPressures.size());
+    std::vector<double> x, y;
+    if (has) {
+        // The transformation measures dt and dp from the earliest point it is
+        // given, and the module's nodes start after the period's start: the
+        // period's start goes first, at the initial pressure for the first
+        // period and at the end of the period before for any later one.
+        const auto k = static_cast<std::size_t>(q);
+        if (k == 0) {
+            x.push_back(0.0);
+            y.push_back(design.InitialPressure);
+        } else if (!design.PeriodTimes[k - 1].empty() && !design.PeriodPressures[k - 1].empty()) {
+            x.push_back(design.PeriodTimes[k - 1].back());
+            y.push_back(design.PeriodPressures[k - 1].back());
+        }
+        x.insert(x.end(), design.PeriodTimes[k].begin(), design.PeriodTimes[k].end());
+        y.insert(y.end(), design.PeriodPressures[k].begin(), design.PeriodPressures[k].end());
+    }
     return {{"C0t", design.C0t},
             {"C0p", design.C0p},
-            {"xdata", has ? design.PeriodTimes[q] : std::vector<double>{}},
-            {"ydata", has ? design.PeriodPressures[q] : std::vector<double>{}},
+            {"xdata", x},
+            {"ydata", y},
             {"Flow_Period_Time", periodEnds},
             {"Flow_Period_Rate", periodRates},
             {"Flow_Period_Selected", static_cast<double>(q)}};

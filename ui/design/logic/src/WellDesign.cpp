@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace tavix {
@@ -181,13 +182,16 @@ TJson DesignFitPar(const TModel& model, double initialPressure) {
 }
 
 std::optional<TDesignResult> ReadDesignReply(const std::string& text, int periodCount, double t1,
-                                             std::string* error) {
+                                             double initialPressure, std::string* error) {
     const auto fail = [error](std::string why) {
         if (error) {
             *error = std::move(why);
         }
         return std::nullopt;
     };
+    if (!std::isfinite(initialPressure)) {
+        return fail("no initial pressure to start the history from");
+    }
     const std::optional<TJson> reply = ParseJsonText(text);
     if (!reply || !reply->is_object()) {
         return fail("the reply is no JSON object");
@@ -206,8 +210,11 @@ std::optional<TDesignResult> ReadDesignReply(const std::string& text, int period
     }
     TDesignResult result;
     result.Python = true;
-    result.History.Time.assign(1, 0.0);
-    result.History.Value.assign(1, 0.0);
+    result.InitialPressure = initialPressure;
+    // Nothing flows before the first schedule time: the history starts there at
+    // the initial pressure, and the module's nodes follow.
+    result.History.Time = {0.0, t1};
+    result.History.Value = {0.0, initialPressure};
     for (int k = 0; k < periodCount; ++k) {
         std::vector<double> t = JsonNumberArray((*ts)[k]);
         std::vector<double> p = JsonNumberArray((*ps)[k]);
@@ -273,11 +280,11 @@ std::vector<double> RowPressures(const TDesignResult& result, int rowCount) {
         return out;
     }
     for (int r = 1; r <= rowCount; ++r) {
-        if (result.Python) {
+        if (r == 1) {
+            out.push_back(result.History.Value[1]);
+        } else if (result.Python) {
             const auto& periods = result.PeriodPressures;
-            if (r == 1) {
-                out.push_back(periods.front().front());
-            } else if (r - 2 < static_cast<int>(periods.size())) {
+            if (r - 2 < static_cast<int>(periods.size())) {
                 out.push_back(periods[r - 2].back());
             } else {
                 out.push_back(result.History.Value[count]);
@@ -372,7 +379,11 @@ TDesignOutcome RunPythonDesign(TdmModel& python, const std::string& modelId, boo
         return outcome;
     }
     std::string why;
-    outcome.Result = ReadDesignReply(answer, periodCount, t1, &why);
+    // The initial pressure the module was sent is the history's first point.
+    const std::vector<double> pi = JsonNumberArray(fitPar, "Fit_Pinitial");
+    outcome.Result =
+        ReadDesignReply(answer, periodCount, t1,
+                        pi.empty() ? std::numeric_limits<double>::quiet_NaN() : pi.front(), &why);
     if (!outcome.Result) {
         // The module's own words stay in the log; the user reads the program's.
         outcome.Error =

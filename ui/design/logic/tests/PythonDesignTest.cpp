@@ -66,9 +66,11 @@ TEST(PythonDesign, DemonstrationModelGivesTheNativeHistory) {
     const std::vector<double> py = RowPressures(*outcome.Result, 3);
     const std::vector<double> cpp = RowPressures(native, 3);
     ASSERT_EQ(py.size(), 3u);
-    // Row 1: the Python history starts at its first time (mintime 1e-4 h) inside
-    // the storage period, a hair below the initial pressure.
-    EXPECT_NEAR(py[0], 30, 0.01);
+    // Row 1: the first schedule time, before any rate, is the initial pressure
+    // (the module's first node lies mintime, 1e-4 h, after it).
+    EXPECT_EQ(py[0], 30);
+    EXPECT_EQ(outcome.Result->History.Time[1], 0);
+    EXPECT_LT(outcome.Result->PeriodPressures[0][0], 30);
     for (int r = 1; r < 3; ++r) {
         // The ends of the periods within the two Laplace inversions' accuracy
         // (0.2 % of the pressure change: Stehfest here, the module's own there).

@@ -74,17 +74,32 @@ TEST(DesignSchedule, ExportWritesTitleRowsAndInitialPressure) {
 }
 
 TEST(DesignReply, RefusedWholeWithItsReason) {
-    const std::string good = R"({"Lts4Pressure": [[0, 1, 24], [0, 2, 24]],
-        "Lps4Pressure": [[30, 29, 28], [28, 29, 29.5]], "WYCYYCPar": {"C0t": 2, "C0p": 3},
+    const std::string good = R"({"Lts4Pressure": [[1, 12, 24], [25, 36, 48]],
+        "Lps4Pressure": [[30, 29, 28], [28.5, 29, 29.5]], "WYCYYCPar": {"C0t": 2, "C0p": 3},
         "message": "完成!", "messagecode": [0]})";
     std::string error;
-    const std::optional<TDesignResult> r = ReadDesignReply(good, 2, 10, &error);
+    const std::optional<TDesignResult> r = ReadDesignReply(good, 2, 10, 31, &error);
     ASSERT_TRUE(r) << error;
-    EXPECT_EQ(r->History.Count, 6);
-    EXPECT_EQ(r->History.Time[4], 10); // the second period's times from the first row
+    // The history starts at the first row's time at the initial pressure, then
+    // the reply's nodes.
+    EXPECT_EQ(r->History.Count, 7);
+    EXPECT_EQ(r->History.Time[1], 10);
+    EXPECT_EQ(r->History.Value[1], 31);
+    EXPECT_EQ(r->History.Time[5], 35); // the second period's times from the first row
     EXPECT_EQ(r->C0p, 3);
-    // Each row's pressure is its period's own end, not a fixed 100 points a period.
-    EXPECT_EQ(RowPressures(*r, 3), (std::vector<double>{30, 28, 29.5}));
+    // Row 1 is the initial pressure (no rate has flowed at its time), not the
+    // reply's first node; each later row its period's own end, not a fixed 100
+    // points a period.
+    EXPECT_EQ(RowPressures(*r, 3), (std::vector<double>{31, 28, 29.5}));
+    // The transformation is given each period led by its start: the first at
+    // time 0 and the initial pressure, the second at the first one's end.
+    const TJson first = DesignCoordinateDataPar(*r, {24, 48}, {50, 0}, 0);
+    EXPECT_EQ(JsonNumberArray(first, "xdata"), (std::vector<double>{0, 1, 12, 24}));
+    EXPECT_EQ(JsonNumberArray(first, "ydata"), (std::vector<double>{31, 30, 29, 28}));
+    const TJson second = DesignCoordinateDataPar(*r, {24, 48}, {50, 0}, 1);
+    EXPECT_EQ(JsonNumberArray(second, "xdata"), (std::vector<double>{24, 25, 36, 48}));
+    EXPECT_EQ(JsonNumberArray(second, "ydata"), (std::vector<double>{28, 28.5, 29, 29.5}));
+    EXPECT_FALSE(ReadDesignReply(good, 2, 10, std::nan(""), &error));
     struct Case {
         const char* Text;
         const char* Reason;
@@ -103,7 +118,7 @@ TEST(DesignReply, RefusedWholeWithItsReason) {
              Case{"not json", "no JSON"},
          }) {
         std::string why;
-        EXPECT_FALSE(ReadDesignReply(c.Text, 2, 0, &why)) << c.Text;
+        EXPECT_FALSE(ReadDesignReply(c.Text, 2, 0, 30, &why)) << c.Text;
         EXPECT_NE(why.find(c.Reason), std::string::npos) << why;
     }
 }

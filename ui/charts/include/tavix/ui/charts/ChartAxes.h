@@ -167,6 +167,18 @@ void SetChartRightAxisRange(TBaseChart& chart, int labelCount, double minimum, d
 void SetAxisByTickLabels(TBaseChart& chart, QCPAxis* axis, int minNum, int maxNum, double lo,
                          double hi);
 
+// Whether two neighbouring tick labels of a linear axis, as its ticker makes
+// them for its range and placed where the axis lies as laid out last, touch or
+// come closer than a blank of the label font (along the axis: widths on a
+// horizontal axis, heights on a vertical one).
+bool TickLabelsCrowded(const QCPAxis* axis);
+// SetAxisByTickLabels with the most label intervals from maxNum down (to one)
+// whose labels stand apart on the axis as laid out last: a narrow plot gets
+// fewer, wider-spaced labels instead of labels run together. An axis too short
+// for any scale of the request keeps the one of fewest intervals.
+void SetAxisByTickLabelsApart(TBaseChart& chart, QCPAxis* axis, int minNum, int maxNum, double lo,
+                              double hi);
+
 // Equal scaling of the bottom and left axes from the positive values of every
 // series of the chart. False (nothing changed) unless both axes have a length and
 // are both logarithmic or both linear, and the data have a span on both.

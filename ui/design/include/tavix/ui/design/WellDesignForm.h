@@ -25,6 +25,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
@@ -97,6 +98,7 @@ public:
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;
     QWidget* ParamsPanel = nullptr;
+    QScrollArea* ParamsScroll = nullptr; // holds ParamsPanel
     QGroupBox* GroupBox2 = nullptr;
     QToolButton* AddRowBtn = nullptr;
     QToolButton* InsertRowBtn = nullptr;
@@ -151,6 +153,7 @@ private:
     bool StartRun(TDesignWorker::TRun run);
     void TakeOutcome(TDesignOutcome outcome);
     void DrawPlots();
+    void FitHistoryAxes();
     void FillPeriodList();
     void StoreEditedSchedule();
     void StopAndWait();
@@ -172,6 +175,7 @@ private:
     bool Closed_ = false;
     bool Filling_ = false;             // the table is being filled by the window, not edited
     int ShownPeriod_ = 0;              // the period on the plots (from 1), 0 none
+    bool AxesFitPending_ = false;      // the history plot's axes to fit to its new size
     TPeriodPlots FirstPeriodPlots_;    // the first period's, as the design gave them
     std::optional<bool> KeepModified_; // the flag an automatic run restores
     // What the run going on was started with; the window's state on a result.

@@ -54,7 +54,10 @@ bool DesignPeriodOnSuperposition(const TTestDataRecord& schedule, int pos);
 // The Python design's period under clickTime: the first q whose end (from t1)
 // lies after clickTime when the last period ends after it, else 0.
 int PythonPeriodIndex(const std::vector<double>& periodEnds, double t1, double clickTime);
-// The coordinate-transform request sets of period q for plot yMethod (1 to 4).
+// The coordinate-transform request sets of period q for plot yMethod (1 to 4):
+// the period's points led by its start (time 0 and the initial pressure for the
+// first period, the end of the period before for a later one), from which the
+// transformation measures the period's dt and dp.
 TJson DesignCoordinateDataPar(const TDesignResult& design, const std::vector<double>& periodEnds,
                               const std::vector<double>& periodRates, int q);
 TJson DesignCoordinateFitPar(int yMethod);

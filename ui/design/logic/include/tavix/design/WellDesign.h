@@ -76,21 +76,26 @@ TJson DesignBasicPar(const TModel& model, const TWellDataRecord& well,
 TJson DesignDataPar(const TTestDataRecord& schedule);
 TJson DesignFitPar(const TModel& model, double initialPressure);
 
-// A design: the pressure history from index 1 (Count points) and, for a Python
-// design, each period's own times (from the first schedule time) and pressures
-// with the reply's C0t and C0p.
+// A design: the pressure history from index 1 (Count points, the first at the
+// first schedule time) and, for a Python design, each period's own times (from
+// the first schedule time) and pressures as the reply gives them, with the
+// reply's C0t and C0p and the initial pressure the design was sent.
 struct TDesignResult {
     TTestDataRecord History;
     std::vector<std::vector<double>> PeriodTimes, PeriodPressures;
     double C0t = 1, C0p = 1;
+    double InitialPressure = 0; // MPa, the pressure at the first schedule time
     bool Python = false;
 };
 
-// Reads a design reply for a schedule of periodCount periods starting at t1; a
-// failure code (its "message"), a missing or short period array, a null or a
-// time/pressure count mismatch gives nothing and the reason in *error.
+// Reads a design reply for a schedule of periodCount periods starting at t1 with
+// the initial pressure initialPressure (MPa); a failure code (its "message"), a
+// missing or short period array, a null or a time/pressure count mismatch gives
+// nothing and the reason in *error. The module's nodes of a period start a
+// little after the period's start (its mintime), so the history is given its
+// first point here: the initial pressure at t1, before any rate has flowed.
 std::optional<TDesignResult> ReadDesignReply(const std::string& text, int periodCount, double t1,
-                                             std::string* error);
+                                             double initialPressure, std::string* error);
 
 // The native design on the model copy: its storage and skin made dimensionless,
 // the initial pressure converted to pseudo-pressure when pseudoTable is given (the
@@ -101,9 +106,10 @@ TDesignResult RunNativeDesign(TModel& copy, const TWellDataRecord& well,
 // same code.
 void CopyFitParams(const TModel& from, TModel& to);
 
-// The pressure shown in each of rowCount rows: a native design's point at the
-// row's time (100 points per period), a Python design's first point for row 1 and
-// the last point of period R - 1 for row R.
+// The pressure shown in each of rowCount rows, each at its row's time: the
+// history's first point (the initial pressure) for row 1; for row R a native
+// design's point at the row's time (100 points per period), a Python design's
+// last point of period R - 1 (the node at the period's end).
 std::vector<double> RowPressures(const TDesignResult& result, int rowCount);
 
 // The pressure axis of the history plot: the smallest pressure raised to 0.0001,
