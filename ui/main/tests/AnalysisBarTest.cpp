@@ -518,11 +518,12 @@ TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
 // The segments the dialog of "流动段定义" offers for the bilinear fractures:
 // wellbore storage, bilinear and linear flow, and no pseudo-radial segment
 // (their late flow stays the formation's linear flow into a fracture of
-// infinite extent, single or dual porosity, with any storage and with the
-// pressure-sensitive transform), in each language. A document saved with the
-// pseudo-radial segment current (the fourth) opens on the first segment. The
-// fracture in a dual-porosity reservoir of TModel1219, whose segment solution
-// turns pseudo-radial, keeps the segment and the document's choice of it.
+// infinite extent, single or dual porosity or with adsorption, with any
+// storage and with the pressure-sensitive transform), in each language. A
+// document saved with the pseudo-radial segment current (the fourth) opens on
+// the first segment. The fracture in a dual-porosity reservoir of TModel1219,
+// whose segment solution turns pseudo-radial, keeps the segment and the
+// document's choice of it.
 TEST(AnalysisBar, TheBilinearFracturesOfferNoPseudoRadialSegment) {
     const struct {
         std::string Language;
@@ -547,6 +548,12 @@ TEST(AnalysisBar, TheBilinearFracturesOfferNoPseudoRadialSegment) {
         {"AAAAAKBAAA", false}, // TModel1213, dual porosity, pressure-sensitive
         {"AAAABKBAAA", false}, // TModel1233
         {"AAAACKBAAA", false}, // TModel1253
+        {"AAAEAIAAAA", false}, // TModel1214, single porosity, pressure-sensitive
+        {"AAAEBIAAAA", false}, // TModel1234
+        {"AAAECIAAAA", false}, // TModel1254
+        {"AAAAANAAAA", false}, // TModel1220, adsorption
+        {"AAAABNAAAA", false}, // TModel1240
+        {"AAAACNAAAA", false}, // TModel1260
         {"AAAAABBAAA", true},  // TModel1219, the segment solution on s f(s)
     };
     for (const auto& [language, linear, radial] : languages) {
