@@ -14,6 +14,13 @@ and superposed over the rate history in Python), never from the program:
   dual-3rate  Warren and Root's pseudo-steady double porosity with storage
               and skin (k 0.05, S 5, C 0.05, omega 0.1, lambda 5e-7): three
               flowing periods, then a buildup; 1,000 samples.
+  hfrac-400   the horizontal fracture of 30 m radius in the 10 m layer with
+              storage and skin (k 0.05, S 0.5, C 0.5, rf 30 m;
+              tools/oracles/family_gauges.py, its vertical modes at mpmath's
+              precision): a drawdown, then a buildup; 400 samples. The
+              estimate once swept the fracture's radius down to 1e-7 m and
+              had not ended after many minutes; it takes a fraction of a
+              second.
 
 Both read by a gauge of 0.1 % noise (0.5 kPa fixed plus 0.1 % of the change
 since the period's start, rounded to 0.1 kPa). Each is fitted as the matching
@@ -46,7 +53,7 @@ import numpy as np
 REPO = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(REPO / 'tools'))
 
-from oracles import gauges  # noqa: E402
+from oracles import family_gauges, gauges  # noqa: E402
 
 RUNS = int(os.environ.get("TAVIX_BENCH_MATCH_RUNS", "3"))
 WELL = {"phi": 0.1, "miu": 1.0, "Ct": 1e-3, "B": 1.2, "rw": 0.1, "h": 10.0}
@@ -73,6 +80,17 @@ RECORDS = [
         "samples": [80, 80, 80, 760],
         "noise": {"seed": 1502, "sigma": 5e-4, "relative": 1e-3, "resolution": 1e-4},
     },
+    {
+        "name": "hfrac-400",
+        "model": "AAAAAEAAAA",
+        "truth": {"17.3": 0.05, "17.2": 0.5, "17.1": 0.5, "28.2": 30.0},
+        "physics": {"model": "horizontal_fracture", "k": 0.05, "skin": 0.5, "C": 0.5,
+                    "rf": 30.0},
+        "pi": 30.0,
+        "rates": [[48.0, 40.0], [120.0, 0.0]],
+        "samples": [150, 250],
+        "noise": {"seed": 1503, "sigma": 5e-4, "relative": 1e-3, "resolution": 1e-4},
+    },
 ]
 
 
@@ -89,7 +107,8 @@ def sample_times(rates, counts):
 
 def chunk(job):
     case, times = job
-    return gauges.pressure_history(case, times)
+    generator = family_gauges if case["model"] in family_gauges.MODELS else gauges
+    return generator.pressure_history(case, times)
 
 
 def request_of(record, pool):

@@ -25,6 +25,12 @@ the independent solutions beside it, never from the program's model code:
     partial      the vertical well open over b h from the depth ht below the
                  top of a layer with no-flow faces, kh and kv (partial.py's
                  vertical series of the finite-radius interval); tD on kh.
+    horizontal_fracture
+                 the well producing through a horizontal disc fracture of
+                 radius rf in a layer of thickness h with no-flow faces, its
+                 vertical modes summed at the working precision
+                 (horizontal.py), the skin a drop at the fracture, inverted by
+                 sixteen Gaver-Stehfest terms at 24 digits; tD and CD on rf.
 
 Skin in the effective-radius form (the well of radius rw e^-S), except where
 a solution takes it otherwise: the horizontal well's S / (2 LD) and the
@@ -39,9 +45,10 @@ import numpy as np
 
 from scipy.special import ive, kve
 
-from . import doubleperm, gauges, images, partial, slabwell
+from . import doubleperm, gauges, horizontal, images, lowvelocity, partial, slabwell
 
-MODELS = ("channel", "rectangle", "doubleperm", "composite", "horizontal", "partial")
+MODELS = ("channel", "rectangle", "doubleperm", "composite", "horizontal", "partial",
+          "horizontal_fracture")
 
 
 def _scale(case):
@@ -99,12 +106,25 @@ def two_zone(cd, skin, mobility, eta, radius):
     return f
 
 
+def _horizontal_fracture(case, hours):
+    """pwD of the horizontal fracture at the elapsed times (h): tD and CD on the
+    fracture's radius rf, hD = h / rf."""
+    well = case["well"]
+    rf, h = case["rf"], well["h"]
+    tf = gauges.TIME_UNIT * case["k"] / (well["phi"] * well["miu"] * well["Ct"] * rf**2)
+    cd = case.get("C", 0.0) / (2 * math.pi * well["phi"] * well["Ct"] * h * rf**2)
+    kernel = horizontal.fracture_kernel(cd, case.get("skin", 0.0), h / rf)
+    return np.array([float(lowvelocity.invert_fast(kernel, tf * t)) for t in hours])
+
+
 def step_response(case, hours):
     """pwD of the case at the elapsed times (h)."""
     model = case["model"]
     if model not in MODELS:
         raise ValueError(f"model {model!r}: one of {', '.join(MODELS)}")
     well = case["well"]
+    if model == "horizontal_fracture":
+        return _horizontal_fracture(case, hours)
     rw, h = well["rw"], well["h"]
     tf = gauges.TIME_UNIT * _scale(case) / (well["phi"] * well["miu"] * well["Ct"] * rw**2)
     tds = tf * np.asarray(hours, dtype=float)

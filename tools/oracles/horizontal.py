@@ -6,7 +6,8 @@ added to X and the wellbore storage applied once:
 pw = (X + S)/s / (1 + CD s (X + S)).
 
 `python3 -m oracles.horizontal` (run from tools/) writes the test table;
-`write_kernel_table()` prints the kernel's own table of the tests.
+`write_kernel_table()` prints the kernel's own table of the tests, and
+`write_thick_table()` that of the layers thicker than its Taylor table.
 """
 import csv
 import os
@@ -88,6 +89,30 @@ def write_kernel_table():
     with mp.workdps(30):
         for s, hd in KERNEL_POINTS:
             print(f"{{{s!r}, {hd!r}, {mp.nstr(response(s, hd), 17)}}},")
+
+
+# Layers thicker than the program's Taylor table serves (hD 4096 and more),
+# where the program sums tens of thousands of modes one by one: X by the
+# images of the fracture's edge at m hD above and below (the mode sum turned
+# over by Poisson's summation), each term an exponential, summed to the
+# working precision,
+#   X = hD/q [1 - e^-q + 2 sum_{m>=1} (e^(-q m hD) - e^(-q sqrt(1 + (m hD)^2)))].
+THICK_POINTS = [(1e-10, 2e4), (1e-9, 5e3), (1e-11, 1e5)]
+
+
+def image_response(s, hd):
+    s, hd = mp.mpf(s), mp.mpf(hd)
+    q = mp.sqrt(s)
+    tail = mp.nsum(lambda m: mp.exp(-q * m * hd) - mp.exp(-q * mp.sqrt(1 + (m * hd) ** 2)),
+                   [1, mp.inf])
+    return hd / q * (1 - mp.exp(-q) + 2 * tail)
+
+
+def write_thick_table():
+    """Prints the rows of the model28 test's thick-layer table, at 30 digits."""
+    with mp.workdps(30):
+        for s, hd in THICK_POINTS:
+            print(f"{{{s!r}, {hd!r}, {mp.nstr(image_response(s, hd), 17)}}},")
 
 
 # Late times, where the program's own eight-term Gaver-Stehfest sum amplifies

@@ -636,10 +636,14 @@ TStartKind StartKindOf(const TFitParam& p) {
     if (CodeIs(p, {"60.13"}) && SymbolIs(p, {"ht", "hb"})) {
         return TStartKind::LayerDepth;
     }
-    // The boundary distances, the outer radius, the fracture half-length and
-    // the radius of a composite's inner zone (m).
+    // The boundary distances, the outer radius, the fracture half-length, the
+    // horizontal fracture's radius and the radius of a composite's inner zone
+    // (m). The horizontal fracture's radius was searched as any other value,
+    // down to 1e-7 m: a layer of some 1e8 fracture radii, whose vertical modes
+    // cost 200000 Bessel functions a Laplace point and then give no value, so
+    // that the estimate alone ran for many minutes.
     if (CodeIs(p, {"10.1", "11.1", "12.1", "12.2", "13.1", "13.2", "13.3", "14.1", "14.2", "14.3",
-                   "15.1", "15.2", "15.3", "15.4", "26.3"}) ||
+                   "15.1", "15.2", "15.3", "15.4", "26.3", "28.2"}) ||
         (CodeIs(p, {"18.4"}) && SymbolIs(p, {"R", "L"}))) {
         return TStartKind::Distance;
     }

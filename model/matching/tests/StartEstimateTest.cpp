@@ -203,7 +203,10 @@ TEST(SearchScale, PositiveValuesAreSearchedOnTheirLogarithmFromAPhysicalFloor) {
 // permeability the radial level reads is a composite's inner zone's (50.1 k1),
 // the first layer's of two (50.1 k1) and an anisotropic layer's horizontal one
 // (60.15 kh), each started from the level a factor of 1000 either side; a
-// composite's inner radius is a distance; its mobility and diffusivity ratios,
+// composite's inner radius and a horizontal fracture's radius (28.2, from the
+// well radius to the member's own 100 m; searched over nine decades, down to
+// 1e-7 m, a layer of 1e8 radii gave no value after 200000 modes a Laplace
+// point) are distances; a composite's mobility and diffusivity ratios,
 // bounded by the file only at 1e10, are searched three decades either side of
 // 1 (nine decades below 1e10 left every ratio below 10 out of reach, and a
 // composite buildup with M 0.3, eta 0.5 ended at k -62 %, eta x17). An
@@ -229,6 +232,7 @@ TEST(StartEstimate, TheFamiliesValuesTakeTheirKindAndPhysicalRange) {
         {"60.15", "kh", 100, TStartKind::Permeability, 0.05e-3, 50},
         {"50.2", "k2", 100, TStartKind::Other, 1e-7, 100},
         {"18.4", "R", 100000, TStartKind::Distance, 0.1, 5000},
+        {"28.2", "kf", 100, TStartKind::Distance, 0.1, 100},
         {"50.9", "M", 1e10, TStartKind::Other, 1e-3, 1e3},
         {"25.6", "η", 1e10, TStartKind::Other, 1e-3, 1e3},
         {"60.16", "kv", 100, TStartKind::VerticalPermeability, 0.05e-3, 0.5},

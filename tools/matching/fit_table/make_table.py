@@ -6,9 +6,10 @@ from anywhere with Debian's /usr/bin/python3 (all members, or those named):
     tools/matching/fit_table/make_table.py [NAME ...]
 
 Each record comes from the independent gauge generators tools/oracles/gauges.py
-and, for the families it lacks (the channel, the closed rectangle, double permeability, the radial
-composite, the horizontal well, partial penetration), family_gauges.py, never
-from the program's models, on the physics of the member it is fitted with
+and, for the families it lacks (the channel, the closed rectangle, double
+permeability, the radial composite, the horizontal well, partial penetration,
+the horizontal fracture), family_gauges.py, never from the program's models,
+on the physics of the member it is fitted with
 (the skin in the effective-radius form the program's members take), and is
 read by a sound gauge: a fixed part of the noise (0.5 kPa) and a part
 proportional to the pressure change since the period's start (0.05 %),
@@ -279,6 +280,17 @@ MEMBERS = [
                     "ht": 12.0, "b": 0.3},
         "pi": 31.0, "rates": [[96.0, 150.0]], "analysed_period": 0, "seed": 2019,
         "well": {"h": 60.0}, "before": BEFORE,
+    },
+    {
+        # A horizontal fracture of 30 m radius in a 10 m layer (hD 1/3): the
+        # storage hump, the vertical flow into the fracture's faces and the
+        # layer's radial flow.
+        "name": "horizontal_fracture_drawdown",
+        "model": "AAAAAEAAAA",
+        "truth": {"17.3": 0.05, "17.2": 0.5, "17.1": 0.5, "28.2": 30.0},
+        "physics": {"model": "horizontal_fracture", "k": 0.05, "skin": 0.5, "C": 0.5,
+                    "rf": 30.0},
+        "pi": 30.0, "rates": [[72.0, 40.0]], "analysed_period": 0, "seed": 2031,
     },
 ]
 

@@ -3,7 +3,8 @@ from it: the two-zone composite in double precision against composite.py's
 N-zone system at 20 digits on and off the real axis; the late semi-log slopes
 each family must reach (the composite's outer zone 1/(2M), the channel's
 linear flow 2 sqrt(pi tD) / wD, the closed rectangle's pseudo-steady flow
-2 pi tD / AD, both layers together at 1/2 after the cross-flow); the record's
+2 pi tD / AD, both layers together at 1/2 after the cross-flow, the
+horizontal fracture's linear flow into its faces and then radial flow); the record's
 pressure unit on the layers' mean permeability."""
 import math
 import os
@@ -63,6 +64,14 @@ def test_each_family_reaches_its_late_flow():
     late = slope({"model": "doubleperm", "k1": 0.08, "k2": 0.02, "skin": 0.0, "C": 0.0,
                   "omega": 0.1, "lambda": 1e-5}, 100.0)
     assert late == pytest.approx(0.5, rel=0.005)
+    # A horizontal fracture of radius 30 m in the 10 m layer: first the linear
+    # flow into both its faces, pD = 2 hD sqrt(tD / pi) (hD = h / rf, tD on rf),
+    # at last the layer's radial flow, 1/2.
+    disc = {"model": "horizontal_fracture", "k": 0.05, "skin": 0.0, "C": 0.0, "rf": 30.0}
+    td = 0.05 * TF * 0.01 / 900.0 * 1e-4
+    early = family_gauges.step_response(dict(disc, well=WELL), [1e-4])[0]
+    assert early == pytest.approx(2 * (10.0 / 30.0) * math.sqrt(td / math.pi), rel=1e-4)
+    assert slope(disc, 200.0) == pytest.approx(0.5, rel=0.002)
 
 
 def test_the_record_is_on_the_layers_mean_permeability():

@@ -515,55 +515,94 @@ TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
     EXPECT_FALSE(locked.SegmentSelectRad->isEnabled());
 }
 
-// The segments the dialog of "流动段定义" offers for the dual-porosity bilinear
-// fracture: wellbore storage, bilinear and linear flow, and no pseudo-radial
-// segment (its late flow stays linear), in each language. A document saved with
-// the pseudo-radial segment current (the fourth) opens on the first segment.
-TEST(AnalysisBar, TheDualPorosityBilinearFractureOffersNoPseudoRadialSegment) {
+// The segments the dialog of "流动段定义" offers for the bilinear fractures:
+// wellbore storage, bilinear and linear flow, and no pseudo-radial segment
+// (their late flow stays the formation's linear flow into a fracture of
+// infinite extent, single or dual porosity or with adsorption, with any
+// storage and with the pressure-sensitive transform), in each language. A
+// document saved with the pseudo-radial segment current (the fourth) opens on
+// the first segment. The fracture in a dual-porosity reservoir of TModel1219,
+// whose segment solution turns pseudo-radial, keeps the segment and the
+// document's choice of it.
+TEST(AnalysisBar, TheBilinearFracturesOfferNoPseudoRadialSegment) {
     const struct {
         std::string Language;
-        std::vector<std::string> Names;
+        std::vector<std::string> Linear;
+        std::string Radial;
     } languages[] = {
-        {"chinese", {"井筒储存段", "双线性流段", "裂缝线性流段"}},
-        {"english", {"Wellbore storage", "Bilinear flow", "Fracture linear flow"}},
+        {"chinese", {"井筒储存段", "双线性流段", "裂缝线性流段"}, "拟径向流段"},
+        {"english",
+         {"Wellbore storage", "Bilinear flow", "Fracture linear flow"},
+         "Pseudo-radial flow"},
     };
-    for (const auto& [language, names] : languages) {
+    const struct {
+        const char* Code;
+        bool Radial;
+    } members[] = {
+        {"AAAAAMAAAA", false}, // TModel1217, single porosity
+        {"AAAABMAAAA", false}, // TModel1237, F-type storage
+        {"AAAACMAAAA", false}, // TModel1257, H-type storage
+        {"AAAAAMBAAA", false}, // TModel1218, dual porosity
+        {"AAAABMBAAA", false}, // TModel1238
+        {"AAAACMBAAA", false}, // TModel1258
+        {"AAAAAKBAAA", false}, // TModel1213, dual porosity, pressure-sensitive
+        {"AAAABKBAAA", false}, // TModel1233
+        {"AAAACKBAAA", false}, // TModel1253
+        {"AAAEAIAAAA", false}, // TModel1214, single porosity, pressure-sensitive
+        {"AAAEBIAAAA", false}, // TModel1234
+        {"AAAECIAAAA", false}, // TModel1254
+        {"AAAAANAAAA", false}, // TModel1220, adsorption
+        {"AAAABNAAAA", false}, // TModel1240
+        {"AAAACNAAAA", false}, // TModel1260
+        {"AAAAABBAAA", true},  // TModel1219, the segment solution on s f(s)
+    };
+    for (const auto& [language, linear, radial] : languages) {
         SCOPED_TRACE(language);
         test::TProgram p;
         p.Window->LanguageMenu_Click(language);
-        const auto file = test::WriteDemo(
-            p.Folder.Path() / "docs" / "F-1.tavix",
-            {.State = TDemoState::ModelChosen, .ModelCode = "AAAAAMBAAA", .ModelDefaults = true});
-        {
-            TDocumentSession plain; // the stored state as it is
-            plain.Open(file);
-            plain.CurrentState.CurrentSegmId = 3;
-            plain.SetModified(true);
-            plain.Save();
-            plain.Close();
-        }
-        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
-        QApplication::processEvents();
-        ASSERT_NE(p.Session().CurrentModel, nullptr);
-        ASSERT_EQ(p.Session().CurrentModel->ModelCode, "AAAAAMBAAA");
-        EXPECT_EQ(p.Session().CurrentModel->FlowSegments.CurrentIndex, 0);
-
-        std::vector<std::string> offered;
-        int checked = -1;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TSegmentSelectFrm*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            for (size_t i = 0; i < dialog->Items.size(); ++i) {
-                offered.push_back(dialog->Items[i]->text().toStdString());
-                if (dialog->Items[i]->isChecked())
-                    checked = static_cast<int>(i);
+        for (const auto& member : members) {
+            SCOPED_TRACE(member.Code);
+            const auto file =
+                test::WriteDemo(p.Folder.Path() / "docs" / (std::string(member.Code) + ".tavix"),
+                                {.State = TDemoState::ModelChosen,
+                                 .ModelCode = member.Code,
+                                 .ModelDefaults = true});
+            {
+                TDocumentSession plain; // the stored state as it is
+                plain.Open(file);
+                plain.CurrentState.CurrentSegmId = 3;
+                plain.SetModified(true);
+                plain.Save();
+                plain.Close();
             }
-            dialog->cancel->click();
-        });
-        p.Window->Action("SpdBtnXxhg")->trigger();
-        EXPECT_EQ(offered, names);
-        EXPECT_EQ(checked, 0);
+            ASSERT_TRUE(p.Window->Commands().New());
+            p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+            QApplication::processEvents();
+            ASSERT_NE(p.Session().CurrentModel, nullptr);
+            ASSERT_EQ(p.Session().CurrentModel->ModelCode, member.Code);
+            const int current = member.Radial ? 3 : 0;
+            EXPECT_EQ(p.Session().CurrentModel->FlowSegments.CurrentIndex, current);
+
+            std::vector<std::string> offered;
+            int checked = -1;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<TSegmentSelectFrm*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                for (size_t i = 0; i < dialog->Items.size(); ++i) {
+                    offered.push_back(dialog->Items[i]->text().toStdString());
+                    if (dialog->Items[i]->isChecked())
+                        checked = static_cast<int>(i);
+                }
+                dialog->cancel->click();
+            });
+            p.Window->Action("SpdBtnXxhg")->trigger();
+            std::vector<std::string> names = linear;
+            if (member.Radial)
+                names.push_back(radial);
+            EXPECT_EQ(offered, names);
+            EXPECT_EQ(checked, current);
+        }
     }
 }
 

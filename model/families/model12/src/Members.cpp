@@ -274,9 +274,12 @@ constexpr TConversionRule SecondConversion[] = {{TConversion::StorageNoThickness
 // ---- Segments, points, analysis --------------------------------------------------------------
 
 constexpr int Segments[] = {1, 15, 14, 17};
-// Bilinear flow into a dual-porosity formation ends in the formation's linear
-// flow (pD tends to pi/(2 s^1.5 sqrt(f(s)))) and never turns pseudo-radial, so
-// the pseudo-radial segment is not offered.
+// The bilinear closed form treats the fracture as one of infinite extent: its
+// late flow is the formation's linear flow into it (pD tends to pi/(2 s^1.5),
+// f(s) tending to 1 in a dual-porosity formation or one with adsorption),
+// whatever CD, Sf, CfD and eta, and never turns pseudo-radial, so the
+// pseudo-radial segment is not offered. The changing-storage factors tend to 1 late, and the
+// pressure-sensitive transform only steepens the linear flow.
 constexpr int LinearEndSegments[] = {1, 15, 14};
 constexpr int RootZhtzDots[] = {1, 4};
 
@@ -518,21 +521,21 @@ constexpr TMemberSpec Members[] = {
     Segmented("TModel1232", 1, "P"),
     Segmented("TModel1251", 2, "N"),
     Segmented("TModel1252", 2, "P"),
-    ClosedForm("TModel1217", 0, 0, "25.2"),
-    Amplitude(ClosedForm("TModel1237", 0, 0, "25.2"), 1, "TModel1217"),
-    Amplitude(ClosedForm("TModel1257", 0, 0, "25.2"), 2, "TModel1217"),
-    SensitiveSingle("TModel1214", 0, 0, ""),
-    SensitiveSingle("TModel1234", 0, 1, "TModel1214"),
-    SensitiveSingle("TModel1254", 0, 2, "TModel1214"),
+    EndsLinear(ClosedForm("TModel1217", 0, 0, "25.2")),
+    EndsLinear(Amplitude(ClosedForm("TModel1237", 0, 0, "25.2"), 1, "TModel1217")),
+    EndsLinear(Amplitude(ClosedForm("TModel1257", 0, 0, "25.2"), 2, "TModel1217")),
+    EndsLinear(SensitiveSingle("TModel1214", 0, 0, "")),
+    EndsLinear(SensitiveSingle("TModel1234", 0, 1, "TModel1214")),
+    EndsLinear(SensitiveSingle("TModel1254", 0, 2, "TModel1214")),
     EndsLinear(ClosedForm("TModel1218", 0, 1, "")),
-    Amplitude(ClosedForm("TModel1238", 0, 1, ""), 1, "TModel1218"),
-    Amplitude(ClosedForm("TModel1258", 0, 1, ""), 2, "TModel1218"),
-    SensitiveDual("TModel1213", 0, 0, ""),
-    SensitiveDual("TModel1233", 0, 1, "TModel1213"),
-    SensitiveDual("TModel1253", 0, 2, "TModel1213"),
-    ClosedForm("TModel1220", 0, 2, ""),
-    Amplitude(ClosedForm("TModel1240", 0, 2, ""), 1, "TModel1220"),
-    Amplitude(ClosedForm("TModel1260", 0, 2, ""), 2, "TModel1220"),
+    EndsLinear(Amplitude(ClosedForm("TModel1238", 0, 1, ""), 1, "TModel1218")),
+    EndsLinear(Amplitude(ClosedForm("TModel1258", 0, 1, ""), 2, "TModel1218")),
+    EndsLinear(SensitiveDual("TModel1213", 0, 0, "")),
+    EndsLinear(SensitiveDual("TModel1233", 0, 1, "TModel1213")),
+    EndsLinear(SensitiveDual("TModel1253", 0, 2, "TModel1213")),
+    EndsLinear(ClosedForm("TModel1220", 0, 2, "")),
+    EndsLinear(Amplitude(ClosedForm("TModel1240", 0, 2, ""), 1, "TModel1220")),
+    EndsLinear(Amplitude(ClosedForm("TModel1260", 0, 2, ""), 2, "TModel1220")),
     ClosedForm("TModel1221", 1, 2, ""),
     Amplitude(ClosedForm("TModel1241", 1, 2, ""), 1, "TModel1221"),
     Amplitude(ClosedForm("TModel1261", 1, 2, ""), 2, "TModel1221"),

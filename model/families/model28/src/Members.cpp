@@ -198,6 +198,24 @@ TKernelResult ModeSum(double s, double q, double hD) {
     const double slab = (1.0 + std::exp(-x)) / -std::expm1(-x) * hD / q;
     const double own = ScaledBesselK1(q) * std::exp(-q) / q;
     const double step = 2.0 * std::numbers::pi / hD;
+    // The sum's stop asks for term / (1 - ratio) below a share of the slab
+    // term, and term / (1 - ratio) only falls from mode to mode (as 1/(2i)
+    // while r_i is below 1, exponentially beyond): a layer so thick that the
+    // test still fails at the last mode allowed gives no value at once, not
+    // after ModeBound Bessel functions (a fracture of a micrometre in a 10 m
+    // layer, hD 1e7, spent them at every Laplace point of a curve).
+    if (!taylor) {
+        const auto term = [&](int i) {
+            const double r = std::sqrt(s + (step * i) * (step * i));
+            return ScaledBesselK1(r) * std::exp(-r) / r;
+        };
+        const double last = term(ModeBound);
+        const double ratio = last / term(ModeBound - 1);
+        if (last != 0.0 && !(ratio < 1.0 && 4.0 * last <= SumTolerance * (1.0 - ratio) * slab)) {
+            return NoValue(TKernelStatus::NoConvergence,
+                           "the horizontal fracture's vertical modes reach their bound");
+        }
+    }
     double modes = 0.0;
     double previous = INFINITY;
     for (int i = 1; !taylor || i < table->First; ++i) {
@@ -233,12 +251,12 @@ TKernelResult ModeSum(double s, double q, double hD) {
 // The images' form of the same X (the mode sum turned over by Poisson's
 // summation: each image of the fracture's edge at m hD above or below):
 //   X = hD/q [1 - e^-q + 2 sum_{m>=1} (e^(-q m hD) - e^(-q sqrt(1 + b^2)))],
-// b = m hD. Every term is positive and costs an exponential, no Bessel
+// b = m hD. Every term is positive and costs an exponential or two, no Bessel
 // function; they fall at least as fast as e^(-q hD m), so the form serves where
-// q hD is not small. Each term's two exponentials nearly cancel far out, but
-// the first, e^(-q m hD), bounds the digits lost and is itself below the
-// tolerance there. The distances sqrt(1 + b^2) of a thickness are kept per
-// thread.
+// q hD is not small, and in a layer too thick for the modes' table. Each
+// term's two exponentials nearly cancel far out: the term is taken as their
+// common factor times an expm1. The distances sqrt(1 + b^2) of a thickness
+// are kept per thread.
 constexpr int EdgeTableSize = 32;
 struct TEdgeTable {
     double HD = NAN;
@@ -269,7 +287,10 @@ double ImageSum(double q, double hD) {
         const double b = m * hD;
         const double distance = m <= EdgeTableSize ? edges.Distance[static_cast<std::size_t>(m - 1)]
                                                    : std::sqrt(1.0 + b * b);
-        const double term = decay - std::exp(-q * distance);
+        // e^(-q b) - e^(-q distance) = e^(-q b) (1 - e^(-q (distance - b))), the
+        // distance's excess over b as 1/(distance + b): no digit lost where
+        // the two exponentials agree (a thick layer, q hD small).
+        const double term = decay * -std::expm1(-q / (distance + b));
         sum += 2.0 * term;
         if (2.0 * term * tail <= SumTolerance * sum) {
             break;
@@ -280,7 +301,11 @@ double ImageSum(double q, double hD) {
 
 // The image sum where it takes at most this many terms (about 39/(q hD), an
 // exponential each); below, the modes, most of them from the Taylor table
-// (measured over a type curve: the least time at 9 to 12).
+// (measured over a type curve: the least time at 9 to 12). A layer too thick
+// for the table (hD from TaylorModeBound) takes the images wherever they are
+// at most ModeBound: its modes, one by one, number some hD r/(2 pi) until
+// r_i passes 20 or more, tens of thousands of Bessel functions a Laplace
+// point or, past ModeBound, no value.
 constexpr double ImageTerms = 12.0;
 
 } // namespace
@@ -293,7 +318,8 @@ TKernelResult HorizontalFractureResponse(double s, double hD) {
         return OutOfRange("the thickness hD not a positive number");
     }
     const double q = std::sqrt(s);
-    if (39.0 / (q * hD) <= ImageTerms) {
+    const double images = 39.0 / (q * hD);
+    if (images <= ImageTerms || (hD >= TaylorModeBound && images <= ModeBound)) {
         return FiniteOrNoValue(ImageSum(q, hD));
     }
     return ModeSum(s, q, hD);

@@ -82,6 +82,33 @@ TEST(Model28, KernelAgainstTheModeSum) {
     }
 }
 
+// Layers too thick for the modes' Taylor table (hD 5000 to 1e5, a fracture of
+// a few centimetres to two millimetres in a 10 m layer) at the small s of late
+// times, where the modes one by one took tens of thousands of Bessel
+// functions a Laplace point or reached their bound and gave no value (hD
+// 1e5): X against the images' form at 30 digits (tools/oracles/horizontal.py,
+// write_thick_table; the mode sum at 20 digits gives the same at hD 5000).
+// Where even the images would take more than the modes' bound (q hD below
+// 2e-4) the kernel says so at once.
+TEST(Model28, ThickLayersAgainstTheImages) {
+    struct TCase {
+        double S, HD, X;
+    };
+    constexpr TCase Cases[] = {
+        {1e-10, 2e4, 20001.607772133579},
+        {1e-09, 5e3, 5001.8433990989239},
+        {1e-11, 1e5, 100001.14712951319},
+    };
+    for (const TCase& c : Cases) {
+        const families::TKernelResult x = model28::HorizontalFractureResponse(c.S, c.HD);
+        ASSERT_TRUE(x) << c.S << " " << c.HD << ": " << x.Detail;
+        EXPECT_NEAR(x.Value, c.X, 1e-13 * c.X) << c.S << " " << c.HD;
+    }
+    const families::TKernelResult far = model28::HorizontalFractureResponse(1e-24, 1e8);
+    EXPECT_FALSE(far);
+    EXPECT_EQ(far.Status, families::TKernelStatus::NoConvergence);
+}
+
 // Late radial flow (s down to 1e-7), where the eight-term inversion amplifies
 // X's rounding some 1e4 times: the curve against the same eight-term sum
 // evaluated at 30 digits (tools/oracles/horizontal.py, write_late_table). A

@@ -24,10 +24,10 @@
 //   (RecordFormulas).
 // Each value's bounds are the range it takes on a physical reservoir
 // (PhysicalRange: the storativity ratio 1e-4 to 1, the interporosity
-// coefficient 1e-10 to 1e-2, a distance or half-length from the well radius to
-// ten radii of investigation, a fracture-face skin not below 0), narrowed only
-// by what the record shows (a factor of 1000 either side of the formulas' k
-// and C), inside the parameter's own bounds.
+// coefficient 1e-10 to 1e-2, a distance, half-length or horizontal fracture's
+// radius from the well radius to ten radii of investigation, a fracture-face
+// skin not below 0), narrowed only by what the record shows (a factor of 1000
+// either side of the formulas' k and C), inside the parameter's own bounds.
 // The values that no formula gives (boundary distances, the double-porosity
 // and fracture parameters) and the three above are then refined by coordinate
 // sweeps (SweepValues) over grids of each value, ranked by the objective the

@@ -23,9 +23,10 @@ std::span<const families::TMemberSpec> MemberTable();
 // s times the fracture's Laplace-space pressure without storage and skin:
 //   X = coth(hD q/2) hD/q - 2 K1(q)/q - 4 sum_i K1(r_i)/r_i,
 // q = sqrt(s), r_i = sqrt(s + (2 pi i/hD)^2), the sum of vertical modes taken
-// to convergence (at most ModeBound modes); where q hD is not small, from the
-// same X summed over the fracture's images above and below, which needs no
-// Bessel function.
+// to convergence (at most ModeBound modes); where q hD is not small, and in a
+// layer too thick for the modes' Taylor table (hD 4096 and more) wherever at
+// most ModeBound images serve, from the same X summed over the fracture's
+// images above and below, which needs no Bessel function.
 families::TKernelResult HorizontalFractureResponse(double s, double hD);
 inline constexpr int ModeBound = 200000;
 
