@@ -738,9 +738,10 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
         r = {std::max(own.Lower, 0.0), own.Upper};
         break;
     case TStartKind::StorativityRatio:
-        // Below 1: a double-permeability member has no value at omega = 1,
-        // and a fit whose bounds reach it could end there with no curve.
-        r = {1e-4, 0.999};
+        // Below 1 for two layers with cross-flow, whose members have no
+        // value at omega = 1: a fit whose bounds reached it ended there with
+        // no curve.
+        r = {1e-4, CodeIs(p, {"20.4"}) ? 0.999 : 1.0};
         break;
     case TStartKind::Interporosity:
         r = {1e-10, 1e-2};

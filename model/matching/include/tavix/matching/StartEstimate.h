@@ -23,7 +23,8 @@
 //   initial        the last pressure of a buildup, the first of a drawdown
 //   (RecordFormulas).
 // Each value's bounds are the range it takes on a physical reservoir
-// (PhysicalRange: the storativity ratio 1e-4 to 0.999, the interporosity
+// (PhysicalRange: the storativity ratio 1e-4 to 1, below 1 (0.999) for two
+// layers with cross-flow, whose members have no value at 1, the interporosity
 // coefficient 1e-10 to 1e-2, a distance or half-length from the well radius to
 // ten radii of investigation, a fracture-face skin not below 0; a value whose
 // own bounds say nothing of where it lies, the range of its meaning, started
