@@ -710,3 +710,67 @@ TEST(AutoMatchDocument, MembersWithValuesOfNoBoundsStartOnTheRecordAndFindTheTru
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The audit's walk through the window: the record of a dual-porosity
+// drawdown from the independent gauge (the fit table's slab record), each
+// member chosen on it with its own values and Start pressed with nothing
+// typed. The record is of another reservoir, so only the start is judged:
+// each member computes at the start the window shows (no box says it was
+// moved, the first engine starts from the table's values) and the matched
+// curve is drawn. Before, the pressure-sensitive members started beyond
+// their limit (a modulus and a conductivity of 316228) and the easy-flow
+// member outside (0, 1] of its index, and none drew a curve.
+TEST(AutoMatchDocument, MembersWithAValidityLimitStartInsideIt) {
+    const nlohmann::json table = nlohmann::json::parse(
+        std::ifstream(fs::path(TAVIX_SOURCE_DIR) /
+                      "tools/matching/fit_table/records/dual_porosity_slab_drawdown.json"));
+    // Dual porosity, pressure-sensitive, bilinear and trilinear flow; H-type
+    // storage, pressure-sensitive, bilinear and trilinear; the easy-flow well
+    // with an H-type amplitude.
+    for (const char* code :
+         {"AAAAAKBAAA", "AAAAALBAAA", "AAAECIAAAA", "AAAECJAAAA", "AAAACAXAAA"}) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(table["request"]));
+        f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
+                                                              .Language = "english",
+                                                              .UnitSystem = "StandUnit",
+                                                              .Context = f.Session.ModelContext()});
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        auto form = f.Open();
+        ASSERT_NE(form, nullptr);
+        std::map<std::string, double> start;
+        for (const TParamTableRow& row : form->Presenter().Table().Rows) {
+            start[row.Code] = CellNumber(row.Initial);
+        }
+        std::vector<std::string> boxes;
+        auto* answer = new QTimer(form.get());
+        answer->callOnTimeout([&boxes] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(ToUtf8(box->Label()->text()));
+                box->accept();
+            }
+        });
+        answer->start(10);
+        form->show();
+        QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 240000));
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        const std::vector<TEngineEnd>& ends = form->Presenter().EngineEnds();
+        ASSERT_FALSE(ends.empty());
+        for (std::size_t j = 0; j < ends.front().Fitted.size(); ++j) {
+            const std::string& fitted = f.Session.CurrentModel->Params[ends.front().Fitted[j]].Code;
+            EXPECT_NEAR(ends.front().Start[j], start[fitted], 1e-3 * std::abs(start[fitted]) + 1e-9)
+                << fitted << ": the start was moved";
+        }
+        QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+        EXPECT_GT(f.Charts->LogLogModel->XValues().size(), 20u);
+        EXPECT_TRUE(form->close());
+    }
+}
+
+} // namespace
+} // namespace tavix
