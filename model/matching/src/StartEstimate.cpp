@@ -659,9 +659,9 @@ namespace {
 // power-law index), each with the range its meaning gives and the value a
 // new member holds: the sweeps start from that value and search the range,
 // and the fit keeps inside it. Searched over nine decades below their upper
-// bound they started at 316228 (at 6e-5 the index), where each of these
-// members has no value: a power-law index or an easy-flow parameter outside
-// (0, 1], a water-heat coupling outside the range its members compute.
+// bound they started at 316228 (the index at 6e-5), far from any reservoir:
+// the easy-flow member then has no value (its index e^E - 1 outside (0, 1])
+// and the window refused a water-heat coupling beyond its range.
 struct TTypicalRange {
     std::initializer_list<const char*> Codes;
     std::initializer_list<const char*> Symbols;
@@ -694,8 +694,10 @@ const std::initializer_list<TTypicalRange> TypicalRanges = {
     // A coal seam's desorption coefficient beta (the matrix's desorbed gas
     // over the fracture system's storage).
     {{"39.1"}, {"β"}, {1e-3, 1e3}, 1.0},
-    // The water-heat coupling factor, which the thermal members compute from
-    // 10^2.5 to 25000 only.
+    // The water-heat coupling factor X of the thermal member: no computation
+    // reads its fit value (the inversion reads the base data's), but the
+    // window holds it to its code's physical range, up to 25000, which a
+    // start of 316228 left.
     {{"45.7"}, {"X"}, {316.227766, 25000.0}, 2811.7},
 };
 
