@@ -580,6 +580,8 @@ TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLe
         largest = std::max(largest, std::abs(y) / (pressureScale * std::abs(dq)));
     }
     e.LargestPressureD = largest;
+    e.FirstTime = points.X.empty() ? NaN : points.X.front();
+    e.Duration = points.Duration;
     return e;
 }
 
@@ -765,6 +767,14 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
             r = {1e-3, 1e3};
         } else if (const TTypicalRange* typical = TypicalRangeOf(p)) {
             r = typical->Range;
+        } else if (CodeIs(p, {"21.2", "21.4"}) && SymbolIs(p, {"α"})) {
+            // A changing storage's time constant (h): a change the record
+            // shows, from its first point to ten times its duration (its
+            // bounds of 0 to 1e6 h sent the sweeps to 7.6e5 h, a storage that
+            // never changes in the record).
+            if (record.FirstTime > 0 && record.Duration > record.FirstTime) {
+                r = {record.FirstTime, 10 * record.Duration};
+            }
         } else if (IsPressureModulus(p)) {
             // Searched below 0.9 over the largest pD the record reaches, from
             // a thousandth of that (all but the plain kernel) up.

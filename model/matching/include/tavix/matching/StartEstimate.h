@@ -247,6 +247,10 @@ struct TRecordEstimates {
     // drawdown's pressure too). A pressure-sensitive kernel has no value once
     // its modulus times this reaches 1.
     double LargestPressureD = std::numeric_limits<double>::quiet_NaN();
+    // The record's span of elapsed time (h): its first point's and its
+    // duration from the first rate change.
+    double FirstTime = std::numeric_limits<double>::quiet_NaN();
+    double Duration = std::numeric_limits<double>::quiet_NaN();
 };
 TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLevels& levels,
                                 const TWellDataRecord& well);
