@@ -574,6 +574,14 @@ TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLe
     e.WellRadius = w.rw();
     e.Thickness = w.h();
     e.InvestigationRadius = 2 * std::sqrt(3.6 * k * points.Duration / (w.phi() * mu * w.Ct()));
+    double largest =
+        0.5 * (std::log(diffusivity * k * points.Duration) + 0.80907) + std::max(e.S, 0.0);
+    for (double y : points.Y) {
+        largest = std::max(largest, std::abs(y) / (pressureScale * std::abs(dq)));
+    }
+    e.LargestPressureD = largest;
+    e.FirstTime = points.X.empty() ? NaN : points.X.front();
+    e.Duration = points.Duration;
     return e;
 }
 
@@ -650,6 +658,78 @@ TStartKind StartKindOf(const TFitParam& p) {
     return TStartKind::Other;
 }
 
+namespace {
+
+// The values whose bounds of their own say nothing of where a reservoir holds
+// them (0 to 1e10, the default of a dimensionless value, or 0 to 2 of a
+// power-law index), each with the range its meaning gives and the value a
+// new member holds: the sweeps start from that value and search the range,
+// and the fit keeps inside it. Searched over nine decades below their upper
+// bound they started at 316228 (the index at 6e-5), far from any reservoir:
+// the easy-flow member then has no value (its index e^E - 1 outside (0, 1])
+// and the window refused a water-heat coupling beyond its range.
+struct TTypicalRange {
+    std::initializer_list<const char*> Codes;
+    std::initializer_list<const char*> Symbols;
+    TValueRange Range;
+    double Start = 0;
+};
+
+const std::initializer_list<TTypicalRange> TypicalRanges = {
+    // The power-law (flow-behaviour) index of a shear-thinning fluid, 1 a
+    // Newtonian one.
+    {{"34.1"}, {"n"}, {0.05, 1.0}, 0.5},
+    // The easy-flow parameter E, whose kernel takes the index n = e^E - 1:
+    // n from 0.05 to 1, 0.5 at the start.
+    {{"38.9"}, {"E"}, {0.048790164, 0.69314718}, 0.40546511},
+    // The non-Darcy share of the skin, A = Dn (S + ln CD / 2) of the
+    // quadratic skin A q^2 + (S - A) q.
+    {{"35.1"}, {"Dn"}, {1e-3, 1.0}, 0.1},
+    // A fracture's dimensionless conductivity: from a choked fracture to one
+    // that is all but infinitely conductive.
+    {{"25.3", "52.3", "60.2"}, {"FcD", "FCD"}, {0.1, 1e4}, 10.0},
+    // The mobility and diffusivity ratios of a composite's zones, and the
+    // ratio of the zones' storativities, about a homogeneous reservoir's 1.
+    {{"58.7", "58.8", "59.0", "59.1", "18.5", "18.6"},
+     {"M2", "M3", "η2", "η3", "M", "F"},
+     {1e-3, 1e3},
+     1.0},
+    // The time factor of a changing storage's amplitude law, whose time
+    // constant is |CphiD| CD alphaD on tD.
+    {{"21.2"}, {"αD"}, {1e-2, 1e5}, 31.6227766},
+    // A coal seam's desorption coefficient beta (the matrix's desorbed gas
+    // over the fracture system's storage).
+    {{"39.1"}, {"β"}, {1e-3, 1e3}, 1.0},
+    // The water-heat coupling factor X of the thermal member: no computation
+    // reads its fit value (the inversion reads the base data's), but the
+    // window holds it to its code's physical range, up to 25000, which a
+    // start of 316228 left.
+    {{"45.7"}, {"X"}, {316.227766, 25000.0}, 2811.7},
+};
+
+const TTypicalRange* TypicalRangeOf(const TFitParam& p) {
+    for (const TTypicalRange& t : TypicalRanges) {
+        if (CodeIs(p, t.Codes) && SymbolIs(p, t.Symbols)) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+// The pressure-sensitivity modulus gammaD of a member whose kernel takes
+// -ln(1 - gammaD pD) / gammaD, which has no value from gammaD pD = 1 on.
+bool IsPressureModulus(const TFitParam& p) {
+    return CodeIs(p, {"38.9"}) && SymbolIs(p, {"γ"});
+}
+
+// A value whose range comes from its meaning (TypicalRanges) or from the
+// record's limit (the pressure modulus): the fit keeps inside it.
+bool HasOwnRange(const TFitParam& p) {
+    return TypicalRangeOf(p) != nullptr || IsPressureModulus(p);
+}
+
+} // namespace
+
 TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, double estimate) {
     const TValueRange own{std::min(p.MinValue, p.MaxValue), std::max(p.MinValue, p.MaxValue)};
     TValueRange r = own;
@@ -666,7 +746,10 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
         r = {std::max(own.Lower, 0.0), own.Upper};
         break;
     case TStartKind::StorativityRatio:
-        r = {1e-4, 1.0};
+        // Below 1 for two layers with cross-flow, whose members have no
+        // value at omega = 1: a fit whose bounds reached it ended there with
+        // no curve.
+        r = {1e-4, CodeIs(p, {"20.4"}) ? 0.999 : 1.0};
         break;
     case TStartKind::Interporosity:
         r = {1e-10, 1e-2};
@@ -686,6 +769,23 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
         // lower is 0).
         if (CodeIs(p, {"50.9", "25.6"}) && SymbolIs(p, {"M", "η"})) {
             r = {1e-3, 1e3};
+        } else if (const TTypicalRange* typical = TypicalRangeOf(p)) {
+            r = typical->Range;
+        } else if (CodeIs(p, {"21.2", "21.4"}) && SymbolIs(p, {"α"})) {
+            // A changing storage's time constant (h): a change the record
+            // shows, from its first point to ten times its duration (its
+            // bounds of 0 to 1e6 h sent the sweeps to 7.6e5 h, a storage that
+            // never changes in the record).
+            if (record.FirstTime > 0 && record.Duration > record.FirstTime) {
+                r = {record.FirstTime, 10 * record.Duration};
+            }
+        } else if (IsPressureModulus(p)) {
+            // Searched below 0.9 over the largest pD the record reaches, from
+            // a thousandth of that (all but the plain kernel) up.
+            const double pd = record.LargestPressureD;
+            if (pd > 0 && std::isfinite(pd)) {
+                r = {1e-3 / pd, 0.9 / pd};
+            }
         } else if (own.Upper > 0 && own.Lower >= 0) {
             r = {own.Lower > 0 ? own.Lower : own.Upper * 1e-9, own.Upper};
         }
@@ -981,6 +1081,41 @@ struct TSweepPlan {
     std::vector<double> Start;
 };
 
+// The radii of a fracture's composite zones, each beyond the one inside it:
+// the first zone's outer radius beyond the half-length, the second's beyond
+// the first's. Started at the middle of the same range all three were equal,
+// where the member has no value, and a sweep of one value at a time never
+// leaves that: they start at a new member's 5 and 20 half-lengths.
+void NestZoneRadii(const std::vector<TFitParam>& params, TSweepPlan& plan, TStartProposal& out) {
+    struct TNested {
+        const char* Code;
+        const char* Symbol;
+        const char* Inside;
+        double Factor;
+    };
+    const auto at = [&](const char* code, const char* symbol) -> int {
+        for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
+            const TFitParam& p = params[static_cast<std::size_t>(plan.Indexes[j])];
+            if (p.Code == code && (symbol == nullptr || p.Symbol == symbol)) {
+                return static_cast<int>(j);
+            }
+        }
+        return -1;
+    };
+    for (const TNested& n :
+         {TNested{"58.4", "L2", "25.2", 5.0}, TNested{"58.5", "L3", "58.4", 4.0}}) {
+        const int outer = at(n.Code, n.Symbol), inner = at(n.Inside, nullptr);
+        if (outer < 0 || inner < 0) {
+            continue;
+        }
+        const auto o = static_cast<std::size_t>(outer), i = static_cast<std::size_t>(inner);
+        if (!(plan.Start[o] > plan.Start[i])) {
+            plan.Start[o] = std::min(n.Factor * plan.Start[i], plan.Values[o].Range.Upper);
+            out.Values[static_cast<std::size_t>(plan.Indexes[o])] = plan.Start[o];
+        }
+    }
+}
+
 // The proposal before the sweeps: each value from the record's formulas (pi
 // the record's, a value without a formula the geometric middle of its range)
 // with its bounds, moved into them with a note where outside; the values to
@@ -1021,7 +1156,8 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
             if (!(range.Lower > 0)) {
                 continue; // a value of either sign: the model's own start
             }
-            value = std::sqrt(range.Lower * range.Upper);
+            const TTypicalRange* typical = TypicalRangeOf(p);
+            value = typical != nullptr ? typical->Start : std::sqrt(range.Lower * range.Upper);
         }
         if (!std::isfinite(value)) {
             value = p.Value;
@@ -1042,6 +1178,7 @@ TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
         plan.Values.push_back({kind, range, estimate, kind == TStartKind::Storage && changing});
         plan.Start.push_back(value);
     }
+    NestZoneRadii(params, plan, out);
     return plan;
 }
 
@@ -1456,11 +1593,12 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         StartAtTheHistorysLevel(model, in, params, indexes, out);
     }
     // A value of no physical range of its own is searched a factor of 1000
-    // either side of where the sweeps left it, inside its own bounds.
+    // either side of where the sweeps left it, inside its own bounds; one
+    // whose meaning or the record gives it a range keeps to that.
     for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
         const auto i = static_cast<std::size_t>(plan.Indexes[j]);
         const TFitParam& p = params[i];
-        if (plan.Values[j].Kind == TStartKind::Other && out.Values[i] > 0) {
+        if (plan.Values[j].Kind == TStartKind::Other && out.Values[i] > 0 && !HasOwnRange(p)) {
             const double lower = std::max(std::min(p.MinValue, p.MaxValue), out.Values[i] / 1000);
             const double upper = std::min(std::max(p.MinValue, p.MaxValue), out.Values[i] * 1000);
             if (lower < upper) {

@@ -25,9 +25,11 @@
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -42,6 +45,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace tavix {
 namespace {
@@ -587,6 +591,185 @@ TEST(AutoMatchDocument, TheWholeRecordChoiceCutsThePressureHistoryToThePeriod) {
     const double periodSkin = fitSkin(false);
     EXPECT_NEAR(wholeSkin, truth.Skin, 0.1);
     EXPECT_GT(std::abs(periodSkin - wholeSkin), 0.05) << periodSkin;
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// Members whose fit list holds values with no bounds of their own (an
+// easy-flow parameter, a power-law index, a fracture's conductivity, the radii
+// and ratios of a composite's zones, a pressure-sensitivity modulus), each on
+// a drawdown from the independent transcriptions of tools/oracles
+// (data/make_start_records.py), as a fresh user meets them: the model chosen
+// with its own values, the window opened and Start pressed with nothing typed.
+// The window's start gives a curve (the first engine starts from the table's
+// values, which are not moved, and no box says the start was), the fit
+// converges and lands near the reservoir the record was made with. Started at
+// 316228, the middle of nine decades below 1e10, every one of them had no
+// value there and the fit ended without a curve.
+TEST(AutoMatchDocument, MembersWithValuesOfNoBoundsStartOnTheRecordAndFindTheTruth) {
+    const nlohmann::json records = nlohmann::json::parse(
+        std::ifstream(fs::path(TAVIX_SOURCE_DIR) / "ui/automatch/tests/data/start_records.json"));
+    // Per record, what it determines and how near (relative): a value, or a
+    // product of powers of values where the record holds only that. A
+    // fracture in bilinear flow never reaches radial flow: its pressure goes
+    // as k^-3/4 xf^-1/2 FcD^-1/2, the three are one direction of the fit,
+    // whose step and gradient tests cannot hold along it, so its fit is asked
+    // only to end normally.
+    struct TNear {
+        std::vector<std::pair<std::string, double>> Powers;
+        double Tolerance;
+    };
+    const std::set<std::string> degenerate = {"sensitive_bilinear"};
+    const std::map<std::string, std::vector<TNear>> near = {
+        {"easy_flow",
+         {{{{"17.3", 1}}, 0.03},
+          {{{"17.2", 1}}, 0.05},
+          {{{"17.1", 1}}, 0.03},
+          {{{"38.9", 1}}, 0.03}}},
+        {"power_law_inner",
+         {{{{"18.14", 1}}, 0.05},
+          {{{"34.1", 1}}, 0.02},
+          {{{"18.13", 1}}, 0.1},
+          {{{"17.1", 1}}, 0.1},
+          {{{"18.4", 1}}, 0.1}}},
+        {"three_zone", {{{{"17.3", 1}}, 0.05}, {{{"25.2", 1}}, 0.1}, {{{"58.4", 1}}, 0.1}}},
+        {"sensitive_bilinear", {{{{"17.3", 0.75}, {"25.2", 0.5}, {"25.3", 0.5}}, 0.05}}},
+    };
+    ASSERT_EQ(records.size(), near.size());
+    // Each record on its own (a failed assertion ends its record only).
+    const auto fit = [&](const nlohmann::json& record) {
+        const std::string name = record["name"].get<std::string>();
+        const std::string code = record["request"]["model"].get<std::string>();
+        SCOPED_TRACE(name + " " + code);
+        TRoadFixture f(SuiteDocumentSpec(record["request"]));
+        // The model as the main window makes it: with the document's snapshot.
+        f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
+                                                              .Language = "english",
+                                                              .UnitSystem = "StandUnit",
+                                                              .Context = f.Session.ModelContext()});
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        auto form = f.Open();
+        ASSERT_NE(form, nullptr);
+        std::map<std::string, double> start;
+        for (const TParamTableRow& row : form->Presenter().Table().Rows) {
+            start[row.Code] = CellNumber(row.Initial);
+        }
+        std::vector<std::string> boxes;
+        auto* answer = new QTimer(form.get());
+        answer->callOnTimeout([&boxes] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(ToUtf8(box->Label()->text()));
+                box->accept();
+            }
+        });
+        answer->start(10);
+        form->show();
+        QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 240000));
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        const std::vector<TEngineEnd>& ends = form->Presenter().EngineEnds();
+        ASSERT_FALSE(ends.empty());
+        const TEngineEnd& first = ends.front();
+        for (std::size_t j = 0; j < first.Fitted.size(); ++j) {
+            const std::string& fitted = f.Session.CurrentModel->Params[first.Fitted[j]].Code;
+            ASSERT_TRUE(start.contains(fitted)) << fitted;
+            EXPECT_NEAR(first.Start[j], start[fitted], 1e-3 * std::abs(start[fitted]) + 1e-9)
+                << fitted << ": the start was moved";
+        }
+        const std::optional<TFitResult>& result = form->Presenter().LastResult();
+        ASSERT_TRUE(result);
+        if (degenerate.contains(name)) {
+            EXPECT_TRUE(result->EndedNormally()) << result->Message;
+        } else {
+            EXPECT_TRUE(result->Converged()) << result->NotConvergedReason();
+        }
+        QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+        for (const TNear& n : near.at(name)) {
+            double fitted = 1, truth = 1;
+            std::string what;
+            for (const auto& [code, power] : n.Powers) {
+                fitted *= std::pow(f.Param(code.c_str()).Value, power);
+                truth *= std::pow(record["truth"][code].get<double>(), power);
+                what += code + "^" + std::to_string(power) + " ";
+            }
+            EXPECT_NEAR(fitted, truth, n.Tolerance * std::abs(truth)) << what;
+        }
+        // The matched curve is drawn on the log-log plot.
+        EXPECT_GT(f.Charts->LogLogModel->XValues().size(), 20u);
+        EXPECT_TRUE(form->close());
+    };
+    for (const nlohmann::json& record : records) {
+        fit(record);
+    }
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The audit's walk through the window: the record of a dual-porosity
+// drawdown from the independent gauge (the fit table's slab record), each
+// member chosen on it with its own values and Start pressed with nothing
+// typed. The record is of another reservoir, so only the start is judged:
+// each member computes at the start the window shows (no box says it was
+// moved, the first engine starts from the table's values) and the matched
+// curve is drawn. Before, the pressure-sensitive members started beyond
+// their limit (a modulus and a conductivity of 316228) and the easy-flow
+// member outside (0, 1] of its index, and none drew a curve.
+TEST(AutoMatchDocument, MembersWithAValidityLimitStartInsideIt) {
+    const nlohmann::json table = nlohmann::json::parse(
+        std::ifstream(fs::path(TAVIX_SOURCE_DIR) /
+                      "tools/matching/fit_table/records/dual_porosity_slab_drawdown.json"));
+    // Dual porosity, pressure-sensitive, bilinear and trilinear flow; H-type
+    // storage, pressure-sensitive, bilinear and trilinear; the easy-flow well
+    // with an H-type amplitude.
+    for (const char* code :
+         {"AAAAAKBAAA", "AAAAALBAAA", "AAAECIAAAA", "AAAECJAAAA", "AAAACAXAAA"}) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(table["request"]));
+        f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
+                                                              .Language = "english",
+                                                              .UnitSystem = "StandUnit",
+                                                              .Context = f.Session.ModelContext()});
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        auto form = f.Open();
+        ASSERT_NE(form, nullptr);
+        std::map<std::string, double> start;
+        for (const TParamTableRow& row : form->Presenter().Table().Rows) {
+            start[row.Code] = CellNumber(row.Initial);
+        }
+        std::vector<std::string> boxes;
+        auto* answer = new QTimer(form.get());
+        answer->callOnTimeout([&boxes] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(ToUtf8(box->Label()->text()));
+                box->accept();
+            }
+        });
+        answer->start(10);
+        form->show();
+        QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 240000));
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        const std::vector<TEngineEnd>& ends = form->Presenter().EngineEnds();
+        ASSERT_FALSE(ends.empty());
+        for (std::size_t j = 0; j < ends.front().Fitted.size(); ++j) {
+            const std::string& fitted = f.Session.CurrentModel->Params[ends.front().Fitted[j]].Code;
+            EXPECT_NEAR(ends.front().Start[j], start[fitted], 1e-3 * std::abs(start[fitted]) + 1e-9)
+                << fitted << ": the start was moved";
+        }
+        QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+        EXPECT_GT(f.Charts->LogLogModel->XValues().size(), 20u);
+        EXPECT_TRUE(form->close());
+    }
 }
 
 } // namespace

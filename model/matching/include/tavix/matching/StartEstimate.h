@@ -23,11 +23,19 @@
 //   initial        the last pressure of a buildup, the first of a drawdown
 //   (RecordFormulas).
 // Each value's bounds are the range it takes on a physical reservoir
-// (PhysicalRange: the storativity ratio 1e-4 to 1, the interporosity
+// (PhysicalRange: the storativity ratio 1e-4 to 1, below 1 (0.999) for two
+// layers with cross-flow, whose members have no value at 1, the interporosity
 // coefficient 1e-10 to 1e-2, a distance, half-length or horizontal fracture's
 // radius from the well radius to ten radii of investigation, a fracture-face
-// skin not below 0), narrowed only by what the record shows (a factor of 1000
-// either side of the formulas' k and C), inside the parameter's own bounds.
+// skin not below 0; a value whose own bounds say nothing of where it lies, the
+// range of its meaning, started at a new member's value: a power-law index 0.05
+// to 1, a fracture's conductivity 0.1 to 1e4, a zone's mobility or diffusivity
+// ratio 1e-3 to 1e3 and the others of that table; a pressure-sensitivity
+// modulus below 0.9 over the largest dimensionless pressure the record
+// reaches, where its transform has a value), narrowed only by what the record
+// shows (a factor of 1000 either side of the formulas' k and C), inside the
+// parameter's own bounds. The radii of a fracture's composite zones start
+// nested, 5 and 20 half-lengths out.
 // The values that no formula gives (boundary distances, the double-porosity
 // and fracture parameters) and the three above are then refined by coordinate
 // sweeps (SweepValues) over grids of each value, ranked by the objective the
@@ -233,6 +241,16 @@ struct TRecordEstimates {
     double InvestigationRadius = std::numeric_limits<double>::quiet_NaN();
     double WellRadius = std::numeric_limits<double>::quiet_NaN();
     double Thickness = std::numeric_limits<double>::quiet_NaN(); // the layer's h (m)
+    // The largest dimensionless pressure the record reaches at k (on the well
+    // radius): its largest pressure change, or the semi-log line's over the
+    // whole test where that is larger (a buildup's superposition reads the
+    // drawdown's pressure too). A pressure-sensitive kernel has no value once
+    // its modulus times this reaches 1.
+    double LargestPressureD = std::numeric_limits<double>::quiet_NaN();
+    // The record's span of elapsed time (h): its first point's and its
+    // duration from the first rate change.
+    double FirstTime = std::numeric_limits<double>::quiet_NaN();
+    double Duration = std::numeric_limits<double>::quiet_NaN();
 };
 TRecordEstimates RecordFormulas(const TRecordPoints& points, const TDerivativeLevels& levels,
                                 const TWellDataRecord& well);
