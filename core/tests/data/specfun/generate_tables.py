@@ -76,17 +76,6 @@ for name, f in (
 ):
     write(name, ["x", "value"], [(x, f(mp.mpf(x))) for x in xs])
 
-# --- Real orders: I_nu and K_nu on the windows of the real-order routines.
-NUS = [-0.9, -0.5, -0.3, -1e-6, 1e-6, 0.2, 0.3, 0.5, 0.75, 0.9]
-xs = grid(1e-6, 700.0, [1.0, 2.0, 2.5, 20.0, 25.0], n=60)
-rows_i, rows_k = [], []
-for nu in NUS:
-    for x in xs:
-        rows_i.append((nu, x, mp.besseli(nu, x)))
-        rows_k.append((nu, x, mp.besselk(nu, x)))
-write("bessel_inu.csv", ["nu", "x", "value"], rows_i)
-write("bessel_knu.csv", ["nu", "x", "value"], rows_k)
-
 # --- Ratios of Bessel and Struve functions.
 RATIO_BREAKS = [0.02, 0.1, 0.3, 0.6, 1.0, 1.5, 2.0, 2.2, 6.5, 10.0, 15.0, 20.0, 25.0]
 xs = grid(1e-6, 340.0, RATIO_BREAKS, n=100)
