@@ -22,7 +22,8 @@ leaked-off volume after it (write_micro).
 Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
 prints the generating values (`... scenario_gauges.py slug`: the slug test's
-alone; `... rectangle`: the closed rectangle's drawdown alone). The slug test's gauge comes from the gauge generator gauges.py instead
+alone; `... rectangle`: the closed rectangle's drawdown alone; `... wedge`: the
+right-angle wedge's drawdown alone). The slug test's gauge comes from the gauge generator gauges.py instead
 (Ramey and Agarwal's slug in the infinitesimal skin, mpmath's Talbot
 inversion, a gauge's noise: 0.3 kPa and 0.01 % of the rise, rounded to 0.01
 kPa).
@@ -73,6 +74,23 @@ def fault_kernel(cd, skin, distance):
     return f
 
 
+def right_wedge_kernel(cd, skin, d1, d2):
+    """The well in a wedge of two sealing faults at a right angle, d1 and d2
+    well radii from them: the well with its skin and its three images (the
+    mirrors in each fault, 2 d1 and 2 d2 away, and in both, 2 sqrt(d1^2 + d2^2)
+    away) passed through wellbore storage, pwD = p / (1 + CD s^2 p)."""
+    cd, skin, d1, d2 = mp.mpf(cd), mp.mpf(skin), mp.mpf(d1), mp.mpf(d2)
+    images = (2 * d1, 2 * d2, 2 * mp.sqrt(d1 * d1 + d2 * d2))
+
+    def f(s):
+        r = mp.sqrt(s)
+        k1 = mp.besselk(1, r)
+        field = sum(mp.besselk(0, d * r) for d in images)
+        p = (mp.besselk(0, r) + skin * r * k1 + field) / (s * r * k1)
+        return p / (1 + cd * s * s * p)
+    return f
+
+
 def well_kernel(cd, skin):
     cd, skin = mp.mpf(cd), mp.mpf(skin)
 
@@ -104,7 +122,7 @@ def slug_kernel(cd, skin):
 class Well:
     """A well test in metric units: the pressure change (MPa) of a unit of rate."""
 
-    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None):
+    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None, wedge=None):
         self.k, self.skin, self.c = k, skin, c
         self.h, self.phi, self.mu, self.b, self.ct, self.rw = h, phi, mu, b, ct, rw
         self.cd = 0.1592 * c / (phi * ct * h * rw * rw)
@@ -112,8 +130,12 @@ class Well:
         self.pressure_factor = 1.842e-3 * mu * b / (k * h)
         with mp.workdps(40):
             self.weights = stehfest_weights(STEHFEST_N)
-            self.kernel = (well_kernel(self.cd, skin) if fault is None else
-                           fault_kernel(self.cd, skin, fault / rw))
+            if wedge is not None:
+                self.kernel = right_wedge_kernel(self.cd, skin, wedge[0] / rw, wedge[1] / rw)
+            elif fault is not None:
+                self.kernel = fault_kernel(self.cd, skin, fault / rw)
+            else:
+                self.kernel = well_kernel(self.cd, skin)
 
     def unit_drop(self, t):
         """Pressure drop (MPa) per m3/d after t hours at constant rate."""
@@ -243,6 +265,14 @@ FAULT_PI = 28.0
 FAULT_RATES = [(0.0, 40.0)]
 FAULT_END = 120.0
 FAULT_FIRST = 0.0002
+
+# The fault's well and drawdown in the corner of two sealing faults at a right
+# angle, 20 m from each (wedge in m), for 240 h: the infinite-acting line from
+# about 0.03 h to 0.2 h as beside the one fault, then the corner's line of four
+# times its slope, within 1.6 % of it from 60 h on (the farthest image, 57 m
+# away, is felt at 98.7 % of its share at 60 h) and within 0.6 % by 240 h.
+WEDGE = dict(FAULT, fault=None, wedge=(20.0, 20.0))
+WEDGE_END = 240.0
 
 # Four rates of 12 h each, then 48 h shut in.
 MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
@@ -386,6 +416,7 @@ def main():
     write_gauge("fault-drawdown.txt", well, FAULT_PI, FAULT_RATES, FAULT_END, 200, 2,
                 "drawdown 120 h at 40 m3/d, sealing fault at 20 m", first=FAULT_FIRST)
     write_rates("fault-drawdown-rates.txt", FAULT_RATES, FAULT_END)
+    write_wedge()
     well = Well(**MULTI)
     print("multi-rate: k %.4g um2, S %.4g, C %.4g m3/MPa" % (MULTI["k"], MULTI["skin"],
                                                               MULTI["c"]))
@@ -453,6 +484,16 @@ def write_rectangle(name="closed-rectangle-drawdown.txt"):
     print("%s: closed rectangle drawdown, %d points, CD %.1f" % (path, len(times) + 1, cd))
 
 
+def write_wedge():
+    well = Well(**WEDGE)
+    print("right-angle wedge: k %.4g um2, S %.4g, C %.4g m3/MPa, faults at %.4g and %.4g m" % (
+        WEDGE["k"], WEDGE["skin"], WEDGE["c"], WEDGE["wedge"][0], WEDGE["wedge"][1]))
+    write_gauge("wedge-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 11,
+                "drawdown 240 h at 40 m3/d, sealing faults at a right angle 20 m away",
+                first=FAULT_FIRST)
+    write_rates("wedge-drawdown-rates.txt", FAULT_RATES, WEDGE_END)
+
+
 def write_slug_only():
     write_slug("slug-test.txt", SLUG, SLUG_P0, SLUG_PI, SLUG_END, 120,
                "slug test from 12 MPa, pi 25 MPa, 4 h")
@@ -463,5 +504,7 @@ if __name__ == "__main__":
         write_slug_only()
     elif sys.argv[1:] == ["rectangle"]:
         write_rectangle()
+    elif sys.argv[1:] == ["wedge"]:
+        write_wedge()
     else:
         main()
