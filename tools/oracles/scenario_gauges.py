@@ -23,7 +23,7 @@ Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
 prints the generating values (`... scenario_gauges.py slug`: the slug test's
 alone; `... rectangle`: the closed rectangle's drawdown alone; `... wedge`: the
-right-angle wedge's drawdown alone). The slug test's gauge comes from the gauge generator gauges.py instead
+drawdowns in the two wedges alone). The slug test's gauge comes from the gauge generator gauges.py instead
 (Ramey and Agarwal's slug in the infinitesimal skin, mpmath's Talbot
 inversion, a gauge's noise: 0.3 kPa and 0.01 % of the rise, rounded to 0.01
 kPa).
@@ -74,13 +74,26 @@ def fault_kernel(cd, skin, distance):
     return f
 
 
-def right_wedge_kernel(cd, skin, d1, d2):
-    """The well in a wedge of two sealing faults at a right angle, d1 and d2
-    well radii from them: the well with its skin and its three images (the
-    mirrors in each fault, 2 d1 and 2 d2 away, and in both, 2 sqrt(d1^2 + d2^2)
-    away) passed through wellbore storage, pwD = p / (1 + CD s^2 p)."""
-    cd, skin, d1, d2 = mp.mpf(cd), mp.mpf(skin), mp.mpf(d1), mp.mpf(d2)
-    images = (2 * d1, 2 * d2, 2 * mp.sqrt(d1 * d1 + d2 * d2))
+def wedge_images(n, d1, d2):
+    """The image wells of a wedge of pi/n between two sealing faults (the first
+    along the polar axis), the well d1 from the first and d2 from the second:
+    its mirrors at the polar angles 2 k pi/n - theta (k = 1..n) and 2 k pi/n +
+    theta (k = 1..n-1), all at the well's distance r0 from the apex; the
+    distances from the well, 2 r0 |sin((phi - theta)/2)|."""
+    alpha = mp.pi / n
+    theta = mp.atan2(d1 * mp.sin(alpha), d2 + d1 * mp.cos(alpha))
+    r0 = d1 / mp.sin(theta)
+    angles = [2 * k * alpha - theta for k in range(1, n + 1)]
+    angles += [2 * k * alpha + theta for k in range(1, n)]
+    return [2 * r0 * abs(mp.sin((phi - theta) / 2)) for phi in angles]
+
+
+def wedge_kernel(cd, skin, n, d1, d2):
+    """The well in a wedge of pi/n between two sealing faults, d1 and d2 well
+    radii from them: the well with its skin and its 2n - 1 images
+    (wedge_images) passed through wellbore storage, pwD = p / (1 + CD s^2 p)."""
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+    images = wedge_images(n, mp.mpf(d1), mp.mpf(d2))
 
     def f(s):
         r = mp.sqrt(s)
@@ -131,7 +144,7 @@ class Well:
         with mp.workdps(40):
             self.weights = stehfest_weights(STEHFEST_N)
             if wedge is not None:
-                self.kernel = right_wedge_kernel(self.cd, skin, wedge[0] / rw, wedge[1] / rw)
+                self.kernel = wedge_kernel(self.cd, skin, wedge[0], wedge[1] / rw, wedge[2] / rw)
             elif fault is not None:
                 self.kernel = fault_kernel(self.cd, skin, fault / rw)
             else:
@@ -267,12 +280,16 @@ FAULT_END = 120.0
 FAULT_FIRST = 0.0002
 
 # The fault's well and drawdown in the corner of two sealing faults at a right
-# angle, 20 m from each (wedge in m), for 240 h: the infinite-acting line from
-# about 0.03 h to 0.2 h as beside the one fault, then the corner's line of four
-# times its slope, within 1.6 % of it from 60 h on (the farthest image, 57 m
-# away, is felt at 98.7 % of its share at 60 h) and within 0.6 % by 240 h.
-WEDGE = dict(FAULT, fault=None, wedge=(20.0, 20.0))
+# angle, 20 m from each (wedge: n of the angle pi/n, and the two distances in
+# m), for 240 h: the infinite-acting line from about 0.03 h to 0.2 h as beside
+# the one fault, then the corner's line of four times its slope, within 1.6 % of
+# it from 60 h on (the farthest image, 57 m away, is felt at 98.7 % of its share
+# at 60 h) and within 0.6 % by 240 h. The same well 20 m from both sides of a
+# 60-degree wedge: five images, the farthest 80 m away (at 97.4 % of its share
+# by 150 h), and a last line of six times the first slope.
+WEDGE = dict(FAULT, fault=None, wedge=(2, 20.0, 20.0))
 WEDGE_END = 240.0
+WEDGE60 = dict(FAULT, fault=None, wedge=(3, 20.0, 20.0))
 
 # Four rates of 12 h each, then 48 h shut in.
 MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
@@ -487,11 +504,16 @@ def write_rectangle(name="closed-rectangle-drawdown.txt"):
 def write_wedge():
     well = Well(**WEDGE)
     print("right-angle wedge: k %.4g um2, S %.4g, C %.4g m3/MPa, faults at %.4g and %.4g m" % (
-        WEDGE["k"], WEDGE["skin"], WEDGE["c"], WEDGE["wedge"][0], WEDGE["wedge"][1]))
+        WEDGE["k"], WEDGE["skin"], WEDGE["c"], WEDGE["wedge"][1], WEDGE["wedge"][2]))
     write_gauge("wedge-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 11,
                 "drawdown 240 h at 40 m3/d, sealing faults at a right angle 20 m away",
                 first=FAULT_FIRST)
     write_rates("wedge-drawdown-rates.txt", FAULT_RATES, WEDGE_END)
+    well = Well(**WEDGE60)
+    print("60-degree wedge: faults at %.4g and %.4g m" % (WEDGE60["wedge"][1], WEDGE60["wedge"][2]))
+    write_gauge("wedge60-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 12,
+                "drawdown 240 h at 40 m3/d, sealing faults at 60 degrees 20 m away",
+                first=FAULT_FIRST)
 
 
 def write_slug_only():
