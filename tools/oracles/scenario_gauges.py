@@ -290,6 +290,12 @@ FAULT_FIRST = 0.0002
 WEDGE = dict(FAULT, fault=None, wedge=(2, 20.0, 20.0))
 WEDGE_END = 240.0
 WEDGE60 = dict(FAULT, fault=None, wedge=(3, 20.0, 20.0))
+# A 30-degree wedge, 10 m from both sides, with a fifth of the storage: eleven
+# images, the nearest 20 m away and the farthest 77 m; the infinite-acting line
+# from about 0.008 h (the storage's tail) to 0.035 h (the nearest images under
+# 0.1 % of the slope), the last line of twelve times its slope within 1.8 % of
+# it from 100 h on.
+WEDGE30 = dict(FAULT, c=0.0002, fault=None, wedge=(6, 10.0, 10.0))
 
 # Four rates of 12 h each, then 48 h shut in.
 MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
@@ -513,6 +519,12 @@ def write_wedge():
     print("60-degree wedge: faults at %.4g and %.4g m" % (WEDGE60["wedge"][1], WEDGE60["wedge"][2]))
     write_gauge("wedge60-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 12,
                 "drawdown 240 h at 40 m3/d, sealing faults at 60 degrees 20 m away",
+                first=FAULT_FIRST)
+    well = Well(**WEDGE30)
+    print("30-degree wedge: faults at %.4g and %.4g m, C %.4g m3/MPa" % (
+        WEDGE30["wedge"][1], WEDGE30["wedge"][2], WEDGE30["c"]))
+    write_gauge("wedge30-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 13,
+                "drawdown 240 h at 40 m3/d, sealing faults at 30 degrees 10 m away",
                 first=FAULT_FIRST)
 
 
