@@ -23,7 +23,8 @@ Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
 prints the generating values (`... scenario_gauges.py slug`: the slug test's
 alone; `... rectangle`: the closed rectangle's drawdown alone; `... wedge`: the
-drawdowns in the two wedges alone). The slug test's gauge comes from the gauge generator gauges.py instead
+drawdowns in the three wedges alone; `... composite`: the radial composite's
+drawdown alone). The slug test's gauge comes from the gauge generator gauges.py instead
 (Ramey and Agarwal's slug in the infinitesimal skin, mpmath's Talbot
 inversion, a gauge's noise: 0.3 kPa and 0.01 % of the rise, rounded to 0.01
 kPa).
@@ -104,6 +105,22 @@ def wedge_kernel(cd, skin, n, d1, d2):
     return f
 
 
+def composite_kernel(cd, skin, radius, mobility_ratio):
+    """The well at the centre of a two-zone radial composite: the inner zone
+    `radius` well radii wide, the outer one infinite with mobility and
+    diffusivity 1/mobility_ratio of the inner one's (the same porosity and
+    compressibility), wellbore storage and skin, by the radial composites'
+    linear system of composite.py."""
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from oracles.composite import well_term
+
+    one = lambda s: mp.mpf(1)  # noqa: E731 (a homogeneous medium in both zones)
+    outer = 1 / mp.mpf(mobility_ratio)
+    zones = [(mp.mpf(1), mp.mpf(1), mp.mpf(radius), one), (outer, outer, mp.mpf(0), one)]
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+    return lambda s: well_term(s, zones, "infinite", cd, skin)
+
+
 def well_kernel(cd, skin):
     cd, skin = mp.mpf(cd), mp.mpf(skin)
 
@@ -135,7 +152,8 @@ def slug_kernel(cd, skin):
 class Well:
     """A well test in metric units: the pressure change (MPa) of a unit of rate."""
 
-    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None, wedge=None):
+    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None, wedge=None,
+                 composite=None):
         self.k, self.skin, self.c = k, skin, c
         self.h, self.phi, self.mu, self.b, self.ct, self.rw = h, phi, mu, b, ct, rw
         self.cd = 0.1592 * c / (phi * ct * h * rw * rw)
@@ -143,7 +161,9 @@ class Well:
         self.pressure_factor = 1.842e-3 * mu * b / (k * h)
         with mp.workdps(40):
             self.weights = stehfest_weights(STEHFEST_N)
-            if wedge is not None:
+            if composite is not None:
+                self.kernel = composite_kernel(self.cd, skin, composite[0] / rw, composite[1])
+            elif wedge is not None:
                 self.kernel = wedge_kernel(self.cd, skin, wedge[0], wedge[1] / rw, wedge[2] / rw)
             elif fault is not None:
                 self.kernel = fault_kernel(self.cd, skin, fault / rw)
@@ -297,6 +317,13 @@ WEDGE60 = dict(FAULT, fault=None, wedge=(3, 20.0, 20.0))
 # it from 100 h on.
 WEDGE30 = dict(FAULT, c=0.0002, fault=None, wedge=(6, 10.0, 10.0))
 
+# The fault's well at the centre of a radial composite (composite: the inner
+# zone's radius in m and the mobility ratio inner/outer), 30 m wide, an outer
+# zone of a quarter of the mobility, 240 h: the inner zone's semi-log line from
+# about 0.03 h to 0.2 h, the outer zone's approaching four times its slope late
+# (3.8 times over 50-230 h, the outer permeability within 3.5 %).
+COMPOSITE = dict(FAULT, fault=None, composite=(30.0, 4.0))
+
 # Four rates of 12 h each, then 48 h shut in.
 MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
 MULTI_PI = 30.0
@@ -440,6 +467,7 @@ def main():
                 "drawdown 120 h at 40 m3/d, sealing fault at 20 m", first=FAULT_FIRST)
     write_rates("fault-drawdown-rates.txt", FAULT_RATES, FAULT_END)
     write_wedge()
+    write_composite()
     well = Well(**MULTI)
     print("multi-rate: k %.4g um2, S %.4g, C %.4g m3/MPa" % (MULTI["k"], MULTI["skin"],
                                                               MULTI["c"]))
@@ -528,6 +556,14 @@ def write_wedge():
                 first=FAULT_FIRST)
 
 
+def write_composite():
+    well = Well(**COMPOSITE)
+    print("composite: inner zone %.4g m, mobility ratio %.4g" % COMPOSITE["composite"])
+    write_gauge("composite-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 14,
+                "drawdown 240 h at 40 m3/d, radial composite of 30 m, mobility ratio 4",
+                first=FAULT_FIRST)
+
+
 def write_slug_only():
     write_slug("slug-test.txt", SLUG, SLUG_P0, SLUG_PI, SLUG_END, 120,
                "slug test from 12 MPa, pi 25 MPa, 4 h")
@@ -540,5 +576,7 @@ if __name__ == "__main__":
         write_rectangle()
     elif sys.argv[1:] == ["wedge"]:
         write_wedge()
+    elif sys.argv[1:] == ["composite"]:
+        write_composite()
     else:
         main()
