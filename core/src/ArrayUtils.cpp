@@ -59,9 +59,6 @@ double MinFrom(bool skipLeadingZeros, const TaryDouble& a, long long first, long
                    [&](double v, double r) { return v < r && (!nonZeroOnly || v != 0); });
 }
 
-bool Less(double a, double b) {
-    return a < b;
-}
 bool Greater(double a, double b) {
     return a > b;
 }
@@ -129,22 +126,8 @@ double MaxOfArray0(int n, const TaryDouble& a) {
     return a.empty() ? 0.0 : Extreme(a, 0, static_cast<long long>(n) - 1, "MaxOfArray0", Greater);
 }
 
-double MaxOfFirstN(int n, const TaryDouble& a) {
-    return (a.empty() || n < 1) ? 0.0 : Extreme(a, 1, n, "MaxOfFirstN", Greater);
-}
-
-double MinOfFirstN(int n, const TaryDouble& a) {
-    return (a.empty() || n < 1) ? 0.0 : Extreme(a, 1, n, "MinOfFirstN", Less);
-}
-
 double MinOfArray1(bool skipLeadingZeros, int n, const TaryDouble& a) {
     return a.empty() ? 0.0 : MinFrom(skipLeadingZeros, a, 1, n, false, "MinOfArray1");
-}
-
-double MinOfArray0(bool skipLeadingZeros, int n, const TaryDouble& a) {
-    return a.empty() ? 0.0
-                     : MinFrom(skipLeadingZeros, a, 0, static_cast<long long>(n) - 1, false,
-                               "MinOfArray0");
 }
 
 double MinNonZeroOfArray1(bool skipLeadingZeros, int n, const TaryDouble& a) {
@@ -155,54 +138,6 @@ double MinNonZeroOfArray0(bool skipLeadingZeros, int n, const TaryDouble& a) {
     return a.empty() ? 0.0
                      : MinFrom(skipLeadingZeros, a, 0, static_cast<long long>(n) - 1, true,
                                "MinNonZeroOfArray0");
-}
-
-double MaxPositiveOfFirstN(int n, const TaryDouble& a) {
-    if (a.empty() || n < 1) {
-        return 0.0;
-    }
-    return Extreme(a, 1, n, "MaxPositiveOfFirstN",
-                   [](double v, double r) { return v > 0 && v > r; });
-}
-
-double MinPositiveOfFirstN(int n, const TaryDouble& a) {
-    if (a.empty() || n < 1) {
-        return 0.0;
-    }
-    return Extreme(a, 1, n, "MinPositiveOfFirstN",
-                   [](double v, double r) { return v > 0 && v < r; });
-}
-
-double RangeStatistic(int start, int end, const TaryDouble& a, int kind) {
-    if (a.empty() || end < start || kind < 0 || kind > 2) {
-        return 0.0;
-    }
-    CheckRange(a, start, end, "RangeStatistic");
-    if (kind == 1) {
-        double sum = 0;
-        for (int i = start; i <= end; ++i) {
-            sum += a[static_cast<size_t>(i)];
-        }
-        return sum / (end - start + 1);
-    }
-    // Ties take the later element (no difference to the value).
-    double r = a[static_cast<size_t>(start)];
-    for (int i = start + 1; i <= end; ++i) {
-        double v = a[static_cast<size_t>(i)];
-        if (kind == 0 ? v >= r : v <= r) {
-            r = v;
-        }
-    }
-    return r;
-}
-
-bool ArrayContainsValue(const TaryDouble& a, double value) {
-    for (size_t i = 1; i < a.size(); ++i) {
-        if (a[i] == value) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool ArrayHasValueAt6Decimals(const TaryDouble& a, double value) {
@@ -263,15 +198,6 @@ void MPDataRecordToOneBased(const TMPDataRecord& src, TMPDataRecord& dst) {
     dst = std::move(result);
 }
 
-void SortDoubles(TaryDouble& a) {
-    QuickSort(
-        0, static_cast<long long>(a.size()) - 1,
-        [&](long long i) { return a[static_cast<size_t>(i)]; },
-        [&](long long i, long long j) {
-            std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
-        });
-}
-
 void SortXYPairs(TaryDouble& x, TaryDouble& y, bool zeroBased) {
     if (y.size() < x.size()) {
         throw std::out_of_range("SortXYPairs: Y is shorter than X");
@@ -283,40 +209,6 @@ void SortXYPairs(TaryDouble& x, TaryDouble& y, bool zeroBased) {
             std::swap(x[static_cast<size_t>(i)], x[static_cast<size_t>(j)]);
             std::swap(y[static_cast<size_t>(i)], y[static_cast<size_t>(j)]);
         });
-}
-
-void SortByFirstValue(std::vector<TValuePair*>& p) {
-    for (const TValuePair* item : p) {
-        if (!item) {
-            throw std::invalid_argument("SortByFirstValue: null record");
-        }
-    }
-    QuickSort(
-        0, static_cast<long long>(p.size()) - 1,
-        [&](long long i) { return p[static_cast<size_t>(i)]->Key; },
-        [&](long long i, long long j) {
-            std::swap(*p[static_cast<size_t>(i)], *p[static_cast<size_t>(j)]);
-        });
-}
-
-void MakeLogGrid(int n, TaryDouble& grid, double start, double end) {
-    CheckGridArgs("MakeLogGrid", n, {start, end});
-    const double ratio = std::pow(10.0, 1.0 / n);
-    const double decades = std::log10(end / start);
-    double steps = std::floor(n * decades);
-    if (steps < 0) {
-        steps = 0; // End below Start: End alone
-    }
-    if (steps + 2 > kMaxGridPoints) {
-        throw std::invalid_argument("MakeLogGrid: too many grid points");
-    }
-    const auto m = static_cast<size_t>(steps);
-    grid.assign(m + 2, 0.0);
-    grid[1] = start;
-    for (size_t i = 2; i <= m; ++i) {
-        grid[i] = ratio * grid[i - 1];
-    }
-    grid[m + 1] = end;
 }
 
 void BuildLogTimeGrid(int n, int& count, TaryDouble& grid, double rangeStart, double rangeEnd,

@@ -76,34 +76,9 @@ double IntPartPlusOne(double x) {
     return std::trunc(x) + 1;
 }
 
-double MinDouble(double a, double b) {
-    return b >= a ? a : b;
-}
-
-double MaxDouble(double a, double b) {
-    return b >= a ? b : a;
-}
-
-int MaxInteger(int a, int b) {
-    return a < b ? b : a;
-}
-
 void OrderIntegerPair(int& a, int& b) {
     if (a >= b) {
         std::swap(a, b);
-    }
-}
-
-void SwapPoints(TPoint& p, TPoint& q) {
-    std::swap(p, q);
-}
-
-void NormalizeRect(int& x1, int& y1, int& x2, int& y2) {
-    if (x2 < x1) {
-        std::swap(x1, x2);
-    }
-    if (y2 < y1) {
-        std::swap(y1, y2);
     }
 }
 

@@ -1,4 +1,4 @@
-// Modified Bessel functions of integer and real order.
+// Modified Bessel functions of order 0 and 1.
 //
 // Errors quoted below are the largest relative errors measured against mpmath
 // (50 digits) on the reference tables of core/tests/data/specfun, which are dense
@@ -7,10 +7,7 @@
 #include "tavix/core/BesselFunctions.h"
 
 #include "BesselSupport.h"
-#include "tavix/core/GammaFunctions.h"
-#include "tavix/specfun/kernels/ScaledBessel.h"
 #include "tavix/specfun/kernels/SpecfunKernels.h"
-#include "tavix/specfun/kernels/Temme.h"
 
 #include <cmath>
 
@@ -25,8 +22,6 @@ using specfun_detail::kPi;
 using specfun_detail::Polynomial;
 
 namespace {
-
-constexpr double kMaxDouble = 1.79769e308; // the value the real-order routines give at x = 0
 
 // The polynomial set, Abramowitz and Stegun 9.8.1 to 9.8.8, is the shared
 // kernel's (specfun/kernels); only the ends of the range are the core's own.
@@ -209,75 +204,6 @@ double I1FitPositive(double x) {
     return GrowFactor(x) * Polynomial(kI1Asym, 1.0 / x);
 }
 
-bool IsOrderZero(double a) {
-    return a <= 1e-12;
-}
-bool IsOrderOne(double a) {
-    return a >= 0.999999999999 && a <= 1.0;
-}
-
-// ---------------------------------------------------------------------------
-// Temme's method for I_nu and K_nu, nu >= 0, x > 0, at full double precision
-// (the shared kernel with kTemmeFull). Below x = 2 the Wronskian cancels for I
-// (as 1/x), so I comes from its power series there. Measured against mpmath for
-// -1 < nu < 1 on [1e-6, 700]: 1.2e-15 (I), 5.7e-15 (K). Every loop is bounded; a
-// loop that does not converge gives NaN.
-
-bool TemmeBesselIK(double nu, double x, double& ri, double& rk) {
-    if (!(x > 0.0) || !(nu >= 0.0 && nu <= specfun::kTemmeMaxOrder)) {
-        return false;
-    }
-    if (std::isinf(x)) {
-        ri = kInf;
-        rk = 0.0;
-        return true;
-    }
-    return specfun::BesselIKTemme(nu, x, specfun::kTemmeFull, ri, rk) ==
-           specfun::ETemmeStatus::Converged;
-}
-
-// K_nu for any real order by Temme's method (K is even in its order).
-double TemmeK(double nu, double x) {
-    double ri = 0.0;
-    double rk = 0.0;
-    return TemmeBesselIK(std::fabs(nu), x, ri, rk) ? rk : kNaN;
-}
-
-// I_nu(x) for nu >= 0 and 0 < x <= 2 by its power series (A&S 9.6.10): positive
-// terms, so no digits are lost where the Wronskian of Temme's method cancels.
-double PowerSeriesI(double nu, double x) {
-    const double h = 0.5 * x;
-    const double h2 = h * h;
-    double term = std::pow(h, nu) / std::tgamma(nu + 1.0);
-    double sum = term;
-    for (int k = 1; k <= 100; ++k) {
-        term *= h2 / (k * (nu + k));
-        sum += term;
-        if (term < 1e-17 * sum) {
-            break;
-        }
-    }
-    return sum;
-}
-
-// I_nu for any real order by Temme's method (the power series for x <= 2) and, for
-// negative orders, the reflection formula.
-double TemmeI(double nu, double x) {
-    double ri = 0.0;
-    double rk = 0.0;
-    const double a = std::fabs(nu);
-    if (!TemmeBesselIK(a, x, ri, rk)) {
-        return kNaN;
-    }
-    if (x <= 2.0) {
-        ri = PowerSeriesI(a, x);
-    }
-    if (nu >= 0.0 || a == std::floor(a)) {
-        return ri;
-    }
-    return ri + (2.0 / kPi) * std::sin(a * kPi) * rk;
-}
-
 } // namespace
 
 double BesselI0(double x) {
@@ -326,127 +252,6 @@ double BesselIn(double n, double x) {
     }
     const double value = ax >= 700.0 ? kI1At700 : I1FitPositive(ax);
     return x < 0.0 ? -value : value;
-}
-
-double BesselKnu(double nu, double x) {
-    if (std::isnan(nu) || std::isnan(x)) {
-        return kNaN;
-    }
-    if (x == 0.0) {
-        return kMaxDouble;
-    }
-    if (x < 0.0) {
-        return kNaN;
-    }
-    const double a = std::fabs(nu);
-    // Orders 0 and 1 from the scaled functions the model kernels compute with
-    // (a double's accuracy; 0 only once e^-x underflows, past 745).
-    if (IsOrderZero(a)) {
-        return x == kInf ? 0.0 : specfun::ScaledBesselK0(x) * std::exp(-x);
-    }
-    if (IsOrderOne(a)) {
-        return x == kInf ? 0.0 : specfun::ScaledBesselK1(x) * std::exp(-x);
-    }
-    return TemmeK(a, x);
-}
-
-double BesselInu(double nu, double x) {
-    if (std::isnan(nu) || std::isnan(x)) {
-        return kNaN;
-    }
-    const double ax = std::fabs(x);
-    // Orders 0 and 1 from the scaled functions the model kernels compute with
-    // (+infinity once e^x overflows, past 709.78).
-    if (nu >= 0.0 && IsOrderZero(nu)) {
-        return ax == kInf ? kInf : specfun::ScaledBesselI0(ax) * std::exp(ax);
-    }
-    if (IsOrderOne(std::fabs(nu))) {
-        const double value = ax == kInf ? kInf : specfun::ScaledBesselI1(ax) * std::exp(ax);
-        return x < 0.0 ? -value : value;
-    }
-    if (x == 0.0) {
-        return nu > 0.0 ? 0.0 : kMaxDouble;
-    }
-    if (x < 0.0) {
-        return kNaN;
-    }
-    return TemmeI(nu, x);
-}
-
-// Large-argument expansion coefficient a_k(nu) = prod_{j=1..k} (4nu^2 - (2j-1)^2) /
-// (k! 8^k), A&S 9.7.1 and 9.7.2.
-namespace {
-double AsymptoticSum(double nu, double x, int terms, bool alternate) {
-    const double m = 4.0 * nu * nu;
-    double term = 1.0;
-    double sum = 1.0;
-    for (int k = 1; k < terms; ++k) {
-        const double odd = 2.0 * k - 1.0;
-        term *= (m - odd * odd) / (8.0 * k * x);
-        sum += (alternate && (k % 2 == 1)) ? -term : term;
-    }
-    return sum;
-}
-} // namespace
-
-double BesselInuSeries(double nu, double x) {
-    if (std::isnan(nu) || std::isnan(x)) {
-        return kNaN;
-    }
-    if (x > 20.0) {
-        // A&S 9.7.1 through x^-7. Measured for -1 < nu < 1 on (20, 700]: 3.2e-10.
-        return GrowFactor(x) * AsymptoticSum(nu, x, 8, true);
-    }
-    // A&S 9.6.10: (x/2)^nu sum (x/2)^2k / (k! Gamma(nu+k+1)), Gamma from
-    // GammaFunction (Lanczos). Measured for -1 < nu < 1 on (0, 20]: 5.3e-9 (the
-    // error of GammaFunction below 1).
-    constexpr int maxTerms = 500;
-    const double h = 0.5 * x;
-    const double h2 = h * h;
-    double sum = 0.0;
-    for (int k = 0; k < maxTerms; ++k) {
-        const double term = std::pow(h2, k) / (Factorial(k) * GammaFunction(nu + k + 1.0));
-        if (std::fabs(term) <= 1e-9) {
-            return std::pow(h, nu) * sum;
-        }
-        sum += term;
-    }
-    return kNaN;
-}
-
-double BesselKnuSeries(double nu, double x) {
-    if (std::isnan(nu) || std::isnan(x)) {
-        return kNaN;
-    }
-    if (nu == 0.0) {
-        return BesselK0(x);
-    }
-    if (nu == 1.0 || nu == -1.0) {
-        return BesselK1(x);
-    }
-    if (x >= 20.0) {
-        // A&S 9.7.2 through x^-8. Measured for -1 < nu < 1 on [20, 700]: 4.0e-11.
-        return std::sqrt(kPi / (2.0 * x)) * std::exp(-x) * AsymptoticSum(nu, x, 9, false);
-    }
-    if (x < 0.0) {
-        return kNaN;
-    }
-    // Near a nonzero integer order the two I values of the reflection formula agree
-    // in more and more digits (8e-7 lost at |nu| = 0.999); Temme's method there.
-    const double a = std::fabs(nu);
-    const double nearest = std::round(a);
-    const bool nearNonzeroInteger = nearest != 0.0 && std::fabs(a - nearest) < 0.02;
-    if (x < 2.0 && !nearNonzeroInteger) {
-        // A&S 9.6.2 over the power series. Measured for 0.2 <= |nu| <= 0.9 on
-        // (0, 2): 1.3e-8 (cancellation grows as exp(2x)).
-        return 0.5 * kPi * (BesselInuSeries(-nu, x) - BesselInuSeries(nu, x)) / std::sin(nu * kPi);
-    }
-    if (x == 0.0) {
-        return kInf;
-    }
-    // Temme's method where the reflection formula cancels (x >= 2, orders near a
-    // nonzero integer) and for integer orders, where it divides by sin(nu pi) = 0.
-    return TemmeK(nu, x);
 }
 
 } // namespace tavix

@@ -408,10 +408,6 @@ double BesselK1OverK0(double x) {
     return specfun::BesselK1OverK0Accurate(x);
 }
 
-double BesselK1OverK0Rounded(double x) {
-    return BesselK1OverK0(x);
-}
-
 double BesselK0OverK1(double x) {
     if (x == 0.0) {
         return 0.0;

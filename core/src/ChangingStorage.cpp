@@ -1,39 +1,12 @@
-// Changing-storage factor and wellbore storage/skin terms.
+// Wellbore storage/skin terms of the thermal-recovery member.
 
 #include "tavix/core/ChangingStorage.h"
 
-#include "BesselSupport.h"
 #include "tavix/core/BesselFunctions.h"
-#include "tavix/core/ExpIntegral.h"
 
 #include <cmath>
 
 namespace tavix {
-
-using specfun_detail::kNaN;
-
-double ChangingStorageFactor(std::string_view kind, std::string_view timeBase, double s, double C,
-                             double alpha, double C0) {
-    const bool exponential = kind == "F";
-    const bool errorFunction = kind == "H";
-    const bool onTd = timeBase == "tD";
-    const bool onTdCd = timeBase == "tD/CD";
-    if ((!exponential && !errorFunction) || (!onTd && !onTdCd)) {
-        return kNaN;
-    }
-    if (C == C0) {
-        return 1.0;
-    }
-    constexpr double twoOverSqrtPi = 1.1283791670955126;
-    const double r =
-        exponential ? (C - C0) * alpha / (C * C0) : (C - C0) * alpha / (twoOverSqrtPi * C * C0);
-    if (onTd) {
-        return exponential ? 1.0 + s * C * r / (alpha * s + 1.0)
-                           : 1.0 + ExpErfc(alpha * s / 2.0) * s * C * r;
-    }
-    return exponential ? 1.0 + s * C * r / (alpha * s + C)
-                       : 1.0 + ExpErfc(alpha * s / (2.0 * C)) * s * r;
-}
 
 double StorageSkinDenominator(double s, double C, double S) {
     const double u = std::sqrt(s);

@@ -4,8 +4,6 @@
 
 namespace tavix {
 
-std::string ParamCheckMessage;
-
 std::string JoinArrayText(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) {

@@ -95,39 +95,6 @@ bool IsContinuation(unsigned char c) {
 
 } // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-    size_t len = bytes.find('\0');
-    if (len == std::string_view::npos) {
-        len = bytes.size();
-    }
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0;
-    while (len > 0 && i < len - 1) {
-        unsigned char c = b[i];
-        if (c < 0x80) {
-            i += 1;
-        } else if (c <= 0xBF) {
-            return false;
-        } else if (c <= 0xDF) {
-            if (!IsContinuation(b[i + 1])) {
-                return false;
-            }
-            i += 2;
-        } else if (c <= 0xEF) {
-            if (i + 2 >= len) {
-                return true; // a sequence cut off at the end is accepted
-            }
-            if (!IsContinuation(b[i + 1]) || !IsContinuation(b[i + 2])) {
-                return false;
-            }
-            i += 3;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsStrictUtf8(std::string_view bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();

@@ -1,4 +1,4 @@
-// Gamma function and factorial.
+// Gamma function.
 
 #include "tavix/core/GammaFunctions.h"
 
@@ -8,7 +8,6 @@
 
 namespace tavix {
 
-using specfun_detail::kInf;
 using specfun_detail::kNaN;
 using specfun_detail::kPi;
 
@@ -26,17 +25,6 @@ double GammaFunction(double x) {
         return kNaN;
     }
     return kPi / (std::sin(kPi * x) * std::exp(specfun::LnGamma(1.0 - x)));
-}
-
-double Factorial(int n) {
-    if (n > 170) {
-        return kInf;
-    }
-    double result = 1.0;
-    for (int i = 2; i <= n; ++i) {
-        result *= i;
-    }
-    return result;
 }
 
 } // namespace tavix

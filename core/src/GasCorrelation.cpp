@@ -90,22 +90,6 @@ void GasSourCorrection(double& ppc, double& tpcRankine, double yCO2, double yH2S
     tpcRankine = corrected;
 }
 
-double GasPseudoCriticalPressure(bool condensate, double gamma, double yN2, double yCO2,
-                                 double yH2S) {
-    double ppc = 0.0;
-    double tpc = 0.0;
-    GasPseudoCritical(condensate, ppc, tpc, gamma, yN2, yCO2, yH2S);
-    return ppc;
-}
-
-double GasPseudoCriticalTemperature(bool condensate, double gamma, double yN2, double yCO2,
-                                    double yH2S) {
-    double ppc = 0.0;
-    double tpc = 0.0;
-    GasPseudoCritical(condensate, ppc, tpc, gamma, yN2, yCO2, yH2S);
-    return tpc;
-}
-
 double GasViscosityCKB(double gamma, double T, double Tpr, double ppr, double yN2, double yCO2,
                        double yH2S) {
     // Viscosity at one atmosphere (cp = mPa s), temperature in degrees Fahrenheit.

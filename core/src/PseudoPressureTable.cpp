@@ -416,13 +416,6 @@ void CumulativeIntegral(const TaryDouble& x, const TaryDouble& y, TaryDouble& re
     result = std::move(out);
 }
 
-double ArrayMinFromOne(const TaryDouble& a) {
-    if (a.size() < 2) {
-        throw ETavixError("The list has no element from index 1.");
-    }
-    return *std::min_element(a.begin() + 1, a.end());
-}
-
 double GasMuCgRatio(const TGasTableConditions& gas, double p) {
     if (!(gas.ReferencePressure > 0.0)) {
         throw ETavixError("The gas's mu cg needs a positive reference pressure.");

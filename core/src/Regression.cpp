@@ -9,8 +9,6 @@
 namespace tavix {
 namespace {
 
-constexpr double kTinyPivot = 2.22044604925031e-16;
-
 void CheckPoints(const char* routine, int n, const TaryDouble& x, const TaryDouble& y) {
     if (n < 0 || x.size() < static_cast<size_t>(n) + 1 || y.size() < static_cast<size_t>(n) + 1) {
         throw std::out_of_range(std::string(routine) + ": " + std::to_string(n) +
@@ -111,93 +109,6 @@ bool FitStraightLine(const TaryDouble& x, const TaryDouble& y, int kind, double&
     const double s = cxy / cxx;
     const double c = gy - gx * s;
     return keep(s * ey / ex, c * ey);
-}
-
-void SolveLinearSystem(Tary2Double& a, TaryDouble& b, TaryDouble& x) {
-    const int n = b.empty() ? 0 : static_cast<int>(b.size()) - 1;
-    if (n < 1) {
-        x.assign(1, 0.0);
-        return;
-    }
-    const auto size = static_cast<size_t>(n);
-    if (a.size() < size + 1) {
-        throw std::out_of_range("SolveLinearSystem: the matrix has fewer rows than unknowns");
-    }
-    for (size_t r = 1; r <= size; ++r) {
-        if (a[r].size() < size + 1) {
-            throw std::out_of_range("SolveLinearSystem: row " + std::to_string(r) +
-                                    " has fewer columns than unknowns");
-        }
-    }
-    // The augmented matrix, rows and columns from 1; column n+1 is B.
-    Tary2Double m(size + 1, TaryDouble(size + 2, 0.0));
-    for (size_t r = 1; r <= size; ++r) {
-        for (size_t c = 1; c <= size; ++c) {
-            m[r][c] = a[r][c];
-        }
-        m[r][size + 1] = b[r];
-    }
-    for (size_t k = 1; k < size; ++k) {
-        size_t p = k;
-        for (size_t r = k + 1; r <= size; ++r) {
-            if (std::fabs(m[r][k]) > std::fabs(m[p][k])) {
-                p = r;
-            }
-        }
-        std::swap(m[k], m[p]);
-        if (std::fabs(m[k][k]) > kTinyPivot) {
-            for (size_t r = k + 1; r <= size; ++r) {
-                if (m[r][k] != 0) {
-                    const double factor = m[r][k] / m[k][k];
-                    for (size_t c = k; c <= size + 1; ++c) {
-                        m[r][c] -= factor * m[k][c];
-                    }
-                }
-            }
-        }
-    }
-    for (size_t r = 1; r <= size; ++r) {
-        for (size_t c = 1; c <= size; ++c) {
-            a[r][c] = m[r][c];
-        }
-        b[r] = m[r][size + 1];
-    }
-    TaryDouble solution(size + 1, 0.0);
-    for (size_t r = size; r >= 1; --r) {
-        if (std::fabs(m[r][r]) <= kTinyPivot) {
-            solution[r] = 0;
-            continue;
-        }
-        double sum = m[r][size + 1];
-        for (size_t c = r + 1; c <= size; ++c) {
-            sum -= m[r][c] * solution[c];
-        }
-        solution[r] = sum / m[r][r];
-    }
-    x = std::move(solution);
-}
-
-int FindPivotRow(const Tary2Double& a, int firstRow, int lastRow, int col) {
-    if (lastRow < firstRow) {
-        return 1;
-    }
-    if (firstRow < 0 || static_cast<size_t>(lastRow) >= a.size() || col < 0) {
-        throw std::out_of_range("FindPivotRow: rows outside the matrix");
-    }
-    int best = firstRow;
-    double largest = -1;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const TaryDouble& row = a[static_cast<size_t>(r)];
-        if (static_cast<size_t>(col) >= row.size()) {
-            throw std::out_of_range("FindPivotRow: column outside the matrix");
-        }
-        const double v = std::fabs(row[static_cast<size_t>(col)]);
-        if (v >= largest) { // ties take the later row
-            largest = v;
-            best = r;
-        }
-    }
-    return best - firstRow + 1;
 }
 
 } // namespace tavix

@@ -295,30 +295,10 @@ double OmegaFromSeparation(double p1, double p2, double m) {
     return static_cast<double>(std::pow(10.0L, -(Ext(p1) - p2) / m));
 }
 
-double TransientDualPorosityF(double omega, double lambda, double s, int shape) {
-    const Ext w = omega >= 1.0 ? 0.9999999L : Ext(omega);
-    switch (shape) {
-    case 1: { // spherical blocks
-        const Ext g = std::sqrt(15.0L * (1.0L - w) * s / lambda);
-        return static_cast<double>(w + (Ext(lambda) / (5.0L * s)) * (g / std::tanh(g) - 1.0L));
-    }
-    case 2: // slab blocks
-        return static_cast<double>(w + std::sqrt((1.0L - w) * lambda / (3.0L * s)) *
-                                           std::tanh(std::sqrt(3.0L * (1.0L - w) * s / lambda)));
-    default:
-        throw ETavixError("transient dual porosity: block shape " + std::to_string(shape) +
-                          " is neither 1 (spheres) nor 2 (slabs)");
-    }
-}
-
 // ---- Plain arithmetic ------------------------------------------------------------------
 
 double ProductQuotient(double a, double b, double c) {
     return static_cast<double>(Ext(a) * b / c);
-}
-
-double DivideValues(double a, double b) {
-    return static_cast<double>(Ext(a) / b);
 }
 
 double MultiplyValues(double a, double b) {

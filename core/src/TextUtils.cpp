@@ -123,20 +123,6 @@ TaryString SplitString(std::string_view separator, std::string_view text) {
     return parts;
 }
 
-bool LineHasFilterText(std::string_view line, const TaryString& filters) {
-    for (const std::string& filter : filters) {
-        if (filter == "-") {
-            size_t first = line.find('-');
-            if (first != std::string_view::npos && first != 0) {
-                return true;
-            }
-        } else if (ContainsTextAscii(line, filter)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool IsNumericDataLine(std::string_view line, const TaryString& removeList) {
     // Blanks and control characters at both ends.
     size_t b = 0;
@@ -170,23 +156,6 @@ bool IsNumericDataLine(std::string_view line, const TaryString& removeList) {
 bool IsHeaderLine(std::string_view line, const TaryString& timeWords,
                   const TaryString& pressureWords) {
     return AnyOccurs(line, timeWords) && AnyOccurs(line, pressureWords);
-}
-
-void KeepValuesOfNameValueLines(TaryString& lines) {
-    // "=" is ASCII and never part of a multi-byte UTF-8 character.
-    for (std::string& line : lines) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) {
-            line.erase(0, eq + 1);
-        }
-    }
-}
-
-int LetterIndex(std::string_view letter) {
-    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') {
-        return letter[0] - 'A';
-    }
-    return 0;
 }
 
 void IndexLetter(int index, std::string& letter) {

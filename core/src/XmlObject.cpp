@@ -49,13 +49,6 @@ pugi::xml_node TXmlObject::GetRoot() const {
     return Document_->document_element();
 }
 
-void TXmlObject::ClearRoot() {
-    pugi::xml_node root = GetRoot();
-    while (root && root.first_child()) {
-        root.remove_child(root.first_child());
-    }
-}
-
 pugi::xml_node TXmlObject::FindChildByAttribute(std::string_view attrName,
                                                 std::string_view attrValue) const {
     const std::string name(attrName);

@@ -12,7 +12,6 @@ namespace {
 
 TEST(ArrayUtils, ExtremeValues) {
     const TaryDouble zerosFirst{0, 0, 4, 2};
-    const TaryDouble mixed{0, -1, 5, 2};
     const TaryDouble a{9, 3, 7, 1, 8};
     struct TCase {
         const char* Name;
@@ -22,44 +21,26 @@ TEST(ArrayUtils, ExtremeValues) {
         {"MaxOfArray1 N=0 reads A[1]", MaxOfArray1(0, TaryDouble{0, 5}), 5},
         {"MaxOfArray1", MaxOfArray1(3, a), 7},
         {"MaxOfArray0", MaxOfArray0(3, a), 9},
-        {"MaxOfFirstN N=0", MaxOfFirstN(0, TaryDouble{0, 5}), 0},
-        {"MaxOfFirstN", MaxOfFirstN(4, a), 8},
-        {"MinOfFirstN", MinOfFirstN(4, a), 1},
-        {"MinOfFirstN N=0", MinOfFirstN(0, a), 0},
         {"MinOfArray1", MinOfArray1(false, 3, zerosFirst), 0},
         {"MinOfArray1 skipping", MinOfArray1(true, 3, zerosFirst), 2},
-        {"MinOfArray0 skipping", MinOfArray0(true, 4, zerosFirst), 2},
         {"MinOfArray1 all zero", MinOfArray1(true, 2, TaryDouble{7, 0, 0}), 0},
         {"MinNonZeroOfArray1", MinNonZeroOfArray1(false, 3, zerosFirst), 0}, // the start value
         {"MinNonZeroOfArray1 skipping", MinNonZeroOfArray1(true, 3, zerosFirst), 2},
         {"MinNonZero later zero", MinNonZeroOfArray1(true, 3, TaryDouble{0, 3, 0, 2}), 2},
         {"MinOfArray1 later zero", MinOfArray1(true, 3, TaryDouble{0, 3, 0, 2}), 0},
         {"MinNonZeroOfArray0", MinNonZeroOfArray0(true, 4, TaryDouble{0, 6, 0, 5}), 5},
-        {"MinPositiveOfFirstN", MinPositiveOfFirstN(3, mixed), -1},
-        {"MinPositiveOfFirstN positive start", MinPositiveOfFirstN(3, TaryDouble{0, 4, -1, 2}), 2},
-        {"MaxPositiveOfFirstN", MaxPositiveOfFirstN(3, mixed), 5},
-        {"MaxPositiveOfFirstN N=0", MaxPositiveOfFirstN(0, mixed), 0},
         {"empty", MaxOfArray1(3, TaryDouble{}), 0},
         {"empty min", MinNonZeroOfArray0(true, 3, TaryDouble{}), 0},
-        {"RangeStatistic max", RangeStatistic(1, 3, a, 0), 7},
-        {"RangeStatistic mean", RangeStatistic(2, 4, a, 1), (7 + 1 + 8) / 3.0},
-        {"RangeStatistic min", RangeStatistic(0, 4, a, 2), 1},
-        {"RangeStatistic other kind", RangeStatistic(2, 4, a, 5), 0},
-        {"RangeStatistic End < Start", RangeStatistic(3, 2, a, 1), 0},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(c.Got, c.Expected) << c.Name;
     }
     EXPECT_THROW(MaxOfArray1(7, a), std::out_of_range);
-    EXPECT_THROW(MinOfArray0(false, 6, a), std::out_of_range);
-    EXPECT_THROW(RangeStatistic(2, 9, a, 1), std::out_of_range);
+    EXPECT_THROW(MinNonZeroOfArray0(false, 6, a), std::out_of_range);
 }
 
 TEST(ArrayUtils, Membership) {
     const TaryDouble a{5, 1.25, 2.0000001, 3};
-    EXPECT_TRUE(ArrayContainsValue(a, 3));
-    EXPECT_FALSE(ArrayContainsValue(a, 5)); // element 0 is not looked at
-    EXPECT_FALSE(ArrayContainsValue(a, 2));
     EXPECT_TRUE(ArrayHasValueAt6Decimals(a, 2.0000004));  // both "2.000000"
     EXPECT_FALSE(ArrayHasValueAt6Decimals(a, 2.0000006)); // "2.000001"
     EXPECT_FALSE(ArrayHasValueAt6Decimals(a, 5));
@@ -91,29 +72,34 @@ TEST(ArrayUtils, MPDataRecordToOneBased) {
     EXPECT_THROW(MPDataRecordToOneBased(shortRecord, dst), std::out_of_range);
 }
 
-TEST(ArrayUtils, SortsAgreeWithTheStandardLibrary) {
+// The pair sort's quicksort against std::sort, with many equal keys, and on
+// sorted and reversed input of a size that would overflow a naive recursion.
+TEST(ArrayUtils, SortXYPairsAgreesWithTheStandardLibrary) {
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> pick(0, 40); // many equal keys
+    std::uniform_int_distribution<int> pick(0, 40);
     for (int size : {0, 1, 2, 3, 10, 257, 5000}) {
-        TaryDouble a(static_cast<size_t>(size));
-        for (double& v : a) {
+        TaryDouble x(static_cast<size_t>(size));
+        for (double& v : x) {
             v = pick(rng) * 0.5 - 7;
         }
-        TaryDouble expected = a;
+        TaryDouble y = x; // each partner equal to its key: still paired after the sort
+        TaryDouble expected = x;
         std::sort(expected.begin(), expected.end());
-        SortDoubles(a);
-        EXPECT_EQ(a, expected) << size;
+        SortXYPairs(x, y, true);
+        EXPECT_EQ(x, expected) << size;
+        EXPECT_EQ(y, expected) << size;
     }
-    // Already sorted and reversed input of a size that would overflow a naive recursion.
     TaryDouble up(200000), down(200000);
     for (size_t i = 0; i < up.size(); ++i) {
         up[i] = static_cast<double>(i);
         down[i] = -static_cast<double>(i);
     }
-    SortDoubles(up);
-    SortDoubles(down);
+    TaryDouble upPartners = up, downPartners = down;
+    SortXYPairs(up, upPartners, true);
+    SortXYPairs(down, downPartners, true);
     EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
     EXPECT_TRUE(std::is_sorted(down.begin(), down.end()));
+    EXPECT_EQ(downPartners, down);
 }
 
 TEST(ArrayUtils, SortXYPairsKeepsPartnersTogether) {
@@ -129,32 +115,8 @@ TEST(ArrayUtils, SortXYPairsKeepsPartnersTogether) {
     EXPECT_THROW(SortXYPairs(x, shortY, true), std::out_of_range);
 }
 
-TEST(ArrayUtils, SortByFirstValueSwapsContents) {
-    TValuePair a{3, 30}, b{1, 10}, c{2, 20};
-    std::vector<TValuePair*> p{&a, &b, &c};
-    SortByFirstValue(p);
-    EXPECT_EQ(p, (std::vector<TValuePair*>{&a, &b, &c})); // pointers stay
-    EXPECT_EQ(a.Key, 1);
-    EXPECT_EQ(a.Value, 10);
-    EXPECT_EQ(b.Key, 2);
-    EXPECT_EQ(c.Value, 30);
-    std::vector<TValuePair*> withNull{&a, nullptr};
-    EXPECT_THROW(SortByFirstValue(withNull), std::invalid_argument);
-}
-
-TEST(ArrayUtils, LogGrids) {
+TEST(ArrayUtils, LogTimeGrid) {
     TaryDouble grid;
-    MakeLogGrid(10, grid, 1, 50);
-    ASSERT_EQ(grid.size(), 18u); // 17 points from index 1
-    for (int k = 0; k <= 15; ++k) {
-        EXPECT_NEAR(grid[static_cast<size_t>(k) + 1], std::pow(10.0, k / 10.0),
-                    1e-12 * std::pow(10.0, k / 10.0));
-    }
-    EXPECT_EQ(grid[17], 50);
-
-    MakeLogGrid(10, grid, 1, 1.2); // below one grid ratio: End alone
-    EXPECT_EQ(grid, (TaryDouble{0, 1.2}));
-
     int count = 0;
     BuildLogTimeGrid(30, count, grid, 1, 50, 1);
     EXPECT_EQ(count, 52);
@@ -167,9 +129,9 @@ TEST(ArrayUtils, LogGrids) {
     EXPECT_EQ(count, 21);
     EXPECT_EQ(grid.size(), 22u);
 
-    EXPECT_THROW(MakeLogGrid(0, grid, 1, 10), std::invalid_argument);
-    EXPECT_THROW(MakeLogGrid(10, grid, 0, 10), std::invalid_argument);
-    EXPECT_THROW(MakeLogGrid(10, grid, 1e-300, 1e300), std::invalid_argument);
+    EXPECT_THROW(BuildLogTimeGrid(0, count, grid, 1, 10, 1), std::invalid_argument);
+    EXPECT_THROW(BuildLogTimeGrid(10, count, grid, 0, 10, 1), std::invalid_argument);
+    EXPECT_THROW(BuildLogTimeGrid(1000000, count, grid, 1, 1e300, 1), std::invalid_argument);
     EXPECT_THROW(BuildLogTimeGrid(10, count, grid, 1, std::nan(""), 1), std::invalid_argument);
 }
 

@@ -28,8 +28,6 @@ TEST(BesselRatios, QuotientsOfTheScaledFunctionsMatchReferenceTable) {
     const auto rows = ReadTable("bessel_ratios.csv");
     CheckFunction("BesselK1OverK0", rows, kK1K0, BesselK1OverK0,
                   {{1e-6, 25, 4e-15}, {25, 341, 4e-15}});
-    CheckFunction("BesselK1OverK0Rounded", rows, kK1K0, BesselK1OverK0Rounded,
-                  {{1e-6, 341, 4e-15}});
     CheckFunction("BesselK0OverK1", rows, kK0K1, BesselK0OverK1,
                   {{1e-6, 25, 4e-15}, {25, 341, 4e-15}});
     CheckFunction("BesselI0OverI1", rows, kI0I1, BesselI0OverI1,

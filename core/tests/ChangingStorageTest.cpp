@@ -1,5 +1,5 @@
-// Changing-storage factor and the storage/skin wellbore terms, against the
-// formulas written out with Boost.Math's Bessel functions and std::erfc.
+// The storage/skin wellbore terms, against the formulas written out with
+// Boost.Math's Bessel functions.
 
 #include "tavix/core/ChangingStorage.h"
 
@@ -12,51 +12,6 @@ namespace tavix {
 namespace {
 
 using boost::math::cyl_bessel_k;
-
-// exp(y^2) erfc(y) without overflow for the moderate y used here.
-double ScaledErfc(double y) {
-    return std::exp(y * y) * std::erfc(y);
-}
-
-TEST(ChangingStorageFactor, EqualStoragesGiveOne) {
-    for (const char* kind : {"F", "H"}) {
-        for (const char* base : {"tD", "tD/CD"}) {
-            for (double s : {1e-6, 1.0, 1e6}) {
-                EXPECT_EQ(ChangingStorageFactor(kind, base, s, 100.0, 5.0, 100.0), 1.0);
-            }
-        }
-    }
-}
-
-TEST(ChangingStorageFactor, MatchesTheWrittenOutForms) {
-    const double C = 1000.0;
-    const double C0 = 100.0;
-    const double alpha = 20.0;
-    const double rF = (C - C0) * alpha / (C * C0);
-    const double rH = (C - C0) * alpha / (2.0 / std::sqrt(M_PI) * C * C0);
-    for (double s : {1e-4, 0.01, 0.3, 2.0}) {
-        EXPECT_NEAR(ChangingStorageFactor("F", "tD", s, C, alpha, C0),
-                    1.0 + s * C * rF / (alpha * s + 1.0), 1e-12);
-        EXPECT_NEAR(ChangingStorageFactor("F", "tD/CD", s, C, alpha, C0),
-                    1.0 + s * C * rF / (alpha * s + C), 1e-12);
-        const double h = s * C * rH * ScaledErfc(alpha * s / 2.0);
-        EXPECT_NEAR(ChangingStorageFactor("H", "tD", s, C, alpha, C0), 1.0 + h, 1e-6 * h);
-        const double hc = s * rH * ScaledErfc(alpha * s / (2.0 * C));
-        EXPECT_NEAR(ChangingStorageFactor("H", "tD/CD", s, C, alpha, C0), 1.0 + hc, 1e-6 * hc);
-    }
-    // Exponential kind on tD: C/C0 at early times (s large), 1 at late times.
-    EXPECT_NEAR(ChangingStorageFactor("F", "tD", 1e12, C, alpha, C0), C / C0, 1e-9);
-    EXPECT_NEAR(ChangingStorageFactor("F", "tD", 1e-12, C, alpha, C0), 1.0, 1e-9);
-    // Error-function kind at alpha s = 0: exp(0) erfc(0) = 1.
-    EXPECT_NEAR(ChangingStorageFactor("H", "tD", 1e-3, C, 0.0, C0), 1.0, 1e-15);
-}
-
-TEST(ChangingStorageFactor, UnknownKindOrTimeBaseGivesNaN) {
-    EXPECT_TRUE(std::isnan(ChangingStorageFactor("f", "tD", 1.0, 2.0, 1.0, 1.0)));
-    EXPECT_TRUE(std::isnan(ChangingStorageFactor("F ", "tD", 1.0, 2.0, 1.0, 1.0)));
-    EXPECT_TRUE(std::isnan(ChangingStorageFactor("F", "td", 1.0, 2.0, 1.0, 1.0)));
-    EXPECT_TRUE(std::isnan(ChangingStorageFactor("", "", 1.0, 1.0, 1.0, 1.0)));
-}
 
 TEST(StorageSkinTerms, MatchTheWrittenOutForms) {
     for (double s : {1e-6, 1e-2, 1.0, 50.0}) {

@@ -112,12 +112,6 @@ TEST(AxisHelpers, OrderingHelpers) {
     EXPECT_EQ(IntPart(2.7), 2);
     EXPECT_EQ(IntPartPlusOne(2.7), 3);
     EXPECT_EQ(IntPartPlusOne(-2.7), -1);
-    EXPECT_EQ(MinDouble(1, 2), 1);
-    EXPECT_EQ(MinDouble(2, 1), 1);
-    EXPECT_EQ(MaxDouble(1, 2), 2);
-    EXPECT_EQ(MaxDouble(2, 1), 2);
-    EXPECT_EQ(MaxInteger(3, 5), 5);
-    EXPECT_EQ(MaxInteger(5, 3), 5);
 
     int a = 5, b = 2;
     OrderIntegerPair(a, b);
@@ -127,18 +121,6 @@ TEST(AxisHelpers, OrderingHelpers) {
     OrderIntegerPair(a, b);
     EXPECT_EQ(a, 4);
     EXPECT_EQ(b, 4);
-
-    TPoint p{1, 2}, q{3, 4};
-    SwapPoints(p, q);
-    EXPECT_EQ(p, (TPoint{3, 4}));
-    EXPECT_EQ(q, (TPoint{1, 2}));
-
-    int x1 = 10, y1 = 1, x2 = 2, y2 = 8;
-    NormalizeRect(x1, y1, x2, y2);
-    EXPECT_EQ((std::array<int, 4>{x1, y1, x2, y2}), (std::array<int, 4>{2, 1, 10, 8}));
-    x1 = 1, y1 = 9, x2 = 2, y2 = 3;
-    NormalizeRect(x1, y1, x2, y2);
-    EXPECT_EQ((std::array<int, 4>{x1, y1, x2, y2}), (std::array<int, 4>{1, 3, 2, 9}));
 }
 
 } // namespace

@@ -37,7 +37,6 @@ TEST(Constants, SharedCodesAndTexts) {
     EXPECT_EQ(ListSeparator, ";");
     EXPECT_EQ(SpecialFluidParamCodes,
               (std::array<std::string_view, 4>{"32.12", "32.17", "32.21", "32.25"}));
-    EXPECT_TRUE(ParamCheckMessage.empty());
     EMyException e;
     EXPECT_NE(dynamic_cast<std::exception*>(&e), nullptr);
 }

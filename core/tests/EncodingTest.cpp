@@ -18,32 +18,6 @@ using test::TTempDir;
 const std::string kYaLiUtf8 = "\xE5\x8E\x8B\xE5\x8A\x9B";
 const std::string kYaLiGbk = "\xD1\xB9\xC1\xA6";
 
-TEST(IsValidUtf8, ImportRules) {
-    struct Case {
-        std::string Bytes;
-        bool Valid;
-    };
-    const Case cases[] = {
-        {"abc", true},
-        {"", true},
-        {"abc\xC3", true}, // the last byte is never examined
-        {"a\x80"
-         "b",
-         false},                     // continuation byte at a sequence start
-        {kYaLiUtf8, true},           // three-byte sequences
-        {"x\xE5\x8E", true},         // three-byte sequence cut off at the end
-        {"\xE5\x41\x42z", false},    // bad continuation
-        {"\xC3\x28z", false},        // bad continuation of a two-byte sequence
-        {"\xF0\xA0\x80\x8B", false}, // four-byte sequences are refused
-        {"\xD6\xD0\xCE\xC4", false}, // "中文" in GBK
-        {kYaLiGbk, true},            // "压力" in GBK passes: C1 A6 is an overlong form it allows
-        {"ok\0\xFF\xFF"s, true},     // examination stops at a zero byte
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsValidUtf8(c.Bytes), c.Valid) << ::testing::PrintToString(c.Bytes);
-    }
-}
-
 TEST(Encoding, Detection) {
     EXPECT_EQ(DetectTextEncoding("plain ascii"), TTextEncoding::Utf8);
     EXPECT_EQ(DetectTextEncoding(kYaLiUtf8), TTextEncoding::Utf8);
@@ -57,6 +31,9 @@ TEST(Encoding, Detection) {
     EXPECT_FALSE(IsStrictUtf8(kYaLiGbk));
     EXPECT_FALSE(IsStrictUtf8("\xED\xA0\x80")); // a surrogate
     EXPECT_FALSE(IsStrictUtf8("x\xE5\x8E"));    // cut off
+    EXPECT_FALSE(IsStrictUtf8("\xC0\xAF"));     // an overlong "/"
+    EXPECT_FALSE(IsStrictUtf8("a\x80"
+                              "b")); // a continuation byte at a start
     // A four-byte character (U+2000B) in otherwise valid UTF-8 is still UTF-8.
     EXPECT_EQ(DetectTextEncoding("\xF0\xA0\x80\x8B" + kYaLiUtf8), TTextEncoding::Utf8);
 }

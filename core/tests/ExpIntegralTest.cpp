@@ -1,4 +1,4 @@
-// E1 and exp(x^2) erfc(x) against mpmath (data/specfun), with Boost.Math as a
+// E1 against mpmath (data/specfun), with Boost.Math as a
 // second opinion.
 
 #include "tavix/core/ExpIntegral.h"
@@ -37,19 +37,6 @@ TEST(ExpIntegralE1, SpecialValues) {
     EXPECT_NEAR(ExpIntegralE1(1e-300) / (690.77552789821368 - 0.5772156649015329), 1.0, 1e-10);
     EXPECT_TRUE(std::isnan(ExpIntegralE1(-1.0)));
     EXPECT_TRUE(std::isnan(ExpIntegralE1(kNaN)));
-}
-
-TEST(ExpErfc, MatchesReferenceTable) {
-    // The fit's tail tends to 0.564202/x instead of 1/(sqrt(pi) x): 2.2e-5 at infinity.
-    CheckFunction("ExpErfc", ReadTable("exp_erfc.csv"), 1, ExpErfc,
-                  {{0, 6, 3e-7}, {6, 30, 2e-6}, {30, 1e8 + 1, 3e-5}});
-}
-
-TEST(ExpErfc, SpecialValues) {
-    EXPECT_NEAR(ExpErfc(0.0), 1.0, 1e-6);
-    EXPECT_EQ(ExpErfc(kInf), 0.0);
-    EXPECT_NEAR(ExpErfc(-1.0) / (std::exp(1.0) * std::erfc(-1.0)), 1.0, 1e-7);
-    EXPECT_TRUE(std::isnan(ExpErfc(kNaN)));
 }
 
 } // namespace

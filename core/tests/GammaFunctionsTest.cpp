@@ -1,4 +1,4 @@
-// Gamma function and factorial against mpmath (data/specfun/gamma.csv).
+// Gamma function against mpmath (data/specfun/gamma.csv).
 
 #include "tavix/core/GammaFunctions.h"
 
@@ -30,17 +30,6 @@ TEST(GammaFunction, SpecialValues) {
     }
     EXPECT_TRUE(std::isnan(GammaFunction(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_TRUE(std::isnan(GammaFunction(-std::numeric_limits<double>::infinity())));
-}
-
-TEST(Factorial, ExactProductsAndLimits) {
-    EXPECT_EQ(Factorial(0), 1.0);
-    EXPECT_EQ(Factorial(-3), 1.0);
-    EXPECT_EQ(Factorial(1), 1.0);
-    EXPECT_EQ(Factorial(10), 3628800.0);
-    EXPECT_EQ(Factorial(20), 2432902008176640000.0);
-    EXPECT_NEAR(Factorial(170) / 7.257415615307994e306, 1.0, 1e-14);
-    EXPECT_EQ(Factorial(171), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(Factorial(std::numeric_limits<int>::max()), std::numeric_limits<double>::infinity());
 }
 
 } // namespace

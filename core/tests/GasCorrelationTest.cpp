@@ -23,21 +23,25 @@ TEST(GasCorrelationPseudoCritical, SweetAndSourGas) {
     GasPseudoCritical(false, ppc, tpc, 0.8, 0.02, 0.05, 0.10);
     EXPECT_NEAR(ppc, 4.8294160, 1e-6);
     EXPECT_NEAR(tpc, -52.784114, 1e-5);
-    EXPECT_DOUBLE_EQ(GasPseudoCriticalPressure(false, 0.8, 0.02, 0.05, 0.10), ppc);
-    EXPECT_DOUBLE_EQ(GasPseudoCriticalTemperature(false, 0.8, 0.02, 0.05, 0.10), tpc);
 }
 
 TEST(GasCorrelationPseudoCritical, GravityIsClampedAndOnlyCorrectedBelowAllInerts) {
+    struct TCritical {
+        double Ppc = 0.0;
+        double Tpc = 0.0;
+    };
+    const auto critical = [](bool condensate, double gamma, double yN2) {
+        TCritical c;
+        GasPseudoCritical(condensate, c.Ppc, c.Tpc, gamma, yN2, 0.0, 0.0);
+        return c;
+    };
     for (bool condensate : {false, true}) {
-        EXPECT_DOUBLE_EQ(GasPseudoCriticalPressure(condensate, 0.5, 0, 0, 0),
-                         GasPseudoCriticalPressure(condensate, 0.55, 0, 0, 0));
-        EXPECT_DOUBLE_EQ(GasPseudoCriticalTemperature(condensate, 4.0, 0, 0, 0),
-                         GasPseudoCriticalTemperature(condensate, 3.7, 0, 0, 0));
+        EXPECT_DOUBLE_EQ(critical(condensate, 0.5, 0).Ppc, critical(condensate, 0.55, 0).Ppc);
+        EXPECT_DOUBLE_EQ(critical(condensate, 4.0, 0).Tpc, critical(condensate, 3.7, 0).Tpc);
     }
     // Pure nitrogen: no hydrocarbon part, Kay's rule gives nitrogen's own values.
-    EXPECT_NEAR(GasPseudoCriticalPressure(false, 0.967, 1.0, 0.0, 0.0), 493.0 / 145.038, 1e-12);
-    EXPECT_NEAR(GasPseudoCriticalTemperature(false, 0.967, 1.0, 0.0, 0.0), 227.0 / 1.8 - 273.15,
-                1e-9);
+    EXPECT_NEAR(critical(false, 0.967, 1.0).Ppc, 493.0 / 145.038, 1e-12);
+    EXPECT_NEAR(critical(false, 0.967, 1.0).Tpc, 227.0 / 1.8 - 273.15, 1e-9);
 }
 
 TEST(GasCorrelationZFactor, MatchesPublishedFitsOfTheStandingKatzChart) {

@@ -1,13 +1,8 @@
-// Image-well geometry and image terms, against geometry built here independently and
-// against Boost.Math.
+// The wedge's image wells against geometry built here independently, and the
+// straight-line interpolation.
 
 #include "tavix/core/ImageWell.h"
 
-#include "tavix/core/BesselFunctions.h"
-
-#include <boost/math/quadrature/gauss_kronrod.hpp>
-#include <boost/math/special_functions/bessel.hpp>
-#include <boost/math/special_functions/expint.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,21 +12,6 @@
 
 namespace tavix {
 namespace {
-
-TEST(ImageDistances, ParallelBoundaries) {
-    const double x1[] = {1, 11, 12, 22};
-    const double x2[] = {10, 11, 21, 22};
-    for (int n = 1; n <= 4; ++n) {
-        EXPECT_EQ(ImageDistanceX1(n, 1, 10), x1[n - 1]) << n;
-        EXPECT_EQ(ImageDistanceY1(n, 1, 10), x1[n - 1]) << n;
-        EXPECT_EQ(ImageDistanceX2(n, 1, 10), x2[n - 1]) << n;
-        EXPECT_EQ(ImageDistanceY2(n, 1, 10), x2[n - 1]) << n;
-        for (auto f :
-             {RectImageDistanceX1, RectImageDistanceX2, RectImageDistanceY1, RectImageDistanceY2}) {
-            EXPECT_EQ(f(n, 1, 10), x1[n - 1]) << n;
-        }
-    }
-}
 
 TEST(WedgeImages, RightAngleSlots) {
     std::vector<double> d;
@@ -105,82 +85,6 @@ TEST(WedgeImages, BadArguments) {
     std::vector<int> slots{1};
     WedgeImageSlots(0, slots);
     EXPECT_TRUE(slots.empty());
-}
-
-TEST(ImageTerms, CompositeImageIsTheLineSource) {
-    const double b = 3.0;
-    for (double o : {1e-4, 0.5, 10.0, 250.0}) {
-        const double d = 2.0;
-        const double tD = d * d / (4.0 * o);
-        EXPECT_NEAR(CompositeImageTerm(tD, b, b, 5.0, d) / (0.5 * b * boost::math::expint(1, o)),
-                    1.0, 2e-7)
-            << o;
-    }
-    EXPECT_EQ(CompositeImageTerm(1.0, b, b, 5.0, std::sqrt(4.0 * 301.0)), 0.0);
-    // Beyond o = 300 the rational form keeps E1(o) exp(t) finite (a > b, so t > 0).
-    const double a = 6.0;
-    const double tD = 1.0;
-    const double d = std::sqrt(4.0 * 350.0 * b / a); // o = 350
-    const double c = std::sqrt(4.0 * 100.0);         // t = 100
-    EXPECT_NEAR(CompositeImageTerm(tD, a, b, c, d) /
-                    (0.5 * b * boost::math::expint(1, 350.0) * std::exp(100.0)),
-                1.0, 1e-7);
-    // Where the term underflows it is 0.
-    EXPECT_EQ(CompositeImageTerm(tD, a, b, 1.0, std::sqrt(4.0 * 400.0 * b / a)), 0.0);
-}
-
-TEST(ImageTerms, DualPorosityLineSource) {
-    // omega = 1 is the homogeneous line source K0(rD sqrt(s))/s.
-    EXPECT_NEAR(DualPorosityLineSource(0.04, 3.0, 1.0, 1e-5) /
-                    (boost::math::cyl_bessel_k(0, 3.0 * 0.2) / 0.04),
-                1.0, 3e-7);
-    const double s = 0.3, omega = 0.1, lambda = 1e-3;
-    const double f = (omega * (1 - omega) * s + lambda) / (lambda + (1 - omega) * s);
-    EXPECT_NEAR(DualPorosityLineSource(s, 2.0, omega, lambda) /
-                    (boost::math::cyl_bessel_k(0, 2.0 * std::sqrt(s * f)) / s),
-                1.0, 3e-7);
-}
-
-TEST(ImageTerms, DualPermImageIsItsStehfestSum) {
-    const double v[] = {-1.0 / 3,     145.0 / 3, -906.0,       16394.0 / 3,
-                        -43130.0 / 3, 18730.0,   -35840.0 / 3, 8960.0 / 3};
-    for (double tD : {0.1, 10.0, 1e4}) {
-        double sum = 0.0;
-        for (int i = 1; i <= 8; ++i) {
-            sum += v[i - 1] *
-                   DualPermImageTermLaplace(i * (std::log(2.0) / tD), 20.0, 0, 0, 1e-4, 0.2, 0.6);
-        }
-        EXPECT_NEAR(DualPermImageTerm(tD, 20.0, 0, 0, 1e-4, 0.2, 0.6), std::log(2.0) / tD * sum,
-                    1e-12 * std::fabs(sum) / tD);
-    }
-    EXPECT_TRUE(std::isnan(DualPermImageTerm(0.0, 20.0, 0, 0, 1e-4, 0.2, 0.6)));
-    EXPECT_TRUE(std::isfinite(DualPermImageTermLaplace(0.01, 20.0, 0, 0, 1e-4, 0.2, 0.6)));
-}
-
-TEST(ImageTerms, TrapezoidIntegralOfK0) {
-    const double R = 2.0, theta = 0.4, s = 0.05;
-    EXPECT_DOUBLE_EQ(ImageK0Integrand(0.3, R, theta, s),
-                     BesselK0(std::sqrt(s) *
-                              std::hypot(2 * R * std::sin(theta) - 0.3, 2 * R * std::cos(theta))));
-    const auto f = [&](double t) {
-        return boost::math::cyl_bessel_k(
-            0, std::sqrt(s) * std::hypot(2 * R * std::sin(theta) - t, 2 * R * std::cos(theta)));
-    };
-    const double exact =
-        boost::math::quadrature::gauss_kronrod<double, 31>::integrate(f, -1.0, 1.0);
-    double result = 0.0;
-    ImageK0TrapezoidIntegral(result, -1.0, 1.0, R, theta, s);
-    EXPECT_NEAR(result / exact, 1.0, 1e-6);
-
-    // An integrand that does not settle in ten levels: the result is the tenth step.
-    double manual = 0.0;
-    for (int n = 1; n <= 10; ++n) {
-        ImageK0TrapezoidStep(manual, n, -50.0, 50.0, 1e-3, 0.0, 400.0);
-    }
-    ImageK0TrapezoidIntegral(result, -50.0, 50.0, 1e-3, 0.0, 400.0);
-    EXPECT_EQ(result, manual);
-    ImageK0TrapezoidStep(result, 0, 0.0, 1.0, R, theta, s);
-    EXPECT_TRUE(std::isnan(result));
 }
 
 TEST(LinearInterpolate, LineAndDegenerateInterval) {

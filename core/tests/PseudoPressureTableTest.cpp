@@ -366,6 +366,4 @@ TEST(PseudoPressureSearch, CumulativeIntegralAndMinimum) {
     // x[1] y[1] for the first point, then trapezoids of y = 2x.
     EXPECT_EQ(r, (TaryDouble{0.0, 2.0, 5.0, 17.0}));
     EXPECT_THROW(CumulativeIntegral(TaryDouble{0.0, 1.0}, TaryDouble{0.0}, r), ETavixError);
-    EXPECT_EQ(ArrayMinFromOne(TaryDouble{-5.0, 3.0, 1.0, 2.0}), 1.0);
-    EXPECT_THROW(ArrayMinFromOne(TaryDouble{-5.0}), ETavixError);
 }

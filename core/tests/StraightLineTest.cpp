@@ -44,8 +44,6 @@ TEST(StraightLine, DocumentedValues) {
     EXPECT_NEAR(SemilogIntersectionTime(2, 4, 10, 14), 0.01, 1e-17);
     EXPECT_NEAR(WedgeAngleFromSlopes(1, 4), 90.0, 1e-13);
     EXPECT_NEAR(OmegaFromSeparation(1, 0, 1), 0.1, 1e-16);
-    EXPECT_NEAR(TransientDualPorosityF(0.5, 1, 3, 2), 0.729024, 5e-7);
-    EXPECT_NEAR(TransientDualPorosityF(0.5, 1, 3, 1), 0.749609, 5e-7);
     // The skin factor of the rate-normalised form is the extended quotient 1/0.8686.
     EXPECT_NEAR(SemilogSkin5(1, 1, 1, 1, 1, 1, 1), (1 - 0.9077) * 1.15127791848952337, 1e-15);
 }
@@ -173,12 +171,7 @@ std::map<std::string, TFormula> Formulas() {
         {"LambdaFromTime", [w](V a) { return LambdaFromTime(w, a[0], a[1], a[2]); }},
         {"LambdaFromTransition", [](V a) { return LambdaFromTransition(a[0], a[1], a[2], a[3]); }},
         {"OmegaFromSeparation", [](V a) { return OmegaFromSeparation(a[0], a[1], a[2]); }},
-        {"TransientDualPorosityF1",
-         [](V a) { return TransientDualPorosityF(a[0], a[1], a[2], 1); }},
-        {"TransientDualPorosityF2",
-         [](V a) { return TransientDualPorosityF(a[0], a[1], a[2], 2); }},
         {"ProductQuotient", [](V a) { return ProductQuotient(a[0], a[1], a[2]); }},
-        {"DivideValues", [](V a) { return DivideValues(a[0], a[1]); }},
         {"MultiplyValues", [](V a) { return MultiplyValues(a[0], a[1]); }},
         {"SubtractValues", [](V a) { return SubtractValues(a[0], a[1]); }},
         {"Diffusivity", [](V a) { return Diffusivity(a[0], a[1], a[2], a[3]); }},
@@ -524,22 +517,6 @@ TEST(StraightLine, SuperpositionSkinSumsThePreviousRates) {
                  ETavixError);
     EXPECT_THROW(SuperpositionSkin(TTestDataRecord{}, 1, 20, 24, 0.5, 0.03, 0.002, 1.4, 0.1, 0.15),
                  ETavixError);
-}
-
-TEST(StraightLine, TransientDualPorosityFunction) {
-    // omega >= 1 is computed with 0.9999999.
-    for (const int shape : {1, 2}) {
-        EXPECT_EQ(TransientDualPorosityF(1, 0.01, 2, shape),
-                  TransientDualPorosityF(0.9999999, 0.01, 2, shape));
-        EXPECT_EQ(TransientDualPorosityF(3, 0.01, 2, shape),
-                  TransientDualPorosityF(0.9999999, 0.01, 2, shape));
-        // Late time (small s): the matrix is in balance, f -> 1; early time
-        // (large s): only the fissures act, f -> omega.
-        EXPECT_NEAR(TransientDualPorosityF(0.05, 1e-3, 1e-9, shape), 1.0, 1e-5) << shape;
-        EXPECT_NEAR(TransientDualPorosityF(0.05, 1e-3, 1e9, shape), 0.05, 1e-5) << shape;
-    }
-    EXPECT_THROW(TransientDualPorosityF(0.5, 1, 3, 0), ETavixError);
-    EXPECT_THROW(TransientDualPorosityF(0.5, 1, 3, 3), ETavixError);
 }
 
 TEST(StraightLine, BadNumbersPassThroughUnchecked) {

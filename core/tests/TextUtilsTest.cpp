@@ -34,18 +34,6 @@ TEST(TextUtils, SplitString) {
     }
 }
 
-TEST(TextUtils, LineHasFilterText) {
-    const TaryString dash{"-"};
-    EXPECT_FALSE(LineHasFilterText("-5 10", dash));
-    EXPECT_TRUE(LineHasFilterText("2019-05-01", dash));
-    EXPECT_FALSE(LineHasFilterText("-2019-05-01", dash));
-    EXPECT_FALSE(LineHasFilterText("5 10", dash));
-    EXPECT_TRUE(LineHasFilterText("Elapsed TIME", {"time"}));
-    EXPECT_FALSE(LineHasFilterText("anything", {""}));
-    EXPECT_TRUE(LineHasFilterText("x-y", {"abc", "-"}));
-    EXPECT_FALSE(LineHasFilterText("anything", {}));
-}
-
 TEST(TextUtils, IsNumericDataLine) {
     const TaryString none;
     const TaryString punctuation{"-", ":", " ", "."};
@@ -86,16 +74,8 @@ TEST(TextUtils, IsHeaderLine) {
     EXPECT_FALSE(IsHeaderLine("压力", time, pressure));
 }
 
-TEST(TextUtils, NameValueLinesAndLetters) {
-    TaryString lines{"a=1", "b", "c=d=e", "名称=值", ""};
-    KeepValuesOfNameValueLines(lines);
-    EXPECT_EQ(lines, (TaryString{"1", "b", "d=e", "值", ""}));
-
-    EXPECT_EQ(LetterIndex("A"), 0);
-    EXPECT_EQ(LetterIndex("Z"), 25);
-    EXPECT_EQ(LetterIndex("D"), 3);
-    EXPECT_EQ(LetterIndex("a"), 0); // not found
-    EXPECT_EQ(LetterIndex("AB"), 0);
+TEST(TextUtils, IndexLetter) {
+    EXPECT_EQ(IndexLetter(0), "A");
     EXPECT_EQ(IndexLetter(3), "D");
     EXPECT_EQ(IndexLetter(25), "Z");
     EXPECT_EQ(IndexLetter(26), "A");

@@ -28,9 +28,6 @@ TEST(TXmlObject, FindChildByAttribute) {
     EXPECT_STREQ(xml.FindChildByAttribute("Name", "Test").attribute("Order").value(), "3");
     EXPECT_STREQ(xml.FindChildByAttribute("Order", "2").attribute("Order").value(), "2");
     EXPECT_FALSE(xml.FindChildByAttribute("Name", "Missing"));
-    xml.ClearRoot();
-    EXPECT_FALSE(xml.GetRoot().first_child());
-    EXPECT_FALSE(xml.FindChildByAttribute("Name", "Well"));
 }
 
 TEST(TXmlObject, SaveAndLoadBack) {

@@ -311,20 +311,6 @@ bool ParseRealArray(const std::string& text, TaryDouble& out) {
     return true;
 }
 
-MTJsonRecord ParsePairs(const std::string& text) {
-    MTJsonRecord out;
-    for (const std::string& piece : SplitArrayText(text)) {
-        TJsonRecord p;
-        size_t semi = piece.find(';');
-        if (semi != std::string::npos && piece.find(';', semi + 1) == std::string::npos) {
-            p.First = piece.substr(0, semi);
-            p.Second = piece.substr(semi + 1);
-        }
-        out.push_back(std::move(p));
-    }
-    return out;
-}
-
 } // namespace
 
 // ---- Linked auxiliary tables -------------------------------------------------------------------
@@ -435,8 +421,8 @@ void TTinydbTavixFile::ReadMultiphaseFlowDataTable(MultiphaseFlowDataRecord& val
         if (t.FindField("MTDPCJson"))
             b = GetText(t, "MTDPCJson");
     });
-    r.MTLTDU = ParsePairs(a);
-    r.MTDPC = ParsePairs(b);
+    r.MTLTDU = SplitPairArrayText(a);
+    r.MTDPC = SplitPairArrayText(b);
     value = std::move(r);
 }
 

@@ -63,40 +63,33 @@ double ParseStoredFloat(std::string_view text) {
 }
 
 std::string JoinArrayText(const TaryDouble& values) {
-    std::string s;
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
     for (double v : values)
-        s += FormatStoredFloat(v) + "|";
-    return s;
+        texts.push_back(FormatStoredFloat(v));
+    return JoinArrayText(texts);
 }
 
 std::string JoinArrayText(const TaryInteger& values) {
-    std::string s;
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
     for (int v : values)
-        s += std::to_string(v) + "|";
-    return s;
+        texts.push_back(std::to_string(v));
+    return JoinArrayText(texts);
 }
 
 std::string JoinArrayText(const MTJsonRecord& pairs) {
-    std::string s;
+    std::vector<std::pair<std::string, std::string>> halves;
+    halves.reserve(pairs.size());
     for (const TJsonRecord& p : pairs)
-        s += p.First + ";" + p.Second + "|";
-    return s;
+        halves.emplace_back(p.First, p.Second);
+    return JoinPairListText(halves);
 }
 
-std::vector<std::string> SplitArrayText(std::string_view text) {
-    std::vector<std::string> out;
-    if (text.empty())
-        return out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t bar = text.find('|', start);
-        if (bar == std::string_view::npos) {
-            out.emplace_back(text.substr(start));
-            break;
-        }
-        out.emplace_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
+MTJsonRecord SplitPairArrayText(std::string_view text) {
+    MTJsonRecord out;
+    for (auto& [first, second] : SplitPairListText(text))
+        out.push_back({std::move(first), std::move(second)});
     return out;
 }
 

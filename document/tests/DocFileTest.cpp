@@ -495,6 +495,11 @@ TEST(DocFileForms, StoredRealsFollowTheGeneralForm) {
     EXPECT_TRUE(SplitArrayText("").empty());
     EXPECT_EQ(SplitArrayText("1||2|"), (std::vector<std::string>{"1", "", "2"}));
     EXPECT_EQ(SplitArrayText("1|2"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(JoinArrayText(TaryInteger{3, -1}), "3|-1|");
+    // Pair lists: an element without ";" or with two reads back as an empty pair.
+    EXPECT_EQ(JoinArrayText(MTJsonRecord{{"a", "b"}, {"", "d"}}), "a;b|;d|");
+    EXPECT_EQ(SplitPairArrayText("a;b|c|x;y;z|;d|"),
+              (MTJsonRecord{{"a", "b"}, {"", ""}, {"", ""}, {"", "d"}}));
     EXPECT_THROW(ParseStoredFloat(""), EConvertError);
     EXPECT_THROW(ParseStoredFloat("1x"), EConvertError);
     EXPECT_EQ(ParseStoredFloat(" 1,5 "), 1.5); // an older comma decimal separator

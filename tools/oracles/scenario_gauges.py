@@ -22,7 +22,9 @@ leaked-off volume after it (write_micro).
 Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
 prints the generating values (`... scenario_gauges.py slug`: the slug test's
-alone; `... rectangle`: the closed rectangle's drawdown alone). The slug test's gauge comes from the gauge generator gauges.py instead
+alone; `... rectangle`: the closed rectangle's drawdown alone; `... wedge`: the
+drawdowns in the three wedges alone; `... composite`: the radial composite's
+drawdown alone). The slug test's gauge comes from the gauge generator gauges.py instead
 (Ramey and Agarwal's slug in the infinitesimal skin, mpmath's Talbot
 inversion, a gauge's noise: 0.3 kPa and 0.01 % of the rise, rounded to 0.01
 kPa).
@@ -73,6 +75,52 @@ def fault_kernel(cd, skin, distance):
     return f
 
 
+def wedge_images(n, d1, d2):
+    """The image wells of a wedge of pi/n between two sealing faults (the first
+    along the polar axis), the well d1 from the first and d2 from the second:
+    its mirrors at the polar angles 2 k pi/n - theta (k = 1..n) and 2 k pi/n +
+    theta (k = 1..n-1), all at the well's distance r0 from the apex; the
+    distances from the well, 2 r0 |sin((phi - theta)/2)|."""
+    alpha = mp.pi / n
+    theta = mp.atan2(d1 * mp.sin(alpha), d2 + d1 * mp.cos(alpha))
+    r0 = d1 / mp.sin(theta)
+    angles = [2 * k * alpha - theta for k in range(1, n + 1)]
+    angles += [2 * k * alpha + theta for k in range(1, n)]
+    return [2 * r0 * abs(mp.sin((phi - theta) / 2)) for phi in angles]
+
+
+def wedge_kernel(cd, skin, n, d1, d2):
+    """The well in a wedge of pi/n between two sealing faults, d1 and d2 well
+    radii from them: the well with its skin and its 2n - 1 images
+    (wedge_images) passed through wellbore storage, pwD = p / (1 + CD s^2 p)."""
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+    images = wedge_images(n, mp.mpf(d1), mp.mpf(d2))
+
+    def f(s):
+        r = mp.sqrt(s)
+        k1 = mp.besselk(1, r)
+        field = sum(mp.besselk(0, d * r) for d in images)
+        p = (mp.besselk(0, r) + skin * r * k1 + field) / (s * r * k1)
+        return p / (1 + cd * s * s * p)
+    return f
+
+
+def composite_kernel(cd, skin, radius, mobility_ratio):
+    """The well at the centre of a two-zone radial composite: the inner zone
+    `radius` well radii wide, the outer one infinite with mobility and
+    diffusivity 1/mobility_ratio of the inner one's (the same porosity and
+    compressibility), wellbore storage and skin, by the radial composites'
+    linear system of composite.py."""
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from oracles.composite import well_term
+
+    one = lambda s: mp.mpf(1)  # noqa: E731 (a homogeneous medium in both zones)
+    outer = 1 / mp.mpf(mobility_ratio)
+    zones = [(mp.mpf(1), mp.mpf(1), mp.mpf(radius), one), (outer, outer, mp.mpf(0), one)]
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+    return lambda s: well_term(s, zones, "infinite", cd, skin)
+
+
 def well_kernel(cd, skin):
     cd, skin = mp.mpf(cd), mp.mpf(skin)
 
@@ -104,7 +152,8 @@ def slug_kernel(cd, skin):
 class Well:
     """A well test in metric units: the pressure change (MPa) of a unit of rate."""
 
-    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None):
+    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None, wedge=None,
+                 composite=None):
         self.k, self.skin, self.c = k, skin, c
         self.h, self.phi, self.mu, self.b, self.ct, self.rw = h, phi, mu, b, ct, rw
         self.cd = 0.1592 * c / (phi * ct * h * rw * rw)
@@ -112,8 +161,14 @@ class Well:
         self.pressure_factor = 1.842e-3 * mu * b / (k * h)
         with mp.workdps(40):
             self.weights = stehfest_weights(STEHFEST_N)
-            self.kernel = (well_kernel(self.cd, skin) if fault is None else
-                           fault_kernel(self.cd, skin, fault / rw))
+            if composite is not None:
+                self.kernel = composite_kernel(self.cd, skin, composite[0] / rw, composite[1])
+            elif wedge is not None:
+                self.kernel = wedge_kernel(self.cd, skin, wedge[0], wedge[1] / rw, wedge[2] / rw)
+            elif fault is not None:
+                self.kernel = fault_kernel(self.cd, skin, fault / rw)
+            else:
+                self.kernel = well_kernel(self.cd, skin)
 
     def unit_drop(self, t):
         """Pressure drop (MPa) per m3/d after t hours at constant rate."""
@@ -243,6 +298,31 @@ FAULT_PI = 28.0
 FAULT_RATES = [(0.0, 40.0)]
 FAULT_END = 120.0
 FAULT_FIRST = 0.0002
+
+# The fault's well and drawdown in the corner of two sealing faults at a right
+# angle, 20 m from each (wedge: n of the angle pi/n, and the two distances in
+# m), for 240 h: the infinite-acting line from about 0.03 h to 0.2 h as beside
+# the one fault, then the corner's line of four times its slope, within 1.6 % of
+# it from 60 h on (the farthest image, 57 m away, is felt at 98.7 % of its share
+# at 60 h) and within 0.6 % by 240 h. The same well 20 m from both sides of a
+# 60-degree wedge: five images, the farthest 80 m away (at 97.4 % of its share
+# by 150 h), and a last line of six times the first slope.
+WEDGE = dict(FAULT, fault=None, wedge=(2, 20.0, 20.0))
+WEDGE_END = 240.0
+WEDGE60 = dict(FAULT, fault=None, wedge=(3, 20.0, 20.0))
+# A 30-degree wedge, 10 m from both sides, with a fifth of the storage: eleven
+# images, the nearest 20 m away and the farthest 77 m; the infinite-acting line
+# from about 0.008 h (the storage's tail) to 0.035 h (the nearest images under
+# 0.1 % of the slope), the last line of twelve times its slope within 1.8 % of
+# it from 100 h on.
+WEDGE30 = dict(FAULT, c=0.0002, fault=None, wedge=(6, 10.0, 10.0))
+
+# The fault's well at the centre of a radial composite (composite: the inner
+# zone's radius in m and the mobility ratio inner/outer), 30 m wide, an outer
+# zone of a quarter of the mobility, 240 h: the inner zone's semi-log line from
+# about 0.03 h to 0.2 h, the outer zone's approaching four times its slope late
+# (3.8 times over 50-230 h, the outer permeability within 3.5 %).
+COMPOSITE = dict(FAULT, fault=None, composite=(30.0, 4.0))
 
 # Four rates of 12 h each, then 48 h shut in.
 MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
@@ -386,6 +466,8 @@ def main():
     write_gauge("fault-drawdown.txt", well, FAULT_PI, FAULT_RATES, FAULT_END, 200, 2,
                 "drawdown 120 h at 40 m3/d, sealing fault at 20 m", first=FAULT_FIRST)
     write_rates("fault-drawdown-rates.txt", FAULT_RATES, FAULT_END)
+    write_wedge()
+    write_composite()
     well = Well(**MULTI)
     print("multi-rate: k %.4g um2, S %.4g, C %.4g m3/MPa" % (MULTI["k"], MULTI["skin"],
                                                               MULTI["c"]))
@@ -453,6 +535,35 @@ def write_rectangle(name="closed-rectangle-drawdown.txt"):
     print("%s: closed rectangle drawdown, %d points, CD %.1f" % (path, len(times) + 1, cd))
 
 
+def write_wedge():
+    well = Well(**WEDGE)
+    print("right-angle wedge: k %.4g um2, S %.4g, C %.4g m3/MPa, faults at %.4g and %.4g m" % (
+        WEDGE["k"], WEDGE["skin"], WEDGE["c"], WEDGE["wedge"][1], WEDGE["wedge"][2]))
+    write_gauge("wedge-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 11,
+                "drawdown 240 h at 40 m3/d, sealing faults at a right angle 20 m away",
+                first=FAULT_FIRST)
+    write_rates("wedge-drawdown-rates.txt", FAULT_RATES, WEDGE_END)
+    well = Well(**WEDGE60)
+    print("60-degree wedge: faults at %.4g and %.4g m" % (WEDGE60["wedge"][1], WEDGE60["wedge"][2]))
+    write_gauge("wedge60-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 12,
+                "drawdown 240 h at 40 m3/d, sealing faults at 60 degrees 20 m away",
+                first=FAULT_FIRST)
+    well = Well(**WEDGE30)
+    print("30-degree wedge: faults at %.4g and %.4g m, C %.4g m3/MPa" % (
+        WEDGE30["wedge"][1], WEDGE30["wedge"][2], WEDGE30["c"]))
+    write_gauge("wedge30-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 13,
+                "drawdown 240 h at 40 m3/d, sealing faults at 30 degrees 10 m away",
+                first=FAULT_FIRST)
+
+
+def write_composite():
+    well = Well(**COMPOSITE)
+    print("composite: inner zone %.4g m, mobility ratio %.4g" % COMPOSITE["composite"])
+    write_gauge("composite-drawdown.txt", well, FAULT_PI, FAULT_RATES, WEDGE_END, 200, 14,
+                "drawdown 240 h at 40 m3/d, radial composite of 30 m, mobility ratio 4",
+                first=FAULT_FIRST)
+
+
 def write_slug_only():
     write_slug("slug-test.txt", SLUG, SLUG_P0, SLUG_PI, SLUG_END, 120,
                "slug test from 12 MPa, pi 25 MPa, 4 h")
@@ -463,5 +574,9 @@ if __name__ == "__main__":
         write_slug_only()
     elif sys.argv[1:] == ["rectangle"]:
         write_rectangle()
+    elif sys.argv[1:] == ["wedge"]:
+        write_wedge()
+    elif sys.argv[1:] == ["composite"]:
+        write_composite()
     else:
         main()

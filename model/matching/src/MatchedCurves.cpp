@@ -318,6 +318,11 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     set.C0p = pf;
     set.C0q = 1.0 / std::abs(well.q());
     std::vector<double> modelT, modelP;
+    // The history curve is the one superposition with the one initial pressure
+    // over the whole test: every period is drawn where the model puts it. It is
+    // not anchored on the current period (earlier periods from an unmatched
+    // initial pressure, lowered by the jump at the period's start), which would
+    // draw before the period a pressure the model does not give.
     for (std::size_t i = 0; i < gridSize; ++i) {
         const double p = pi - drop[i] / pf;
         set.HistoryTimes.push_back(hours[i]);

@@ -17,6 +17,14 @@ using namespace tavix::testing;
 
 namespace {
 
+// The pseudo-critical pressure (MPa) of a sweet natural gas of gravity g.
+double SweetGasPseudoCriticalPressure(double g) {
+    double ppc = 0.0;
+    double tpc = 0.0;
+    GasPseudoCritical(false, ppc, tpc, g, 0, 0, 0);
+    return ppc;
+}
+
 double RelativeError(double value, double reference) {
     return std::fabs(value - reference) / std::fabs(reference);
 }
@@ -208,7 +216,7 @@ TEST(TraverseGasProperties, LeeGonzalezEakinViscosity) {
     // values of the core's gravity form.
     for (const auto& r : ReadCsv(CorePvt("viscosity_reference.csv"))) {
         const double g = r[0];
-        const double p = r[3] * GasPseudoCriticalPressure(false, g, 0, 0, 0) * 145.038;
+        const double p = r[3] * SweetGasPseudoCriticalPressure(g) * 145.038;
         const double t = (r[1] + 273.15) * 1.8;
         const double z = CalcZFactorDAK(r[2], r[3]).Z;
         const double mu = CalcGasViscosityLee(p, t, g, z);
@@ -256,7 +264,7 @@ TEST(TraverseGasProperties, LucasViscosityOfTheGasItself) {
     // stated accuracy against measured data (a few per cent each); 7 % bound.
     for (const auto& r : ReadCsv(CorePvt("viscosity_reference.csv"))) {
         const double g = r[0];
-        const double p = r[3] * GasPseudoCriticalPressure(false, g, 0, 0, 0) * 145.038;
+        const double p = r[3] * SweetGasPseudoCriticalPressure(g) * 145.038;
         const double t = (r[1] + 273.15) * 1.8;
         const TPseudoCritical pc{p / r[3], t / r[2], g};
         const double mu = CalcGasProperties(p, t, pc, TGasComposition{},

@@ -22,32 +22,6 @@ constexpr double kGamma2Coefficients[] = {
     -3.31261198e-08,   2.423096e-10,        -1.702e-13,         -1.49e-15};
 constexpr int kChebyshevTermsUsed = 5;
 
-// Taylor coefficients of 1/Gamma(1 + z) about 0 (A&S 6.1.34 shifted by one; values
-// from mpmath at 40 digits).
-constexpr double kRecipGamma[] = {1.0,
-                                  0.57721566490153286,
-                                  -0.65587807152025388,
-                                  -0.042002635034095236,
-                                  0.16653861138229149,
-                                  -0.042197734555544337,
-                                  -0.0096219715278769736,
-                                  0.0072189432466630995,
-                                  -0.0011651675918590651,
-                                  -0.00021524167411495097,
-                                  0.00012805028238811619,
-                                  -2.0134854780788239e-5,
-                                  -1.2504934821426707e-6,
-                                  1.1330272319816959e-6,
-                                  -2.0563384169776071e-7,
-                                  6.1160951044814158e-9,
-                                  5.0020076444692229e-9,
-                                  -1.1812745704870201e-9,
-                                  1.0434267116911005e-10,
-                                  7.7822634399050713e-12,
-                                  -3.6968056186422057e-12,
-                                  5.100370287454476e-13,
-                                  -2.0583260535665068e-14};
-
 // Clenshaw's recurrence for c[0]/2 + c[1] T1(u) + ... + c[m-1] T(m-1)(u),
 // u = (2y - a - b)/(b - a).
 double ChebyshevEval(const double* c, int m, double y, double a, double b) {
@@ -150,21 +124,6 @@ TTemmeGammas TemmeGammasChebyshev(double mu) {
     const double t = 8.0 * mu * mu - 1.0;
     return FromGam1Gam2(mu, ChebyshevEval(kGamma1Coefficients, kChebyshevTermsUsed, t, -1.0, 1.0),
                         ChebyshevEval(kGamma2Coefficients, kChebyshevTermsUsed, t, -1.0, 1.0));
-}
-
-TTemmeGammas TemmeGammasTaylor(double mu) {
-    // even = sum a_2j mu^2j, odd = sum a_2j+1 mu^2j: 1/Gamma(1 +- mu) = even +- mu odd.
-    double even = 0.0;
-    double odd = 0.0;
-    const double mu2 = mu * mu;
-    for (std::size_t j = std::size(kRecipGamma); j-- > 0;) {
-        if (j % 2 == 0) {
-            even = even * mu2 + kRecipGamma[j];
-        } else {
-            odd = odd * mu2 + kRecipGamma[j];
-        }
-    }
-    return FromGam1Gam2(mu, -odd, even);
 }
 
 ETemmeStatus BesselIKTemme(double nu, double x, const TTemmeAccuracy& a, double& i, double& k) {

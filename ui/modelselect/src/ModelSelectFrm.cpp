@@ -2,6 +2,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/TextUtils.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
@@ -531,12 +532,9 @@ void TModelSelectFrm::Load() {
     // The block shape the current model was made with; spheres when there is none.
     const bool slabs = Context_.Session && Context_.Session->CurrentState.PrepareToolBool == "2";
     (slabs ? Slab_ : Sphere_)->setChecked(true);
-    const auto letter = [](int index) {
-        return static_cast<char>(index >= 0 && index <= 25 ? 'A' + index : 'A');
-    };
-    State_.Head.Test = letter(testType);
-    State_.Head.Fluid = letter(fluidType);
-    StandardWell_ = std::string(1, wellType == 3 ? 'A' : letter(wellType));
+    State_.Head.Test = IndexLetter(testType)[0];
+    State_.Head.Fluid = IndexLetter(fluidType)[0];
+    StandardWell_ = wellType == 3 ? "A" : IndexLetter(wellType);
     // The extension models are offered for vertical wells of every fluid but the
     // coal-bed kind.
     Extension_->setEnabled(wellType == 0 && fluidType != 6);

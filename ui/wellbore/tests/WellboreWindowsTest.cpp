@@ -78,6 +78,21 @@ TEST(WellBoreFrm, TablesRefusalsAndTheTextOnOk) {
     EXPECT_EQ(CellText(dialog.Grid(G::Trajectory), 0, 1), "");
     EXPECT_EQ(dialog.Grid(G::Trajectory)->currentColumn(), 1);
 
+    // A cell typed with no number in it, or with a number that is not finite
+    // ("nan", "inf" and a value beyond the largest double), is refused as typed
+    // with the same message, and the cell keeps what it held.
+    for (const char* typed : {"abc", "12x", "nan", "INF", "-infinity", "1e999"}) {
+        SCOPED_TRACE(typed);
+        const std::size_t before = told.size();
+        dialog.Grid(G::Trajectory)->item(0, 1)->setText(typed);
+        ASSERT_EQ(told.size(), before + 1);
+        EXPECT_EQ(told.back(), WellboreFormText("msgNotNumber"));
+        EXPECT_EQ(CellText(dialog.Grid(G::Trajectory), 0, 1), "");
+        dialog.Grid(G::Casing)->item(0, 1)->setText(typed);
+        ASSERT_EQ(told.size(), before + 2);
+        EXPECT_EQ(CellText(dialog.Grid(G::Casing), 0, 1), "2600");
+    }
+
     // OK with the incomplete survey row: refused on its first empty cell.
     dialog.OkClick();
     EXPECT_EQ(told.back(), "井眼轨迹设置不完整!");

@@ -26,21 +26,9 @@ double NiceAxisStep(double x);
 double IntPart(double x);
 double IntPartPlusOne(double x);
 
-double MinDouble(double a, double b); // a when b >= a, else b
-double MaxDouble(double a, double b); // b when b >= a, else a
-int MaxInteger(int a, int b);         // b when a < b, else a
-
 // Exchanges A and B when A >= B, so that A <= B afterwards.
 void OrderIntegerPair(int& a, int& b);
-
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
-void SwapPoints(TPoint& p, TPoint& q);
-
-// Exchanges X1 and X2 when X2 < X1, and Y1 and Y2 when Y2 < Y1.
-void NormalizeRect(int& x1, int& y1, int& x2, int& y2);
+// (The smaller and the larger of two values and the exchange of two points are the
+// standard library's std::min, std::max and std::swap.)
 
 } // namespace tavix

@@ -10,9 +10,8 @@
 //     below 6e-7, largest on the exponential branches of I);
 //   - the rational-fit set BesselKn, BesselIn (our own fits on four ranges,
 //     relative error below 1e-9).
-// Orders 0 and 1 of BesselKnu and BesselInu are the scaled functions the model
-// kernels compute with (tavix/specfun/kernels/ScaledBessel.h, a double's
-// accuracy), times their exponential factor.
+// Real orders (the power-law fluid families) come from libdurmont.so's
+// BesselIKnu, through the power-law kernels' own scaled functions.
 // Routines that take an order take it first.
 
 namespace tavix {
@@ -33,28 +32,5 @@ double BesselKn(double n, double x);
 // NaN. For x >= 700 the constants 1.5296e302 (I0) and 1.5285e302 (I1), the values
 // at 700. I0 is even and I1 odd in x.
 double BesselIn(double n, double x);
-
-// K_nu(x) for a real order. |nu| <= 1e-12 is order 0 and 0.999999999999 <= |nu|
-// <= 1 order 1 (the scaled functions: 0 only once e^-x underflows); any other
-// order is computed by Temme's method (series for x < 2, continued fraction
-// above). x = 0 gives 1.79769e308 for every order; x < 0 gives NaN.
-double BesselKnu(double nu, double x);
-// I_nu(x) for a real order. 0 <= nu <= 1e-12 is order 0 and 0.999999999999 <=
-// |nu| <= 1 order 1 (the scaled functions, with no cap: +infinity once exp(x)
-// overflows, above about 709.78). Other orders by Temme's method and, for
-// negative orders, I_-nu = I_nu + (2/pi) sin(nu pi) K_nu. At x = 0: 0 for positive
-// fractional orders, 1.79769e308 for negative ones. x < 0 gives NaN for orders
-// other than 0 and 1.
-double BesselInu(double nu, double x);
-
-// I_nu(x) by its power series (x <= 20; Gamma from GammaFunction) or, for x > 20,
-// the large-argument expansion through x^-7. Meant for -1 < nu and x >= 0.
-double BesselInuSeries(double nu, double x);
-// K_nu(x): BesselK0 for nu = 0, BesselK1 for nu = +-1; the large-argument
-// expansion through x^-8 for x >= 20; the reflection formula over BesselInuSeries
-// for x < 2, and Temme's method for 2 <= x < 20, where the reflection formula
-// loses every digit to cancellation, and for orders within 0.02 of a nonzero
-// integer, where it loses digits as 1/(|nu| - n). x < 0 gives NaN.
-double BesselKnuSeries(double nu, double x);
 
 } // namespace tavix

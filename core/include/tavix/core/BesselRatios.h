@@ -4,6 +4,11 @@
 // small arguments. Every routine is meant for x > 0; at x = 0 it gives the limit
 // of the ratio, and for x < 0 the value by symmetry where the ratio has a parity
 // (I1/I0, I0/I1, L0/I0, L1/I0, L0, L-1) and NaN otherwise. NaN in gives NaN out.
+//
+// The Struve functions enter the kernels only through these fits and through
+// model15's difference I0 - L0 from its own tables, which keeps its digits where
+// a power series' difference of two large numbers loses them; the series of L1
+// itself is libfennick.so's StruveL1Series.
 
 namespace tavix {
 
@@ -11,10 +16,9 @@ namespace tavix {
 // tavix/specfun/kernels/ScaledBessel.h (relative error below 2e-15 at every
 // x > 0, no overflow): the ratios the wellbore's storage and skin terms and the
 // composite zones' interfaces compute with. K1/K0 is +infinity at 0, K0/K1 0;
-// both NaN for x < 0. BesselK1OverK0Rounded is the same routine (the rounded
-// expansion it stood for is no better than the quotient it rounds).
+// both NaN for x < 0. (Every K1/K0 of the kernels is this one quotient; a
+// rounded large-argument expansion of it would be no better than what it rounds.)
 double BesselK1OverK0(double x);
-double BesselK1OverK0Rounded(double x);
 double BesselK0OverK1(double x);
 double BesselI0OverI1(double x);
 

@@ -1,19 +1,12 @@
 #pragma once
-// Changing-wellbore-storage factor and the wellbore terms with storage and skin that
-// the Laplace-space kernels share. All quantities are dimensionless; s is the
-// Laplace variable. Pure functions; NaN in gives NaN out.
-
-#include <string_view>
+// The wellbore terms with storage and skin that the thermal-recovery member applies
+// inside its Laplace inversion. All quantities are dimensionless; s is the Laplace
+// variable. Pure functions; NaN in gives NaN out.
+//
+// The changing-storage laws (F and H, early/late and the amplitude multiplier)
+// are the families' one algebra (model/families/common StorageLaws.h).
 
 namespace tavix {
-
-// Factor that multiplies the constant-storage solution for a changing storage:
-// kind "F" (exponential) or "H" (error function), time base "tD" or
-// "tD/CD" (compared exactly). C is the dimensionless storage, alpha the changing-
-// storage time, C0 the second storage. C = C0 gives 1; any other kind or time base
-// gives NaN.
-double ChangingStorageFactor(std::string_view kind, std::string_view timeBase, double s, double C,
-                             double alpha, double C0);
 
 // sqrt(s) K1(sqrt(s)) / (S sqrt(s) K1(sqrt(s)) + K0(sqrt(s))) + s C, with K0 and K1
 // of the polynomial set; 1/(s value) is the wellbore pressure with storage C and

@@ -1,7 +1,9 @@
 #pragma once
 // Constants that several parts of the program share: the separators of lists
-// stored as one text, the multiphase parameter codes, the message of the last
-// failed range check, and the program's own exception class.
+// stored as one text (the document's stored arrays and pair lists are written and
+// read by the routines below), the multiphase parameter codes, and the program's
+// own exception class. (The parameter editor's failed range check is said in its
+// own refusal, not kept in a shared text.)
 
 #include "tavix/core/ArrayTypes.h"
 
@@ -23,10 +25,6 @@ inline constexpr std::string_view ListSeparator = ";";
 // The four multiphase parameter codes, in this order.
 inline constexpr std::array<std::string_view, 4> SpecialFluidParamCodes = {"32.12", "32.17",
                                                                            "32.21", "32.25"};
-
-// The message of the parameter editor's last failed range check; empty at start.
-// Written and read on the main thread only.
-extern std::string ParamCheckMessage;
 
 // The program's own exception class; nothing raises it.
 class EMyException : public std::exception {};

@@ -16,14 +16,11 @@ enum class TTextEncoding {
     Gbk,     // anything else: the Chinese ANSI code page, read as GB18030
 };
 
-// The import's UTF-8 test: examines the bytes up to the first zero byte. The last
-// byte is never examined as the start of a sequence, a three-byte sequence cut
-// off at the end is accepted, and four-byte sequences are refused. It allows
-// overlong forms, so some GBK texts pass it; DetectTextEncoding does not use it.
-bool IsValidUtf8(std::string_view bytes);
-
 // A complete UTF-8 check (no overlong forms, no surrogates, four-byte forms up
-// to U+10FFFF allowed, nothing cut off at the end).
+// to U+10FFFF allowed, nothing cut off at the end): the one UTF-8 test of the
+// readers of text files, through DetectTextEncoding. (A looser test that let
+// overlong forms or a cut-off last sequence pass would take some GBK texts for
+// UTF-8.)
 bool IsStrictUtf8(std::string_view bytes);
 
 // Decides how the bytes of a text file are encoded: a byte-order mark first,

@@ -1,5 +1,6 @@
 #pragma once
-// Exponential integral E1 and the scaled complementary error function.
+// Exponential integral E1. (exp(x^2) erfc(x), which the changing-storage laws
+// need, is the families' Erfcx: model/families/common Erfcx.h.)
 
 namespace tavix {
 
@@ -8,10 +9,5 @@ namespace tavix {
 // from 1 on (relative error below 2e-8). +infinity at 0, NaN for x < 0, and 0 for
 // x >= 10000, where E1 is below the smallest double.
 double ExpIntegralE1(double x);
-
-// exp(x^2) erfc(x), relative error below 3e-7 up to x = 6 (1.00000022 at x = 0),
-// growing to 2.2e-5 as x tends to infinity. Negative x
-// through exp(x^2) erfc(x) = 2 exp(x^2) - exp(x^2) erfc(-x).
-double ExpErfc(double x);
 
 } // namespace tavix

@@ -1,5 +1,5 @@
 #pragma once
-// Gamma function and factorial for the real-order Bessel and Struve series.
+// Gamma function of a real argument.
 
 namespace tavix {
 
@@ -7,8 +7,5 @@ namespace tavix {
 // Negative non-integer x by the reflection formula; NaN at the poles 0, -1, -2, ...
 // and for NaN; +infinity above about 171.6.
 double GammaFunction(double x);
-
-// n! as a double: 1 for n <= 0, +infinity for n > 170.
-double Factorial(int n);
 
 } // namespace tavix

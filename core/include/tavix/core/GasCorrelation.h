@@ -27,10 +27,6 @@ inline constexpr double A8 = 0.68446549;
 // Kay's rule and the sour-gas correction of Wichert and Aziz (1972) is applied.
 void GasPseudoCritical(bool condensate, double& ppc, double& tpc, double gamma, double yN2,
                        double yCO2, double yH2S);
-double GasPseudoCriticalPressure(bool condensate, double gamma, double yN2, double yCO2,
-                                 double yH2S);
-double GasPseudoCriticalTemperature(bool condensate, double gamma, double yN2, double yCO2,
-                                    double yH2S);
 
 // Sour-gas correction of Wichert and Aziz (1972): moves the pseudo-critical
 // temperature tpcRankine (degrees Rankine) by e = 120 (A^0.9 - A^1.6) +

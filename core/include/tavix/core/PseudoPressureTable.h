@@ -109,9 +109,6 @@ void InterpolateTableSmooth(const TaryDouble& Xs, const TaryDouble& Ys, const Ta
 // per step. Throws ETavixError when x and y differ in length.
 void CumulativeIntegral(const TaryDouble& x, const TaryDouble& y, TaryDouble& result);
 
-// Smallest element from index 1. Throws ETavixError when there is none.
-double ArrayMinFromOne(const TaryDouble& a);
-
 // The gas's viscosity times compressibility at the pressure p (MPa) over that
 // at the reference pressure, by the table's correlations (a pressure below
 // 0.1 MPa read at 0.1 MPa): how far the diffusivity of the gas near a well

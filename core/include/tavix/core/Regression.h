@@ -1,5 +1,7 @@
 #pragma once
-// Least-squares lines and a small dense linear solver with partial pivoting.
+// Least-squares lines. (Dense linear systems are solved by the families'
+// DenseSolve.h, which reports a singular system rather than setting its unknowns
+// to 0.)
 // Arrays are used from index 1. Degenerate input follows the floating-point model
 // (0/0 gives not-a-number) rather than raising; arrays too short for the points
 // they are said to hold throw std::out_of_range.
@@ -24,17 +26,5 @@ double RegressionIntercept(int n, const TaryDouble& x, const TaryDouble& y);
 // Kind 2, or a result that is not a finite number. Otherwise true.
 bool FitStraightLine(const TaryDouble& x, const TaryDouble& y, int kind, double& slope,
                      double& intercept);
-
-// Solves A x = B for N = High(B) unknowns, rows and columns 1..N, by Gaussian
-// elimination with partial pivoting (the first row of the largest magnitude on
-// ties). A column whose pivot is 2.22044604925031e-16 or smaller in magnitude is
-// not eliminated, and the unknown of a row with such a diagonal is 0, so the
-// routine never fails. On return A and B hold the upper-triangular system and X
-// the solution (1-based, length N+1). N < 1 gives X = {0}.
-void SolveLinearSystem(Tary2Double& a, TaryDouble& b, TaryDouble& x);
-
-// The row r in FirstRow..LastRow with the largest |A[r][Col]| (the later row on
-// ties), as r - FirstRow + 1; 1 when LastRow < FirstRow.
-int FindPivotRow(const Tary2Double& a, int firstRow, int lastRow, int col);
 
 } // namespace tavix

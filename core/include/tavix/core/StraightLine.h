@@ -315,12 +315,8 @@ double LambdaFromTime(const TWellDataRecord& Well, double c, double a, double b)
 double LambdaFromTransition(double m, double omega, double p1, double p2);
 // 10^(-(p1 - p2) / m), from the separation p1 - p2 of two parallel semi-log lines.
 double OmegaFromSeparation(double p1, double p2, double m);
-// Transient interporosity function f(s) of the Laplace variable s; omega >= 1 is
-// taken as 0.9999999. Shape 1 (spheres): omega + lambda / (5 s) (g coth g - 1),
-// g = sqrt(15 (1 - omega) s / lambda). Shape 2 (slabs): omega + sqrt((1 - omega)
-// lambda / (3 s)) tanh(sqrt(3 (1 - omega) s / lambda)). Any other shape throws
-// ETavixError.
-double TransientDualPorosityF(double omega, double lambda, double s, int shape);
+// (The transient interporosity function f(s) of slab and sphere blocks is the
+// families' TTransientDualPorosity, model/families/common Media.h.)
 
 // ---- Plain arithmetic, named so that the callers read as formulas ---------------------
 
@@ -332,7 +328,6 @@ inline double ProductQuotient2(double a, double b, double c) {
 inline double ProductQuotient3(double a, double b, double c) {
     return ProductQuotient(a, b, c);
 }
-double DivideValues(double a, double b);
 double MultiplyValues(double a, double b);
 double SubtractValues(double a, double b);
 // k / (mu phi Ct).

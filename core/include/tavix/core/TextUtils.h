@@ -20,11 +20,6 @@ namespace tavix {
 void SplitString(std::string_view separator, std::string_view text, TaryString& parts);
 TaryString SplitString(std::string_view separator, std::string_view text);
 
-// True when some filter entry occurs in Line without regard to letter case; the
-// entry "-" counts only when the first "-" of Line is not its first character (a
-// date, not a minus sign). An empty entry never occurs.
-bool LineHasFilterText(std::string_view line, const TaryString& filters);
-
 // The data-row test of the text import: after trimming blanks and control
 // characters the line is not empty, holds no ASCII letter other than "S"/"s",
 // and is made of the digits 0-9 alone once every RemoveList entry (letter case
@@ -42,13 +37,10 @@ size_t ExponentMarkerLength(std::string_view text, size_t at);
 bool IsHeaderLine(std::string_view line, const TaryString& timeWords,
                   const TaryString& pressureWords);
 
-// Replaces every line by its text after the first "="; a line without "=" stays.
-void KeepValuesOfNameValueLines(TaryString& lines);
-
-// Index 0..25 of a code letter "A".."Z" (exact, case-sensitive); 0 when Letter is
-// not one of them.
-int LetterIndex(std::string_view letter);
-// The code letter of Index 0..25; "A" for any other index.
+// The code letter of Index 0..25 (a model code's test, well and fluid letters from
+// the document's indexes); "A" for any other index. (The way back, letter to
+// index, is each reader's own: a letter that is not one of the table's is refused
+// there, never read as "A".)
 void IndexLetter(int index, std::string& letter);
 std::string IndexLetter(int index);
 

@@ -24,8 +24,6 @@ public:
     pugi::xml_document& Document() { return *Document_; }
     // The document element; an empty node when the document has none.
     pugi::xml_node GetRoot() const;
-    // Removes every child node of the document element.
-    void ClearRoot();
     // The first direct child of the root, in document order, whose attribute
     // attrName equals attrValue; an empty node when there is none.
     pugi::xml_node FindChildByAttribute(std::string_view attrName,

@@ -76,17 +76,6 @@ for name, f in (
 ):
     write(name, ["x", "value"], [(x, f(mp.mpf(x))) for x in xs])
 
-# --- Real orders: I_nu and K_nu on the windows of the real-order routines.
-NUS = [-0.9, -0.5, -0.3, -1e-6, 1e-6, 0.2, 0.3, 0.5, 0.75, 0.9]
-xs = grid(1e-6, 700.0, [1.0, 2.0, 2.5, 20.0, 25.0], n=60)
-rows_i, rows_k = [], []
-for nu in NUS:
-    for x in xs:
-        rows_i.append((nu, x, mp.besseli(nu, x)))
-        rows_k.append((nu, x, mp.besselk(nu, x)))
-write("bessel_inu.csv", ["nu", "x", "value"], rows_i)
-write("bessel_knu.csv", ["nu", "x", "value"], rows_k)
-
 # --- Ratios of Bessel and Struve functions.
 RATIO_BREAKS = [0.02, 0.1, 0.3, 0.6, 1.0, 1.5, 2.0, 2.2, 6.5, 10.0, 15.0, 20.0, 25.0]
 xs = grid(1e-6, 340.0, RATIO_BREAKS, n=100)
@@ -155,11 +144,9 @@ xs = grid(1e-6, 171.0, [0.5, 1.0, 2.0, 3.0], n=80)
 xs += [-0.5, -1.5, -2.25, -3.75, -10.5, -1e-6, -0.999999]
 write("gamma.csv", ["x", "value"], [(x, mp.gamma(x)) for x in sorted(xs)])
 
-# --- Exponential integral E1 and exp(x^2) erfc(x).
+# --- Exponential integral E1.
 xs = grid(1e-10, 9999.0, [1.0, 300.0], n=100, extra=[0.5, 2.0, 50.0])
 write("expint_e1.csv", ["x", "value"], [(x, mp.e1(x)) for x in xs])
-xs = [0.0] + grid(1e-8, 1e8, [1.0], n=80)
-write("exp_erfc.csv", ["x", "value"], [(x, mp.exp(mp.mpf(x) ** 2) * mp.erfc(x)) for x in xs])
 
 
 # --- Integrals of K0 along a segment, with the cut at a K0 argument of 25.

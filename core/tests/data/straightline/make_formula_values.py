@@ -96,12 +96,7 @@ F = {
     "LambdaFromTime": lambda c, a, b: 4 * c * (W["phi"] * W["mu"] * W["Ct"] * W["rw"] ** 2) / (mp.mpf("3.6") * a * b),
     "LambdaFromTransition": lambda m, omega, p1, p2: mp.exp(mp.mpf("2.303") * (p1 - p2) / m + mp.mpf("0.23188")) * (1 - omega),
     "OmegaFromSeparation": lambda p1, p2, m: mp.mpf(10) ** (-(p1 - p2) / m),
-    "TransientDualPorosityF1": lambda omega, lam, s: omega + (lam / (5 * s))
-    * (mp.sqrt(15 * (1 - omega) * s / lam) * mp.coth(mp.sqrt(15 * (1 - omega) * s / lam)) - 1),
-    "TransientDualPorosityF2": lambda omega, lam, s: omega
-    + mp.sqrt((1 - omega) * lam / (3 * s)) * mp.tanh(mp.sqrt(3 * (1 - omega) * s / lam)),
     "ProductQuotient": lambda a, b, c: a * b / c,
-    "DivideValues": lambda a, b: a / b,
     "MultiplyValues": lambda a, b: a * b,
     "SubtractValues": lambda a, b: a - b,
     "Diffusivity": lambda k, mu, phi, Ct: k / (mu * phi * Ct),
@@ -163,10 +158,7 @@ CASES = [
     ("LambdaFromTime", "1 0.8 3.1"),
     ("LambdaFromTransition", "0.62 0.07 24.4 23.8"),
     ("OmegaFromSeparation", "21.6 20.9 0.66"),
-    ("TransientDualPorosityF1", "0.08 0.0013 0.37"),
-    ("TransientDualPorosityF2", "0.08 0.0013 0.37"),
     ("ProductQuotient", "0.41 1.7 13"),
-    ("DivideValues", "7.3 2.9"),
     ("MultiplyValues", "7.3 -2.9"),
     ("SubtractValues", "7.3 2.9"),
     ("Diffusivity", "0.044 1.9 0.12 0.0028"),

@@ -18,6 +18,7 @@
 // exist leave their argument as it was passed, unless said otherwise.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/Constants.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/StandardConditions.h"
 
@@ -470,12 +471,13 @@ std::string FormatStoredFloat(double x);
 // Reads a stored real ("." or, when no "." is present and only one comma, ",");
 // raises EConvertError when the text is not a number.
 double ParseStoredFloat(std::string_view text);
-// The array text: every element followed by "|".
+// The array text of numbers and of pairs: the core's list text (JoinArrayText,
+// JoinPairListText of tavix/core/Constants.h) over the stored forms of the
+// numbers; read back with the core's SplitArrayText and SplitPairListText.
 std::string JoinArrayText(const TaryDouble& values);
 std::string JoinArrayText(const TaryInteger& values);
 std::string JoinArrayText(const MTJsonRecord& pairs);
-// Pieces between "|" (none for the empty text; a last piece without "|" counts).
-std::vector<std::string> SplitArrayText(std::string_view text);
+MTJsonRecord SplitPairArrayText(std::string_view text);
 
 // The LineData text of a stored chart line: one "x,y;" line per point (CR LF
 // after each), numbers in the stored form; and back (points from index 1).

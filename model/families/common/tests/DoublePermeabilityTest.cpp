@@ -5,7 +5,6 @@
 #include "tavix/families/common/DoublePermeability.h"
 #include "TestSupport.h"
 #include "tavix/core/ExpIntegral.h"
-#include "tavix/core/ImageWell.h"
 #include "tavix/model/LaplaceInversion.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +99,8 @@ TEST(DoublePermeability, Limits) {
 
 // The line source at kappa = omega and r = 200 in real time is 1/2 E1(r^2/(4 tD)):
 // nothing before the boundary can be felt (1.8e-46 at tD = 1e2), 0.110 at 1e4 and
-// 2.019 at 1e6, where the core's DualPermImageTerm (the pressure of a well of
-// radius 200, felt from t = 0) gives 0.0552, 0.466 and 2.062.
+// 2.019 at 1e6. (An image written as the pressure of a well of radius 200, felt
+// from t = 0, would give 0.0552, 0.466 and 2.062.)
 TEST(DoublePermeability, LineSourceInRealTime) {
     const TDoublePermeability medium{0.3, 0.3, 1e-3};
     const auto pressure = [&](double tD) {
@@ -116,9 +115,6 @@ TEST(DoublePermeability, LineSourceInRealTime) {
         const double tD = row.Number("tD");
         const double mpmath = row.Number("p");
         const double e1 = 0.5 * tavix::ExpIntegralE1(200.0 * 200.0 / (4.0 * tD));
-        const double core = tavix::DualPermImageTerm(tD, 200.0, 0, 0, 1e-3, 0.3, 0.3);
-        const double coreExpected = tD < 1e3 ? 0.0552 : (tD < 1e5 ? 0.466 : 2.062);
-        EXPECT_NEAR(core, coreExpected, 0.002 * coreExpected);
         if (tD < 1e3) {
             EXPECT_LT(mpmath, 1e-40);                // mpmath's inversion at 80 digits
             EXPECT_LT(std::abs(pressure(tD)), 1e-6); // Stehfest's noise

@@ -95,10 +95,12 @@ TEST(Images, EveryImagesSignIsTheProductOfTheSidesItCrosses) {
     EXPECT_GT(checked, 1000);
 }
 
-// A channel's images are the core's parallel-boundary series on either side:
-// image n beyond side A lies 2 ImageDistanceX1(n, A, B) away after (n + 1) div 2
-// reflections in A and n div 2 in B; beyond B, 2 ImageDistanceX2(n, A, B).
-TEST(Images, AChannelsImagesAreTheCoresParallelSeries) {
+// A channel's images are the parallel-boundary series on either side, made by
+// reflecting alternately: image n beyond side A lies 2 (A ((n + 1) div 2) +
+// B (n div 2)) away after (n + 1) div 2 reflections in A and n div 2 in B; beyond
+// B, 2 (B ((n + 1) div 2) + A (n div 2)). (With A = 1, B = 10 the half-distances
+// are 1, 11, 12, 22 beyond A and 10, 11, 21, 22 beyond B.)
+TEST(Images, AChannelsImagesAreTheParallelSeries) {
     const double d[] = {70.0, 110.0};
     const TLattice channel = MakeLattice(TStraightShape::Channel, "PN", d);
     std::vector<TImage> all;
@@ -109,8 +111,9 @@ TEST(Images, AChannelsImagesAreTheCoresParallelSeries) {
     }
     for (int n = 1; n <= 10; ++n) {
         for (const bool beyondA : {true, false}) {
-            const double expected =
-                2.0 * (beyondA ? ImageDistanceX1(n, d[0], d[1]) : ImageDistanceX2(n, d[0], d[1]));
+            const double near = beyondA ? d[0] : d[1];
+            const double far = beyondA ? d[1] : d[0];
+            const double expected = 2.0 * (near * ((n + 1) / 2) + far * (n / 2));
             const int inA = beyondA ? (n + 1) / 2 : n / 2;
             const int inB = beyondA ? n / 2 : (n + 1) / 2;
             const int sign = inA % 2 == 1 ? -1 : 1; // side A at constant pressure

@@ -1,10 +1,13 @@
-// The scaled Bessel functions against Boost.Math and erfcx against mpmath.
+// The scaled Bessel functions and the integrals of K0 against Boost.Math, and
+// erfcx against mpmath.
 
 #include "TestSupport.h"
 #include "tavix/families/common/Erfcx.h"
+#include "tavix/families/common/Fractures.h"
 #include "tavix/families/common/ScaledBessel.h"
 
 #include <boost/math/quadrature/exp_sinh.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 #include <boost/math/special_functions/bessel.hpp>
 #include <gtest/gtest.h>
@@ -92,6 +95,31 @@ TEST(IntegralK0, AgainstBoostQuadrature) {
     EXPECT_TRUE(std::isnan(IntegralK0Accurate(-1.0)));
     EXPECT_TRUE(std::isnan(ScaledIntegralK0Tail(1.0)));
     EXPECT_NEAR(IntegralK0Accurate(1.0), 1.24250985, 5e-9);
+}
+
+// A uniform-flux fracture's image across a line perpendicular to its axis, LD
+// half-lengths from its centre, read at x0: half the integral of K0(u (2 LD + x0
+// + t)) over the image fracture, t in [-1, 1], against Boost's adaptive
+// Gauss-Kronrod rule. Near images (LD just above 1, read at the tip next to the
+// line) and far ones, small and large u, on both sides of IntegralK0Between's
+// switch from the tails at 2.
+TEST(IntegralK0, AFracturesImageAcrossALineIsItsIntegralOfK0) {
+    using boost::math::quadrature::gauss_kronrod;
+    int checked = 0;
+    for (const double u : {1e-4, 0.01, 0.3, 1.0, 3.0, 20.0}) {
+        for (const double ld : {1.05, 2.0, 10.0}) {
+            for (const double x0 : {0.0, 0.732, 1.0}) {
+                SCOPED_TRACE(testing::Message() << "u " << u << " LD " << ld << " x0 " << x0);
+                const auto k0 = [&](double t) {
+                    return 0.5 * boost::math::cyl_bessel_k(0, u * (2.0 * ld + x0 + t));
+                };
+                const double image = gauss_kronrod<double, 61>::integrate(k0, -1.0, 1.0, 15, 1e-14);
+                EXPECT_NEAR(CollinearImage(u, ld, x0), image, 1e-12 * image);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 54);
 }
 
 TEST(ScaledBessel, EndsOfTheDomain) {

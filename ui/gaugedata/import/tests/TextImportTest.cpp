@@ -314,6 +314,27 @@ TEST(TextImport, FieldSplittingAndLineTests) {
     EXPECT_FALSE(IsDateTimeField("1.5E-3", rules));
 }
 
+// The entries of a date-and-time rule list: "-" only after the field's first
+// character (a leading minus sign makes no date), a word without regard to letter
+// case, an empty entry never.
+TEST(TextImport, DateTimeRuleEntries) {
+    struct TCase {
+        TaryString Entries;
+        const char* Field;
+        bool DateOrTime;
+    };
+    const TCase cases[] = {
+        {{"-"}, "2019-05-01", true}, {{"-"}, "-2019-05-01", false},    {{"-"}, "-5 10", false},
+        {{"-"}, "5 10", false},      {{"time"}, "Elapsed TIME", true}, {{""}, "anything", false},
+        {{"abc", "-"}, "x-y", true}, {{}, "anything", false},
+    };
+    for (const TCase& c : cases) {
+        TImportRules own;
+        own.DateTimeChars = c.Entries;
+        EXPECT_EQ(IsDateTimeField(c.Field, own), c.DateOrTime) << c.Field;
+    }
+}
+
 TEST(TextImport, ShippedRuleFiles) {
     const TImportRules& rules = ShippedRules();
     for (const char* entry : {" ", ".", "-", ":"}) {

@@ -7,8 +7,8 @@
 //     fraction CF2 (Temme's normalisation) from x = 2 on;
 //   - I_mu from the Wronskian, then I_nu by the recurrence ratio and K_nu by
 //     upward recurrence.
-// The core computes to full double precision; libdurmont.so keeps the accuracy
-// of the published routine (five Chebyshev terms, 1e-10 per iteration).
+// libdurmont.so's BesselIKnu, the program's one real-order routine, runs it at the
+// accuracy of the published routine (five Chebyshev terms, 1e-10 per iteration).
 
 #pragma once
 
@@ -26,9 +26,6 @@ struct TTemmeGammas {
 // The Chebyshev sums of Numerical Recipes (beschb), five terms each: error below
 // 4e-11 (gam1) and 2.5e-10 (gam2).
 TTemmeGammas TemmeGammasChebyshev(double mu);
-// The Taylor series of 1/Gamma(1 + z) (A&S 6.1.34), 23 terms: full double
-// precision for |mu| <= 1/2.
-TTemmeGammas TemmeGammasTaylor(double mu);
 
 struct TTemmeAccuracy {
     double Eps;   // relative accuracy of each iteration
@@ -37,11 +34,6 @@ struct TTemmeAccuracy {
     TTemmeGammas (*Gammas)(double mu);
 };
 
-// Full double precision. The core's real-order functions with it, measured
-// against mpmath for -1 < nu < 1 on [1e-6, 700]: 5.7e-15 (K) and 1.2e-15 (I,
-// which the core takes from its power series below x = 2, where the Wronskian
-// cancels).
-inline constexpr TTemmeAccuracy kTemmeFull{1e-16, 1e-300, 10000, TemmeGammasTaylor};
 // The published routine. Measured against mpmath and Boost for nu in [-3, 7.3],
 // x in [0.01, 650]: 6.4e-9 for x < 2, 2.6e-10 from x = 2 on.
 inline constexpr TTemmeAccuracy kTemmePublished{1e-10, 1e-30, 10000, TemmeGammasChebyshev};

@@ -6,8 +6,8 @@
 //   factor(s) = 1 + a s g(tau s),  g_F(x) = 1/(1 + x),  g_H(x) = erfcx(x/2),
 // F the exponential and H the error-function change; the parametrisations differ
 // only in a and tau:
-//   - the early/late factor (second storage Ca and time alpha; the core's
-//     ChangingStorageFactor on the "tD" base): a = (CD - Ca) alpha/Ca for F and
+//   - the early/late factor EarlyLateStorageFactor (second storage Ca and time
+//     alpha, on the tD time base): a = (CD - Ca) alpha/Ca for F and
 //     (sqrt(pi)/2)(CD - Ca) alpha/Ca for H, tau = alpha; it goes from CD/Ca at
 //     early time to 1;
 //   - the amplitude multiplier ChangingStorageMultiplier (amplitude CphiD and
