@@ -827,8 +827,10 @@ void TDataEditChartEx::ClickPressurePoint(int index) {
         } else {
             const int first = RunFirst_;
             const bool close = Tool_ == TPreprocessTool::RunDeleteClose;
-            if (Prompt_->AskOkCancel(Msg("message146"), Msg("message16")) &&
-                Data_.DeleteRun(first, index, close)) {
+            if (close && Data_.RunHoldsRateChange(first, index)) {
+                Prompt_->Say(Msg("message7860"), Msg("message1"));
+            } else if (Prompt_->AskOkCancel(Msg("message146"), Msg("message16")) &&
+                       Data_.DeleteRun(first, index, close)) {
                 EditMade();
             }
             SetTool(TPreprocessTool::None);

@@ -356,6 +356,9 @@ TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWid
     form->labelForField(FlowEdt_)->setVisible(askRate);
     layout->addLayout(form);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Named as the point-rate form's buttons, so that a user's script finds them.
+    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("Button1"));
+    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Button2"));
     connect(box, &QDialogButtonBox::accepted, this, [this, askRate] {
         if ((askRate && Rate()) || (!askRate && Time() && Pressure())) {
             accept();
