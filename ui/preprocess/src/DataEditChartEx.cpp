@@ -179,7 +179,13 @@ constexpr TButtonRow ButtonRows[] = {
 // A pressure set as the pressure list names it: the data's name as it was
 // imported, then its quantity ("A-1 gauge - Pressure").
 std::string PressureSetLabel(const TTestDataInformation& set, const std::string& language) {
-    const std::string quantity = ReadParamName(set.ParamCode, language);
+    // A pressure the reception's tools made (corrected to mid-depth or to the
+    // datum, converted from the wellhead or for condensate) is a pressure too:
+    // named by its kind, it is told apart from the gauge's own pressure.
+    const bool madeByTool =
+        set.KindId == 7 || set.KindId == 8 || set.KindId == 9 || set.KindId == 14;
+    const std::string quantity =
+        madeByTool && !set.KindName.empty() ? set.KindName : ReadParamName(set.ParamCode, language);
     if (set.SourceFile.empty()) {
         return set.DisplayName.empty() ? set.TableName : set.DisplayName;
     }
