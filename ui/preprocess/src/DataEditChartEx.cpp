@@ -162,6 +162,7 @@ constexpr TButtonRow ButtonRows[] = {
     {"NearDotDrawBtn", "取最近点划分流动段", TPreprocessTool::MarkNearest, true},
     {"SpdBtnDataDel1", "删除点", TPreprocessTool::DeletePoint, true},
     {"Area_DelBtn", "选段区域删除", TPreprocessTool::AreaDelete, true},
+    {"SpdBtndelrange1", "选段删除", TPreprocessTool::RunDelete, true},
     {"SpdBtndelrange2", "选段删除并闭合", TPreprocessTool::RunDeleteClose, true},
     {"InsertDotBtn", "插入点", TPreprocessTool::InsertPoint, true},
     {"spdbtnmove1", "移动点", TPreprocessTool::MovePoint, true},
