@@ -2402,7 +2402,7 @@ const std::vector<TCheckKind>& CheckKinds() {
          true,
          ShownValue},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
-        {"file", {"path", "docx|pdf|response|tavix|image"}, {"keep"}, false, FileWritten},
+        {"file", {"path", "docx|pdf|response|tavix|image|text"}, {"keep"}, false, FileWritten},
         {"checked", {"name", "value"}, {}, false, ButtonChecked},
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
