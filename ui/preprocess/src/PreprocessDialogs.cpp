@@ -91,8 +91,10 @@ void TBandTitleInputFrm::showEvent(QShowEvent* event) {
     TLanguageFrm::showEvent(event);
     // The items by language; the list starts at the first one.
     List_->clear();
+    // Each item keeps its position as its data, the flow type id whatever the
+    // language of its text.
     for (const std::string& item : FlowTypeItems(ActiveLanguage())) {
-        List_->addItem(ToQString(item));
+        List_->addItem(ToQString(item), QString::number(List_->count()));
     }
     List_->setCurrentIndex(0);
 }
