@@ -162,6 +162,7 @@ constexpr TButtonRow ButtonRows[] = {
     {"NearDotDrawBtn", "取最近点划分流动段", TPreprocessTool::MarkNearest, true},
     {"SpdBtnDataDel1", "删除点", TPreprocessTool::DeletePoint, true},
     {"Area_DelBtn", "选段区域删除", TPreprocessTool::AreaDelete, true},
+    {"SpdBtndelrange1", "选段删除", TPreprocessTool::RunDelete, true},
     {"SpdBtndelrange2", "选段删除并闭合", TPreprocessTool::RunDeleteClose, true},
     {"InsertDotBtn", "插入点", TPreprocessTool::InsertPoint, true},
     {"spdbtnmove1", "移动点", TPreprocessTool::MovePoint, true},
@@ -179,7 +180,13 @@ constexpr TButtonRow ButtonRows[] = {
 // A pressure set as the pressure list names it: the data's name as it was
 // imported, then its quantity ("A-1 gauge - Pressure").
 std::string PressureSetLabel(const TTestDataInformation& set, const std::string& language) {
-    const std::string quantity = ReadParamName(set.ParamCode, language);
+    // A pressure the reception's tools made (corrected to mid-depth or to the
+    // datum, converted from the wellhead or for condensate) is a pressure too:
+    // named by its kind, it is told apart from the gauge's own pressure.
+    const bool madeByTool =
+        set.KindId == 7 || set.KindId == 8 || set.KindId == 9 || set.KindId == 14;
+    const std::string quantity =
+        madeByTool && !set.KindName.empty() ? set.KindName : ReadParamName(set.ParamCode, language);
     if (set.SourceFile.empty()) {
         return set.DisplayName.empty() ? set.TableName : set.DisplayName;
     }
@@ -827,8 +834,10 @@ void TDataEditChartEx::ClickPressurePoint(int index) {
         } else {
             const int first = RunFirst_;
             const bool close = Tool_ == TPreprocessTool::RunDeleteClose;
-            if (Prompt_->AskOkCancel(Msg("message146"), Msg("message16")) &&
-                Data_.DeleteRun(first, index, close)) {
+            if (close && Data_.RunHoldsRateChange(first, index)) {
+                Prompt_->Say(Msg("message7860"), Msg("message1"));
+            } else if (Prompt_->AskOkCancel(Msg("message146"), Msg("message16")) &&
+                       Data_.DeleteRun(first, index, close)) {
                 EditMade();
             }
             SetTool(TPreprocessTool::None);

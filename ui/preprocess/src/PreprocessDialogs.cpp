@@ -91,8 +91,10 @@ void TBandTitleInputFrm::showEvent(QShowEvent* event) {
     TLanguageFrm::showEvent(event);
     // The items by language; the list starts at the first one.
     List_->clear();
+    // Each item keeps its position as its data, the flow type id whatever the
+    // language of its text.
     for (const std::string& item : FlowTypeItems(ActiveLanguage())) {
-        List_->addItem(ToQString(item));
+        List_->addItem(ToQString(item), QString::number(List_->count()));
     }
     List_->setCurrentIndex(0);
 }
@@ -356,6 +358,9 @@ TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWid
     form->labelForField(FlowEdt_)->setVisible(askRate);
     layout->addLayout(form);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Named as the point-rate form's buttons, so that a user's script finds them.
+    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("Button1"));
+    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Button2"));
     connect(box, &QDialogButtonBox::accepted, this, [this, askRate] {
         if ((askRate && Rate()) || (!askRate && Time() && Pressure())) {
             accept();

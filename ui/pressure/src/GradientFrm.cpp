@@ -591,7 +591,9 @@ void TfmLYTDU::Export() {
     for (int q = 0; q < static_cast<int>(Units_.size()); ++q) {
         units.push_back(ShownUnit(q));
     }
-    out << ExportSurveyText(ShownRows(Rows()), Names_, units);
+    // The titles in the user's language, the depth in the unit its cells show.
+    const TSurveyExportTitles titles{Msg("message4519"), Msg("message4520"), DepthUnit().UnitLabel};
+    out << ExportSurveyText(ShownRows(Rows()), Names_, units, titles);
     if (!out) {
         Inform(Msg("message3608") + file->string());
     }

@@ -445,9 +445,12 @@ TYmzsFrm::TYmzsFrm(TFluidLevelInput input, QWidget* parent)
             }
         });
     }
-    auto* rows = new QLabel(
-        QStringLiteral("起始行: 1    终止行: %1").arg(static_cast<int>(Input_.Depths.size())),
-        methods);
+    // The rows converted: from the first to the last of the reception's range.
+    auto* rows = new QLabel(QStringLiteral("%1 1    %2 %3")
+                                .arg(QString::fromStdString(Msg("message7861")),
+                                     QString::fromStdString(Msg("message7862")))
+                                .arg(static_cast<int>(Input_.Depths.size())),
+                            methods);
     rows->setObjectName("lblRows");
     m->addWidget(rows);
     layout->addWidget(methods, 0, 0);

@@ -961,6 +961,61 @@ QString History(const TCheckContext& c) {
                 .arg(got, 0, 'g', 10)
                 .arg(want, 0, 'g', 10);
         }
+        // "rate-time": the row's time (h), to a microhour.
+        if (c.Check.contains("rate-time")) {
+            const double when = c.Check["rate-time"].get<double>();
+            const double at = static_cast<size_t>(row) < r.Time.size() ? r.Time[row] : NAN;
+            if (!(std::abs(at - when) <= 1e-6)) {
+                return QStringLiteral("the rate history's row %1 is at %2 h, not %3 h")
+                    .arg(row)
+                    .arg(at, 0, 'g', 10)
+                    .arg(when, 0, 'g', 10);
+            }
+        }
+    }
+    // "points": [[T, P], ...] the pressure history holds a point at each time
+    // T (h, to a microhour, or within a third number: a point dragged to a
+    // pixel) of pressure P (MPa) within "rel"; "no-points": [T, ...] it holds
+    // none at those times (deleted, or moved away).
+    const TTestDataRecord& p = document.AnalysisData.PressureHistory;
+    const auto pointAt = [&p, pressures](double t, double within = 1e-6) -> int {
+        int best = 0;
+        for (int i = 1; i <= pressures && static_cast<size_t>(i) < p.Time.size(); ++i) {
+            if (std::abs(p.Time[i] - t) <= within &&
+                (best == 0 || std::abs(p.Time[i] - t) < std::abs(p.Time[best] - t))) {
+                best = i;
+            }
+        }
+        return best;
+    };
+    if (c.Check.contains("points")) {
+        if (!c.Check.contains("rel")) {
+            return c.Cannot(QStringLiteral("\"points\" needs \"rel\""));
+        }
+        const double rel = c.Check["rel"].get<double>();
+        for (const json& point : c.Check["points"]) {
+            const double t = point.at(0).get<double>();
+            const double want = point.at(1).get<double>();
+            const int i = pointAt(t, point.size() > 2 ? point.at(2).get<double>() : 1e-6);
+            if (i == 0) {
+                return QStringLiteral("the pressure history has no point at %1 h")
+                    .arg(t, 0, 'g', 10);
+            }
+            const double got = static_cast<size_t>(i) < p.Value.size() ? p.Value[i] : NAN;
+            if (!(std::abs(got - want) <= rel * std::abs(want))) {
+                return QStringLiteral("the pressure history holds %1 MPa at %2 h, not %3")
+                    .arg(got, 0, 'g', 10)
+                    .arg(t, 0, 'g', 10)
+                    .arg(want, 0, 'g', 10);
+            }
+        }
+    }
+    for (const json& t : c.Check.value("no-points", json::array())) {
+        if (const int i = pointAt(t.get<double>())) {
+            return QStringLiteral("the pressure history still has its point %1 at %2 h")
+                .arg(i)
+                .arg(t.get<double>(), 0, 'g', 10);
+        }
     }
     return {};
 }
@@ -2320,7 +2375,8 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"dataset", {"param"}, {"min", "source", "at", "value", "rel"}, true, DataSet},
         {"history",
          {"pressure-min"},
-         {"pressure-max", "rates", "pressures", "rate-row", "rate", "rel"},
+         {"pressure-max", "rates", "pressures", "rate-row", "rate", "rate-time", "rel", "points",
+          "no-points"},
          true,
          History},
         {"analysis", {"on"}, {}, true, AnalysisOn},
@@ -2346,7 +2402,7 @@ const std::vector<TCheckKind>& CheckKinds() {
          true,
          ShownValue},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
-        {"file", {"path", "docx|pdf|response|tavix"}, {"keep"}, false, FileWritten},
+        {"file", {"path", "docx|pdf|response|tavix|image|text"}, {"keep"}, false, FileWritten},
         {"checked", {"name", "value"}, {}, false, ButtonChecked},
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},

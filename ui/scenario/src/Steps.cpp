@@ -376,9 +376,11 @@ void Choose(TScreenshotRun& run, const TScenarioStep& step) {
         return fail(
             QStringLiteral("cannot be reached: the list's item \"%1\" is disabled").arg(value));
     }
+    // The next step is due before the choice acts: a message box or window it
+    // opens runs its own event loop, and the next step runs inside it.
+    run.Next();
     list->setCurrentIndex(index);
     Q_EMIT list->activated(index);
-    run.Next();
 }
 
 // ---- The plots

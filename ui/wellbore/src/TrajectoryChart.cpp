@@ -1,6 +1,7 @@
 #include "tavix/ui/wellbore/TrajectoryChart.h"
 
 #include "tavix/core/PythonRequests.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AxisRules.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/QtText.h"
@@ -11,15 +12,20 @@ namespace tavix {
 
 namespace {
 
-void Fill(QCPCurve* curve, const TPolyline& line) {
+// The lengths of the section (the displacement and the depth, m) drawn in the
+// length unit of the user's unit system.
+void Fill(QCPCurve* curve, const TPolyline& line, const TParamUnitRecord& length) {
     QVector<QCPCurveData> points;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        points.append(QCPCurveData(static_cast<double>(i), line[i].X, line[i].Y));
+        points.append(QCPCurveData(static_cast<double>(i), Show(length, line[i].X).Value(),
+                                   Show(length, line[i].Y).Value()));
     }
     curve->data()->set(points, true);
 }
 
 constexpr int SeriesCount = 6;
+// The depths' parameter code: their unit in each unit system.
+constexpr const char* DepthCode = "32.8";
 
 } // namespace
 
@@ -74,7 +80,23 @@ int TfmWPD::FillCount() const {
 void TfmWPD::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
     const TFormTexts texts(FormLanguageFileName(ActiveProgramFolder(), language), "fmWPD");
-    Chart1_->yAxis->setLabel(ToQString(texts.Caption("DepthAxis").value_or("深度，m")));
+    DepthAxisCaption_ = texts.Caption("DepthAxis").value_or("深度，m");
+    ShowDepthAxisLabel();
+}
+
+void TfmWPD::ApplyUnitSystem(const std::string& unitSystem) {
+    TLanguageFrm::ApplyUnitSystem(unitSystem);
+    ShowDepthAxisLabel();
+}
+
+void TfmWPD::ShowDepthAxisLabel() {
+    // The caption names the metre at its end; another system's unit takes its place.
+    std::string caption = DepthAxisCaption_;
+    const TParamUnitRecord length = UnitOf(DepthCode, ActiveUnitSystem());
+    if (caption.size() > 1 && caption.back() == 'm' && !length.UnitLabel.empty()) {
+        caption.replace(caption.size() - 1, 1, length.UnitLabel);
+    }
+    Chart1_->yAxis->setLabel(ToQString(caption));
     Chart1_->replot();
 }
 
@@ -96,8 +118,9 @@ void TfmWPD::DrawProfile(const TWellboreRecord& record) {
     const TPolyline* lines[SeriesCount] = {&Profile_.Casing.Left, &Profile_.Casing.Right,
                                            &Profile_.Tubing.Left, &Profile_.Tubing.Right,
                                            &marks.Left,           &marks.Right};
+    const TParamUnitRecord length = UnitOf(DepthCode, ActiveUnitSystem());
     for (int i = 0; i < SeriesCount; ++i) {
-        Fill(Series(i), *lines[i]);
+        Fill(Series(i), *lines[i], length);
     }
     // The spaces of the flow path, behind the walls.
     for (const TPolyline& polygon : Profile_.Fills) {
@@ -105,13 +128,18 @@ void TfmWPD::DrawProfile(const TWellboreRecord& record) {
         fill->setProperty("fill", true);
         fill->setPen(Qt::NoPen);
         fill->setBrush(QColor(120, 170, 230, 150));
-        Fill(fill, polygon);
+        Fill(fill, polygon, length);
         fill->setLayer("grid");
     }
-    Chart1_->xAxis->setRange(-Profile_.HalfWidth, Profile_.HalfWidth);
+    // The bottom of the flow path as the section draws it (internal m): its
+    // vertical depth and its displacement from the wellhead.
+    setProperty("PathDepth", Profile_.Path.empty() ? 0.0 : Profile_.Path.back().Y);
+    setProperty("PathDisplacement", Profile_.Path.empty() ? 0.0 : Profile_.Path.back().X);
+    const double halfWidth = Show(length, Profile_.HalfWidth).Value();
+    Chart1_->xAxis->setRange(-halfWidth, halfWidth);
     TPythonTickLabels labels;
-    const TTickScale scale =
-        RequestTickScale(TdmModel::Instance() ? &labels : nullptr, 3, 5, 0.0, Profile_.Depth);
+    const TTickScale scale = RequestTickScale(TdmModel::Instance() ? &labels : nullptr, 3, 5, 0.0,
+                                              Show(length, Profile_.Depth).Value());
     Chart1_->yAxis->setRange(scale.Minimum, scale.Maximum);
     Chart1_->replot();
 }

@@ -328,6 +328,19 @@ TEST(TfmWPD, TheChartOfAVerticalAndADeviatedWell) {
     chart.DrawProfile(r);
     EXPECT_EQ(chart.FillCount(), 2);
     EXPECT_GT(chart.Series(1)->data()->at(chart.Series(1)->data()->size() - 1)->key, 500);
+
+    // In field units the section is drawn in feet and its axis says so.
+    env.Main->UnitSystem = "FieldUnit";
+    r.Borehole.clear();
+    TfmWPD feet;
+    feet.DrawProfile(r);
+    feet.show();
+    // (The unit table's foot is 3.28084 to the metre: within a millionth.)
+    EXPECT_NEAR(feet.Series(0)->data()->at(2)->value, 1500 / 0.3048, 1e-6 * 4921.26);
+    EXPECT_NEAR(feet.Series(0)->data()->at(2)->key, -88.9 / 0.3048, 1e-6 * 291.67);
+    EXPECT_GE(feet.Chart()->yAxis->range().upper, 2600 / 0.3048);
+    EXPECT_TRUE(feet.Chart()->yAxis->label().endsWith(QStringLiteral("ft")))
+        << feet.Chart()->yAxis->label().toStdString();
 }
 
 } // namespace tavix::test

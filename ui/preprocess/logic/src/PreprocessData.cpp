@@ -436,10 +436,31 @@ void TPreprocessData::DeleteArea(std::vector<int> indexes) {
     Undo_.push_back(std::move(entry));
 }
 
-bool TPreprocessData::DeleteRun(int first, int second, bool closeGap) {
+bool TPreprocessData::RunHoldsRateChange(int first, int second) const {
     const int lo = std::min(first, second);
     const int hi = std::max(first, second);
     if (lo < 1 || hi > Pressure_.Count) {
+        return false;
+    }
+    // Compared at six decimals, as a protected point is.
+    const auto RoundTo6 = [](double t) { return std::round(t * 1e6) / 1e6; };
+    const double from = RoundTo6(Pressure_.Time[At(lo)]);
+    const double to = RoundTo6(Pressure_.Time[At(hi)]);
+    for (int r = 1; r <= Rate_.Count && static_cast<size_t>(r) < Rate_.Time.size(); ++r) {
+        const double t = RoundTo6(Rate_.Time[static_cast<size_t>(r)]);
+        if (t >= from && t <= to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TPreprocessData::DeleteRun(int first, int second, bool closeGap) {
+    const int lo = std::min(first, second);
+    const int hi = std::max(first, second);
+    // Closing the gap over a rate change would leave that change on no sample
+    // of its own (its sample kept, but moved back before the run's start).
+    if (lo < 1 || hi > Pressure_.Count || (closeGap && RunHoldsRateChange(lo, hi))) {
         return false;
     }
     TUndoEntry entry;
@@ -465,6 +486,19 @@ bool TPreprocessData::DeleteRun(int first, int second, bool closeGap) {
         for (int i = from; i <= Pressure_.Count; ++i) {
             Pressure_.Time[At(i)] -= entry.Shift;
         }
+        // The rate changes after the run move back with their samples, so that
+        // each still starts on the sample it started on.
+        const auto rateBegin = Rate_.Time.begin() + 1;
+        const auto rateEnd =
+            Rate_.Time.begin() +
+            std::min<size_t>(Rate_.Time.size(), static_cast<size_t>(Rate_.Count) + 1);
+        entry.RateShiftedFrom =
+            static_cast<int>(std::upper_bound(rateBegin, rateEnd, runStart) - Rate_.Time.begin());
+        entry.RateShiftedTimes.assign(Rate_.Time.begin() + entry.RateShiftedFrom, rateEnd);
+        for (auto t = Rate_.Time.begin() + entry.RateShiftedFrom; t != rateEnd; ++t) {
+            *t -= entry.Shift;
+        }
+        SyncFlowPeriods();
     }
     Undo_.push_back(std::move(entry));
     return true;
@@ -599,6 +633,9 @@ bool TPreprocessData::UndoLastEdit() {
     case TEditKind::GapClosed:
         std::copy(entry.ShiftedTimes.begin(), entry.ShiftedTimes.end(),
                   Pressure_.Time.begin() + entry.ShiftedFrom);
+        std::copy(entry.RateShiftedTimes.begin(), entry.RateShiftedTimes.end(),
+                  Rate_.Time.begin() + entry.RateShiftedFrom);
+        SyncFlowPeriods();
         [[fallthrough]];
     case TEditKind::Deleted:
     case TEditKind::RunDeleted:

@@ -89,7 +89,7 @@ TEST(PreprocessUndo, EveryKindRoundTripsToTheExactArrays) {
              EXPECT_TRUE(d.MarkFlowPeriod(0.2, 70.0, 20.2));
              d.DeleteArea({12, 11});
              EXPECT_TRUE(d.InsertPoint(0.0101, 20.01));
-             EXPECT_TRUE(d.DeleteRun(8, 3, true));
+             EXPECT_TRUE(d.DeleteRun(11, 8, true));
          },
          4},
     };
@@ -152,12 +152,26 @@ TEST(PreprocessUndo, GapClosingMovesLaterPointsBackByTheRunWidth) {
     EXPECT_EQ(d.UndoStore().back().Shift, width);
     ASSERT_EQ(d.Pressure().Count, 9);
     EXPECT_EQ(d.Pressure().Time[1], p.Time[1]);
-    // The boundary at sample 5 is kept and moves back with the later points.
+    // The boundary at sample 5 is kept and moves back with the later points,
+    // and its rate change with it: the change still starts on that sample.
     EXPECT_DOUBLE_EQ(d.Pressure().Time[2], p.Time[5] - width);
     EXPECT_DOUBLE_EQ(d.Pressure().Time[9], p.Time[12] - width);
-    // An index outside the points does nothing.
+    EXPECT_EQ(d.Rate().Time[2], d.Pressure().Time[2]);
+    EXPECT_EQ(d.ExRate().Time[2], d.Pressure().Time[2]);
+    EXPECT_EQ(d.Rate().Time[1], 0.0) << "a change before the run stays";
+    EXPECT_TRUE(d.IsProtected(2));
+    // An index outside the points does nothing; nor does a gap closed over a
+    // rate change, its first or last sample on the change or the change inside.
     EXPECT_FALSE(d.DeleteRun(1, 40, true));
+    for (const auto& [first, second] : {std::pair{1, 3}, {2, 4}, {3, 2}}) {
+        EXPECT_TRUE(d.RunHoldsRateChange(first, second)) << first << "-" << second;
+        EXPECT_FALSE(d.DeleteRun(first, second, true)) << first << "-" << second;
+    }
+    EXPECT_FALSE(d.RunHoldsRateChange(3, 5));
     EXPECT_EQ(d.UndoStore().size(), 1u);
+    // Leaving the gap, the same run deletes its points and keeps the change's.
+    EXPECT_TRUE(d.DeleteRun(1, 3, false));
+    EXPECT_EQ(d.Pressure().Count, 7);
 }
 
 TEST(PreprocessEdits, RefusalsRecordNothing) {

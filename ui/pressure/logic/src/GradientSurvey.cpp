@@ -95,7 +95,8 @@ std::vector<int> PasteDepths(std::vector<TSurveyRow>& rows, size_t current, size
 
 std::string ExportSurveyText(const std::vector<TSurveyRow>& rows,
                              const std::vector<std::string>& names,
-                             const std::vector<std::string>& units) {
+                             const std::vector<std::string>& units,
+                             const TSurveyExportTitles& columns) {
     const bool second = names.size() > 1;
     const auto pad = [](std::string cell) {
         // Padding counts characters, not bytes, so that Chinese titles line up.
@@ -123,8 +124,8 @@ std::string ExportSurveyText(const std::vector<TSurveyRow>& rows,
     };
     const std::string first = names.empty() ? std::string() : names[0];
     const std::string firstUnit = units.empty() ? std::string() : units[0];
-    std::vector<std::string> titles = {"深度", "时间", first};
-    std::vector<std::string> unitCells = {"m", "h", firstUnit};
+    std::vector<std::string> titles = {columns.Depth, columns.Time, first};
+    std::vector<std::string> unitCells = {columns.DepthUnit, "h", firstUnit};
     if (second) {
         titles.push_back(names[1]);
         unitCells.push_back(units.size() > 1 ? units[1] : std::string());

@@ -397,6 +397,12 @@ TEST(GradientSurvey, ExportWritesTitlesUnitsAndPaddedRows) {
                     "1000           1.00000        10.5000\n"
                     "1500           2.00000        15.0000\n"
                     "2000           3.25000        20.0000\n");
+    // In English and in feet, as the window shows them.
+    const std::string field =
+        ExportSurveyText({{3280.84, 1, 1522.9}}, {"Pressure"}, {"psi"}, {"Depth", "Time", "ft"});
+    EXPECT_EQ(field, "Depth          Time           Pressure\n"
+                     "ft             h              psi\n"
+                     "3281           1.00000        1522.9000\n");
 }
 
 TEST(GradientSurvey, RegressionEqualsPolyfitInsideTheBand) {

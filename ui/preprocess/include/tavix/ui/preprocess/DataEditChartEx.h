@@ -73,7 +73,7 @@ enum class TPreprocessTool {
     MarkAtPoint,    // SelectDotDrawBtn "选点划分流动段"
     MarkNearest,    // NearDotDrawBtn "取最近点划分流动段"
     DeletePoint,    // SpdBtnDataDel1 "删除点"
-    RunDelete,      // SpdBtndelrange1 "选段区域删除" (gap kept)
+    RunDelete,      // SpdBtndelrange1 "选段删除" (gap kept)
     RunDeleteClose, // SpdBtndelrange2 (gap closed)
     InsertPoint,    // InsertDotBtn "插入点"
     MovePoint,      // spdbtnmove1 "移动点"

@@ -129,6 +129,10 @@ struct TUndoEntry {
     double Shift = 0;
     int ShiftedFrom = 0;
     std::vector<double> ShiftedTimes;
+    // GapClosed: the first rate change it moved back with the points after the
+    // run, and the times of the moved rate changes before the move.
+    int RateShiftedFrom = 0;
+    std::vector<double> RateShiftedTimes;
     // Rate entries: the extended columns of the row that was added.
     TFlowHistoryRecord RateRow;
     // PressureReplaced: the pressure points before and the table of the set taken.
@@ -197,9 +201,13 @@ public:
     // Deletes the points from the smaller to the larger of two clicked indexes,
     // both included, protected ones skipped; with closeGap the points after the
     // run move back in time by the run's width (time of the later click minus
-    // time of the earlier one, whatever the click order). False when an index
-    // lies outside the points (nothing happens).
+    // time of the earlier one, whatever the click order), and so do the rate
+    // changes after the run. False when an index lies outside the points, or,
+    // closing the gap, when a rate change lies within the run (nothing happens).
     bool DeleteRun(int first, int second, bool closeGap);
+    // A rate change lies at or between the times of the two indexes (at six
+    // decimals): a run that closing its gap would move off its sample.
+    bool RunHoldsRateChange(int first, int second) const;
     // Inserts a pressure point at its place in time; refused when a point of
     // that time exists at six decimals.
     bool InsertPoint(double hours, double pressure);

@@ -50,11 +50,20 @@ std::vector<std::string> SplitClipboardText(std::string_view text);
 std::vector<int> PasteDepths(std::vector<TSurveyRow>& rows, size_t current, size_t selected,
                              const std::vector<std::string>& pieces);
 
+// The titles and the depth's unit of the export's first two columns, in the
+// user's language and unit system (the rows' depths are in that unit).
+struct TSurveyExportTitles {
+    std::string Depth = "深度";
+    std::string Time = "时间";
+    std::string DepthUnit = "m";
+};
+
 // The export: a line of titles, a line of units and a line per row, each cell
 // padded to 15 characters; the row numbers are not written.
 std::string ExportSurveyText(const std::vector<TSurveyRow>& rows,
                              const std::vector<std::string>& names,
-                             const std::vector<std::string>& units);
+                             const std::vector<std::string>& units,
+                             const TSurveyExportTitles& titles = {});
 
 // --- lines -----------------------------------------------------------------
 

@@ -28,9 +28,14 @@ public:
     int FillCount() const;
 
     void ApplyLanguage(const std::string& language) override;
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
 private:
+    // The depth axis's caption of the language, in the unit system's length unit.
+    void ShowDepthAxisLabel();
+
     QCustomPlot* Chart1_ = nullptr;
+    std::string DepthAxisCaption_ = "深度，m";
     TWellProfile Profile_;
 };
 
