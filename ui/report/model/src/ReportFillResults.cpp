@@ -108,7 +108,7 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
         // The departure from radial flow is no row of its own: it marks the
         // line's results (RadialFlowMarked).
         p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || r.Id == RadialDepartureCode ||
-                     Between(m, 11, 17) || Between(m, 81, 89) || m == 97 || m == 98 ||
+                     Between(m, 11, 17) || Between(m, 81, 89) || m == 97 || m == 98 || m == 99 ||
                      Between(m, 93, 96) || m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92));
         p.Column =
             id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
