@@ -127,8 +127,14 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
         p.Key = std::to_string(m) + "_" + r.Id;
         return p;
     }
+    // The points a window's range was picked between (the pressure calculation's
+    // 71.1 and 71.2, the short-term and multi-well windows' 42.3 to 42.6) are kept
+    // to restore the range, and are no results.
+    const bool range = (Between(m, 81, 86) && (r.Id == "71.1" || r.Id == "71.2")) ||
+                       ((Between(m, 11, 14) || m == 91 || m == 92) &&
+                        (r.Id == "42.3" || r.Id == "42.4" || r.Id == "42.5" || r.Id == "42.6"));
     for (const TMethodColumns& t : kMethodColumns) {
-        if (t.Id == id && Between(m, t.First, t.Last)) {
+        if (t.Id == id && Between(m, t.First, t.Last) && !range) {
             p.Passes = true;
             p.Column = n - (older ? t.FirstFromEnd - 2 : t.FirstFromEnd) + (m - t.First);
             p.Offset = (m - t.First) * 100;
@@ -422,7 +428,9 @@ void FillResultTable(TFillRun& run) {
         // The special tests' results are named in the report's language, whatever
         // language they were stored in.
         std::string name = r.Name;
-        if (run.Id == 6182 || run.Id == 6193) {
+        // A row stored without its name (the pressure calculation's, the short-term
+        // and multi-well windows') is named by its code.
+        if (run.Id == 6182 || run.Id == 6193 || name.empty()) {
             if (std::string own = ReadParamName(r.Id, run.Source.Language); !own.empty()) {
                 name = std::move(own);
             }
