@@ -395,6 +395,11 @@ def main():
                 "drawdown 100 h at 30 m3/d, a drift of -%g MPa/h" % MULTI_DRIFT,
                 drift=MULTI_DRIFT, noise=1e-4)
     write_rates("multi-well-drift-rates.txt", [(0.0, OIL_RATE)], MULTI_END)
+    # And its buildup after 48 h at 30 m3/d, 72 h shut in, under the same drift:
+    # the window with producing time.
+    write_gauge("multi-well-drift-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)],
+                OIL_END, 120, 6, "drawdown 48 h at 30 m3/d, buildup 72 h, a drift of -%g MPa/h"
+                % MULTI_DRIFT, drift=MULTI_DRIFT, noise=1e-4)
     well = Well(**FAULT)
     print("fault: k %.4g um2, S %.4g, C %.4g m3/MPa, fault at %.4g m" % (
         FAULT["k"], FAULT["skin"], FAULT["c"], FAULT["fault"]))
