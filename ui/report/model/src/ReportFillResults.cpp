@@ -362,9 +362,20 @@ void FillResultTable(TFillRun& run) {
         if (withBoundary && r.AnalMethTypeId == 1 && ownCodes.count({r.ChartTypeId, r.Id}) != 0) {
             continue;
         }
-        auto found = settings.find(r.Id);
+        // The multi-well Cartesian fit's drift (ml, or mc with producing time) is
+        // filed under a line slope's code (per log cycle); it is a pressure per
+        // hour, named as such: the report read "径向流直线斜率(m1) ... MPa/周期".
+        const bool drift = r.AnalMethTypeId == 91 && (r.Id == "11.3" || r.Id == "37.7");
+        const std::string settingsKey = drift ? "drift" : r.Id;
+        auto found = settings.find(settingsKey);
         if (found == settings.end()) {
-            found = settings.emplace(r.Id, SettingsOf(run, r.Id)).first;
+            TCodeSettings made = SettingsOf(run, r.Id);
+            if (drift) {
+                const TCodeSettings pressure = SettingsOf(run, "32.2");
+                made.Unit = pressure.Unit;
+                made.Label = pressure.Unit.UnitLabel + "/h";
+            }
+            found = settings.emplace(settingsKey, made).first;
         }
         const TCodeSettings& s = found->second;
         // Table 6157 maps the pseudo-pressure of methods 81 and 86 only; the other
@@ -396,8 +407,9 @@ void FillResultTable(TFillRun& run) {
             continue;
         }
         // A line's rows are merged within the line: its hidden symbol names it.
-        const std::string symbol =
-            own ? "#L" + std::to_string(r.CoorTypeId) + ":" + r.Symbol : r.Symbol;
+        const std::string symbol = own     ? "#L" + std::to_string(r.CoorTypeId) + ":" + r.Symbol
+                                   : drift ? std::string("ml")
+                                           : r.Symbol;
         if (own && namedLines.insert(r.CoorTypeId).second) {
             auto caption = std::make_unique<TReportRecData>(n + 1);
             caption->Cells[0] = LineNameOf(run, r.CoorTypeId);
@@ -427,15 +439,17 @@ void FillResultTable(TFillRun& run) {
                 : std::string();
         // The special tests' results are named in the report's language, whatever
         // language they were stored in.
-        std::string name = r.Name;
         // A row stored without its name (the pressure calculation's, the short-term
-        // and multi-well windows') is named by its code.
-        if (run.Id == 6182 || run.Id == 6193 || name.empty()) {
+        // and multi-well windows') is named by its code; the drift by its own name.
+        std::string name = r.Name;
+        if (drift) {
+            name = ReportMessage(kDriftRate, run.Source.Language);
+        } else if (run.Id == 6182 || run.Id == 6193 || name.empty()) {
             if (std::string own = ReadParamName(r.Id, run.Source.Language); !own.empty()) {
                 name = std::move(own);
             }
         }
-        row->Cells[0] = name + "(" + r.Symbol + boundary + ")";
+        row->Cells[0] = name + "(" + (drift ? symbol : r.Symbol) + boundary + ")";
         // The value is shown in the current unit system, so is its unit; the label
         // stored with the result is that of the system it was stored in.
         row->Cells[static_cast<size_t>(n - 1)] = s.Label.empty() ? r.ParamUnit : s.Label;

@@ -770,6 +770,8 @@ TEST(ReportFill, ResultTableRules) {
         {"71.2", "i2", 2, 84, 98.0},
         {"42.3", "P42.3", 92, 11, 3.0},
         {"42.6", "P42.6", 2, 92, 40.0},
+        // The multi-well drift, filed under a line slope's code: per hour.
+        {"11.3", "m1", 2, 91, 0.002},
     };
     // Filed unselected, but the model's parameters, whose flag says they were
     // fitted (an unselected one was held: ResultTableMarks).
@@ -827,7 +829,9 @@ TEST(ReportFill, ResultTableRules) {
                                 row(8, 1, 1, "90.6", "pp", {{1, "4.5000"}}, "MPa") +
                                 row(8, 0, 101, "90.6", "pp", {{2, "30.0000"}}, "MPa") +
                                 row(8, 1, 501, "90.6", "pp", {{6, "4.5000"}}, "MPa"));
-    EXPECT_EQ(f.Dump(6161), row(4, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
+    // 6161: the drift named as a drift, per hour in the pressure's unit.
+    EXPECT_EQ(f.Dump(6161), "1|0|漂移速率(ml)|0.0020||MPa/h|ml\n" +
+                                row(4, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
     EXPECT_EQ(f.Dump(6175), row(6, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
     // 6182 (3 titles) and 6193 (4 titles): one value column per method.
     EXPECT_EQ(f.Dump(6182),
