@@ -109,11 +109,14 @@ def catalogue(fluid):
                 (616, ("多井分析", "Multi-well analysis"), [
                     (6161, ("多井分析结果", "Multi-well results"), []),
                 ]),
+                # The short-term windows file a period's pictures and results under
+                # its kind (methods 11 to 14: drawdown, build-up, injection,
+                # fall-off), so the items and columns are named by those kinds.
                 (617, ("短期分析", "Short-term analysis"), [
-                    (6171, ("指数递减分析", "Exponential decline analysis"), []),
-                    (6172, ("双曲递减分析", "Hyperbolic decline analysis"), []),
-                    (6173, ("拉塞尔分析", "Russell analysis"), []),
-                    (6174, ("模拟反卷积分析", "Simulated deconvolution analysis"), []),
+                    (6171, ("压降分析", "Drawdown analysis"), []),
+                    (6172, ("压力恢复分析", "Build-up analysis"), []),
+                    (6173, ("注入分析", "Injection analysis"), []),
+                    (6174, ("注入后压降分析", "Fall-off analysis"), []),
                     (6175, ("短期分析结果", "Short-term results"), []),
                 ]),
                 (618, ("干扰试井分析", "Interference analysis"), [
@@ -432,8 +435,8 @@ def record_tables():
         (6161, ("多井分析结果", "Multi-well results"),
          t2(("参数", "Parameter"), ("直角坐标法", "Cartesian"), ("半对数法", "Semilog"), ("单位", "Unit")), {}, None),
         (6175, ("短期分析结果", "Short-term results"),
-         t2(("参数", "Parameter"), ("指数递减", "Exponential decline"), ("双曲递减", "Hyperbolic decline"),
-            ("拉塞尔", "Russell"), ("模拟反卷积", "Simulated deconvolution"), ("单位", "Unit")), {}, None),
+         t2(("参数", "Parameter"), ("压降", "Drawdown"), ("压力恢复", "Build-up"),
+            ("注入", "Injection"), ("注入后压降", "Fall-off"), ("单位", "Unit")), {}, None),
         (6182, ("干扰试井分析结果", "Interference results"),
          t2(("参数", "Parameter"), ("图版拟合", "Type-curve match"), ("单位", "Unit")), {}, None),
         (6193, ("微注入分析结果", "Micro-injection results"),

@@ -19,7 +19,9 @@ interference model, and the independent Theis fit of the record as read:
 `/usr/bin/python3 tools/oracles/interference_line_source.py` rewrites
 ui/main/tests/scenarios/data/interference-line-source.txt (a header line, then
 "hours MPa" lines), -rates.txt and -rates-stb.txt (each rate the one of the
-period that ends at its time), and prints the generating and the fitted values.
+period that ends at its time), and prints the generating and the fitted values;
+and interference-pulse.txt with -pulse-rates.txt, the same reservoir 300 m from
+a well that pumps for 24 h and stops, with the time of the drop's extremum.
 """
 import math
 import os
@@ -92,6 +94,51 @@ def main():
     print(f"Theis fit:  kh/mu {fitted[0]:.6g} k {fitted[0] * MU_MPAS / H_M:.6g} "
           f"phiCth {fitted[1]:.6g} (rms {np.sqrt(np.mean(fit.fun ** 2)) * 1e3:.3f} kPa)")
     print(f"first readings: {read[:3]}")
+    write_pulse(khmu, phicth)
+
+
+# The same reservoir's pulse seen 300 m away: the active well pumps 50 m3/d for
+# 24 h, then stops; the observation well's drop passes its extremum two hours
+# later. Read from the start (at rest) every 0.05 h to 72 h by a quartz gauge
+# (1 Pa and 0.001 % of the change): the drop is flat at its extremum (16 Pa
+# within 0.1 h of it), so a plainer gauge's noise would move the lowest reading
+# by tenths of an hour.
+PULSE_SPACING_M, PULSE_H, PULSE_END_H, PULSE_STEP_H = 300.0, 24.0, 72.0, 0.05
+PULSE_NOISE = {"seed": 2208, "sigma": 1e-6, "relative": 1e-5, "resolution": 1e-7}
+
+
+def write_pulse(khmu, phicth):
+    mp.mp.dps = 30
+    t_si = khmu * 1e-12 / 1e-3
+    q = Q_M3D * B / 86400.0
+    # a = phi ct h r^2 / (4 kh/mu), in hours.
+    a = phicth * 1e-6 * PULSE_SPACING_M ** 2 / (4 * t_si) / 3600.0
+
+    def pulse(t):
+        e = mp.e1(a / t) if t > 0 else 0
+        e2 = mp.e1(a / (t - PULSE_H)) if t > PULSE_H else 0
+        return float(q / (4 * math.pi * t_si) * (e - e2)) / 1e6
+
+    steps = int(round(PULSE_END_H / PULSE_STEP_H))
+    times = np.array([i * PULSE_STEP_H for i in range(steps + 1)])
+    clean = np.array([P_INITIAL - pulse(t) for t in times])
+    read = gauges.add_noise(times, clean, [[PULSE_H, Q_M3D], [PULSE_END_H, 0.0]], PULSE_NOISE,
+                            P_INITIAL)
+    with open(os.path.join(SCENARIO, "interference-pulse.txt"), "w") as out:
+        out.write("Time(h) Pressure(MPa)\n")
+        for t, p in zip(times, read):
+            out.write(f"{t:.6f} {p:.9f}\n")
+    with open(os.path.join(SCENARIO, "interference-pulse-rates.txt"), "w") as out:
+        out.write(f"0 0\n{PULSE_H:g} {Q_M3D:g}\n{PULSE_END_H:g} 0\n")
+    # The extremum of the line source's pulse, the zero of its slope
+    # exp(-a/t)/t = exp(-a/(t - tp))/(t - tp), in logarithms.
+    te = float(mp.findroot(lambda t: mp.log((t - PULSE_H) / t) - a / t + a / (t - PULSE_H),
+                           (PULSE_H + 0.2 * a, PULSE_H + 3 * a), solver="anderson"))
+    eta = K_UM2 / (PHI * MU_MPAS * CT_PER_MPA)
+    lowest = float(times[int(np.argmin(read))])
+    print(f"pulse at {PULSE_SPACING_M:g} m: extremum at {te:.4f} h "
+          f"({P_INITIAL - pulse(te):.6f} MPa), lowest reading at {lowest:.2f} h; "
+          f"eta {eta:.6g} um2 MPa/(mPa s)")
 
 
 if __name__ == "__main__":

@@ -241,10 +241,14 @@ def write_rates(name, rates, end):
         out.write("\n".join(lines) + "\n")
 
 
-def write_gauge(name, well, pi, rates, end, per_period, seed, title, spike=None, first=0.01):
+def write_gauge(name, well, pi, rates, end, per_period, seed, title, spike=None, first=0.01,
+                drift=0.0, noise=1e-3):
     """spike: (time h, MPa) a gauge's glitch added to the sample nearest that
     time, for the pre-processing to delete; first: the first sample after each
-    rate change (h)."""
+    rate change (h); drift: the neighbouring wells' pressure drift (MPa/h), a fall
+    growing linearly with the time since the record's start, added to the well's
+    own pressure and its noise; noise: the gauge's noise, relative to the
+    pressure change."""
     rng = random.Random(seed)
     times = sample_times([start for start, _ in rates], end, per_period, first)
     glitch = min(times, key=lambda t: abs(t - spike[0])) if spike else None
@@ -253,10 +257,11 @@ def write_gauge(name, well, pi, rates, end, per_period, seed, title, spike=None,
     lines.append("%.6f %.6f" % (0.0, pi))
     for t in times:
         p = well.pressure(pi, rates, t)
-        p += rng.gauss(0.0, 1e-3 * abs(pi - p))
+        p += rng.gauss(0.0, noise * abs(pi - p))
         if t == glitch:
             p += spike[1]
             print("%s: a spike at %.6f h, %.6f MPa" % (name, t, p))
+        p -= drift * t
         lines.append("%.6f %.6f" % (t, p))
     path = os.path.join(OUT, name)
     with open(path, "w", encoding="ascii") as out:
@@ -283,6 +288,7 @@ OIL_PI, OIL_RATE, OIL_TP, OIL_END = 25.0, 30.0, 48.0, 120.0
 # Horner line from 5 to 50 h of shut-in gives k within 1 % (noise-free 0.6 %),
 # where the storage above still bends the line by 6 % there.
 OIL_SMALL_STORAGE = dict(OIL, c=0.02)
+MULTI_DRIFT, MULTI_END = 0.002, 100.0
 
 
 # A drawdown of 120 h at 40 m3/d, 20 m from a sealing fault (fault in m), with
@@ -460,6 +466,20 @@ def main():
         OIL_SMALL_STORAGE["k"], OIL_SMALL_STORAGE["skin"], OIL_SMALL_STORAGE["c"]))
     write_gauge("oil-buildup-small-storage.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)],
                 OIL_END, 120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h", spike=(30.0, 0.6))
+    # The same well's drawdown of 100 h at 30 m3/d among producing neighbours,
+    # whose interference lowers the pressure by 0.002 MPa/h: the multi-well
+    # window's drift, on a quartz gauge (a tenth of the others' noise: the
+    # drift's fit against the derivative's level over a decade takes in ten
+    # times the noise of either).
+    write_gauge("multi-well-drift.txt", well, OIL_PI, [(0.0, OIL_RATE)], MULTI_END, 150, 5,
+                "drawdown 100 h at 30 m3/d, a drift of -%g MPa/h" % MULTI_DRIFT,
+                drift=MULTI_DRIFT, noise=1e-4)
+    write_rates("multi-well-drift-rates.txt", [(0.0, OIL_RATE)], MULTI_END)
+    # And its buildup after 48 h at 30 m3/d, 72 h shut in, under the same drift:
+    # the window with producing time.
+    write_gauge("multi-well-drift-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)],
+                OIL_END, 120, 6, "drawdown 48 h at 30 m3/d, buildup 72 h, a drift of -%g MPa/h"
+                % MULTI_DRIFT, drift=MULTI_DRIFT, noise=1e-4)
     well = Well(**FAULT)
     print("fault: k %.4g um2, S %.4g, C %.4g m3/MPa, fault at %.4g m" % (
         FAULT["k"], FAULT["skin"], FAULT["c"], FAULT["fault"]))

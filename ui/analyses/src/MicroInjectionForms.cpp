@@ -573,8 +573,10 @@ void TInjectionSegmentFrm::btnGetDefaultClick() {
         Presenter_->Inputs = ReadInputs();
         Presenter_->LoadDefaults(TDefaultValues(Language()));
         ShowInputs();
-    } catch (const std::exception&) {
-        // A defaults file that cannot be read leaves the editors as they are.
+    } catch (const std::exception& e) {
+        // A defaults file that cannot be read leaves the editors as they are,
+        // and says why (it was dropped without a word).
+        ShowMessage(e.what());
     }
 }
 

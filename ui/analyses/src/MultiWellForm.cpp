@@ -173,8 +173,10 @@ void TMuliti_WellFrm::LoadPlots() {
         (pseudo ? QStringLiteral("△m,△m＇*△%1, %2") : QStringLiteral("△p,(d△p’/d△%1)*△%1, %2"))
             .arg(te, unit));
     LogLogChart->xAxis->setLabel(QStringLiteral("△%1, h").arg(te));
+    // The semi-log plot draws the pressure itself (and the corrected pressure),
+    // not its change.
     SemilogChart->yAxis->setLabel(
-        (pseudo ? QStringLiteral("△m, %1") : QStringLiteral("△p, %1")).arg(unit));
+        (pseudo ? QStringLiteral("m, %1") : QStringLiteral("p, %1")).arg(unit));
     SemilogChart->xAxis->setLabel(AxisTitle(LogLogChart->xAxis));
     LinearChart->yAxis->setLabel(QStringLiteral("△p'*△%1, %2").arg(te, unit));
     LinearChart->xAxis->setLabel(WithProducingTime_ ? QStringLiteral("△t *△t /△te, h")
@@ -253,7 +255,9 @@ void TMuliti_WellFrm::ShowState() {
     const auto title = [this](TBaseChart& chart, const char* key) {
         chart.SetTitleText(ToQString(GetMessageText(key, Language_)));
     };
-    title(*LogLogChart, "message392");
+    // The plots are named as the short-term window's are: the log-log plot's
+    // "压力恢复" (build-up) title stood over a drawdown's period too.
+    title(*LogLogChart, "message387");
     title(*SemilogChart, "message388");
     title(*LinearChart, "message391");
 

@@ -6,6 +6,7 @@
 #include "tavix/core/NumberPrompt.h"
 #include "tavix/core/Regression.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
@@ -377,6 +378,13 @@ bool TSlugAnalysisFrm::FitPickedPoints(const std::vector<int>& points) {
         units = {UnitOf("17.1", system), UnitOf("17.3", system), UnitOf("32.2", system)};
     }
     Chart->ResultAnnotation->setText(ToQString(SlugNote(Plot_, Results_, units)));
+    // What the note shows is what the document keeps: the line's C, K, S and
+    // pi, an earlier line's replaced.
+    if (TDataManager* d = Session_->DataManager(); d && d->DocumentFile) {
+        SaveMethodResults(*d->DocumentFile, SlugLineMethodId, SlugResultValues(Results_),
+                          Session_->CurrentState.CurrentLanguageName);
+        Session_->SetModified(true);
+    }
     Chart->ResultAnnotation->setVisible(true);
     Chart->SelectorActive = true;
     SlugSelectDotsDrawBtn->setChecked(false);

@@ -91,7 +91,8 @@ TEST(MultiWellWindow, CorrectFitExportRestoreAndReopen) {
     TMultiWellFixture f;
     auto w = f.Open("TMuliti_WellFrm");
     EXPECT_EQ(w->windowTitle(), QStringLiteral("多井分析"));
-    EXPECT_EQ(w->LogLogChart->TitleText().toStdString(), GetMessageText("message392", "chinese"));
+    EXPECT_EQ(w->LogLogChart->TitleText(), QStringLiteral("双对数图"));
+    EXPECT_EQ(w->SemilogChart->yAxis->label(), QStringLiteral("p, MPa"));
     const TMultiWellPresenter& p = *w->Presenter();
 
     // Cancel keeps the Cartesian line and leaves the data uncorrected.

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace tavix {
 namespace {
 
@@ -164,6 +166,19 @@ TEST(SlugAnalysisWindow, PlotsFitAndNote) {
         EXPECT_TRUE(note.startsWith("C: 0.0100  m^3/MPa")) << note.toStdString();
         EXPECT_EQ(note.contains("S: "), c.Skin);
         EXPECT_TRUE(note.contains("pi: "));
+        // The document keeps what the note shows, the line before's replaced:
+        // plot 4 gives no skin, and none stays behind from plot 3.
+        TaryResultParams rows;
+        f.Session.DataManager()->DocumentFile->ReadResultParams(rows);
+        std::map<std::string, double> filed;
+        for (const TResultParamRecord& row : rows)
+            if (row.AnalMethTypeId == SlugLineMethodId)
+                filed[row.Id] = row.ParamResult;
+        EXPECT_NEAR(filed["17.1"], 0.01, 1e-12);
+        EXPECT_NEAR(filed["17.3"], w->Results().Permeability, 1e-9);
+        EXPECT_NEAR(filed["17.20"], w->Results().Pressure, 1e-9);
+        EXPECT_EQ(filed.count("17.2"), c.Skin ? 1u : 0u);
+        EXPECT_TRUE(f.Session.IsModified());
         EXPECT_FALSE(w->FitPickedPoints({late.front()}));
     }
     // The storage was asked until it was given, then kept for the window's life.

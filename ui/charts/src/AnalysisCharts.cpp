@@ -182,7 +182,9 @@ void TXXTChart::SetLinearIncrements(bool smaller) {
 
 bool TXXTChart::SetAxesRange(double yMin, double yMax, double xMin, double xMax) {
     yAxis->setRange(yMin - 0.001, yMax + 0.001);
-    xAxis->setRange(IntPart(xMin), IntPartPlusOne(xMax));
+    // The whole number at or below the first point: a negative abscissa (lg t of
+    // the slug test's plots) cut towards zero hid the points left of it.
+    xAxis->setRange(std::floor(xMin), IntPartPlusOne(xMax));
     SetLinearIncrements(false);
     return true;
 }

@@ -42,6 +42,9 @@ TEST_F(ChartClasses, ExamplesOfTheRules) {
     };
     const TRange ranges[] = {
         {"TXXTChart", 2.5, 7.5, 0.3, 9.6, 2.499, 7.501, 0, 10},
+        // The slug test's integral plot against lg t: the points left of -2 on
+        // the plot (the bottom's whole number below them, not towards zero).
+        {"TXXTChart", 0.12, 0.23, -2.699, 0.602, 0.119, 0.231, -3, 1},
         {"TXXLChart", 0.005, 1, 0.3, 9.6, 0.005, 1.001, 0.29, 9.601},
         {"TXXLChart", -2, 1, 0.3, 9.6, -2.001, 1.001, 0.29, 9.601},
         {"TXXLChart", 3, 4, 0.3, 9.6, 2.99, 4.001, 0.29, 9.601},

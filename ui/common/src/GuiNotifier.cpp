@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -60,6 +61,8 @@ std::optional<std::string> AskInputBox(const std::string& caption, const std::st
     // The box makes its buttons when it is first shown.
     box.setObjectName(QStringLiteral("InputBox"));
     QTimer::singleShot(0, &box, [&box] {
+        if (auto* edit = box.findChild<QLineEdit*>())
+            edit->setObjectName(QStringLiteral("InputEdt"));
         if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
                 ok->setObjectName(QStringLiteral("OKBtn"));

@@ -473,9 +473,17 @@ void TfmPulseTest::Button1Click() {
     }
     bool ok = false;
     const double spacing = WellSpacingEdt->text().trimmed().toDouble(&ok);
+    // A spacing that is no number above zero is refused by name, and nothing is
+    // computed (it was taken as 0 and met the general "no result" message).
+    if (!ok || !std::isfinite(spacing) || !(spacing > 0)) {
+        ShowMessage(GetMessageText("message7881", Language_) + ToUtf8(WellSpacingEdt->text()));
+        WellSpacingEdt->setFocus();
+        WellSpacingEdt->selectAll();
+        return;
+    }
     TPulseState& s = Presenter_->State;
     // Typed in the unit shown beside it.
-    s.WellSpacing = ok ? Internal(SpacingUnit(), TShownValue(spacing)) : 0;
+    s.WellSpacing = Internal(SpacingUnit(), TShownValue(spacing));
     // The spacing taken, in metres, for the scenario checks.
     setProperty("WellSpacing", s.WellSpacing);
     s.PulsePeriodID = cxComboBox2->currentIndex();

@@ -61,6 +61,20 @@ TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
     EXPECT_EQ(w->cxTreeList1->item(2, 1)->text(), QStringLiteral("29.0000"));
 
     w->cxComboBox2->setCurrentIndex(4);
+    // A spacing that is no number above zero is refused by name and computes
+    // nothing.
+    const QString spacing = w->WellSpacingEdt->text();
+    for (const char* bad : {"abc", "0", "-150", ""}) {
+        SCOPED_TRACE(bad);
+        f.Messages.clear();
+        w->WellSpacingEdt->setText(QString::fromUtf8(bad));
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        ASSERT_EQ(f.Messages.size(), 1u);
+        EXPECT_EQ(f.Messages[0], GetMessageText("message7881", "chinese") + bad);
+        EXPECT_EQ(w->Presenter()->State.Params[0], 0);
+    }
+    f.Messages.clear();
+    w->WellSpacingEdt->setText(spacing);
     QTest::mouseClick(w->Button1, Qt::LeftButton);
     EXPECT_TRUE(f.Messages.empty());
     const auto params = w->Presenter()->State.Params;

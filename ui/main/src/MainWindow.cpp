@@ -431,8 +431,11 @@ void TMainFrm::BuildRibbon() {
     static_cast<QHBoxLayout*>(productivity->layout())->addStretch(1);
 
     QWidget* report = page("tabReport", QStringLiteral("报告输出"));
+    // The two customer formats beside the standard report: they had a command
+    // and a window but no button, so no user could write them.
     MakeGroup(report, "ReportMenu", QStringLiteral("报告管理"),
-              {Action("actReportSetting"), Action("actBasicReport"), Action("actStandardReport")});
+              {Action("actReportSetting"), Action("actBasicReport"), Action("actStandardReport"),
+               Action("actSemblorReport"), Action("actBrenholdReport")});
     static_cast<QHBoxLayout*>(report->layout())->addStretch(1);
     Ribbon_->setCurrentIndex(0);
 }

@@ -1,5 +1,7 @@
 #include "tavix/ui/report/AuxiliaryInfoForm.h"
 
+#include "tavix/report/ReportData.h"
+
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -88,6 +90,10 @@ TAuxiliaryInforFrm::TAuxiliaryInforFrm(TDocumentSession& session, int reportKind
             QComboBox* editor = nullptr;
             if (item.Kind != TAdditionalItem::TKind::FlagOnly) {
                 editor = new QComboBox(page);
+                // Named beside its tick ("CheckBox7", "ComboBox7"), so that a
+                // scripted run can type into it as a user does.
+                editor->setObjectName(CheckBoxName(p, row).replace(QStringLiteral("CheckBox"),
+                                                                   QStringLiteral("ComboBox")));
                 editor->setEditable(item.Kind != TAdditionalItem::TKind::WellType);
                 // Enter moves on; the history lists grow only when OK saves them.
                 editor->setInsertPolicy(QComboBox::NoInsert);
@@ -213,7 +219,12 @@ void TAuxiliaryInforFrm::OKbtnClick() {
     }
     TakeControls();
     try {
-        Info_.Save(*Additional_, Content_ ? &*Content_ : nullptr);
+        // Kept for the open document: its report's cover and test items show
+        // what was typed here (a value kept for no document reaches no report).
+        const std::string document = Session_.DataManager() && !Session_.FileName().empty()
+                                         ? ReportDocumentKey(Session_.FileName().string())
+                                         : std::string();
+        Info_.Save(*Additional_, Content_ ? &*Content_ : nullptr, document);
     } catch (const ETavixError& e) {
         ShowMessage(Text("message4316") + e.what());
         return;

@@ -94,6 +94,11 @@ TEST_F(TDocumentReportTest, CustomValuesComeInTheirOrderFromTheirSources) {
     sources.AdditionalInfo = additional;
     sources.Content = content;
     sources.UnitSystem = "StandUnit";
+    // The match's results, stored to their last bit, in the decimals of their
+    // codes; one the document does not hold keeps its placeholder.
+    TAbstractTavixFile& file = *Session.DataManager()->DocumentFile;
+    file.WriteResultParam(true, "17.3", "渗透率", "K", "0.0505629566005239", "µm²", 91, 0, 3);
+    file.WriteResultParam(true, "17.2", "表皮系数", "S", "2.0679504666357", "", 91, 0, 3);
     const TCustomSnapshot s = TakeCustomSnapshot(TCustomFormat::Semblor, *Session.DataManager(),
                                                  Session.AnalysisParams, sources);
     std::map<std::string, std::optional<std::string>> first;
@@ -110,7 +115,9 @@ TEST_F(TDocumentReportTest, CustomValuesComeInTheirOrderFromTheirSources) {
     const auto well = std::find(order.begin(), order.end(), "[CW]");
     EXPECT_NE(std::find(well + 1, order.end(), "[CW]"), order.end());
     EXPECT_EQ(first["[JM]"], "Demo-1");
-    EXPECT_EQ(first["[K]"], std::nullopt);
+    EXPECT_EQ(first["[K]"], "0.050563");
+    EXPECT_EQ(first["[S]"], "2.068");
+    EXPECT_EQ(first["[KHU]"], std::nullopt);
     EXPECT_EQ(s.Pictures.size(), DemoChartPictures().size());
     ASSERT_TRUE(s.PressHistory);
     EXPECT_GT(s.PressHistory->Count, 100);

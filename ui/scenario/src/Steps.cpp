@@ -360,6 +360,18 @@ void Choose(TScreenshotRun& run, const TScenarioStep& step) {
     if (list && index < 0) {
         index = list->findText(value);
     }
+    // A list that takes a text of its own (an editable box): a value that is no
+    // item of it is typed into its edit, as a user types it.
+    if (list && index < 0 && list->isEditable() && list->lineEdit() && list->isEnabled()) {
+        if (unreachable(list)) {
+            return;
+        }
+        if (!TypeInto(*list->lineEdit(), value)) {
+            return fail(QStringLiteral("types \"%1\", which the list does not take").arg(value));
+        }
+        Q_EMIT list->lineEdit()->editingFinished();
+        return run.Next();
+    }
     if (index < 0 || !list->isEnabled()) {
         return fail(QStringLiteral("names no item of an enabled list"));
     }

@@ -228,4 +228,8 @@ std::string SlugNote(int plot, const TSlugResults& r, const TSlugNoteUnits& unit
     return text;
 }
 
+std::vector<std::pair<std::string, double>> SlugResultValues(const TSlugResults& r) {
+    return {{"17.1", r.Storage}, {"17.3", r.Permeability}, {"17.2", r.Skin}, {"17.20", r.Pressure}};
+}
+
 } // namespace tavix

@@ -1,7 +1,9 @@
 #include "tavix/report/export/CustomExport.h"
 
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
 #include "tavix/report/CommaText.h"
 #include "tavix/report/SavedState.h"
@@ -30,6 +32,15 @@ std::string NumberText(double x) {
     return std::isfinite(x) ? FormatReportNumber(x) : std::string();
 }
 
+// A result in its code's display decimals, as the standard report's tables show
+// it: the stored form printed k as 0.0505629566005239.
+std::string ResultText(const std::string& code, double x) {
+    TParamSymbolRecord symbol;
+    if (!std::isfinite(x) || !FindParamSymbol(code, symbol) || symbol.Decimals < 0)
+        return NumberText(x);
+    return FormatNumber(symbol.Decimals, x);
+}
+
 } // namespace
 
 TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
@@ -53,7 +64,7 @@ TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
     for (const auto& p : ResultPlaceholders()) {
         TParam buffer("17.1");
         if (file && LoadResultParam(*file, p.Key, 91, 0, 3, buffer, sources.UnitSystem)) {
-            s.Values.emplace_back(p.Placeholder, NumberText(buffer.Value));
+            s.Values.emplace_back(p.Placeholder, ResultText(p.Key, buffer.Value));
         } else {
             s.Values.emplace_back(p.Placeholder, std::nullopt);
         }

@@ -21,13 +21,15 @@ namespace tavix {
 
 namespace {
 
-// The message keys of the export's fixed texts.
+// The message keys of the export's fixed texts. The short-term pictures stand
+// under their period's kind (methods 11 to 14), the titles of the short-term
+// window's notes: drawdown, build-up, injection and fall-off analysis.
 constexpr std::pair<int, const char*> kGroupKeys[] = {
-    {611, "message4250"},  {612, "message4251"},  {613, "message4252"},  {614, "message4253"},
-    {615, "message4254"},  {6160, "message4255"}, {616, "message4256"},  {621, "message4257"},
-    {622, "message4258"},  {617, "message4259"},  {6171, "message4260"}, {6172, "message4261"},
-    {6173, "message4262"}, {6174, "message4263"}, {618, "message5000"},  {6181, "message5001"},
-    {619, "message5002"},  {6191, "message5003"}, {6192, "message5004"},
+    {611, "message4250"}, {612, "message4251"},  {613, "message4252"},  {614, "message4253"},
+    {615, "message4254"}, {6160, "message4255"}, {616, "message4256"},  {621, "message4257"},
+    {622, "message4258"}, {617, "message4259"},  {6171, "message270"},  {6172, "message393"},
+    {6173, "message395"}, {6174, "message396"},  {618, "message5000"},  {6181, "message5001"},
+    {619, "message5002"}, {6191, "message5003"}, {6192, "message5004"},
 };
 
 std::optional<int> IntegerCode(const TReportValue& value) {

@@ -751,6 +751,19 @@ bool TWordReportExport::HasTickedRows(int position) const {
     return std::any_of(rows.begin(), rows.end(), [](const TSnapshotRow& row) { return row.IsOut; });
 }
 
+namespace {
+
+// The cover's interpreting unit and date stand at its foot, not among its
+// lines; they are known by their template records, whose captions are in the
+// report's language (the English cover listed them as lines).
+constexpr const char* kCoverOrganisationRecord = "15";
+constexpr const char* kCoverDateRecord = "11";
+bool IsCoverFoot(const TSnapshotItem& item) {
+    return item.RecordID == kCoverOrganisationRecord || item.RecordID == kCoverDateRecord;
+}
+
+} // namespace
+
 bool TWordReportExport::WriteCoverPage() {
     try {
         const TSnapshotItemTable& cover = S_.ItemTables.at(0);
@@ -782,7 +795,7 @@ bool TWordReportExport::WriteCoverPage() {
         if (items.size() >= 2) {
             for (size_t i = 1; i < items.size(); ++i) {
                 rows += items[i].IsOut ? 1 : 0;
-                rows -= items[i].Caption == "解释单位" || items[i].Caption == "解释日期" ? 1 : 0;
+                rows -= IsCoverFoot(items[i]) ? 1 : 0;
             }
         }
         // The title ends its paragraph whatever room is left: a long title or
@@ -797,9 +810,9 @@ bool TWordReportExport::WriteCoverPage() {
         std::string organisation, date, top, topUnit;
         for (size_t i = 1; i < items.size(); ++i) {
             const TSnapshotItem& item = items[i];
-            if (item.Caption == "解释单位") {
+            if (item.RecordID == kCoverOrganisationRecord) {
                 organisation = item.Text;
-            } else if (item.Caption == "解释日期") {
+            } else if (item.RecordID == kCoverDateRecord) {
                 date = item.Text;
             } else if (item.IsOut) {
                 auto line = [&](const std::string& caption, const std::string& value) {

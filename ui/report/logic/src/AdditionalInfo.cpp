@@ -111,7 +111,8 @@ const std::vector<std::string>& TAdditionalInfo::History(std::string_view histor
     return None;
 }
 
-void TAdditionalInfo::Save(TReportStateFile& additional, TReportStateFile* content) {
+void TAdditionalInfo::Save(TReportStateFile& additional, TReportStateFile* content,
+                           std::string_view documentKey) {
     // Every value is checked before anything is written.
     std::array<std::vector<std::string>, 3> values;
     for (size_t p = 0; p < Panels.size(); ++p) {
@@ -130,6 +131,9 @@ void TAdditionalInfo::Save(TReportStateFile& additional, TReportStateFile* conte
             TStateEntry entry{{item.Flag ? "-1" : "0"}};
             if (item.Kind != K::FlagOnly && !values[p][i].empty()) {
                 entry.Parts.push_back(values[p][i]);
+                if (!documentKey.empty()) {
+                    entry.Parts.emplace_back(documentKey);
+                }
             }
             file->SetEntry(panel.Section, item.Key, entry);
             if (!item.HistoryKey.empty()) {

@@ -108,7 +108,7 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
         // The departure from radial flow is no row of its own: it marks the
         // line's results (RadialFlowMarked).
         p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || r.Id == RadialDepartureCode ||
-                     Between(m, 11, 17) || Between(m, 81, 89) || m == 97 || m == 98 ||
+                     Between(m, 11, 17) || Between(m, 81, 89) || m == 97 || m == 98 || m == 99 ||
                      Between(m, 93, 96) || m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92));
         p.Column =
             id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
@@ -127,8 +127,14 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
         p.Key = std::to_string(m) + "_" + r.Id;
         return p;
     }
+    // The points a window's range was picked between (the pressure calculation's
+    // 71.1 and 71.2, the short-term and multi-well windows' 42.3 to 42.6) are kept
+    // to restore the range, and are no results.
+    const bool range = (Between(m, 81, 86) && (r.Id == "71.1" || r.Id == "71.2")) ||
+                       ((Between(m, 11, 14) || m == 91 || m == 92) &&
+                        (r.Id == "42.3" || r.Id == "42.4" || r.Id == "42.5" || r.Id == "42.6"));
     for (const TMethodColumns& t : kMethodColumns) {
-        if (t.Id == id && Between(m, t.First, t.Last)) {
+        if (t.Id == id && Between(m, t.First, t.Last) && !range) {
             p.Passes = true;
             p.Column = n - (older ? t.FirstFromEnd - 2 : t.FirstFromEnd) + (m - t.First);
             p.Offset = (m - t.First) * 100;
@@ -356,9 +362,20 @@ void FillResultTable(TFillRun& run) {
         if (withBoundary && r.AnalMethTypeId == 1 && ownCodes.count({r.ChartTypeId, r.Id}) != 0) {
             continue;
         }
-        auto found = settings.find(r.Id);
+        // The multi-well Cartesian fit's drift (ml, or mc with producing time) is
+        // filed under a line slope's code (per log cycle); it is a pressure per
+        // hour, named as such: the report read "径向流直线斜率(m1) ... MPa/周期".
+        const bool drift = r.AnalMethTypeId == 91 && (r.Id == "11.3" || r.Id == "37.7");
+        const std::string settingsKey = drift ? "drift" : r.Id;
+        auto found = settings.find(settingsKey);
         if (found == settings.end()) {
-            found = settings.emplace(r.Id, SettingsOf(run, r.Id)).first;
+            TCodeSettings made = SettingsOf(run, r.Id);
+            if (drift) {
+                const TCodeSettings pressure = SettingsOf(run, "32.2");
+                made.Unit = pressure.Unit;
+                made.Label = pressure.Unit.UnitLabel + "/h";
+            }
+            found = settings.emplace(settingsKey, made).first;
         }
         const TCodeSettings& s = found->second;
         // Table 6157 maps the pseudo-pressure of methods 81 and 86 only; the other
@@ -390,8 +407,9 @@ void FillResultTable(TFillRun& run) {
             continue;
         }
         // A line's rows are merged within the line: its hidden symbol names it.
-        const std::string symbol =
-            own ? "#L" + std::to_string(r.CoorTypeId) + ":" + r.Symbol : r.Symbol;
+        const std::string symbol = own     ? "#L" + std::to_string(r.CoorTypeId) + ":" + r.Symbol
+                                   : drift ? std::string("ml")
+                                           : r.Symbol;
         if (own && namedLines.insert(r.CoorTypeId).second) {
             auto caption = std::make_unique<TReportRecData>(n + 1);
             caption->Cells[0] = LineNameOf(run, r.CoorTypeId);
@@ -421,13 +439,17 @@ void FillResultTable(TFillRun& run) {
                 : std::string();
         // The special tests' results are named in the report's language, whatever
         // language they were stored in.
+        // A row stored without its name (the pressure calculation's, the short-term
+        // and multi-well windows') is named by its code; the drift by its own name.
         std::string name = r.Name;
-        if (run.Id == 6182 || run.Id == 6193) {
+        if (drift) {
+            name = ReportMessage(kDriftRate, run.Source.Language);
+        } else if (run.Id == 6182 || run.Id == 6193 || name.empty()) {
             if (std::string own = ReadParamName(r.Id, run.Source.Language); !own.empty()) {
                 name = std::move(own);
             }
         }
-        row->Cells[0] = name + "(" + r.Symbol + boundary + ")";
+        row->Cells[0] = name + "(" + (drift ? symbol : r.Symbol) + boundary + ")";
         // The value is shown in the current unit system, so is its unit; the label
         // stored with the result is that of the system it was stored in.
         row->Cells[static_cast<size_t>(n - 1)] = s.Label.empty() ? r.ParamUnit : s.Label;

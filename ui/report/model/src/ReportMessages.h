@@ -61,6 +61,9 @@ inline constexpr TReportMessageKey kResultNotRadialFlow = {"message6101", " (not
 // A straight line of the results tables named by its number, where neither the
 // document nor its segments name it.
 inline constexpr TReportMessageKey kLineNumber = {"message7560", "Straight line"};
+// The multi-well windows' drift of the neighbours' pressure (MPa/h), which they
+// file under a line slope's code.
+inline constexpr TReportMessageKey kDriftRate = {"message7880", "Pressure drift rate"};
 
 inline std::string ReportMessage(const TReportMessageKey& key, std::string_view language) {
     std::string text = GetMessageText(key.Key, language);

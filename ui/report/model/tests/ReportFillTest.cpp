@@ -765,6 +765,13 @@ TEST(ReportFill, ResultTableRules) {
         // The productivity equations: in 6159 only, a column each.
         {"90.1", "a1", 0, 93, 2.0}, // Vogel
         {"90.3", "a3", 0, 96, 7.0}, // LIT, 300 later
+        // The points a range was picked between: no results.
+        {"71.1", "i1", 2, 81, 65.0},
+        {"71.2", "i2", 2, 84, 98.0},
+        {"42.3", "P42.3", 92, 11, 3.0},
+        {"42.6", "P42.6", 2, 92, 40.0},
+        // The multi-well drift, filed under a line slope's code: per hour.
+        {"11.3", "m1", 2, 91, 0.002},
     };
     // Filed unselected, but the model's parameters, whose flag says they were
     // fitted (an unselected one was held: ResultTableMarks).
@@ -772,6 +779,9 @@ TEST(ReportFill, ResultTableRules) {
         file.WriteResultParam(s.Chart == 91 && s.Method == 3, s.Code, std::string("n") + s.Code,
                               s.Symbol, FormatStoredFloat(s.Value), "unit", s.Chart, 0, s.Method);
     }
+    // A row the window stored without its name: named by its code in the
+    // report's language.
+    file.WriteResultParam(true, "17.11", "", "pB", FormatStoredFloat(24.9), "MPa", 8, 0, 81);
     // Pressure p = m^2 / 100 of the pseudo-pressure m, on a table the quadratic
     // interpolation reads exactly; the pressure is found before the unit factor 2
     // scales it (scaling first would give the pressure of 30, 9).
@@ -812,12 +822,16 @@ TEST(ReportFill, ResultTableRules) {
                               row(5, 1, 5, "90.1", "a1", {{1, "0.000400"}, {3, "1234.567"}}, "u1") +
                               row(5, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
     // 6157 (8 titles): a row per result, 4 decimals, 100 more per method; the
-    // pseudo-pressure shown as its pressure for methods 81 and 86.
-    EXPECT_EQ(f.Dump(6157), row(8, 1, 0, "17.15", "m", {{1, "3.0000"}}, "unit") +
+    // pseudo-pressure shown as its pressure for methods 81 and 86; the ranges
+    // left out.
+    EXPECT_EQ(f.Dump(6157), "1|0|时段末压力(pB)|24.9000||||||MPa|pB\n" +
+                                row(8, 1, 0, "17.15", "m", {{1, "3.0000"}}, "unit") +
                                 row(8, 1, 1, "90.6", "pp", {{1, "4.5000"}}, "MPa") +
                                 row(8, 0, 101, "90.6", "pp", {{2, "30.0000"}}, "MPa") +
                                 row(8, 1, 501, "90.6", "pp", {{6, "4.5000"}}, "MPa"));
-    EXPECT_EQ(f.Dump(6161), row(4, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
+    // 6161: the drift named as a drift, per hour in the pressure's unit.
+    EXPECT_EQ(f.Dump(6161), "1|0|漂移速率(ml)|0.0020||MPa/h|ml\n" +
+                                row(4, 1, 2, "90.2", "a2", {{1, "500.0"}}, "u2"));
     EXPECT_EQ(f.Dump(6175), row(6, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
     // 6182 (3 titles) and 6193 (4 titles): one value column per method.
     EXPECT_EQ(f.Dump(6182),

@@ -23,6 +23,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavix {
 
@@ -87,5 +89,12 @@ struct TSlugNoteUnits {
 
 // The note: C, K (mD), S (plots 1 to 3) and pi, one per line.
 std::string SlugNote(int plot, const TSlugResults& results, const TSlugNoteUnits& units = {});
+
+// The method the slug window files its line's results under (a later line's
+// replacing an earlier one's): C "17.1", K "17.3", S "17.2" and pi "17.20", in
+// the internal units; a value the line cannot give (plot 4's skin, a K that is
+// not positive) is left out.
+inline constexpr int SlugLineMethodId = 99;
+std::vector<std::pair<std::string, double>> SlugResultValues(const TSlugResults& results);
 
 } // namespace tavix

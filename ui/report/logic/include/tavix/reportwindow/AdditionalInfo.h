@@ -55,8 +55,12 @@ public:
     // non-empty text not yet in its list is appended) and saves both files.
     // EConvertError naming the key when a number or date does not read (nothing is
     // written then); EFileError when a file cannot be written (the items stay as
-    // they are, so the user's input is kept).
-    void Save(TReportStateFile& additional, TReportStateFile* content);
+    // they are, so the user's input is kept). With documentKey (ReportDocumentKey
+    // of the open document) each value is kept for that document, so that its
+    // report shows it where the document leaves the field empty; a value kept
+    // for no document is shown by no report.
+    void Save(TReportStateFile& additional, TReportStateFile* content,
+              std::string_view documentKey = {});
 
     TAdditionalItem* Find(int panel, std::string_view key);
     void SetAllFlags(bool flag);
