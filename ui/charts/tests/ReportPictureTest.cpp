@@ -353,8 +353,9 @@ TEST_F(ReportPictures, OnScreenTheResultBoxLeavesThePointsAtEveryLayout) {
         QApplication::processEvents();
         const QRectF drawn = box.Placement().Box;
         ASSERT_GT(hump.PointsInside(hump.BoxAt(home), {&model}), 0) << "its home hides points";
-        if (step.UnderLastPlace)
+        if (step.UnderLastPlace) {
             ASSERT_GT(hump.PointsInside(last, {&model}), 0) << "the last place hides points";
+        }
         EXPECT_EQ(hump.PointsInside(drawn, {&model}), 0) << "the box hides no point";
         EXPECT_TRUE(QRectF(chart->axisRect()->rect()).contains(drawn));
         last = drawn;

@@ -513,7 +513,9 @@ TEST(AnalysisPlotsForm, PointValuesReadTheNearestDataPoint) {
         QMouseEvent move(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(&chart, &move);
-        QTest::qWaitFor([shown] { return QToolTip::isVisible() == shown; }, 10000);
+        // A tip that never comes (or never goes) shows in the text returned.
+        static_cast<void>(
+            QTest::qWaitFor([shown] { return QToolTip::isVisible() == shown; }, 10000));
         return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
     };
     // The mouse 5 pixels under a point: the read-out is the point's, not the

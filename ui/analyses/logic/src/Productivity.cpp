@@ -208,7 +208,7 @@ TProductivityMessage ProductivityFailureMessage(std::optional<long long> code, s
             text = key;
         }
     }
-    return {kCaptionCue, text, std::move(detail)};
+    return {kCaptionCue, text, std::move(detail), {}};
 }
 
 int ProductivityMethodId(std::string_view method) {
@@ -408,7 +408,7 @@ std::optional<TProductivityMessage> TProductivityPresenter::CapacityNotice() con
     for (const std::string& section : missing) {
         detail += (section == missing.front() ? ": [" : ", [") + section + "]";
     }
-    return TProductivityMessage{kCaptionInformation, kNoCapacityFile, detail};
+    return TProductivityMessage{kCaptionInformation, kNoCapacityFile, detail, {}};
 }
 
 void TProductivityPresenter::FillPoints(const TProductivityDocument& document) {
@@ -440,10 +440,10 @@ void TProductivityPresenter::FillPoints(const TProductivityDocument& document) {
 
 std::optional<TProductivityPresenter::TInputProblem> TProductivityPresenter::CheckInputs() const {
     if (IPRKey().empty()) {
-        return TInputProblem{{kCaptionInformation, kNoMethod, {}}};
+        return TInputProblem{{kCaptionInformation, kNoMethod, {}, {}}};
     }
     if (!Pavg || !(*Pavg > 0)) {
-        TInputProblem problem{{kCaptionInformation, kEnterSetting, {}}};
+        TInputProblem problem{{kCaptionInformation, kEnterSetting, {}, {}}};
         problem.ReservoirPressure = true;
         return problem;
     }
@@ -455,7 +455,7 @@ std::optional<TProductivityPresenter::TInputProblem> TProductivityPresenter::Che
         return v >= range.Min && v <= range.Max;
     };
     if (!inside(*Pavg, pressures)) {
-        TInputProblem problem{{kCaptionInformation, kPressureOutside, ShownNumber(*Pavg)}};
+        TInputProblem problem{{kCaptionInformation, kPressureOutside, ShownNumber(*Pavg), {}}};
         problem.ReservoirPressure = true;
         return problem;
     }
@@ -463,7 +463,7 @@ std::optional<TProductivityPresenter::TInputProblem> TProductivityPresenter::Che
         const int column = !Points[r].Pwf ? 1 : (!Points[r].Q ? 2 : -1);
         if (column > 0) {
             return TInputProblem{
-                {kCaptionInformation, kEnterCell, {}}, static_cast<int>(r), column};
+                {kCaptionInformation, kEnterCell, {}, {}}, static_cast<int>(r), column};
         }
         const TTestPoint& p = Points[r];
         const int outside = !inside(*p.Pwf, pressures)            ? 1
@@ -472,10 +472,12 @@ std::optional<TProductivityPresenter::TInputProblem> TProductivityPresenter::Che
                                                                   : -1;
         if (outside > 0) {
             const double v = outside == 1 ? *p.Pwf : outside == 2 ? *p.Q : *p.Pws;
-            return TInputProblem{
-                {kCaptionInformation, kPointOutside, std::to_string(r + 1) + ": " + ShownNumber(v)},
-                static_cast<int>(r),
-                outside};
+            return TInputProblem{{kCaptionInformation,
+                                  kPointOutside,
+                                  std::to_string(r + 1) + ": " + ShownNumber(v),
+                                  {}},
+                                 static_cast<int>(r),
+                                 outside};
         }
     }
     // Vogel's curve is fixed by one stabilised point; C and n, or a and b, by
@@ -559,7 +561,7 @@ TProductivityPresenter::BuildParams(const TGasOfWell& gas, TProductivityParams& 
     }
     // A little room above the highest pressure, which the table must reach.
     if (!FillGasTable(gas, 1.02 * top, kGasTablePoints, params)) {
-        return TProductivityMessage{kCaptionInformation, kNoGasTable, {}};
+        return TProductivityMessage{kCaptionInformation, kNoGasTable, {}, {}};
     }
     return std::nullopt;
 }
