@@ -699,8 +699,11 @@ std::string TfmDeconvolution::WarningText() const {
     const TDeconvolutionNotes notes = Presenter_.Notes();
     const TDeconvolutionResult& r = Presenter_.Result;
     std::string text;
-    const auto add = [&text](std::string line) {
-        text += (text.empty() ? "" : "\n") + std::move(line);
+    const auto add = [&text](const std::string& line) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += line;
     };
     if (notes.MisfitAboveNoise) {
         add(ToUtf8(ToQString(GetMessageText("message3317", Language_))
@@ -749,8 +752,10 @@ void TfmDeconvolution::ShowResultTexts() {
     lblRates->setText(ToQString(CorrectedRatesText(r, units, Language_)));
     std::string notes = WarningText();
     if (any && Presenter_.Notes().RateHeld) {
-        notes += (notes.empty() ? "" : "\n") +
-                 ToUtf8(ToQString(GetMessageText("message3319", Language_)).arg(r.HeldPeriod));
+        if (!notes.empty()) {
+            notes += '\n';
+        }
+        notes += ToUtf8(ToQString(GetMessageText("message3319", Language_)).arg(r.HeldPeriod));
     }
     lblNotes->setText(ToQString(notes));
     const double nan = std::nan("");

@@ -303,10 +303,12 @@ bool TLanguageFrm::StopForRefusedField() {
         // The general words, then the field's own refusal when it said one
         // (the field, the value and its range).
         const QString said = field->property("tavixRefusal").toString();
-        ShowMessageDialog(this,
-                          GetMessageText("message5921", language) +
-                              (said.isEmpty() ? std::string() : "\n" + ToUtf8(said)),
-                          GetMessageText("message1", language), language, "MB_OK");
+        std::string text = GetMessageText("message5921", language);
+        if (!said.isEmpty()) {
+            text += '\n';
+            text += ToUtf8(said);
+        }
+        ShowMessageDialog(this, text, GetMessageText("message1", language), language, "MB_OK");
         if (field->focusPolicy() != Qt::NoFocus) {
             field->setFocus();
         }
