@@ -53,6 +53,10 @@ HAND_WRITTEN |= {"captions-brackets-rate.txt", "captions-chinese.txt",
 # A flowing-gradient survey timed in minutes: four stops of readings that climb
 # by a step a stop, typed as a survey sheet; its scenario tests the clock.
 HAND_WRITTEN |= {"gradient-survey-minutes.txt"}
+# A shut-in well's fluid-level survey: casing pressures and echo-meter levels
+# typed as a survey sheet; its scenario checks each converted row against its
+# own solve of the liquid and gas columns.
+HAND_WRITTEN |= {"fluid-level-survey.txt"}
 # Wellhead readings of a gas well every hour with the rates read beside them,
 # and the same rates as a table of three rows on their own times: the profiles
 # scenario joins them by time.
