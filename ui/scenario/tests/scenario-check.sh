@@ -104,7 +104,7 @@ limit=$((120 * ${TAVIX_TEST_TIME_FACTOR:-1}))
 home="$(mktemp -d)"
 log="$out/wrong-screen.log"
 HOME="$home" TAVIX_HOME="$home/tavix" XDG_RUNTIME_DIR="$home" \
-  xvfb-run -a -n $((100 + RANDOM % 20000)) -f "$home/Xauthority" -s "-screen 0 1600x900x24" timeout "$limit" \
+  /usr/bin/python3 "$repo/tools/support/virtual_screen.py" 1600x900 "$home/Xauthority" timeout "$limit" \
   "$build/bin/tavix" --scenario "$bad/wrong-screen.json" --out "$out" >"$log" 2>&1
 status=$?
 rm -rf "$home"
