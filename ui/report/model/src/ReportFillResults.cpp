@@ -305,8 +305,11 @@ StraightLineNames(const TDataManager& document, const TModel& model, std::string
     };
 }
 
-void FillResultTable(TFillRun& run) {
-    TRecReportTable& table = *run.Tables.RecordTable(run.Id);
+namespace {
+
+// The table cleared and laid out by its template (column bands, band captions,
+// column titles); the number of titled columns.
+int StartResultTable(TFillRun& run, TRecReportTable& table) {
     table.Clear();
     table.IsOut = run.Checked;
     table.TableID = run.IdText();
@@ -321,7 +324,71 @@ void FillResultTable(TFillRun& run) {
         t->ReadTemplateTitles(run.IdText(), list);
     }
     table.SetColumnTitles(list);
-    const int n = static_cast<int>(list.size());
+    return static_cast<int>(list.size());
+}
+
+// A code's unit and decimals for the table; the multi-well drift, filed under
+// a line slope's code, is a pressure per hour.
+TCodeSettings ResultSettingsOf(TFillRun& run, const std::string& code, bool drift) {
+    TCodeSettings made = SettingsOf(run, code);
+    if (drift) {
+        const TCodeSettings pressure = SettingsOf(run, "32.2");
+        made.Unit = pressure.Unit;
+        made.Label = pressure.Unit.UnitLabel + "/h";
+    }
+    return made;
+}
+
+// The caption row of a straight line's results, ahead of them (order).
+void AddLineCaption(TFillRun& run, TRecReportTable& table, int n, int line, int order,
+                    std::string_view section) {
+    auto caption = std::make_unique<TReportRecData>(n + 1);
+    caption->Cells[0] = LineNameOf(run, line);
+    for (int i = 0; i <= n; ++i) {
+        caption->RefOwnCell(i);
+    }
+    caption->Order = order;
+    caption->Cells[static_cast<size_t>(n)] = "#L" + std::to_string(line);
+    caption->StateKey = "L" + std::to_string(line);
+    caption->IsOut = ResultFlag(run, section, caption->StateKey);
+    table.Add(std::move(caption));
+}
+
+// The name a result row shows. The special tests' results are named in the
+// report's language, whatever language they were stored in; a row stored
+// without its name (the pressure calculation's, the short-term and multi-well
+// windows') is named by its code; the drift by its own name.
+std::string ResultRowName(const TFillRun& run, const TResultParamRecord& r, bool drift) {
+    if (drift) {
+        return ReportMessage(kDriftRate, run.Source.Language);
+    }
+    if (run.Id == 6182 || run.Id == 6193 || r.Name.empty()) {
+        if (std::string own = ReadParamName(r.Id, run.Source.Language); !own.empty()) {
+            return own;
+        }
+    }
+    return r.Name;
+}
+
+// One notice naming the rows a template short of titles left out.
+void NoteRowsLeftOut(TFillRun& run, const std::vector<std::string>& leftOut) {
+    if (leftOut.empty()) {
+        return;
+    }
+    std::string names;
+    for (const std::string& caption : leftOut) {
+        names += (names.empty() ? "" : "; ") + caption;
+    }
+    run.Report.Notices.push_back(ReportMessage(kFillRowsLeftOut, run.Source.Language) +
+                                 run.IdText() +
+                                 ReportMessage(kFillRowsLeftOutNames, run.Source.Language) + names);
+}
+
+} // namespace
+
+void FillResultTable(TFillRun& run) {
+    TRecReportTable& table = *run.Tables.RecordTable(run.Id);
+    const int n = StartResultTable(run, table);
     if (run.Source.File == nullptr) {
         return;
     }
@@ -369,13 +436,7 @@ void FillResultTable(TFillRun& run) {
         const std::string settingsKey = drift ? "drift" : r.Id;
         auto found = settings.find(settingsKey);
         if (found == settings.end()) {
-            TCodeSettings made = SettingsOf(run, r.Id);
-            if (drift) {
-                const TCodeSettings pressure = SettingsOf(run, "32.2");
-                made.Unit = pressure.Unit;
-                made.Label = pressure.Unit.UnitLabel + "/h";
-            }
-            found = settings.emplace(settingsKey, made).first;
+            found = settings.emplace(settingsKey, ResultSettingsOf(run, r.Id, drift)).first;
         }
         const TCodeSettings& s = found->second;
         // Table 6157 maps the pseudo-pressure of methods 81 and 86 only; the other
@@ -411,16 +472,7 @@ void FillResultTable(TFillRun& run) {
                                    : drift ? std::string("ml")
                                            : r.Symbol;
         if (own && namedLines.insert(r.CoorTypeId).second) {
-            auto caption = std::make_unique<TReportRecData>(n + 1);
-            caption->Cells[0] = LineNameOf(run, r.CoorTypeId);
-            for (int i = 0; i <= n; ++i) {
-                caption->RefOwnCell(i);
-            }
-            caption->Order = p.Offset - 1;
-            caption->Cells[static_cast<size_t>(n)] = "#L" + std::to_string(r.CoorTypeId);
-            caption->StateKey = "L" + std::to_string(r.CoorTypeId);
-            caption->IsOut = ResultFlag(run, section, caption->StateKey);
-            table.Add(std::move(caption));
+            AddLineCaption(run, table, n, r.CoorTypeId, p.Offset - 1, section);
         }
         if (p.Merge) {
             const int at = table.IndexOf(n, symbol);
@@ -437,19 +489,8 @@ void FillResultTable(TFillRun& run) {
                 ? BoundaryKindLabel(run.Source.ModelCode, run.Source.BorderId, r.Symbol,
                                     run.Source.Language)
                 : std::string();
-        // The special tests' results are named in the report's language, whatever
-        // language they were stored in.
-        // A row stored without its name (the pressure calculation's, the short-term
-        // and multi-well windows') is named by its code; the drift by its own name.
-        std::string name = r.Name;
-        if (drift) {
-            name = ReportMessage(kDriftRate, run.Source.Language);
-        } else if (run.Id == 6182 || run.Id == 6193 || name.empty()) {
-            if (std::string own = ReadParamName(r.Id, run.Source.Language); !own.empty()) {
-                name = std::move(own);
-            }
-        }
-        row->Cells[0] = name + "(" + (drift ? symbol : r.Symbol) + boundary + ")";
+        row->Cells[0] =
+            ResultRowName(run, r, drift) + "(" + (drift ? symbol : r.Symbol) + boundary + ")";
         // The value is shown in the current unit system, so is its unit; the label
         // stored with the result is that of the system it was stored in.
         row->Cells[static_cast<size_t>(n - 1)] = s.Label.empty() ? r.ParamUnit : s.Label;
@@ -465,15 +506,7 @@ void FillResultTable(TFillRun& run) {
         row->StateKey = p.Key;
         table.Add(std::move(row));
     }
-    if (!leftOut.empty()) {
-        std::string names;
-        for (const std::string& caption : leftOut) {
-            names += (names.empty() ? "" : "; ") + caption;
-        }
-        run.Report.Notices.push_back(
-            ReportMessage(kFillRowsLeftOut, run.Source.Language) + run.IdText() +
-            ReportMessage(kFillRowsLeftOutNames, run.Source.Language) + names);
-    }
+    NoteRowsLeftOut(run, leftOut);
 }
 
 namespace {
