@@ -49,8 +49,19 @@ protected:
         Open(spec);
         UseCoordinate(1);
         Manager->LogLogChart()->xAxis->setRange(0.01, 100);
+        DrawMeasuredLogLog();
+    }
+    // The measured log-log curves of the open record drawn.
+    void DrawMeasuredLogLog() {
         const TData& r = Record();
         Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    }
+    // The characteristic-points window answering yes to its question (the
+    // demonstration keeps its values as a stored match: the estimates replace
+    // it only on a yes), its messages gathered.
+    static void AnswerYesAndGather(TCharacterAnalyseFrm& w, std::vector<std::string>& messages) {
+        w.Ask = [](const std::string&) { return true; };
+        w.ShowMessage = [&messages](const std::string& text) { messages.push_back(text); };
     }
     // A skin family of five curves over [0, 4]: values 1e-6, 1, 2, 3, 4 - 1e-6.
     void SkinFamily(TSimulateAnalyseFrm& w) {
@@ -250,8 +261,7 @@ TEST_F(DiagnosisWindows, DiagnosisSwitchesFourAndNinePlotsAndGivesEveryPlotBack)
 TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoOnClose) {
     OpenBuildup();
     TYYCSDSTChart& chart = *Manager->LogLogChart();
-    const TData& r = Record();
-    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    DrawMeasuredLogLog();
     Manager->LogLogModel->SetVisible(true);
     const int graphs = chart.graphCount();
     const auto decade = [&](QCPAxis* axis) {
@@ -304,15 +314,11 @@ TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoO
 // leaves the model's values alone; the window's estimate mode ends with it.
 TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     OpenBuildup();
-    const TData& r = Record();
-    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    DrawMeasuredLogLog();
     TModel& model = Model();
     TCharacterAnalyseFrm w(*Manager);
-    // The demonstration keeps its values as a stored match: the estimates
-    // replace it only on a yes.
-    w.Ask = [](const std::string&) { return true; };
     std::vector<std::string> messages;
-    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    AnswerYesAndGather(w, messages);
     EXPECT_EQ(model.EstimateMode, 2);
     const TBaseSeries& d = *Manager->LogLogActualDerivative;
     const TBaseSeries& p = *Manager->LogLogActual;
@@ -348,7 +354,7 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     EXPECT_EQ(w.MarkedCount(), 0);
     EXPECT_EQ(w.MarkedPoints().size(), 1u);
     unchanged();
-    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    DrawMeasuredLogLog();
 
     // The storage point early, the radial point late.
     const auto values = [&](int i) {
@@ -389,13 +395,11 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
 // it gives k and S.
 TEST_F(DiagnosisWindows, CharacterPointsStoragePointAndPeakGiveOnlyTheStorage) {
     OpenBuildup();
-    const TData& r = Record();
-    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    DrawMeasuredLogLog();
     TModel& model = Model();
     TCharacterAnalyseFrm w(*Manager);
-    w.Ask = [](const std::string&) { return true; };
     std::vector<std::string> messages;
-    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    AnswerYesAndGather(w, messages);
     const TBaseSeries& d = *Manager->LogLogActualDerivative;
     const std::vector<double> before = {model.Params.FindByCode("17.3")->Value,
                                         model.Params.FindByCode("17.2")->Value};
@@ -430,11 +434,8 @@ TEST_F(DiagnosisWindows, TheDualPorosityWellTakesTheWellsPoints) {
     OpenBuildupWith("AAAAAABAAA");
     TModel& model = Model();
     TCharacterAnalyseFrm w(*Manager);
-    // The demonstration keeps its values as a stored match: the estimates
-    // replace it only on a yes.
-    w.Ask = [](const std::string&) { return true; };
     std::vector<std::string> messages;
-    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    AnswerYesAndGather(w, messages);
     ASSERT_EQ(model.ZhtzDots.Count(), 3);
     for (int kind = 1; kind <= 3; ++kind) {
         EXPECT_TRUE(
