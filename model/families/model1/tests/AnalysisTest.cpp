@@ -2,6 +2,7 @@
 // semilog lines, the fault analysis and the channel width, on segments whose
 // results the test writes as a fitted line would.
 
+#include "CharacterPointPicks.h"
 #include "MemberChecks.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/model/CharacterDot.h"
@@ -249,34 +250,14 @@ TEST(Model1Analysis, CharacteristicPointsOfAGaugeRecordByPairAndPeriodKind) {
     w.B() = 1.2;
     w.rw() = 0.1;
     const double C = 0.02, k = 0.05, S = 3.0;
-    struct TPoint {
-        double T, Dp, Derivative; // h, MPa, MPa
-    };
-    const TPoint points[3] = {{0.0011659144011798316, 0.08448999999999884, 0},
-                              {0.027122725793320285, 1.1776799999999987, 0.6512951484672329},
-                              {29.28644564625236, 2.7556099999999972, 0.1325358185148296}};
+    const test::TCharacterPoint points[3] = {
+        {0.0011659144011798316, 0.08448999999999884, 0},
+        {0.027122725793320285, 1.1776799999999987, 0.6512951484672329},
+        {29.28644564625236, 2.7556099999999972, 0.1325358185148296}};
     const auto pick = [&](TModel& model, int mask, int kind) {
-        model.EstimateMode = 2;
-        model.TestKind = kind;
-        // The later periods' points are per unit rate.
-        const double per = kind >= 3 ? std::abs(w.q()) : 1.0;
-        for (int i = 0; i < 3; ++i) {
-            TzhtzCharacterDot& dot = model.ZhtzDots[i];
-            dot.Picked = false;
-            if ((mask & (1 << i)) == 0)
-                continue;
-            const TPoint& p = points[i];
-            if (i == 0) { // the storage point holds its time as Y
-                dot.PointY = p.T;
-                dot.PointX = p.Dp / per;
-            } else {
-                dot.PointX = p.T;
-                dot.PointY = p.Dp / per;
-                dot.PointDerivative = p.Derivative / per;
-            }
-            dot.Calculate(0, kind, w);
-        }
+        test::PickCharacterPoints(model, points, mask, kind, w);
     };
+
     // Points (bit i: point i + 1), period kind and the relative tolerance on C
     // (from the storage point 4 %, from the peak's correlation 5 %; -1: no
     // estimate), whether k and S are given; k within 2 %, S within 0.1.

@@ -6,6 +6,7 @@
 // results stay as they were. The members without the points (pressure-sensitive,
 // low-velocity, fractured) take only C from the storage line.
 
+#include "CharacterPointPicks.h"
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
@@ -24,9 +25,7 @@ using test::Make;
 
 namespace {
 
-struct TPoint {
-    double T = 0, Dp = 0, Derivative = 0; // h, MPa, MPa
-};
+using TPoint = test::TCharacterPoint;
 
 // The three points of one (CD, S) in well units for the permeability k
 // (um2): pD = Dp k h/(0.001842 |q| mu B), tD = 3.6 k t/(phi mu Ct rw^2).
@@ -53,29 +52,9 @@ std::vector<TCase> Cases(const TWellDataRecord& w, double k) {
     return cases;
 }
 
-// Picks the points of mask (bit i: point i + 1) on the model, each computing its
-// own results; rates divide the pressures for the later periods (kinds 3, 4).
+// Picks the points of mask (bit i: point i + 1) of the case on the model.
 void Pick(TModel& model, const TCase& c, int mask, int kind, const TWellDataRecord& w) {
-    model.EstimateMode = 2;
-    model.TestKind = kind;
-    const double per = kind >= 3 ? std::abs(w.q()) : 1.0;
-    for (int i = 0; i < 3; ++i) {
-        TzhtzCharacterDot& dot = model.ZhtzDots[i];
-        dot.Picked = false;
-        if ((mask & (1 << i)) == 0) {
-            continue;
-        }
-        const TPoint& p = c.Points[i];
-        if (i == 0) {
-            dot.PointY = p.T;
-            dot.PointX = p.Dp / per;
-        } else {
-            dot.PointX = p.T;
-            dot.PointY = p.Dp / per;
-            dot.PointDerivative = p.Derivative / per;
-        }
-        dot.Calculate(0, kind, w);
-    }
+    test::PickCharacterPoints(model, c.Points, mask, kind, w);
 }
 
 TEST(Model35Analysis, CharacteristicPointsGiveBackStoragePermeabilityAndSkin) {
