@@ -142,7 +142,12 @@ const TModel16::TCurveMemo& TModel16::Curve(double factor) {
         Memo_.Dn == dn) {
         return Memo_;
     }
-    Memo_ = {.Known = true, .Factor = factor, .CD = cd, .Skin = skin, .Dn = dn};
+    Memo_ = TCurveMemo{};
+    Memo_.Known = true;
+    Memo_.Factor = factor;
+    Memo_.CD = cd;
+    Memo_.Skin = skin;
+    Memo_.Dn = dn;
     // The nodes in tD on the model's own time factor (the current permeability
     // and the current well record).
     for (double h : Hours().Hours) {
@@ -183,15 +188,23 @@ TModel16::TNodeTimes TModel16::NodeTimes() const {
     // Beyond them a time is a node once it passes the last node by a step of
     // the thinning grid, and the record's latest time ends the nodes: a long or
     // dense record costs the scheme no more than NodesPerDecade a decade (each
-    // node convolves all the earlier ones), and a repeated sample is no node.
+    // node convolves all the earlier ones). A sample repeated at the same time
+    // is no node; one earlier than the sample before it is a fault of the
+    // record, as among the first points.
     const double step = std::pow(10.0, 1.0 / NodesPerDecade);
     double latest = nodes.Hours.empty() ? 0.0 : nodes.Hours.back();
     for (std::size_t i = first; i < times.size(); ++i) {
         const double t = times[i];
-        if (!(t > 0.0)) {
-            continue;
+        if (nodes.Hours.empty() && t <= 0.0) {
+            continue; // the start of the flow
         }
-        latest = std::max(latest, t);
+        if (!nodes.Hours.empty() && t < latest) {
+            return {{},
+                    "the test data's times do not increase: point " + std::to_string(i + 1) +
+                        " at " + model16::Number(t) + " h follows " + model16::Number(latest) +
+                        " h"};
+        }
+        latest = t;
         if (nodes.Hours.empty() || t >= step * nodes.Hours.back()) {
             nodes.Hours.push_back(t);
         }

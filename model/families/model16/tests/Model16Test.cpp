@@ -185,15 +185,14 @@ TEST(Model16, ALongGaugeRecordAgainstTheSchemeOnEverySampleAndLaplace) {
 }
 
 // However long or dense the record, the nodes are its first 51 points and at
-// most 50 a decade after them, ending on its latest time; a repeated or
-// late-stamped sample after the 51st is no node and costs the curve nothing.
-TEST(Model16, TheNodesOfALongRecordAreThinnedAndEndOnItsLatestTime) {
+// most 50 a decade after them, ending on its last time; a sample repeated after
+// the 51st is no node and costs the curve nothing.
+TEST(Model16, TheNodesOfALongRecordAreThinnedAndEndOnItsLastTime) {
     std::vector<double> hours;
     for (int i = 0; i < 500000; ++i) {
         hours.push_back(72.0 * i / 500000); // every 0.52 s for 72 h
     }
     hours[300] = hours[299]; // a sample written twice
-    hours[400] = hours[390]; // one stamped late
     auto model = Make(hours);
     const auto* member = dynamic_cast<const TModel16*>(model.get());
     ASSERT_NE(member, nullptr);
@@ -206,7 +205,7 @@ TEST(Model16, TheNodesOfALongRecordAreThinnedAndEndOnItsLatestTime) {
     EXPECT_TRUE(std::is_sorted(nodes.begin(), nodes.end()));
     EXPECT_EQ(std::adjacent_find(nodes.begin(), nodes.end()), nodes.end());
     Set(*model, 100.0, 2.0, 0.1);
-    for (double h : {hours[299], hours[400], 1.0, 71.9, hours.back()}) {
+    for (double h : {hours[299], 1.0, 71.9, hours.back()}) {
         EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(9e4 * h))) << h << " h";
     }
 }
@@ -217,14 +216,24 @@ TEST(Model16, TheNodesOfALongRecordAreThinnedAndEndOnItsLatestTime) {
 TEST(Model16, RecordsItCannotComputeOnGiveNoValueAndOneMessage) {
     test::TRecordingNotifier notifier;
     ResetContextReports();
-    for (const std::vector<double>& hours :
-         {std::vector<double>{0.01, 0.02, 0.02, 0.05}, std::vector<double>{0.01, 0.03, 0.02}}) {
+    // Among the first 51 points a repeated time too; after them a time
+    // earlier than the one before (point 60 stamped before point 59).
+    std::vector<double> late;
+    for (int i = 1; i <= 80; ++i) {
+        late.push_back(1e-3 * i);
+    }
+    late[59] = 0.05;
+    for (const auto& [hours, point] :
+         {std::pair{std::vector<double>{0.01, 0.02, 0.02, 0.05}, 3},
+          std::pair{std::vector<double>{0.01, 0.03, 0.02}, 3}, std::pair{late, 60}}) {
         auto model = Make(hours);
         for (double t : {100.0, 1e3, 1e4}) {
             EXPECT_TRUE(std::isnan(model->DimensionlessPressure(t)));
         }
-        EXPECT_EQ(
-            model->Status.rfind("no value: the test data's times do not increase: point 3", 0), 0u)
+        EXPECT_EQ(model->Status.rfind("no value: the test data's times do not increase: point " +
+                                          std::to_string(point) + " ",
+                                      0),
+                  0u)
             << model->Status;
     }
     EXPECT_EQ(notifier.Messages().size(), 1u);

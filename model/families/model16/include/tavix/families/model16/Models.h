@@ -18,7 +18,8 @@
 // the dimensionless list "9.1" CD, "17.2" S, "35.1" Dn, "32.3" q (the well's
 // rate, as the record holds it).
 //
-// Bad input: no test data, or test data whose times do not increase, give no
+// Bad input: no test data, or test data whose times do not increase (among the
+// first 51 points; later, a time earlier than the one before it), give no
 // value; the user is told once through the notifier, never by a window from a
 // worker thread. A quadratic without a real root gives no value with the node's
 // time in the status.
@@ -62,11 +63,12 @@ public:
     void ToDimensionless(const TWellDataRecord& well) override;
 
     // The test data's times (h) the nodes are made of: every one of the first 51
-    // points, those at or before the start of the flow left out (empty with the
-    // reason in Problem when they do not increase); beyond them the record's
-    // times thinned to NodesPerDecade a decade, a time taken once it passes the
-    // last node by a step of that grid, and the record's latest time, so that
-    // the curve reaches the end of a record of any length.
+    // points, those at or before the start of the flow left out; beyond them the
+    // record's times thinned to NodesPerDecade a decade, a time taken once it
+    // passes the last node by a step of that grid, and the record's last time,
+    // so that the curve reaches the end of a record of any length. Empty with
+    // the reason in Problem when the first 51 do not increase, or a later time
+    // is earlier than the one before it (a later repeated time is no node).
     static constexpr std::size_t FirstPoints = 51;
     static constexpr double NodesPerDecade = 50;
     struct TNodeTimes {
