@@ -1,6 +1,7 @@
-"""The dry-gas traverse of wellhead_gas.py against limits it must meet: the
-ideal isothermal column's exponential law, a second published z equation, an
-explicit friction fit, and the march it estimates the conversion's gap with."""
+"""The traverses of wellhead_traverse.py against limits they must meet: the
+ideal isothermal gas column's exponential law, a second published z equation,
+an explicit friction fit, the steam tables, a still water column's weight, and
+the march it estimates the conversion's gap with."""
 
 import math
 import os
@@ -10,7 +11,7 @@ import pytest
 from scipy import optimize
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import wellhead_gas as w  # noqa: E402
+import wellhead_traverse as w  # noqa: E402
 
 # Dranchuk, Purvis and Robinson (1974): a second fit of the Standing-Katz chart.
 DPR = (0.31506237, -1.0467099, -0.57832729, 0.53530771, -0.61232032, -0.10488813,
@@ -36,7 +37,8 @@ def test_z_agrees_with_a_second_fit_of_the_chart(tpr, ppr):
 
 def test_an_ideal_isothermal_column_is_exponential():
     # At 0.01 MPa z differs from 1 by 1e-4: p = p0 exp(M g L / (R T)).
-    well = w.GasWell(0.62, 2000.0, 0.076, 1.5e-5, 50.0, 50.0)
+    well = w.GasWell(0.62, depth=2000.0, diameter=0.076, roughness=1.5e-5, t_top=50.0,
+                     t_bottom=50.0)
     rise = well.bottom_pressure(0.01, 0.0) - 0.01
     exact = 0.01 * math.expm1(w.M_AIR * 0.62 * w.G * 2000.0 / (w.R_GAS * 323.15))
     assert rise == pytest.approx(exact, rel=5e-4)
@@ -50,9 +52,30 @@ def test_friction_is_colebrooks(re, e):
 
 
 def test_friction_adds_to_the_column_and_the_march_falls_as_one_over_n():
-    well = w.well()
+    well = w.gas_well()
     static = well.bottom_pressure(12.0, 0.0)
     flowing = well.bottom_pressure(12.0, 300000.0)
     assert flowing - static > 0.5, "friction is a sizeable share of the scenario's rise"
     gaps = [well.march(12.0, 300000.0, n) - flowing for n in (50, 100)]
     assert gaps[1] == pytest.approx(gaps[0] / 2, rel=0.05)
+
+
+@pytest.mark.parametrize("t_c,rho,mu", [(20.0, 998.21, 1.0016e-3), (60.0, 983.20, 0.4665e-3),
+                                        (80.0, 971.80, 0.3544e-3)])
+def test_water_follows_the_steam_tables(t_c, rho, mu):
+    # Fresh water at 0.101325 MPa (IAPWS): Bw is the volume against water at
+    # 60 F (999.01 kg/m3). McCain's fits, made for reservoir brines, keep to
+    # 0.5 % in the volume and 10 % in the viscosity here: a slipped digit in a
+    # coefficient moves either by far more.
+    t_k = t_c + 273.15
+    assert w.water_volume_factor(0.101325, t_k) == pytest.approx(999.01 / rho, rel=5e-3)
+    assert w.viscosity_water(0.101325, t_k) == pytest.approx(mu, rel=0.10)
+
+
+def test_a_still_water_column_is_its_weight():
+    # Isothermal at 60 F and no flow: the rise is rho g L raised by the water's
+    # compression over the column (McCain's Bw falls about 0.2 % by 20 MPa).
+    well = w.WaterWell(2000.0, 0.062, 1.5e-5, 15.5556, 15.5556)
+    rise = well.bottom_pressure(0.101325, 0.0) - 0.101325
+    weight = 1000.0 * w.G * 2000.0 / 1e6
+    assert weight < rise < weight * 1.003
