@@ -35,7 +35,10 @@ the independent solutions beside it, never from the program's model code:
                  storage on top: the pressure of phase redistribution
                  CphiD (1 - e^(-tD/tau)), tau = |CphiD| CD alphaD, through the
                  wellbore storage, which multiplies the constant-storage
-                 pressure by 1 + CD CphiD s/(1 + tau s).
+                 pressure by 1 + CD CphiD s/(1 + tau s); with "storage": "H"
+                 the error-function storage, CphiD erf(tD/tau), whose image
+                 CphiD e^(z^2) erfc(z)/s (z = tau s/2) makes the factor
+                 1 + CD CphiD s e^(z^2) erfc(z).
 
 Skin in the effective-radius form (the well of radius rw e^-S), except where
 a solution takes it otherwise: the horizontal well's S / (2 LD) and the
@@ -124,8 +127,13 @@ def _horizontal_fracture(case, hours):
         tau = abs(cphi) * cd * mp.mpf(case["alphaD"])
         constant = kernel
 
-        def kernel(s):
-            return constant(s) * (1 + cd * cphi * s / (1 + tau * s))
+        if case.get("storage", "F") == "H":
+            def kernel(s):
+                z = tau * s / 2
+                return constant(s) * (1 + cd * cphi * s * mp.exp(z * z) * mp.erfc(z))
+        else:
+            def kernel(s):
+                return constant(s) * (1 + cd * cphi * s / (1 + tau * s))
     return np.array([float(lowvelocity.invert_fast(kernel, tf * t)) for t in hours])
 
 
