@@ -31,6 +31,14 @@ the independent solutions beside it, never from the program's model code:
                  vertical modes summed at the working precision
                  (horizontal.py), the skin a drop at the fracture, inverted by
                  sixteen Gaver-Stehfest terms at 24 digits; tD and CD on rf.
+                 With "CphiD" and "alphaD", the exponential (F) changing
+                 storage on top: the pressure of phase redistribution
+                 CphiD (1 - e^(-tD/tau)), tau = |CphiD| CD alphaD, through the
+                 wellbore storage, which multiplies the constant-storage
+                 pressure by 1 + CD CphiD s/(1 + tau s); with "storage": "H"
+                 the error-function storage, CphiD erf(tD/tau), whose image
+                 CphiD e^(z^2) erfc(z)/s (z = tau s/2) makes the factor
+                 1 + CD CphiD s e^(z^2) erfc(z).
 
 Skin in the effective-radius form (the well of radius rw e^-S), except where
 a solution takes it otherwise: the horizontal well's S / (2 LD) and the
@@ -114,6 +122,18 @@ def _horizontal_fracture(case, hours):
     tf = gauges.TIME_UNIT * case["k"] / (well["phi"] * well["miu"] * well["Ct"] * rf**2)
     cd = case.get("C", 0.0) / (2 * math.pi * well["phi"] * well["Ct"] * h * rf**2)
     kernel = horizontal.fracture_kernel(cd, case.get("skin", 0.0), h / rf)
+    if "CphiD" in case:
+        cphi = mp.mpf(case["CphiD"])
+        tau = abs(cphi) * cd * mp.mpf(case["alphaD"])
+        constant = kernel
+
+        if case.get("storage", "F") == "H":
+            def kernel(s):
+                z = tau * s / 2
+                return constant(s) * (1 + cd * cphi * s * mp.exp(z * z) * mp.erfc(z))
+        else:
+            def kernel(s):
+                return constant(s) * (1 + cd * cphi * s / (1 + tau * s))
     return np.array([float(lowvelocity.invert_fast(kernel, tf * t)) for t in hours])
 
 

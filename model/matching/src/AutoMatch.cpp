@@ -659,8 +659,7 @@ std::vector<std::vector<double>> SearchStarts(TSetup& setup, const TFitOptions& 
 bool InBasinOf(const TPlan& plan, std::span<const double> start, std::span<const double> end) {
     for (std::size_t j = 0; j < start.size() && j < end.size(); ++j) {
         const TParameterScale& scale = plan.Scales[j];
-        const double reach =
-            scale.Logarithmic ? std::log(2.0) / std::log(scale.Upper / scale.Lower) : 0.02;
+        const double reach = scale.Logarithmic ? std::log(2.0) / scale.LogSpan() : 0.02;
         if (!(std::abs(start[j] - end[j]) <= reach)) {
             return false;
         }

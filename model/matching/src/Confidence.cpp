@@ -334,9 +334,10 @@ void FillInterval(TParameterInterval& interval, const TParameterScale& s, double
     interval.EffectivePoints = effective;
     interval.StandardError = std::abs(s.Slope(u)) * sigma;
     if (s.Logarithmic) {
-        const double spread = t * sigma * std::log(s.Upper / s.Lower);
-        interval.Lower = x * std::exp(-spread);
-        interval.Upper = x * std::exp(spread);
+        // x's size times and over e^spread (a negative x's Lower the more negative).
+        const double spread = t * sigma * s.LogSpan();
+        interval.Lower = std::min(x * std::exp(-spread), x * std::exp(spread));
+        interval.Upper = std::max(x * std::exp(-spread), x * std::exp(spread));
     } else if (domain != TParameterDomain::Real) {
         // On the logarithm of a positive value: ln x -/+ t sigma_x / x.
         if (!(x > 0)) {

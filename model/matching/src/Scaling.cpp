@@ -21,6 +21,20 @@ TParameterScale TParameterScale::ForPositive(double lower, double upper) {
     return scale;
 }
 
+TParameterScale TParameterScale::ForNegative(double lower, double upper) {
+    // The same formulas as a positive value's: x / lower and upper / lower
+    // are positive when both ends are negative.
+    TParameterScale scale;
+    scale.Lower = lower;
+    scale.Upper = upper;
+    scale.Logarithmic = true;
+    return scale;
+}
+
+double TParameterScale::LogSpan() const {
+    return std::abs(std::log(Upper / Lower));
+}
+
 double TParameterScale::ToUnit(double x) const {
     if (Logarithmic) {
         return std::log(x / Lower) / std::log(Upper / Lower);
@@ -45,7 +59,7 @@ double TParameterScale::Slope(double u) const {
 
 double TParameterScale::Step(double u, double relative) const {
     if (Logarithmic) {
-        return std::log1p(relative) / std::log(Upper / Lower);
+        return std::log1p(relative) / LogSpan();
     }
     const double x = FromUnit(u);
     const double size = std::max(std::abs(x), 0.01 * (Upper - Lower));

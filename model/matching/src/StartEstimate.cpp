@@ -818,9 +818,39 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
     return r.Lower < r.Upper ? r : own;
 }
 
+namespace {
+
+// The least size of a changing storage's amplitude CphiD searched from a start
+// of either sign: a redistribution pressure of 1e-3 in pD, far below what any
+// gauge reads.
+constexpr double AmplitudeFloor = 1e-3;
+
+bool IsStorageAmplitude(const TFitParam& p) {
+    return CodeIs(p, {"21.1", "9.14"}) && SymbolIs(p, {"CφD"});
+}
+
+} // namespace
+
 TParameterScale SearchScaleOf(const TFitParam& p) {
     const double lower = p.MinValue, upper = p.MaxValue;
     const TStartKind kind = StartKindOf(p);
+    // A changing storage's amplitude CphiD is the pressure of phase
+    // redistribution in pD, of either sign (a storage that grows or one that
+    // shrinks) and of any size over decades; at 0 its law vanishes and its
+    // time factor alphaD acts on nothing. From a start of one sign it is
+    // searched on the logarithm of its size on that side of 0 (AmplitudeFloor
+    // to its bound): searched linearly on its bounds of -1000 to 1000, a fit
+    // of a horizontal fracture's F storage (CphiD 1.5) from a start of 2.25
+    // crossed 0 and converged at -18.7, k +9 %, S +35 %. A start of 0 says no
+    // side: the bounds linearly.
+    if (IsStorageAmplitude(p) && std::isfinite(p.Value) && p.Value != 0) {
+        if (p.Value > 0 && upper > AmplitudeFloor && p.Value >= lower) {
+            return TParameterScale::ForPositive(std::max(lower, AmplitudeFloor), upper);
+        }
+        if (p.Value < 0 && lower < -AmplitudeFloor && p.Value <= upper) {
+            return TParameterScale::ForNegative(lower, std::min(upper, -AmplitudeFloor));
+        }
+    }
     const bool positive = kind != TStartKind::Skin && kind != TStartKind::FaceSkin &&
                           kind != TStartKind::InitialPressure &&
                           kind != TStartKind::LayerFraction &&

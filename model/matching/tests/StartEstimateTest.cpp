@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace tavix;
@@ -204,9 +205,9 @@ TEST(SearchScale, PositiveValuesAreSearchedOnTheirLogarithmFromAPhysicalFloor) {
 // the first layer's of two (50.1 k1) and an anisotropic layer's horizontal one
 // (60.15 kh), each started from the level a factor of 1000 either side; a
 // composite's inner radius and a horizontal fracture's radius (28.2, from the
-// well radius to the member's own 100 m; searched over nine decades, down to
-// 1e-7 m, a layer of 1e8 radii gave no value after 200000 modes a Laplace
-// point) are distances; a composite's mobility and diffusivity ratios,
+// well radius to ten times the record's reach; searched over nine decades,
+// down to 1e-7 m, a layer of 1e8 radii gave no value after 200000 modes a
+// Laplace point) are distances; a composite's mobility and diffusivity ratios,
 // bounded by the file only at 1e10, are searched three decades either side of
 // 1 (nine decades below 1e10 left every ratio below 10 out of reach, and a
 // composite buildup with M 0.3, eta 0.5 ended at k -62 %, eta x17). An
@@ -232,7 +233,7 @@ TEST(StartEstimate, TheFamiliesValuesTakeTheirKindAndPhysicalRange) {
         {"60.15", "kh", 100, TStartKind::Permeability, 0.05e-3, 50},
         {"50.2", "k2", 100, TStartKind::Other, 1e-7, 100},
         {"18.4", "R", 100000, TStartKind::Distance, 0.1, 5000},
-        {"28.2", "kf", 100, TStartKind::Distance, 0.1, 100},
+        {"28.2", "rf", 100000, TStartKind::Distance, 0.1, 5000},
         {"50.9", "M", 1e10, TStartKind::Other, 1e-3, 1e3},
         {"25.6", "η", 1e10, TStartKind::Other, 1e-3, 1e3},
         {"60.16", "kv", 100, TStartKind::VerticalPermeability, 0.05e-3, 0.5},
@@ -248,4 +249,53 @@ TEST(StartEstimate, TheFamiliesValuesTakeTheirKindAndPhysicalRange) {
         EXPECT_DOUBLE_EQ(r.Lower, row.Lower) << row.Code;
         EXPECT_DOUBLE_EQ(r.Upper, row.Upper) << row.Code;
     }
+}
+
+// A changing storage's amplitude CphiD (either sign, bounds -1000 to 1000) is
+// searched on the logarithm of its size on its start's side of 0, from 1e-3
+// to its bound: a fit that crossed 0 on the linear scale, where the law
+// vanishes, converged far from the reservoir. The scale runs from its lower
+// end at u 0 to its upper at u 1 on either side, and a relative step changes
+// the value's size by that share; a start of 0 says no side and stays on the
+// bounds linearly.
+TEST(SearchScale, AChangingStoragesAmplitudeKeepsItsSideOnTheLogarithmOfItsSize) {
+    const struct {
+        const char* Code;
+        double Value;
+        bool Logarithmic;
+        double Lower, Upper;
+    } rows[] = {
+        {"21.1", 2.25, true, 1e-3, 1000},   // a storage that grows
+        {"21.1", -0.2, true, -1000, -1e-3}, // one that shrinks
+        {"9.14", -40, true, -1000, -1e-3},  // the amplitude of another family's fit list
+        {"21.1", 0, false, -1000, 1000},    // no side
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.Code) + " " + std::to_string(row.Value));
+        const TFitParam p{row.Code, "CφD", row.Value, row.Value, -1000, 1000, true};
+        const TParameterScale scale = SearchScaleOf(p);
+        EXPECT_EQ(scale.Logarithmic, row.Logarithmic);
+        EXPECT_DOUBLE_EQ(scale.Lower, row.Lower);
+        EXPECT_DOUBLE_EQ(scale.Upper, row.Upper);
+        EXPECT_DOUBLE_EQ(scale.FromUnit(0), row.Lower);
+        EXPECT_DOUBLE_EQ(scale.FromUnit(1), row.Upper);
+        if (row.Logarithmic) {
+            const double u = scale.ToUnit(row.Value);
+            EXPECT_GT(u, 0);
+            EXPECT_LT(u, 1);
+            EXPECT_NEAR(scale.FromUnit(u) / row.Value - 1, 0, 1e-12);
+            // dx/du is positive (u grows towards the upper end) on either side.
+            EXPECT_GT(scale.Slope(u), 0);
+            // A step is positive and changes the size by the factor 1 + 2e-4
+            // (smaller towards a negative scale's upper end).
+            const double step = scale.Step(u, 2e-4);
+            EXPECT_GT(step, 0);
+            const double moved = scale.FromUnit(u + step);
+            EXPECT_NEAR(std::abs(std::log(moved / row.Value)), std::log1p(2e-4), 1e-12);
+        }
+    }
+    // The storage's own pressure "21.1" (Cφ, MPa) of other members is no
+    // dimensionless amplitude: its bounds linearly.
+    const TFitParam pressure{"21.1", "Cφ", 2.25, 2.25, -1000, 1000, true};
+    EXPECT_FALSE(SearchScaleOf(pressure).Logarithmic);
 }

@@ -292,6 +292,36 @@ MEMBERS = [
                     "rf": 30.0},
         "pi": 30.0, "rates": [[72.0, 40.0]], "analysed_period": 0, "seed": 2031,
     },
+    {
+        # The same fracture under the exponential (F) changing storage: a
+        # redistribution pressure of 1.5 in pD whose time constant (|CphiD| CD
+        # alphaD, CD 0.088 on rf) is 0.66 tD, 0.33 h, between the storage
+        # hump and the vertical flow.
+        "name": "horizontal_fracture_f_storage_drawdown",
+        "model": "AAAABEAAAA",
+        "truth": {"17.3": 0.05, "17.2": 0.5, "17.1": 0.5, "28.2": 30.0, "21.1": 1.5,
+                  "21.2": 5.0},
+        "physics": {"model": "horizontal_fracture", "k": 0.05, "skin": 0.5, "C": 0.5,
+                    "rf": 30.0, "CphiD": 1.5, "alphaD": 5.0},
+        "pi": 30.0, "rates": [[72.0, 40.0]], "analysed_period": 0, "seed": 2037,
+    },
+    {
+        # The same under the error-function (H) changing storage, the
+        # redistribution pressure of -0.8 (a storage that shrinks: the
+        # pressure falls below the constant storage's) and alphaD 20, tau
+        # 1.4 tD, 0.7 h.
+        "name": "horizontal_fracture_h_storage_drawdown",
+        "model": "AAAACEAAAA",
+        "truth": {"17.3": 0.05, "17.2": 0.5, "17.1": 0.5, "28.2": 30.0, "21.1": -0.8,
+                  "21.2": 20.0},
+        "physics": {"model": "horizontal_fracture", "k": 0.05, "skin": 0.5, "C": 0.5,
+                    "rf": 30.0, "CphiD": -0.8, "alphaD": 20.0, "storage": "H"},
+        "pi": 30.0, "rates": [[72.0, 40.0]], "analysed_period": 0, "seed": 2039,
+        "aside": ("from its own estimate CphiD starts at 0, where the law vanishes, and the fit "
+                  "on the linear scale of its bounds -1000 to 1000 ends at CphiD -152 with "
+                  "alphaD at 1e5, not converged; from a start on the side of the truth it "
+                  "converges on it"),
+    },
 ]
 
 

@@ -102,6 +102,18 @@ PHYSICS = {
     'partial_penetration_drawdown': ({'60.16': 0.001}, (
         "on the noiseless record the program's partially penetrating member gives kv "
         "+0.07 % of the generator's, the rest within 5e-4")),
+    'horizontal_fracture_f_storage_drawdown': ({'17.1': 0.002, '17.2': 0.001, '21.2': 0.001}, (
+        "the program's F-storage member inverts the storage's change on its Stehfest terms "
+        "within 1e-3 of pD (tD 0.03, between the hump and the time constant): on the "
+        "noiseless record C +0.14 %, S +0.06 %, alphaD -0.07 %, rf +0.05 %")),
+}
+
+# Where the record itself holds a value less closely than the table's limits
+# (its 95 % interval at the answer), the limit that interval gives, and why.
+DETERMINED = {
+    'horizontal_fracture_f_storage_drawdown': ({'17.2': 0.03}, (
+        "six values from one drawdown: the gauge's noise leaves the fracture's skin of 0.5 "
+        "within 2.8 % (its 95 % interval 0.475 to 0.503)")),
 }
 
 # How far a fresh descent from the answer may move and still stay on it, where
@@ -119,7 +131,8 @@ ROUNDING = 6e-4
 
 def limit(member, code):
     own = 0.02 if code in PERMEABILITY | SKIN else 0.05
-    return max(own, PHYSICS.get(member, ({}, ''))[0].get(code, 0.0))
+    return max(own, PHYSICS.get(member, ({}, ''))[0].get(code, 0.0),
+               DETERMINED.get(member, ({}, ''))[0].get(code, 0.0))
 
 
 def away(truth):
@@ -183,7 +196,7 @@ def test_the_table_spans_the_families():
     assert 1e-8 < record['truth']['19.3'] < 1e-7
     for member in MEMBERS:
         assert load(member)['noise']['sigma'] > 0, member
-    for member, (bounds, why) in PHYSICS.items():
+    for member, (bounds, why) in list(PHYSICS.items()) + list(DETERMINED.items()):
         assert member in MEMBERS and why, member
         assert set(bounds) <= set(load(member)['truth']), member
 

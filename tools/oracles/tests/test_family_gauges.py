@@ -4,7 +4,8 @@ N-zone system at 20 digits on and off the real axis; the late semi-log slopes
 each family must reach (the composite's outer zone 1/(2M), the channel's
 linear flow 2 sqrt(pi tD) / wD, the closed rectangle's pseudo-steady flow
 2 pi tD / AD, both layers together at 1/2 after the cross-flow, the
-horizontal fracture's linear flow into its faces and then radial flow); the record's
+horizontal fracture's linear flow into its faces and then radial flow, the F changing
+storage's redistribution pressure while the storage carries the rate); the record's
 pressure unit on the layers' mean permeability."""
 import math
 import os
@@ -82,3 +83,19 @@ def test_the_record_is_on_the_layers_mean_permeability():
     p = family_gauges.pressure_history(case, [100.0 / 1.02, 100.0 * 1.02])
     per_ln = (p[0] - p[1]) / (2 * math.log(1.02))
     assert per_ln == pytest.approx(50 * 1.2 / (4 * math.pi * 86.4 * 0.05 * 10.0), rel=0.005)
+
+
+def test_the_exponential_storage_adds_its_redistribution_pressure():
+    # While the wellbore storage alone carries the rate (CD 1e4 on rf, tD/CD
+    # at most 1e-3, so that pD = tD/CD), the F changing storage adds its
+    # redistribution pressure itself, CphiD (1 - e^(-tD/tau)), tau = |CphiD|
+    # CD alphaD = 2 tD: the multiplier's real-time meaning.
+    storage = 1e4 * 2 * math.pi * 0.1 * 1e-3 * 10.0 * 900.0  # CD 1e4 on rf 30 m
+    disc = {"model": "horizontal_fracture", "k": 0.05, "skin": 0.0, "C": storage, "rf": 30.0,
+            "well": WELL}
+    changing = dict(disc, CphiD=2.0, alphaD=1e-4)
+    hours = [0.2, 1.0, 5.0]  # tD 0.4, 2 and 10 (2 tD an hour)
+    added = (family_gauges.step_response(changing, hours) -
+             family_gauges.step_response(disc, hours))
+    for h, p in zip(hours, added):
+        assert p == pytest.approx(2.0 * (1 - math.exp(-2 * h / 2.0)), rel=1e-3)

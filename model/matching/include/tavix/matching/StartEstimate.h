@@ -300,8 +300,10 @@ TValueRange PhysicalRange(const TFitParam& p, const TRecordEstimates& record, do
 // within its bounds, from its lower bound or where that is 0 from a physical
 // floor: 1e-10 for an interporosity coefficient, 1e-6 for a storativity
 // ratio, 1e-12 of the upper bound for any other; a floor lowered to a
-// positive start value below it. The others linearly on their bounds. The
-// caller has checked MinValue < MaxValue.
+// positive start value below it. A changing storage's amplitude CphiD
+// started off 0 on the logarithm of its size, from 1e-3 to its bound on its
+// start's side of 0. The others linearly on their bounds. The caller has
+// checked MinValue < MaxValue.
 TParameterScale SearchScaleOf(const TFitParam& p);
 
 // The record the sweeps rank their points on: the selected points and the
