@@ -31,7 +31,7 @@ import sys
 
 import mpmath as mp
 
-from .images import coupled_laplace, lattice_field_by_modes, talbot
+from .images import coupled_laplace, lattice_field_by_modes, talbot_curve
 from .inversion import invert
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -93,11 +93,7 @@ def lattice(geometry, d, cd, skin, omega=None, lam=None, layout=0):
         medium = lambda s: (lam + omega * (1 - omega) * s) / (lam + (1 - omega) * s)
     sides = "N" * len(d)
     field = lambda sigma: lattice_field_by_modes(geometry, sides, d, sigma, layout)
-    p = coupled_laplace(field, cd, skin, medium)
-
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+    return talbot_curve(coupled_laplace(field, cd, skin, medium))
 
 
 # ---- The families' limits ---------------------------------------------------------------

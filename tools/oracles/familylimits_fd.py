@@ -27,7 +27,7 @@ import numpy as np
 from scipy.special import ive, kve
 
 from .familylimits import write
-from .images import talbot
+from .images import talbot_curve
 
 FRACTURE_TIMES = [1.0, 30.0, 1e3, 1e5, 1e6, 1e7]
 
@@ -85,9 +85,7 @@ def face_with_storage(cd, skin, r0, cc, outer=None, re=None, effective=False):
         m = drop + 1.0 / (flux + cc * s)  # the face's rate shared by the rock and the storage
         return m / (s + cd * s * s * m)
 
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+    return talbot_curve(p)
 
 
 def fractures():

@@ -35,7 +35,7 @@ from scipy.special import ive, kve
 from . import familylimits
 from .familylimits import write
 from .familylimits_fd import closure, face_with_storage
-from .images import talbot
+from .images import talbot_curve
 
 # Not tD 1e3: there the constant-pressure line's approach to its level is
 # exponential, which the members' twelve Stehfest terms follow in pD (1e-4)
@@ -111,9 +111,7 @@ def ring_with_storage(cd, skin, ring, cc, outer=None, re=None):
         m = (kve(0, q) + b * ive(0, q) * w) / (q * (kve(1, q) - b * ive(1, q) * w))
         return m / (s + cd * s * s * m)
 
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+    return talbot_curve(p)
 
 
 def twins(cls, values, cd_code):

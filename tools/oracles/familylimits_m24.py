@@ -52,7 +52,7 @@ from scipy.special import ive
 
 from .familylimits import curve, write
 from .familylimits_m39 import field
-from .images import talbot
+from .images import stored_curve
 
 SLAB_TIMES = [1e3, 1e4, 1e5, 1e6, 1e7]
 FRACTURE_TIMES = [1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3]
@@ -127,15 +127,9 @@ def slab_well(faces, cd, skin, hd, ld, zw, z, medium, scale=1.0):
             g += product[i] * (along(q[i]) - math.pi / q[i])
         if faces == "NN":
             g += along(np.sqrt(u))
-        m_ = g / (2 * xf) + skin
-        return m_ / (s + cd * s * s * m_)
+        return g / (2 * xf)
 
-    def p(s):
-        return np.array([one(x) for x in s])
-
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+    return stored_curve(one, cd, skin)
 
 
 def uniform_flux_stages(cd, skin, count, d):
@@ -152,15 +146,9 @@ def uniform_flux_stages(cd, skin, count, d):
             f1, f2 = field(q, 1.0, d), field(q, 1.0, 2 * d)
             a = (f0 - f1) / (3 * f0 + f2 - 4 * f1)
             m = (1 - 2 * a) * f0 + 2 * a * f1
-        m = m + skin
-        return m / (s + cd * s * s * m)
+        return m
 
-    def p(s):
-        return np.array([one(x) for x in s])
-
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+    return stored_curve(one, cd, skin)
 
 
 def strip_fracture(fcd, ye, cd, well_skin=0.0, face_skin=0.0):

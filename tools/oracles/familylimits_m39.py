@@ -17,7 +17,7 @@ from scipy.integrate import quad
 from scipy.special import kv
 
 from .familylimits import write
-from .images import talbot
+from .images import stored_curve
 
 TIMES = [10.0, 1e3, 1e4, 1e5, 1e6]
 
@@ -43,14 +43,9 @@ def uniform_flux_fractures(cd, length, count, d):
                 f2 = field(q, length, 2 * d)
                 a = (f0 - f1) / (3 * f0 + f2 - 4 * f1)
                 m = (1 - 2 * a) * f0 + 2 * a * f1
-        return m / (s + cd * s * s * m)
+        return m
 
-    def p(s):
-        return np.array([one(x) for x in s])
-
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+    return stored_curve(one, cd)
 
 
 def model39():

@@ -30,7 +30,7 @@ from scipy.integrate import quad
 from scipy.special import kv
 
 from .familylimits import write
-from .images import talbot
+from .images import stored_curve
 
 PANELS = 16  # and twice as many: the two extrapolated (the error falls as 1/PANELS^2)
 TIMES = [10.0, 1e3, 1e4, 1e5, 1e6]
@@ -116,15 +116,9 @@ def paneled(cd, length, count, d, cfd, panels):
         for g in range(groups):
             a[n, g * panels:(g + 1) * panels] = weight[g]
         rhs[n] = 1.0
-        m = np.linalg.solve(a, rhs)[n]
-        return m / (s + cd * s * s * m)
+        return np.linalg.solve(a, rhs)[n]
 
-    def p(s):
-        return np.array([one(x) for x in s])
-
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+    return stored_curve(one, cd)
 
 
 def curves():

@@ -25,7 +25,7 @@ import numpy as np
 
 from .familylimits_m24 import k0_integral, uniform_flux_stages
 from .familylimits_m39_panels import cached, fractures
-from .images import talbot
+from .images import stored_curve
 
 TIMES = [1e-2, 0.1, 1.0, 10.0, 100.0, 1e3]
 
@@ -37,15 +37,11 @@ def uniform_flux_read_at(cd, x0=0.732):
     KI(q (1 + x0)))/(2 q), KI the integral of K0; the storage CD once."""
     def one(s):
         q = np.sqrt(complex(s))
-        m = (k0_integral(q * (1 - x0)) + k0_integral(q * (1 + x0))) / (2 * q)
-        return m / (s + cd * s * s * m)
+        return (k0_integral(q * (1 - x0)) + k0_integral(q * (1 + x0))) / (2 * q)
 
-    def p(s):
-        return np.array([one(x) for x in s])
+    return stored_curve(one, cd)
 
-    def at(t):
-        return float(talbot(p, t).real), float(t * talbot(lambda s: s * p(s), t).real)
-    return at
+
 FAR = 1e4
 
 

@@ -13,7 +13,10 @@ inside wellbore storage and skin, written independently of the C++:
 - the coupled well, (K0(u) + field)/(s u K1(u)) closed by storage,
   u = sqrt(s f(s)) e^-S, inverted by the fixed Talbot method in complex double
   precision (32 nodes, about 1e-10) with SciPy's complex kv, so many images stay
-  cheap (the C++ inverts by Stehfest's eight terms);
+  cheap (the C++ inverts by Stehfest's eight terms); any curve of the family
+  oracles on the same contour (talbot_curve), a reservoir's pressure closed
+  by the well's skin and storage first where they are a drop and a storage
+  alone (stored_curve);
 - the exact wedge of any angle in Laplace space: its eigenfunction series at
   the well, regularised by subtracting the line source, summed with mpmath,
   and the same series in complex double precision for the coupled curves (its
@@ -314,6 +317,25 @@ def talbot(laplace, t, m=TALBOT_NODES):
     total = 0.5 * (values[0] * math.exp(r * t)).real
     total += np.sum((np.exp(t * s) * values[1:] * (1.0 + 1j * sigma)).real)
     return r / m * total
+
+
+def talbot_curve(laplace):
+    """The curve at t, (pD, tD dpD/dtD), of a complex-vectorised Laplace pressure
+    F by the fixed Talbot contour: pD and t L^-1[s F(s)] (pD(0) = 0)."""
+    def at(t):
+        return float(talbot(laplace, t).real), float(t * talbot(lambda s: s * laplace(s), t).real)
+    return at
+
+
+def stored_curve(reservoir, cd, skin=0.0):
+    """The curve at t (talbot_curve) of the well whose reservoir gives m(s), the
+    pressure times s at a unit rate, one complex s at a time: the skin a drop S
+    at the well, the storage CD once, pw = (m + S)/(s + CD s^2 (m + S))."""
+    def one(s):
+        m = reservoir(s) + skin
+        return m / (s + cd * s * s * m)
+
+    return talbot_curve(lambda s: np.array([one(x) for x in s]))
 
 
 def coupled_laplace(field, cd, skin, medium=None):

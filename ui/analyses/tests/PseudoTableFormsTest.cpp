@@ -24,36 +24,73 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tavix {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PseudoTableWindows, ConditionsTableAndExport) {
-    test::TApplicationUser app;
-    test::TTempDir folder;
-    TdmMain dm(test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", folder.Path()));
-    TDocumentSession session;
-    session.CurrentState.CurrentLanguageName = "chinese";
-    session.CurrentState.CurrentUnitName = "StandUnit";
-    WriteDemoDocument(session, folder.Path() / "gas.tavix",
-                      {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Gas});
-    TWindowRegistry registry;
-    RegisterAnalysisWindows(registry);
-    std::unique_ptr<QWidget> made =
-        registry.Create("TCacPPTFrm", {nullptr, &session, &dm, nullptr});
-    auto* w = dynamic_cast<TCacPPTFrm*>(made.get());
+// The PPT window the analyses' registry makes over a demonstration gas document
+// with its period selected; what the window says goes to Messages.
+class PseudoTableWindows : public ::testing::Test {
+protected:
+    void TearDown() override { Close(); }
+
+    // A fresh session in the language and unit system, its document `name` in the
+    // test's folder; `edit` changes the document's data before the window opens.
+    TCacPPTFrm* Open(const std::string& language, const std::string& units, const std::string& name,
+                     const std::function<void(TDataManager&)>& edit = {}) {
+        Close();
+        Session = std::make_unique<TDocumentSession>();
+        Session->CurrentState.CurrentLanguageName = language;
+        Session->CurrentState.CurrentUnitName = units;
+        WriteDemoDocument(*Session, Folder.Path() / name,
+                          {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Gas});
+        if (edit) {
+            edit(*Session->DataManager());
+        }
+        TWindowRegistry registry;
+        RegisterAnalysisWindows(registry);
+        Made = registry.Create("TCacPPTFrm", {nullptr, Session.get(), &Dm, nullptr});
+        auto* w = dynamic_cast<TCacPPTFrm*>(Made.get());
+        if (w != nullptr) {
+            Messages.clear();
+            w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        }
+        return w;
+    }
+
+    // The window first, then its session.
+    void Close() {
+        Made.reset();
+        if (Session) {
+            Session->Close();
+            Session.reset();
+        }
+    }
+
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    TdmMain Dm{test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path())};
+    std::unique_ptr<TDocumentSession> Session;
+    std::unique_ptr<QWidget> Made;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(PseudoTableWindows, ConditionsTableAndExport) {
+    TCacPPTFrm* w = Open("chinese", "StandUnit", "gas.tavix");
     ASSERT_NE(w, nullptr);
-    std::vector<std::string> messages;
-    w->ShowMessage = [&](const std::string& text) { messages.push_back(text); };
 
     // The conditions: filled, empty refused, then a table of n - 1 rows.
     int tables = 0;
     TPseudoTable last;
     w->ShowModal = [&](QDialog& d) {
         if (auto* c = dynamic_cast<TPPTCon_Params_Frm*>(&d)) {
-            const TPseudoTableInput in = PseudoTableInput(*session.DataManager());
+            const TPseudoTableInput in = PseudoTableInput(*Session->DataManager());
             EXPECT_EQ(c->Edit3->text().toInt(), in.HistoryCount);
             EXPECT_FALSE(c->Edit1->isEnabled());
             EXPECT_EQ(c->Edit1->text(), "0");
@@ -73,7 +110,7 @@ TEST(PseudoTableWindows, ConditionsTableAndExport) {
             EXPECT_EQ(t->StringGrid1->rowCount(), t->Table().Rows());
             EXPECT_EQ(t->windowTitle().toStdString(),
                       GetMessageText(t->Table().CaptionKey, "chinese"));
-            const fs::path out = folder.Path() / "table.txt";
+            const fs::path out = Folder.Path() / "table.txt";
             QueueFileDialogAnswer(out);
             EXPECT_TRUE(t->SpeedButton1Click());
             EXPECT_EQ(ReadFileBytes(out), PseudoTableExportText(t->Table()));
@@ -86,7 +123,7 @@ TEST(PseudoTableWindows, ConditionsTableAndExport) {
     w->BtnCalcAct_S_PTT_PPT->click();
     EXPECT_EQ(tables, 2);
     EXPECT_EQ(last.Columns.size(), 4u);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages.empty());
 
     // Captions by language; another language keeps them.
     w->ApplyLanguage("english");
@@ -96,47 +133,31 @@ TEST(PseudoTableWindows, ConditionsTableAndExport) {
     EXPECT_EQ(w->windowTitle(), "PPT");
     w->ApplyLanguage("chinese");
     EXPECT_EQ(w->BtnCalcS_PTT->text(), QStringLiteral("计算标准化拟时间对应表"));
-    made.reset();
-    session.Close();
 }
 
 // A table computed on the test data when the data has no points is refused in
 // the program's words and language, never with the engine's text.
-TEST(PseudoTableWindows, TablesOfTestDataWithoutPointsAreRefusedInTheProgramsWords) {
-    test::TApplicationUser app;
-    test::TTempDir folder;
-    TdmMain dm(test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", folder.Path()));
+TEST_F(PseudoTableWindows, TablesOfTestDataWithoutPointsAreRefusedInTheProgramsWords) {
     for (const std::string language : {"chinese", "english"}) {
-        TDocumentSession session;
-        session.CurrentState.CurrentLanguageName = language;
-        session.CurrentState.CurrentUnitName = "StandUnit";
-        WriteDemoDocument(session, folder.Path() / ("gas-" + language + ".tavix"),
-                          {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Gas});
-        TAnalysisDataManager& data = session.DataManager()->AnalysisData;
-        data.CurrentData.Count = 0;
-        data.PressureHistory.Count = 0;
-        TWindowRegistry registry;
-        RegisterAnalysisWindows(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create("TCacPPTFrm", {nullptr, &session, &dm, nullptr});
-        auto* w = dynamic_cast<TCacPPTFrm*>(made.get());
+        TCacPPTFrm* w =
+            Open(language, "StandUnit", "gas-" + language + ".tavix", [](TDataManager& document) {
+                TAnalysisDataManager& data = document.AnalysisData;
+                data.CurrentData.Count = 0;
+                data.PressureHistory.Count = 0;
+            });
         ASSERT_NE(w, nullptr);
         w->ApplyLanguage(language);
-        std::vector<std::string> messages;
-        w->ShowMessage = [&](const std::string& text) { messages.push_back(text); };
         int tables = 0;
         w->ShowModal = [&](QDialog&) { ++tables; };
         for (QPushButton* button :
              {w->BtnCalcS_PTT, w->BtnCalcAct_S_PTT, w->BtnCalcAct_S_PPT, w->BtnCalcAct_S_PTT_PPT}) {
-            messages.clear();
+            Messages.clear();
             button->click();
-            ASSERT_EQ(messages.size(), 1u) << button->objectName().toStdString();
-            EXPECT_EQ(messages[0], GetMessageText("message7484", language))
+            ASSERT_EQ(Messages.size(), 1u) << button->objectName().toStdString();
+            EXPECT_EQ(Messages[0], GetMessageText("message7484", language))
                 << button->objectName().toStdString();
         }
         EXPECT_EQ(tables, 0);
-        made.reset();
-        session.Close();
     }
 }
 
@@ -144,7 +165,7 @@ TEST(PseudoTableWindows, TablesOfTestDataWithoutPointsAreRefusedInTheProgramsWor
 // system's unit and the table shows its pressures in it, with the unit in the
 // headers and the pressure's four decimals: a maximum typed as 5801.51 psi
 // (40 MPa by 1 psi = 6894.757293168 Pa) gives a table that ends at 40 MPa.
-TEST(PseudoTableWindows, ConditionsAndTableInTheChosenUnits) {
+TEST_F(PseudoTableWindows, ConditionsAndTableInTheChosenUnits) {
     struct Case {
         const char* Language;
         const char* Units;
@@ -162,24 +183,16 @@ TEST(PseudoTableWindows, ConditionsAndTableInTheChosenUnits) {
         {"english", "FieldUnit", "5801.51", "Maximum pressure (psi)", "Pressure (psi)", psiPerMpa},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.Language) + " " + c.Units);
-        test::TApplicationUser app;
-        test::TTempDir folder;
-        TdmMain dm(test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", folder.Path()));
-        dm.UnitSystem = c.Units;
-        TDocumentSession session;
-        session.CurrentState.CurrentLanguageName = c.Language;
-        session.CurrentState.CurrentUnitName = c.Units;
-        WriteDemoDocument(session, folder.Path() / "gas.tavix",
-                          {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Gas});
-        TCacPPTFrm w(&session);
-        w.ApplyLanguage(c.Language);
-        std::vector<std::string> messages;
-        w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
-        const TPseudoTableInput in = PseudoTableInput(*session.DataManager());
+        const std::string name = std::string(c.Language) + " " + c.Units;
+        SCOPED_TRACE(name);
+        Dm.UnitSystem = c.Units;
+        TCacPPTFrm* w = Open(c.Language, c.Units, "gas " + name + ".tavix");
+        ASSERT_NE(w, nullptr);
+        w->ApplyLanguage(c.Language);
+        const TPseudoTableInput in = PseudoTableInput(*Session->DataManager());
         const double largest = *std::max_element(in.Pressures.begin() + 1, in.Pressures.end());
         bool shown = false;
-        w.ShowModal = [&](QDialog& d) {
+        w->ShowModal = [&](QDialog& d) {
             if (auto* p = dynamic_cast<TPPTCon_Params_Frm*>(&d)) {
                 p->ApplyLanguage(c.Language);
                 EXPECT_EQ(p->findChild<QLabel*>("Edit2Label")->text(), c.MaxLabel);
@@ -202,10 +215,9 @@ TEST(PseudoTableWindows, ConditionsAndTableInTheChosenUnits) {
                 EXPECT_NEAR(cell.toDouble(), 40.0 * c.Factor, 1e-3);
             }
         };
-        w.BtnCalcS_PPT->click();
+        w->BtnCalcS_PPT->click();
         EXPECT_TRUE(shown);
-        EXPECT_TRUE(messages.empty());
-        session.Close();
+        EXPECT_TRUE(Messages.empty());
     }
 }
 

@@ -133,8 +133,8 @@ QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
     return QString::fromUtf8(QJsonDocument(fit).toJson(QJsonDocument::Compact));
 }
 
-// Long by design: the window's widgets and their connections in the order the
-// window shows them; the logic is the presenter's.
+// The window's widgets in the order the window shows them, then what the
+// presenter reports and what the controls do; the logic is the presenter's.
 TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId,
                              std::function<TFitRequest()> request, QWidget* parent)
     : TLanguageFrm(parent), Params_(&params), Request_(std::move(request)) {
@@ -145,13 +145,30 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         model, params, borderId, [this](std::function<void()> f) {
             QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
         });
+    CreateTable();
+    QHBoxLayout* buttons = CreateButtons();
+    QGridLayout* choices = CreateFitChoices();
+    LayOut(choices, buttons);
+    ShowPresenterReports();
+    ConnectControls();
 
+    ApplyLanguage(Language_);
+    Presenter_->ChooseObjective(static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
+    ShowTable();
+    ShowState();
+    resize(980, 540); // every column, the intervals too, and the fit's lines, without scrolling
+}
+
+void TAutoMatchFrm::CreateTable() {
     Table_ = new QTreeWidget(this);
     Table_->setObjectName(QStringLiteral("ParamListTree"));
     Table_->setRootIsDecorated(false);
     Table_->setColumnCount(7);
     Table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
+// The row of buttons under the window, the help button last.
+QHBoxLayout* TAutoMatchFrm::CreateButtons() {
     BtnFitting_ = Button(this, "btnFitting", "拟合");
     BtnStop_ = Button(this, "btnStop", "停止");
     BtnOk_ = Button(this, "btnOk", "确定");
@@ -160,6 +177,17 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     // The dialog's help page; it stays at hand while a fit runs.
     QPushButton* help = Button(this, "btnShowHelp", "帮助");
     connect(help, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "10.自动拟合.html"); });
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BtnFitting_, BtnStop_, BtnChagPara_, BtnOk_, BtnCancel_, help}) {
+        buttons->addWidget(b);
+    }
+    return buttons;
+}
+
+// The engines, the iteration and residual boxes, the objective and the record's
+// extent in their grid; the progress bar and its line, and the notes under the
+// table.
+QGridLayout* TAutoMatchFrm::CreateFitChoices() {
     auto* label9 = new QLabel(ToQString("计算次数："), this);
     label9->setObjectName(QStringLiteral("Label9"));
     auto* label8 = new QLabel(ToQString("残差值："), this);
@@ -180,8 +208,8 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     ProgressBar_->setRange(0, 1);
     ProgressBar_->setValue(0);
     ProgressBar_->setTextVisible(false);
-    auto* progress = new QLabel(this);
-    progress->setObjectName(QStringLiteral("lblProgress"));
+    LblProgress_ = new QLabel(this);
+    LblProgress_->setObjectName(QStringLiteral("lblProgress"));
     // The local fit from several starts by default; the wide search is the
     // choice for a record where it fails.
     CheckBox1_ = Check(this, "CheckBox1", "迭代", true);
@@ -215,29 +243,35 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     grid->addWidget(label10, 3, 0);
     grid->addWidget(CmbObjective_, 3, 1, 1, 2);
     grid->addWidget(ChkWholeRecord_, 4, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BtnFitting_, BtnStop_, BtnChagPara_, BtnOk_, BtnCancel_, help}) {
-        buttons->addWidget(b);
-    }
+    return grid;
+}
+
+// From the top: the table, its notes, the fit's choices, the progress, the
+// engines' ends and the buttons.
+void TAutoMatchFrm::LayOut(QGridLayout* choices, QHBoxLayout* buttons) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table_);
     layout->addWidget(LblStart_);
     layout->addWidget(LblNotes_);
-    layout->addLayout(grid);
+    layout->addLayout(choices);
     layout->addWidget(ProgressBar_);
-    layout->addWidget(progress);
+    layout->addWidget(LblProgress_);
     layout->addWidget(LblEngines_);
     layout->addLayout(buttons);
+}
 
+// The presenter's state, progress, messages and ends as the window shows them,
+// and the properties a scenario reads of a fit.
+void TAutoMatchFrm::ShowPresenterReports() {
     TAutoMatchPresenter& p = *Presenter_;
     p.StateChanged = [this] { ShowState(); };
-    p.ProgressChanged = [this, progress](const TFitProgress& f) {
+    p.ProgressChanged = [this](const TFitProgress& f) {
         // The engine under way by the caption of its check box, in the chosen
         // language (its internal name is no text for the user).
-        progress->setText(QStringLiteral("%1: %2, %3")
-                              .arg(EngineCaption(f.Engine))
-                              .arg(f.Evaluations)
-                              .arg(f.BestMisfit, 0, 'g', 6));
+        LblProgress_->setText(QStringLiteral("%1: %2, %3")
+                                  .arg(EngineCaption(f.Engine))
+                                  .arg(f.Evaluations)
+                                  .arg(f.BestMisfit, 0, 'g', 6));
     };
     p.Message = [this](const TAutoMatchMessage& m) {
         // The key's text, the solver's reason on its own line, then the rest.
@@ -280,7 +314,10 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
             FitFinished(result);
         }
     };
+}
 
+// What the buttons, the objective box and the ticks do.
+void TAutoMatchFrm::ConnectControls() {
     connect(BtnFitting_, &QPushButton::clicked, this, [this] {
         if (Presenter_->State() != TAutoMatchState::Idle) {
             Presenter_->Fit({});
@@ -317,12 +354,6 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     });
     connect(BtnCancel_, &QPushButton::clicked, this, &QDialog::close);
     connect(Table_, &QTreeWidget::itemChanged, this, &TAutoMatchFrm::CellChanged);
-
-    ApplyLanguage(Language_);
-    Presenter_->ChooseObjective(static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
-    ShowTable();
-    ShowState();
-    resize(980, 540); // every column, the intervals too, and the fit's lines, without scrolling
 }
 
 // The engine by the caption of its check box, in the chosen language (its

@@ -172,12 +172,125 @@ private:
     std::function<void()> Done_;
 };
 
+// The document paths and raise requests a second start hands over before the
+// main window exists wait here for it.
+struct THandOvers {
+    QPointer<TMainFrm> Window;
+    std::vector<QString> Pending;
+    bool RaisePending = false;
+};
+
+// The user's lock of the runtime folder, or nullptr once the user has been told
+// why it could not be made.
+std::unique_ptr<TInstanceLock> MakeInstanceLock(const TFolders& folders) {
+    try {
+        return std::make_unique<TInstanceLock>(folders.RuntimeFolder);
+    } catch (const ETavixError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tavix"), QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+// Listens before anything slow, so that a second start during the splash is
+// answered; what arrives before the window exists waits in `handOvers`.
+void ListenForHandOvers(TInstanceServer& server, const QString& socketName, THandOvers& handOvers) {
+    QString listenError;
+    if (!server.Listen(socketName, &listenError)) {
+        std::fprintf(stderr, "tavix: no hand-over socket: %s\n",
+                     listenError.toLocal8Bit().constData());
+    }
+    // Queued: the save question and the load run after the socket is done with.
+    QObject::connect(
+        &server, &TInstanceServer::DocumentRequested, &server,
+        [&handOvers](const QString& path) {
+            if (handOvers.Window) {
+                handOvers.Window->HandOverDocument(path);
+            } else {
+                handOvers.Pending.push_back(path);
+            }
+        },
+        Qt::QueuedConnection);
+    QObject::connect(&server, &TInstanceServer::RaiseRequested, &server, [&handOvers] {
+        if (handOvers.Window) {
+            handOvers.Window->RaiseWindow();
+        } else {
+            handOvers.RaisePending = true;
+        }
+    });
+}
+
+// The first start gives the user the program's default settings, in Chinese on
+// a Chinese system and in English on any other.
+void GiveFirstStartSettings(const TFolders& folders) {
+    if (CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder)) {
+        const auto env = [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string_view(value ? value : "");
+        };
+        WriteSetting(folders.ConfigFolder / "config.ini", "Language", "Language",
+                     SystemLanguage(env("LC_ALL"), env("LC_MESSAGES"), env("LANG")));
+    }
+}
+
+// The settings and the read-only data, or nullptr once the user has been told
+// which file was missed and where the program looked, in the user's language
+// (without the data the program would run with empty texts).
+std::unique_ptr<TdmMain> LoadSettings(const TFolders& folders) {
+    try {
+        auto dm = std::make_unique<TdmMain>(folders);
+        CheckProgramData(folders.ProgramFolder, ProgramFolderCandidates(), dm->Language);
+        return dm;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavix: %s\n", e.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Tavix"), QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+// Whether the program has the language a played run asks for (said on stderr
+// when it has not).
+bool HasPlayedLanguage(const TSelfRun& played, const TFolders& folders) {
+    const auto languages = ListLanguageNames(folders.ProgramFolder / "Config" / "language");
+    if (std::find(languages.begin(), languages.end(), played.Language()) == languages.end()) {
+        std::fprintf(stderr, "tavix: no language \"%s\"\n", played.Language().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Once the window is shown and the event loop runs: a played run starts, then
+// the document of the command line and those handed over during the splash
+// open; with none, the changes a run which died kept are offered.
+void OpenFirstDocuments(TSelfRun* played, TMainFrm& mainWindow, TProgramDocument& document,
+                        THandOvers& handOvers) {
+    // The language first, so that the document loads in it; a box the load
+    // may show is then part of the picture, not a wait.
+    if (played) {
+        played->Start(mainWindow, document.Session());
+    }
+    std::vector<QString> paths;
+    paths.swap(handOvers.Pending);
+    for (const QString& path : paths) {
+        if (handOvers.Window) {
+            handOvers.Window->OpenDocumentByName(path);
+        }
+    }
+    // Changes that a run which died kept are offered when no document was
+    // asked for (one that was is offered its own as it opens).
+    if (paths.empty() && handOvers.Window) {
+        handOvers.Window->Commands().OfferKeptChanges();
+    }
+    if (handOvers.RaisePending && handOvers.Window) {
+        handOvers.Window->RaiseWindow();
+    }
+}
+
 } // namespace
 
-// Long: the program's start in its order (the lock, the hand-over socket, the
+// The program's start in its order (the lock, the hand-over socket, the
 // settings, the interpreter, the document and the window, the event loop) and
 // the end in the reverse order; the objects live on this frame for the whole
-// run and the queued handlers capture them, so the steps stay in one function.
+// run and the queued handlers capture them.
 int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfRunMaker& selfRun) {
     TStartupMarks marks;
     // Before the application starts its threads.
@@ -208,71 +321,24 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     }
 
     const TFolders& folders = Folders();
-    std::unique_ptr<TInstanceLock> lock;
-    try {
-        lock = std::make_unique<TInstanceLock>(folders.RuntimeFolder);
-    } catch (const ETavixError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tavix"), QString::fromUtf8(e.what()));
+    const std::unique_ptr<TInstanceLock> lock = MakeInstanceLock(folders);
+    if (!lock) {
         return 1;
     }
     const QString socketName = ToQString(InstanceSocketName(folders.RuntimeFolder).string());
     if (!lock->TryLock()) {
         return HandOver(socketName, document, folders.ConfigFolder);
     }
-
-    // Listen before anything slow, so that a second start during the splash is
-    // answered; what arrives before the window exists waits for it.
-    QPointer<TMainFrm> window;
-    std::vector<QString> pending;
-    bool raisePending = false;
+    THandOvers handOvers;
     TInstanceServer server;
-    QString listenError;
-    if (!server.Listen(socketName, &listenError)) {
-        std::fprintf(stderr, "tavix: no hand-over socket: %s\n",
-                     listenError.toLocal8Bit().constData());
-    }
-    // Queued: the save question and the load run after the socket is done with.
-    QObject::connect(
-        &server, &TInstanceServer::DocumentRequested, &server,
-        [&](const QString& path) {
-            if (window) {
-                window->HandOverDocument(path);
-            } else {
-                pending.push_back(path);
-            }
-        },
-        Qt::QueuedConnection);
-    QObject::connect(&server, &TInstanceServer::RaiseRequested, &server, [&] {
-        if (window) {
-            window->RaiseWindow();
-        } else {
-            raisePending = true;
-        }
-    });
+    ListenForHandOvers(server, socketName, handOvers);
 
-    // The first start gives the user the program's default settings, in
-    // Chinese on a Chinese system and in English on any other.
-    if (CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder)) {
-        const auto env = [](const char* name) {
-            const char* value = std::getenv(name);
-            return std::string_view(value ? value : "");
-        };
-        WriteSetting(folders.ConfigFolder / "config.ini", "Language", "Language",
-                     SystemLanguage(env("LC_ALL"), env("LC_MESSAGES"), env("LANG")));
-    }
-
-    // Without its read-only data the program would run with empty texts: it
-    // says which file it missed and where it looked, in the user's language.
-    std::unique_ptr<TdmMain> dm;
-    try {
-        dm = std::make_unique<TdmMain>(folders);
-        CheckProgramData(folders.ProgramFolder, ProgramFolderCandidates(), dm->Language);
-        marks.Mark("settings");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavix: %s\n", e.what());
-        QMessageBox::critical(nullptr, QStringLiteral("Tavix"), QString::fromUtf8(e.what()));
+    GiveFirstStartSettings(folders);
+    std::unique_ptr<TdmMain> dm = LoadSettings(folders);
+    if (!dm) {
         return 1;
     }
+    marks.Mark("settings");
     TGuiNotifier notifier;
     TScopedNotifier scopedNotifier(&notifier);
     TGuiNumberPrompt numberPrompt;
@@ -283,13 +349,8 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     auto model =
         std::make_unique<TdmModel>(*runner, std::filesystem::path(), TdmModel::TStart::Background);
     marks.Mark("python");
-
-    if (played) {
-        const auto languages = ListLanguageNames(folders.ProgramFolder / "Config" / "language");
-        if (std::find(languages.begin(), languages.end(), played->Language()) == languages.end()) {
-            std::fprintf(stderr, "tavix: no language \"%s\"\n", played->Language().c_str());
-            return SelfRunRefused;
-        }
+    if (played && !HasPlayedLanguage(*played, folders)) {
+        return SelfRunRefused;
     }
 
     SetApplicationTitle(ApplicationTitleFor(dm->Language));
@@ -299,7 +360,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     marks.Mark("document");
     auto mainWindow = std::make_unique<TMainFrm>(programDocument->Service(), dm.get());
     marks.Mark("window");
-    window = mainWindow.get();
+    handOvers.Window = mainWindow.get();
     mainWindow->SetWindowRegistry(windows);
     programDocument->Attach(*mainWindow);
     mainWindow->show();
@@ -309,37 +370,16 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
         splash = StartSplash();
     }
     marks.Mark("shown");
-    InstallTerminateHandler(mainWindow.get(), [&] {
-        if (window) {
-            window->close();
+    InstallTerminateHandler(mainWindow.get(), [&handOvers] {
+        if (handOvers.Window) {
+            handOvers.Window->close();
         }
     });
-    // The document of the command line and those handed over during the splash
-    // open once the window is shown and the event loop runs.
     if (!document.isEmpty()) {
-        pending.insert(pending.begin(), QFileInfo(document).absoluteFilePath());
+        handOvers.Pending.insert(handOvers.Pending.begin(), QFileInfo(document).absoluteFilePath());
     }
     QTimer::singleShot(0, mainWindow.get(), [&] {
-        // The language first, so that the document loads in it; a box the load
-        // may show is then part of the picture, not a wait.
-        if (played) {
-            played->Start(*mainWindow, programDocument->Session());
-        }
-        std::vector<QString> paths;
-        paths.swap(pending);
-        for (const QString& path : paths) {
-            if (window) {
-                window->OpenDocumentByName(path);
-            }
-        }
-        // Changes that a run which died kept are offered when no document was
-        // asked for (one that was is offered its own as it opens).
-        if (paths.empty() && window) {
-            window->Commands().OfferKeptChanges();
-        }
-        if (raisePending && window) {
-            window->RaiseWindow();
-        }
+        OpenFirstDocuments(played.get(), *mainWindow, *programDocument, handOvers);
     });
     // The window is usable once it has been painted and the events behind its
     // first paint are handled.

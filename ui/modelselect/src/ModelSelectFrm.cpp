@@ -334,8 +334,9 @@ void TBorderEditorFrm::Refresh() {
 // ---- The selection window
 // ------------------------------------------------------------------------
 
-// Long by design: the window's lists, buttons and their connections in the
-// order the window shows them; what a choice selects is the selection logic's.
+// The window's lists, buttons and panels row by row in the order the window
+// shows them, the picture and the buttons beside them; what a choice selects is
+// the selection logic's.
 TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     : TLanguageFrm(context.Parent), Context_(context), Language_(LanguageOf(context)) {
     setObjectName("ModelSelectFrm");
@@ -349,6 +350,18 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     auto* layout = new QHBoxLayout(this);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
+    int row = AddSelectionLists(grid);
+    row = AddBoundaryChoices(grid, row);
+    row = AddDialogButtons(grid, row);
+    row = AddExtensionAndMediumPanels(grid, row);
+    AddCodeLabels(grid, row);
+    layout->addLayout(CreatePictureAndButtons());
+    Load();
+}
+
+// The six lists of the model's letters with their captions, from row 0; the
+// next free row.
+int TModelSelectFrm::AddSelectionLists(QGridLayout* grid) {
     const char* names[] = {"ComboBoxEx1", "ComboBoxEx2", "ComboBoxEx6",
                            "ComboBoxEx3", "ComboBoxEx4", "ComboBoxEx5"};
     const char* labels[] = {"StaticText1", "StaticText2", "StaticText6",
@@ -364,7 +377,12 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
         connect(Lists_[k], &QComboBox::activated, this,
                 [this, k](int index) { Changed(k, index); });
     }
-    int row = kSelectionListCount;
+    return kSelectionListCount;
+}
+
+// The wedge's angle, the top and bottom boundaries, the model's variant and the
+// boundary editor's button, from `row`; the next free row.
+int TModelSelectFrm::AddBoundaryChoices(QGridLayout* grid, int row) {
     auto* angleLabel = AngleLabel_ = new QLabel(QStringLiteral("角度:"), this);
     angleLabel->setObjectName("AngleLbl");
     Angle_ = new QComboBox(this);
@@ -409,6 +427,12 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     EditBorders_->setObjectName("EditBordersBtn");
     grid->addWidget(EditBorders_, row++, 1);
     connect(EditBorders_, &QPushButton::clicked, this, [this] { EditBorders(); });
+    return row;
+}
+
+// The row of buttons that open the parameter, layer, branch and fracture
+// dialogs (with the layers' rate tick); the next free row.
+int TModelSelectFrm::AddDialogButtons(QGridLayout* grid, int row) {
     auto* dialogs = new QHBoxLayout;
     const auto button = [this, dialogs](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -427,6 +451,21 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     Fractures_ = button("btnDjilief", "多级裂缝信息");
     dialogs->addStretch();
     grid->addLayout(dialogs, row++, 0, 1, 2);
+    connect(Layers_, &QPushButton::clicked, this, [this] { EditLayers(); });
+    connect(ParamsEdit_, &QPushButton::clicked, this, [this] { EditParams(); });
+    connect(LayerRates_, &QCheckBox::toggled, this, [this](bool checked) {
+        if (Context_.Main != nullptr) {
+            Context_.Main->Analysis().ConsiderLayerRates = checked;
+        }
+    });
+    connect(Branches_, &QPushButton::clicked, this, [this] { EditBranches(); });
+    connect(Fractures_, &QPushButton::clicked, this, [this] { EditFractures(); });
+    return row;
+}
+
+// The extension mode's tick, the cave's parameters and the matrix blocks'
+// shape, from `row`; the next free row.
+int TModelSelectFrm::AddExtensionAndMediumPanels(QGridLayout* grid, int row) {
     Extension_ = new QCheckBox(QStringLiteral("扩展模型"), this);
     Extension_->setObjectName("chk1");
     grid->addWidget(Extension_, row++, 0, 1, 2);
@@ -455,24 +494,23 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     shapes->addWidget(Slab_);
     shapes->addStretch();
     grid->addWidget(BlockShape_, row++, 0, 1, 2);
-    connect(Layers_, &QPushButton::clicked, this, [this] { EditLayers(); });
-    connect(ParamsEdit_, &QPushButton::clicked, this, [this] { EditParams(); });
-    connect(LayerRates_, &QCheckBox::toggled, this, [this](bool checked) {
-        if (Context_.Main != nullptr) {
-            Context_.Main->Analysis().ConsiderLayerRates = checked;
-        }
-    });
-    connect(Branches_, &QPushButton::clicked, this, [this] { EditBranches(); });
-    connect(Fractures_, &QPushButton::clicked, this, [this] { EditFractures(); });
+    return row;
+}
+
+// The chosen code and which distance is which side, from `row`.
+void TModelSelectFrm::AddCodeLabels(QGridLayout* grid, int row) {
     CodeLabel_ = new QLabel(this);
     CodeLabel_->setObjectName("CodeLbl");
     CodeLabel_->setWordWrap(true);
-    grid->addWidget(CodeLabel_, row++, 0, 1, 2);
+    grid->addWidget(CodeLabel_, row, 0, 1, 2);
     SidesLabel_ = new QLabel(this);
     SidesLabel_->setObjectName("SidesLbl");
     SidesLabel_->setWordWrap(true);
-    grid->addWidget(SidesLabel_, row++, 0, 1, 2);
+    grid->addWidget(SidesLabel_, row + 1, 0, 1, 2);
+}
 
+// The model's picture, the outer boundary's legend and OK, cancel and help.
+QVBoxLayout* TModelSelectFrm::CreatePictureAndButtons() {
     auto* right = new QVBoxLayout;
     auto* pictureBox = new QGroupBox(ToQString(Text("message213")), this);
     pictureBox->setObjectName("GroupBox1");
@@ -501,8 +539,7 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     right->addWidget(buttons);
-    layout->addLayout(right);
-    Load();
+    return right;
 }
 
 std::string TModelSelectFrm::Text(std::string_view key) const {

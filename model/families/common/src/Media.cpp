@@ -159,16 +159,4 @@ TKernelResult CircleWellTerm(double s, TTransfer medium, double cd, double skin,
     return FiniteOrNoValue(1.0 / (s * (RadialAdmittance(q * face, c) + cd * s)));
 }
 
-TKernelResult LineSource(double s, TTransfer medium, double r) {
-    if (!IsPositive(r)) {
-        return OutOfRange("distance not a positive number");
-    }
-    const TKernelResult sf = detail::ScaledLaplaceVariable(s, medium);
-    if (!sf) {
-        return sf;
-    }
-    const double x = r * std::sqrt(sf.Value);
-    return FiniteOrNoValue(ScaledBesselK0(x) * std::exp(-x) / s);
-}
-
 } // namespace tavix::families

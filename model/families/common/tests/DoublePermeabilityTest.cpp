@@ -5,6 +5,7 @@
 #include "tavix/families/common/DoublePermeability.h"
 #include "TestSupport.h"
 #include "tavix/core/ExpIntegral.h"
+#include "tavix/families/common/VerticalSeries.h"
 #include "tavix/model/LaplaceInversion.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(DoublePermeability, Limits) {
             EXPECT_NEAR(
                 Value(DoublePermCircleWellTerm(s, equal, cd, skin, 300.0, TOuterBoundary::Closed)),
                 closed, 1e-12 * closed);
-            const double line = Value(LineSource(s, h, 200.0));
+            const double line = LineSourceK0(200.0 * std::sqrt(s)) / s;
             EXPECT_NEAR(Line(s, equal, skin, 200.0), line, 1e-12 * line + 1e-300);
             // A fault 100 well radii away (its image at 200), mirror of the finite well.
             const auto image = [](double sigma) {

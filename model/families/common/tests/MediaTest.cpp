@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/families/common/HomogeneousRows.h"
+#include "tavix/families/common/VerticalSeries.h"
 #include "tavix/model/LaplaceInversion.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,12 @@ void WithMedium(const test::TRow& row, const std::function<void(TTransfer)>& f) 
 
 using test::Value;
 
+// The pressure at distance r of a unit-rate line source in the medium,
+// K0(r sqrt(s f(s)))/s: the families' radial term at the medium's s f(s).
+double LineSourceIn(TTransfer medium, double s, double r) {
+    return LineSourceK0(r * std::sqrt(s * Value(medium(s)))) / s;
+}
+
 // Every medium's well term (storage 0 to 1e4, skin -2 to 3) and line source at
 // s from 1e-7 to 1e4, within 1e-9 of mpmath's.
 TEST(Media, LaplaceValuesAgainstMpmath) {
@@ -60,7 +67,7 @@ TEST(Media, LaplaceValuesAgainstMpmath) {
             const double line = row.Number("line");
             EXPECT_NEAR(Value(WellTerm(s, medium, row.Number("cd"), row.Number("skin"))), well,
                         1e-9 * well);
-            EXPECT_NEAR(Value(LineSource(s, medium, row.Number("r"))), line, 1e-9 * line + 1e-300);
+            EXPECT_NEAR(LineSourceIn(medium, s, row.Number("r")), line, 1e-9 * line + 1e-300);
         });
     }
 }
@@ -169,7 +176,7 @@ TEST(Media, SlabAndSphereReachTheSameLateLine) {
 TEST(Media, LineSourceInRealTime) {
     for (double tD : {1e3, 1e4, 1e6}) {
         const double p = tavix::StehfestSum(
-            [](double s) { return LineSource(s, THomogeneousMedium{}, 100.0).Value; }, tD);
+            [](double s) { return LineSourceIn(THomogeneousMedium{}, s, 100.0); }, tD);
         const double expected = 0.5 * tavix::ExpIntegralE1(1e4 / (4.0 * tD));
         EXPECT_NEAR(p, expected, 5e-3 * expected) << tD;
     }
@@ -230,7 +237,9 @@ TEST(Media, BadInputGivesNoValue) {
          "omega outside (0, 1]"},
         {"omega 1.5", WellTerm(1.0, TTransientDualPorosity{1.5, 1.0}, 0, 0),
          "omega outside (0, 1]"},
-        {"omega NaN", LineSource(1.0, TPseudoSteadyDualPorosity{NaN, 1.0}, 5),
+        {"omega NaN",
+         CircleWellTerm(1.0, TPseudoSteadyDualPorosity{NaN, 1.0}, 0, 0, 10.0,
+                        TOuterBoundary::Closed),
          "omega outside (0, 1]"},
         {"lambda < 0", WellTerm(1.0, TPseudoSteadyDualPorosity{0.1, -1.0}, 0, 0), "lambda"},
         {"beta < 0", WellTerm(1.0, TPseudoSteadyDesorption{0.1, -1.0, 1.0}, 0, 0), "beta"},
@@ -240,8 +249,6 @@ TEST(Media, BadInputGivesNoValue) {
         {"CD < 0", WellTerm(1.0, h, -1.0, 0), "wellbore storage"},
         {"skin NaN", WellTerm(1.0, h, 1.0, NaN), "skin"},
         {"s = 0", WellTerm(0.0, h, 1.0, 0), "Laplace variable"},
-        {"r = 0", LineSource(1.0, h, 0.0), "distance"},
-        {"r NaN", LineSource(1.0, h, NaN), "distance"},
         {"reD = 1", CircleWellTerm(1.0, h, 0, 0, 1.0, TOuterBoundary::Closed), "outer radius"},
         {"reD inside e^-S", CircleWellTerm(1.0, h, 0, -3.0, 10.0, TOuterBoundary::Closed),
          "outer radius"},

@@ -14,6 +14,8 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QCheckBox;
 class QLineEdit;
@@ -79,6 +81,13 @@ protected:
     void reject() override;
 
 private:
+    // The steps of the constructor, in order.
+    void CreateTable();
+    QHBoxLayout* CreateButtons();
+    QGridLayout* CreateFitChoices();
+    void LayOut(QGridLayout* choices, QHBoxLayout* buttons);
+    void ShowPresenterReports();
+    void ConnectControls();
     // The property "FitStart" a scenario compares with tools/match (JSON):
     // the start and bounds as the cells show them, the engines, objective and
     // seed of the fit, and its answer, by fit code.
@@ -114,6 +123,7 @@ private:
     QLineEdit* EdtCcz_ = nullptr;
     QLabel* ResidualUnit_ = nullptr; // the residual's unit
     QProgressBar* ProgressBar_ = nullptr;
+    QLabel* LblProgress_ = nullptr;  // the engine under way, its evaluations and best objective
     QCheckBox* CheckBox1_ = nullptr; // Levenberg-Marquardt
     QCheckBox* Chk1_ = nullptr;      // particle swarm
     QCheckBox* Chk2_ = nullptr;      // wide search

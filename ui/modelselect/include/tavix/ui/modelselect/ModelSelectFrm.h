@@ -18,11 +18,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace tavix {
 
@@ -143,6 +145,14 @@ public:
     bool Confirm();
 
 private:
+    // The steps of the constructor, in order: the rows of the left-hand grid,
+    // then the right-hand column.
+    int AddSelectionLists(QGridLayout* grid);
+    int AddBoundaryChoices(QGridLayout* grid, int row);
+    int AddDialogButtons(QGridLayout* grid, int row);
+    int AddExtensionAndMediumPanels(QGridLayout* grid, int row);
+    void AddCodeLabels(QGridLayout* grid, int row);
+    QVBoxLayout* CreatePictureAndButtons();
     void Load();
     // The lists of a well letter with the choice of a code.
     void ShowCode(const std::string& code, const std::string& well);

@@ -1,13 +1,13 @@
 #pragma once
-// The media of the vertical-well families in Laplace space, and the well term, the
-// line source and the outer circle of each.
+// The media of the vertical-well families in Laplace space, and the well term and
+// the outer circle of each.
 //
 // A medium is described by its transfer function f(s): its pressure at the
 // Laplace variable s is the homogeneous medium's at s f(s) (f = 1 homogeneous;
 // Warren and Root's form for fractured media). Every function below takes f as a
-// callback (TTransfer), so one well term, one line source and one circle serve
-// every medium; the standard media are the small structs further down, and a
-// family with a medium of its own passes its own callable.
+// callback (TTransfer), so one well term and one circle serve every medium; the
+// standard media are the small structs further down, and a family with a medium
+// of its own passes its own callable.
 //
 // Frame: distances in well radii rw, tD on rw, s the Laplace variable of tD. The
 // skin S puts the well face at the effective radius rw e^-S, so every radius (an
@@ -225,7 +225,7 @@ double OuterCircleCoefficient(TOuterBoundary outer, double g, double u);
 //   u (K1(u) - c I1(u))/(K0(u) + c I0(u)) in scaled functions.
 double RadialAdmittance(double u, double scaledCoefficient);
 
-// ---- Well terms and line sources ----------------------------------------------------
+// ---- Well terms ---------------------------------------------------------------------
 
 // The vertical well with storage CD and skin S in the infinite medium:
 //   1/(s (x K1(x)/K0(x) + CD s)),  x = sqrt(s f(s)) e^-S.
@@ -251,10 +251,6 @@ using TImageFieldRef = TTransfer;
 template <class Medium>
 TKernelResult BoundedWellTerm(double s, const Medium& medium, double cd, double skin,
                               TImageFieldRef field);
-
-// The pressure at distance r of a unit-rate line source in the medium:
-// K0(r sqrt(s f(s)))/s, r > 0 (0 once K0 underflows).
-TKernelResult LineSource(double s, TTransfer medium, double r);
 
 // ---- The inline well terms ------------------------------------------------------------
 
