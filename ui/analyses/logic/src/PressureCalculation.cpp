@@ -206,8 +206,10 @@ bool TPressureCalculatePresenter::Load() {
         x = c.Dt;
         y = c.Dp;
         dy = c.Derivative;
+        // The semi-log plot shows the model's pressures, the line of the
+        // semi-log method is fitted to them and its axis reads "p".
         sx = c.Dt;
-        sy = c.Dp;
+        sy = c.Pressure;
         Dt_ = c.Dt;
         P_ = c.Pressure;
     } else {

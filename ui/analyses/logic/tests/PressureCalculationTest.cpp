@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
@@ -202,6 +203,56 @@ TEST(PressureCalculatePresenter, TwoRateCurvesFromTheMatchedModel) {
     EXPECT_FALSE(none.Load());
     EXPECT_NE(none.Problem.find("two-rate model curve"), std::string::npos) << none.Problem;
     EXPECT_TRUE(none.LogLogX.empty());
+}
+
+// The demonstration's two rates (100 m3/d for 24 h, then 50) seen as a shut-in
+// after the first: the semi-log plot shows the model's pressures, not their
+// change, and the semi-log method's line and average pressures come from them.
+// Reference: the line source of the demonstration's reservoir (k 0.05 um2,
+// h 10 m, phi 0.2, ct 1e-3 1/MPa, mu 1 mPa s, B 1.2, rw 0.1 m, pi 30 MPa) built
+// up after 24 h at 100 m3/d, in mpmath (data/two_rate_semilog.py) at the
+// record's times; the model's storage and skin are gone by 1 h of Δt.
+TEST(PressureCalculatePresenter, TwoRateSemilogShowsAndFitsTheModelPressures) {
+    TDemo demo({.State = TDemoState::ModelChosen, .Test = TDemoTest::TwoRate});
+    TPressureCalculatePresenter p(demo.Session, demo.Folder / "config.ini", "english", true);
+    ASSERT_TRUE(p.Load()) << p.Problem;
+    ASSERT_TRUE(p.IsTwoRate());
+    // Δt (h) and the line source's pressure (MPa) there.
+    const struct {
+        double Dt, Pressure;
+    } reference[] = {{1.49184214794, 29.37261221}, {9.27157660588, 29.71756618}, {48.0, 29.910376}};
+    for (const auto& r : reference) {
+        const auto at = std::find_if(p.SemilogX.begin(), p.SemilogX.end(),
+                                     [&](double x) { return std::fabs(x - r.Dt) < 1e-6 * r.Dt; });
+        ASSERT_NE(at, p.SemilogX.end()) << "no semi-log point at " << r.Dt << " h";
+        EXPECT_NEAR(p.SemilogY[static_cast<size_t>(at - p.SemilogX.begin())], r.Pressure, 0.01)
+            << "at " << r.Dt << " h";
+    }
+    // The semi-log method over 5 to 48 h, every result shown and filed.
+    std::vector<bool>& checks = p.Settings.Checks(0);
+    std::fill(checks.begin(), checks.end(), true);
+    p.SetMethod(PressureMethodSemilog);
+    int first = -1, last = -1;
+    for (size_t i = 0; i < p.LogLogX.size(); ++i) {
+        if (p.LogLogX[i] >= 5 && first < 0)
+            first = static_cast<int>(i);
+        if (p.LogLogX[i] <= 48)
+            last = static_cast<int>(i);
+    }
+    ASSERT_TRUE(p.Band.SetRange(first, last));
+    ASSERT_TRUE(p.HasResult()) << p.Problem;
+    // The line source's least-squares line over the same 13 points and its last
+    // pressure: m 0.301985 MPa per cycle, b 29.421801 MPa, p 29.910376 MPa.
+    EXPECT_NEAR(p.SemilogSlope(), 0.301985, 0.003);
+    EXPECT_NEAR(p.SemilogIntercept(), 29.421801, 0.01);
+    demo.Reopen();
+    double slope = 0, intercept = 0, end = 0;
+    EXPECT_TRUE(demo.Filed("17.15", 8, 81, &slope));
+    EXPECT_TRUE(demo.Filed("17.14", 8, 81, &intercept));
+    EXPECT_TRUE(demo.Filed("17.11", 8, 81, &end));
+    EXPECT_NEAR(slope, 0.301985, 0.003);
+    EXPECT_NEAR(intercept, 29.421801, 0.01);
+    EXPECT_NEAR(end, 29.910376, 0.01);
 }
 
 TEST(PressureCalculatePresenter, MuskatFilesTheTrialPressure) {

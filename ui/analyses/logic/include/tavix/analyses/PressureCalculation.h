@@ -19,7 +19,9 @@
 //
 // A two-rate test (the analysed period has a rate of its own) is plotted from the
 // matched model: the period seen as a shut-in after the earlier rates, through
-// the model's superposition. Without a matched model the plots stay empty
+// the model's superposition; the log-log plot shows its pressure change, the
+// semi-log plot (and the semi-log method) its pressures. Without a matched model the plots stay
+// empty
 // ("是二流量数据，请先进行拟合！"); a model curve that cannot be computed is
 // reported and nothing is drawn for it.
 
