@@ -144,11 +144,13 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     auto* g3 = new QGridLayout(methods);
     cxComboBox1 = new QComboBox(methods);
     cxComboBox1->setObjectName("cxComboBox1");
-    cxComboBox1->addItems({QStringLiteral("切线法"), QStringLiteral("割线法")});
+    // Each item keeps its index as its data, which the language does not change.
+    cxComboBox1->addItem(QStringLiteral("切线法"), QStringLiteral("0"));
+    cxComboBox1->addItem(QStringLiteral("割线法"), QStringLiteral("1"));
     cxComboBox2 = new QComboBox(methods);
     cxComboBox2->setObjectName("cxComboBox2");
     for (int k = 1; k <= PulseNumberCount; ++k) {
-        cxComboBox2->addItem(QString::number(k) + QStringLiteral("号"));
+        cxComboBox2->addItem(QString::number(k) + QStringLiteral("号"), QString::number(k - 1));
     }
     auto* methodLabel = new QLabel(QStringLiteral("选择分析方法："), methods);
     methodLabel->setObjectName("Label4");
