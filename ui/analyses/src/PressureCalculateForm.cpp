@@ -5,6 +5,7 @@
 #include "tavix/ui/analyses/ProfileForms.h"
 
 #include "tavix/core/ArrayUtils.h"
+#include "tavix/core/AxisHelpers.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -737,8 +738,16 @@ void TPressureCalculateFrm::ShowLineRange() {
         yMin = std::min(yMin, y);
         yMax = std::max(yMax, y);
     }
-    if (xMax > 0 && yMax > yMin)
+    if (xMax > 0 && yMax > yMin) {
         XXTChart->SetAxesRange(yMin, yMax, 0, xMax);
+        // The abscissas of Hassan-Kabir's and Kuchuk's lines (1/(b + dt), 1/dt,
+        // 1/sqrt(dt)) are fractions of one on a late band: the plot's whole-number
+        // bounds squeezed the band and its line into its first hundredths.
+        if (xMax < 1) {
+            XXTChart->xAxis->setRange(0, 1.05 * xMax);
+            SetAxisIncrement(XXTChart->xAxis, NiceAxisStep(1.05 * xMax));
+        }
+    }
 }
 
 void TPressureCalculateFrm::ToggleMaximized(TBaseChart* chart) {

@@ -229,6 +229,39 @@ TEST(PressureCalculateWindow, PointsPickedOnTheCartesianPlotMarkTheRange) {
     EXPECT_DOUBLE_EQ(w->Presenter()->LineFit().Slope, slope);
 }
 
+// The line of a late band over the abscissas of Hassan-Kabir (b typed 10 h) and
+// Kuchuk, fractions of one: the Cartesian plot shows the band's points and the
+// line from X = 0, where it gives pr, across most of its width (its whole-number
+// bounds had put them into the first hundredths of a plot from 0 to 1).
+TEST(PressureCalculateWindow, TheCartesianPlotSpreadsALateBandOverItsWidth) {
+    TPressureFixture f;
+    auto w = f.Open();
+    f.OnDialog = [](TPressCalcParamsSettingFrm& d) {
+        d.ValueEdit->setText("10");
+        d.Okbtn->click();
+    };
+    for (const char* button : {"btnPressCalcHK", "btnPressCalcKJ", "btnPressCalcKX"}) {
+        SCOPED_TRACE(button);
+        w->findChild<QAction*>(button)->trigger();
+        TPressureFixture::ClickAt(*w, 3);
+        TPressureFixture::ClickAt(*w, 20);
+        const TPressureCalculatePresenter& p = *w->Presenter();
+        ASSERT_EQ(p.Band.State(), TBandSelection::TState::Complete);
+        const int first = p.LogLogRecordPoints[size_t(p.Band.First())];
+        const int last = p.LogLogRecordPoints[size_t(p.Band.Last())];
+        double xMax = 0;
+        for (int i = first; i <= last; ++i)
+            xMax = std::max(xMax, p.Cartesian().X[size_t(i)]);
+        ASSERT_LT(xMax, 1.0);
+        const QCPRange x = w->XXTChart->xAxis->range(), y = w->XXTChart->yAxis->range();
+        EXPECT_EQ(x.lower, 0);
+        EXPECT_GE(x.upper, xMax);
+        EXPECT_LT(x.upper, 1.2 * xMax);
+        EXPECT_TRUE(y.contains(p.LineFit().Extrapolated));
+    }
+    EXPECT_DOUBLE_EQ(w->Presenter()->Settings.bValue, 10);
+}
+
 TEST(PressureCalculateWindow, SettingsDialogByMethod) {
     TPressureCalcSettings settings;
     settings.bValue = 0.7;
