@@ -9,6 +9,7 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -92,7 +94,7 @@ TEST(PressureCalculateWindow, HuBandThenSemilogAndDelete) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("压力计算"));
     EXPECT_EQ(w->Presenter()->MethodTag(), PressureMethodHu);
     EXPECT_TRUE(w->findChild<QAction*>("btnPressCalcHu")->isChecked());
-    EXPECT_FALSE(w->findChild<QAction*>("btnPressCalcMM")->isVisible());
+    EXPECT_TRUE(w->findChild<QAction*>("btnPressCalcMM")->isVisible());
     EXPECT_EQ(w->XXTChart->xAxis->label(), QStringLiteral("(Pws-Pwf0)/Δt"));
 
     TPressureFixture::ClickAt(*w, 3);
@@ -260,6 +262,32 @@ TEST(PressureCalculateWindow, TheCartesianPlotSpreadsALateBandOverItsWidth) {
         EXPECT_TRUE(y.contains(p.LineFit().Extrapolated));
     }
     EXPECT_DOUBLE_EQ(w->Presenter()->Settings.bValue, 10);
+}
+
+// The modified Muskat method from its button: the box starts at the buildup's
+// largest pressure, a typed Pavg is taken as typed (the slider only follows it)
+// and the slider gives that pressure plus a tenth of an MPa a step.
+TEST(PressureCalculateWindow, MuskatTakesTheTypedPavgAndTheSlidersSteps) {
+    TPressureFixture f;
+    auto w = f.Open();
+    w->findChild<QAction*>("btnPressCalcMM")->trigger();
+    const TPressureCalculatePresenter& p = *w->Presenter();
+    ASSERT_EQ(p.MethodTag(), PressureMethodMuskat);
+    const double pmax = p.LargestPressure();
+    EXPECT_EQ(w->Epavg->text(), ToQString(FormatNumber(4, pmax)));
+    EXPECT_FALSE(w->XXTChart->ResultAnnotation->visible()) << "choosing it files nothing";
+
+    const QString text = QString::number(pmax + 0.2371, 'f', 4);
+    const double typed = text.toDouble();
+    w->Epavg->setText(text);
+    Q_EMIT w->Epavg->editingFinished();
+    EXPECT_NEAR(p.MuskatPavg(), typed, 1e-9);
+    EXPECT_EQ(w->TBPavg->value(), 2);
+    EXPECT_TRUE(w->XXTChart->ResultAnnotation->text().contains(text));
+
+    w->TBPavg->setValue(5);
+    EXPECT_NEAR(p.MuskatPavg(), pmax + 0.5, 1e-9);
+    EXPECT_EQ(w->Epavg->text(), ToQString(FormatNumber(4, pmax + 0.5)));
 }
 
 TEST(PressureCalculateWindow, SettingsDialogByMethod) {
