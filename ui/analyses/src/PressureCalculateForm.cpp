@@ -438,7 +438,8 @@ void TPressureCalculateFrm::MakeBar() {
 }
 
 void TPressureCalculateFrm::TypedMuskatPavg() {
-    if (!Presenter_ || Presenter_->MethodTag() != PressureMethodMuskat)
+    // Leaving the box without a change files nothing.
+    if (!Presenter_ || Presenter_->MethodTag() != PressureMethodMuskat || !Epavg->isModified())
         return;
     if (Epavg->text().isEmpty()) {
         ShowMessage(GetMessageText("message32", Language_));

@@ -279,7 +279,9 @@ TEST(PressureCalculateWindow, MuskatTakesTheTypedPavgAndTheSlidersSteps) {
 
     const QString text = QString::number(pmax + 0.2371, 'f', 4);
     const double typed = text.toDouble();
-    w->Epavg->setText(text);
+    // Typed as a user types it (setText alone is no edit of the user's).
+    w->Epavg->selectAll();
+    w->Epavg->insert(text);
     Q_EMIT w->Epavg->editingFinished();
     EXPECT_NEAR(p.MuskatPavg(), typed, 1e-9);
     EXPECT_EQ(w->TBPavg->value(), 2);
