@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -73,6 +75,18 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     QSplitter* split = frame.Split;
     QGroupBox* panel = frame.Panel;
     QVBoxLayout* left = frame.Left;
+    // The control panel scrolls where the window is lower than its groups (the
+    // work area of a 768-pixel screen): they had held the window taller than
+    // the area, which cut off the chart's time axis and the last results.
+    auto* scroll = new QScrollArea(split);
+    scroll->setObjectName("PanelScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    split->insertWidget(0, scroll);
+    scroll->setWidget(panel);
+    scroll->setMinimumWidth(panel->minimumWidth() +
+                            scroll->verticalScrollBar()->sizeHint().width());
 
     auto* grp1 = new QGroupBox(QStringLiteral("基本参数"), panel);
     grp1->setObjectName("grp1");
