@@ -7,9 +7,8 @@ reads the cover, the numbered headings, which follow the
 catalogue of the installed tree template in order, the figure and table captions,
 the tables and the pictures (an older document's EMF embedded as EMF); LibreOffice
 converts each to PDF and pdftotext shows the headings in the same order. The two
-customer formats are filled from the oil well: no placeholder of the document
-values is left, the last table holds the pressure history, LibreOffice renders
-both. A legacy .doc template is refused with a message and nothing is written.
+customer formats are filled from the oil well: no placeholder is left, the last
+table holds the pressure history, LibreOffice renders both. A legacy .doc template is refused with a message and nothing is written.
 """
 import os
 import re
@@ -195,9 +194,8 @@ def test_customer_formats_are_filled_and_rendered(reports, pdfs, fmt):
     d = docx.Document(str(reports[fmt]))
     text = "\n".join(p.text for p in d.paragraphs) + "\n".join(
         c.text for t in d.tables for r in t.rows for c in r.cells)
-    # The results the document does not hold stay; every other placeholder is filled.
-    results = {"[C]", "[S]", "[K]", "[KH]", "[KHU]", "[KU]", "[PL]", "[PI]", "[R]"}
-    left = set(re.findall(r"\[[^\]\s]{1,8}\]", text)) - results
+    # Every placeholder is filled: a result the document does not hold reads empty.
+    left = set(re.findall(r"\[[^\]\s]{1,8}\]", text))
     assert not left, left
     # A picture at every bookmark of the format.
     assert len(d.inline_shapes) == {"semblor": 3, "brenhold": 4}[fmt]

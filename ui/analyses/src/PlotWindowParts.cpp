@@ -7,15 +7,30 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix {
 
 void SetRangeFrom(TBaseChart& chart, int n, const TaryDouble& x, const TaryDouble& y) {
-    if (n < 1)
+    // The extents of the points the plot draws: a point it cannot draw (the
+    // Cartesian abscissa dt^2 / dte at dt = 0 is 0/0) made every extent NaN,
+    // the axes kept their first range and hid the points beyond it, which the
+    // fit still used.
+    double xLo = INFINITY, xHi = -INFINITY, yLo = INFINITY, yHi = -INFINITY;
+    const int held = static_cast<int>(std::min(x.size(), y.size())) - 1;
+    for (int i = 1; i <= std::min(n, held); ++i) {
+        const double xi = x[static_cast<size_t>(i)], yi = y[static_cast<size_t>(i)];
+        if (!std::isfinite(xi) || !std::isfinite(yi))
+            continue;
+        xLo = std::min(xLo, xi);
+        xHi = std::max(xHi, xi);
+        if (yi != 0)
+            yLo = std::min(yLo, yi);
+        yHi = std::max(yHi, yi);
+    }
+    if (!(xLo <= xHi))
         return;
-    chart.SetAxesRange(MinNonZeroOfArray1(true, n, y), MaxOfArray1(n, y),
-                       *std::min_element(x.begin() + 1, x.begin() + n + 1),
-                       *std::max_element(x.begin() + 1, x.begin() + n + 1));
+    chart.SetAxesRange(std::isfinite(yLo) ? yLo : 0.0, yHi, xLo, xHi);
 }
 
 void ConnectBandMouse(TBaseChart& chart, std::function<const TBandSelection*()> band,

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tavix {
@@ -246,9 +247,42 @@ void TSlugAnalysisFrm::showEvent(QShowEvent* event) {
         Shown_ = true;
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
             frame->showMaximized();
-        fjjds_btn->setChecked(true);
-        DrawSelectedPlot(1);
+        // The line the document keeps comes back on its plot, with its note;
+        // without one the window opens on plot 1.
+        const TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
+        const std::optional<TSlugLine> kept =
+            d && d->DocumentFile ? StoredSlugLine(*d->DocumentFile) : std::nullopt;
+        const int plot = kept ? kept->Plot : 1;
+        for (QAction* button : {fjjds_btn, fjj_btn, jj_btn, sjds_btn})
+            button->setChecked(button == PlotButton(plot));
+        DrawSelectedPlot(plot);
+        if (kept && Series_) {
+            Storage_ = kept->Results.Storage;
+            ShowLine(*kept);
+        }
     }
+}
+
+QAction* TSlugAnalysisFrm::PlotButton(int plot) const {
+    const std::array<QAction*, 4> buttons{fjjds_btn, fjj_btn, jj_btn, sjds_btn};
+    return plot >= 1 && plot <= 4 ? buttons[static_cast<size_t>(plot - 1)] : nullptr;
+}
+
+void TSlugAnalysisFrm::ShowLine(const TSlugLine& line) {
+    Line_ = line;
+    Results_ = line.Results;
+    Chart->FittedLines.DeleteLines();
+    if (std::isfinite(line.Slope) && std::isfinite(line.Intercept))
+        Chart->AddFitLine(line.Slope, line.Intercept);
+    // The note in the unit system's units; the metric note keeps its own form.
+    TSlugNoteUnits units;
+    if (const std::string system = ActiveUnitSystem(); system != InternalUnitSystem) {
+        units = {UnitOf("17.1", system), UnitOf("17.3", system), UnitOf("32.2", system)};
+    }
+    Chart->ResultAnnotation->setText(ToQString(SlugNote(line.Plot, Results_, units)));
+    Chart->ResultAnnotation->setVisible(true);
+    Chart->SelectorActive = true;
+    Chart->replot();
 }
 
 void TSlugAnalysisFrm::ApplyLanguage(const std::string& language) {
@@ -263,8 +297,13 @@ void TSlugAnalysisFrm::ApplyLanguage(const std::string& language) {
         action->setText(ToQString(GetMessageText(key, language)));
     SlugSelectDotsDrawBtn->setText(language == "english" ? QStringLiteral("Pick and fit")
                                                          : QStringLiteral("选点回归"));
-    if (Plot_ != 0)
+    if (Plot_ != 0) {
+        // The same plot again in the new language, with its line and note.
+        const std::optional<TSlugLine> line = Line_;
         DrawSelectedPlot(Plot_);
+        if (line && Series_)
+            ShowLine(*line);
+    }
 }
 
 bool TSlugAnalysisFrm::ReadPressures(double& p0, double& pi) const {
@@ -285,6 +324,7 @@ void TSlugAnalysisFrm::DrawSelectedPlot(int plot) {
     Chart->RegressTool->Deactivate();
     Chart->FittedLines.DeleteLines();
     Chart->ResultAnnotation->setVisible(false);
+    Line_.reset();
     Series_.reset();
     Points_ = {};
     const std::string title = GetMessageText(Titles[plot - 1], Language_);
@@ -368,27 +408,18 @@ bool TSlugAnalysisFrm::FitPickedPoints(const std::vector<int>& points) {
     const TSlugWell well{w[wdH], w[wdMu], w[wdPhi], w[wdCt], w[wdRw]};
     const TData& r = *PeriodOf(Session_);
     // The point of the picked ones that lies furthest left reads the skin of plot 1.
-    Results_ = SlugLineResults(Plot_, slope, intercept, Storage_, well, p0, pi, r.P, r.DT, r.Count,
-                               std::nextafter(xLeft, -INFINITY));
-    Chart->FittedLines.DeleteLines();
-    Chart->AddFitLine(slope, intercept);
-    // The note in the unit system's units; the metric note keeps its own form.
-    TSlugNoteUnits units;
-    if (const std::string system = ActiveUnitSystem(); system != InternalUnitSystem) {
-        units = {UnitOf("17.1", system), UnitOf("17.3", system), UnitOf("32.2", system)};
-    }
-    Chart->ResultAnnotation->setText(ToQString(SlugNote(Plot_, Results_, units)));
+    const TSlugLine line{Plot_, slope, intercept,
+                         SlugLineResults(Plot_, slope, intercept, Storage_, well, p0, pi, r.P, r.DT,
+                                         r.Count, std::nextafter(xLeft, -INFINITY))};
     // What the note shows is what the document keeps: the line's C, K, S and
-    // pi, an earlier line's replaced.
+    // pi with its plot and the line itself, an earlier line's replaced.
     if (TDataManager* d = Session_->DataManager(); d && d->DocumentFile) {
-        SaveMethodResults(*d->DocumentFile, SlugLineMethodId, SlugResultValues(Results_),
+        SaveMethodResults(*d->DocumentFile, SlugLineMethodId, SlugLineValues(line),
                           Session_->CurrentState.CurrentLanguageName);
         Session_->SetModified(true);
     }
-    Chart->ResultAnnotation->setVisible(true);
-    Chart->SelectorActive = true;
     SlugSelectDotsDrawBtn->setChecked(false);
-    Chart->replot();
+    ShowLine(line);
     return true;
 }
 

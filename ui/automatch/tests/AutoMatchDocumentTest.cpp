@@ -729,9 +729,10 @@ TEST(AutoMatchDocument, MembersWithAValidityLimitStartInsideIt) {
                       "tools/matching/fit_table/records/dual_porosity_slab_drawdown.json"));
     // Dual porosity, pressure-sensitive, bilinear and trilinear flow; H-type
     // storage, pressure-sensitive, bilinear and trilinear; the easy-flow well
-    // with an H-type amplitude.
+    // with an H-type amplitude; two layers with cross-flow in a rectangle,
+    // whose storativity ratio has no value at 1.
     for (const char* code :
-         {"AAAAAKBAAA", "AAAAALBAAA", "AAAECIAAAA", "AAAECJAAAA", "AAAACAXAAA"}) {
+         {"AAAAAKBAAA", "AAAAALBAAA", "AAAECIAAAA", "AAAECJAAAA", "AAAACAXAAA", "AAAACAOJAA"}) {
         SCOPED_TRACE(code);
         TRoadFixture f(SuiteDocumentSpec(table["request"]));
         f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),

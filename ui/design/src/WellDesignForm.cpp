@@ -4,6 +4,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
@@ -791,17 +792,31 @@ void TWellDesignFrm::FitHistoryAxes() {
 }
 
 // The designed flow periods, for the list that chooses the one on the plots.
+// Each in the unit system's time and rate units, to six significant digits as
+// the other period lists show them: "2: 24 - 72 h, 0 STB/d" for a shut-in (fixed
+// decimals wrote a zero rate "0.000000").
 void TWellDesignFrm::FillPeriodList() {
     const QSignalBlocker block(cbPeriod);
     cbPeriod->clear();
-    const TParamUnitRecord rate = UnitOf("32.3", ActiveUnitSystem());
+    const std::string unitSystem = ActiveUnitSystem();
+    const TParamUnitRecord time = UnitOf("32.1", unitSystem);
+    const TParamUnitRecord rate = UnitOf("32.3", unitSystem);
+    const auto withLabel = [](const QString& number, const TParamUnitRecord& unit) {
+        const std::string label = ShownUnitLabel(unit.UnitLabel);
+        return label.empty() ? number : number + QLatin1Char(' ') + ToQString(label);
+    };
     for (int k = 1; k < Schedule.Count; ++k) {
         const auto at = static_cast<std::size_t>(k);
-        cbPeriod->addItem(QStringLiteral("%1: %2 - %3 h, %4")
+        const QString start = QString::number(Show(time, Schedule.Time[at]).Value(), 'g', 6);
+        const QString end = QString::number(Show(time, Schedule.Time[at + 1]).Value(), 'g', 6);
+        const double shownRate = Show(rate, Schedule.Value[at + 1]).Value();
+        // -0 (a negated shut-in) reads as the zero it is.
+        const QString rateText = QString::number(shownRate == 0 ? 0.0 : shownRate, 'g', 6);
+        cbPeriod->addItem(QStringLiteral("%1: %2 - %3, %4")
                               .arg(k)
-                              .arg(Schedule.Time[at], 0, 'g', 6)
-                              .arg(Schedule.Time[at + 1], 0, 'g', 6)
-                              .arg(ToQString(ShownText(rate, Schedule.Value[at + 1], 2))));
+                              .arg(start)
+                              .arg(withLabel(end, time))
+                              .arg(withLabel(rateText, rate)));
     }
 }
 

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace tavix {
 namespace {
 
@@ -515,16 +517,18 @@ TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
     EXPECT_FALSE(locked.SegmentSelectRad->isEnabled());
 }
 
-// The segments the dialog of "流动段定义" offers for the bilinear fractures:
-// wellbore storage, bilinear and linear flow, and no pseudo-radial segment
-// (their late flow stays the formation's linear flow into a fracture of
-// infinite extent, single or dual porosity or with adsorption, with any
-// storage and with the pressure-sensitive transform), in each language. A
-// document saved with the pseudo-radial segment current (the fourth) opens on
-// the first segment. The fracture in a dual-porosity reservoir of TModel1219,
-// whose segment solution turns pseudo-radial, keeps the segment and the
-// document's choice of it.
-TEST(AnalysisBar, TheBilinearFracturesOfferNoPseudoRadialSegment) {
+// A member's segments and whether it keeps the pseudo-radial one.
+struct TSegmentMember {
+    const char* Code;
+    bool Radial;
+};
+
+// For each language and member: a document saved with the pseudo-radial segment
+// current (the fourth) opens on it where the member keeps it, else on the
+// first; the dialog of "流动段定义" offers wellbore storage, bilinear and linear
+// flow, then pseudo-radial flow where the member keeps it, with the current
+// one checked.
+void ExpectSegmentsOffered(std::span<const TSegmentMember> members) {
     const struct {
         std::string Language;
         std::vector<std::string> Linear;
@@ -534,27 +538,6 @@ TEST(AnalysisBar, TheBilinearFracturesOfferNoPseudoRadialSegment) {
         {"english",
          {"Wellbore storage", "Bilinear flow", "Fracture linear flow"},
          "Pseudo-radial flow"},
-    };
-    const struct {
-        const char* Code;
-        bool Radial;
-    } members[] = {
-        {"AAAAAMAAAA", false}, // TModel1217, single porosity
-        {"AAAABMAAAA", false}, // TModel1237, F-type storage
-        {"AAAACMAAAA", false}, // TModel1257, H-type storage
-        {"AAAAAMBAAA", false}, // TModel1218, dual porosity
-        {"AAAABMBAAA", false}, // TModel1238
-        {"AAAACMBAAA", false}, // TModel1258
-        {"AAAAAKBAAA", false}, // TModel1213, dual porosity, pressure-sensitive
-        {"AAAABKBAAA", false}, // TModel1233
-        {"AAAACKBAAA", false}, // TModel1253
-        {"AAAEAIAAAA", false}, // TModel1214, single porosity, pressure-sensitive
-        {"AAAEBIAAAA", false}, // TModel1234
-        {"AAAECIAAAA", false}, // TModel1254
-        {"AAAAANAAAA", false}, // TModel1220, adsorption
-        {"AAAABNAAAA", false}, // TModel1240
-        {"AAAACNAAAA", false}, // TModel1260
-        {"AAAAABBAAA", true},  // TModel1219, the segment solution on s f(s)
     };
     for (const auto& [language, linear, radial] : languages) {
         SCOPED_TRACE(language);
@@ -604,6 +587,55 @@ TEST(AnalysisBar, TheBilinearFracturesOfferNoPseudoRadialSegment) {
             EXPECT_EQ(checked, current);
         }
     }
+}
+
+// The segments the bilinear fractures offer: no pseudo-radial segment (their
+// late flow stays the formation's linear flow into a fracture of infinite
+// extent, single or dual porosity or with adsorption, with any storage and with
+// the pressure-sensitive transform). The fracture in a dual-porosity reservoir
+// of TModel1219, whose segment solution turns pseudo-radial, keeps the segment
+// and the document's choice of it.
+TEST(AnalysisBar, TheBilinearFracturesOfferNoPseudoRadialSegment) {
+    const TSegmentMember members[] = {
+        {"AAAAAMAAAA", false}, // TModel1217, single porosity
+        {"AAAABMAAAA", false}, // TModel1237, F-type storage
+        {"AAAACMAAAA", false}, // TModel1257, H-type storage
+        {"AAAAAMBAAA", false}, // TModel1218, dual porosity
+        {"AAAABMBAAA", false}, // TModel1238
+        {"AAAACMBAAA", false}, // TModel1258
+        {"AAAAAKBAAA", false}, // TModel1213, dual porosity, pressure-sensitive
+        {"AAAABKBAAA", false}, // TModel1233
+        {"AAAACKBAAA", false}, // TModel1253
+        {"AAAEAIAAAA", false}, // TModel1214, single porosity, pressure-sensitive
+        {"AAAEBIAAAA", false}, // TModel1234
+        {"AAAECIAAAA", false}, // TModel1254
+        {"AAAAANAAAA", false}, // TModel1220, adsorption
+        {"AAAABNAAAA", false}, // TModel1240
+        {"AAAACNAAAA", false}, // TModel1260
+        {"AAAAABBAAA", true},  // TModel1219, the segment solution on s f(s)
+    };
+    ExpectSegmentsOffered(members);
+}
+
+// The segments the trilinear fractures offer: wellbore storage, bilinear flow
+// and the fracture's own linear flow (seen early where the fracture stores
+// fluid, eta above 0), and no pseudo-radial segment: their late flow stays
+// bilinear, the formation beyond the fracture's strip feeding it linearly, in
+// a single- or dual-porosity formation or one with adsorption, with any storage
+// and with the pressure-sensitive transform.
+TEST(AnalysisBar, TheTrilinearFracturesOfferNoPseudoRadialSegment) {
+    const TSegmentMember members[] = {
+        {"AAAEAJAAAA", false}, // TModel1215, single porosity, pressure-sensitive
+        {"AAAEBJAAAA", false}, // TModel1235, F-type storage
+        {"AAAECJAAAA", false}, // TModel1255, H-type storage
+        {"AAAAALBAAA", false}, // TModel1216, dual porosity, pressure-sensitive
+        {"AAAABLBAAA", false}, // TModel1236
+        {"AAAACLBAAA", false}, // TModel1256
+        {"AAAAAOAAAA", false}, // TModel1221, adsorption
+        {"AAAABOAAAA", false}, // TModel1241
+        {"AAAACOAAAA", false}, // TModel1261
+    };
+    ExpectSegmentsOffered(members);
 }
 
 } // namespace

@@ -84,7 +84,9 @@ struct TDocumentReportTest : ::testing::Test {
 
 // Cover items take the text after the first comma whatever the flag; a flag alone
 // gives the empty text; "[CW]" comes from the well item before the water
-// compressibility; a result the document does not hold is left in place.
+// compressibility; the results read in the report's unit system with their units,
+// those the match does not store worked out from its permeability, and one the
+// document cannot give at all reads empty, never as its placeholder.
 TEST_F(TDocumentReportTest, CustomValuesComeInTheirOrderFromTheirSources) {
     const fs::path additional = Folder.Path() / "Additional_Info.ini";
     const fs::path content = Folder.Path() / "Ostrel_content.srpt";
@@ -115,12 +117,53 @@ TEST_F(TDocumentReportTest, CustomValuesComeInTheirOrderFromTheirSources) {
     const auto well = std::find(order.begin(), order.end(), "[CW]");
     EXPECT_NE(std::find(well + 1, order.end(), "[CW]"), order.end());
     EXPECT_EQ(first["[JM]"], "Demo-1");
-    EXPECT_EQ(first["[K]"], "0.050563");
     EXPECT_EQ(first["[S]"], "2.068");
-    EXPECT_EQ(first["[KHU]"], std::nullopt);
     EXPECT_EQ(s.Pictures.size(), DemoChartPictures().size());
     ASSERT_TRUE(s.PressHistory);
     EXPECT_GT(s.PressHistory->Count, 100);
+
+    // k = 0.0505629566 um2 stored; h 12 m and mu 2 mPa s in the analysis record;
+    // the period's last reading 29.5 MPa. k h = 0.606755 um2 m, k h / mu =
+    // 0.303378, k / mu = 0.0252815; in field units 1 um2 = 1013.25 mD, 1 m =
+    // 3.28084 ft, 1 MPa = 145.0377 psi: 51.2329 mD, 2017.04 mD ft, 1008.52 mD
+    // ft/cp, 25.6165 mD/cp (25.616 to three decimals), 4278.61 psi. No radius of investigation is
+    // stored.
+    Session.AnalysisParams.h() = 12;
+    Session.AnalysisParams.mu() = 2;
+    TData& period = Session.DataManager()->AnalysisData.PeriodData;
+    period.Count = 2;
+    period.T = {0, 24, 72};
+    period.P = {0, 29, 29.5};
+    struct TCase {
+        const char* UnitSystem;
+        std::map<std::string, std::string> Texts;
+    };
+    const TCase cases[] = {
+        {"StandUnit",
+         {{"[K]", "0.050563 µm²"},
+          {"[KH]", "0.6068 µm²·m"},
+          {"[KHU]", "0.3034 µm²·m/(mPa·s)"},
+          {"[KU]", "0.025281 µm²/(mPa·s)"},
+          {"[PL]", "29.5000 MPa"},
+          {"[R]", ""}}},
+        {"FieldUnit",
+         {{"[K]", "51.233 mD"},
+          {"[KH]", "2017.0 mD·ft"},
+          {"[KHU]", "1008.5 mD·ft/cp"},
+          {"[KU]", "25.616 mD/cp"},
+          {"[PL]", "4278.61 psi"},
+          {"[R]", ""}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.UnitSystem);
+        sources.UnitSystem = c.UnitSystem;
+        const TCustomSnapshot r = TakeCustomSnapshot(TCustomFormat::Semblor, *Session.DataManager(),
+                                                     Session.AnalysisParams, sources);
+        std::map<std::string, std::optional<std::string>> filled(r.Values.begin(), r.Values.end());
+        for (const auto& [placeholder, text] : c.Texts) {
+            EXPECT_EQ(filled[placeholder], text) << placeholder;
+        }
+    }
 }
 
 // The value and unit cells of the exported report's item rows, by the row's caption.

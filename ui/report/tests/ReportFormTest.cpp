@@ -356,6 +356,51 @@ TEST(ReportForm, AdditionalInformationIsWrittenOrTheInputKept) {
     EXPECT_EQ(back.EditorOf(TAdditionalInfo::Test, "12")->currentText(), QString::fromUtf8("合格"));
 }
 
+// A typed quote stays one quote and a comma stays inside its text: saved, and
+// saved again over the first, the set-up's boxes and their history lists show
+// each text as typed, in either language's files.
+TEST(ReportForm, AdditionalInformationKeepsQuotesAndCommasAsTyped) {
+    const QString interpreter = QString::fromUtf8("王 \"林\", Jr");
+    const QString company = QStringLiteral("\"Tavix\"");
+    const QString reviewers[] = {QStringLiteral("\"x\""), QStringLiteral("a,b"),
+                                 QStringLiteral("\"p, q\"")};
+    for (const char* language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        TReportFixture f;
+        f.Session.CurrentState.CurrentLanguageName = language;
+        const auto save = [&f](int panel, const char* key, const QString& text) {
+            TAuxiliaryInforFrm form(f.Session, 0);
+            form.ShowMessage = [](const std::string& said) { ADD_FAILURE() << said; };
+            form.CheckOf(panel, key)->setChecked(true);
+            form.EditorOf(panel, key)->setCurrentText(text);
+            form.OKbtnClick();
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+        };
+        save(TAdditionalInfo::Cover, "9", interpreter);
+        save(TAdditionalInfo::Well, "4", company);
+        for (const QString& reviewer : reviewers) {
+            save(TAdditionalInfo::Cover, "11", reviewer);
+        }
+        TAuxiliaryInforFrm back(f.Session, 0);
+        const auto items = [](const QComboBox* box) {
+            QStringList list;
+            for (int i = 0; i < box->count(); ++i) {
+                list << box->itemText(i);
+            }
+            return list;
+        };
+        const QComboBox* shown = back.EditorOf(TAdditionalInfo::Cover, "9");
+        EXPECT_EQ(shown->currentText(), interpreter);
+        EXPECT_EQ(items(shown), (QStringList{QString(), interpreter}));
+        shown = back.EditorOf(TAdditionalInfo::Well, "4");
+        EXPECT_EQ(shown->currentText(), company);
+        EXPECT_EQ(items(shown), (QStringList{QString(), company}));
+        shown = back.EditorOf(TAdditionalInfo::Cover, "11");
+        EXPECT_EQ(shown->currentText(), reviewers[2]);
+        EXPECT_EQ(items(shown), (QStringList{QString(), reviewers[0], reviewers[1], reviewers[2]}));
+    }
+}
+
 // Every caption of the dialog is in both language files; in English the items
 // and buttons read English.
 TEST(ReportForm, AdditionalInformationInBothLanguages) {

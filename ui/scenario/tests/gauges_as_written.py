@@ -79,7 +79,7 @@ def _write(job):
         # The field-unit twins, converted from the committed metric files
         # (whose own writers are checked here or named as slow).
         module.write(out)
-    elif name in ("suite_gauges", "lines_gauges", "block_gauges"):
+    elif name in ("suite_gauges", "lines_gauges", "block_gauges", "highvelocity_gauges"):
         module.HERE = type(module.HERE)(out)
         module.main()
     elif name == "scenario_gauges":
@@ -96,8 +96,8 @@ def _write(job):
 # The fast writers; each writes files of its own, so they run side by side.
 WRITERS = ("lines_gauges", "scenario_gauges", "block_gauges", "deconvolution_gauges",
            "suite_gauges", "closed_circle", "pumping_test_gauges", "interference_line_source",
-           "pulse_test", "muskat_buildup",
-           "field_files")
+           "pulse_test", "muskat_buildup", "field_files", "highvelocity_gauges",
+           "wellhead_traverse")
 
 
 def run_writers(repo, out):

@@ -253,7 +253,7 @@ TEST(WellboreTools, TheReceptionWindowsColumnConvertedOrLeftAsItWas) {
     SetRecord(in, {{"时间", "32.1", times},
                    {"油压", "32.10", tubing},
                    {"水流量", "32.5", water},
-                   {"气流量", "32.6", gas}});
+                   {"气流量", "32.6", gas, 0.0001, "10^4 m3/d"}});
     int barMaximum = 0;
     int barValue = 0;
     std::string label;

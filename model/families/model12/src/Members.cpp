@@ -274,13 +274,17 @@ constexpr TConversionRule SecondConversion[] = {{TConversion::StorageNoThickness
 // ---- Segments, points, analysis --------------------------------------------------------------
 
 constexpr int Segments[] = {1, 15, 14, 17};
-// The bilinear closed form treats the fracture as one of infinite extent: its
-// late flow is the formation's linear flow into it (pD tends to pi/(2 s^1.5),
+// The closed forms treat the fracture as one of infinite extent and never turn
+// pseudo-radial, so they offer no pseudo-radial segment. The bilinear form ends
+// in the formation's linear flow into the fracture (pD tends to pi/(2 s^1.5),
 // f(s) tending to 1 in a dual-porosity formation or one with adsorption),
-// whatever CD, Sf, CfD and eta, and never turns pseudo-radial, so the
-// pseudo-radial segment is not offered. The changing-storage factors tend to 1 late, and the
-// pressure-sensitive transform only steepens the linear flow.
-constexpr int LinearEndSegments[] = {1, 15, 14};
+// whatever CD, Sf, CfD and eta. The trilinear form ends in bilinear flow, the
+// formation beyond feeding the formation next to the fracture linearly (alpha
+// and beta tend to s^(1/4), pD to pi/(2 s^(5/4))), and shows the fracture's own
+// linear flow first where eta is above 0, so it keeps the linear segment. The
+// changing-storage factors tend to 1 late, and the pressure-sensitive transform
+// only steepens the late line.
+constexpr int ClosedFormSegments[] = {1, 15, 14};
 constexpr int RootZhtzDots[] = {1, 4};
 
 void Estimate(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
@@ -387,15 +391,10 @@ constexpr TMemberSpec ClosedForm(std::string_view cls, int flow, int medium,
         {"bilinear", "bilinear, dual porosity", "bilinear, adsorption"},
         {"trilinear", "trilinear, dual porosity", "trilinear, adsorption"}};
     spec.Kind = kinds[flow][medium];
+    spec.Segments = ClosedFormSegments;
     // Bilinear flow ends in the formation's linear flow; trilinear flow in its
     // quarter slope: neither reaches a radial line.
     spec.Invariants = {.Late = flow == 0 ? TLate::HalfSlope : TLate::Unchecked};
-    return spec;
-}
-
-// A member whose late flow stays linear: its segments end with the linear one.
-constexpr TMemberSpec EndsLinear(TMemberSpec spec) {
-    spec.Segments = LinearEndSegments;
     return spec;
 }
 
@@ -521,21 +520,21 @@ constexpr TMemberSpec Members[] = {
     Segmented("TModel1232", 1, "P"),
     Segmented("TModel1251", 2, "N"),
     Segmented("TModel1252", 2, "P"),
-    EndsLinear(ClosedForm("TModel1217", 0, 0, "25.2")),
-    EndsLinear(Amplitude(ClosedForm("TModel1237", 0, 0, "25.2"), 1, "TModel1217")),
-    EndsLinear(Amplitude(ClosedForm("TModel1257", 0, 0, "25.2"), 2, "TModel1217")),
-    EndsLinear(SensitiveSingle("TModel1214", 0, 0, "")),
-    EndsLinear(SensitiveSingle("TModel1234", 0, 1, "TModel1214")),
-    EndsLinear(SensitiveSingle("TModel1254", 0, 2, "TModel1214")),
-    EndsLinear(ClosedForm("TModel1218", 0, 1, "")),
-    EndsLinear(Amplitude(ClosedForm("TModel1238", 0, 1, ""), 1, "TModel1218")),
-    EndsLinear(Amplitude(ClosedForm("TModel1258", 0, 1, ""), 2, "TModel1218")),
-    EndsLinear(SensitiveDual("TModel1213", 0, 0, "")),
-    EndsLinear(SensitiveDual("TModel1233", 0, 1, "TModel1213")),
-    EndsLinear(SensitiveDual("TModel1253", 0, 2, "TModel1213")),
-    EndsLinear(ClosedForm("TModel1220", 0, 2, "")),
-    EndsLinear(Amplitude(ClosedForm("TModel1240", 0, 2, ""), 1, "TModel1220")),
-    EndsLinear(Amplitude(ClosedForm("TModel1260", 0, 2, ""), 2, "TModel1220")),
+    ClosedForm("TModel1217", 0, 0, "25.2"),
+    Amplitude(ClosedForm("TModel1237", 0, 0, "25.2"), 1, "TModel1217"),
+    Amplitude(ClosedForm("TModel1257", 0, 0, "25.2"), 2, "TModel1217"),
+    SensitiveSingle("TModel1214", 0, 0, ""),
+    SensitiveSingle("TModel1234", 0, 1, "TModel1214"),
+    SensitiveSingle("TModel1254", 0, 2, "TModel1214"),
+    ClosedForm("TModel1218", 0, 1, ""),
+    Amplitude(ClosedForm("TModel1238", 0, 1, ""), 1, "TModel1218"),
+    Amplitude(ClosedForm("TModel1258", 0, 1, ""), 2, "TModel1218"),
+    SensitiveDual("TModel1213", 0, 0, ""),
+    SensitiveDual("TModel1233", 0, 1, "TModel1213"),
+    SensitiveDual("TModel1253", 0, 2, "TModel1213"),
+    ClosedForm("TModel1220", 0, 2, ""),
+    Amplitude(ClosedForm("TModel1240", 0, 2, ""), 1, "TModel1220"),
+    Amplitude(ClosedForm("TModel1260", 0, 2, ""), 2, "TModel1220"),
     ClosedForm("TModel1221", 1, 2, ""),
     Amplitude(ClosedForm("TModel1241", 1, 2, ""), 1, "TModel1221"),
     Amplitude(ClosedForm("TModel1261", 1, 2, ""), 2, "TModel1221"),

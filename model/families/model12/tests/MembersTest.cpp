@@ -117,6 +117,54 @@ TEST(Model12Members, ClosedFormsEarlyQuarterSlope) {
     }
 }
 
+// The trilinear closed forms over the analysis range: with the fracture's own
+// storage (eta) and little wellbore storage, the fracture's linear flow first
+// (t dpD/dt = pD/2 at tD 1e-2 and 10), then bilinear flow to the end (pD/4 at
+// tD 1e8, the formation beyond the fracture's strip feeding it linearly), never
+// a pseudo-radial level; pD and t dpD/dt from mpmath's inversion of the kernels
+// written out apart (tools/oracles/trilinear_regimes.py), within 0.5 %. Each
+// medium and storage law: single porosity (pressure-sensitive, gamma 1e-5, and
+// its H-type early/late storage), dual porosity with its F-type amplitude and
+// adsorption.
+TEST(Model12Members, TrilinearClosedFormsLinearThenBilinear) {
+    const struct {
+        const char* Member;
+        std::map<std::string, double> Values;
+        double Pressure[4], Derivative[4];
+    } cases[] = {
+        {"TModel1215",
+         {{"9.1", 0.0}, {"25.4", 0.0}, {"25.6", 100.0}},
+         {0.00354458, 0.111521, 12.6875, 173.505},
+         {0.00177212, 0.0553749, 6.34029, 43.4241}},
+        {"TModel1255",
+         {{"9.1", 1.0}, {"25.6", 100.0}},
+         {0.000136262, 0.0449249, 12.7585, 173.662},
+         {8.47735e-05, 0.0765721, 6.3947, 43.4242}},
+        {"TModel1216",
+         {{"9.1", 0.0}, {"25.4", 0.0}, {"25.6", 1000.0}, {"19.3", 1e-3}},
+         {0.00112099, 0.0354397, 2.8987, 173.104},
+         {0.000560495, 0.0177129, 2.54716, 43.6246}},
+        {"TModel1236",
+         {{"9.1", 1.0}, {"25.6", 1000.0}},
+         {0.00102678, 0.0353064, 2.89099, 173.204},
+         {0.000557213, 0.0176953, 2.54436, 43.625}},
+        {"TModel1221",
+         {{"9.1", 0.0}, {"25.6", 100.0}},
+         {0.00354474, 0.111584, 12.7451, 173.454},
+         {0.00177225, 0.0554314, 6.36909, 43.3488}},
+    };
+    const double times[] = {1e-2, 10.0, 1e4, 1e8};
+    for (const auto& c : cases) {
+        auto model = Make(c.Member, c.Values);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(c.Member) + " tD " + std::to_string(times[i]));
+            EXPECT_NEAR(model->DimensionlessPressure(times[i]), c.Pressure[i],
+                        5e-3 * c.Pressure[i]);
+            EXPECT_NEAR(LogDerivative(*model, times[i]), c.Derivative[i], 5e-3 * c.Derivative[i]);
+        }
+    }
+}
+
 // A conductivity going to infinity approaches the infinite-conductivity
 // fracture (model13, the uniform flux read at 0.732: 0.007 above the exact
 // fracture late).

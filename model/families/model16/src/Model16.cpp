@@ -7,6 +7,7 @@
 #include "tavix/families/model16/Models.h"
 #include "tavix/model/FlowSegment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,6 +126,39 @@ TNodeCurve HighVelocityNodes(std::span<const double> t, double cd, double skin, 
 
 } // namespace model16
 
+const TModel16::TNodeTimes& TModel16::Hours() {
+    // The context is read once, when the model is made: its node times once too.
+    if (!Hours_) {
+        Hours_ = NodeTimes();
+    }
+    return *Hours_;
+}
+
+const TModel16::TCurveMemo& TModel16::Curve(double factor) {
+    const double cd = DimensionlessParams[0].Value;
+    const double skin = DimensionlessParams[1].Value;
+    const double dn = DimensionlessParams[2].Value;
+    if (Memo_.Known && Memo_.Factor == factor && Memo_.CD == cd && Memo_.Skin == skin &&
+        Memo_.Dn == dn) {
+        return Memo_;
+    }
+    Memo_ = TCurveMemo{};
+    Memo_.Known = true;
+    Memo_.Factor = factor;
+    Memo_.CD = cd;
+    Memo_.Skin = skin;
+    Memo_.Dn = dn;
+    // The nodes in tD on the model's own time factor (the current permeability
+    // and the current well record).
+    for (double h : Hours().Hours) {
+        Memo_.Nodes.push_back(factor * h);
+    }
+    model16::TNodeCurve curve = model16::HighVelocityNodes(Memo_.Nodes, cd, skin, dn);
+    Memo_.Pressure = std::move(curve.Pressure);
+    Memo_.Problem = std::move(curve.Problem);
+    return Memo_;
+}
+
 TModel16::TModel16() : TComputingMember(model16::MemberTable(), "TModel16") {}
 
 void TModel16::DefineIdentity() {
@@ -138,8 +172,8 @@ void TModel16::DefineIdentity() {
 TModel16::TNodeTimes TModel16::NodeTimes() const {
     const std::vector<double>& times = ContextValues().TestDataTimes;
     TNodeTimes nodes;
-    const std::size_t count = std::min<std::size_t>(times.size(), 51); // the first 51 points
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t first = std::min<std::size_t>(times.size(), FirstPoints);
+    for (std::size_t i = 0; i < first; ++i) {
         if (nodes.Hours.empty() && times[i] <= 0.0) {
             continue; // the start of the flow
         }
@@ -150,6 +184,33 @@ TModel16::TNodeTimes TModel16::NodeTimes() const {
                         model16::Number(nodes.Hours.back()) + " h"};
         }
         nodes.Hours.push_back(times[i]);
+    }
+    // Beyond them a time is a node once it passes the last node by a step of
+    // the thinning grid, and the record's latest time ends the nodes: a long or
+    // dense record costs the scheme no more than NodesPerDecade a decade (each
+    // node convolves all the earlier ones). A sample repeated at the same time
+    // is no node; one earlier than the sample before it is a fault of the
+    // record, as among the first points.
+    const double step = std::pow(10.0, 1.0 / NodesPerDecade);
+    double latest = nodes.Hours.empty() ? 0.0 : nodes.Hours.back();
+    for (std::size_t i = first; i < times.size(); ++i) {
+        const double t = times[i];
+        if (nodes.Hours.empty() && t <= 0.0) {
+            continue; // the start of the flow
+        }
+        if (!nodes.Hours.empty() && t < latest) {
+            return {{},
+                    "the test data's times do not increase: point " + std::to_string(i + 1) +
+                        " at " + model16::Number(t) + " h follows " + model16::Number(latest) +
+                        " h"};
+        }
+        latest = t;
+        if (nodes.Hours.empty() || t >= step * nodes.Hours.back()) {
+            nodes.Hours.push_back(t);
+        }
+    }
+    if (!nodes.Hours.empty() && latest > nodes.Hours.back()) {
+        nodes.Hours.push_back(latest);
     }
     if (nodes.Hours.empty() && !times.empty()) {
         nodes.Problem = "the test data hold no time after the start of the flow";
@@ -181,31 +242,23 @@ double TModel16::DimensionlessPressure(double tD) {
         Status = std::move(problem);
         return model16::NaN;
     }
-    const TNodeTimes hours = NodeTimes();
-    if (!hours.Problem.empty()) {
+    if (const TNodeTimes& hours = Hours(); !hours.Problem.empty()) {
         Status = "no value: " + hours.Problem;
         return model16::NaN;
     }
-    // The nodes in tD on the model's own time factor (the current permeability
-    // and the current well record).
     const double factor = TimeFactor(*ContextValues().Well);
     if (!(factor > 0.0) || !std::isfinite(factor)) {
         Status = "no value: the time factor " + model16::Number(factor) +
                  " (from the permeability and the well record) puts no test data time on tD";
         return model16::NaN;
     }
-    std::vector<double> nodes;
-    for (double h : hours.Hours) {
-        nodes.push_back(factor * h);
-    }
-    const double cd = DimensionlessParams[0].Value;
-    const model16::TNodeCurve curve = model16::HighVelocityNodes(
-        nodes, cd, DimensionlessParams[1].Value, DimensionlessParams[2].Value);
-    if (!curve.Problem.empty()) {
-        Status = curve.Problem;
+    const TCurveMemo& memo = Curve(factor);
+    if (!memo.Problem.empty()) {
+        Status = memo.Problem;
         return model16::NaN;
     }
-    const std::vector<double>& p = curve.Pressure;
+    const std::vector<double>& nodes = memo.Nodes;
+    const std::vector<double>& p = memo.Pressure;
     if (tD > nodes.back()) {
         Status = "no value at tD = " + model16::Number(tD) +
                  ": beyond the test data's last time (tD = " + model16::Number(nodes.back()) + ")";
@@ -214,10 +267,9 @@ double TModel16::DimensionlessPressure(double tD) {
     if (tD <= nodes.front()) {
         return p.front() * tD / nodes.front();
     }
-    std::size_t i = 1;
-    while (nodes[i] < tD) {
-        ++i;
-    }
+    // The first node at or after tD.
+    const auto i =
+        static_cast<std::size_t>(std::lower_bound(nodes.begin(), nodes.end(), tD) - nodes.begin());
     // Straight between the nodes on log-log axes: exact along the storage line
     // (and any power law), within the scheme's own error along radial flow.
     const double w = std::log(tD / nodes[i - 1]) / std::log(nodes[i] / nodes[i - 1]);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -110,7 +111,9 @@ TEST(Model16, WithALinearSkinItIsTheLineSourceWellWithStorage) {
 }
 
 // Fewer points than 51: the curve on the points there are, no value beyond the
-// last (never a read past the data); more than 51: the first 51. Points at the
+// last (never a read past the data); more than 51: the curve to the last of
+// them, and to the 51st the very values of the record cut there (the scheme
+// steps forward, so later nodes change nothing before them). Points at the
 // start of the flow are left out.
 TEST(Model16, ComputesOnThePointsThereAreAndNoFurther) {
     const std::vector<double> few = {0.0, 1e-3, 1e-2, 0.1, 1.0};
@@ -125,8 +128,86 @@ TEST(Model16, ComputesOnThePointsThereAreAndNoFurther) {
         many.push_back(1e-3 * i);
     }
     model = Make(many);
-    EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(9e4 * 0.051)));
-    EXPECT_TRUE(std::isnan(model->DimensionlessPressure(9e4 * 0.0515)));
+    auto cut = Make(std::vector<double>(many.begin(), many.begin() + 51));
+    for (double h = 5e-4; h <= 0.051; h *= 1.1) {
+        EXPECT_EQ(model->DimensionlessPressure(9e4 * h), cut->DimensionlessPressure(9e4 * h))
+            << h << " h";
+    }
+    EXPECT_EQ(model->DimensionlessPressure(9e4 * 0.051), cut->DimensionlessPressure(9e4 * 0.051));
+    EXPECT_TRUE(std::isnan(cut->DimensionlessPressure(9e4 * 0.0515)));
+    for (double h : {0.0515, 0.06, 0.0799, 0.08}) {
+        EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(9e4 * h))) << h << " h";
+    }
+    EXPECT_TRUE(std::isnan(model->DimensionlessPressure(9e4 * 0.0801)));
+}
+
+// A gauge record of 2,000 samples, one every 0.01 h from the start of the flow
+// (tools/oracles/highvelocity_long.py): at every 20th sample from the 60th on
+// and at the last, the curve is the scheme's with every sample a node (the
+// record's finest steps) within 3e-4: the program's nodes thin to 50 a decade,
+// whose error, first order in the step, is 2e-4 at worst, where storage ends
+// (7e-5 once tD passes 150 CD); for a linear skin it is the same well in
+// Laplace space within 1e-3 from tD = 150 CD on, as on the short record.
+TEST(Model16, ALongGaugeRecordAgainstTheSchemeOnEverySampleAndLaplace) {
+    std::vector<double> hours;
+    for (int i = 0; i < 2000; ++i) {
+        hours.push_back(0.01 * i);
+    }
+    auto model = Make(hours);
+    std::map<TCase, int> checked, late;
+    for (const auto& row : ReadCsvRows("long.csv")) {
+        ASSERT_GE(row.size(), 7u);
+        const TCase key{std::stod(row[0]), std::stod(row[1]), std::stod(row[2])};
+        const auto [cd, skin, dn] = key;
+        Set(*model, cd, skin, dn);
+        const double h = std::stod(row[4]), t = std::stod(row[5]);
+        ASSERT_EQ(h, hours[std::stoul(row[3]) - 1]) << "the oracle's record is this one";
+        const double p = model->DimensionlessPressure(t);
+        SCOPED_TRACE("CD " + row[0] + " S " + row[1] + " Dn " + row[2] + " point " + row[3]);
+        const double scheme = std::stod(row[6]);
+        EXPECT_NEAR(p, scheme, 3e-4 * scheme) << model->Status;
+        ++checked[key];
+        // An empty last cell is no cell: Dn != 0 has no Laplace value.
+        if (row.size() > 7 && t >= 150.0 * cd) {
+            const double exact = std::stod(row[7]);
+            EXPECT_NEAR(p, exact, 1e-3 * exact);
+            ++late[key];
+        }
+    }
+    EXPECT_EQ(checked.size(), 5u);
+    for (const auto& [key, n] : checked) {
+        EXPECT_EQ(n, 98);
+    }
+    EXPECT_EQ(late.size(), 2u);
+    for (const auto& [key, n] : late) {
+        EXPECT_GE(n, 90);
+    }
+}
+
+// However long or dense the record, the nodes are its first 51 points and at
+// most 50 a decade after them, ending on its last time; a sample repeated after
+// the 51st is no node and costs the curve nothing.
+TEST(Model16, TheNodesOfALongRecordAreThinnedAndEndOnItsLastTime) {
+    std::vector<double> hours;
+    for (int i = 0; i < 500000; ++i) {
+        hours.push_back(72.0 * i / 500000); // every 0.52 s for 72 h
+    }
+    hours[300] = hours[299]; // a sample written twice
+    auto model = Make(hours);
+    const auto* member = dynamic_cast<const TModel16*>(model.get());
+    ASSERT_NE(member, nullptr);
+    const std::vector<double> nodes = member->NodeTimes().Hours;
+    ASSERT_EQ(nodes.front(), hours[1]);
+    EXPECT_EQ(std::vector<double>(nodes.begin(), nodes.begin() + 50),
+              std::vector<double>(hours.begin() + 1, hours.begin() + 51));
+    EXPECT_EQ(nodes.back(), hours.back());
+    EXPECT_LE(nodes.size(), 50 + 50 * std::log10(hours.back() / hours[50]) + 2);
+    EXPECT_TRUE(std::is_sorted(nodes.begin(), nodes.end()));
+    EXPECT_EQ(std::adjacent_find(nodes.begin(), nodes.end()), nodes.end());
+    Set(*model, 100.0, 2.0, 0.1);
+    for (double h : {hours[299], 1.0, 71.9, hours.back()}) {
+        EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(9e4 * h))) << h << " h";
+    }
 }
 
 // Repeated or decreasing times, or no test data: no value, never a step or 0,
@@ -135,14 +216,24 @@ TEST(Model16, ComputesOnThePointsThereAreAndNoFurther) {
 TEST(Model16, RecordsItCannotComputeOnGiveNoValueAndOneMessage) {
     test::TRecordingNotifier notifier;
     ResetContextReports();
-    for (const std::vector<double>& hours :
-         {std::vector<double>{0.01, 0.02, 0.02, 0.05}, std::vector<double>{0.01, 0.03, 0.02}}) {
+    // Among the first 51 points a repeated time too; after them a time
+    // earlier than the one before (point 60 stamped before point 59).
+    std::vector<double> late;
+    for (int i = 1; i <= 80; ++i) {
+        late.push_back(1e-3 * i);
+    }
+    late[59] = 0.05;
+    for (const auto& [hours, point] :
+         {std::pair{std::vector<double>{0.01, 0.02, 0.02, 0.05}, 3},
+          std::pair{std::vector<double>{0.01, 0.03, 0.02}, 3}, std::pair{late, 60}}) {
         auto model = Make(hours);
         for (double t : {100.0, 1e3, 1e4}) {
             EXPECT_TRUE(std::isnan(model->DimensionlessPressure(t)));
         }
-        EXPECT_EQ(
-            model->Status.rfind("no value: the test data's times do not increase: point 3", 0), 0u)
+        EXPECT_EQ(model->Status.rfind("no value: the test data's times do not increase: point " +
+                                          std::to_string(point) + " ",
+                                      0),
+                  0u)
             << model->Status;
     }
     EXPECT_EQ(notifier.Messages().size(), 1u);

@@ -38,7 +38,9 @@ double Rate(const TWellDataRecord& well) {
 }
 
 // The least-squares line through points first..last (series points from 0, record
-// points + 1) of x and y; false for fewer than two points or no line.
+// points + 1) of x and y that the plot draws: a point whose x or y is not a
+// number (the Cartesian abscissa at dt = 0) is not on the plot and not in the
+// line. False for fewer than two such points or no line.
 bool FitBand(const TaryDouble& x, const TaryDouble& y, int count, int first, int last,
              double& slope, double& intercept, std::string& problem) {
     if (first < 0 || last <= first || last >= count) {
@@ -47,8 +49,14 @@ bool FitBand(const TaryDouble& x, const TaryDouble& y, int count, int first, int
     }
     TaryDouble bx(1, 0.0), by(1, 0.0);
     for (int i = first + 1; i <= last + 1; ++i) {
+        if (!std::isfinite(At(x, i)) || !std::isfinite(At(y, i)))
+            continue;
         bx.push_back(At(x, i));
         by.push_back(At(y, i));
+    }
+    if (bx.size() < 3) {
+        problem = "message4531";
+        return false;
     }
     if (!FitStraightLine(bx, by, 0, slope, intercept) || slope == 0) {
         problem = "message4532";

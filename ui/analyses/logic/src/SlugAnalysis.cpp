@@ -2,6 +2,7 @@
 
 #include "tavix/core/Derivative.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Units.h"
 
@@ -228,8 +229,45 @@ std::string SlugNote(int plot, const TSlugResults& r, const TSlugNoteUnits& unit
     return text;
 }
 
-std::vector<std::pair<std::string, double>> SlugResultValues(const TSlugResults& r) {
-    return {{"17.1", r.Storage}, {"17.3", r.Permeability}, {"17.2", r.Skin}, {"17.20", r.Pressure}};
+namespace {
+
+constexpr const char* PlotCode = "71.3";
+constexpr const char* SlopeCode = "37.7";
+constexpr const char* InterceptCode = "37.8";
+
+} // namespace
+
+std::vector<std::pair<std::string, double>> SlugLineValues(const TSlugLine& line) {
+    const TSlugResults& r = line.Results;
+    return {{"17.1", r.Storage},
+            {"17.3", r.Permeability},
+            {"17.2", r.Skin},
+            {"17.20", r.Pressure},
+            {PlotCode, double(line.Plot)},
+            {SlopeCode, line.Slope},
+            {InterceptCode, line.Intercept}};
+}
+
+std::optional<TSlugLine> StoredSlugLine(TAbstractTavixFile& file) {
+    const auto stored = [&file](const char* code) {
+        TResultParamRecord r;
+        r.Id = "99999";
+        return file.ReadResultParam(code, 0, 0, SlugLineMethodId, r) && r.Id != "99999"
+                   ? r.ParamResult
+                   : NoValue;
+    };
+    TSlugLine line;
+    const double plot = stored(PlotCode);
+    if (!(plot >= 1 && plot <= 4))
+        return std::nullopt;
+    line.Plot = static_cast<int>(std::lround(plot));
+    line.Slope = stored(SlopeCode);
+    line.Intercept = stored(InterceptCode);
+    line.Results = {stored("17.1"), stored("17.3"), line.Plot == 4 ? NoValue : stored("17.2"),
+                    stored("17.20")};
+    if (!(line.Results.Storage > 0))
+        return std::nullopt;
+    return line;
 }
 
 } // namespace tavix

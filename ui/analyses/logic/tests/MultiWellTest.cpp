@@ -27,6 +27,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace tavix {
 namespace {
@@ -212,6 +213,18 @@ TEST(MultiWell, BandRulesAndValuesThatCannotBeComputed) {
             EXPECT_NEAR(fit.MobilityThickness, 0.000921 * 20 * 1.1 / 0.2, 1e-12);
         }
     }
+    // Points the plot cannot draw (a derivative or abscissa that is not a
+    // number) are left out of the line, not made its NaN; a band with one
+    // drawn point is refused as one of fewer than two.
+    TMultiWellPeriod gaps = p;
+    gaps.Derivative[3] = std::numeric_limits<double>::quiet_NaN();
+    gaps.Derivative[5] = 99; // off the line: a band without it stays on the line
+    gaps.Derivative[6] = std::numeric_limits<double>::quiet_NaN();
+    const TMultiWellCartesianFit around = FitMultiWellCartesian(gaps, well, 1e6, 1, 3);
+    ASSERT_TRUE(around.Fitted);
+    EXPECT_NEAR(around.Slope, 0.01, 1e-12);
+    EXPECT_EQ(FitMultiWellCartesian(gaps, well, 1e6, 4, 5).Problem, "message4531");
+
     const TMultiWellCartesianFit cart = FitMultiWellCartesian(p, well, 1e6, 5, 7);
     const TMultiWellCorrection corr = CorrectMultiWell(p, cart.Slope, 0);
     ASSERT_TRUE(corr.Applied);

@@ -748,14 +748,17 @@ void TTestDataInput::ConvertWellheadPressure(int column, int kind) {
     }
     input.WellboreJson = json;
     std::vector<int> notPositive;
+    // The rates are read through their columns' unit factors into m3/d, the
+    // unit the conversion takes; a gas column in 10^4 m3/d is scaled by its
+    // own factor, never by a fixed 10000 as well.
     for (int v = 0; v < rows; ++v) {
-        double g = qg[static_cast<size_t>(v)] * 10000.0;
+        double g = qg[static_cast<size_t>(v)];
         double w = qw[static_cast<size_t>(v)];
         if (g == 0 && w == 0) {
             // A row without rates takes those of the nearest earlier row that has one.
             for (int u = v - 1; u >= 0; --u) {
                 if (qg[static_cast<size_t>(u)] > 0 || qw[static_cast<size_t>(u)] > 0) {
-                    g = qg[static_cast<size_t>(u)] * 10000.0;
+                    g = qg[static_cast<size_t>(u)];
                     w = qw[static_cast<size_t>(u)];
                     break;
                 }

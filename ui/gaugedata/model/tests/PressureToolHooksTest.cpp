@@ -65,7 +65,7 @@ const std::vector<TColumnSpec> kWellhead = {
     {"油压", "32.10", {"3", "3", "3", "3", "3", "3"}},
     {"套压", "32.9", {"5", "6", "0", "-1", "7", "8"}},
     {"水流量", "32.5", {"10", "0", "0", "0", "0", "12"}},
-    {"气流量", "32.6", {"2", "0", "0", "0", "0", "0"}},
+    {"气流量", "32.6", {"2", "0", "0", "0", "0", "0"}, 0.0001, "10^4 m3/d"},
 };
 
 TEST(PressureTools, WellheadConversionOfTheCasingPressure) {
@@ -82,7 +82,8 @@ TEST(PressureTools, WellheadConversionOfTheCasingPressure) {
     EXPECT_EQ(env.Document().BaseData.MultiphaseSettings.TWellboreJson, R"({"Base":{}})");
     EXPECT_EQ(tools.Wellhead.Kind, 1);
     // Rows 3 and 4 have no wellhead pressure above 0; rows 2, 5 and 6 without
-    // rates take those of row 1 (gas times 10000), row 6 has its own water rate.
+    // rates take those of row 1 (its 2 x 10^4 m3/d of gas in m3/d, once), row 6
+    // has its own water rate.
     ASSERT_EQ(tools.Wellhead.Points.size(), 4u);
     const std::vector<std::tuple<int, double, double, double>> points = {
         {1, 10, 20000, 5}, {2, 10, 20000, 6}, {5, 10, 20000, 7}, {6, 12, 0, 8}};
@@ -120,6 +121,37 @@ TEST(PressureTools, WellheadConversionOfTheCasingPressure) {
     ASSERT_EQ(converted.Count, 3);
     EXPECT_EQ(converted.Time, (TaryDouble{0, 0, 1, 5}));
     EXPECT_EQ(converted.Value, (TaryDouble{0, 15, 16, 18}));
+}
+
+// The conversion takes the rates in m3/d whatever unit their columns show: the
+// same gas rate in m3/d, in 10^4 m3/d and in Mscf/d, the water in bbl/d.
+TEST(PressureTools, WellheadRatesGoThroughTheirColumnsUnits) {
+    struct TCase {
+        const char* Gas;
+        double GasFactor;
+        const char* GasUnit;
+        const char* Water;
+        double WaterFactor;
+        const char* WaterUnit;
+    };
+    const TCase cases[] = {{"300000", 1, "m3/d", "5", 1, "m3/d"},
+                           {"30", 0.0001, "10^4 m3/d", "31.44905385", 6.28981077, "bbl/d"},
+                           {"10594.4001", 0.035314667, "Mscf/d", "5", 1, "m3/d"}};
+    for (const TCase& c : cases) {
+        TReceptionEnv env;
+        TFakeTools tools;
+        TTestDataInput& in = env.In();
+        in.SetPressureTools(&tools);
+        env.Document().BaseData.MultiphaseSettings.TWellboreJson = R"({"Base":{}})";
+        SetRecord(in, {{"时间", "32.1", {"0"}},
+                       {"油压", "32.10", {"12"}},
+                       {"水流量", "32.5", {c.Water}, c.WaterFactor, c.WaterUnit},
+                       {"气流量", "32.6", {c.Gas}, c.GasFactor, c.GasUnit}});
+        in.RunWellheadConversion(2);
+        ASSERT_EQ(tools.Wellhead.Points.size(), 1u) << c.GasUnit;
+        EXPECT_NEAR(tools.Wellhead.Points[0].GasRate, 300000, 0.01) << c.GasUnit;
+        EXPECT_NEAR(tools.Wellhead.Points[0].WaterRate, 5, 1e-6) << c.WaterUnit;
+    }
 }
 
 TEST(PressureTools, MissingInputColumnsAreNamed) {

@@ -1,10 +1,12 @@
 #include "tavix/report/export/CustomExport.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/UnitLabel.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/report/CommaText.h"
 #include "tavix/report/SavedState.h"
 #include "tavix/report/export/StandardExport.h"
@@ -32,13 +34,66 @@ std::string NumberText(double x) {
     return std::isfinite(x) ? FormatReportNumber(x) : std::string();
 }
 
-// A result in its code's display decimals, as the standard report's tables show
-// it: the stored form printed k as 0.0505629566005239.
-std::string ResultText(const std::string& code, double x) {
+// A result (internal unit) as the standard report's tables print it: in the
+// report's unit system, to its code's display decimals (the stored form printed
+// k as 0.0505629566005239), and with its unit, which the template's caption
+// cannot know: "51.233 mD" in field units.
+std::string ResultText(const std::string& code, double x, const std::string& unitSystem) {
+    const TParamUnitRecord unit =
+        UnitOf(code, unitSystem.empty() ? InternalUnitSystem : std::string_view(unitSystem));
+    const double shown = Show(unit, x).Value();
     TParamSymbolRecord symbol;
-    if (!std::isfinite(x) || !FindParamSymbol(code, symbol) || symbol.Decimals < 0)
-        return NumberText(x);
-    return FormatNumber(symbol.Decimals, x);
+    std::string text = !FindParamSymbol(code, symbol) || symbol.Decimals < 0
+                           ? NumberText(shown)
+                           : FormatNumber(PrintedDecimals(unit, symbol.Decimals), shown);
+    const std::string label = ShownUnitLabel(unit.UnitLabel);
+    return label.empty() ? text : text + " " + label;
+}
+
+// The code whose unit and decimals the mobility k/mu is printed in: the total
+// mobility's (um2/(mPa s)). The template's [KU] is the mobility; the code it
+// is filed under, "17.6", is the second permeability of the dual-permeability
+// and cave models, a permeability, so that row is not what [KU] shows.
+constexpr const char* MobilityCode = "32.12";
+
+// The value of a result placeholder: the match's stored row (log-log chart 91,
+// coordinates 0, method 3), else what the match's stored permeability gives
+// with the well's thickness and viscosity (k h, k h / mu, k / mu), else for the
+// end-point pressure the last pressure of the current flow period. Not finite
+// when the document gives none.
+double ResultValue(const TKeyedPlaceholder& p, TDataManager& document, const TWellDataRecord& well,
+                   const std::string& unitSystem) {
+    TAbstractTavixFile* file = document.DocumentFile.get();
+    const auto stored = [&](const std::string& code) {
+        TParam buffer("17.1");
+        return file && LoadResultParam(*file, code, 91, 0, 3, buffer, unitSystem) ? buffer.Value
+                                                                                  : std::nan("");
+    };
+    const std::string_view placeholder = p.Placeholder;
+    if (placeholder != "[KU]") {
+        if (const double v = stored(p.Key); std::isfinite(v)) {
+            return v;
+        }
+    }
+    const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+    const double k = stored("17.3");
+    if (placeholder == "[KH]" && positive(well.h())) {
+        return k * well.h();
+    }
+    if (placeholder == "[KHU]" && positive(well.h()) && positive(well.mu())) {
+        return k * well.h() / well.mu();
+    }
+    if (placeholder == "[KU]" && positive(well.mu())) {
+        return k / well.mu();
+    }
+    if (placeholder == "[PL]") {
+        const TData& period = document.AnalysisData.PeriodData;
+        const auto last = static_cast<size_t>(period.Count);
+        if (period.Count > 0 && last < period.P.size()) {
+            return period.P[last];
+        }
+    }
+    return std::nan("");
 }
 
 } // namespace
@@ -60,15 +115,17 @@ TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
     for (const auto& p : WellPlaceholders()) {
         s.Values.emplace_back(p.Placeholder, AdditionalValue(content, "WellBaseInfoTable", p.Key));
     }
-    TAbstractTavixFile* file = document.DocumentFile.get();
+    // A result the document gives no value for reads empty, as a cover item
+    // without one does: the customer never reads the bare placeholder.
     for (const auto& p : ResultPlaceholders()) {
-        TParam buffer("17.1");
-        if (file && LoadResultParam(*file, p.Key, 91, 0, 3, buffer, sources.UnitSystem)) {
-            s.Values.emplace_back(p.Placeholder, ResultText(p.Key, buffer.Value));
-        } else {
-            s.Values.emplace_back(p.Placeholder, std::nullopt);
-        }
+        const double value = ResultValue(p, document, wellRecord, sources.UnitSystem);
+        const std::string code =
+            std::string_view(p.Placeholder) == "[KU]" ? MobilityCode : std::string(p.Key);
+        s.Values.emplace_back(p.Placeholder, std::isfinite(value)
+                                                 ? ResultText(code, value, sources.UnitSystem)
+                                                 : std::string());
     }
+    TAbstractTavixFile* file = document.DocumentFile.get();
     for (const auto& p : DocumentPlaceholders()) {
         std::string value;
         switch (p.Source) {

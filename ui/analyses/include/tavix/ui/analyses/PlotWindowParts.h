@@ -16,8 +16,8 @@ namespace tavix {
 
 class TBaseChart;
 
-// The extents of points 1..n: x from the smallest to the largest, y from the
-// smallest non-zero to the largest.
+// The extents of the points 1..n the plot draws (x and y finite): x from the
+// smallest to the largest, y from the smallest non-zero to the largest.
 void SetRangeFrom(TBaseChart& chart, int n, const TaryDouble& x, const TaryDouble& y);
 
 // A left press on the plot calls click with the bottom-axis value; a right

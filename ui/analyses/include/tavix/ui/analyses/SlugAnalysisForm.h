@@ -8,7 +8,9 @@
 //   chart, chosen with the buttons of its bar "SlugAnalysisBar"; points picked
 //   with "选点回归" are fitted and C, K, S and pi are shown in the chart's note.
 //   The storage coefficient is asked once (Cancel: no results) and kept for the
-//   window's life; nothing is stored in the document.
+//   window's life. The line's results, plot and line are filed in the document
+//   (method 99); a window opened on the document again shows that plot with
+//   the line and its note, and keeps the storage it was fitted with.
 
 #include "tavix/analyses/SlugAnalysis.h"
 #include "tavix/model/ConfigFiles.h"
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -96,6 +99,9 @@ protected:
 
 private:
     bool ReadPressures(double& p0, double& pi) const;
+    QAction* PlotButton(int plot) const;
+    // The line on the plot drawn, its note shown.
+    void ShowLine(const TSlugLine& line);
 
     TDocumentSession* Session_;
     std::string Language_ = "chinese";
@@ -105,6 +111,7 @@ private:
     int Plot_ = 0;
     double Storage_ = 0;
     TSlugResults Results_;
+    std::optional<TSlugLine> Line_; // the line shown on the plot
     bool Shown_ = false;
 };
 

@@ -28,6 +28,8 @@
 
 namespace tavix {
 
+class TAbstractTavixFile;
+
 // The dialog's check of p0 and pi against the period's pressures: p0 positive and
 // not above the smallest non-zero pressure, pi above the largest. Both are
 // checked before anything is stored. MessageKey is "" when both pass; otherwise
@@ -90,11 +92,27 @@ struct TSlugNoteUnits {
 // The note: C, K (mD), S (plots 1 to 3) and pi, one per line.
 std::string SlugNote(int plot, const TSlugResults& results, const TSlugNoteUnits& units = {});
 
-// The method the slug window files its line's results under (a later line's
-// replacing an earlier one's): C "17.1", K "17.3", S "17.2" and pi "17.20", in
-// the internal units; a value the line cannot give (plot 4's skin, a K that is
-// not positive) is left out.
+// The line a slug window fitted: the plot it was fitted on (1 to 4), its slope
+// and intercept in the plot's values, and its results.
+struct TSlugLine {
+    int Plot = 0;
+    double Slope = 0;
+    double Intercept = 0;
+    TSlugResults Results;
+};
+
+// The method the slug window files its line under (a later line's replacing an
+// earlier one's): C "17.1", K "17.3", S "17.2" and pi "17.20" in the internal
+// units, and what the window needs to draw the line again when the document is
+// opened again: the plot "71.3", the slope "37.7" and the intercept "37.8". A
+// value the line cannot give (plot 4's skin, a K that is not positive) is left
+// out.
 inline constexpr int SlugLineMethodId = 99;
-std::vector<std::pair<std::string, double>> SlugResultValues(const TSlugResults& results);
+std::vector<std::pair<std::string, double>> SlugLineValues(const TSlugLine& line);
+
+// The line filed in a document, when one is: its plot, storage and pressure
+// are read back (none of a plot outside 1 to 4, a storage that is not
+// positive); a value left out reads as not a number (shown "—").
+std::optional<TSlugLine> StoredSlugLine(TAbstractTavixFile& file);
 
 } // namespace tavix

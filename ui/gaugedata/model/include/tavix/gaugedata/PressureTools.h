@@ -43,13 +43,13 @@ struct TDepthCorrectionResult {
     std::string GradientStateJson;
 };
 
-// One point of the wellhead conversion. Rates as the conversion takes them: the
-// water rate in its column's stored unit, the gas rate times 10000.
+// One point of the wellhead conversion. Rates in the stored units, whatever
+// unit their columns show: m3/d, the gas at standard conditions.
 struct TWellheadPoint {
-    int Row = 0; // 1-based row of the record
-    double WaterRate = 0;
-    double GasRate = 0;
-    double Pressure = 0; // wellhead pressure, MPa, > 0
+    int Row = 0;          // 1-based row of the record
+    double WaterRate = 0; // m3/d
+    double GasRate = 0;   // standard m3/d
+    double Pressure = 0;  // wellhead pressure, MPa, > 0
 };
 struct TWellheadConversionInput {
     int Kind = 1; // 1 casing-head, 2 tubing-head pressure

@@ -26,8 +26,9 @@ class TDataManager;
 struct TCustomSnapshot {
     TCustomFormat Format = TCustomFormat::Semblor;
     std::filesystem::path Template;
-    // Placeholders in the order of the fill with their values; no value (a result
-    // the document does not hold) leaves the placeholder in place.
+    // Placeholders in the order of the fill with their values; no value leaves
+    // the placeholder in place (the snapshot gives every one a text: a result the
+    // document cannot give reads empty).
     std::vector<std::pair<std::string, std::optional<std::string>>> Values;
     std::vector<TReportPicData> Pictures;
     std::shared_ptr<const TTestDataRecord> PressHistory;
@@ -45,7 +46,10 @@ struct TCustomSources {
 
 // Takes the snapshot on the window's thread: the cover items (the text after the
 // first comma of their Additional_Info.ini line), the well items of the content
-// file, the stored log-log results, the well name, well-record fields and base
+// file, the results (the stored log-log results in the sources' unit system with
+// their units; k h, k h / mu and k / mu from the stored permeability and the
+// well record where the match stores none, the end-point pressure from the
+// current period's last reading), the well name, well-record fields and base
 // parameters, the stored pictures and the pressure history.
 TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
                                    const TWellDataRecord& wellRecord,
