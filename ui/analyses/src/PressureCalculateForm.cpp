@@ -5,6 +5,7 @@
 #include "tavix/ui/analyses/ProfileForms.h"
 
 #include "tavix/core/ArrayUtils.h"
+#include "tavix/core/AxisHelpers.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -32,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -378,8 +380,9 @@ void TPressureCalculateFrm::MakeBar() {
         a->setCheckable(true);
         a->setToolTip(QString::fromUtf8(b.Hint));
         a->setData(b.Tag);
-        // The modified Muskat method is not offered as shipped.
-        a->setVisible(b.Tag != PressureMethodMuskat);
+        // The modified Muskat method is offered beside the others (the main
+        // window disables it for a water well); hidden, its trial pressure's
+        // box and slider could not be reached.
         MethodButtons->addAction(a);
         bar->addAction(a);
         // The button carries the name as well, for the steps that press it.
@@ -398,40 +401,70 @@ void TPressureCalculateFrm::MakeBar() {
     BarActions_.push_back(SelectDotsDrawBtn);
     connect(SelectDotsDrawBtn, &QAction::triggered, this,
             &TPressureCalculateFrm::SelectDotsDrawBtnClick);
-    // The Muskat trial pressure: typed or slid from Pmax to Pmax + 500.
-    Epavg = new QLineEdit(this);
+    // The Muskat trial pressure: typed or slid from Pmax to Pmax + 500, on a row
+    // of the window above its plots (on the main window's bar they lay in its
+    // overflow, out of a user's reach).
+    MuskatRow = new QWidget(this);
+    MuskatRow->setObjectName("MuskatRow");
+    MuskatRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(MuskatRow);
+    row->setContentsMargins(6, 2, 6, 2);
+    MuskatLabel = new QLabel(MuskatRow);
+    MuskatLabel->setObjectName("MuskatLabel");
+    Epavg = new QLineEdit(MuskatRow);
     Epavg->setObjectName("Epavg");
     Epavg->setMaximumWidth(80);
     // Digits and the decimal point only (IsPavgKey).
     Epavg->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Epavg));
-    TBPavg = new QSlider(Qt::Horizontal, this);
+    MuskatUnit = new QLabel(MuskatRow);
+    MuskatUnit->setObjectName("MuskatUnit");
+    TBPavg = new QSlider(Qt::Horizontal, MuskatRow);
     TBPavg->setObjectName("TBPavg");
     TBPavg->setRange(0, MuskatSliderMaximum);
     TBPavg->setTickInterval(20);
     TBPavg->setPageStep(1);
-    TBPavg->setToolTip(QStringLiteral("请拖动调整Maskat方法分析所需参数Pavg大小！"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Epavg, TBPavg}) {
-        QAction* a = bar->addWidget(w);
-        a->setVisible(false);
-        BarActions_.push_back(a);
-    }
+    for (QWidget* w : std::initializer_list<QWidget*>{MuskatLabel, Epavg, MuskatUnit})
+        row->addWidget(w);
+    row->addWidget(TBPavg, 1);
+    layout()->addWidget(MuskatRow);
+    MuskatRow->hide();
     // The main window placed its bar before the buttons came: room for them.
     bar->adjustSize();
     bar->resize(std::max(bar->width(), 500), bar->height());
     connect(TBPavg, &QSlider::valueChanged, this, &TPressureCalculateFrm::SetMuskatPosition);
-    connect(Epavg, &QLineEdit::returnPressed, this, [this] {
-        if (!Presenter_)
-            return;
-        if (Epavg->text().isEmpty()) {
-            ShowMessage(GetMessageText("message32", Language_));
-            return;
-        }
-        bool ok = false;
-        const double v = Epavg->text().toDouble(&ok);
-        TBPavg->setValue(MuskatSliderPosition(ok ? v : Presenter_->LargestPressure(),
-                                              Presenter_->LargestPressure()));
-    });
+    // A typed Pavg is taken when its edit ends (Return or leaving the box).
+    connect(Epavg, &QLineEdit::editingFinished, this, &TPressureCalculateFrm::TypedMuskatPavg);
+}
+
+void TPressureCalculateFrm::TypedMuskatPavg() {
+    // Leaving the box without a change files nothing.
+    if (!Presenter_ || Presenter_->MethodTag() != PressureMethodMuskat || !Epavg->isModified())
+        return;
+    if (Epavg->text().isEmpty()) {
+        ShowMessage(GetMessageText("message32", Language_));
+        return;
+    }
+    bool ok = false;
+    const double typed = Epavg->text().toDouble(&ok);
+    const double pmax = Presenter_->LargestPressure();
+    // The value as typed (raised to the period's largest pressure), in the unit
+    // shown; the slider, in steps of 0.1 MPa, only follows it: its step had
+    // replaced the typed value.
+    const double pavg =
+        std::max(ok ? Internal(UnitOf("2.8", ActiveUnitSystem()), TShownValue(typed)) : pmax, pmax);
+    {
+        const QSignalBlocker still(TBPavg);
+        TBPavg->setValue(MuskatSliderPosition(pavg, pmax));
+    }
+    Presenter_->SetMuskatPavg(pavg);
+    DrawCartesian();
+    ShowMuskatPavg();
+}
+
+void TPressureCalculateFrm::ShowMuskatPavg() {
+    const double shown = Show(UnitOf("2.8", ActiveUnitSystem()), Presenter_->MuskatPavg()).Value();
+    Epavg->setText(ToQString(FormatNumber(4, shown)));
 }
 
 void TPressureCalculateFrm::MakePlots() {
@@ -497,6 +530,9 @@ void TPressureCalculateFrm::ApplyLanguage(const std::string& language) {
         }
     SelectDotsDrawBtn->setText(language == "english" ? QStringLiteral("Pick and fit")
                                                      : QStringLiteral("选点回归"));
+    MuskatLabel->setText(ToQString(GetMessageText("message7921", language)));
+    MuskatUnit->setText(ToQString(UnitOf("2.8", ActiveUnitSystem()).UnitLabel));
+    TBPavg->setToolTip(ToQString(GetMessageText("message7920", language)));
     if (Shown_)
         ShowResults();
 }
@@ -573,16 +609,20 @@ bool TPressureCalculateFrm::ChooseMethod(int tag) {
         }
     }
     const bool muskat = tag == PressureMethodMuskat;
-    for (const QPointer<QAction>& a : BarActions_)
-        if (auto* w = qobject_cast<QWidgetAction*>(a.data());
-            w && (w->defaultWidget() == Epavg || w->defaultWidget() == TBPavg))
-            w->setVisible(muskat);
+    // The box and the slider themselves too: the main window hides them by name
+    // when it opens the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{MuskatRow, Epavg, TBPavg})
+        w->setVisible(muskat);
     Presenter_->SetMethod(tag);
     Panel2->setCurrentWidget(tag == PressureMethodSemilog ? static_cast<QWidget*>(BDSTChart)
                                                           : static_cast<QWidget*>(XXTChart));
     if (muskat) {
-        Epavg->setText(ToQString(FormatNumber(1, Presenter_->LargestPressure())));
-        SetMuskatPosition(TBPavg->value());
+        // The Pavg the document keeps, or the period's largest pressure; the
+        // choice files nothing.
+        const QSignalBlocker still(TBPavg);
+        TBPavg->setValue(
+            MuskatSliderPosition(Presenter_->MuskatPavg(), Presenter_->LargestPressure()));
+        ShowMuskatPavg();
     }
     DrawCartesian();
     ShowResults();
@@ -593,8 +633,8 @@ void TPressureCalculateFrm::SetMuskatPosition(int position) {
     if (!Presenter_ || Presenter_->MethodTag() != PressureMethodMuskat)
         return;
     const double pavg = MuskatPavgAtPosition(position, Presenter_->LargestPressure());
-    Epavg->setText(QString::number(pavg, 'f', 1));
     Presenter_->SetMuskatPavg(pavg);
+    ShowMuskatPavg();
     DrawCartesian();
 }
 
@@ -613,8 +653,12 @@ void TPressureCalculateFrm::DrawCartesian() {
     XXTChart->SetTitleText(MethodTitle(tag, Language_));
     const bool pressure =
         !Session_->DataManager() || Session_->DataManager()->BaseData.TestInfos.LiquidAMethod != 0;
-    SetAxisQuantity(XXTChart->yAxis, pressure ? QStringLiteral("p") : QStringLiteral("m"),
-                    UnitOf("32.2", ActiveUnitSystem()));
+    if (tag == PressureMethodMuskat)
+        // The logarithm of the measured pressure's deficit (in MPa), not a pressure.
+        XXTChart->yAxis->setLabel(QStringLiteral("lg(Pavg-p)"));
+    else
+        SetAxisQuantity(XXTChart->yAxis, pressure ? QStringLiteral("p") : QStringLiteral("m"),
+                        UnitOf("32.2", ActiveUnitSystem()));
     XXTChart->xAxis->setLabel(ToQString(c.BottomTitle));
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     if (XXTChart->GetActualDataExtents(xMin, xMax, yMin, yMax))
@@ -737,8 +781,16 @@ void TPressureCalculateFrm::ShowLineRange() {
         yMin = std::min(yMin, y);
         yMax = std::max(yMax, y);
     }
-    if (xMax > 0 && yMax > yMin)
+    if (xMax > 0 && yMax > yMin) {
         XXTChart->SetAxesRange(yMin, yMax, 0, xMax);
+        // The abscissas of Hassan-Kabir's and Kuchuk's lines (1/(b + dt), 1/dt,
+        // 1/sqrt(dt)) are fractions of one on a late band: the plot's whole-number
+        // bounds squeezed the band and its line into its first hundredths.
+        if (xMax < 1) {
+            XXTChart->xAxis->setRange(0, 1.05 * xMax);
+            SetAxisIncrement(XXTChart->xAxis, NiceAxisStep(1.05 * xMax));
+        }
+    }
 }
 
 void TPressureCalculateFrm::ToggleMaximized(TBaseChart* chart) {

@@ -9,6 +9,7 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -92,7 +94,7 @@ TEST(PressureCalculateWindow, HuBandThenSemilogAndDelete) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("压力计算"));
     EXPECT_EQ(w->Presenter()->MethodTag(), PressureMethodHu);
     EXPECT_TRUE(w->findChild<QAction*>("btnPressCalcHu")->isChecked());
-    EXPECT_FALSE(w->findChild<QAction*>("btnPressCalcMM")->isVisible());
+    EXPECT_TRUE(w->findChild<QAction*>("btnPressCalcMM")->isVisible());
     EXPECT_EQ(w->XXTChart->xAxis->label(), QStringLiteral("(Pws-Pwf0)/Δt"));
 
     TPressureFixture::ClickAt(*w, 3);
@@ -227,6 +229,67 @@ TEST(PressureCalculateWindow, PointsPickedOnTheCartesianPlotMarkTheRange) {
     EXPECT_EQ(w->Presenter()->Band.First(), first);
     EXPECT_EQ(w->Presenter()->Band.Last(), last);
     EXPECT_DOUBLE_EQ(w->Presenter()->LineFit().Slope, slope);
+}
+
+// The line of a late band over the abscissas of Hassan-Kabir (b typed 10 h) and
+// Kuchuk, fractions of one: the Cartesian plot shows the band's points and the
+// line from X = 0, where it gives pr, across most of its width (its whole-number
+// bounds had put them into the first hundredths of a plot from 0 to 1).
+TEST(PressureCalculateWindow, TheCartesianPlotSpreadsALateBandOverItsWidth) {
+    TPressureFixture f;
+    auto w = f.Open();
+    f.OnDialog = [](TPressCalcParamsSettingFrm& d) {
+        d.ValueEdit->setText("10");
+        d.Okbtn->click();
+    };
+    for (const char* button : {"btnPressCalcHK", "btnPressCalcKJ", "btnPressCalcKX"}) {
+        SCOPED_TRACE(button);
+        w->findChild<QAction*>(button)->trigger();
+        TPressureFixture::ClickAt(*w, 3);
+        TPressureFixture::ClickAt(*w, 20);
+        const TPressureCalculatePresenter& p = *w->Presenter();
+        ASSERT_EQ(p.Band.State(), TBandSelection::TState::Complete);
+        const int first = p.LogLogRecordPoints[size_t(p.Band.First())];
+        const int last = p.LogLogRecordPoints[size_t(p.Band.Last())];
+        double xMax = 0;
+        for (int i = first; i <= last; ++i)
+            xMax = std::max(xMax, p.Cartesian().X[size_t(i)]);
+        ASSERT_LT(xMax, 1.0);
+        const QCPRange x = w->XXTChart->xAxis->range(), y = w->XXTChart->yAxis->range();
+        EXPECT_EQ(x.lower, 0);
+        EXPECT_GE(x.upper, xMax);
+        EXPECT_LT(x.upper, 1.2 * xMax);
+        EXPECT_TRUE(y.contains(p.LineFit().Extrapolated));
+    }
+    EXPECT_DOUBLE_EQ(w->Presenter()->Settings.bValue, 10);
+}
+
+// The modified Muskat method from its button: the box starts at the buildup's
+// largest pressure, a typed Pavg is taken as typed (the slider only follows it)
+// and the slider gives that pressure plus a tenth of an MPa a step.
+TEST(PressureCalculateWindow, MuskatTakesTheTypedPavgAndTheSlidersSteps) {
+    TPressureFixture f;
+    auto w = f.Open();
+    w->findChild<QAction*>("btnPressCalcMM")->trigger();
+    const TPressureCalculatePresenter& p = *w->Presenter();
+    ASSERT_EQ(p.MethodTag(), PressureMethodMuskat);
+    const double pmax = p.LargestPressure();
+    EXPECT_EQ(w->Epavg->text(), ToQString(FormatNumber(4, pmax)));
+    EXPECT_FALSE(w->XXTChart->ResultAnnotation->visible()) << "choosing it files nothing";
+
+    const QString text = QString::number(pmax + 0.2371, 'f', 4);
+    const double typed = text.toDouble();
+    // Typed as a user types it (setText alone is no edit of the user's).
+    w->Epavg->selectAll();
+    w->Epavg->insert(text);
+    Q_EMIT w->Epavg->editingFinished();
+    EXPECT_NEAR(p.MuskatPavg(), typed, 1e-9);
+    EXPECT_EQ(w->TBPavg->value(), 2);
+    EXPECT_TRUE(w->XXTChart->ResultAnnotation->text().contains(text));
+
+    w->TBPavg->setValue(5);
+    EXPECT_NEAR(p.MuskatPavg(), pmax + 0.5, 1e-9);
+    EXPECT_EQ(w->Epavg->text(), ToQString(FormatNumber(4, pmax + 0.5)));
 }
 
 TEST(PressureCalculateWindow, SettingsDialogByMethod) {

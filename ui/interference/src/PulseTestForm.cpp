@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -73,6 +75,18 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     QSplitter* split = frame.Split;
     QGroupBox* panel = frame.Panel;
     QVBoxLayout* left = frame.Left;
+    // The control panel scrolls where the window is lower than its groups (the
+    // work area of a 768-pixel screen): they had held the window taller than
+    // the area, which cut off the chart's time axis and the last results.
+    auto* scroll = new QScrollArea(split);
+    scroll->setObjectName("PanelScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    split->insertWidget(0, scroll);
+    scroll->setWidget(panel);
+    scroll->setMinimumWidth(panel->minimumWidth() +
+                            scroll->verticalScrollBar()->sizeHint().width());
 
     auto* grp1 = new QGroupBox(QStringLiteral("基本参数"), panel);
     grp1->setObjectName("grp1");
@@ -144,11 +158,13 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     auto* g3 = new QGridLayout(methods);
     cxComboBox1 = new QComboBox(methods);
     cxComboBox1->setObjectName("cxComboBox1");
-    cxComboBox1->addItems({QStringLiteral("切线法"), QStringLiteral("割线法")});
+    // Each item keeps its index as its data, which the language does not change.
+    cxComboBox1->addItem(QStringLiteral("切线法"), QStringLiteral("0"));
+    cxComboBox1->addItem(QStringLiteral("割线法"), QStringLiteral("1"));
     cxComboBox2 = new QComboBox(methods);
     cxComboBox2->setObjectName("cxComboBox2");
     for (int k = 1; k <= PulseNumberCount; ++k) {
-        cxComboBox2->addItem(QString::number(k) + QStringLiteral("号"));
+        cxComboBox2->addItem(QString::number(k) + QStringLiteral("号"), QString::number(k - 1));
     }
     auto* methodLabel = new QLabel(QStringLiteral("选择分析方法："), methods);
     methodLabel->setObjectName("Label4");

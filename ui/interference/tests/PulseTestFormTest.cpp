@@ -94,6 +94,21 @@ TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
     EXPECT_NEAR(again->Presenter()->State.Params[0], params[0], 1e-12);
 }
 
+// The window fits the work area of a 1366 by 768 screen (600 pixels under the
+// ribbon): its control panel scrolls where it is taller, and the chart keeps
+// its time axis in sight. The panel's groups had held the window 40 pixels
+// taller than the area, which cut off the chart's time axis and the last
+// results.
+TEST(PulseTestWindow, TheWindowFitsALowScreensWorkArea) {
+    TPulseFixture f;
+    auto w = f.Open();
+    EXPECT_LE(w->minimumSizeHint().height(), 600);
+    w->resize(1366, 600);
+    QTest::qWait(10);
+    EXPECT_LE(w->Chart1->geometry().bottom(), w->height());
+    EXPECT_LE(w->Chart1->mapTo(w.get(), QPoint(0, w->Chart1->height())).y(), w->height());
+}
+
 TEST(PulseTestWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     TPulseFixture f;
     f.Saved().TPTJson = R"({"WellSpacing":200,"TAPSData":[[1,0,0,5,50,true,1]],"IStartHoldup":0,)"

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -309,6 +310,21 @@ void Choose(TScreenshotRun& run, const TScenarioStep& step) {
         if (!unreachable(pages) && !ChoosePage(run, *pages, value)) {
             fail(QStringLiteral("names no enabled page shown"));
         }
+        return;
+    }
+    // A slider: its handle moved to the position, as a user drags it there.
+    if (auto* slider = StepWidget<QAbstractSlider>(run, name)) {
+        bool ok = false;
+        const int position = value.toInt(&ok);
+        if (unreachable(slider)) {
+            return;
+        }
+        if (!ok || position < slider->minimum() || position > slider->maximum() ||
+            !slider->isEnabled()) {
+            return fail(QStringLiteral("moves an enabled slider to no position of its range"));
+        }
+        run.Next();
+        slider->setSliderPosition(position);
         return;
     }
     // An edit or a number box: the value is typed into it, then the edit ends;

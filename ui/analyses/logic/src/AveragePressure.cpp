@@ -229,7 +229,8 @@ TCartesianPoints BuildMethodPoints(int tag, const TaryDouble& dt, const TaryDoub
         r.BottomTitle = "1/（Δt）^0.5";
         break;
     case PressureMethodMuskat:
-        r.BottomTitle = "c/(b+Δt)";
+        // Its abscissa is the elapsed time itself ("c/(b+Δt)" named another plot's).
+        r.BottomTitle = "Δt, h";
         break;
     default:
         break;

@@ -184,12 +184,6 @@ bool TPressureCalculatePresenter::Load() {
     IsTwoRate_ = period >= 0 && rateRow < periods.Value.size() &&
                  static_cast<int>(rateRow) <= periods.Count && periods.Value[rateRow] != 0;
     const TTestDataRecord& h = a.PressureHistory;
-    Pmax_ = -std::numeric_limits<double>::infinity();
-    for (int i = 1; i <= h.Count && static_cast<size_t>(i) < h.Value.size(); ++i)
-        Pmax_ = std::max(Pmax_, h.Value[static_cast<size_t>(i)]);
-    if (!std::isfinite(Pmax_))
-        Pmax_ = 0;
-    MuskatPavg_ = Pmax_;
 
     TaryDouble x, y, dy, sx, sy;
     if (IsTwoRate_) {
@@ -224,6 +218,17 @@ bool TPressureCalculatePresenter::Load() {
         P_ = PeriodPressuresFromHistory(r.T, n, h.Time, h.Value, h.Count);
     }
     N_ = n;
+    // The Muskat trial pressure starts at, and never lies below, the largest
+    // pressure of the buildup it is tried on: the history's largest (the
+    // initial pressure of a record that starts at rest) kept it above the
+    // average pressure of any reservoir the test had drawn down.
+    Pmax_ = -std::numeric_limits<double>::infinity();
+    for (int i = 1; i <= n; ++i)
+        if (std::isfinite(At(P_, i)))
+            Pmax_ = std::max(Pmax_, At(P_, i));
+    if (!std::isfinite(Pmax_))
+        Pmax_ = 0;
+    MuskatPavg_ = Pmax_;
     for (int i = 1; i <= n; ++i) {
         const double xi = At(x, i), yi = At(y, i);
         if (std::isfinite(xi) && std::isfinite(yi) && xi > 0 && yi > 0) {
@@ -255,14 +260,31 @@ void TPressureCalculatePresenter::SetMethod(int tag) {
     HasResult_ = false;
     LineFit_ = {};
     SemilogSlots_.clear();
+    if (tag == PressureMethodMuskat)
+        RestoreMuskatPavg();
     Cartesian_ = BuildMethodPoints(tag == PressureMethodSemilog ? PressureMethodHu : tag, Dt_, P_,
                                    N_, Settings.bValue, MuskatPavg_);
+    HasResult_ = tag == PressureMethodMuskat && MuskatFiled_;
     // Each method has its own band: the one of the method before goes (its
     // results stay filed).
     Band.SetPoints({});
     Band.SetPoints(LogLogX);
     if (tag != PressureMethodMuskat)
         RestoreRange();
+}
+
+void TPressureCalculatePresenter::RestoreMuskatPavg() {
+    // The Pavg the document keeps, as the other methods' ranges are put back:
+    // choosing the method shows it again and files nothing.
+    MuskatFiled_ = false;
+    MuskatPavg_ = Pmax_;
+    TDataManager* d = Session_.DataManager();
+    TResultParamRecord filed;
+    if (d && d->DocumentFile->ReadResultParam("17.7", CartesianChartTypeId, 0, 86, filed) &&
+        std::isfinite(filed.ParamResult) && filed.ParamResult >= Pmax_) {
+        MuskatPavg_ = filed.ParamResult;
+        MuskatFiled_ = true;
+    }
 }
 
 void TPressureCalculatePresenter::RestoreRange() {
@@ -483,6 +505,7 @@ void TPressureCalculatePresenter::SetMuskatPavg(double pavg) {
         return;
     Cartesian_ = BuildMethodPoints(PressureMethodMuskat, Dt_, P_, N_, Settings.bValue, MuskatPavg_);
     HasResult_ = true;
+    MuskatFiled_ = true;
     if (TDataManager* d = Session_.DataManager()) {
         TAbstractTavixFile& file = *d->DocumentFile;
         file.DeleteResultParamsOfMethod(86);

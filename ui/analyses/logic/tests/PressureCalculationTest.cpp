@@ -269,5 +269,51 @@ TEST(PressureCalculatePresenter, MuskatFilesTheTrialPressure) {
     EXPECT_DOUBLE_EQ(p.MuskatPavg(), p.LargestPressure());
 }
 
+// The trial pressure starts at the buildup's largest pressure, not at the
+// history's (the initial pressure of a record that starts at rest, above the
+// average pressure of the drawn-down reservoir the method is to find); choosing
+// the method again, or in a window opened anew, starts from the filed Pavg and
+// files nothing.
+TEST(PressureCalculatePresenter, MuskatStartsAtTheBuildupsLargestPressureOrTheFiledPavg) {
+    TDemo demo({.State = TDemoState::PeriodSelected, .Test = TDemoTest::Buildup});
+    TAnalysisDataManager& a = demo.Session.DataManager()->AnalysisData;
+    const TData& r = a.PeriodData;
+    TTestDataRecord& h = a.PressureHistory;
+    // The buildup's readings, and one before it raised above them all, as a
+    // reading at rest at the initial pressure is.
+    double period = -1e300;
+    int before = 0;
+    for (int i = 1; i <= h.Count; ++i) {
+        if (h.Time[size_t(i)] >= r.T[1] && h.Time[size_t(i)] <= r.T[size_t(r.Count)])
+            period = std::max(period, h.Value[size_t(i)]);
+        else if (h.Time[size_t(i)] < r.T[1])
+            before = i;
+    }
+    ASSERT_GT(before, 0) << "the demonstration's history holds no reading before its buildup";
+    h.Value[size_t(before)] = period + 5;
+
+    TPressureCalculatePresenter p(demo.Session, demo.Folder / "config.ini", "chinese", false);
+    ASSERT_TRUE(p.Load());
+    EXPECT_NEAR(p.LargestPressure(), period, 1e-9);
+    p.SetMethod(PressureMethodMuskat);
+    EXPECT_DOUBLE_EQ(p.MuskatPavg(), p.LargestPressure());
+    EXPECT_FALSE(p.HasResult());
+    EXPECT_FALSE(demo.Filed("17.7", 2, 86));
+
+    const double typed = p.LargestPressure() + 0.0371;
+    p.SetMuskatPavg(typed);
+    p.SetMethod(PressureMethodHu);
+    p.SetMethod(PressureMethodMuskat);
+    EXPECT_NEAR(p.MuskatPavg(), typed, 1e-9); // read back from its stored text
+    EXPECT_TRUE(p.HasResult());
+    TPressureCalculatePresenter again(demo.Session, demo.Folder / "config.ini", "chinese", false);
+    ASSERT_TRUE(again.Load());
+    again.SetMethod(PressureMethodMuskat);
+    EXPECT_NEAR(again.MuskatPavg(), typed, 1e-9);
+    double filed = 0;
+    EXPECT_TRUE(demo.Filed("17.7", 2, 86, &filed));
+    EXPECT_NEAR(filed, typed, 1e-9);
+}
+
 } // namespace
 } // namespace tavix

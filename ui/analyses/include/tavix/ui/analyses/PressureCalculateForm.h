@@ -5,8 +5,9 @@
 // the chosen straight-line method or the semi-log plot. The methods are the
 // buttons of the pressure-calculation bar (placed on the main window's bar of
 // that name when there is one, else at the top of the window): semi-log, Hu,
-// Hassan-Kabir, Kuchuk radial and linear; the modified Muskat button, its Pavg
-// editor and slider stay hidden as shipped. Two clicks on the log-log plot mark
+// Hassan-Kabir, Kuchuk radial and linear, and the modified Muskat method, whose
+// trial Pavg is typed into its box or slid in steps of 0.1 MPa from the period's
+// largest pressure. Two clicks on the log-log plot mark
 // the band; every new range is evaluated and filed (TPressureCalculatePresenter);
 // "删除该段" on the band removes it with its results. The Hassan-Kabir and
 // semi-log buttons ask for b or for the semi-log results to show first.
@@ -129,7 +130,10 @@ public:
 
     QToolBar* PressureCalculateBar = nullptr; // the window's own, without a main bar
     QActionGroup* MethodButtons = nullptr;
+    QWidget* MuskatRow = nullptr; // shown while the modified Muskat method is chosen
+    QLabel* MuskatLabel = nullptr;
     QLineEdit* Epavg = nullptr;
+    QLabel* MuskatUnit = nullptr;
     QSlider* TBPavg = nullptr;
     QSplitter* DCSplitPanel1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -157,6 +161,9 @@ private:
     void ShowLineRange();
     void SyncBand();
     void SetMuskatPosition(int position);
+    // The Pavg typed into Epavg, taken as typed; and the box showing the Pavg in use.
+    void TypedMuskatPavg();
+    void ShowMuskatPavg();
     void ToggleMaximized(TBaseChart* chart);
 
     TDocumentSession* Session_;

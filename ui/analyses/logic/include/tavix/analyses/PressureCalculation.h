@@ -111,10 +111,13 @@ public:
     // "删除该段": no band; the method's results and range are removed.
     void DeleteSegment();
 
-    // The modified Muskat method at a trial Pavg (MPa): its points and the filed
-    // "17.7". The largest pressure of the history is the slider's start.
+    // The modified Muskat method at a trial Pavg (MPa, raised to the period's
+    // largest pressure): its points and the filed "17.7". Choosing the method
+    // starts from the Pavg the document keeps, else from the period's largest
+    // pressure, and files nothing.
     void SetMuskatPavg(double pavg);
     double MuskatPavg() const { return MuskatPavg_; }
+    // The largest pressure of the analysed period (the buildup).
     double LargestPressure() const { return Pmax_; }
 
     TPressureCalcSettings Settings;
@@ -130,6 +133,7 @@ private:
     void EvaluateSemilog(int first, int last);
     void StoreRange(int method, int first, int last);
     void RestoreRange();
+    void RestoreMuskatPavg();
     int RecordPoint(int point) const;
     int FluidKind() const;
     void Report(const std::string& key, const std::string& extra = {});
@@ -150,6 +154,7 @@ private:
     bool HasResult_ = false;
     bool Restoring_ = false;
     double MuskatPavg_ = 0, Pmax_ = 0;
+    bool MuskatFiled_ = false;
 };
 
 } // namespace tavix
