@@ -380,9 +380,10 @@ void TPressureCalculateFrm::MakeBar() {
         a->setCheckable(true);
         a->setToolTip(QString::fromUtf8(b.Hint));
         a->setData(b.Tag);
-        // The modified Muskat method is offered beside the others (the main
-        // window disables it for a water well); hidden, its trial pressure's
-        // box and slider could not be reached.
+        // The modified Muskat method is not offered as shipped: its handlers,
+        // its trial pressure's box and slider stay built behind the hidden
+        // button, as the shipped program keeps them.
+        a->setVisible(b.Tag != PressureMethodMuskat);
         MethodButtons->addAction(a);
         bar->addAction(a);
         // The button carries the name as well, for the steps that press it.

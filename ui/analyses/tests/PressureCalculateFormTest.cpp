@@ -94,7 +94,8 @@ TEST(PressureCalculateWindow, HuBandThenSemilogAndDelete) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("压力计算"));
     EXPECT_EQ(w->Presenter()->MethodTag(), PressureMethodHu);
     EXPECT_TRUE(w->findChild<QAction*>("btnPressCalcHu")->isChecked());
-    EXPECT_TRUE(w->findChild<QAction*>("btnPressCalcMM")->isVisible());
+    // The modified Muskat method is not offered as shipped.
+    EXPECT_FALSE(w->findChild<QAction*>("btnPressCalcMM")->isVisible());
     EXPECT_EQ(w->XXTChart->xAxis->label(), QStringLiteral("(Pws-Pwf0)/Δt"));
 
     TPressureFixture::ClickAt(*w, 3);
@@ -264,7 +265,7 @@ TEST(PressureCalculateWindow, TheCartesianPlotSpreadsALateBandOverItsWidth) {
     EXPECT_DOUBLE_EQ(w->Presenter()->Settings.bValue, 10);
 }
 
-// The modified Muskat method from its button: the box starts at the buildup's
+// The modified Muskat method behind its hidden button: the box starts at the buildup's
 // largest pressure, a typed Pavg is taken as typed (the slider only follows it)
 // and the slider gives that pressure plus a tenth of an MPa a step.
 TEST(PressureCalculateWindow, MuskatTakesTheTypedPavgAndTheSlidersSteps) {
