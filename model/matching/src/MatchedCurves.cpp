@@ -241,11 +241,17 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     if (model.Params.Count() == 0 || model.Params[0].Value == 0) {
         throw std::runtime_error("the first fit parameter is 0: there is nothing to draw");
     }
+    // The status from here on is of this drawing (a factor without the data it
+    // needs says which).
+    model.Status.clear();
     model.ToDimensionless(well);
     const double tf = model.TimeFactor(well);
     const double pf = model.PressureFactor(well);
     if (!(std::isfinite(pf) && pf > 0)) {
-        throw std::runtime_error("the model's pressure factor is not usable");
+        // The model's own word, where it has one, says what the document lacks.
+        throw std::runtime_error(model.Status.empty()
+                                     ? std::string("the model's pressure factor is not usable")
+                                     : "the model gives no curve: " + model.Status);
     }
     const std::size_t cur = static_cast<std::size_t>(inputs.CurrentPeriod) - 1;
 

@@ -864,6 +864,21 @@ TEST(AutoMatchDocument, CoalBedMembersAskForTheGasDataTheyLack) {
     }
 }
 
+// The commingled multilayer and layer-rate members on a document without a
+// layer table: the last box says to enter it (the message file's text, in the
+// language), where it said only that the pressure factor was not usable.
+TEST(AutoMatchDocument, LayeredMembersAskForTheLayerTable) {
+    const nlohmann::json record = SlabRecord();
+    for (const char* code : {"AAAAAARAAA", "AAAACARAAA", "AAAAAAPAAA", "AAAABAPAAA"}) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(record["request"]));
+        const TWalkRun run = WalkStartAndOk(f, code);
+        ASSERT_FALSE(run.Boxes.empty());
+        EXPECT_EQ(run.Boxes.back(), "the model gives no curve: Enter the layer table first!");
+        EXPECT_EQ(run.CurvePoints, 0u);
+    }
+}
+
 // The uniform-flux fracture's descriptors (a constant-pressure circle, a no-flow
 // line, the circle with H-type storage) carry an identifier for the Python side
 // and a kernel of their own. Without an interpreter the window fits them on the
