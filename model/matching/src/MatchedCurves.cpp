@@ -279,6 +279,11 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     TRateSuperposition(true).Evaluate(model, well, history, hours, drop, clock);
     for (std::size_t i = 0; i < drop.size(); ++i) {
         if (!std::isfinite(drop[i])) {
+            // The status of that time's own evaluation: the later times of the
+            // run may have left none.
+            double again = 0;
+            TRateSuperposition(false).Evaluate(model, well, history, std::span(&hours[i], 1),
+                                               std::span(&again, 1), clock);
             throw std::runtime_error("the model gives no curve: " +
                                      (model.Status.empty()
                                           ? "no value at " + std::to_string(hours[i]) + " h"
