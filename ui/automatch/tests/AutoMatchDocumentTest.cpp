@@ -879,6 +879,19 @@ TEST(AutoMatchDocument, LayeredMembersAskForTheLayerTable) {
     }
 }
 
+// The double-permeability well in a rectangle with H-type storage: the record's
+// start (the skin at its bound of -10, two sides 1.3 well radii away) leads
+// the fit to an answer resting on a bound, whose refinement with that value
+// held crawled on along a valley for many minutes. The refinement is cut, and
+// the fit ends and draws its curve within the wait.
+TEST(AutoMatchDocument, ARefinementThatCrawlsIsCutAndTheFitEnds) {
+    const nlohmann::json record = SlabRecord();
+    TRoadFixture f(SuiteDocumentSpec(record["request"]));
+    const TWalkRun run = WalkStartAndOk(f, "AAAACADDFA");
+    EXPECT_TRUE(run.Boxes.empty()) << run.Boxes.front();
+    EXPECT_GT(run.CurvePoints, 20u);
+}
+
 // The uniform-flux fracture's descriptors (a constant-pressure circle, a no-flow
 // line, the circle with H-type storage) carry an identifier for the Python side
 // and a kernel of their own. Without an interpreter the window fits them on the
