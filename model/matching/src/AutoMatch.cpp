@@ -558,7 +558,14 @@ int RefineFromFittedReference(TSearch& search, TLeastSquaresOutcome& outcome) {
 // box, Stationarity): the others refined with it held there, from the answer,
 // the refinement kept when no higher. Steps against a bound are clamped or
 // damped for every value alike, and leave the others short of their optimum
-// (a storage pushed to 0 on a record without its unit slope). The iterations.
+// (a storage pushed to 0 on a record without its unit slope). The refinement
+// starts from a converged answer and moves the others a little; one that
+// crawls on along a valley (the skin at its bound, the storages falling a
+// third every ten seconds for minutes on end) is cut after
+// HeldRefinementIterations, its lowest point kept and the run said to have
+// ended on its iteration limit. The iterations.
+constexpr int HeldRefinementIterations = 200;
+
 int RefineHeldAtBounds(TSearch& search, TLeastSquaresOutcome& outcome) {
     TSetup& setup = search.Setup;
     if (outcome.End != TFitEnd::Converged || !outcome.Residuals.Usable()) {
@@ -575,6 +582,7 @@ int RefineHeldAtBounds(TSearch& search, TLeastSquaresOutcome& outcome) {
         return 0;
     }
     TLeastSquaresSettings held = search.Settings;
+    held.MaxIterations = std::min(held.MaxIterations, HeldRefinementIterations);
     held.Held.assign(outcome.U.size(), false);
     for (const int j : at.AtBound) {
         held.Held[static_cast<std::size_t>(j)] = true;

@@ -241,11 +241,17 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     if (model.Params.Count() == 0 || model.Params[0].Value == 0) {
         throw std::runtime_error("the first fit parameter is 0: there is nothing to draw");
     }
+    // The status from here on is of this drawing (a factor without the data it
+    // needs says which).
+    model.Status.clear();
     model.ToDimensionless(well);
     const double tf = model.TimeFactor(well);
     const double pf = model.PressureFactor(well);
     if (!(std::isfinite(pf) && pf > 0)) {
-        throw std::runtime_error("the model's pressure factor is not usable");
+        // The model's own word, where it has one, says what the document lacks.
+        throw std::runtime_error(model.Status.empty()
+                                     ? std::string("the model's pressure factor is not usable")
+                                     : "the model gives no curve: " + model.Status);
     }
     const std::size_t cur = static_cast<std::size_t>(inputs.CurrentPeriod) - 1;
 
@@ -273,6 +279,11 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     TRateSuperposition(true).Evaluate(model, well, history, hours, drop, clock);
     for (std::size_t i = 0; i < drop.size(); ++i) {
         if (!std::isfinite(drop[i])) {
+            // The status of that time's own evaluation: the later times of the
+            // run may have left none.
+            double again = 0;
+            TRateSuperposition(false).Evaluate(model, well, history, std::span(&hours[i], 1),
+                                               std::span(&again, 1), clock);
             throw std::runtime_error("the model gives no curve: " +
                                      (model.Status.empty()
                                           ? "no value at " + std::to_string(hours[i]) + " h"

@@ -382,6 +382,29 @@ TEST(MatchedCurves, AFailingModelIsReportedNotDrawn) {
     EXPECT_THROW(ComputeNativeMatchedCurves(*model, well, BuildupInputs(1)), std::runtime_error);
 }
 
+// A model without a value at the curve's first times says why, though the
+// later times of the run had values (their evaluations cleared the status):
+// the heat-loss interference well at a fitted skin so negative that its early
+// impedance is not above 0. Before, the box said only "no value at 0.000010 h".
+TEST(MatchedCurves, AModelWithoutAnEarlyValueSaysWhy) {
+    auto model = TModelFactory().CreateModel("AAADAAYAAA");
+    ASSERT_NE(model, nullptr);
+    for (const auto& [code, value] :
+         {std::pair{"18.13", 144938.0}, std::pair{"17.1", 15.16}, std::pair{"17.2", -9.642},
+          std::pair{"18.4", 0.1001}, std::pair{"34.1", 13232.0}, std::pair{"44.9", 1.023}}) {
+        ASSERT_NE(model->Params.FindByCode(code), nullptr) << code;
+        model->Params.FindByCode(code)->Value = value;
+    }
+    try {
+        ComputeNativeMatchedCurves(*model, Well(), DrawdownInputs());
+        ADD_FAILURE() << "a curve was drawn";
+    } catch (const std::runtime_error& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("the skin S so negative"), std::string::npos) << what;
+        EXPECT_EQ(what.find("no value at"), std::string::npos) << what;
+    }
+}
+
 TEST(MatchedCurves, ReportValueGoesUnderASanitisedKey) {
     test::TTempDir dir;
     test::TScopedEnv home("TAVIX_HOME", dir.Path().string());

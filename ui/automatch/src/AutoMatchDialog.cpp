@@ -82,7 +82,12 @@ bool DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
     const TTestDataRecord& rates = document->AnalysisData.RateHistory;
     const double historyStart = rates.Time.size() > 1 ? rates.Time[1] : 0.0;
     TMatchedCurveSet set;
-    if (!model.PythonModelId.empty()) {
+    // The road the fit takes: the engine's reply where the window fits through
+    // the Python side, else the program's own kernel. A program without an
+    // interpreter fits a member it computes itself on that kernel and draws it
+    // so; a member computed only on the Python side says so (the native road
+    // throws), never draws nothing in silence.
+    if (!model.PythonModelId.empty() && presenter.Python) {
         const auto& last = presenter.LastPythonReply();
         TPythonMatchReply reply;
         if (last && HoldsReply(model.Params, *last)) {

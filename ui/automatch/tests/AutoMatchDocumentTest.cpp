@@ -775,3 +775,138 @@ TEST(AutoMatchDocument, MembersWithAValidityLimitStartInsideIt) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The slab record's document as the walks open it, with the model of that code
+// made on the document's own snapshot.
+struct TWalkRun {
+    std::vector<std::string> Boxes;
+    std::size_t CurvePoints = 0;
+};
+
+TWalkRun WalkStartAndOk(TRoadFixture& f, const std::string& code) {
+    f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
+                                                          .Language = "english",
+                                                          .UnitSystem = "StandUnit",
+                                                          .Context = f.Session.ModelContext()});
+    TWalkRun run;
+    EXPECT_NE(f.Session.CurrentModel, nullptr);
+    if (!f.Session.CurrentModel) {
+        return run;
+    }
+    auto form = f.Open();
+    EXPECT_NE(form, nullptr);
+    if (!form) {
+        return run;
+    }
+    auto* answer = new QTimer(form.get());
+    answer->callOnTimeout([&run] {
+        if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+            run.Boxes.push_back(ToUtf8(box->Label()->text()));
+            box->accept();
+        }
+    });
+    answer->start(10);
+    form->show();
+    QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; },
+                                240000));
+    QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+    QTest::qWait(50);
+    run.CurvePoints = f.Charts->LogLogModel->XValues().size();
+    form->close();
+    return run;
+}
+
+nlohmann::json SlabRecord() {
+    return nlohmann::json::parse(
+        std::ifstream(fs::path(TAVIX_SOURCE_DIR) /
+                      "tools/matching/fit_table/records/dual_porosity_slab_drawdown.json"));
+}
+
+// The coal-bed methane members on an oil document: their time factor needs the
+// coal storage group of the gas data, which the document does not have. The
+// last box says which data to enter; before, every member ended with "the time
+// nan is not a finite number". With the gas data entered, the fit runs and the
+// matched curve is drawn.
+TEST(AutoMatchDocument, CoalBedMembersAskForTheGasDataTheyLack) {
+    const nlohmann::json record = SlabRecord();
+    for (const char* code : {"AAAAAAYAAA", "AAAABAYBBA", "AAAACAZBAA"}) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(record["request"]));
+        const TWalkRun run = WalkStartAndOk(f, code);
+        ASSERT_FALSE(run.Boxes.empty());
+        EXPECT_NE(run.Boxes.back().find("Enter the gas data first"), std::string::npos)
+            << run.Boxes.back();
+        EXPECT_NE(run.Boxes.back().find("(6.4)"), std::string::npos) << run.Boxes.back();
+        for (const std::string& box : run.Boxes) {
+            EXPECT_EQ(box.find("nan"), std::string::npos) << box;
+        }
+        EXPECT_EQ(run.CurvePoints, 0u);
+    }
+    for (const char* code : {"AAAAAAYAAA", "AAAACAZBAA"}) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(record["request"]));
+        TParamItems& base = f.Session.DataManager()->BaseData.BaseParams;
+        for (const auto& [gas, value] :
+             {std::pair{"6.2", 4.6}, std::pair{"6.3", -82.0}, std::pair{"6.4", 0.004},
+              std::pair{"6.6", 0.2}, std::pair{"6.7", 0.9}}) {
+            ASSERT_NE(base.FindByCode(gas), nullptr) << gas;
+            base.FindByCode(gas)->Value = value;
+        }
+        const TWalkRun run = WalkStartAndOk(f, code);
+        for (const std::string& box : run.Boxes) {
+            EXPECT_EQ(box.find("gas data"), std::string::npos) << box;
+        }
+        EXPECT_GT(run.CurvePoints, 20u);
+    }
+}
+
+// The commingled multilayer and layer-rate members on a document without a
+// layer table: the last box says to enter it (the message file's text, in the
+// language), where it said only that the pressure factor was not usable.
+TEST(AutoMatchDocument, LayeredMembersAskForTheLayerTable) {
+    const nlohmann::json record = SlabRecord();
+    for (const char* code : {"AAAAAARAAA", "AAAACARAAA", "AAAAAAPAAA", "AAAABAPAAA"}) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(record["request"]));
+        const TWalkRun run = WalkStartAndOk(f, code);
+        ASSERT_FALSE(run.Boxes.empty());
+        EXPECT_EQ(run.Boxes.back(), "the model gives no curve: Enter the layer table first!");
+        EXPECT_EQ(run.CurvePoints, 0u);
+    }
+}
+
+// The double-permeability well in a rectangle with H-type storage: the record's
+// start (the skin at its bound of -10, two sides 1.3 well radii away) leads
+// the fit to an answer resting on a bound, whose refinement with that value
+// held crawled on along a valley for many minutes. The refinement is cut, and
+// the fit ends and draws its curve within the wait.
+TEST(AutoMatchDocument, ARefinementThatCrawlsIsCutAndTheFitEnds) {
+    const nlohmann::json record = SlabRecord();
+    TRoadFixture f(SuiteDocumentSpec(record["request"]));
+    const TWalkRun run = WalkStartAndOk(f, "AAAACADDFA");
+    EXPECT_TRUE(run.Boxes.empty()) << run.Boxes.front();
+    EXPECT_GT(run.CurvePoints, 20u);
+}
+
+// The uniform-flux fracture's descriptors (a constant-pressure circle, a no-flow
+// line, the circle with H-type storage) carry an identifier for the Python side
+// and a kernel of their own. Without an interpreter the window fits them on the
+// kernel; the matched curve was then asked of the Python side, which was not
+// there, and nothing was drawn with no word said.
+TEST(AutoMatchDocument, UniformFluxDescriptorsFittedHereAreDrawnHere) {
+    const nlohmann::json record = SlabRecord();
+    for (const char* code : {"AAAAADABAA", "AAAAADAKBA", "AAAACDAKBA"}) {
+        SCOPED_TRACE(code);
+        TRoadFixture f(SuiteDocumentSpec(record["request"]));
+        const TWalkRun run = WalkStartAndOk(f, code);
+        EXPECT_TRUE(run.Boxes.empty()) << run.Boxes.front();
+        EXPECT_GT(run.CurvePoints, 20u);
+    }
+}
+
+} // namespace
+} // namespace tavix

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace tavix::model25 {
 
@@ -30,6 +31,16 @@ double CoalStorageGroup(const TModelContext& context, double k, const TWellDataR
     return g > 0.0 && std::isfinite(g) ? g : NAN;
 }
 
+std::optional<TContextMissing> MissingCoalGasData(const TModelContext& context) {
+    if (!context.BaseValues.empty() && context.BaseValueOf("6.2") > 0.0 &&
+        context.BaseValueOf("6.4") > 0.0) {
+        return std::nullopt;
+    }
+    return TContextMissing{"message7945",
+                           "the coal storage group needs the gas data: a critical pressure (6.2) "
+                           "and a gas formation volume factor (6.4) above 0"};
+}
+
 } // namespace tavix::model25
 
 namespace tavix {
@@ -37,18 +48,41 @@ namespace tavix {
 namespace {
 
 constexpr std::string_view NoGroupStatus =
-    "no coal storage group: the base gas data need a critical pressure (6.2) and a gas "
-    "formation volume factor (6.4) above 0";
+    "no coal storage group: the gas data and the well record give no group above 0";
 
 } // namespace
 
+void TModel2522::DefineIdentity() {
+    TComputingMember::DefineIdentity();
+    if (const auto missing = model25::MissingCoalGasData(Context)) {
+        ReportMissingContext(ModelCode, {*missing}, Language());
+    }
+}
+
 double TModel2522::Group(const TWellDataRecord& well) {
+    if (const auto missing = model25::MissingCoalGasData(Context)) {
+        Status = MissingContextText(*missing, Language());
+        return NAN;
+    }
     const double g =
         Params.Empty() ? NAN : model25::CoalStorageGroup(Context, Params[0].Value, well);
     if (std::isnan(g)) {
         Status = std::string(NoGroupStatus);
     }
     return g;
+}
+
+double TModel2522::DimensionlessPressure(double tD) {
+    // The curve in tD needs no gas data, but a time in hours turned into tD
+    // without them is no number: say which data are missing, not that the
+    // time is no number.
+    if (!std::isfinite(tD)) {
+        if (const auto missing = model25::MissingCoalGasData(Context)) {
+            Status = MissingContextText(*missing, Language());
+            return NAN;
+        }
+    }
+    return TComputingMember::DimensionlessPressure(tD);
 }
 
 double TModel2522::TimeFactor(const TWellDataRecord& well) {

@@ -142,6 +142,10 @@ TEST(CoalBedMembers, MissingGasDataGiveNoFactorAndKeepCD) {
     coal->ToDimensionless(well);
     EXPECT_EQ(Dim(*coal, "9.1"), 77.0);
     EXPECT_NE(coal->Status.find("6.2"), std::string::npos) << coal->Status;
+    // A time in hours on that factor: the status names the gas data, not the time.
+    EXPECT_TRUE(std::isnan(coal->DimensionlessPressure(coal->TimeFactor(well) * 1.0)));
+    EXPECT_NE(coal->Status.find("(6.4)"), std::string::npos) << coal->Status;
+    EXPECT_EQ(coal->Status.find("nan"), std::string::npos) << coal->Status;
 }
 
 TEST(CoalBedMembers, BadInputGivesNoValueAndSaysWhy) {

@@ -187,11 +187,27 @@ double TMultilayerMember::SumStorativity() const {
     return sum;
 }
 
+// Without the layer table the factors have no k h to stand on: no number,
+// and the status says what to enter.
+bool TMultilayerMember::LayersMissing() {
+    if (ContextValues().Missing.empty()) {
+        return false;
+    }
+    Status = MissingContextText(ContextValues().Missing.front(), Language());
+    return true;
+}
+
 double TMultilayerMember::PressureFactor(const TWellDataRecord& well) {
+    if (LayersMissing()) {
+        return NaN;
+    }
     return SumKh() / (std::abs(well.q()) * 0.001842 * well.B() * well.mu());
 }
 
 double TMultilayerMember::TimeFactor(const TWellDataRecord& well) {
+    if (LayersMissing()) {
+        return NaN;
+    }
     return 3.6 * SumKh() / (well.rw() * well.rw() * well.mu() * SumStorativity());
 }
 

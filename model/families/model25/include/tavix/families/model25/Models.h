@@ -32,12 +32,14 @@
 // degrees C, taken in K), "6.4" Bg, "6.6" cg and "6.7" Z, in place of phi mu Ct: TimeFactor 3.6
 // k/(rw^2 G), CD = C mu/(2 pi G h rw^2) both ways (so a round trip keeps C, and G = phi mu Ct gives
 // the usual factors), the same for every member. Gas data that give no positive G (pc or Bg not
-// above 0) give no factor and leave the dimensionless storage as it was, with a status. The
+// above 0) give no factor, so no curve in hours, and a status telling the user to enter them (once
+// to the notifier as well), and leave the dimensionless storage as it was. The
 // desorption time constant tau is the reciprocal of fit "19.3"; "39.3" is carried and read by
 // nothing.
 
 #include "tavix/families/common/MemberModel.h"
 
+#include <optional>
 #include <span>
 
 namespace tavix {
@@ -57,6 +59,10 @@ families::TKernelResult MovingBoundaryWell(double s, double cd, double skin, dou
 // The coal storage group of the snapshot's base gas data, k the permeability;
 // NaN when the data give no positive finite group.
 double CoalStorageGroup(const TModelContext& context, double k, const TWellDataRecord& well);
+// The gas data the group cannot do without (a critical pressure "6.2" and a gas
+// formation volume factor "6.4" above 0), when the snapshot lacks them: what
+// the user is told to enter.
+std::optional<TContextMissing> MissingCoalGasData(const TModelContext& context);
 
 } // namespace model25
 
@@ -75,7 +81,12 @@ TAVIX_MEMBER_CLASS(TModel25H, TModel25)
 class TModel2522 : public families::TComputingMember {
 public:
     TModel2522() : TModel2522("TModel2522") {}
+    // The row's identity, then the report of missing gas data.
+    void DefineIdentity() override;
     double TimeFactor(const TWellDataRecord& well) override;
+    // A time that is no number (a time factor without gas data): no value, with
+    // the status naming the missing gas data.
+    double DimensionlessPressure(double tD) override;
     // The row's conversions, then CD on the coal storage group and tau = 1/"19.3".
     void ToDimensionless(const TWellDataRecord& well) override;
     // The row's conversions back, then C on the same group.

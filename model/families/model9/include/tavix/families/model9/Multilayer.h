@@ -81,6 +81,8 @@ protected:
         : TComputingMember(table, className) {}
 
 private:
+    // Whether the layer table is missing; when it is, the status says to enter it.
+    bool LayersMissing();
     double SumKh() const;
     double SumStorativity() const; // sum phi h Ct
     int FitHead_ = 0, DimHead_ = 0;
