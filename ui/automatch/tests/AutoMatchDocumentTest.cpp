@@ -599,6 +599,35 @@ TEST(AutoMatchDocument, TheWholeRecordChoiceCutsThePressureHistoryToThePeriod) {
 namespace tavix {
 namespace {
 
+// The model of that code made as the main window makes it, on the document's
+// own snapshot, and the matching window opened on it (none when either fails).
+std::unique_ptr<TAutoMatchFrm> OpenOnFreshModel(TRoadFixture& f, const std::string& code) {
+    f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
+                                                          .Language = "english",
+                                                          .UnitSystem = "StandUnit",
+                                                          .Context = f.Session.ModelContext()});
+    EXPECT_NE(f.Session.CurrentModel, nullptr) << code;
+    return f.Session.CurrentModel ? f.Open() : nullptr;
+}
+
+// Start pressed with nothing typed and every box the window shows from then on
+// answered and its text kept; true once the window is idle again.
+bool StartFitAnsweringBoxes(TRoadFixture& f, TAutoMatchFrm& form, std::vector<std::string>& boxes) {
+    auto* answer = new QTimer(&form);
+    answer->callOnTimeout([&boxes] {
+        if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(ToUtf8(box->Label()->text()));
+            box->accept();
+        }
+    });
+    answer->start(10);
+    form.show();
+    QTest::mouseClick(f.Button(form, "btnFitting"), Qt::LeftButton);
+    const bool idle =
+        QTest::qWaitFor([&] { return form.Presenter().State() == TAutoMatchState::Idle; }, 240000);
+    return idle;
+}
+
 // Members whose fit list holds values with no bounds of their own (an
 // easy-flow parameter, a power-law index, a fracture's conductivity, the radii
 // and ratios of a composite's zones, a pressure-sensitivity modulus), each on
@@ -646,31 +675,14 @@ TEST(AutoMatchDocument, MembersWithValuesOfNoBoundsStartOnTheRecordAndFindTheTru
         const std::string code = record["request"]["model"].get<std::string>();
         SCOPED_TRACE(name + " " + code);
         TRoadFixture f(SuiteDocumentSpec(record["request"]));
-        // The model as the main window makes it: with the document's snapshot.
-        f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
-                                                              .Language = "english",
-                                                              .UnitSystem = "StandUnit",
-                                                              .Context = f.Session.ModelContext()});
-        ASSERT_NE(f.Session.CurrentModel, nullptr);
-        auto form = f.Open();
+        auto form = OpenOnFreshModel(f, code);
         ASSERT_NE(form, nullptr);
         std::map<std::string, double> start;
         for (const TParamTableRow& row : form->Presenter().Table().Rows) {
             start[row.Code] = CellNumber(row.Initial);
         }
         std::vector<std::string> boxes;
-        auto* answer = new QTimer(form.get());
-        answer->callOnTimeout([&boxes] {
-            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
-                boxes.push_back(ToUtf8(box->Label()->text()));
-                box->accept();
-            }
-        });
-        answer->start(10);
-        form->show();
-        QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 240000));
+        ASSERT_TRUE(StartFitAnsweringBoxes(f, *form, boxes));
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         const std::vector<TEngineEnd>& ends = form->Presenter().EngineEnds();
         ASSERT_FALSE(ends.empty());
@@ -735,30 +747,14 @@ TEST(AutoMatchDocument, MembersWithAValidityLimitStartInsideIt) {
          {"AAAAAKBAAA", "AAAAALBAAA", "AAAECIAAAA", "AAAECJAAAA", "AAAACAXAAA", "AAAACAOJAA"}) {
         SCOPED_TRACE(code);
         TRoadFixture f(SuiteDocumentSpec(table["request"]));
-        f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
-                                                              .Language = "english",
-                                                              .UnitSystem = "StandUnit",
-                                                              .Context = f.Session.ModelContext()});
-        ASSERT_NE(f.Session.CurrentModel, nullptr);
-        auto form = f.Open();
+        auto form = OpenOnFreshModel(f, code);
         ASSERT_NE(form, nullptr);
         std::map<std::string, double> start;
         for (const TParamTableRow& row : form->Presenter().Table().Rows) {
             start[row.Code] = CellNumber(row.Initial);
         }
         std::vector<std::string> boxes;
-        auto* answer = new QTimer(form.get());
-        answer->callOnTimeout([&boxes] {
-            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
-                boxes.push_back(ToUtf8(box->Label()->text()));
-                box->accept();
-            }
-        });
-        answer->start(10);
-        form->show();
-        QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 240000));
+        ASSERT_TRUE(StartFitAnsweringBoxes(f, *form, boxes));
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         const std::vector<TEngineEnd>& ends = form->Presenter().EngineEnds();
         ASSERT_FALSE(ends.empty());
@@ -787,32 +783,13 @@ struct TWalkRun {
 };
 
 TWalkRun WalkStartAndOk(TRoadFixture& f, const std::string& code) {
-    f.Session.CurrentModel = f.Factory.CreateModel(code, {.Document = f.Session.DataManager(),
-                                                          .Language = "english",
-                                                          .UnitSystem = "StandUnit",
-                                                          .Context = f.Session.ModelContext()});
     TWalkRun run;
-    EXPECT_NE(f.Session.CurrentModel, nullptr);
-    if (!f.Session.CurrentModel) {
-        return run;
-    }
-    auto form = f.Open();
+    auto form = OpenOnFreshModel(f, code);
     EXPECT_NE(form, nullptr);
     if (!form) {
         return run;
     }
-    auto* answer = new QTimer(form.get());
-    answer->callOnTimeout([&run] {
-        if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
-            run.Boxes.push_back(ToUtf8(box->Label()->text()));
-            box->accept();
-        }
-    });
-    answer->start(10);
-    form->show();
-    QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; },
-                                240000));
+    EXPECT_TRUE(StartFitAnsweringBoxes(f, *form, run.Boxes));
     QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
     QTest::qWait(50);
     run.CurvePoints = f.Charts->LogLogModel->XValues().size();
