@@ -96,7 +96,7 @@ def _write(job):
 # The fast writers; each writes files of its own, so they run side by side.
 WRITERS = ("lines_gauges", "scenario_gauges", "block_gauges", "deconvolution_gauges",
            "suite_gauges", "closed_circle", "pumping_test_gauges", "interference_line_source",
-           "pulse_test", "field_files", "highvelocity_gauges",
+           "pulse_record", "field_files", "highvelocity_gauges",
            "wellhead_traverse")
 
 

@@ -26,7 +26,7 @@ phi Ct h 4.5e-4 m/MPa, kh/mu / (phi Ct h) 1111.1).
   root finder; these land within 0.3 % of the reservoir's values (the 0.01 h
   samples and the gauge's noise), which the scenario checks against.
 
-`/usr/bin/python3 tools/oracles/pulse_test.py` rewrites
+`/usr/bin/python3 tools/oracles/pulse_record.py` rewrites
 ui/main/tests/scenarios/data/pulse-test.txt (a header line, then "hours MPa"
 lines) and pulse-test-rates.txt (each rate the one of the period that ends at
 its time), and prints the times to click and the results.
