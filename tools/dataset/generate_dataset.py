@@ -86,6 +86,9 @@ UNIT_KINDS = {
     "kh": ("µm².m", MD_PER_UM2 * FT_PER_M, "mD.ft", 0.0, 1e5, 4),
     "khmu": ("µm².m/(mPa.s)", MD_PER_UM2 * FT_PER_M, "mD.ft/cp", 0.0, 1e6, 4),
     "kmu": ("µm²/(mPa.s)", MD_PER_UM2, "mD/cp", 0.0, 1e6, 6),
+    # A length times the square root of a permeability (rf sqrt(k) of a linear
+    # flow's slope): m.µm, ft.mD^0.5 in field units.
+    "Lsqrtk": ("m.µm", FT_PER_M * MD_PER_UM2**0.5, "ft.mD^0.5", 0.0, 1e6, 4),
     "eta": ("µm².MPa/(mPa.s)", MD_PER_UM2 * PSI_PER_MPA, "mD.psi/cp", 0.0, 1e9, 2),
     # The storativity phi Ct h of the interference and pulse analyses.
     "phiCth": ("m/MPa", FT_PER_M / PSI_PER_MPA, "ft/psi", 0.0, 1e3, 6),

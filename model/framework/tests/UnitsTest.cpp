@@ -63,6 +63,8 @@ const std::map<std::string, double (*)(double)>& FieldDefinitions() {
         {"mD.ft", [](double v) { return Millidarcy(Feet(v)); }},
         {"mD.ft/cp", [](double v) { return Millidarcy(Feet(v)); }},
         {"mD.psi/cp", [](double v) { return Millidarcy(Psi(v)); }},
+        // A length times the square root of a permeability (m.um).
+        {"ft.mD^0.5", [](double v) { return Feet(v) * std::sqrt(Millidarcy(1)); }},
         {"°F", [](double v) { return v * 1.8 + 32; }},
         {"°F/100ft", [](double v) { return v * 1.8 / Feet(1); }},
         {"in", [](double mm) { return mm / 25.4; }},

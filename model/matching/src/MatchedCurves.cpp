@@ -76,10 +76,16 @@ std::vector<double> MatchedCurveGrid(const TFlowPeriods& periods, int perDecade)
         const double start = periods.Start(k);
         const double length = periods.Ends[k] - start;
         if (length > kFirstElapsed) {
+            // Whole steps counted back from the period's end: the last step is
+            // as long as the others. (Counted on from the first point, the end
+            // fell anywhere within a step: the curve's last derivative, a
+            // one-sided quotient scaled to join its neighbour's, then spanned
+            // more than that neighbour's and came out up to 9 % high on a
+            // semilog line.)
             const int steps =
                 static_cast<int>(std::ceil(perDecade * std::log10(length / kFirstElapsed) - 1e-9));
-            for (int i = 0; i < steps; ++i) {
-                grid.push_back(start + kFirstElapsed * std::pow(10.0, double(i) / perDecade));
+            for (int i = steps; i > 0; --i) {
+                grid.push_back(start + length * std::pow(10.0, -double(i) / perDecade));
             }
         }
         grid.push_back(periods.Ends[k]);

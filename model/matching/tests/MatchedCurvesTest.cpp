@@ -110,11 +110,19 @@ TEST(MatchedCurves, GridHasTenPointsADecadePerPeriod) {
     EXPECT_DOUBLE_EQ(one.back(), 10.0);
     EXPECT_NEAR(one[10] / one[0], 10.0, 1e-9);
     const std::vector<double> two = MatchedCurveGrid(Schedule());
-    // The second period starts again 1e-5 h after the first one's end.
+    // The second period starts again within a step at or below 1e-5 h after
+    // the first one's end, and its steps, counted back from its end, are whole
+    // tenths of a decade up to the end itself (48 h is not a whole number of
+    // them from 1e-5 h).
     const auto second = std::find_if(two.begin(), two.end(), [](double t) { return t > kShutIn; });
     ASSERT_NE(second, two.end());
-    EXPECT_NEAR(*second - kShutIn, 1e-5, 1e-12);
+    EXPECT_LE(*second - kShutIn, 1e-5 * (1 + 1e-9));
+    EXPECT_GT(*second - kShutIn, 1e-5 / std::pow(10.0, 0.1));
     EXPECT_DOUBLE_EQ(two.back(), kTestEnd);
+    ASSERT_GT(two.end() - second, 3);
+    for (auto it = second + 1; it != two.end(); ++it) {
+        EXPECT_NEAR((*it - kShutIn) / (*(it - 1) - kShutIn), std::pow(10.0, 0.1), 1e-9) << *it;
+    }
 }
 
 TEST(MatchedCurves, HistoryOfDrawdownAndBuildupIsTheLineSourceSuperposition) {

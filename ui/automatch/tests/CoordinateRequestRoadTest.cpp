@@ -103,14 +103,18 @@ void UseCoordinateSystem(TRoadFixture& f, int number) {
 }
 
 // The clock by hand: tp = cumulative production / last rate; the model's grid
-// in the shut-in is 10 points a decade of elapsed time from 1e-5 h, then its end,
-// each a test time E + g whose elapsed time is (E + g) - E.
+// in the shut-in is 10 points a decade of elapsed time counted back from its
+// end down to the first at or below 1e-5 h, each a test time E + g whose
+// elapsed time is (E + g) - E.
 std::vector<double> HandClock(int system) {
     const double tp = (Q1 * T1 + Q2 * T2) / Q2;
     const double E = T1 + T2;
     std::vector<double> elapsed;
-    for (int i = 0; 1e-5 * std::pow(10.0, i / 10.0) < Ts * (1 - 1e-12); ++i)
-        elapsed.push_back((E + 1e-5 * std::pow(10.0, i / 10.0)) - E);
+    int steps = 0;
+    while (Ts * std::pow(10.0, -steps / 10.0) > 1e-5 * (1 + 1e-12))
+        ++steps;
+    for (int i = steps; i > 0; --i)
+        elapsed.push_back((E + Ts * std::pow(10.0, -i / 10.0)) - E);
     elapsed.push_back((E + Ts) - E);
     std::vector<double> x;
     for (const double dt : elapsed)

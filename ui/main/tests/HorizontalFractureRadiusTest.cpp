@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace tavix {
@@ -85,6 +86,60 @@ TEST(HorizontalFractureRadius, ALengthInBothLanguagesAndUnitSystemsTypedInFeetAn
     const TParamTableRow again = RadiusRow(p, "english", reopened);
     EXPECT_EQ(again.Name, "Horizontal fracture radius(rf)ft");
     EXPECT_NEAR(CellNumber(again.Match), 100.0, 1e-9);
+}
+
+// The horizontal-fracture linear-flow segment's results as the window's model
+// holds them after each change of language and unit system: "28.1", the
+// product rf sqrt(k) its slope gives (0.0039438 q B / (m h) sqrt(mu / (phi
+// Ct))), is not a second row named the radius "28.2", and its unit is a
+// length times the square root of a permeability: 1 m.um is 3.28084 ft times
+// sqrt(1013.25) mD^0.5 (1 um2 = 1 / 0.9869233 D).
+TEST(HorizontalFractureRadius, TheLinearFlowSegmentsResultIsNotASecondRadius) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    spec.ModelCode = "AAAAAEAAAA";
+    test::OpenDemoPlots(p, spec, "fracture.tavix");
+    ASSERT_NE(p.Session().CurrentModel, nullptr);
+    const TFlowSegment* linear = nullptr;
+    for (const auto& s : p.Session().CurrentModel->FlowSegments) {
+        if (s->SegmentId == "20") {
+            linear = s.get();
+        }
+    }
+    ASSERT_NE(linear, nullptr);
+    ASSERT_NE(linear->ResultParams, nullptr);
+
+    const double fieldFactor = 3.280839895 * std::sqrt(1000.0 / 0.9869233);
+    const struct {
+        const char *Language, *Units, *Product, *Radius, *ProductUnit, *RadiusUnit;
+        double ProductFactor;
+    } shown[] = {
+        {"chinese", "StandUnit", "水平裂缝半径与渗透率平方根之积", "水平裂缝半径", "m.µm", "m",
+         1.0},
+        {"english", "StandUnit", "Horizontal fracture radius times square root of permeability",
+         "Horizontal fracture radius", "m.µm", "m", 1.0},
+        {"chinese", "FieldUnit", "水平裂缝半径与渗透率平方根之积", "水平裂缝半径", "ft.mD^0.5",
+         "ft", fieldFactor},
+        {"english", "FieldUnit", "Horizontal fracture radius times square root of permeability",
+         "Horizontal fracture radius", "ft.mD^0.5", "ft", fieldFactor},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(std::string(c.Language) + " " + c.Units);
+        p.Window->LanguageMenu_Click(c.Language);
+        p.Window->UnitMenu_Click(c.Units);
+        const TParam* product = linear->ResultParams->FindByCode("28.1");
+        const TParam* radius = linear->ResultParams->FindByCode("28.2");
+        ASSERT_NE(product, nullptr);
+        ASSERT_NE(radius, nullptr);
+        EXPECT_EQ(product->Name, c.Product);
+        EXPECT_EQ(radius->Name, c.Radius);
+        EXPECT_EQ(product->Symbol, "rf√k");
+        EXPECT_EQ(radius->Symbol, "rf");
+        EXPECT_EQ(product->UnitLabel, c.ProductUnit);
+        EXPECT_EQ(radius->UnitLabel, c.RadiusUnit);
+        EXPECT_NEAR(product->UnitFactor, c.ProductFactor, 1e-6 * c.ProductFactor);
+    }
 }
 
 } // namespace

@@ -242,6 +242,42 @@ TEST(MatchedCurvesProgram, MatchedCurveIsTheModelsAfterTheMatchAndAfterReopening
     }
 }
 
+// The matched derivative's last point, the period's end, on radial flow: the
+// model's own log derivative there (tests/data/radial_end_derivative.py: the
+// line source with storage and skin inverted by Talbot's method, its
+// derivative taken in the Laplace domain), within the 1 % the window's
+// difference over 0.1 log cycle costs a semilog line. A 48 h period ends
+// between two points of a grid of whole decades: its last quotient reached
+// further back than its neighbour's and came out 8 % high (16 % on the
+// buildup).
+TEST(MatchedCurvesProgram, TheMatchedDerivativeEndsOnTheModels) {
+    const struct {
+        TDemoTest Test;
+        double Derivative; // MPa, at the period's 48 h
+    } cases[] = {{TDemoTest::Drawdown, 0.2210400649}, {TDemoTest::Buildup, 0.07368003534}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Test == TDemoTest::Drawdown ? "drawdown" : "buildup");
+        TProgram p;
+        TDemoDocumentSpec spec;
+        spec.State = TDemoState::ModelChosen;
+        spec.Test = c.Test;
+        const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "end.tavix", spec);
+        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        ASSERT_NE(p.Session().CurrentModel, nullptr);
+        TChartSeriesManager& charts = *p.Document->Charts();
+        const TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
+        const TMatchedCurveSet set =
+            ComputeNativeMatchedCurves(*p.Session().CurrentModel, p.Session().AnalysisParams,
+                                       DocumentMatchedInputs(p.Session()));
+        DrawMatchedCurves(charts, set, rates.Time[1]);
+        const TCurve curve = LogLogModelCurve(charts);
+        ASSERT_GT(curve.X.size(), 20u);
+        ASSERT_EQ(curve.D.size(), curve.X.size());
+        EXPECT_NEAR(curve.X.back(), 48.0, 1e-9);
+        EXPECT_NEAR(curve.D.back(), c.Derivative, 0.01 * c.Derivative);
+    }
+}
+
 // The log-log plot's auxiliary PPD curve (the popup's "自动拟合曲线设置" item
 // PPD1) ticked before a match shows the measured curve alone; the match's
 // drawing draws it again with the model's, whose points are the model's own

@@ -53,8 +53,9 @@ struct TFlowPeriods {
 };
 
 // The matched-curve grid: for each flow period, 10 points a decade of the
-// elapsed time from 1e-5 h to the period's length (its end included), in test
-// time. A period of 1e-5 h or less adds only its end.
+// elapsed time, counted back from the period's length (its end included) to
+// the first at or below 1e-5 h (within a step of it), in test time. A period
+// of 1e-5 h or less adds only its end.
 std::vector<double> MatchedCurveGrid(const TFlowPeriods& periods, int perDecade = 10);
 
 struct TMatchedCurveSet {
