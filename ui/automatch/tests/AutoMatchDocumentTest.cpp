@@ -599,6 +599,14 @@ TEST(AutoMatchDocument, TheWholeRecordChoiceCutsThePressureHistoryToThePeriod) {
 namespace tavix {
 namespace {
 
+// The fit table's record of a dual-porosity drawdown from the independent
+// gauge, on which the walks open their members.
+nlohmann::json SlabRecord() {
+    return nlohmann::json::parse(
+        std::ifstream(fs::path(TAVIX_SOURCE_DIR) /
+                      "tools/matching/fit_table/records/dual_porosity_slab_drawdown.json"));
+}
+
 // The model of that code made as the main window makes it, on the document's
 // own snapshot, and the matching window opened on it (none when either fails).
 std::unique_ptr<TAutoMatchFrm> OpenOnFreshModel(TRoadFixture& f, const std::string& code) {
@@ -736,9 +744,7 @@ namespace {
 // their limit (a modulus and a conductivity of 316228) and the easy-flow
 // member outside (0, 1] of its index, and none drew a curve.
 TEST(AutoMatchDocument, MembersWithAValidityLimitStartInsideIt) {
-    const nlohmann::json table = nlohmann::json::parse(
-        std::ifstream(fs::path(TAVIX_SOURCE_DIR) /
-                      "tools/matching/fit_table/records/dual_porosity_slab_drawdown.json"));
+    const nlohmann::json table = SlabRecord();
     // Dual porosity, pressure-sensitive, bilinear and trilinear flow; H-type
     // storage, pressure-sensitive, bilinear and trilinear; the easy-flow well
     // with an H-type amplitude; two layers with cross-flow in a rectangle,
@@ -795,12 +801,6 @@ TWalkRun WalkStartAndOk(TRoadFixture& f, const std::string& code) {
     run.CurvePoints = f.Charts->LogLogModel->XValues().size();
     form->close();
     return run;
-}
-
-nlohmann::json SlabRecord() {
-    return nlohmann::json::parse(
-        std::ifstream(fs::path(TAVIX_SOURCE_DIR) /
-                      "tools/matching/fit_table/records/dual_porosity_slab_drawdown.json"));
 }
 
 // The coal-bed methane members on an oil document: their time factor needs the

@@ -20,6 +20,15 @@ namespace {
 
 using test::TProgram;
 
+// The demonstration document with the horizontal fracture (TModel28) chosen,
+// its plots drawn.
+void OpenHorizontalFractureDemo(TProgram& p) {
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    spec.ModelCode = "AAAAAEAAAA";
+    test::OpenDemoPlots(p, spec, "fracture.tavix");
+}
+
 // The row of "28.2" in the matching table of the window's model, made afresh in
 // the program's language.
 TParamTableRow RadiusRow(TProgram& p, const std::string& language, TParamTable& table) {
@@ -37,10 +46,7 @@ TParamTableRow RadiusRow(TProgram& p, const std::string& language, TParamTable& 
 
 TEST(HorizontalFractureRadius, ALengthInBothLanguagesAndUnitSystemsTypedInFeetAndKept) {
     TProgram p;
-    TDemoDocumentSpec spec;
-    spec.State = TDemoState::ModelChosen;
-    spec.ModelCode = "AAAAAEAAAA";
-    test::OpenDemoPlots(p, spec, "fracture.tavix");
+    OpenHorizontalFractureDemo(p);
     ASSERT_NE(p.Session().CurrentModel, nullptr);
     ASSERT_EQ(p.Session().CurrentModel->ModelCode, "AAAAAEAAAA");
 
@@ -96,10 +102,7 @@ TEST(HorizontalFractureRadius, ALengthInBothLanguagesAndUnitSystemsTypedInFeetAn
 // sqrt(1013.25) mD^0.5 (1 um2 = 1 / 0.9869233 D).
 TEST(HorizontalFractureRadius, TheLinearFlowSegmentsResultIsNotASecondRadius) {
     TProgram p;
-    TDemoDocumentSpec spec;
-    spec.State = TDemoState::ModelChosen;
-    spec.ModelCode = "AAAAAEAAAA";
-    test::OpenDemoPlots(p, spec, "fracture.tavix");
+    OpenHorizontalFractureDemo(p);
     ASSERT_NE(p.Session().CurrentModel, nullptr);
     const TFlowSegment* linear = nullptr;
     for (const auto& s : p.Session().CurrentModel->FlowSegments) {
