@@ -636,6 +636,27 @@ bool StartFitAnsweringBoxes(TRoadFixture& f, TAutoMatchFrm& form, std::vector<st
     return idle;
 }
 
+// Start pressed on the start the window's table shows: no box is shown and the
+// first engine starts from the table's values, not moved.
+void FitFromTheTablesStart(TRoadFixture& f, TAutoMatchFrm& form) {
+    std::map<std::string, double> start;
+    for (const TParamTableRow& row : form.Presenter().Table().Rows) {
+        start[row.Code] = CellNumber(row.Initial);
+    }
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(StartFitAnsweringBoxes(f, form, boxes));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::vector<TEngineEnd>& ends = form.Presenter().EngineEnds();
+    ASSERT_FALSE(ends.empty());
+    const TEngineEnd& first = ends.front();
+    for (std::size_t j = 0; j < first.Fitted.size(); ++j) {
+        const std::string& fitted = f.Session.CurrentModel->Params[first.Fitted[j]].Code;
+        ASSERT_TRUE(start.contains(fitted)) << fitted;
+        EXPECT_NEAR(first.Start[j], start[fitted], 1e-3 * std::abs(start[fitted]) + 1e-9)
+            << fitted << ": the start was moved";
+    }
+}
+
 // Members whose fit list holds values with no bounds of their own (an
 // easy-flow parameter, a power-law index, a fracture's conductivity, the radii
 // and ratios of a composite's zones, a pressure-sensitivity modulus), each on
@@ -685,22 +706,7 @@ TEST(AutoMatchDocument, MembersWithValuesOfNoBoundsStartOnTheRecordAndFindTheTru
         TRoadFixture f(SuiteDocumentSpec(record["request"]));
         auto form = OpenOnFreshModel(f, code);
         ASSERT_NE(form, nullptr);
-        std::map<std::string, double> start;
-        for (const TParamTableRow& row : form->Presenter().Table().Rows) {
-            start[row.Code] = CellNumber(row.Initial);
-        }
-        std::vector<std::string> boxes;
-        ASSERT_TRUE(StartFitAnsweringBoxes(f, *form, boxes));
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
-        const std::vector<TEngineEnd>& ends = form->Presenter().EngineEnds();
-        ASSERT_FALSE(ends.empty());
-        const TEngineEnd& first = ends.front();
-        for (std::size_t j = 0; j < first.Fitted.size(); ++j) {
-            const std::string& fitted = f.Session.CurrentModel->Params[first.Fitted[j]].Code;
-            ASSERT_TRUE(start.contains(fitted)) << fitted;
-            EXPECT_NEAR(first.Start[j], start[fitted], 1e-3 * std::abs(start[fitted]) + 1e-9)
-                << fitted << ": the start was moved";
-        }
+        ASSERT_NO_FATAL_FAILURE(FitFromTheTablesStart(f, *form));
         const std::optional<TFitResult>& result = form->Presenter().LastResult();
         ASSERT_TRUE(result);
         if (degenerate.contains(name)) {
@@ -755,20 +761,7 @@ TEST(AutoMatchDocument, MembersWithAValidityLimitStartInsideIt) {
         TRoadFixture f(SuiteDocumentSpec(table["request"]));
         auto form = OpenOnFreshModel(f, code);
         ASSERT_NE(form, nullptr);
-        std::map<std::string, double> start;
-        for (const TParamTableRow& row : form->Presenter().Table().Rows) {
-            start[row.Code] = CellNumber(row.Initial);
-        }
-        std::vector<std::string> boxes;
-        ASSERT_TRUE(StartFitAnsweringBoxes(f, *form, boxes));
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
-        const std::vector<TEngineEnd>& ends = form->Presenter().EngineEnds();
-        ASSERT_FALSE(ends.empty());
-        for (std::size_t j = 0; j < ends.front().Fitted.size(); ++j) {
-            const std::string& fitted = f.Session.CurrentModel->Params[ends.front().Fitted[j]].Code;
-            EXPECT_NEAR(ends.front().Start[j], start[fitted], 1e-3 * std::abs(start[fitted]) + 1e-9)
-                << fitted << ": the start was moved";
-        }
+        ASSERT_NO_FATAL_FAILURE(FitFromTheTablesStart(f, *form));
         QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
         EXPECT_GT(f.Charts->LogLogModel->XValues().size(), 20u);
         EXPECT_TRUE(form->close());
