@@ -22,13 +22,9 @@ TParameterScale TParameterScale::ForPositive(double lower, double upper) {
 }
 
 TParameterScale TParameterScale::ForNegative(double lower, double upper) {
-    // The same formulas as a positive value's: x / lower and upper / lower
-    // are positive when both ends are negative.
-    TParameterScale scale;
-    scale.Lower = lower;
-    scale.Upper = upper;
-    scale.Logarithmic = true;
-    return scale;
+    // A positive value's scale serves: x / lower and upper / lower are
+    // positive when both ends are negative.
+    return ForPositive(lower, upper);
 }
 
 double TParameterScale::LogSpan() const {
